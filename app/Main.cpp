@@ -1,0 +1,23 @@
+#include "app/kr60Application.h"
+
+#include <X11/Xlib.h>
+#include <cstdio>
+
+JUCE_CREATE_APPLICATION_DEFINE (kr60Application)
+
+int main (int argc, char* argv[])
+{
+    // JUCE crashes when it creates a window with no display: say so instead.
+    if (auto* display = XOpenDisplay (nullptr))
+    {
+        XCloseDisplay (display);
+    }
+    else
+    {
+        std::fputs ("Lumora Deck: no graphical display could be opened (is DISPLAY set?).\n", stderr);
+        return 1;
+    }
+
+    juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
+    return juce::JUCEApplicationBase::main (argc, (const char**) argv);
+}

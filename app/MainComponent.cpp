@@ -1,0 +1,31 @@
+#include "app/MainComponent.h"
+
+#include "constants/ConstVar.h"
+
+MainComponent::MainComponent()
+{
+    defaultLookAndFeel = DefaultLookAndFeel::install();
+
+    const auto size = startSizeFromSettings();
+    setSize (size.width, size.height);
+}
+
+MainComponent::~MainComponent() = default;
+
+void MainComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (findColour (juce::ResizableWindow::backgroundColourId));
+    g.setColour (juce::Colour (0xffd9b776));
+    g.setFont (scaledf (28.0));
+    g.drawText ("Lumora Deck", getLocalBounds(), juce::Justification::centred);
+
+    if (titleBarUpdate)
+        titleBarUpdate();
+}
+
+void MainComponent::resized()
+{
+    ConstVar::getInstance()->rate = (float) (getWidth() / (double) ConstVar::designWidth);
+}
+
+void MainComponent::deviceDisconnected() {}

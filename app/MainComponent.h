@@ -1,0 +1,30 @@
+#pragma once
+
+#include "widgets/DefaultLookAndFeel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The main window's content. For now it installs the program's look and takes
+// its start size from the saved UI scale; the connection screens and the
+// editor come later.
+class MainComponent : public juce::Component
+{
+public:
+    MainComponent();
+    ~MainComponent() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    // Clean-up when the unit goes away, and at shutdown.
+    void deviceDisconnected();
+
+    // Set by the main window: keeps the title bar at 30 x the UI scale.
+    std::function<void()> titleBarUpdate;
+
+private:
+    // Declared first so it outlives every child that draws with it.
+    std::unique_ptr<DefaultLookAndFeel> defaultLookAndFeel;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
+};

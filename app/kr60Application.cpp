@@ -1,0 +1,109 @@
+#include "app/kr60Application.h"
+
+#include "constants/AppConstants.h"
+#include "constants/AppSettings.h"
+#include "constants/ConstVar.h"
+
+ContentComponentConstrainer::ContentComponentConstrainer (juce::ResizableWindow& w) : window (w)
+{
+    setMinimumSize (ConstVar::designWidth, ConstVar::designHeight);
+    setFixedAspectRatio (ConstVar::designWidth / (double) ConstVar::designHeight);
+    setMinimumOnscreenAmounts (0xffffff, 0xffffff, 0xffffff, 0xffffff);
+}
+
+void ContentComponentConstrainer::resizeEnd()
+{
+    writeAppSetting (AppConstants::Rate, juce::String (ConstVar::getInstance()->rate));
+}
+
+void ContentComponentConstrainer::checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
+                                               const juce::Rectangle<int>& limits, bool isStretchingTop,
+                                               bool isStretchingLeft, bool isStretchingBottom, bool isStretchingRight)
+{
+    const auto frame = window.getContentComponentBorder();
+    auto content = frame.subtractedFrom (bounds);
+    ComponentBoundsConstrainer::checkBounds (content, frame.subtractedFrom (previousBounds), frame.subtractedFrom (limits),
+                                             isStretchingTop, isStretchingLeft, isStretchingBottom, isStretchingRight);
+    bounds = frame.addedTo (content);
+}
+
+kr60Application::~kr60Application()
+{
+    mainWindow = nullptr;
+}
+
+juce::String kr60Application::windowTitle (const juce::String& name, const juce::String& version)
+{
+    return name + "  V" + version;
+}
+
+void kr60Application::initialise (const juce::String&)
+{
+    mainWindow = std::make_unique<MainWindow> (windowTitle (getApplicationName(), getApplicationVersion()));
+}
+
+void kr60Application::shutdown()
+{
+    // JUCE also calls this when initialise never ran (another instance was
+    // already running): there is no window to clean up then.
+    if (mainWindow != nullptr)
+    {
+        if (auto* content = mainWindow->getMainComponent())
+            content->deviceDisconnected();
+    }
+    startTimer (50);
+}
+
+void kr60Application::timerCallback()
+{
+    stopTimer();
+    mainWindow = nullptr;
+}
+
+kr60Application::MainWindow::MainWindow (const juce::String& title)
+    : DocumentWindow (title,
+                      juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
+                      DocumentWindow::minimiseButton | DocumentWindow::closeButton, true)
+{
+    setUsingNativeTitleBar (false);
+    // The title bar height is set before the content so that the window fits
+    // the content's design size exactly.
+    setTitleBarTextCentred (true);
+    setTitleBarHeight (30);
+    mainComponent = new MainComponent();
+    setContentOwned (mainComponent, true);
+    centreWithSize (getWidth(), getHeight());
+    setVisible (true);
+
+    constrainer = std::make_unique<ContentComponentConstrainer> (*this);
+    setConstrainer (constrainer.get());
+    setResizable (true, true);
+
+    mainComponent->titleBarUpdate = [this] { updateTitleBar(); };
+}
+
+kr60Application::MainWindow::~MainWindow()
+{
+    if (mainComponent != nullptr)
+        mainComponent->titleBarUpdate = nullptr;
+    clearContentComponent();
+    setConstrainer (nullptr);
+    constrainer = nullptr;
+}
+
+void kr60Application::MainWindow::closeButtonPressed()
+{
+    juce::JUCEApplication::getInstance()->systemRequestedQuit();
+}
+
+void kr60Application::MainWindow::updateTitleBar()
+{
+    const double wanted = 30.0 * ConstVar::getInstance()->rate;
+    const int current = isUsingNativeTitleBar() ? 0 : getTitleBarHeight();
+    const double difference = wanted - current;
+    if (difference >= -2.0 && difference <= 2.0)
+        return;
+    setTitleBarHeight ((int) wanted);
+    resized();
+    repaint (0, 0, getWidth(), (int) wanted + 4);
+}

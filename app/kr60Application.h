@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/MainComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Keeps the content's ratio and minimum size and the window wholly on screen,
+// and remembers the UI scale when the user finishes a resize. The limits are
+// those of the content (the 1020 x 600 design), not of the window's frame.
+class ContentComponentConstrainer : public juce::ComponentBoundsConstrainer, public juce::ComponentListener
+{
+public:
+    explicit ContentComponentConstrainer (juce::ResizableWindow& window);
+    void resizeEnd() override;
+    void checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
+                      const juce::Rectangle<int>& limits, bool isStretchingTop, bool isStretchingLeft,
+                      bool isStretchingBottom, bool isStretchingRight) override;
+
+private:
+    juce::ResizableWindow& window;
+};
+
+class kr60Application : public juce::JUCEApplication, private juce::Timer
+{
+public:
+    kr60Application() = default;
+    ~kr60Application() override;
+
+    const juce::String getApplicationName() override { return "Lumora Deck"; }
+    const juce::String getApplicationVersion() override { return "1.0.2"; }
+    bool moreThanOneInstanceAllowed() override { return false; }
+
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void anotherInstanceStarted (const juce::String&) override {}
+    void systemRequestedQuit() override { quit(); }
+
+    // "Lumora Deck  V1.0.2": two blanks before the V.
+    static juce::String windowTitle (const juce::String& name, const juce::String& version);
+
+    class MainWindow : public juce::DocumentWindow
+    {
+    public:
+        explicit MainWindow (const juce::String& title);
+        ~MainWindow() override;
+        void closeButtonPressed() override;
+
+        MainComponent* getMainComponent() const { return mainComponent; }
+
+        // Title bar height follows 30 x the UI scale, ignoring changes of 2 pixels or less.
+        void updateTitleBar();
+
+    private:
+        MainComponent* mainComponent = nullptr;
+        std::unique_ptr<ContentComponentConstrainer> constrainer;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
+    };
+
+    MainWindow* getMainWindow() const { return mainWindow.get(); }
+
+private:
+    void timerCallback() override;
+
+    std::unique_ptr<MainWindow> mainWindow;
+};

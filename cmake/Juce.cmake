@@ -1,0 +1,59 @@
+# JUCE from Debian, compiled once into two static libraries: one with no GUI
+# module (for the core library and its headless tests) and one with the GUI
+# modules on top of it. Every target sees the same configuration macros.
+find_package(JUCE 7.0.5 CONFIG REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(JUCE_SYSLIBS REQUIRED IMPORTED_TARGET
+    libcurl zlib libpng libjpeg flac vorbis vorbisenc vorbisfile ogg alsa)
+pkg_check_modules(JUCE_GUI_SYSLIBS REQUIRED IMPORTED_TARGET freetype2 fontconfig)
+
+set(LUMORA_JUCE_NOGUI_MODULES juce_core juce_events juce_data_structures
+    juce_audio_basics juce_audio_formats juce_audio_devices)
+set(LUMORA_JUCE_GUI_MODULES juce_graphics juce_gui_basics juce_gui_extra
+    juce_audio_processors juce_audio_utils)
+
+set(LUMORA_JUCE_DEFINITIONS
+    JUCE_STANDALONE_APPLICATION=1
+    JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
+    JUCE_MODAL_LOOPS_PERMITTED=1
+    JUCE_LOG_ASSERTIONS=1
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=1
+    JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
+    JUCE_JACK=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_USE_CDREADER=0
+    JUCE_USE_CDBURNER=0
+    JUCE_PLUGINHOST_VST=0
+    JUCE_PLUGINHOST_VST3=0
+    JUCE_PLUGINHOST_LADSPA=0
+    JUCE_PLUGINHOST_LV2=0
+    JUCE_PLUGINHOST_AU=0
+    JUCE_USE_FLAC=1
+    JUCE_USE_OGGVORBIS=1
+    JUCE_STRICT_REFCOUNTEDPOINTER=1
+    $<$<CONFIG:Debug>:DEBUG=1 _DEBUG=1>
+    $<$<NOT:$<CONFIG:Debug>>:NDEBUG=1>)
+foreach(m IN LISTS LUMORA_JUCE_NOGUI_MODULES LUMORA_JUCE_GUI_MODULES)
+    list(APPEND LUMORA_JUCE_DEFINITIONS JUCE_MODULE_AVAILABLE_${m}=1)
+endforeach()
+
+function(lumora_juce_library name)
+    set(sources)
+    foreach(m IN LISTS ARGN)
+        list(APPEND sources "${JUCE_MODULES_DIR}/${m}/${m}.cpp")
+    endforeach()
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} SYSTEM PUBLIC "${JUCE_MODULES_DIR}")
+    target_compile_definitions(${name} PUBLIC ${LUMORA_JUCE_DEFINITIONS})
+    target_compile_features(${name} PUBLIC cxx_std_17)
+    # JUCE's own sources are not ours to warn about.
+    target_compile_options(${name} PRIVATE -w)
+endfunction()
+
+lumora_juce_library(lumora_juce_nogui ${LUMORA_JUCE_NOGUI_MODULES})
+target_link_libraries(lumora_juce_nogui PUBLIC PkgConfig::JUCE_SYSLIBS ${CMAKE_DL_LIBS} pthread rt)
+
+lumora_juce_library(lumora_juce_gui ${LUMORA_JUCE_GUI_MODULES})
+target_link_libraries(lumora_juce_gui PUBLIC lumora_juce_nogui PkgConfig::JUCE_GUI_SYSLIBS)

@@ -1,0 +1,40 @@
+#include "constants/AppSettings.h"
+
+juce::ApplicationProperties* getAppSettingsOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "Lumora Deck";
+    options.filenameSuffix = "settings";
+    options.folderName = {};
+    options.osxLibrarySubFolder = "Preferences";
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.doNotSave = false;
+    options.millisecondsBeforeSaving = 3000;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.processLock = nullptr;
+
+    auto* props = new juce::ApplicationProperties();
+    props->setStorageParameters (options);
+    return props;
+}
+
+juce::String readAppSetting (const juce::String& key, const juce::String& defaultValue)
+{
+    std::unique_ptr<juce::ApplicationProperties> props (getAppSettingsOptions());
+    if (auto* file = props->getUserSettings())
+        return file->getValue (key, defaultValue);
+    return defaultValue;
+}
+
+bool writeAppSetting (const juce::String& key, const juce::var& value)
+{
+    std::unique_ptr<juce::ApplicationProperties> props (getAppSettingsOptions());
+    auto* file = props->getUserSettings();
+    if (file == nullptr)
+        return false;
+    if (! file->isValidFile())
+        file->getFile().create();
+    file->setValue (key, value);
+    return file->save();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+// The application's settings file ("Lumora Deck.settings"). Every user builds
+// a fresh object, reads or writes (saving at once) and deletes it again; the
+// caller owns the returned object.
+juce::ApplicationProperties* getAppSettingsOptions();
+
+// Convenience wrappers around the pattern above.
+juce::String readAppSetting (const juce::String& key, const juce::String& defaultValue = {});
+// Creates the file (and its folder) when it did not load; returns false when it cannot be saved.
+bool writeAppSetting (const juce::String& key, const juce::var& value);

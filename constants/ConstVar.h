@@ -1,0 +1,50 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+// The values the whole interface shares: the UI scale and the unit's
+// product id in the update service. Created on first use, deleted at shutdown.
+class ConstVar : public juce::DeletedAtShutdown
+{
+public:
+    static constexpr int designWidth = 1020;
+    static constexpr int designHeight = 600;
+
+    static ConstVar* getInstance();
+    ~ConstVar() override;
+
+    // Design pixels for a 1020 x 600 window times this factor.
+    float rate = 1.0f;
+    // Never changes; names the update settings file and picks the header of
+    // some raw device messages.
+    int deviceProductId = 6;
+    juce::String styleNames[60];
+    float auxScale = 1.0f;
+
+    // For tests: the instance pointer, without creating one.
+    static ConstVar* getInstanceWithoutCreating() noexcept { return instance; }
+
+private:
+    ConstVar();
+    static ConstVar* instance;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ConstVar)
+};
+
+// A design size times the UI scale, truncated toward zero.
+inline int scaled (double designValue) { return (int) (designValue * ConstVar::getInstance()->rate); }
+inline float scaledf (double designValue) { return (float) (designValue * ConstVar::getInstance()->rate); }
+
+struct StartSize
+{
+    int width = ConstVar::designWidth;
+    int height = ConstVar::designHeight;
+};
+
+// The main component's start size from the saved "Rate": above 1.0 the
+// window starts that much larger and the UI scale takes the value; otherwise
+// (settings not loaded, missing, non-numeric, 1.0 or less) the design size.
+StartSize startSizeFromSavedRate (bool settingsLoaded, const juce::String& savedRate);
+
+// The same, read from the application settings file.
+StartSize startSizeFromSettings();

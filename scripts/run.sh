@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the editor, installs its resource files and starts it.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/install-deps.sh"
+build="$root/build-release"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_BUILD_TESTS=OFF -DLUMORA_BUILD_BENCH=OFF >/dev/null
+if ! cmake --build "$build" --target LumoraDeck >"$build/build.log" 2>&1; then
+    grep -E -A5 'error|FAILED' "$build/build.log" | head -80
+    exit 1
+fi
+"$root/scripts/install-resources.sh"
+exec "$build/LumoraDeck"

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything in Debug and runs every test.
+# Window tests run on a virtual display started here.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/install-deps.sh"
+build="$root/build"
+jobs="$(nproc)"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+if ! cmake --build "$build" -- -j "$jobs" >"$build/build.log" 2>&1; then
+    grep -E -A5 'error|FAILED' "$build/build.log" | head -80
+    exit 1
+fi
+cd "$build"
+xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
+    ctest --output-on-failure -j "$jobs" --timeout 300 "$@"

@@ -1,0 +1,93 @@
+#include "constants/AppConstants.h"
+#include "constants/AppSettings.h"
+#include "constants/ConstVar.h"
+#include "constants/ResourceFolder.h"
+#include "support/TestSupport.h"
+
+TEST (AppConstants, PresetSlotNamesFollowBankAndPatch)
+{
+    const auto& names = AppConstants::presetSlotNames();
+    ASSERT_EQ (names.size(), 300);
+    EXPECT_EQ (names[0], "P00-1");
+    EXPECT_EQ (names[2], "P00-3");
+    EXPECT_EQ (names[3], "P01-1");
+    EXPECT_EQ (names[299], "P99-3");
+    EXPECT_EQ (AppConstants::twoDigitNumbers().size(), 20);
+    EXPECT_EQ (AppConstants::twoDigitNumbers()[0], "01");
+    EXPECT_EQ (AppConstants::twoDigitNumbers()[19], "20");
+}
+
+TEST (AppConstants, FirmwareQueryBodyAndParamIdByText)
+{
+    EXPECT_EQ (AppConstants::deviceQueryMessage, (std::vector<std::uint8_t> { 0x7E, 0x5A, 0x01 }));
+    juce::NamedValueSet properties;
+    properties.set (AppConstants::PARAM_ID, 42);
+    // A separately made identifier with the same text finds the property.
+    EXPECT_EQ ((int) properties[juce::Identifier ("PARAM_ID")], 42);
+    EXPECT_EQ (juce::String ("Rate"), AppConstants::Rate);
+}
+
+TEST (ConstVar, DefaultsAndSingleInstance)
+{
+    delete ConstVar::getInstanceWithoutCreating();
+    ASSERT_EQ (ConstVar::getInstanceWithoutCreating(), nullptr);
+    auto* first = ConstVar::getInstance();
+    EXPECT_EQ (first, ConstVar::getInstance());
+    EXPECT_EQ (first->rate, 1.0f);
+    EXPECT_EQ (first->deviceProductId, 6);
+    EXPECT_EQ (first->auxScale, 1.0f);
+    EXPECT_EQ (first->styleNames[0], "Metal");
+    EXPECT_EQ (first->styleNames[10], "Acoustic");
+    EXPECT_TRUE (first->styleNames[11].isEmpty());
+    delete first;
+    EXPECT_EQ (ConstVar::getInstanceWithoutCreating(), nullptr);
+}
+
+TEST (ConstVar, StartSizeFromSavedRate)
+{
+    struct Case
+    {
+        bool loaded;
+        const char* saved;
+        int width, height;
+        float rate;
+    };
+    const Case cases[] = {
+        { true, "1.25", 1275, 750, 1.25f }, { true, "1.5", 1530, 900, 1.5f }, { true, "1.0", 1020, 600, 1.0f },
+        { true, "0.8", 1020, 600, 1.0f },   { true, "", 1020, 600, 1.0f },    { true, "abc", 1020, 600, 1.0f },
+        { false, "1.25", 1020, 600, 1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.saved);
+        ConstVar::getInstance()->rate = 1.0f;
+        const auto size = startSizeFromSavedRate (c.loaded, c.saved);
+        EXPECT_EQ (size.width, c.width);
+        EXPECT_EQ (size.height, c.height);
+        EXPECT_EQ (ConstVar::getInstance()->rate, c.rate);
+    }
+    ConstVar::getInstance()->rate = 1.0f;
+}
+
+TEST (AppSettings, RateRoundTripsThroughTheSettingsFile)
+{
+    testsupport::ScopedTempHome home;
+    ConstVar::getInstance()->rate = 1.0f;
+    EXPECT_EQ (startSizeFromSettings().width, 1020);
+    ASSERT_TRUE (writeAppSetting (AppConstants::Rate, juce::String (1.25f)));
+    EXPECT_TRUE (home.folder.getChildFile (".Lumora Deck/Lumora Deck.settings").existsAsFile());
+    const auto size = startSizeFromSettings();
+    EXPECT_EQ (size.width, 1275);
+    EXPECT_EQ (size.height, 750);
+    ConstVar::getInstance()->rate = 1.0f;
+}
+
+TEST (ResourceFolder, InstalledLocationAndTestSeam)
+{
+    EXPECT_EQ (getResourceFolder(), "/opt/Application Support/Zandor/Lumora Deck/");
+    {
+        testsupport::ScopedSourceResources resources;
+        EXPECT_TRUE (getResourceFolder().endsWith ("/resources/"));
+    }
+    EXPECT_EQ (getResourceFolder(), "/opt/Application Support/Zandor/Lumora Deck/");
+}

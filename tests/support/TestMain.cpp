@@ -1,0 +1,95 @@
+// Test entry point: JUCE is initialised once for the whole run, and a JUCE
+// assertion or leaked-object report fails the run.
+#include "support/TestSupport.h"
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace
+{
+class AssertionCatcher : public juce::Logger
+{
+public:
+    void logMessage (const juce::String& message) override
+    {
+        std::fputs ((message + "\n").toRawUTF8(), stderr);
+        if (! message.contains ("JUCE Assertion failure"))
+            return;
+        const std::lock_guard<std::mutex> lock (mutex);
+        logged.push_back (message.toStdString());
+        if (afterMain)
+        {
+            // Reported while statics are torn down (leaked objects): nothing
+            // else can fail the run any more.
+            std::fputs ("FAILED: JUCE reported leaked objects or an assertion at exit\n", stderr);
+            std::fflush (stderr);
+            std::_Exit (1);
+        }
+    }
+
+    juce::StringArray take()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        juce::StringArray result;
+        for (const auto& m : logged)
+            result.add (m);
+        logged.clear();
+        return result;
+    }
+
+    std::mutex mutex;
+    // Plain std types: this object is never deleted, and JUCE would report
+    // its members as leaks.
+    std::vector<std::string> logged;
+    bool afterMain = false;
+};
+
+// Deliberately never deleted: it must outlive static destruction.
+AssertionCatcher* catcher = nullptr;
+
+class AssertionCheck : public testing::EmptyTestEventListener
+{
+    void OnTestStart (const testing::TestInfo&) override { catcher->take(); }
+    void OnTestEnd (const testing::TestInfo& info) override
+    {
+        auto found = catcher->take();
+        if (! found.isEmpty())
+        {
+            std::fprintf (stderr, "FAILED: %s.%s logged JUCE assertions:\n%s\n", info.test_suite_name(),
+                          info.name(), found.joinIntoString ("\n").toRawUTF8());
+            failures = true;
+        }
+    }
+
+public:
+    bool failures = false;
+};
+} // namespace
+
+namespace testsupport
+{
+juce::StringArray takeLoggedAssertions() { return catcher->take(); }
+} // namespace testsupport
+
+int main (int argc, char** argv)
+{
+    testing::InitGoogleTest (&argc, argv);
+    catcher = new AssertionCatcher();
+    juce::Logger::setCurrentLogger (catcher);
+
+    auto* check = new AssertionCheck();
+    testing::UnitTest::GetInstance()->listeners().Append (check);
+
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        result = RUN_ALL_TESTS();
+    }
+    juce::DeletedAtShutdown::deleteAll();
+    if (check->failures || ! catcher->take().isEmpty())
+        result = 1;
+    catcher->afterMain = true;
+    return result;
+}

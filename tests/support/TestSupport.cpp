@@ -1,0 +1,50 @@
+#include "support/TestSupport.h"
+
+#include "constants/ResourceFolder.h"
+
+#include <cstdlib>
+
+namespace testsupport
+{
+juce::File sourceResources() { return juce::File (LUMORA_TEST_RESOURCES); }
+juce::File binaryDir() { return juce::File (LUMORA_TEST_BINARY_DIR); }
+
+ScopedSourceResources::ScopedSourceResources()
+{
+    ResourceFolderSeam::overrideRoot (sourceResources().getFullPathName());
+}
+
+ScopedSourceResources::~ScopedSourceResources() { ResourceFolderSeam::overrideRoot ({}); }
+
+ScopedTempHome::ScopedTempHome()
+{
+    previous = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+    folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                 .getNonexistentChildFile ("lumora-home", {}, false);
+    folder.createDirectory();
+    setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+}
+
+ScopedTempHome::~ScopedTempHome()
+{
+    setenv ("HOME", previous.toRawUTF8(), 1);
+    folder.deleteRecursively();
+}
+
+bool pumpUntil (std::function<bool()> predicate, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! predicate())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    return true;
+}
+
+void pumpMessages (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (juce::jmax (1, milliseconds));
+}
+} // namespace testsupport

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+#include <gtest/gtest.h>
+
+namespace testsupport
+{
+// The repository's resources/ tree and the test build folder.
+juce::File sourceResources();
+juce::File binaryDir();
+
+// Points the program's resource folder at the repository's resources/ tree
+// for the lifetime of the object.
+struct ScopedSourceResources
+{
+    ScopedSourceResources();
+    ~ScopedSourceResources();
+};
+
+// A fresh, empty HOME for the lifetime of the object, so settings files
+// written by the code under test land in a folder of their own.
+struct ScopedTempHome
+{
+    ScopedTempHome();
+    ~ScopedTempHome();
+    juce::File folder;
+
+private:
+    juce::String previous;
+};
+
+// Runs the message loop until the predicate holds or the time is up.
+bool pumpUntil (std::function<bool()> predicate, int timeoutMs = 2000);
+// Delivers everything already posted to the message thread.
+void pumpMessages (int milliseconds = 0);
+
+// JUCE assertions logged since the last call (and clears the list).
+juce::StringArray takeLoggedAssertions();
+} // namespace testsupport
