@@ -23,9 +23,6 @@ void MainComponent::paint (juce::Graphics& g)
         titleBarUpdate();
 }
 
-void MainComponent::resized()
-{
-    ConstVar::getInstance()->rate = (float) (getWidth() / (double) ConstVar::designWidth);
-}
+void MainComponent::resized() { ConstVar::getInstance()->rate = (float)(getWidth() / (double)ConstVar::designWidth); }
 
 void MainComponent::deviceDisconnected() {}

@@ -7,7 +7,7 @@
 ContentComponentConstrainer::ContentComponentConstrainer (juce::ResizableWindow& w) : window (w)
 {
     setMinimumSize (ConstVar::designWidth, ConstVar::designHeight);
-    setFixedAspectRatio (ConstVar::designWidth / (double) ConstVar::designHeight);
+    setFixedAspectRatio (ConstVar::designWidth / (double)ConstVar::designHeight);
     setMinimumOnscreenAmounts (0xffffff, 0xffffff, 0xffffff, 0xffffff);
 }
 
@@ -22,15 +22,13 @@ void ContentComponentConstrainer::checkBounds (juce::Rectangle<int>& bounds, con
 {
     const auto frame = window.getContentComponentBorder();
     auto content = frame.subtractedFrom (bounds);
-    ComponentBoundsConstrainer::checkBounds (content, frame.subtractedFrom (previousBounds), frame.subtractedFrom (limits),
-                                             isStretchingTop, isStretchingLeft, isStretchingBottom, isStretchingRight);
+    ComponentBoundsConstrainer::checkBounds (content, frame.subtractedFrom (previousBounds),
+                                             frame.subtractedFrom (limits), isStretchingTop, isStretchingLeft,
+                                             isStretchingBottom, isStretchingRight);
     bounds = frame.addedTo (content);
 }
 
-kr60Application::~kr60Application()
-{
-    mainWindow = nullptr;
-}
+kr60Application::~kr60Application() { mainWindow = nullptr; }
 
 juce::String kr60Application::windowTitle (const juce::String& name, const juce::String& version)
 {
@@ -91,10 +89,7 @@ kr60Application::MainWindow::~MainWindow()
     constrainer = nullptr;
 }
 
-void kr60Application::MainWindow::closeButtonPressed()
-{
-    juce::JUCEApplication::getInstance()->systemRequestedQuit();
-}
+void kr60Application::MainWindow::closeButtonPressed() { juce::JUCEApplication::getInstance()->systemRequestedQuit(); }
 
 void kr60Application::MainWindow::updateTitleBar()
 {
@@ -103,7 +98,7 @@ void kr60Application::MainWindow::updateTitleBar()
     const double difference = wanted - current;
     if (difference >= -2.0 && difference <= 2.0)
         return;
-    setTitleBarHeight ((int) wanted);
+    setTitleBarHeight ((int)wanted);
     resized();
-    repaint (0, 0, getWidth(), (int) wanted + 4);
+    repaint (0, 0, getWidth(), (int)wanted + 4);
 }

@@ -33,7 +33,7 @@ bool writeAppSetting (const juce::String& key, const juce::var& value)
     auto* file = props->getUserSettings();
     if (file == nullptr)
         return false;
-    if (! file->isValidFile())
+    if (!file->isValidFile())
         file->getFile().create();
     file->setValue (key, value);
     return file->save();

@@ -17,27 +17,24 @@ ConstVar* ConstVar::getInstance()
 
 ConstVar::ConstVar()
 {
-    const juce::StringArray known { "Metal", "World", "Indie", "Country", "Rock", "Funk",
-                                    "Pop", "Blues", "Jazz", "Bass", "Acoustic" };
+    const juce::StringArray known{"Metal", "World", "Indie", "Country", "Rock",    "Funk",
+                                  "Pop",   "Blues", "Jazz",  "Bass",    "Acoustic"};
     for (int i = 0; i < known.size(); ++i)
         styleNames[i] = known[i];
 }
 
-ConstVar::~ConstVar()
-{
-    instance = nullptr;
-}
+ConstVar::~ConstVar() { instance = nullptr; }
 
 StartSize startSizeFromSavedRate (bool settingsLoaded, const juce::String& savedRate)
 {
     StartSize size;
     const double value = savedRate.getDoubleValue();
-    if (! settingsLoaded || ! (value * ConstVar::designWidth > ConstVar::designWidth))
+    if (!settingsLoaded || !(value * ConstVar::designWidth > ConstVar::designWidth))
         return size;
 
-    size.width = (int) (value * ConstVar::designWidth);
-    size.height = (int) (value * ConstVar::designHeight);
-    ConstVar::getInstance()->rate = (float) value;
+    size.width = (int)(value * ConstVar::designWidth);
+    size.height = (int)(value * ConstVar::designHeight);
+    ConstVar::getInstance()->rate = (float)value;
     return size;
 }
 

@@ -32,8 +32,8 @@ private:
 };
 
 // A design size times the UI scale, truncated toward zero.
-inline int scaled (double designValue) { return (int) (designValue * ConstVar::getInstance()->rate); }
-inline float scaledf (double designValue) { return (float) (designValue * ConstVar::getInstance()->rate); }
+inline int scaled (double designValue) { return (int)(designValue * ConstVar::getInstance()->rate); }
+inline float scaledf (double designValue) { return (float)(designValue * ConstVar::getInstance()->rate); }
 
 struct StartSize
 {

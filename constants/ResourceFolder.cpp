@@ -13,8 +13,8 @@ juce::String getResourceFolder()
 {
     if (overriddenRoot().isNotEmpty())
         return overriddenRoot();
-    return juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory).getFullPathName()
-           + "/Application Support/Zandor/Lumora Deck/";
+    return juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory).getFullPathName() +
+           "/Application Support/Zandor/Lumora Deck/";
 }
 
 namespace ResourceFolderSeam

@@ -19,11 +19,11 @@ TEST (AppConstants, PresetSlotNamesFollowBankAndPatch)
 
 TEST (AppConstants, FirmwareQueryBodyAndParamIdByText)
 {
-    EXPECT_EQ (AppConstants::deviceQueryMessage, (std::vector<std::uint8_t> { 0x7E, 0x5A, 0x01 }));
+    EXPECT_EQ (AppConstants::deviceQueryMessage, (std::vector<std::uint8_t>{0x7E, 0x5A, 0x01}));
     juce::NamedValueSet properties;
     properties.set (AppConstants::PARAM_ID, 42);
     // A separately made identifier with the same text finds the property.
-    EXPECT_EQ ((int) properties[juce::Identifier ("PARAM_ID")], 42);
+    EXPECT_EQ ((int)properties[juce::Identifier ("PARAM_ID")], 42);
     EXPECT_EQ (juce::String ("Rate"), AppConstants::Rate);
 }
 
@@ -53,9 +53,9 @@ TEST (ConstVar, StartSizeFromSavedRate)
         float rate;
     };
     const Case cases[] = {
-        { true, "1.25", 1275, 750, 1.25f }, { true, "1.5", 1530, 900, 1.5f }, { true, "1.0", 1020, 600, 1.0f },
-        { true, "0.8", 1020, 600, 1.0f },   { true, "", 1020, 600, 1.0f },    { true, "abc", 1020, 600, 1.0f },
-        { false, "1.25", 1020, 600, 1.0f },
+        {true, "1.25", 1275, 750, 1.25f}, {true, "1.5", 1530, 900, 1.5f}, {true, "1.0", 1020, 600, 1.0f},
+        {true, "0.8", 1020, 600, 1.0f},   {true, "", 1020, 600, 1.0f},    {true, "abc", 1020, 600, 1.0f},
+        {false, "1.25", 1020, 600, 1.0f},
     };
     for (const auto& c : cases)
     {

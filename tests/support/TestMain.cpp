@@ -15,7 +15,7 @@ public:
     void logMessage (const juce::String& message) override
     {
         std::fputs ((message + "\n").toRawUTF8(), stderr);
-        if (! message.contains ("JUCE Assertion failure"))
+        if (!message.contains ("JUCE Assertion failure"))
             return;
         const std::lock_guard<std::mutex> lock (mutex);
         logged.push_back (message.toStdString());
@@ -55,10 +55,10 @@ class AssertionCheck : public testing::EmptyTestEventListener
     void OnTestEnd (const testing::TestInfo& info) override
     {
         auto found = catcher->take();
-        if (! found.isEmpty())
+        if (!found.isEmpty())
         {
-            std::fprintf (stderr, "FAILED: %s.%s logged JUCE assertions:\n%s\n", info.test_suite_name(),
-                          info.name(), found.joinIntoString ("\n").toRawUTF8());
+            std::fprintf (stderr, "FAILED: %s.%s logged JUCE assertions:\n%s\n", info.test_suite_name(), info.name(),
+                          found.joinIntoString ("\n").toRawUTF8());
             failures = true;
         }
     }
@@ -88,7 +88,7 @@ int main (int argc, char** argv)
         result = RUN_ALL_TESTS();
     }
     juce::DeletedAtShutdown::deleteAll();
-    if (check->failures || ! catcher->take().isEmpty())
+    if (check->failures || !catcher->take().isEmpty())
         result = 1;
     catcher->afterMain = true;
     return result;

@@ -19,8 +19,8 @@ ScopedSourceResources::~ScopedSourceResources() { ResourceFolderSeam::overrideRo
 ScopedTempHome::ScopedTempHome()
 {
     previous = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-    folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                 .getNonexistentChildFile ("lumora-home", {}, false);
+    folder =
+        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("lumora-home", {}, false);
     folder.createDirectory();
     setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
 }
@@ -33,8 +33,8 @@ ScopedTempHome::~ScopedTempHome()
 
 bool pumpUntil (std::function<bool()> predicate, int timeoutMs)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! predicate())
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
+    while (!predicate())
     {
         if (juce::Time::getMillisecondCounter() > end)
             return false;

@@ -1,0 +1,130 @@
+#include "app/kr60Application.h"
+#include "constants/AppConstants.h"
+#include "constants/AppSettings.h"
+#include "constants/ConstVar.h"
+#include "support/TestSupport.h"
+
+namespace
+{
+juce::JUCEApplicationBase* noApplication() { return nullptr; }
+
+// The application object refuses to exist outside a standalone app.
+struct ApplicationFixture : testing::Test
+{
+    ApplicationFixture()
+    {
+        juce::JUCEApplicationBase::createInstance = &noApplication;
+        ConstVar::getInstance()->rate = 1.0f;
+    }
+    ~ApplicationFixture() override
+    {
+        juce::JUCEApplicationBase::createInstance = nullptr;
+        ConstVar::getInstance()->rate = 1.0f;
+    }
+    testsupport::ScopedTempHome home;
+};
+
+void saveScreenshot (juce::Component& c, const juce::String& name)
+{
+    const auto image = c.createComponentSnapshot (c.getLocalBounds());
+    auto file = testsupport::binaryDir().getChildFile ("screenshots").getChildFile (name + ".png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
+} // namespace
+
+TEST_F (ApplicationFixture, MainWindowOpensAtTheDesignSizeWithItsTitle)
+{
+    kr60Application app;
+    app.initialise ({});
+    auto* window = app.getMainWindow();
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getName(), "Lumora Deck  V1.0.2");
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_EQ (window->getTitleBarHeight(), 30);
+    ASSERT_NE (window->getMainComponent(), nullptr);
+    EXPECT_EQ (window->getMainComponent()->getWidth(), 1020);
+    EXPECT_EQ (window->getMainComponent()->getHeight(), 600);
+    testsupport::pumpMessages (100);
+    saveScreenshot (*window, "main_window");
+
+    app.shutdown();
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return app.getMainWindow() == nullptr; }));
+}
+
+TEST_F (ApplicationFixture, SavedRateSizesTheContentAndScalesTheTitleBar)
+{
+    ASSERT_TRUE (writeAppSetting (AppConstants::Rate, "1.2"));
+    kr60Application app;
+    app.initialise ({});
+    auto* window = app.getMainWindow();
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getMainComponent()->getWidth(), 1224);
+    EXPECT_EQ (window->getMainComponent()->getHeight(), 720);
+    EXPECT_FLOAT_EQ (ConstVar::getInstance()->rate, 1.2f);
+    window->getMainComponent()->repaint();
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return window->getTitleBarHeight() == 36; }));
+    app.shutdown();
+    testsupport::pumpUntil ([&] { return app.getMainWindow() == nullptr; });
+}
+
+TEST_F (ApplicationFixture, ConstrainerKeepsMinimumAndRatioOfTheContent)
+{
+    kr60Application app;
+    app.initialise ({});
+    auto* window = app.getMainWindow();
+    auto* constrainer = window->getConstrainer();
+    ASSERT_NE (constrainer, nullptr);
+    const auto frame = window->getContentComponentBorder();
+
+    struct Case
+    {
+        int width, height; // content size asked for
+        int expectedWidth, expectedHeight;
+    };
+    const Case cases[] = {{500, 300, 1020, 600}, {1020, 600, 1020, 600}, {1224, 720, 1224, 720}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + "x" + juce::String (c.height));
+        auto bounds = frame.addedTo (juce::Rectangle<int> (100, 50, c.width, c.height));
+        constrainer->checkBounds (bounds, window->getBounds(), juce::Rectangle<int> (0, 0, 1280, 800), false, false,
+                                  true, true);
+        const auto content = frame.subtractedFrom (bounds);
+        EXPECT_EQ (content.getWidth(), c.expectedWidth);
+        EXPECT_EQ (content.getHeight(), c.expectedHeight);
+    }
+
+    // Ending a resize remembers the scale.
+    ConstVar::getInstance()->rate = 1.2f;
+    constrainer->resizeEnd();
+    EXPECT_EQ (readAppSetting (AppConstants::Rate), "1.2");
+
+    app.shutdown();
+    testsupport::pumpUntil ([&] { return app.getMainWindow() == nullptr; });
+}
+
+TEST_F (ApplicationFixture, TitleBarIgnoresChangesOfTwoPixelsOrLess)
+{
+    kr60Application app;
+    app.initialise ({});
+    auto* window = app.getMainWindow();
+    ConstVar::getInstance()->rate = 1.05f; // 31.5: within 2 pixels of 30
+    window->updateTitleBar();
+    EXPECT_EQ (window->getTitleBarHeight(), 30);
+    ConstVar::getInstance()->rate = 1.5f;
+    window->updateTitleBar();
+    EXPECT_EQ (window->getTitleBarHeight(), 45);
+    app.shutdown();
+    testsupport::pumpUntil ([&] { return app.getMainWindow() == nullptr; });
+}
+
+TEST_F (ApplicationFixture, ShutdownWithoutInitialiseIsHarmless)
+{
+    // JUCE does this when another instance is already running.
+    kr60Application app;
+    app.shutdown();
+    testsupport::pumpMessages (80);
+    EXPECT_EQ (app.getMainWindow(), nullptr);
+}
