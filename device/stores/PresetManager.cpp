@@ -1,0 +1,107 @@
+#include "device/stores/PresetManager.h"
+
+#include <algorithm>
+
+PresetManager* PresetManager::instance = nullptr;
+
+PresetManager::PresetManager() : patches ((size_t)numPatches), styles ((size_t)numStyles) {}
+
+PresetManager::~PresetManager()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+PresetManager* PresetManager::getInstance()
+{
+    if (instance == nullptr)
+        instance = new PresetManager();
+    return instance;
+}
+
+PatchRecord& PresetManager::getPatch (int index) noexcept
+{
+    return patches[(size_t)juce::jlimit (0, numPatches - 1, index)];
+}
+
+const PatchRecord& PresetManager::getPatch (int index) const noexcept
+{
+    return patches[(size_t)juce::jlimit (0, numPatches - 1, index)];
+}
+
+PatchRecord* PresetManager::findPatch (int index) noexcept
+{
+    return isValidPatch (index) ? &patches[(size_t)index] : nullptr;
+}
+
+const PatchRecord* PresetManager::findPatch (int index) const noexcept
+{
+    return isValidPatch (index) ? &patches[(size_t)index] : nullptr;
+}
+
+StyleNameRecord* PresetManager::findStyle (int index) noexcept
+{
+    return isValidStyle (index) ? &styles[(size_t)index] : nullptr;
+}
+
+const StyleNameRecord* PresetManager::findStyle (int index) const noexcept
+{
+    return isValidStyle (index) ? &styles[(size_t)index] : nullptr;
+}
+
+juce::String PresetManager::getStyleName (int index) const
+{
+    const auto* s = findStyle (index);
+    return s != nullptr ? s->getName() : juce::String();
+}
+
+bool PresetManager::setCurrentPatch (int index) noexcept
+{
+    if (!isValidPatch (index))
+        return false;
+    currentPatch = index;
+    return true;
+}
+
+bool PresetManager::makeCurrent (int index)
+{
+    if (!setCurrentPatch (index))
+        return false;
+    editBuffer = patches[(size_t)index];
+    return true;
+}
+
+bool PresetManager::saveEditBufferAs (int index)
+{
+    if (!setCurrentPatch (index))
+        return false;
+    patches[(size_t)index] = editBuffer;
+    return true;
+}
+
+bool PresetManager::movePatch (int from, int to)
+{
+    if (from == to || !isValidPatch (from) || to < 0)
+        return false;
+    to = juce::jmin (to, numPatches - 1);
+    auto first = patches.begin();
+    if (from < to)
+        std::rotate (first + from, first + from + 1, first + to + 1);
+    else
+        std::rotate (first + to, first + from, first + from + 1);
+    return true;
+}
+
+bool PresetManager::swapPatches (int a, int b)
+{
+    if (!isValidPatch (a) || !isValidPatch (b))
+        return false;
+    std::swap (patches[(size_t)a], patches[(size_t)b]);
+    return true;
+}
+
+void PresetManager::markAllNotLoaded() noexcept
+{
+    for (auto& p : patches)
+        p.setDataLoaded (false);
+}

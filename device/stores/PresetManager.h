@@ -1,0 +1,79 @@
+#pragma once
+
+#include "device/stores/PatchRecord.h"
+
+#include <juce_events/juce_events.h>
+
+#include <vector>
+
+// The mirror of the unit's patch data: the 300 stored patches, the edit
+// buffer (the working copy of the current patch), the 60 style names, the
+// current patch number and the flags through which the receive path, the
+// transfers and the views coordinate.
+class PresetManager : public juce::DeletedAtShutdown
+{
+public:
+    static constexpr int numPatches = 300;
+    static constexpr int numStyles = 60;
+
+    PresetManager();
+    ~PresetManager() override;
+
+    static PresetManager* getInstance();
+    static PresetManager* getInstanceWithoutCreating() noexcept { return instance; }
+
+    static bool isValidPatch (int index) noexcept { return index >= 0 && index < numPatches; }
+    static bool isValidStyle (int index) noexcept { return index >= 0 && index < numStyles; }
+
+    // The stored patch, with the index clamped into 0..299.
+    PatchRecord& getPatch (int index) noexcept;
+    const PatchRecord& getPatch (int index) const noexcept;
+    // The stored patch, or null for an index outside 0..299.
+    PatchRecord* findPatch (int index) noexcept;
+    const PatchRecord* findPatch (int index) const noexcept;
+
+    StyleNameRecord* findStyle (int index) noexcept;
+    const StyleNameRecord* findStyle (int index) const noexcept;
+    // Empty for an index outside 0..59.
+    juce::String getStyleName (int index) const;
+
+    // Always 0..299: it indexes the stored patches.
+    int getCurrentPatch() const noexcept { return currentPatch; }
+    // False, nothing changed, for an index outside 0..299.
+    bool setCurrentPatch (int index) noexcept;
+    // Makes a patch current and copies its stored record into the edit buffer.
+    bool makeCurrent (int index);
+    // Saving: the patch becomes current and receives a copy of the edit
+    // buffer, its loaded mark included.
+    bool saveEditBufferAs (int index);
+
+    // The unit moved a patch: the record at `from` is taken out and put in
+    // at `to` (beyond the end means the last place), those between shift by
+    // one. False, nothing changed, when from equals to or is not a patch.
+    bool movePatch (int from, int to);
+    // False, nothing changed, unless both are patches.
+    bool swapPatches (int a, int b);
+    // Every stored patch must be read from the unit again before use.
+    void markAllNotLoaded() noexcept;
+
+    int copySource = -1;
+    int pasteTarget = -1;
+    bool factoryResetOccurred = false;
+    bool currentPatchEdited = false;
+    bool templateApplied = false;
+    bool slotCopied = false;
+    juce::String firmwareVersion{"1.0.0"};
+    bool firmwareUpdateRequested = false;
+    juce::String firmwareFilePath;
+
+    PatchRecord editBuffer;
+
+private:
+    int currentPatch = 0;
+    std::vector<PatchRecord> patches;
+    std::vector<StyleNameRecord> styles;
+
+    static PresetManager* instance;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
+};

@@ -1,0 +1,48 @@
+#include "device/stores/ZDIRManager.h"
+
+ZDIRManager* ZDIRManager::instance = nullptr;
+
+ZDIRManager::ZDIRManager()
+{
+    for (int slot = firstUserSlot; slot <= lastUserSlot; ++slot)
+        resetToDefault (slot);
+}
+
+ZDIRManager::~ZDIRManager()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+ZDIRManager* ZDIRManager::getInstance()
+{
+    if (instance == nullptr)
+        instance = new ZDIRManager();
+    return instance;
+}
+
+juce::String ZDIRManager::defaultName (int slot) { return "User IR " + juce::String (slot - firstUserSlot + 1); }
+
+IRNameRecord* ZDIRManager::findSlot (int slot) noexcept
+{
+    return isUserSlot (slot) ? &names[(size_t)(slot - firstUserSlot)] : nullptr;
+}
+
+const IRNameRecord* ZDIRManager::findSlot (int slot) const noexcept
+{
+    return isUserSlot (slot) ? &names[(size_t)(slot - firstUserSlot)] : nullptr;
+}
+
+juce::String ZDIRManager::getName (int slot) const
+{
+    const auto* entry = findSlot (slot);
+    return entry != nullptr ? entry->getName() : juce::String();
+}
+
+bool ZDIRManager::rename (int slot, const juce::String& newName)
+{
+    auto* entry = findSlot (slot);
+    return entry != nullptr && entry->setText (IRNameRecord::text, newName);
+}
+
+bool ZDIRManager::resetToDefault (int slot) { return rename (slot, defaultName (slot)); }
