@@ -108,63 +108,6 @@ constexpr std::uint32_t CMD_PATCH_AUTHOR = 0x02001000;
 constexpr std::uint32_t CMD_PATCH_NOTE = 0x02001100;
 constexpr std::uint32_t CMD_PATCH_STYLE = 0x00003700;
 
-// Field access on the stored image (host order).
-struct Image
-{
-    const std::uint8_t* bytes;
-
-    std::int16_t word (int offset) const
-    {
-        std::int16_t v;
-        std::memcpy (&v, bytes + offset, sizeof (v));
-        return v;
-    }
-    std::uint32_t bits (int offset) const
-    {
-        std::uint32_t v;
-        std::memcpy (&v, bytes + offset, sizeof (v));
-        return v;
-    }
-    const std::uint8_t* text (int offset) const { return bytes + offset; }
-
-    std::int16_t volume() const { return word (16); }
-    std::int16_t tempo() const { return word (18); }
-    std::int16_t controlAssignModule (int i) const { return word (20 + 2 * i); }
-    std::int16_t controlAssignModuleType (int i) const { return word (26 + 2 * i); }
-    std::uint32_t controlAssignAlgorithm (int i) const { return bits (32 + 4 * i); }
-    std::int16_t controlAssignParam (int i) const { return word (44 + 2 * i); }
-    std::int16_t controlAssignSwitch (int i) const { return word (50 + 2 * i); }
-    std::int16_t chainOrder (int k) const { return word (56 + 2 * k); }
-    std::int16_t moduleType (int m) const { return word (80 + 2 * m); }
-    std::uint32_t algorithmCode (int m) const { return bits (104 + 4 * m); }
-    std::uint32_t moduleParam (int m, int p) const { return bits (152 + 100 * m + 4 * p); }
-    std::int16_t moduleOn (int m) const { return word (1352 + 2 * m); }
-    std::uint32_t inputSource (int c) const { return bits (1376 + 4 * c); }
-    std::uint32_t inputParam (int c, int s, int p) const { return bits (1384 + 700 * c + 100 * s + 4 * p); }
-    std::uint32_t outputTarget (int c) const { return bits (2784 + 4 * c); }
-    std::uint32_t outputParam (int c, int d, int p) const { return bits (2792 + 300 * c + 100 * d + 4 * p); }
-    std::int16_t splitPosition() const { return word (3392); }
-    std::int16_t mixerPosition() const { return word (3394); }
-    std::int16_t splitMode() const { return word (3396); }
-    std::uint32_t splitParam (int p) const { return bits (3400 + 4 * p); }
-    std::uint32_t mixerParam (int p) const { return bits (3500 + 4 * p); }
-    std::int16_t patchValue3C00() const { return word (3600); }
-    std::int16_t ctrlExpTargetModule (int j) const { return word (3602 + 2 * j); }
-    std::int16_t ctrlExpTargetModuleType (int j) const { return word (3610 + 2 * j); }
-    std::uint32_t ctrlExpTargetAlgorithm (int j) const { return bits (3618 + 4 * j); }
-    std::int16_t ctrlExpTargetParam (int j) const { return word (3634 + 2 * j); }
-    std::uint32_t ctrlExpTargetMin (int j) const { return bits (3642 + 4 * j); }
-    std::uint32_t ctrlExpTargetMax (int j) const { return bits (3658 + 4 * j); }
-    std::uint32_t ctrlExpTargetCurve (int j) const { return bits (3674 + 4 * j); }
-    std::int16_t patchValue2900() const { return word (3690); }
-    std::int16_t patchValue2B00() const { return word (3692); }
-    std::int16_t ctrlSwitchTarget (int k) const { return word (3694 + 2 * k); }
-    const std::uint8_t* name() const { return text (0); }
-    const std::uint8_t* author() const { return text (3718); }
-    std::int16_t style() const { return word (3738); }
-    const std::uint8_t* note() const { return text (3740); }
-};
-
 // Collects one record's payload, big-endian, then appends the record.
 class Payload
 {
@@ -192,10 +135,6 @@ public:
 private:
     juce::MemoryOutputStream bytes;
 };
-
-constexpr int paramsPerBlock = 25;
-constexpr int inputSources = 7;
-constexpr int outputTargets = 3;
 
 constexpr int styleRecordLength = PresetFileRecord::codeSize + 4;
 } // namespace
@@ -227,117 +166,120 @@ void retarget (void* stream, std::size_t size, int targetPatch)
     storeCrc (stream, size);
 }
 
-bool holdsUserIR (const std::uint8_t* patchImage)
+bool holdsUserIR (const PatchRecord& patch)
 {
-    const Image patch{patchImage};
-    for (int m = 0; m < 12; ++m)
-        if (patch.moduleType (m) == 7 && (std::int32_t)patch.algorithmCode (m) > 0x0A0FFFFF)
+    for (int m = 0; m < PatchRecord::numModules; ++m)
+        if (patch.get (PatchRecord::moduleType.at (m)) == 7 &&
+            patch.get (PatchRecord::algorithmCode.at (m)) > 0x0A0FFFFF)
             return true;
     return false;
 }
 
-juce::MemoryBlock writePatch (const std::uint8_t* patchImage, int patchIndex)
+juce::MemoryBlock writePatch (const PatchRecord& patch, int patchIndex)
 {
-    const Image patch{patchImage};
+    using R = PatchRecord;
+    const auto value = [&patch] (RecordEntry e) { return patch.get (e); };
+    const auto bits = [&patch] (RecordEntry e) { return (std::uint32_t)patch.get (e); };
     juce::MemoryOutputStream out (streamSize);
 
-    Payload().u16 (patch.volume()).appendTo (out, CMD_PATCH_VOLUME);
-    Payload().u16 (patch.tempo()).appendTo (out, CMD_PATCH_TEMPO);
-    Payload().u16 (patch.patchValue2900()).appendTo (out, CMD_PATCH_2900);
-    Payload().u16 (patch.patchValue2B00()).appendTo (out, CMD_PATCH_2B00);
-    Payload().u16 (patchIndex).raw (patch.name(), 16).appendTo (out, CMD_PATCH_NAME);
-    for (int i = 0; i < 3; ++i)
-        Payload().u16 (i).u16 (patch.controlAssignSwitch (i)).appendTo (out, CMD_CONTROL_ASSIGN_SWITCH);
+    Payload().u16 (value (R::volume)).appendTo (out, CMD_PATCH_VOLUME);
+    Payload().u16 (value (R::tempo)).appendTo (out, CMD_PATCH_TEMPO);
+    Payload().u16 (value (R::patchValue2900)).appendTo (out, CMD_PATCH_2900);
+    Payload().u16 (value (R::patchValue2B00)).appendTo (out, CMD_PATCH_2B00);
+    Payload().u16 (patchIndex).raw (patch.textBytes (R::name), R::name.length).appendTo (out, CMD_PATCH_NAME);
+    for (int i = 0; i < R::numControlAssigns; ++i)
+        Payload().u16 (i).u16 (value (R::controlAssignSwitch.at (i))).appendTo (out, CMD_CONTROL_ASSIGN_SWITCH);
     {
         Payload order;
-        for (int k = 0; k < 12; ++k)
-            order.u16 (patch.chainOrder (k));
+        for (int k = 0; k < R::numChainPositions; ++k)
+            order.u16 (value (R::chainOrder.at (k)));
         order.appendTo (out, CMD_CHAIN_ORDER);
     }
-    for (int m = 0; m < 12; ++m)
+    for (int m = 0; m < R::numModules; ++m)
         Payload()
             .u16 (m)
-            .u16 (patch.moduleType (m))
-            .u32 (patch.algorithmCode (m))
-            .u16 (patch.moduleOn (m))
+            .u16 (value (R::moduleType.at (m)))
+            .u32 (bits (R::algorithmCode.at (m)))
+            .u16 (value (R::moduleOn.at (m)))
             .appendTo (out, CMD_PATCH_MODULE);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < R::numControlAssigns; ++i)
         Payload()
             .u16 (i)
-            .u16 (patch.controlAssignModule (i))
-            .u16 (patch.controlAssignModuleType (i))
-            .u32 (patch.controlAssignAlgorithm (i))
-            .u16 (patch.controlAssignParam (i))
+            .u16 (value (R::controlAssignModule.at (i)))
+            .u16 (value (R::controlAssignModuleType.at (i)))
+            .u32 (bits (R::controlAssignAlgorithm.at (i)))
+            .u16 (value (R::controlAssignParam.at (i)))
             .appendTo (out, CMD_PATCH_CONTROL_ASSIGN);
-    for (int m = 0; m < 12; ++m)
+    for (int m = 0; m < R::numModules; ++m)
     {
         Payload params;
         params.u16 (m);
-        for (int p = 0; p < paramsPerBlock; ++p)
-            params.u32 (patch.moduleParam (m, p));
+        for (int p = 0; p < R::numParams; ++p)
+            params.u32 (bits (R::moduleParams.at (m, p)));
         params.appendTo (out, CMD_PATCH_MODULE_PARAMS);
     }
-    for (int c = 0; c < 2; ++c)
-        Payload().u16 (c).u32 (patch.inputSource (c)).appendTo (out, CMD_CHAIN_IO_0D00);
-    for (int c = 0; c < 2; ++c)
+    for (int c = 0; c < R::numChains; ++c)
+        Payload().u16 (c).u32 (bits (R::inputSource.at (c))).appendTo (out, CMD_CHAIN_IO_0D00);
+    // Only the selected source's block travels; a source the record holds
+    // no block for (the unit reported one out of range) reads as zeros.
+    for (int c = 0; c < R::numChains; ++c)
     {
-        // A source the record does not hold a block for is written as zeros.
-        const auto source = (std::int32_t)patch.inputSource (c);
+        const auto source = value (R::inputSource.at (c));
         Payload params;
         params.u16 (c);
-        for (int p = 0; p < paramsPerBlock; ++p)
-            params.u32 (source >= 0 && source < inputSources ? patch.inputParam (c, source, p) : 0);
+        for (int p = 0; p < R::numParams; ++p)
+            params.u32 (bits (R::inputParams.at (c, source, p)));
         params.appendTo (out, CMD_PATCH_INPUT_PARAMS);
     }
-    for (int c = 0; c < 2; ++c)
-        Payload().u16 (c).u32 (patch.outputTarget (c)).appendTo (out, CMD_CHAIN_IO_0F00);
-    for (int c = 0; c < 2; ++c)
+    for (int c = 0; c < R::numChains; ++c)
+        Payload().u16 (c).u32 (bits (R::outputTarget.at (c))).appendTo (out, CMD_CHAIN_IO_0F00);
+    for (int c = 0; c < R::numChains; ++c)
     {
-        const auto target = (std::int32_t)patch.outputTarget (c);
+        const auto target = value (R::outputTarget.at (c));
         Payload params;
         params.u16 (c);
-        for (int p = 0; p < paramsPerBlock; ++p)
-            params.u32 (target >= 0 && target < outputTargets ? patch.outputParam (c, target, p) : 0);
+        for (int p = 0; p < R::numParams; ++p)
+            params.u32 (bits (R::outputParams.at (c, target, p)));
         params.appendTo (out, CMD_PATCH_OUTPUT_PARAMS);
     }
-    Payload().u16 (patch.splitPosition()).appendTo (out, CMD_CHAIN_SPLIT_POSITION);
-    Payload().u16 (patch.mixerPosition()).appendTo (out, CMD_CHAIN_MIXER_POSITION);
-    Payload().u16 (patch.splitMode()).appendTo (out, CMD_SPLIT_MODE);
+    Payload().u16 (value (R::splitPosition)).appendTo (out, CMD_CHAIN_SPLIT_POSITION);
+    Payload().u16 (value (R::mixerPosition)).appendTo (out, CMD_CHAIN_MIXER_POSITION);
+    Payload().u16 (value (R::splitMode)).appendTo (out, CMD_SPLIT_MODE);
     {
         Payload split, mixer;
-        for (int p = 0; p < paramsPerBlock; ++p)
+        for (int p = 0; p < R::numParams; ++p)
         {
-            split.u32 (patch.splitParam (p));
-            mixer.u32 (patch.mixerParam (p));
+            split.u32 (bits (R::splitParams.at (p)));
+            mixer.u32 (bits (R::mixerParams.at (p)));
         }
         split.appendTo (out, CMD_PATCH_SPLIT_PARAMS);
         mixer.appendTo (out, CMD_PATCH_MIXER_PARAMS);
     }
-    Payload().u16 (patch.patchValue3C00()).appendTo (out, CMD_PATCH_3C00);
-    for (int j = 0; j < 4; ++j)
+    Payload().u16 (value (R::patchValue3C00)).appendTo (out, CMD_PATCH_3C00);
+    for (int j = 0; j < R::numCtrlExpTargets; ++j)
         Payload()
             .u16 (j)
-            .u16 (patch.ctrlExpTargetModule (j))
-            .u16 (patch.ctrlExpTargetModuleType (j))
-            .u32 (patch.ctrlExpTargetAlgorithm (j))
-            .u16 (patch.ctrlExpTargetParam (j))
+            .u16 (value (R::ctrlExpTargetModule.at (j)))
+            .u16 (value (R::ctrlExpTargetModuleType.at (j)))
+            .u32 (bits (R::ctrlExpTargetAlgorithm.at (j)))
+            .u16 (value (R::ctrlExpTargetParam.at (j)))
             .appendTo (out, CMD_PATCH_CTRL_EXP_TARGET);
-    for (int j = 0; j < 4; ++j)
-        Payload().u16 (j).u32 (patch.ctrlExpTargetMin (j)).appendTo (out, CMD_CTRL_EXP_TARGET_MIN);
-    for (int j = 0; j < 4; ++j)
-        Payload().u16 (j).u32 (patch.ctrlExpTargetMax (j)).appendTo (out, CMD_CTRL_EXP_TARGET_MAX);
-    for (int j = 0; j < 4; ++j)
-        Payload().u16 (j).u32 (patch.ctrlExpTargetCurve (j)).appendTo (out, CMD_CTRL_EXP_TARGET_CURVE);
+    for (int j = 0; j < R::numCtrlExpTargets; ++j)
+        Payload().u16 (j).u32 (bits (R::ctrlExpTargetMin.at (j))).appendTo (out, CMD_CTRL_EXP_TARGET_MIN);
+    for (int j = 0; j < R::numCtrlExpTargets; ++j)
+        Payload().u16 (j).u32 (bits (R::ctrlExpTargetMax.at (j))).appendTo (out, CMD_CTRL_EXP_TARGET_MAX);
+    for (int j = 0; j < R::numCtrlExpTargets; ++j)
+        Payload().u16 (j).u32 (bits (R::ctrlExpTargetCurve.at (j))).appendTo (out, CMD_CTRL_EXP_TARGET_CURVE);
     {
         Payload targets;
-        targets.u16 (12);
-        for (int k = 0; k < 12; ++k)
-            targets.u16 (patch.ctrlSwitchTarget (k));
+        targets.u16 (R::numChainPositions);
+        for (int k = 0; k < R::numChainPositions; ++k)
+            targets.u16 (value (R::ctrlSwitchTargets.at (k)));
         targets.appendTo (out, CMD_CTRL_SWITCH_TARGETS);
     }
-    Payload().raw (patch.author(), 20).appendTo (out, CMD_PATCH_AUTHOR);
-    Payload().raw (patch.note(), 50).appendTo (out, CMD_PATCH_NOTE);
-    Payload().u16 (patchIndex).u16 (patch.style()).appendTo (out, CMD_PATCH_STYLE);
+    Payload().raw (patch.textBytes (R::author), R::author.length).appendTo (out, CMD_PATCH_AUTHOR);
+    Payload().raw (patch.textBytes (R::note), R::note.length).appendTo (out, CMD_PATCH_NOTE);
+    Payload().u16 (patchIndex).u16 (value (R::style)).appendTo (out, CMD_PATCH_STYLE);
 
     jassert ((int)out.getDataSize() == recordBytes);
     out.writeIntBigEndian (0);

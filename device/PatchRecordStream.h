@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/stores/PatchRecord.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
@@ -53,15 +55,12 @@ bool isPatchStream (const void* stream, std::size_t size);
 // isPatchStream() and computes its CRC afresh.
 void retarget (void* stream, std::size_t size, int targetPatch);
 
-// The stored image of one patch in the unit's layout.
-constexpr int patchImageSize = 3865;
-
-// The record stream of one patch (its 70 records, then their CRC), written
-// from a copy of the patch's image; patchIndex goes into the name and style
-// records.
-juce::MemoryBlock writePatch (const std::uint8_t* patchImage, int patchIndex);
+// The record stream of one patch (its 70 records, then their CRC), built in
+// memory from the record it is given (the export hands it a copy);
+// patchIndex goes into the name and style records.
+juce::MemoryBlock writePatch (const PatchRecord& patch, int patchIndex);
 
 // A module of type 7 (IR) whose algorithm code, signed, lies above
 // 0x0A0FFFFF holds a user IR; the empty code -1 never counts.
-bool holdsUserIR (const std::uint8_t* patchImage);
+bool holdsUserIR (const PatchRecord& patch);
 } // namespace PatchRecordStream

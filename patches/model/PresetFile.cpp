@@ -53,11 +53,11 @@ bool PresetFileHeader::checksumMatches (std::uint8_t sum) const
     return checksum[0] == (sum >> 4) && checksum[1] == (sum & 0x0F);
 }
 
-PresetFile PresetFile::fromPatch (const std::uint8_t* patchImage, int patchIndex)
+PresetFile PresetFile::fromPatch (const PatchRecord& patch, int patchIndex)
 {
     PresetFile file;
-    file.body = PatchRecordStream::writePatch (patchImage, patchIndex);
-    file.header.thirdPartyIRFlag = PatchRecordStream::holdsUserIR (patchImage) ? 1 : 0;
+    file.body = PatchRecordStream::writePatch (patch, patchIndex);
+    file.header.thirdPartyIRFlag = PatchRecordStream::holdsUserIR (patch) ? 1 : 0;
     file.header.setChecksum (
         PresetFileHeader::checksumOf (static_cast<const std::uint8_t*> (file.body.getData()), file.body.getSize()));
     return file;

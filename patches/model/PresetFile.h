@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/stores/PatchRecord.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -59,9 +61,10 @@ public:
 
     PresetFile() = default;
 
-    // The file of one patch, from a copy of its stored image; the patch index
-    // goes into the name and style records.
-    static PresetFile fromPatch (const std::uint8_t* patchImage, int patchIndex);
+    // The file of one patch, built in memory from the record it is given (the
+    // export hands it a copy); the patch index goes into the name and style
+    // records.
+    static PresetFile fromPatch (const PatchRecord& patch, int patchIndex);
 
     // Tests the bytes of a file: size, magic, format version, checksum, then
     // the record framing. Only a file that passes is stored in result.

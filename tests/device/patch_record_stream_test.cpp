@@ -8,42 +8,34 @@
 
 namespace
 {
-// A patch image with recognisable values in the fields the stream carries.
-struct TestPatch
+// A patch with recognisable values in the fields the stream carries.
+PatchRecord testPatch()
 {
-    std::vector<std::uint8_t> image = std::vector<std::uint8_t> (PatchRecordStream::patchImageSize, 0);
-
-    void word (int offset, std::int16_t v) { std::memcpy (image.data() + offset, &v, 2); }
-    void bits (int offset, std::uint32_t v) { std::memcpy (image.data() + offset, &v, 4); }
-    void floatAt (int offset, float v) { std::memcpy (image.data() + offset, &v, 4); }
-
-    TestPatch()
+    using R = PatchRecord;
+    PatchRecord patch;
+    patch.setText (R::name, "Crunch Lead");
+    patch.set (R::volume, 87);
+    patch.set (R::tempo, 120);
+    patch.set (R::patchValue2900, -2);
+    patch.set (R::style, 41);
+    for (int m = 0; m < 12; ++m)
     {
-        std::memcpy (image.data(), "Crunch Lead", 11);
-        word (16, 87);   // volume
-        word (18, 120);  // tempo
-        word (3690, -2); // 0x2900 value
-        word (3738, 41); // style
-        for (int m = 0; m < 12; ++m)
-        {
-            word (80 + 2 * m, (std::int16_t) (m % 16));
-            bits (104 + 4 * m, 0x01000000u + (std::uint32_t)m);
-            word (1352 + 2 * m, (std::int16_t) (m & 1));
-            for (int p = 0; p < 25; ++p)
-                floatAt (152 + 100 * m + 4 * p, (float)m + p / 100.0f);
-        }
-        bits (1376, 2); // chain A input source 2
-        bits (1380, 6); // chain B input source 6
-        for (int c = 0; c < 2; ++c)
-            for (int s = 0; s < 7; ++s)
-                for (int p = 0; p < 25; ++p)
-                    floatAt (1384 + 700 * c + 100 * s + 4 * p, (float)(100 * c + 10 * s + p));
-        std::memcpy (image.data() + 3718, "Somebody", 8);
-        std::memcpy (image.data() + 3740, "A note", 6);
+        patch.set (R::moduleType.at (m), m % 16);
+        patch.set (R::algorithmCode.at (m), 0x01000000 + m);
+        patch.set (R::moduleOn.at (m), m & 1);
+        for (int p = 0; p < 25; ++p)
+            patch.setFloat (R::moduleParams.at (m, p), (float)m + p / 100.0f);
     }
-
-    const std::uint8_t* data() const { return image.data(); }
-};
+    patch.set (R::inputSource.at (0), 2);
+    patch.set (R::inputSource.at (1), 6);
+    for (int c = 0; c < 2; ++c)
+        for (int s = 0; s < 7; ++s)
+            for (int p = 0; p < 25; ++p)
+                patch.setFloat (R::inputParams.at (c, s, p), (float)(100 * c + 10 * s + p));
+    patch.setText (R::author, "Somebody");
+    patch.setText (R::note, "A note");
+    return patch;
+}
 
 struct Record
 {
@@ -96,7 +88,7 @@ TEST (PatchRecordStream, WritesTheSeventyRecordsInOrderWithTheirLengths)
         {0x03000200, 4, 16}, {0x01001700, 4, 10},  {0x01001800, 4, 10},  {0x01001900, 4, 10},  {0x02000500, 1, 30},
         {0x02001000, 1, 24}, {0x02001100, 1, 54},  {0x00003700, 1, 8},
     };
-    const auto stream = PatchRecordStream::writePatch (TestPatch().data(), 7);
+    const auto stream = PatchRecordStream::writePatch (testPatch(), 7);
     ASSERT_EQ ((int)stream.getSize(), 2726);
     const auto records = recordsOf (stream);
     ASSERT_EQ ((int)records.size(), PatchRecordStream::recordCount);
@@ -113,7 +105,7 @@ TEST (PatchRecordStream, WritesTheSeventyRecordsInOrderWithTheirLengths)
 
 TEST (PatchRecordStream, CrcIsZlibCrc32OfTheNibbleExpansion)
 {
-    const auto stream = PatchRecordStream::writePatch (TestPatch().data(), 299);
+    const auto stream = PatchRecordStream::writePatch (testPatch(), 299);
     const auto* bytes = static_cast<const std::uint8_t*> (stream.getData());
     const auto expected = zlibCrcOfNibbles (bytes, PatchRecordStream::recordBytes);
     EXPECT_EQ (juce::ByteOrder::bigEndianInt (bytes + PatchRecordStream::recordBytes), expected);
@@ -128,8 +120,8 @@ TEST (PatchRecordStream, CrcIsZlibCrc32OfTheNibbleExpansion)
 
 TEST (PatchRecordStream, PayloadsCarryTheFieldsBigEndian)
 {
-    TestPatch patch;
-    const auto stream = PatchRecordStream::writePatch (patch.data(), 299);
+    const auto patch = testPatch();
+    const auto stream = PatchRecordStream::writePatch (patch, 299);
     const auto* bytes = static_cast<const std::uint8_t*> (stream.getData());
 
     // Starts with the volume record and ends with the style record of patch 299.
@@ -144,7 +136,7 @@ TEST (PatchRecordStream, PayloadsCarryTheFieldsBigEndian)
     ASSERT_EQ (records[4].payload.size(), 18u);
     EXPECT_EQ (records[4].payload[0], 0x01);
     EXPECT_EQ (records[4].payload[1], 0x2B);
-    EXPECT_EQ (std::memcmp (records[4].payload.data() + 2, patch.data(), 16), 0);
+    EXPECT_EQ (std::memcmp (records[4].payload.data() + 2, "Crunch Lead\0\0\0\0\0", 16), 0);
 
     // Module 5: index, type, 32-bit algorithm code, on flag.
     EXPECT_EQ (records[9 + 5].payload, (std::vector<std::uint8_t>{0, 5, 0, 5, 0x01, 0x00, 0x00, 0x05, 0, 1}));
@@ -170,10 +162,10 @@ TEST (PatchRecordStream, PayloadsCarryTheFieldsBigEndian)
 
 TEST (PatchRecordStream, SelectorsOutsideTheRecordWriteZeros)
 {
-    TestPatch patch;
-    patch.bits (1376, 7);          // no such input source
-    patch.bits (2784, 0xFFFFFFFF); // no such output target
-    const auto records = recordsOf (PatchRecordStream::writePatch (patch.data(), 0));
+    auto patch = testPatch();
+    patch.set (PatchRecord::inputSource.at (0), 7);   // no such input source
+    patch.set (PatchRecord::outputTarget.at (0), -1); // no such output target
+    const auto records = recordsOf (PatchRecordStream::writePatch (patch, 0));
     EXPECT_EQ (bigEndianAt (records[36].payload, 2), 7u); // the selector itself is carried as stored
     EXPECT_EQ (records[38].payload, std::vector<std::uint8_t> (102, 0));
     EXPECT_EQ (std::vector<std::uint8_t> (records[42].payload.begin() + 2, records[42].payload.end()),
@@ -195,10 +187,10 @@ TEST (PatchRecordStream, UserIRNeedsTypeSevenAndACodeAboveTheFactoryRange)
     };
     for (const auto& c : cases)
     {
-        TestPatch patch;
-        patch.word (80 + 2 * 4, c.type);
-        patch.bits (104 + 4 * 4, c.code);
-        EXPECT_EQ (PatchRecordStream::holdsUserIR (patch.data()), c.userIR) << c.type << " " << c.code;
+        auto patch = testPatch();
+        patch.set (PatchRecord::moduleType.at (4), c.type);
+        patch.set (PatchRecord::algorithmCode.at (4), (std::int32_t)c.code);
+        EXPECT_EQ (PatchRecordStream::holdsUserIR (patch), c.userIR) << c.type << " " << c.code;
     }
 }
 
@@ -230,7 +222,7 @@ TEST (PatchRecordStream, FramingIsTestedBeforeAnyRecordIsVisited)
 
 TEST (PatchRecordStream, RetargetRewritesOnlyTheStyleRecordIndexAndTheCrc)
 {
-    auto stream = PatchRecordStream::writePatch (TestPatch().data(), 5);
+    auto stream = PatchRecordStream::writePatch (testPatch(), 5);
     const auto original = stream;
     ASSERT_TRUE (PatchRecordStream::isPatchStream (stream.getData(), stream.getSize()));
     PatchRecordStream::retarget (stream.getData(), stream.getSize(), 120);

@@ -12,15 +12,14 @@ namespace
 {
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes patchImage (std::int16_t style = 12)
+PatchRecord patch()
 {
-    Bytes image (PatchRecordStream::patchImageSize, 0);
-    std::memcpy (image.data(), "Clean", 5);
-    std::memcpy (image.data() + 3738, &style, 2);
-    const float level = 0.75f;
+    PatchRecord record;
+    record.setText (PatchRecord::name, "Clean");
+    record.set (PatchRecord::style, 12);
     for (int m = 0; m < 12; ++m)
-        std::memcpy (image.data() + 152 + 100 * m, &level, 4);
-    return image;
+        record.setFloat (PatchRecord::moduleParams.at (m, 0), 0.75f);
+    return record;
 }
 
 Bytes fileBytes (const PresetFile& file)
@@ -30,7 +29,7 @@ Bytes fileBytes (const PresetFile& file)
     return Bytes (p, p + block.getSize());
 }
 
-Bytes writtenFile (int patchIndex = 5) { return fileBytes (PresetFile::fromPatch (patchImage().data(), patchIndex)); }
+Bytes writtenFile (int patchIndex = 5) { return fileBytes (PresetFile::fromPatch (patch(), patchIndex)); }
 
 std::uint8_t sumAfterHeader (const Bytes& bytes)
 {
@@ -89,12 +88,10 @@ TEST (PresetFile, WrittenFileHasItsHeaderChecksumAndSize)
 
 TEST (PresetFile, FlagByteMarksAUserIR)
 {
-    auto image = patchImage();
-    const std::int16_t irType = 7;
-    const std::uint32_t userCode = 0x0A100000;
-    std::memcpy (image.data() + 80 + 2 * 4, &irType, 2);
-    std::memcpy (image.data() + 104 + 4 * 4, &userCode, 4);
-    const auto withIR = fileBytes (PresetFile::fromPatch (image.data(), 0));
+    auto record = patch();
+    record.set (PatchRecord::moduleType.at (4), 7);
+    record.set (PatchRecord::algorithmCode.at (4), 0x0A100000);
+    const auto withIR = fileBytes (PresetFile::fromPatch (record, 0));
     EXPECT_EQ (withIR[8], 1);
     EXPECT_EQ (writtenFile()[8], 0);
 
@@ -252,7 +249,7 @@ TEST (PresetFile, SaveThenLoadThenUploadBody)
 {
     TempFolder temp;
     const auto target = temp.folder.getChildFile ("P01-3 Clean.prst");
-    const auto written = PresetFile::fromPatch (patchImage().data(), 5);
+    const auto written = PresetFile::fromPatch (patch(), 5);
     ASSERT_TRUE (written.save (target).wasOk());
     EXPECT_EQ (target.getSize(), PresetFile::writtenFileSize);
 
@@ -288,7 +285,7 @@ TEST (PresetFile, FailedSaveIsReportedAndLeavesNoFile)
 {
     TempFolder temp;
     const auto target = temp.folder.getChildFile ("missing folder").getChildFile ("P00-1 Clean.prst");
-    const auto result = PresetFile::fromPatch (patchImage().data(), 0).save (target);
+    const auto result = PresetFile::fromPatch (patch(), 0).save (target);
     EXPECT_TRUE (result.failed());
     EXPECT_FALSE (target.exists());
     EXPECT_EQ (temp.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
@@ -296,6 +293,6 @@ TEST (PresetFile, FailedSaveIsReportedAndLeavesNoFile)
     // An existing file is replaced whole.
     const auto existing = temp.folder.getChildFile ("P00-1 Clean.prst");
     ASSERT_TRUE (existing.replaceWithText ("an older, longer file that must not leave a tail behind"));
-    ASSERT_TRUE (PresetFile::fromPatch (patchImage().data(), 0).save (existing).wasOk());
+    ASSERT_TRUE (PresetFile::fromPatch (patch(), 0).save (existing).wasOk());
     EXPECT_EQ (existing.getSize(), PresetFile::writtenFileSize);
 }
