@@ -1,0 +1,410 @@
+#include "device/BulkTransfer.h"
+
+#include <zlib.h>
+
+namespace
+{
+// Values in unit frames travel as nibble bytes, most significant first.
+std::uint32_t readNibbles (const juce::uint8* p, int count) noexcept
+{
+    std::uint32_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value = (value << 4) | (std::uint32_t) (p[i] & 0x0F);
+    return value;
+}
+
+constexpr int packetNumberNibbles = 4;
+constexpr int totalSizeNibbles = 8;
+constexpr std::uint32_t maxPacketCount = 0x10000;
+
+// Record images the downloads fill, in bytes.
+constexpr std::uint32_t patchRecordBytes = 3865;
+constexpr std::uint32_t globalRecordBytes = 952;
+constexpr std::uint32_t patchCount = 300;
+// A stream may spend a length and a code on every few bytes of its record:
+// allow four stream bytes per record byte.
+constexpr std::uint32_t framingAllowance = 4;
+
+constexpr std::uint32_t streamNibblesFor (std::uint32_t recordBytes)
+{
+    return recordBytes * framingAllowance * 2 + (std::uint32_t)BulkTransfer::crcNibbles;
+}
+
+// Calls visit for each record of a stream when every record is whole (length
+// at least 4, inside the data); visits nothing and returns false otherwise.
+template <typename Visitor>
+bool forEachRecord (const juce::uint8* data, int size, Visitor&& visit)
+{
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (int pos = 0; pos < size;)
+        {
+            if (size - pos < 6)
+                return false;
+            const int length = (data[pos] << 8) | data[pos + 1];
+            if (length < 4 || length > size - pos - 2)
+                return false;
+            if (pass == 1)
+            {
+                const auto code = (std::uint32_t)data[pos + 2] << 24 | (std::uint32_t)data[pos + 3] << 16 |
+                                  (std::uint32_t)data[pos + 4] << 8 | (std::uint32_t)data[pos + 5];
+                visit (code, data + pos + 6, length - 4);
+            }
+            pos += 2 + length;
+        }
+    }
+    return true;
+}
+} // namespace
+
+std::uint32_t BulkTransfer::maxDownloadNibbles (int type) noexcept
+{
+    switch (type)
+    {
+    case patchData:
+    case patchSettings:
+        return streamNibblesFor (patchRecordBytes);
+    case globalSettings:
+        return streamNibblesFor (globalRecordBytes);
+    case patchDspResources:
+        return streamNibblesFor (patchRecordBytes * patchCount);
+    default:
+        return 0;
+    }
+}
+
+bool BulkTransfer::handleFrame (std::uint32_t code, const juce::uint8* payload, int payloadSize)
+{
+    payloadSize = juce::jmax (0, payloadSize);
+    switch (code)
+    {
+    case CMD_BULK_BEGIN:
+        handleBegin (payload, payloadSize);
+        return true;
+    case CMD_BULK_READY:
+        handleReady (payload, payloadSize);
+        return true;
+    case CMD_BULK_PACKET_UNIT:
+        if (host.getTransmissionState() == receiving)
+            handleDownloadPacket (payload, payloadSize);
+        else
+            handleAcknowledgement (payload, payloadSize);
+        return true;
+    case CMD_BULK_END:
+        handleEnd (payload, payloadSize);
+        return true;
+    case CMD_BULK_PACKET_HOST:
+        // The host's own code: nothing to do when it comes back.
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::uint32_t BulkTransfer::packetCount() const noexcept
+{
+    if (bulkPacketSize == 0)
+        return 0;
+    return (bulkTotalSize + bulkPacketSize - 1) / bulkPacketSize;
+}
+
+void BulkTransfer::handleBegin (const juce::uint8* payload, int size)
+{
+    // Only a requested download begins; outside one the announcement means
+    // nothing (it is not taken as an upload acknowledgement).
+    if (host.getTransmissionState() != receiving)
+        return;
+    const auto limit = maxDownloadNibbles (host.getTransmissionType());
+    if (limit == 0)
+        return;
+
+    host.requestAnswered();
+    if (uploading)
+    {
+        host.stopTimer (TIMER_BULK_UPLOAD);
+        uploading = false;
+    }
+    if (size < totalSizeNibbles + packetNumberNibbles)
+        return fail (Failure::badAnnouncement, true);
+
+    const auto total = readNibbles (payload, totalSizeNibbles);
+    const auto packetSize = readNibbles (payload + totalSizeNibbles, packetNumberNibbles);
+    if (packetSize == 0 || total < (std::uint32_t)crcNibbles || total > limit ||
+        (total + packetSize - 1) / packetSize > maxPacketCount)
+        return fail (Failure::badAnnouncement, true);
+
+    bulkTotalSize = total;
+    bulkPacketSize = (std::uint16_t)packetSize;
+    packetNumber = 0;
+    retryCount = 0;
+    restarts = 0;
+    staged.clearQuick();
+    staged.ensureStorageAllocated ((int)total);
+    downloading = true;
+    requestPacket (0);
+    host.startTimer (TIMER_BULK_DOWNLOAD, timerPeriodMs);
+}
+
+void BulkTransfer::requestPacket (std::uint16_t number)
+{
+    juce::Array<juce::uint8> bytes{(juce::uint8) (number >> 12), (juce::uint8) ((number >> 8) & 15),
+                                   (juce::uint8) ((number >> 4) & 15), (juce::uint8) (number & 15)};
+    host.sendRawSysEx (CMD_BULK_PACKET_HOST, bytes);
+}
+
+void BulkTransfer::handleDownloadPacket (const juce::uint8* payload, int size)
+{
+    if (!downloading)
+        return;
+    if (size < packetNumberNibbles)
+        return fail (Failure::shortPacket, true);
+
+    const auto number = readNibbles (payload, packetNumberNibbles);
+    if (number < packetNumber)
+        return; // a repeat: the timer keeps asking for the one wanted
+
+    const auto count = packetCount();
+    if (number >= count)
+        return fail (Failure::packetPastEnd, true);
+
+    // A higher number than wanted still fills the wanted slot, as the unit
+    // resends from the slot the host asks for.
+    const bool last = (std::uint32_t)packetNumber + 1 >= count;
+    const auto carried = last ? bulkTotalSize - (std::uint32_t)packetNumber * bulkPacketSize : bulkPacketSize;
+    if ((std::uint32_t) (size - packetNumberNibbles) < carried)
+        return fail (Failure::shortPacket, true);
+
+    staged.addArray (payload + packetNumberNibbles, (int)carried);
+    retryCount = 0;
+    ++packetNumber;
+
+    if (!last)
+    {
+        requestPacket (packetNumber);
+        host.startTimer (TIMER_BULK_DOWNLOAD, timerPeriodMs);
+        const auto queues = host.getQueues();
+        const auto type = host.getTransmissionType();
+        if (queues.exportReadActive)
+            host.transferProgress (queues.exportReadIndex + 1, queues.exportReadCount);
+        else if (type == patchData || type == irData || type == patchSettings || type == patchDspResources)
+            host.transferProgress (packetNumber, (int)count);
+        return;
+    }
+    finishDownload();
+}
+
+void BulkTransfer::finishDownload()
+{
+    // The CRC is the stream's last 8 nibbles, wherever the packets split it.
+    const int dataNibbles = staged.size() - crcNibbles;
+    const auto received = readNibbles (staged.getRawDataPointer() + dataNibbles, crcNibbles);
+    const auto computed = (std::uint32_t)crc32 (crc32 (0L, Z_NULL, 0), staged.getRawDataPointer(), (uInt)dataNibbles);
+    if (received != computed)
+    {
+        if (++restarts > restartLimit)
+            return fail (Failure::crcMismatch, true);
+        return restartDownload();
+    }
+
+    juce::HeapBlock<juce::uint8> joined ((size_t)(dataNibbles + 1) / 2, true);
+    for (int i = 0; i < dataNibbles; ++i)
+        joined[i / 2] |= (juce::uint8) ((staged[i] & 0x0F) << ((i % 2 == 0) ? 4 : 0));
+    const int joinedSize = (dataNibbles + 1) / 2;
+
+    if (!forEachRecord (joined, joinedSize, [] (std::uint32_t, const juce::uint8*, int) {}))
+        return fail (Failure::badRecordStream, true);
+
+    host.beginReplay();
+    forEachRecord (joined, joinedSize,
+                   [this] (std::uint32_t code, const juce::uint8* payload, int payloadSize)
+                   { host.replayRecord (code, payload, payloadSize); });
+    host.endReplay();
+
+    juce::Array<juce::uint8> done{0x00, 0x01};
+    host.sendSysEx (CMD_BULK_END, done);
+    completeTransfer (host.getTransmissionState());
+}
+
+void BulkTransfer::restartDownload()
+{
+    staged.clearQuick();
+    packetNumber = 0;
+    retryCount = 0;
+    requestPacket (0);
+    host.startTimer (TIMER_BULK_DOWNLOAD, timerPeriodMs);
+}
+
+void BulkTransfer::handleReady (const juce::uint8* payload, int size)
+{
+    if (size < packetNumberNibbles)
+        return;
+    host.requestAnswered();
+    if (downloading)
+    {
+        host.stopTimer (TIMER_BULK_DOWNLOAD);
+        downloading = false;
+        staged.clearQuick();
+    }
+    host.setTransmissionStateValue (sending);
+
+    const auto nibbles = readNibbles (payload, packetNumberNibbles);
+    const auto packetSize = (nibbles + 1) / 2;
+    const auto total = (std::uint32_t)bulkBuffer.size();
+    if (packetSize == 0 || (total + packetSize - 1) / packetSize > maxPacketCount)
+        return fail (Failure::badAnnouncement, true);
+
+    bulkPacketSize = (std::uint16_t)packetSize;
+    bulkTotalSize = total;
+    packetNumber = 0;
+    retryCount = 0;
+    restarts = 0;
+    uploading = true;
+    sendUploadPacket (0);
+    host.startTimer (TIMER_BULK_UPLOAD, timerPeriodMs);
+}
+
+void BulkTransfer::sendUploadPacket (std::uint16_t number)
+{
+    const auto start = (std::uint32_t)number * bulkPacketSize;
+    const auto count = start < bulkTotalSize ? juce::jmin ((std::uint32_t)bulkPacketSize, bulkTotalSize - start) : 0u;
+    // Only the low 8 bits of the number travel; the first byte is always 0.
+    juce::Array<juce::uint8> bytes{0x00, (juce::uint8) (number & 0xFF)};
+    bytes.addArray (bulkBuffer.getRawDataPointer() + start, (int)count);
+    host.sendSysEx (CMD_BULK_PACKET_HOST, bytes);
+}
+
+void BulkTransfer::handleAcknowledgement (const juce::uint8* payload, int size)
+{
+    if (!uploading)
+        return;
+    if (size < packetNumberNibbles)
+        return fail (Failure::shortPacket, true);
+
+    const auto number = readNibbles (payload, packetNumberNibbles);
+    if (number < packetNumber)
+        return; // a repeat
+    if (number > packetNumber)
+        return fail (Failure::badAcknowledgement, true);
+
+    retryCount = 0;
+    host.startTimer (TIMER_BULK_UPLOAD, timerPeriodMs);
+    const auto count = packetCount();
+    if (number + 1 >= count)
+        return; // the last packet arrived: the unit ends the upload next
+
+    ++packetNumber;
+    sendUploadPacket (packetNumber);
+
+    const auto queues = host.getQueues();
+    const auto type = host.getTransmissionType();
+    if (queues.uploadBatchActive && queues.importFileCount > 0)
+        host.transferProgress (queues.importIndex + 1, queues.importTargetCount);
+    else if (queues.uploadBatchActive && queues.irUploadFileCount >= 2)
+        host.transferProgress (queues.irUploadIndex + 1, queues.irUploadSlotCount);
+    else if (type == patchData || type == irData || type == patchSettings)
+        host.transferProgress (packetNumber + 1, (int)count);
+}
+
+void BulkTransfer::handleEnd (const juce::uint8* payload, int size)
+{
+    const int state = host.getTransmissionState();
+    // An end means something only while a bulk transfer runs or an upload
+    // is announced; a late or repeated one is not a second completion.
+    if (size < packetNumberNibbles || !(downloading || uploading || state == sending))
+        return;
+
+    const auto value = readNibbles (payload, packetNumberNibbles);
+    if (value == 2)
+    {
+        if (++restarts > restartLimit)
+            return fail (Failure::tooManyRestarts, true);
+        if (downloading)
+            return restartDownload();
+        if (uploading)
+        {
+            packetNumber = 0;
+            retryCount = 0;
+            sendUploadPacket (0);
+            host.startTimer (TIMER_BULK_UPLOAD, timerPeriodMs);
+        }
+        return;
+    }
+    if (value != 1)
+        return fail (Failure::abortedByUnit, false);
+    if (downloading)
+        return fail (Failure::endedEarly, false);
+    completeTransfer (state);
+}
+
+void BulkTransfer::completeTransfer (int oldState)
+{
+    clearTransfer();
+    host.setTransmissionStateValue (idle);
+
+    const auto q = host.getQueues();
+    if (q.exportReadActive && (std::int16_t) (q.exportReadIndex + 1) != q.exportReadCount)
+        host.transmissionNext();
+    else if (q.importFileCount > 0 && q.uploadBatchActive && q.importIndex + 1 != q.importTargetCount)
+        host.transmissionNext();
+    else if (q.irUploadFileCount > 0 && q.uploadBatchActive && q.irUploadIndex + 1 != q.irUploadSlotCount)
+        host.transmissionNext();
+    else
+        host.transmissionComplete (oldState);
+}
+
+void BulkTransfer::fail (Failure reason, bool tellUnit)
+{
+    if (tellUnit)
+    {
+        // Sent before the state returns to idle, like every frame of a transfer.
+        juce::Array<juce::uint8> abort{0x00, 0x00};
+        host.sendSysEx (CMD_BULK_END, abort);
+    }
+    clearTransfer();
+    host.setTransmissionStateValue (idle);
+    host.transmissionFailed (reason);
+}
+
+void BulkTransfer::clearTransfer()
+{
+    host.stopTimer (TIMER_BULK_DOWNLOAD);
+    host.stopTimer (TIMER_BULK_UPLOAD);
+    downloading = false;
+    uploading = false;
+    staged.clear();
+    retryCount = 0;
+    packetNumber = 0;
+    restarts = 0;
+}
+
+bool BulkTransfer::timerExpired (int timerId)
+{
+    if (timerId != TIMER_BULK_DOWNLOAD && timerId != TIMER_BULK_UPLOAD)
+        return false;
+
+    const bool running = timerId == TIMER_BULK_DOWNLOAD ? downloading : uploading;
+    if (!running)
+    {
+        host.stopTimer (timerId);
+        return true;
+    }
+    if (retryCount >= retryLimit)
+    {
+        fail (timerId == TIMER_BULK_DOWNLOAD ? Failure::noPacket : Failure::noAcknowledgement, true);
+        return true;
+    }
+    ++retryCount;
+    // A download asks again for the packet it wants. An upload packet is not
+    // repeated: how the unit takes a repeated packet is unknown, so a lost
+    // acknowledgement only runs the count down to the give-up.
+    if (timerId == TIMER_BULK_DOWNLOAD)
+        requestPacket (packetNumber);
+    host.startTimer (timerId, timerPeriodMs);
+    return true;
+}
+
+void BulkTransfer::connectionClosed()
+{
+    clearTransfer();
+    bulkBuffer.clear();
+}

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+
+// The bulk transfer protocol: downloads of record streams checked by CRC-32
+// and replayed through the engine's dispatcher, uploads in acknowledged
+// packets, and the end of a transfer with its batch queues. The engine owns
+// one and hands it the payloads of the four bulk codes the unit sends; all it
+// needs from the engine goes through Host, so tests drive it on its own.
+class BulkTransfer
+{
+public:
+    static constexpr std::uint32_t CMD_BULK_BEGIN = 0x04000000;
+    static constexpr std::uint32_t CMD_BULK_READY = 0x04000100;
+    static constexpr std::uint32_t CMD_BULK_PACKET_HOST = 0x04000200;
+    static constexpr std::uint32_t CMD_BULK_PACKET_UNIT = 0x04000300;
+    static constexpr std::uint32_t CMD_BULK_END = 0x04000400;
+
+    // The engine's transmission state and type values.
+    enum State
+    {
+        idle = 0,
+        sending = 1,
+        receiving = 2
+    };
+    enum Type
+    {
+        patchData = 1,
+        globalSettings = 2,
+        irData = 3,
+        patchSettings = 4,
+        patchIrSettings = 5,
+        patchTypes = 6,
+        patchNames = 7,
+        patchDspResources = 8
+    };
+
+    static constexpr int TIMER_BULK_DOWNLOAD = 2;
+    static constexpr int TIMER_BULK_UPLOAD = 5;
+    static constexpr int timerPeriodMs = 200;
+    // Timer expiries without an answer before a transfer is given up.
+    static constexpr int retryLimit = 9;
+    // Restarts of one download or upload from packet 0 (CRC mismatch, or the
+    // unit's end value 2) before it is given up.
+    static constexpr int restartLimit = 3;
+    // Stream nibbles taken by the trailing CRC-32.
+    static constexpr int crcNibbles = 8;
+
+    // Why a transfer was given up; each ends in exactly one report.
+    enum class Failure
+    {
+        badAnnouncement,    // packet size 0, total under 8 nibbles or over the type's limit, short frame
+        shortPacket,        // fewer data bytes than the packet must carry
+        packetPastEnd,      // a packet number at or past the announced count
+        crcMismatch,        // the stream's CRC failed on every restart
+        badRecordStream,    // the CRC held but the records are not well framed
+        noPacket,           // download packets stopped coming
+        noAcknowledgement,  // upload acknowledgements or the end stopped coming
+        badAcknowledgement, // an acknowledgement of a packet never sent
+        endedEarly,         // the unit ended a download before its last packet
+        abortedByUnit,      // the unit ended the transfer with a value other than 1
+        tooManyRestarts     // the unit asked for more restarts than allowed
+    };
+
+    // Queue positions the engine holds for the views; read at the end of a
+    // transfer and for progress.
+    struct Queues
+    {
+        bool exportReadActive = false;
+        int exportReadIndex = 0;
+        int exportReadCount = 0;
+        bool uploadBatchActive = false;
+        int importFileCount = 0;
+        int importIndex = 0;
+        int importTargetCount = 0;
+        int irUploadFileCount = 0;
+        int irUploadIndex = 0;
+        int irUploadSlotCount = 0;
+    };
+
+    class Host
+    {
+    public:
+        virtual ~Host() = default;
+        // A FORMAT_RAW request frame.
+        virtual void sendRawSysEx (std::uint32_t code, const juce::Array<juce::uint8>& bytes) = 0;
+        // A FORMAT_NIBBLE frame; while a transfer runs the sender appends its
+        // inner checksum to bytes.
+        virtual void sendSysEx (std::uint32_t code, juce::Array<juce::uint8>& bytes) = 0;
+        virtual void startTimer (int timerId, int periodMs) = 0;
+        virtual void stopTimer (int timerId) = 0;
+        virtual int getTransmissionState() const = 0;
+        // Sets the state as a plain value: no progress text, no screen lock.
+        virtual void setTransmissionStateValue (int state) = 0;
+        virtual int getTransmissionType() const = 0;
+        virtual Queues getQueues() const = 0;
+        // The request that started the transfer is answered: stop repeating it.
+        virtual void requestAnswered() = 0;
+        // A checked stream's records, in order, between begin and end.
+        virtual void beginReplay() {}
+        virtual void replayRecord (std::uint32_t code, const juce::uint8* payload, int payloadSize) = 0;
+        virtual void endReplay() {}
+        virtual void transferProgress (int current, int total) = 0;
+        virtual void transmissionNext() = 0;
+        virtual void transmissionComplete (int oldState) = 0;
+        virtual void transmissionFailed (Failure reason) = 0;
+    };
+
+    explicit BulkTransfer (Host& hostToUse) : host (hostToUse) {}
+
+    // Handles a frame of one of the bulk codes; payload is what lies between
+    // the command code and the frame checksum. Returns false for other codes.
+    bool handleFrame (std::uint32_t code, const juce::uint8* payload, int payloadSize);
+
+    // TIMER_BULK_DOWNLOAD or TIMER_BULK_UPLOAD expired; other ids are not ours.
+    bool timerExpired (int timerId);
+
+    // The ports closed: the running transfer is dropped without a report (the
+    // disconnection is the report) and its timers stop.
+    void connectionClosed();
+
+    // Most nibbles a download of this type may announce, CRC included; 0 for
+    // types that no download carries.
+    static std::uint32_t maxDownloadNibbles (int type) noexcept;
+
+    // Upload: the bytes to send, filled by the uploader before it announces.
+    juce::Array<juce::uint8> bulkBuffer;
+    // Download: stream nibbles including the CRC; upload: bytes to send.
+    std::uint32_t bulkTotalSize = 0;
+    // Download: nibbles per packet; upload: data bytes per packet.
+    std::uint16_t bulkPacketSize = 0;
+    // Download: the packet wanted next; upload: the packet last sent.
+    std::uint16_t packetNumber = 0;
+    // Timer expiries since the last accepted packet or acknowledgement.
+    int retryCount = 0;
+
+    bool isDownloading() const noexcept { return downloading; }
+    bool isUploading() const noexcept { return uploading; }
+    int getRestartCount() const noexcept { return restarts; }
+    // The nibbles of the running download received so far.
+    const juce::Array<juce::uint8>& getStagedNibbles() const noexcept { return staged; }
+
+private:
+    void handleBegin (const juce::uint8* payload, int size);
+    void handleReady (const juce::uint8* payload, int size);
+    void handleDownloadPacket (const juce::uint8* payload, int size);
+    void handleAcknowledgement (const juce::uint8* payload, int size);
+    void handleEnd (const juce::uint8* payload, int size);
+
+    void finishDownload();
+    void restartDownload();
+    void completeTransfer (int oldState);
+    void requestPacket (std::uint16_t number);
+    void sendUploadPacket (std::uint16_t number);
+    void fail (Failure reason, bool tellUnit);
+    void clearTransfer();
+    std::uint32_t packetCount() const noexcept;
+
+    Host& host;
+    juce::Array<juce::uint8> staged;
+    bool downloading = false;
+    bool uploading = false;
+    int restarts = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (BulkTransfer)
+};

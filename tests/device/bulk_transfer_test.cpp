@@ -1,0 +1,747 @@
+#include "device/BulkTransfer.h"
+#include "support/TestSupport.h"
+
+#include <zlib.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<juce::uint8>;
+using Failure = BulkTransfer::Failure;
+
+namespace
+{
+std::string hex (const juce::uint8* data, size_t size)
+{
+    std::string out;
+    for (size_t i = 0; i < size; ++i)
+        out += juce::String::toHexString (data[i]).paddedLeft ('0', 2).toUpperCase().toStdString() +
+               (i + 1 < size ? " " : "");
+    return out;
+}
+
+std::string codeText (std::uint32_t code)
+{
+    return juce::String::toHexString ((juce::int64)code).paddedLeft ('0', 8).toStdString();
+}
+
+const char* failureName (Failure f)
+{
+    switch (f)
+    {
+    case Failure::badAnnouncement:
+        return "badAnnouncement";
+    case Failure::shortPacket:
+        return "shortPacket";
+    case Failure::packetPastEnd:
+        return "packetPastEnd";
+    case Failure::crcMismatch:
+        return "crcMismatch";
+    case Failure::badRecordStream:
+        return "badRecordStream";
+    case Failure::noPacket:
+        return "noPacket";
+    case Failure::noAcknowledgement:
+        return "noAcknowledgement";
+    case Failure::badAcknowledgement:
+        return "badAcknowledgement";
+    case Failure::endedEarly:
+        return "endedEarly";
+    case Failure::abortedByUnit:
+        return "abortedByUnit";
+    case Failure::tooManyRestarts:
+        return "tooManyRestarts";
+    }
+    return "?";
+}
+
+// Stands in for the engine: logs every frame and call as text, holds the
+// transmission state and runs the two bulk timers by hand.
+struct FakeEngine : BulkTransfer::Host
+{
+    void sendRawSysEx (std::uint32_t code, const juce::Array<juce::uint8>& bytes) override
+    {
+        log.push_back ("raw " + codeText (code) + " " + hex (bytes.begin(), (size_t)bytes.size()));
+    }
+    void sendSysEx (std::uint32_t code, juce::Array<juce::uint8>& bytes) override
+    {
+        log.push_back ("nib " + codeText (code) + " " + hex (bytes.begin(), (size_t)bytes.size()));
+    }
+    void startTimer (int id, int ms) override { timers[id] = ms; }
+    void stopTimer (int id) override { timers.erase (id); }
+    int getTransmissionState() const override { return state; }
+    void setTransmissionStateValue (int s) override { state = s; }
+    int getTransmissionType() const override { return type; }
+    BulkTransfer::Queues getQueues() const override { return queues; }
+    void requestAnswered() override { log.push_back ("answered"); }
+    void beginReplay() override { log.push_back ("replay begin"); }
+    void replayRecord (std::uint32_t code, const juce::uint8* payload, int size) override
+    {
+        log.push_back ("replay " + codeText (code) + (size > 0 ? " " + hex (payload, (size_t)size) : ""));
+    }
+    void endReplay() override { log.push_back ("replay end"); }
+    void transferProgress (int current, int total) override
+    {
+        log.push_back ("progress " + std::to_string (current) + "/" + std::to_string (total));
+    }
+    void transmissionNext() override { log.push_back ("next"); }
+    void transmissionComplete (int oldState) override { log.push_back ("complete " + std::to_string (oldState)); }
+    void transmissionFailed (Failure reason) override
+    {
+        log.push_back (std::string ("failed ") + failureName (reason));
+    }
+
+    bool running (int id) const { return timers.count (id) != 0; }
+
+    std::vector<std::string> take()
+    {
+        auto out = log;
+        log.clear();
+        return out;
+    }
+
+    int state = BulkTransfer::idle;
+    int type = 0;
+    BulkTransfer::Queues queues;
+    std::map<int, int> timers;
+    std::vector<std::string> log;
+};
+
+Bytes nibbles16 (unsigned v)
+{
+    return {(juce::uint8) (v >> 12 & 15), (juce::uint8) (v >> 8 & 15), (juce::uint8) (v >> 4 & 15),
+            (juce::uint8) (v & 15)};
+}
+
+Bytes nibbles32 (std::uint32_t v)
+{
+    Bytes out;
+    for (int shift = 28; shift >= 0; shift -= 4)
+        out.push_back ((juce::uint8) (v >> shift & 15));
+    return out;
+}
+
+Bytes operator+ (Bytes a, const Bytes& b)
+{
+    a.insert (a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A download stream as the unit sends it: the records' nibbles, then the
+// CRC-32 of those nibbles as 8 nibbles.
+Bytes downloadStream (const Bytes& records)
+{
+    Bytes nibbles;
+    for (auto b : records)
+        nibbles.insert (nibbles.end(), {(juce::uint8) (b >> 4), (juce::uint8) (b & 15)});
+    const auto crc = (std::uint32_t)crc32 (crc32 (0L, Z_NULL, 0), nibbles.data(), (uInt)nibbles.size());
+    return nibbles + nibbles32 (crc);
+}
+
+// Two records: volume 100 and tempo 120; 16 bytes, 32 nibbles.
+const Bytes twoRecords{0x00, 0x06, 0x00, 0x00, 0x25, 0x00, 0x00, 0x64, 0x00, 0x06, 0x00, 0x00, 0x26, 0x00, 0x00, 0x78};
+
+struct BulkTransferTest : ::testing::Test
+{
+    FakeEngine engine;
+    BulkTransfer bulk{engine};
+
+    void unit (std::uint32_t code, const Bytes& payload)
+    {
+        bulk.handleFrame (code, payload.data(), (int)payload.size());
+    }
+
+    void startDownload (int type, std::uint32_t total, unsigned packetSize)
+    {
+        engine.state = BulkTransfer::receiving;
+        engine.type = type;
+        unit (BulkTransfer::CMD_BULK_BEGIN, nibbles32 (total) + nibbles16 (packetSize));
+    }
+
+    void packet (unsigned number, const Bytes& stream, size_t from, size_t count)
+    {
+        unit (BulkTransfer::CMD_BULK_PACKET_UNIT,
+              nibbles16 (number) + Bytes (stream.begin() + (long)from, stream.begin() + (long)(from + count)));
+    }
+
+    // Sends the whole stream in packets of the given size, in order.
+    void sendStream (const Bytes& stream, size_t packetSize)
+    {
+        for (size_t from = 0, n = 0; from < stream.size(); from += packetSize, ++n)
+            packet ((unsigned)n, stream, from, std::min (packetSize, stream.size() - from));
+    }
+
+    void startUpload (int type, const Bytes& data, unsigned unitNibbles)
+    {
+        bulk.bulkBuffer.clearQuick();
+        for (auto b : data)
+            bulk.bulkBuffer.add (b);
+        engine.state = BulkTransfer::sending;
+        engine.type = type;
+        unit (BulkTransfer::CMD_BULK_READY, nibbles16 (unitNibbles));
+    }
+
+    void ack (unsigned number) { unit (BulkTransfer::CMD_BULK_PACKET_UNIT, nibbles16 (number)); }
+    void end (unsigned value) { unit (BulkTransfer::CMD_BULK_END, nibbles16 (value)); }
+
+    // Expires a bulk timer while it runs; returns whether it was running.
+    bool expire (int id)
+    {
+        if (!engine.running (id))
+            return false;
+        bulk.timerExpired (id);
+        return true;
+    }
+
+    int count (const std::vector<std::string>& log, const std::string& prefix)
+    {
+        return (int)std::count_if (log.begin(), log.end(), [&] (auto& s) { return s.rfind (prefix, 0) == 0; });
+    }
+};
+} // namespace
+
+TEST_F (BulkTransferTest, WorkedDownloadReproducesTheTable)
+{
+    const auto stream = downloadStream (twoRecords);
+    ASSERT_EQ (stream.size(), 40u);
+
+    startDownload (BulkTransfer::patchData, 40, 16);
+    EXPECT_EQ (engine.take(), (std::vector<std::string>{"answered", "raw 04000200 00 00 00 00"}));
+    EXPECT_EQ (bulk.packetNumber, 0);
+    EXPECT_TRUE (engine.running (BulkTransfer::TIMER_BULK_DOWNLOAD));
+
+    packet (0, stream, 0, 16);
+    EXPECT_EQ (engine.take(), (std::vector<std::string>{"raw 04000200 00 00 00 01", "progress 1/3"}));
+    EXPECT_EQ (bulk.packetNumber, 1);
+    EXPECT_EQ (bulk.getStagedNibbles().size(), 16);
+
+    packet (1, stream, 16, 16);
+    EXPECT_EQ (engine.take(), (std::vector<std::string>{"raw 04000200 00 00 00 02", "progress 2/3"}));
+    EXPECT_EQ (bulk.getStagedNibbles().size(), 32);
+
+    packet (2, stream, 32, 8);
+    EXPECT_EQ (engine.take(),
+               (std::vector<std::string>{"replay begin", "replay 00002500 00 64", "replay 00002600 00 78", "replay end",
+                                         "nib 04000400 00 01", "complete 2"}));
+    EXPECT_EQ (engine.state, BulkTransfer::idle);
+    EXPECT_FALSE (engine.running (BulkTransfer::TIMER_BULK_DOWNLOAD));
+    EXPECT_EQ (bulk.packetNumber, 0);
+    EXPECT_EQ (bulk.retryCount, 0);
+}
+
+TEST_F (BulkTransferTest, WorkedUploadReproducesTheTable)
+{
+    const Bytes data{0xB0, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8, 0xB9};
+    startUpload (BulkTransfer::patchData, data, 8);
+    EXPECT_EQ (engine.take(), (std::vector<std::string>{"answered", "nib 04000200 00 00 B0 B1 B2 B3"}));
+    EXPECT_EQ (engine.state, BulkTransfer::sending);
+    EXPECT_EQ (bulk.bulkTotalSize, 10u);
+    EXPECT_EQ (bulk.bulkPacketSize, 4);
+
+    ack (0);
+    EXPECT_EQ (engine.take(), (std::vector<std::string>{"nib 04000200 00 01 B4 B5 B6 B7", "progress 2/3"}));
+    EXPECT_EQ (bulk.packetNumber, 1);
+
+    ack (1);
+    EXPECT_EQ (engine.take(), (std::vector<std::string>{"nib 04000200 00 02 B8 B9", "progress 3/3"}));
+    EXPECT_EQ (bulk.packetNumber, 2);
+
+    end (1);
+    EXPECT_EQ (engine.take(), (std::vector<std::string>{"complete 1"}));
+    EXPECT_EQ (engine.state, BulkTransfer::idle);
+    EXPECT_FALSE (engine.running (BulkTransfer::TIMER_BULK_UPLOAD));
+}
+
+TEST_F (BulkTransferTest, DownloadStreamShapes)
+{
+    // (packet size) for the same 40-nibble stream: a full last packet, a
+    // CRC split across two packets, and one packet for everything.
+    for (unsigned packetSize : {8u, 20u, 13u, 5u, 40u, 64u})
+    {
+        SCOPED_TRACE (packetSize);
+        startDownload (BulkTransfer::patchData, 40, packetSize);
+        sendStream (downloadStream (twoRecords), packetSize);
+        auto log = engine.take();
+        EXPECT_EQ (count (log, "replay 0000"), 2);
+        EXPECT_EQ (count (log, "complete"), 1);
+        EXPECT_EQ (count (log, "failed"), 0);
+    }
+}
+
+TEST_F (BulkTransferTest, RepeatedAndSkippedPacketsFollowThePacketWanted)
+{
+    const auto stream = downloadStream (twoRecords);
+    startDownload (BulkTransfer::patchData, 40, 16);
+    packet (0, stream, 0, 16);
+    engine.take();
+
+    // A repeat is dropped without an answer.
+    packet (0, stream, 0, 16);
+    EXPECT_TRUE (engine.take().empty());
+    EXPECT_EQ (bulk.packetNumber, 1);
+
+    // A higher number fills the wanted slot; the next request is for 2.
+    packet (2, stream, 16, 16);
+    EXPECT_EQ (engine.take(), (std::vector<std::string>{"raw 04000200 00 00 00 02", "progress 2/3"}));
+    packet (2, stream, 32, 8);
+    EXPECT_EQ (count (engine.take(), "complete"), 1);
+}
+
+TEST_F (BulkTransferTest, CrcMismatchRestartsFromPacketZeroThenGivesUp)
+{
+    auto stream = downloadStream (twoRecords);
+    stream[39] ^= 1;
+    startDownload (BulkTransfer::patchData, 40, 16);
+    engine.take();
+
+    for (int restart = 1; restart <= BulkTransfer::restartLimit; ++restart)
+    {
+        sendStream (stream, 16);
+        auto log = engine.take();
+        EXPECT_EQ (log.back(), "raw 04000200 00 00 00 00");
+        EXPECT_EQ (bulk.packetNumber, 0);
+        EXPECT_EQ (bulk.getStagedNibbles().size(), 0);
+        EXPECT_EQ (engine.state, BulkTransfer::receiving);
+    }
+    sendStream (stream, 16);
+    auto log = engine.take();
+    EXPECT_EQ (count (log, "replay"), 0);
+    EXPECT_EQ (std::vector<std::string> (log.end() - 2, log.end()),
+               (std::vector<std::string>{"nib 04000400 00 00", "failed crcMismatch"}));
+    EXPECT_EQ (engine.state, BulkTransfer::idle);
+
+    // A good stream after a restart still completes.
+    startDownload (BulkTransfer::patchData, 40, 16);
+    sendStream (stream, 16);
+    sendStream (downloadStream (twoRecords), 16);
+    EXPECT_EQ (count (engine.take(), "complete"), 1);
+}
+
+// Each hostile announcement, packet or stream ends in one reported failure,
+// with nothing replayed and the transfer over.
+TEST_F (BulkTransferTest, HostileDownloadsEndInOneFailure)
+{
+    const auto stream = downloadStream (twoRecords);
+    const auto patchLimit = BulkTransfer::maxDownloadNibbles (BulkTransfer::patchData);
+    struct Case
+    {
+        const char* name;
+        std::function<void (BulkTransferTest&)> run;
+        const char* failure;
+    };
+    const std::vector<Case> cases{
+        {"packet size 0", [] (auto& t) { t.startDownload (BulkTransfer::patchData, 40, 0); }, "badAnnouncement"},
+        {"total under 8", [] (auto& t) { t.startDownload (BulkTransfer::patchData, 7, 16); }, "badAnnouncement"},
+        {"total over the patch limit",
+         [=] (auto& t) { t.startDownload (BulkTransfer::patchData, patchLimit + 1, 256); }, "badAnnouncement"},
+        {"total over the global limit",
+         [] (auto& t)
+         {
+             t.startDownload (BulkTransfer::globalSettings,
+                              BulkTransfer::maxDownloadNibbles (BulkTransfer::globalSettings) + 1, 256);
+         },
+         "badAnnouncement"},
+        {"more packets than numbers", [] (auto& t) { t.startDownload (BulkTransfer::patchDspResources, 0x10001, 1); },
+         "badAnnouncement"},
+        {"short announcement",
+         [] (auto& t)
+         {
+             t.engine.state = BulkTransfer::receiving;
+             t.engine.type = BulkTransfer::patchData;
+             t.unit (BulkTransfer::CMD_BULK_BEGIN, nibbles32 (40));
+         },
+         "badAnnouncement"},
+        {"packet without a number",
+         [=] (auto& t)
+         {
+             t.startDownload (BulkTransfer::patchData, 40, 16);
+             t.unit (BulkTransfer::CMD_BULK_PACKET_UNIT, Bytes{0, 0});
+         },
+         "shortPacket"},
+        {"short packet",
+         [=] (auto& t)
+         {
+             t.startDownload (BulkTransfer::patchData, 40, 16);
+             t.packet (0, stream, 0, 15);
+         },
+         "shortPacket"},
+        {"short last packet",
+         [=] (auto& t)
+         {
+             t.startDownload (BulkTransfer::patchData, 40, 16);
+             t.packet (0, stream, 0, 16);
+             t.packet (1, stream, 16, 16);
+             t.packet (2, stream, 32, 7);
+         },
+         "shortPacket"},
+        {"packet number past the end",
+         [=] (auto& t)
+         {
+             t.startDownload (BulkTransfer::patchData, 40, 16);
+             t.packet (3, stream, 0, 16);
+         },
+         "packetPastEnd"},
+        {"record length under 4",
+         [] (auto& t)
+         {
+             t.startDownload (BulkTransfer::patchData, 16 + 8, 16);
+             t.sendStream (downloadStream ({0x00, 0x03, 0x00, 0x00, 0x25, 0x00, 0x00, 0x00}), 16);
+         },
+         "badRecordStream"},
+        {"record running past the data",
+         [] (auto& t)
+         {
+             t.startDownload (BulkTransfer::patchData, 16 + 8, 16);
+             t.sendStream (downloadStream ({0x00, 0x07, 0x00, 0x00, 0x25, 0x00, 0x00, 0x64}), 16);
+         },
+         "badRecordStream"},
+        {"odd nibble count",
+         [] (auto& t)
+         {
+             auto s = downloadStream (twoRecords);
+             Bytes odd (s.begin(), s.begin() + 32);
+             odd.push_back (0);
+             const auto crc = (std::uint32_t)crc32 (crc32 (0L, Z_NULL, 0), odd.data(), (uInt)odd.size());
+             odd = odd + nibbles32 (crc);
+             t.startDownload (BulkTransfer::patchData, (std::uint32_t)odd.size(), 64);
+             t.sendStream (odd, 64);
+         },
+         "badRecordStream"},
+        {"unit ends before the last packet",
+         [=] (auto& t)
+         {
+             t.startDownload (BulkTransfer::patchData, 40, 16);
+             t.packet (0, stream, 0, 16);
+             t.end (1);
+         },
+         "endedEarly"},
+        {"unit aborts",
+         [=] (auto& t)
+         {
+             t.startDownload (BulkTransfer::patchData, 40, 16);
+             t.end (0);
+         },
+         "abortedByUnit"},
+        {"unit ends with an unknown value",
+         [=] (auto& t)
+         {
+             t.startDownload (BulkTransfer::patchData, 40, 16);
+             t.end (7);
+         },
+         "abortedByUnit"},
+        {"unit restarts without end",
+         [=] (auto& t)
+         {
+             t.startDownload (BulkTransfer::patchData, 40, 16);
+             for (int i = 0; i <= BulkTransfer::restartLimit; ++i)
+                 t.end (2);
+         },
+         "tooManyRestarts"},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        engine.take();
+        c.run (*this);
+        auto log = engine.take();
+        EXPECT_EQ (count (log, "failed"), 1);
+        EXPECT_EQ (log.back(), std::string ("failed ") + c.failure);
+        EXPECT_EQ (count (log, "replay"), 0);
+        EXPECT_EQ (count (log, "complete"), 0);
+        EXPECT_EQ (engine.state, BulkTransfer::idle);
+        EXPECT_TRUE (engine.timers.empty());
+        EXPECT_FALSE (bulk.isDownloading());
+
+        // The unit is told to stop unless it ended the transfer itself.
+        const bool unitEnded = c.failure == std::string ("endedEarly") || c.failure == std::string ("abortedByUnit");
+        EXPECT_EQ (count (log, "nib 04000400 00 00"), unitEnded ? 0 : 1);
+
+        // Nothing that arrives afterwards revives it.
+        packet (1, stream, 16, 16);
+        packet (2, stream, 32, 8);
+        end (1);
+        EXPECT_TRUE (engine.take().empty());
+    }
+}
+
+TEST_F (BulkTransferTest, AnnouncementsOutsideADownloadAreIgnored)
+{
+    // Not receiving, or receiving a read-out that no download answers.
+    for (auto [state, type] : {std::pair{BulkTransfer::idle, BulkTransfer::patchData},
+                               std::pair{BulkTransfer::receiving, BulkTransfer::patchNames}})
+    {
+        engine.state = state;
+        engine.type = type;
+        unit (BulkTransfer::CMD_BULK_BEGIN, nibbles32 (40) + nibbles16 (16));
+        unit (BulkTransfer::CMD_BULK_PACKET_UNIT, nibbles16 (0) + Bytes (16, 0));
+        end (1);
+        EXPECT_TRUE (engine.take().empty());
+        EXPECT_EQ (engine.state, state);
+    }
+}
+
+TEST_F (BulkTransferTest, DownloadTimerAsksAgainThenGivesUpOnce)
+{
+    const auto stream = downloadStream (twoRecords);
+    startDownload (BulkTransfer::patchData, 40, 16);
+    packet (0, stream, 0, 16);
+    engine.take();
+
+    // Lost answers: each expiry asks for packet 1 again; an accepted packet
+    // restores the budget.
+    for (int i = 0; i < 5; ++i)
+        expire (BulkTransfer::TIMER_BULK_DOWNLOAD);
+    EXPECT_EQ (engine.take(), std::vector<std::string> (5, "raw 04000200 00 00 00 01"));
+    packet (1, stream, 16, 16);
+    EXPECT_EQ (bulk.retryCount, 0);
+    engine.take();
+
+    for (int i = 0; i < BulkTransfer::retryLimit; ++i)
+        expire (BulkTransfer::TIMER_BULK_DOWNLOAD);
+    EXPECT_EQ (engine.take(), std::vector<std::string> (BulkTransfer::retryLimit, "raw 04000200 00 00 00 02"));
+    expire (BulkTransfer::TIMER_BULK_DOWNLOAD);
+    EXPECT_EQ (engine.take(), (std::vector<std::string>{"nib 04000400 00 00", "failed noPacket"}));
+    EXPECT_EQ (engine.state, BulkTransfer::idle);
+    EXPECT_FALSE (expire (BulkTransfer::TIMER_BULK_DOWNLOAD));
+}
+
+TEST_F (BulkTransferTest, LostAcknowledgementEndsInOneFailureWithoutResending)
+{
+    startUpload (BulkTransfer::patchData, Bytes (10, 0x11), 8);
+    ack (0);
+    engine.take();
+    for (int i = 0; i < BulkTransfer::retryLimit; ++i)
+        expire (BulkTransfer::TIMER_BULK_UPLOAD);
+    EXPECT_TRUE (engine.take().empty());
+    expire (BulkTransfer::TIMER_BULK_UPLOAD);
+    EXPECT_EQ (engine.take(), (std::vector<std::string>{"nib 04000400 00 00", "failed noAcknowledgement"}));
+    EXPECT_EQ (engine.state, BulkTransfer::idle);
+    EXPECT_FALSE (expire (BulkTransfer::TIMER_BULK_UPLOAD));
+}
+
+TEST_F (BulkTransferTest, UploadAcknowledgementRules)
+{
+    // A repeat is ignored; an acknowledgement of the last packet sends
+    // nothing and waits for the end; one for a packet never sent fails.
+    startUpload (BulkTransfer::patchData, Bytes (10, 0x22), 8);
+    ack (0);
+    engine.take();
+    ack (0);
+    EXPECT_TRUE (engine.take().empty());
+    ack (1);
+    ack (2);
+    auto log = engine.take();
+    EXPECT_EQ (log.size(), 2u); // packet 2 and its progress, nothing for the ack of 2
+    EXPECT_TRUE (engine.running (BulkTransfer::TIMER_BULK_UPLOAD));
+    end (1);
+    EXPECT_EQ (engine.take(), (std::vector<std::string>{"complete 1"}));
+
+    for (unsigned bad : {3u, 2u})
+    {
+        startUpload (BulkTransfer::patchData, Bytes (10, 0x22), 8);
+        ack (0);
+        engine.take();
+        ack (bad); // past the end, or ahead of what was sent
+        EXPECT_EQ (engine.take(), (std::vector<std::string>{"nib 04000400 00 00", "failed badAcknowledgement"}));
+    }
+
+    // An empty buffer sends packet 0 with no data; its acknowledgement ends it.
+    startUpload (BulkTransfer::irData, {}, 8);
+    EXPECT_EQ (engine.take(), (std::vector<std::string>{"answered", "nib 04000200 00 00"}));
+    ack (0);
+    EXPECT_TRUE (engine.take().empty());
+
+    // Packet size 0 from the unit.
+    startUpload (BulkTransfer::irData, Bytes (4, 1), 0);
+    EXPECT_EQ (engine.take(), (std::vector<std::string>{"answered", "nib 04000400 00 00", "failed badAnnouncement"}));
+}
+
+TEST_F (BulkTransferTest, UploadPastTwoHundredFiftySixPacketsWrapsTheNumberByte)
+{
+    Bytes data (300);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = (juce::uint8)i;
+    startUpload (BulkTransfer::irData, data, 1); // one byte per packet
+    engine.take();
+    for (unsigned n = 0; n < 299; ++n)
+        ack (n);
+    auto log = engine.take();
+    // Packets 1..299 with their progress: packet 256 carries number byte 00.
+    ASSERT_EQ (log.size(), 2u * 299);
+    EXPECT_EQ (log[2 * 254], "nib 04000200 00 FF FF");
+    EXPECT_EQ (log[2 * 255], "nib 04000200 00 00 00");
+    EXPECT_EQ (log[2 * 256], "nib 04000200 00 01 01");
+    EXPECT_EQ (log[2 * 255 + 1], "progress 257/300");
+    ack (299);
+    end (1);
+    EXPECT_EQ (engine.take(), (std::vector<std::string>{"complete 1"}));
+}
+
+TEST_F (BulkTransferTest, UnitRestartsAndAborts)
+{
+    const auto stream = downloadStream (twoRecords);
+
+    // Value 2 in a download: from packet 0 again, still receiving.
+    startDownload (BulkTransfer::patchData, 40, 16);
+    packet (0, stream, 0, 16);
+    engine.take();
+    end (2);
+    EXPECT_EQ (engine.take(), (std::vector<std::string>{"raw 04000200 00 00 00 00"}));
+    EXPECT_EQ (engine.state, BulkTransfer::receiving);
+    sendStream (stream, 16);
+    EXPECT_EQ (count (engine.take(), "complete"), 1);
+
+    // Value 2 in an upload: packet 0 again.
+    startUpload (BulkTransfer::patchData, {1, 2, 3, 4, 5, 6}, 8);
+    ack (0);
+    engine.take();
+    end (2);
+    EXPECT_EQ (engine.take(), (std::vector<std::string>{"nib 04000200 00 00 01 02 03 04"}));
+    ack (0);
+    ack (1);
+    end (1);
+    EXPECT_EQ (engine.take().back(), "complete 1");
+
+    // Value 0 in an upload: one failure, nothing sent back.
+    startUpload (BulkTransfer::patchData, {1, 2, 3, 4, 5, 6}, 8);
+    engine.take();
+    end (0);
+    EXPECT_EQ (engine.take(), (std::vector<std::string>{"failed abortedByUnit"}));
+    EXPECT_EQ (engine.state, BulkTransfer::idle);
+
+    // An end with nothing running is no second completion.
+    end (1);
+    end (0);
+    EXPECT_TRUE (engine.take().empty());
+}
+
+TEST_F (BulkTransferTest, EndChoosesNextOrCompleteFromTheQueues)
+{
+    struct Case
+    {
+        const char* name;
+        BulkTransfer::Queues queues;
+        const char* expected;
+    };
+    auto q = [] (auto fill)
+    {
+        BulkTransfer::Queues queues;
+        fill (queues);
+        return queues;
+    };
+    const std::vector<Case> cases{
+        {"no queue", {}, "complete 1"},
+        {"export read, more to come",
+         q ([] (auto& x) { x.exportReadActive = true, x.exportReadIndex = 0, x.exportReadCount = 3; }), "next"},
+        {"export read, last",
+         q ([] (auto& x) { x.exportReadActive = true, x.exportReadIndex = 2, x.exportReadCount = 3; }), "complete 1"},
+        {"import, more to come",
+         q ([] (auto& x)
+            { x.uploadBatchActive = true, x.importFileCount = 3, x.importIndex = 1, x.importTargetCount = 3; }),
+         "next"},
+        {"import, last",
+         q ([] (auto& x)
+            { x.uploadBatchActive = true, x.importFileCount = 3, x.importIndex = 2, x.importTargetCount = 3; }),
+         "complete 1"},
+        {"import, batch not active",
+         q ([] (auto& x) { x.importFileCount = 3, x.importIndex = 0, x.importTargetCount = 3; }), "complete 1"},
+        {"IR, more to come",
+         q ([] (auto& x)
+            { x.uploadBatchActive = true, x.irUploadFileCount = 2, x.irUploadIndex = 0, x.irUploadSlotCount = 2; }),
+         "next"},
+        {"IR, last",
+         q ([] (auto& x)
+            { x.uploadBatchActive = true, x.irUploadFileCount = 2, x.irUploadIndex = 1, x.irUploadSlotCount = 2; }),
+         "complete 1"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        engine.queues = c.queues;
+        startUpload (BulkTransfer::patchData, {1, 2}, 8);
+        ack (0);
+        engine.take();
+        end (1);
+        EXPECT_EQ (engine.take(), (std::vector<std::string>{c.expected}));
+    }
+}
+
+TEST_F (BulkTransferTest, ProgressCountsPatchesInABatchAndPacketsOtherwise)
+{
+    const auto stream = downloadStream (twoRecords);
+    struct Case
+    {
+        const char* name;
+        bool download;
+        int type;
+        BulkTransfer::Queues queues;
+        const char* expected; // after the first packet; empty for none
+    };
+    BulkTransfer::Queues exportRead;
+    exportRead.exportReadActive = true, exportRead.exportReadIndex = 4, exportRead.exportReadCount = 9;
+    BulkTransfer::Queues imports;
+    imports.uploadBatchActive = true, imports.importFileCount = 3, imports.importIndex = 0,
+    imports.importTargetCount = 3;
+    BulkTransfer::Queues oneIR;
+    oneIR.uploadBatchActive = true, oneIR.irUploadFileCount = 1, oneIR.irUploadSlotCount = 1;
+    BulkTransfer::Queues twoIRs;
+    twoIRs.uploadBatchActive = true, twoIRs.irUploadFileCount = 2, twoIRs.irUploadIndex = 1,
+    twoIRs.irUploadSlotCount = 2;
+    const std::vector<Case> cases{
+        {"patch download", true, BulkTransfer::patchData, {}, "progress 1/3"},
+        {"export read", true, BulkTransfer::patchData, exportRead, "progress 5/9"},
+        {"DSP resources", true, BulkTransfer::patchDspResources, {}, "progress 1/3"},
+        {"global settings", true, BulkTransfer::globalSettings, {}, ""},
+        {"patch upload", false, BulkTransfer::patchData, {}, "progress 2/3"},
+        {"import batch", false, BulkTransfer::patchData, imports, "progress 1/3"},
+        {"one IR", false, BulkTransfer::irData, oneIR, "progress 2/3"},
+        {"IR batch", false, BulkTransfer::irData, twoIRs, "progress 2/2"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        engine.queues = c.queues;
+        if (c.download)
+        {
+            startDownload (c.type, 40, 16);
+            engine.take();
+            packet (0, stream, 0, 16);
+        }
+        else
+        {
+            startUpload (c.type, Bytes (10, 0), 8);
+            engine.take();
+            ack (0);
+        }
+        auto log = engine.take();
+        EXPECT_EQ (log.size() == 2 ? log[1] : std::string(), c.expected);
+        engine.state = BulkTransfer::idle;
+        bulk.connectionClosed();
+    }
+}
+
+TEST_F (BulkTransferTest, DisconnectionDropsTheTransferSilently)
+{
+    startDownload (BulkTransfer::patchData, 40, 16);
+    bulk.bulkBuffer.add (1);
+    engine.take();
+    bulk.connectionClosed();
+    EXPECT_TRUE (engine.take().empty());
+    EXPECT_TRUE (engine.timers.empty());
+    EXPECT_FALSE (bulk.isDownloading());
+    EXPECT_TRUE (bulk.bulkBuffer.isEmpty());
+}
+
+TEST_F (BulkTransferTest, RecordOfLengthFourIsReplayedWithoutPayload)
+{
+    const Bytes records{0x00, 0x04, 0x00, 0x00, 0x38, 0x00, 0x00, 0x06, 0x00, 0x00, 0x25, 0x00, 0x01, 0x2C};
+    const auto stream = downloadStream (records);
+    startDownload (BulkTransfer::patchSettings, (std::uint32_t)stream.size(), 16);
+    sendStream (stream, 16);
+    auto log = engine.take();
+    EXPECT_EQ (std::vector<std::string> (log.end() - 6, log.end()),
+               (std::vector<std::string>{"replay begin", "replay 00003800", "replay 00002500 01 2C", "replay end",
+                                         "nib 04000400 00 01", "complete 2"}));
+}
