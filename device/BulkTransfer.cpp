@@ -1,5 +1,10 @@
 #include "device/BulkTransfer.h"
 
+#include "device/PatchRecordStream.h"
+#include "device/stores/GlobalRecord.h"
+#include "device/stores/PatchRecord.h"
+#include "device/stores/PresetManager.h"
+
 #include <zlib.h>
 
 namespace
@@ -18,9 +23,9 @@ constexpr int totalSizeNibbles = 8;
 constexpr std::uint32_t maxPacketCount = 0x10000;
 
 // Record images the downloads fill, in bytes.
-constexpr std::uint32_t patchRecordBytes = 3865;
-constexpr std::uint32_t globalRecordBytes = 952;
-constexpr std::uint32_t patchCount = 300;
+constexpr std::uint32_t patchRecordBytes = PatchRecord::numBytes;
+constexpr std::uint32_t globalRecordBytes = GlobalRecord::numBytes;
+constexpr std::uint32_t patchCount = PresetManager::numPatches;
 // A stream may spend a length and a code on every few bytes of its record:
 // allow four stream bytes per record byte.
 constexpr std::uint32_t framingAllowance = 4;
@@ -30,31 +35,6 @@ constexpr std::uint32_t streamNibblesFor (std::uint32_t recordBytes)
     return recordBytes * framingAllowance * 2 + (std::uint32_t)BulkTransfer::crcNibbles;
 }
 
-// Calls visit for each record of a stream when every record is whole (length
-// at least 4, inside the data); visits nothing and returns false otherwise.
-template <typename Visitor>
-bool forEachRecord (const juce::uint8* data, int size, Visitor&& visit)
-{
-    for (int pass = 0; pass < 2; ++pass)
-    {
-        for (int pos = 0; pos < size;)
-        {
-            if (size - pos < 6)
-                return false;
-            const int length = (data[pos] << 8) | data[pos + 1];
-            if (length < 4 || length > size - pos - 2)
-                return false;
-            if (pass == 1)
-            {
-                const auto code = (std::uint32_t)data[pos + 2] << 24 | (std::uint32_t)data[pos + 3] << 16 |
-                                  (std::uint32_t)data[pos + 4] << 8 | (std::uint32_t)data[pos + 5];
-                visit (code, data + pos + 6, length - 4);
-            }
-            pos += 2 + length;
-        }
-    }
-    return true;
-}
 } // namespace
 
 std::uint32_t BulkTransfer::maxDownloadNibbles (int type) noexcept
@@ -211,13 +191,13 @@ void BulkTransfer::finishDownload()
         joined[i / 2] |= (juce::uint8) ((staged[i] & 0x0F) << ((i % 2 == 0) ? 4 : 0));
     const int joinedSize = (dataNibbles + 1) / 2;
 
-    if (!forEachRecord (joined, joinedSize, [] (std::uint32_t, const juce::uint8*, int) {}))
+    // An empty stream fills nothing and fails like a badly framed one.
+    if (!PatchRecordStream::forEachRecord (joined, (size_t)joinedSize, [] (const PresetFileRecord&) {}))
         return fail (Failure::badRecordStream, true);
-
     host.beginReplay();
-    forEachRecord (joined, joinedSize,
-                   [this] (std::uint32_t code, const juce::uint8* payload, int payloadSize)
-                   { host.replayRecord (code, payload, payloadSize); });
+    PatchRecordStream::forEachRecord (joined, (size_t)joinedSize,
+                                      [this] (const PresetFileRecord& record)
+                                      { host.replayRecord (record.code, record.payload, record.payloadSize); });
     host.endReplay();
 
     juce::Array<juce::uint8> done{0x00, 0x01};

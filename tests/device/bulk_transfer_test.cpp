@@ -396,6 +396,13 @@ TEST_F (BulkTransferTest, HostileDownloadsEndInOneFailure)
              t.sendStream (downloadStream ({0x00, 0x07, 0x00, 0x00, 0x25, 0x00, 0x00, 0x64}), 16);
          },
          "badRecordStream"},
+        {"empty stream",
+         [] (auto& t)
+         {
+             t.startDownload (BulkTransfer::patchData, 8, 16);
+             t.sendStream (downloadStream ({}), 16);
+         },
+         "badRecordStream"},
         {"odd nibble count",
          [] (auto& t)
          {
