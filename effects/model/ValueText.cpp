@@ -201,15 +201,23 @@ double readNumber (const juce::String& text)
     const auto value = text.getFloatValue();
     return std::isfinite (value) ? (double)value : 0.0;
 }
+} // namespace
 
-// Like C atoi (leading blanks, sign, digits), clamped to int.
-int readLeadingInt (const juce::String& text)
+int leadingInt (const juce::String& text)
 {
-    const auto value = text.getLargeIntValue();
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    // Saturates instead of overflowing on long digit runs.
+    juce::int64 value = 0;
+    for (; p.isDigit(); ++p)
+        value = juce::jmin ((juce::int64)std::numeric_limits<int>::max() + 1, value * 10 + (*p - '0'));
+    if (negative)
+        value = -value;
     return (int)juce::jlimit ((juce::int64)std::numeric_limits<int>::min(),
                               (juce::int64)std::numeric_limits<int>::max(), value);
 }
-} // namespace
 
 juce::String numberText (double value) { return juce::String (value); }
 
@@ -316,7 +324,7 @@ double strToVal (const juce::String& code, const juce::String& text)
             return readNumber (text.dropLastCharacters (1));
         return readNumber (text);
     case Rule::oneBased:
-        return (double)readLeadingInt (text) - 1.0;
+        return (double)leadingInt (text) - 1.0;
     }
     return readNumber (text);
 }

@@ -29,6 +29,11 @@ juce::String valToStr (const juce::String& code, int decimals, double value);
 // at the start of the text (0 when there is none). Never bounds the result.
 double strToVal (const juce::String& code, const juce::String& text);
 
+// The integer at the start of the text as C's atoi reads it (blanks, sign,
+// digits; 0 when there are none), clamped to the int range. Catalogue
+// integers ("Code", "index") are read the same way.
+int leadingInt (const juce::String& text);
+
 // True for the codes the formatter names, including the numbered codes
 // that deliberately show a plain number.
 bool isKnownValueCode (const juce::String& code);
