@@ -1,0 +1,48 @@
+#pragma once
+
+#include "effects/model/ModuleType.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// One described algorithm of "description.xml". Never shown; its "ID" is
+// kept in the PARAM_ID property.
+class DescriptionItem : public juce::Component
+{
+public:
+    explicit DescriptionItem (const juce::XmlElement& itemElement);
+    ~DescriptionItem() override;
+
+    juce::String name;
+    juce::String description;
+    juce::String category; // the holding category's name, set by DescriptionModel
+    int code = 0;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DescriptionItem)
+};
+
+// The algorithm descriptions the effect browser shows, one list per module
+// category, read once from "File/description.xml".
+class DescriptionModel : public juce::DeletedAtShutdown
+{
+public:
+    static DescriptionModel* getInstance();
+
+    // Descriptions read from the given file. A missing, empty or malformed
+    // file, or one without "Modules", gives empty lists.
+    explicit DescriptionModel (const juce::File& descriptionFile);
+    ~DescriptionModel() override;
+
+    // Category number 1..16 (MODULE_TYPE + 1) and algorithm name (letter case
+    // ignored): the first matching item, or null. The item stays owned here.
+    DescriptionItem* getItem (int category, const juce::String& algorithmName) const;
+
+    std::unique_ptr<juce::XmlElement> document;
+    juce::XmlElement* modulesElement = nullptr;
+    juce::OwnedArray<DescriptionItem> items[moduleTypeCount]; // by MODULE_TYPE
+
+private:
+    static DescriptionModel* instance;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DescriptionModel)
+};
