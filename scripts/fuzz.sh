@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, ASan + UBSan) in build-fuzz, on top of
+# the GUI-free JUCE library and the core library only, and runs every target
+# that has a seed folder fuzz/corpus/<target>/. Inputs the fuzzer finds go to
+# fuzz-corpus-work/<target>/, crashes to fuzz-corpus-work/<target>-crash-*.
+# With no arguments each target makes a fixed number of runs; arguments
+# replace that and go to every target (for example -max_total_time=1800).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build-fuzz"
+work="$root/fuzz-corpus-work"
+jobs="$(nproc)"
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLUMORA_FUZZ=ON -DLUMORA_BUILD_TESTS=OFF -DLUMORA_BUILD_BENCH=OFF >/dev/null
+if ! cmake --build "$build" --target lumora_fuzz -- -j "$jobs" >"$build/build.log" 2>&1; then
+    grep -E -A5 'error|FAILED' "$build/build.log" | head -80
+    exit 1
+fi
+
+args=("$@")
+if [ ${#args[@]} -eq 0 ]; then
+    args=(-runs=300000 -seed=1)
+fi
+for seeds in "$root"/fuzz/corpus/*/; do
+    name="$(basename "$seeds")"
+    target="$build/fuzz/$name"
+    if [ ! -x "$target" ]; then
+        echo "fuzz/corpus/$name has no fuzz target $name" >&2
+        exit 1
+    fi
+    mkdir -p "$work/$name"
+    echo "fuzzing $name ${args[*]}"
+    if ! "$target" -artifact_prefix="$work/$name-" "${args[@]}" "$work/$name" "$seeds" >"$work/$name.log" 2>&1; then
+        tail -60 "$work/$name.log"
+        exit 1
+    fi
+    tail -1 "$work/$name.log"
+done
