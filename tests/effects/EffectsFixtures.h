@@ -11,8 +11,9 @@ struct ScopedResourceFolder
 {
     ScopedResourceFolder()
     {
+        // Unique per process: ctest runs tests in parallel processes.
         root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getNonexistentChildFile ("lumora-resources", {}, false);
+                   .getChildFile ("lumora-resources-" + juce::Uuid().toString());
         root.getChildFile ("File").createDirectory();
         ResourceFolderSeam::overrideRoot (root.getFullPathName());
     }
