@@ -229,7 +229,7 @@ void BulkTransfer::handleReady (const juce::uint8* payload, int size)
 
     const auto nibbles = readNibbles (payload, packetNumberNibbles);
     const auto packetSize = (nibbles + 1) / 2;
-    const auto total = (std::uint32_t)bulkBuffer.size();
+    const auto total = (std::uint32_t)host.getBulkBuffer().size();
     if (packetSize == 0 || (total + packetSize - 1) / packetSize > maxPacketCount)
         return fail (Failure::badAnnouncement, true);
 
@@ -249,7 +249,7 @@ void BulkTransfer::sendUploadPacket (std::uint16_t number)
     const auto count = start < bulkTotalSize ? juce::jmin ((std::uint32_t)bulkPacketSize, bulkTotalSize - start) : 0u;
     // Only the low 8 bits of the number travel; the first byte is always 0.
     juce::Array<juce::uint8> bytes{0x00, (juce::uint8) (number & 0xFF)};
-    bytes.addArray (bulkBuffer.getRawDataPointer() + start, (int)count);
+    bytes.addArray (host.getBulkBuffer().getRawDataPointer() + start, (int)count);
     host.sendSysEx (CMD_BULK_PACKET_HOST, bytes);
 }
 
@@ -383,8 +383,4 @@ bool BulkTransfer::timerExpired (int timerId)
     return true;
 }
 
-void BulkTransfer::connectionClosed()
-{
-    clearTransfer();
-    bulkBuffer.clear();
-}
+void BulkTransfer::connectionClosed() { clearTransfer(); }

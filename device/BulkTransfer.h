@@ -95,6 +95,8 @@ public:
         // Sets the state as a plain value: no progress text, no screen lock.
         virtual void setTransmissionStateValue (int state) = 0;
         virtual int getTransmissionType() const = 0;
+        // The bytes of an upload, filled by the uploader before it announces.
+        virtual const juce::Array<juce::uint8>& getBulkBuffer() const = 0;
         virtual Queues getQueues() const = 0;
         // The request that started the transfer is answered: stop repeating it.
         virtual void requestAnswered() = 0;
@@ -118,15 +120,14 @@ public:
     bool timerExpired (int timerId);
 
     // The ports closed: the running transfer is dropped without a report (the
-    // disconnection is the report) and its timers stop.
+    // disconnection is the report) and its timers stop. The engine empties
+    // its buffer.
     void connectionClosed();
 
     // Most nibbles a download of this type may announce, CRC included; 0 for
     // types that no download carries.
     static std::uint32_t maxDownloadNibbles (int type) noexcept;
 
-    // Upload: the bytes to send, filled by the uploader before it announces.
-    juce::Array<juce::uint8> bulkBuffer;
     // Download: stream nibbles including the CRC; upload: bytes to send.
     std::uint32_t bulkTotalSize = 0;
     // Download: nibbles per packet; upload: data bytes per packet.

@@ -74,6 +74,7 @@ struct FakeEngine : BulkTransfer::Host
     void setTransmissionStateValue (int s) override { state = s; }
     int getTransmissionType() const override { return type; }
     BulkTransfer::Queues getQueues() const override { return queues; }
+    const juce::Array<juce::uint8>& getBulkBuffer() const override { return buffer; }
     void requestAnswered() override { log.push_back ("answered"); }
     void beginReplay() override { log.push_back ("replay begin"); }
     void replayRecord (std::uint32_t code, const juce::uint8* payload, int size) override
@@ -104,6 +105,7 @@ struct FakeEngine : BulkTransfer::Host
     int state = BulkTransfer::idle;
     int type = 0;
     BulkTransfer::Queues queues;
+    juce::Array<juce::uint8> buffer;
     std::map<int, int> timers;
     std::vector<std::string> log;
 };
@@ -174,9 +176,9 @@ struct BulkTransferTest : ::testing::Test
 
     void startUpload (int type, const Bytes& data, unsigned unitNibbles)
     {
-        bulk.bulkBuffer.clearQuick();
+        engine.buffer.clearQuick();
         for (auto b : data)
-            bulk.bulkBuffer.add (b);
+            engine.buffer.add (b);
         engine.state = BulkTransfer::sending;
         engine.type = type;
         unit (BulkTransfer::CMD_BULK_READY, nibbles16 (unitNibbles));
@@ -732,13 +734,11 @@ TEST_F (BulkTransferTest, ProgressCountsPatchesInABatchAndPacketsOtherwise)
 TEST_F (BulkTransferTest, DisconnectionDropsTheTransferSilently)
 {
     startDownload (BulkTransfer::patchData, 40, 16);
-    bulk.bulkBuffer.add (1);
     engine.take();
     bulk.connectionClosed();
     EXPECT_TRUE (engine.take().empty());
     EXPECT_TRUE (engine.timers.empty());
     EXPECT_FALSE (bulk.isDownloading());
-    EXPECT_TRUE (bulk.bulkBuffer.isEmpty());
 }
 
 TEST_F (BulkTransferTest, RecordOfLengthFourIsReplayedWithoutPayload)
