@@ -1,0 +1,55 @@
+#include "patches/model/PresetExportFileThread.h"
+
+#include "device/stores/PresetManager.h"
+#include "patches/model/PresetFile.h"
+
+#include <juce_events/juce_events.h>
+
+PresetExportFileThread::PresetExportFileThread() : juce::Thread ("PresetExportFileThread") {}
+
+PresetExportFileThread::~PresetExportFileThread()
+{
+    // A running export finishes its few small files rather than leaving one
+    // half written.
+    stopThread (-1);
+}
+
+void PresetExportFileThread::setExport (const juce::StringArray& paths, const juce::Array<std::int16_t>& numbers,
+                                        const PresetManager& store, const juce::String& directory)
+{
+    jassert (!isThreadRunning());
+    jassert (paths.size() == numbers.size());
+    filePaths = paths;
+    patchNumbers = numbers;
+    exportDirectory = directory;
+    patches.clear();
+    for (auto number : numbers)
+        patches.push_back (store.getPatch (number));
+}
+
+void PresetExportFileThread::run()
+{
+    const auto count = juce::jmin (filePaths.size(), patchNumbers.size(), (int)patches.size());
+    juce::StringArray failed;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto file = PresetFile::fromPatch (patches[(size_t)i], patchNumbers[i]);
+        if (file.save (juce::File (filePaths[i])).failed())
+            failed.add (filePaths[i]);
+
+        // The callbacks are copied into the posted calls: they must not
+        // reach back into a thread object that may be gone by then.
+        juce::MessageManager::callAsync (
+            [progress = onProgress, i, count]
+            {
+                if (progress)
+                    progress (i, count);
+            });
+    }
+    juce::MessageManager::callAsync (
+        [finished = onFinished, failed]
+        {
+            if (finished)
+                finished (failed);
+        });
+}
