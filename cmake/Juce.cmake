@@ -35,18 +35,18 @@ set(LUMORA_JUCE_DEFINITIONS
     JUCE_STRICT_REFCOUNTEDPOINTER=1
     $<$<CONFIG:Debug>:DEBUG=1 _DEBUG=1>
     $<$<NOT:$<CONFIG:Debug>>:NDEBUG=1>)
-foreach(m IN LISTS LUMORA_JUCE_NOGUI_MODULES LUMORA_JUCE_GUI_MODULES)
-    list(APPEND LUMORA_JUCE_DEFINITIONS JUCE_MODULE_AVAILABLE_${m}=1)
-endforeach()
-
+# Each library announces only its own modules: were the GUI modules announced
+# to the GUI-free one, juce_audio_devices would pull juce_graphics into it.
 function(lumora_juce_library name)
     set(sources)
+    set(available)
     foreach(m IN LISTS ARGN)
         list(APPEND sources "${JUCE_MODULES_DIR}/${m}/${m}.cpp")
+        list(APPEND available JUCE_MODULE_AVAILABLE_${m}=1)
     endforeach()
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} SYSTEM PUBLIC "${JUCE_MODULES_DIR}")
-    target_compile_definitions(${name} PUBLIC ${LUMORA_JUCE_DEFINITIONS})
+    target_compile_definitions(${name} PUBLIC ${LUMORA_JUCE_DEFINITIONS} ${available})
     target_compile_features(${name} PUBLIC cxx_std_17)
     # JUCE's own sources are not ours to warn about.
     target_compile_options(${name} PRIVATE -w)
