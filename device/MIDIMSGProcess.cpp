@@ -1,0 +1,417 @@
+#include "device/MIDIMSGProcess.h"
+
+#include <algorithm>
+
+MIDIMSGProcess* MIDIMSGProcess::instance = nullptr;
+
+MIDIMSGProcess::MIDIMSGProcess (MIDIManager& m) : manager (m), self (std::make_shared<MIDIMSGProcess*> (this))
+{
+    for (int id : {TIMER_BULK_DOWNLOAD, TIMER_HANDSHAKE, TIMER_REQUEST_RESEND, TIMER_BULK_UPLOAD})
+        timers[id] = manager.getScheduler().createTimer ([this, id] { timerCallback (id); });
+
+    setCommandHandler ({CMD_HANDSHAKE}, HandlerGate::always,
+                       [this] (const ReceivedFrame& f) { handleHandshakeAnswer (f); });
+    setCommandHandler ({CMD_QUERY_READY}, HandlerGate::always,
+                       [this] (const ReceivedFrame& f) { handleReadyAnswer (f); });
+
+    manager.transmissionStateSource = [this] { return transmissionState; };
+    manager.addMessageListener (this);
+}
+
+MIDIMSGProcess::~MIDIMSGProcess()
+{
+    if (instance == this)
+        instance = nullptr;
+    manager.removeMessageListener (this);
+    manager.transmissionStateSource = nullptr;
+    timers.clear();
+}
+
+MIDIMSGProcess* MIDIMSGProcess::getInstance()
+{
+    if (instance == nullptr)
+    {
+        auto* created = new MIDIMSGProcess (*MIDIManager::getInstance());
+        instance = created;
+    }
+    return instance;
+}
+
+//==============================================================================
+void MIDIMSGProcess::messageReceived (const juce::MidiMessage& message)
+{
+    const auto* data = message.getRawData();
+    const int size = message.getRawDataSize();
+    if (size < 1 || data[0] == 0xF8 || data[0] < 0xF0)
+        return;
+
+    if (size > 2 && data[1] == 0x7E && data[2] == 0x5A)
+    {
+        callListeners ([&message] (MIDIListener& l) { l.firmwareMessageReceived (message); });
+        return;
+    }
+
+    // A FORMAT_RAW frame on the unit's port is the host's own request echoed.
+    if (SysEx::hasHeader (data, size) && data[SysEx::formatOffset] != SysEx::FORMAT_RAW)
+        sysExSendDeal (message);
+}
+
+void MIDIMSGProcess::sysExSendDeal (const juce::MidiMessage& message)
+{
+    const auto* data = message.getRawData();
+    const int n = message.getRawDataSize();
+    if (n < SysEx::minimumFrameSize || !SysEx::hasHeader (data, n))
+        return;
+
+    const auto command = SysEx::commandOf (data, n);
+    if (deviceLocked && command != CMD_FACTORY_RESET)
+        return;
+
+    // Bytes n - 3 and n - 2 are the checksum nibbles; the payload ends before them.
+    const int payloadEnd = n - 3;
+    SysEx::Bytes stripped;
+    SysEx::FrameView view{data, n, payloadEnd};
+
+    if (command != CMD_HANDSHAKE && command != CMD_QUERY_READY)
+    {
+        const auto expected = SysEx::FRAME_CHECKSUM (data + 1, n - 4);
+        const auto received = (juce::uint8) ((data[n - 3] << 4) | data[n - 2]);
+        if (expected != received)
+            return;
+        stripped.addArray (data, n - 3);
+        stripped.add (0xF7);
+        view = {stripped.getRawDataPointer(), stripped.size(), payloadEnd};
+    }
+
+    const auto found = handlers.find (command);
+    if (found == handlers.end())
+        return;
+    if (found->second.gate == HandlerGate::afterHandshake && handshakeState != 1)
+        return;
+
+    // A copy: the handler may replace itself.
+    const auto handler = found->second.handler;
+    handler ({message, view});
+}
+
+void MIDIMSGProcess::connectionEvent (int code)
+{
+    switch (code)
+    {
+    case 0:
+        manager.sendRawSysEx (CMD_HANDSHAKE, {}, 0);
+        startTimer (TIMER_HANDSHAKE, resendIntervalMs);
+        break;
+    case 1:
+        callListeners ([] (MIDIListener& l) { l.deviceDisconnected(); });
+        transmissionState = TRANSMISSION_IDLE;
+        transmissionType = TRANSMISSION_NONE;
+        bulkBuffer.clear();
+        handshakeState = 2;
+        packetNumber = 0;
+        stopTimer (TIMER_HANDSHAKE);
+        break;
+    case 2:
+        callListeners ([] (MIDIListener& l) { l.connectionClosing(); });
+        stopTimer (TIMER_HANDSHAKE);
+        break;
+    default:
+        break;
+    }
+}
+
+void MIDIMSGProcess::handleHandshakeAnswer (const ReceivedFrame& received)
+{
+    stopTimer (TIMER_HANDSHAKE);
+    const int mode = received.frame.u16At (0);
+    deviceMode = mode;
+    if (mode == 1 || mode == 0)
+        callListeners ([mode] (MIDIListener& l) { l.deviceStateChanged (mode); });
+    handshakeState = 1;
+}
+
+void MIDIMSGProcess::handleReadyAnswer (const ReceivedFrame&)
+{
+    if (deviceMode == 1 || deviceMode == 0)
+        postToListeners ([] (MIDIListener& l) { l.deviceReady (true); });
+}
+
+void MIDIMSGProcess::setCommandHandler (std::initializer_list<CommandCode> commands, HandlerGate gate,
+                                        FrameHandler handler)
+{
+    for (auto command : commands)
+        handlers[command] = {gate, handler};
+}
+
+void MIDIMSGProcess::removeCommandHandler (CommandCode command) { handlers.erase (command); }
+
+//==============================================================================
+void MIDIMSGProcess::addListener (MIDIListener* listener)
+{
+    for (const auto& entry : listeners)
+        if (entry.listener == listener)
+            return;
+    listeners.push_back ({listener, nextListenerSerial++});
+}
+
+void MIDIMSGProcess::removeListener (MIDIListener* listener)
+{
+    listeners.erase (std::remove_if (listeners.begin(), listeners.end(),
+                                     [listener] (const ListenerEntry& e) { return e.listener == listener; }),
+                     listeners.end());
+}
+
+bool MIDIMSGProcess::isRegistered (const ListenerEntry& entry) const
+{
+    for (const auto& e : listeners)
+        if (e.serial == entry.serial)
+            return true;
+    return false;
+}
+
+void MIDIMSGProcess::callListeners (const std::function<void (MIDIListener&)>& call)
+{
+    // Walk a snapshot, and skip entries that left meanwhile: the serial tells
+    // a listener apart from a new one at a reused address.
+    const auto snapshot = listeners;
+    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it)
+        if (isRegistered (*it))
+            call (*it->listener);
+}
+
+void MIDIMSGProcess::postToListeners (std::function<void (MIDIListener&)> call)
+{
+    post ([this, call = std::move (call)] { callListeners (call); });
+}
+
+void MIDIMSGProcess::post (std::function<void()> call)
+{
+    manager.getScheduler().post (
+        [weak = std::weak_ptr<MIDIMSGProcess*> (self), call = std::move (call)]
+        {
+            if (weak.lock() != nullptr)
+                call();
+        });
+}
+
+//==============================================================================
+void MIDIMSGProcess::startTimer (int timerId, int intervalMs)
+{
+    const auto found = timers.find (timerId);
+    if (found == timers.end())
+        return;
+    if (timerId == TIMER_REQUEST_RESEND)
+        requestRetryCount = 0;
+    else if (timerId == TIMER_BULK_DOWNLOAD || timerId == TIMER_BULK_UPLOAD)
+        bulkRetryCount = 0;
+    found->second->startTimer (intervalMs);
+}
+
+void MIDIMSGProcess::restartTimer (int timerId) { timers[timerId]->startTimer (resendIntervalMs); }
+
+void MIDIMSGProcess::stopTimer (int timerId)
+{
+    const auto found = timers.find (timerId);
+    if (found == timers.end())
+        return;
+    if (timerId == TIMER_REQUEST_RESEND)
+        requestRetryCount = 0;
+    else if (timerId == TIMER_BULK_DOWNLOAD || timerId == TIMER_BULK_UPLOAD)
+        bulkRetryCount = 0;
+    found->second->stopTimer();
+}
+
+bool MIDIMSGProcess::isTimerRunning (int timerId) const
+{
+    const auto found = timers.find (timerId);
+    return found != timers.end() && found->second->isTimerRunning();
+}
+
+void MIDIMSGProcess::timerCallback (int timerId)
+{
+    switch (timerId)
+    {
+    case TIMER_BULK_DOWNLOAD:
+        if (bulkRetryCount >= bulkRetryLimit)
+        {
+            giveUpBulk (timerId);
+            return;
+        }
+        manager.sendRawSysEx (CMD_BULK_PACKET_HOST, SysEx::idx4 (packetNumber), 4);
+        restartTimer (timerId);
+        ++bulkRetryCount;
+        break;
+
+    case TIMER_HANDSHAKE:
+        manager.sendRawSysEx (CMD_HANDSHAKE, {}, 0);
+        restartTimer (timerId);
+        break;
+
+    case TIMER_REQUEST_RESEND:
+        if (requestRetryCount >= requestRetryLimit)
+        {
+            const auto command = lastRequestCommand;
+            packetNumber = 0;
+            transmissionState = TRANSMISSION_IDLE;
+            stopTimer (timerId);
+            callListeners ([command] (MIDIListener& l) { l.requestGivenUp ((int)command); });
+            return;
+        }
+        sendLastRequest();
+        ++requestRetryCount;
+        restartTimer (timerId);
+        break;
+
+    case TIMER_BULK_UPLOAD:
+        if (bulkRetryCount >= bulkRetryLimit)
+        {
+            giveUpBulk (timerId);
+            return;
+        }
+        if (resendUploadPacket)
+            resendUploadPacket();
+        ++bulkRetryCount;
+        break;
+
+    default:
+        break;
+    }
+}
+
+void MIDIMSGProcess::giveUpBulk (int timerId)
+{
+    packetNumber = 0;
+    SysEx::Bytes abort{0x00, 0x00};
+    manager.sendSysEx (CMD_BULK_END, abort);
+    transmissionState = TRANSMISSION_IDLE;
+    stopTimer (timerId);
+    callListeners ([] (MIDIListener& l) { l.requestGivenUp ((int)CMD_BULK_PACKET_HOST); });
+}
+
+void MIDIMSGProcess::sendLastRequest()
+{
+    if (lastRequestFormat == SysEx::FORMAT_NIBBLE)
+    {
+        auto payload = lastRequestPayload;
+        manager.sendSysEx (lastRequestCommand, payload);
+    }
+    else
+    {
+        manager.sendRawSysEx (lastRequestCommand, lastRequestPayload, lastRequestPayload.size());
+    }
+}
+
+void MIDIMSGProcess::registerLastRequest (CommandCode command, const SysEx::Bytes& payload, juce::uint8 format)
+{
+    lastRequestCommand = command;
+    lastRequestPayload = payload;
+    lastRequestFormat = format;
+    startTimer (TIMER_REQUEST_RESEND, resendIntervalMs);
+}
+
+void MIDIMSGProcess::sendRequest (CommandCode command, const SysEx::Bytes& payload)
+{
+    manager.sendRawSysEx (command, payload, payload.size());
+    registerLastRequest (command, payload, SysEx::FORMAT_RAW);
+}
+
+//==============================================================================
+juce::String MIDIMSGProcess::progressText (int state, int type)
+{
+    if (state == TRANSMISSION_RECEIVING)
+    {
+        switch (type)
+        {
+        case TRANSMISSION_PATCH_DATA:
+            return "Getting patch data";
+        case TRANSMISSION_GLOBAL_SETTINGS:
+            return "Getting global settings";
+        case TRANSMISSION_IR_DATA:
+            return "Getting IR data";
+        case TRANSMISSION_PATCH_SETTINGS:
+            return "Reading patch settings";
+        case TRANSMISSION_PATCH_IR_SETTINGS:
+            return "Reading patch IR settings";
+        case TRANSMISSION_PATCH_TYPES:
+            return "Reading patch types";
+        case TRANSMISSION_PATCH_NAMES:
+            return "Reading patch names";
+        case TRANSMISSION_PATCH_DSP_RESOURCES:
+            return "Reading patch DSP resources";
+        default:
+            return {};
+        }
+    }
+    if (state == TRANSMISSION_SENDING)
+    {
+        if (type == TRANSMISSION_PATCH_DATA || type == TRANSMISSION_GLOBAL_SETTINGS)
+            return "Processing patch data. This may take a long time if processing mass data. Thank you for your "
+                   "patience. ";
+        if (type == TRANSMISSION_IR_DATA)
+            return "Processing IR data. This may take a long time if processing mass data. Thank you for your "
+                   "patience. ";
+    }
+    return {};
+}
+
+void MIDIMSGProcess::setTransmissionState (TRANSMISSION_STATE state, TRANSMISSION_TYPE type, bool notify)
+{
+    transmissionState = state;
+    transmissionType = type;
+    if (notify)
+    {
+        const auto text = progressText (state, type);
+        if (text.isNotEmpty())
+            postToListeners ([text] (MIDIListener& l) { l.progressTextChanged (0, text); });
+    }
+    if (!screenLocked)
+    {
+        SysEx::Bytes lock{0x00, 0x01};
+        manager.sendSysEx (CMD_SCREEN_LOCK, lock);
+        screenLocked = true;
+    }
+}
+
+void MIDIMSGProcess::setDeviceScreenLocked (int locked, bool remember)
+{
+    if (locked == 1)
+    {
+        if (screenLocked)
+            return;
+        SysEx::Bytes lock{0x00, 0x01};
+        manager.sendSysEx (CMD_SCREEN_LOCK, lock);
+        if (remember)
+            screenLocked = true;
+    }
+    else if (locked == 0)
+    {
+        SysEx::Bytes unlock{0x00, 0x00};
+        manager.sendSysEx (CMD_SCREEN_LOCK, unlock);
+        if (remember)
+            screenLocked = false;
+    }
+}
+
+void MIDIMSGProcess::clearPendingTransfers()
+{
+    screenLocked = false;
+    uploadBatchActive = false;
+    warnThirdPartyIR = false;
+    irNamesOnlyRefresh = false;
+    importIndex = 0;
+    importFiles.clear();
+    irUploadIndex = 0;
+    irUploadFiles.clear();
+    exportReadActive = false;
+    exportReadIndex = 0;
+    exportReadList.clear();
+    transmissionState = TRANSMISSION_IDLE;
+    partialReadList.clear();
+}
+
+void MIDIMSGProcess::handleDeviceDisconnected()
+{
+    manager.fsm.fireEvent (MIDIUSBFsm::EVENT_CLOSE);
+    clearPendingTransfers();
+    deviceLocked = false;
+}

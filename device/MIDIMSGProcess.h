@@ -1,0 +1,169 @@
+#pragma once
+
+#include "device/MIDIListener.h"
+#include "device/MIDIManager.h"
+
+#include <map>
+
+// The protocol engine: accepts or drops every message from the unit, hands
+// each accepted frame to the handler registered for its command, keeps the
+// listeners, the transfer state, the resend timers and the batch queues.
+// Everything here runs on the message thread.
+class MIDIMSGProcess : public juce::DeletedAtShutdown, public MIDIMessageListener
+{
+public:
+    enum TimerId
+    {
+        TIMER_BULK_DOWNLOAD = 2,
+        TIMER_HANDSHAKE = 3,
+        TIMER_REQUEST_RESEND = 4,
+        TIMER_BULK_UPLOAD = 5
+    };
+
+    static constexpr int resendIntervalMs = 200;
+    // Consecutive repeats of one request, and of one bulk step, before giving up.
+    static constexpr int requestRetryLimit = 6;
+    static constexpr int bulkRetryLimit = 9;
+
+    explicit MIDIMSGProcess (MIDIManager& manager);
+    ~MIDIMSGProcess() override;
+
+    // The process-wide engine, on top of MIDIManager::getInstance.
+    static MIDIMSGProcess* getInstance();
+
+    MIDIManager& getManager() noexcept { return manager; }
+
+    //==============================================================================
+    // Receive path.
+    void messageReceived (const juce::MidiMessage& message) override;
+    void connectionEvent (int code) override;
+    // Frame acceptance (lock filter, checksum) and dispatch by command. Also
+    // the entry for frames rebuilt from a bulk download.
+    void sysExSendDeal (const juce::MidiMessage& message);
+
+    // An accepted frame as its handler gets it. For CMD_HANDSHAKE and
+    // CMD_QUERY_READY `frame` is the message as it arrived; for every other
+    // code it is the stripped frame (checksum nibbles removed, F7 kept), so
+    // frame.size - 1 bytes precede its final F7.
+    struct ReceivedFrame
+    {
+        const juce::MidiMessage& message;
+        SysEx::FrameView frame;
+    };
+    using FrameHandler = std::function<void (const ReceivedFrame&)>;
+
+    // afterHandshake: ignored while handshakeState is not 1 (the global and
+    // patch groups).
+    enum class HandlerGate
+    {
+        always,
+        afterHandshake
+    };
+
+    // Plugs a command group's handler in; replaces what the codes had.
+    void setCommandHandler (std::initializer_list<CommandCode> commands, HandlerGate gate, FrameHandler handler);
+    void removeCommandHandler (CommandCode command);
+
+    //==============================================================================
+    // Listeners, walked from the last registered to the first. A listener
+    // added during a walk is not called by it; one removed is not called
+    // any more; none is called twice.
+    void addListener (MIDIListener* listener);
+    void removeListener (MIDIListener* listener);
+    int getNumListeners() const noexcept { return (int)listeners.size(); }
+    void callListeners (const std::function<void (MIDIListener&)>& call);
+    // The same walk, posted to run later on the message thread.
+    void postToListeners (std::function<void (MIDIListener&)> call);
+    // Runs `call` later on the message thread, unless the engine is gone.
+    void post (std::function<void()> call);
+
+    //==============================================================================
+    // Timers (200 ms each). Starting one from outside (a new request, an
+    // accepted answer) gives it a fresh retry budget; stopping it too.
+    void startTimer (int timerId, int intervalMs);
+    void stopTimer (int timerId);
+    bool isTimerRunning (int timerId) const;
+    void timerCallback (int timerId);
+
+    // Registers the request just sent so TIMER_REQUEST_RESEND repeats it,
+    // byte for byte, every 200 ms until stopTimer (TIMER_REQUEST_RESEND).
+    // `payload` is what was handed to the sender (before any inner checksum).
+    void registerLastRequest (CommandCode command, const SysEx::Bytes& payload, juce::uint8 format = SysEx::FORMAT_RAW);
+    // Sends a FORMAT_RAW request and registers it.
+    void sendRequest (CommandCode command, const SysEx::Bytes& payload);
+    // Set by the bulk upload: sends the packet numbered packetNumber again.
+    std::function<void()> resendUploadPacket;
+
+    void setTransmissionState (TRANSMISSION_STATE state, TRANSMISSION_TYPE type, bool notify);
+    void setDeviceScreenLocked (int locked, bool remember);
+    void clearPendingTransfers();
+    // The shell's clean-up when the unit goes away: close the ports, drop
+    // the queued batches, forget the unit's lock.
+    void handleDeviceDisconnected();
+
+    // The title shown for a transfer; empty when it has none.
+    static juce::String progressText (int state, int type);
+
+    //==============================================================================
+    bool deviceLocked = false;
+    bool exportReadActive = false;
+    juce::Array<short> exportReadList;
+    juce::int16 exportReadIndex = 0;
+    bool quietNextPatchDownload = false;
+    juce::Array<short> importTargets;
+    int importIndex = 0;
+    juce::Array<juce::File> importFiles;
+    bool uploadBatchActive = false;
+    bool warnThirdPartyIR = false;
+    bool irNamesOnlyRefresh = false;
+    int irUploadIndex = 0;
+    juce::Array<short> irUploadSlots;
+    juce::Array<juce::File> irUploadFiles;
+    juce::Array<short> partialReadList;
+    bool screenLocked = false;
+    SysEx::Bytes bulkBuffer;
+    int handshakeState = 2;
+    juce::uint32 bulkTotalSize = 0;
+    juce::uint16 bulkPacketSize = 0;
+    int deviceMode = -1;
+    TRANSMISSION_STATE transmissionState = TRANSMISSION_IDLE;
+    TRANSMISSION_TYPE transmissionType = TRANSMISSION_NONE;
+
+    // Consecutive unanswered repeats of the current request, and of the
+    // current bulk step.
+    int requestRetryCount = 0;
+    int bulkRetryCount = 0;
+    juce::uint16 packetNumber = 0;
+    CommandCode lastRequestCommand = 0;
+    SysEx::Bytes lastRequestPayload;
+    juce::uint8 lastRequestFormat = SysEx::FORMAT_RAW;
+
+private:
+    struct HandlerEntry
+    {
+        HandlerGate gate;
+        FrameHandler handler;
+    };
+    struct ListenerEntry
+    {
+        MIDIListener* listener;
+        juce::uint64 serial;
+    };
+
+    void handleHandshakeAnswer (const ReceivedFrame& received);
+    void handleReadyAnswer (const ReceivedFrame& received);
+    void restartTimer (int timerId);
+    void giveUpBulk (int timerId);
+    void sendLastRequest();
+    bool isRegistered (const ListenerEntry& entry) const;
+
+    static MIDIMSGProcess* instance;
+    MIDIManager& manager;
+    std::map<int, std::unique_ptr<SchedulerTimer>> timers;
+    std::map<CommandCode, HandlerEntry> handlers;
+    std::vector<ListenerEntry> listeners;
+    juce::uint64 nextListenerSerial = 0;
+    std::shared_ptr<MIDIMSGProcess*> self;
+
+    JUCE_DECLARE_NON_COPYABLE (MIDIMSGProcess)
+};

@@ -1,0 +1,68 @@
+#include "device/MIDIManager.h"
+
+MIDIManager* MIDIManager::instance = nullptr;
+
+MIDIManager::MIDIManager (MidiTransport& transport, Scheduler& s)
+    : fsm (transport, s), scheduler (s), tick (s.createTimer ([this] { timerCallback(); }))
+{
+}
+
+MIDIManager::~MIDIManager()
+{
+    tick.reset();
+    if (instance == this)
+        instance = nullptr;
+}
+
+MIDIManager* MIDIManager::getInstance()
+{
+    if (instance == nullptr)
+    {
+        auto transport = std::make_unique<JuceMidiTransport>();
+        auto scheduler = std::make_unique<JuceScheduler>();
+        auto* created = new MIDIManager (*transport, *scheduler);
+        created->ownedTransport = std::move (transport);
+        created->ownedScheduler = std::move (scheduler);
+        instance = created;
+    }
+    return instance;
+}
+
+void MIDIManager::startTimer (int intervalMs) { tick->startTimer (intervalMs); }
+void MIDIManager::stopTimer() { tick->stopTimer(); }
+void MIDIManager::timerCallback() { fsm.fireEvent (MIDIUSBFsm::EVENT_TICK); }
+
+void MIDIManager::addMessageListener (MIDIMessageListener* listener)
+{
+    fsm.messageListeners.addIfNotAlreadyThere (listener);
+}
+
+void MIDIManager::removeMessageListener (MIDIMessageListener* listener)
+{
+    fsm.messageListeners.removeFirstMatchingValue (listener);
+}
+
+void MIDIManager::sendSysEx (CommandCode command, SysEx::Bytes& payload)
+{
+    if (transmissionStateSource && transmissionStateSource() != TRANSMISSION_IDLE)
+        SysEx::appendInnerChecksum (payload);
+    const auto message = SysEx::buildNibbleFrame (command, payload);
+    if (isCanSendUserMsg)
+        fireSend (message);
+}
+
+void MIDIManager::sendRawSysEx (CommandCode command, const SysEx::Bytes& payload, int length)
+{
+    fireSend (SysEx::buildRawFrame (command, payload, length));
+}
+
+void MIDIManager::sendUserMessage (const juce::MidiMessage& message)
+{
+    if (isCanSendUserMsg)
+        fireSend (message);
+}
+
+void MIDIManager::fireSend (const juce::MidiMessage& message)
+{
+    fsm.fireEvent (MIDIUSBFsm::EVENT_SEND, const_cast<juce::MidiMessage*> (&message));
+}

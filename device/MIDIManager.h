@@ -1,0 +1,58 @@
+#pragma once
+
+#include "device/MIDIUSBFsm.h"
+#include "device/SysExFrame.h"
+#include "device/Transmission.h"
+
+// Owner of the USB-MIDI connection: ticks the connection state machine every
+// 200 ms and frames every outgoing command. The process-wide instance uses
+// the system's MIDI ports and JUCE timers; tests build their own.
+class MIDIManager : public juce::DeletedAtShutdown
+{
+public:
+    static constexpr int tickIntervalMs = 200;
+
+    MIDIManager (MidiTransport& transport, Scheduler& scheduler);
+    ~MIDIManager() override;
+
+    static MIDIManager* getInstance();
+
+    // The tick; the application starts it with 200 ms.
+    void startTimer (int intervalMs);
+    void stopTimer();
+    void timerCallback();
+
+    void addMessageListener (MIDIMessageListener* listener);
+    void removeMessageListener (MIDIMessageListener* listener);
+
+    // A FORMAT_NIBBLE frame, sent only once the unit has reported ready
+    // (isCanSendUserMsg). While a transfer runs the payload first gets its
+    // inner checksum appended: the caller's array keeps those two bytes.
+    void sendSysEx (CommandCode command, SysEx::Bytes& payload);
+    // A FORMAT_RAW frame of `length` bytes (zeros past the array's end); no gate.
+    void sendRawSysEx (CommandCode command, const SysEx::Bytes& payload, int length);
+    // A message built elsewhere (firmware update, the raw settings request):
+    // sent only while isCanSendUserMsg is true.
+    void sendUserMessage (const juce::MidiMessage& message);
+
+    // Whether a transfer runs, for the inner checksum; set by the engine.
+    std::function<TRANSMISSION_STATE()> transmissionStateSource;
+
+    Scheduler& getScheduler() noexcept { return scheduler; }
+
+    MIDIUSBFsm fsm;
+    // The send gate of sendSysEx: opened when the unit answers the readiness
+    // query, never closed again.
+    bool isCanSendUserMsg = false;
+
+private:
+    void fireSend (const juce::MidiMessage& message);
+
+    static MIDIManager* instance;
+    std::unique_ptr<MidiTransport> ownedTransport;
+    std::unique_ptr<Scheduler> ownedScheduler;
+    Scheduler& scheduler;
+    std::unique_ptr<SchedulerTimer> tick;
+
+    JUCE_DECLARE_NON_COPYABLE (MIDIManager)
+};
