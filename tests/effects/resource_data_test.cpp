@@ -1,122 +1,63 @@
 // Checks over the data files the program ships in resources/File/: the effect
-// catalogue, the module descriptions and the two translation files.
-#include "constants/ResourceFolder.h"
+// catalogue, the module descriptions and the two translation files, read the
+// way the program reads them.
+#include "effects/model/CatalogueXml.h"
+#include "effects/model/ModuleType.h"
+#include "effects/model/ValueText.h"
 #include "support/TestSupport.h"
-
-#include <juce_core/juce_core.h>
 
 #include <map>
 #include <regex>
 #include <set>
 
+using catalogue::WidgetKind;
+using catalogue::WidgetSpec;
+
 namespace
 {
-const juce::StringArray categoryNames{"DYN", "FREQ", "WAH", "DRV", "AMP",    "PRE AMP", "CAB",     "IR",
-                                      "EQ",  "MOD",  "DLY", "RVB", "FX SND", "FX RTN",  "FX LOOP", "VOL"};
-const juce::StringArray widgetTags{"Knob", "Switch", "Slider", "Combox", "TextEditor", "Combobox"};
 constexpr int paramsPerModule = 25;
 
 juce::File resourceFile (const juce::String& name)
 {
     const testsupport::ScopedSourceResources resources;
-    return juce::File (getResourceFolder() + "File/" + name);
+    return catalogue::dataFile (name);
 }
 
-std::unique_ptr<juce::XmlElement> parseResource (const juce::String& name)
+// A shipped data file as the program parses it.
+struct ShippedFile
 {
-    return juce::XmlDocument::parse (resourceFile (name));
-}
-
-juce::XmlElement* modulesOf (juce::XmlElement& root)
-{
-    for (auto* child : root.getChildIterator())
-        if (child->getTagName().equalsIgnoreCase ("Modules"))
-            return child;
-    return nullptr;
-}
-
-// The parsed catalogue, kept for the whole test program: it is large and read-only.
-juce::XmlElement& catalogue()
-{
-    static const auto root = parseResource ("algorithm.xml");
-    if (root == nullptr || modulesOf (*root) == nullptr)
+    explicit ShippedFile (const juce::String& name)
+        : document (catalogue::parseDataFile (resourceFile (name))),
+          modules (catalogue::findModulesElement (document.get()))
     {
-        ADD_FAILURE() << "algorithm.xml is missing or has no Modules element";
-        static juce::XmlElement empty ("Modules");
-        return empty;
     }
-    return *modulesOf (*root);
-}
 
-juce::XmlElement* categoryElement (const juce::String& name)
+    std::unique_ptr<juce::XmlElement> document;
+    juce::XmlElement* modules;
+};
+
+const WidgetSpec* widgetWithId (const std::vector<WidgetSpec>& widgets, WidgetKind kind, int id)
 {
-    for (auto* category : catalogue().getChildIterator())
-        if (category->getStringAttribute ("Name") == name)
-            return category;
+    for (auto& w : widgets)
+        if (w.kind == kind && w.paramId == id)
+            return &w;
     return nullptr;
 }
 
-juce::XmlElement* findAlgorithm (const juce::String& category, const juce::String& name)
+std::string where (const juce::XmlElement& algorithm, const WidgetSpec& widget)
 {
-    if (auto* c = categoryElement (category))
-        for (auto* algorithm : c->getChildIterator())
-            if (algorithm->getStringAttribute ("Name") == name)
-                return algorithm;
-    return nullptr;
+    return (algorithm.getStringAttribute ("Module") + " / " + algorithm.getStringAttribute ("Name") + " / " +
+            widget.tag + " " + widget.name)
+        .toStdString();
 }
 
-juce::XmlElement* widgetWithId (juce::XmlElement& algorithm, const juce::String& tag, int id)
+// A code "has a rule" when some value shows as more than its plain number.
+bool hasRule (const juce::String& code)
 {
-    for (auto* widget : algorithm.getChildIterator())
-        if (widget->getTagName().equalsIgnoreCase (tag) && widget->getIntAttribute ("ID") == id)
-            return widget;
-    return nullptr;
-}
-
-// Calls f (category, algorithm, widget) for every widget element of the catalogue.
-template <typename F>
-void forEachWidget (F&& f)
-{
-    for (auto* category : catalogue().getChildIterator())
-        for (auto* algorithm : category->getChildIterator())
-            for (auto* widget : algorithm->getChildIterator())
-                f (*category, *algorithm, *widget);
-}
-
-juce::String where (const juce::XmlElement& algorithm, const juce::XmlElement& widget)
-{
-    return algorithm.getStringAttribute ("Module") + " / " + algorithm.getStringAttribute ("Name") + " / " +
-           widget.getTagName() + " " + widget.getStringAttribute ("Name");
-}
-
-// Number of labels of each list value code (the codes whose value indexes a label list).
-const std::map<juce::String, int>& listCodeCounts()
-{
-    static const std::map<juce::String, int> counts = []
-    {
-        const std::vector<std::pair<int, int>> lists{
-            {0, 2},   {1, 3},   {2, 2},    {3, 2},   {4, 2},   {5, 2},   {6, 3},   {7, 2},   {8, 2},   {9, 3},
-            {10, 2},  {11, 2},  {12, 2},   {13, 2},  {14, 2},  {15, 3},  {16, 5},  {18, 2},  {24, 10}, {27, 2},
-            {31, 3},  {36, 4},  {41, 2},   {42, 2},  {44, 3},  {45, 2},  {49, 3},  {50, 2},  {52, 3},  {53, 3},
-            {54, 2},  {55, 2},  {69, 4},   {73, 2},  {74, 4},  {75, 2},  {76, 6},  {77, 5},  {79, 6},  {81, 2},
-            {82, 2},  {87, 2},  {90, 12},  {91, 2},  {92, 14}, {95, 2},  {96, 3},  {97, 5},  {98, 2},  {99, 5},
-            {100, 5}, {103, 6}, {109, 11}, {111, 2}, {112, 2}, {113, 4}, {119, 3}, {120, 2}, {123, 2}, {127, 4},
-            {128, 3}, {129, 3}, {133, 6},  {139, 7}, {141, 3}, {143, 2}, {145, 2}, {146, 3}, {148, 3}, {149, 5},
-            {151, 3}, {153, 4}, {154, 5},  {155, 8}, {157, 6},
-        };
-        std::map<juce::String, int> result;
-        for (auto [number, count] : lists)
-            result["VALTOSTR_" + juce::String (number).paddedLeft ('0', 3)] = count;
-        result["0X99999999"] = 11;
-        return result;
-    }();
-    return counts;
-}
-
-int labelCount (const juce::String& code)
-{
-    const auto it = listCodeCounts().find (code.toUpperCase());
-    return it == listCodeCounts().end() ? 0 : it->second;
+    for (double probe : {0.0, 1.0, 19.0, 20001.0, 20.1, -61.0, 0.09})
+        if (valToStr (code, -1, probe) != numberText (probe))
+            return true;
+    return false;
 }
 
 struct TempoSyncRow
@@ -209,25 +150,64 @@ std::map<juce::String, juce::String> translatedLiteralsInSources()
 }
 } // namespace
 
-TEST (ShippedCatalogue, SixteenCategoriesInModuleTypeOrder)
+class ShippedCatalogue : public ::testing::Test
 {
-    auto& modules = catalogue();
-    ASSERT_EQ (modules.getNumChildElements(), categoryNames.size());
-    for (int type = 0; type < categoryNames.size(); ++type)
+protected:
+    void SetUp() override { ASSERT_NE (catalogueFile.modules, nullptr) << "algorithm.xml missing or unreadable"; }
+
+    juce::XmlElement& modules() const { return *catalogueFile.modules; }
+
+    juce::XmlElement* categoryElement (const juce::String& name) const
     {
-        auto* category = modules.getChildElement (type);
-        SCOPED_TRACE (categoryNames[type].toStdString());
-        EXPECT_EQ (category->getStringAttribute ("Name"), categoryNames[type]);
-        EXPECT_EQ (category->getIntAttribute ("index"), type + 1);
+        for (auto* category : modules().getChildIterator())
+            if (category->getStringAttribute ("Name") == name)
+                return category;
+        return nullptr;
+    }
+
+    juce::XmlElement* findAlgorithm (const juce::String& category, const juce::String& name) const
+    {
+        if (auto* c = categoryElement (category))
+            for (auto* algorithm : c->getChildIterator())
+                if (algorithm->getStringAttribute ("Name") == name)
+                    return algorithm;
+        return nullptr;
+    }
+
+    // Calls f (algorithm element, its widgets) for every algorithm of the catalogue.
+    template <typename F>
+    void forEachAlgorithm (F&& f) const
+    {
+        for (auto* category : modules().getChildIterator())
+            for (auto* algorithm : category->getChildIterator())
+                f (*algorithm, catalogue::readWidgetSpecs (*algorithm));
+    }
+
+    const ShippedFile catalogueFile{"algorithm.xml"};
+};
+
+using ShippedDescriptions = ShippedCatalogue;
+using ShippedTranslations = ShippedCatalogue;
+
+TEST_F (ShippedCatalogue, SixteenCategoriesInModuleTypeOrder)
+{
+    auto& categories = modules();
+    ASSERT_EQ (categories.getNumChildElements(), moduleTypeCount);
+    for (int type = 0; type < moduleTypeCount; ++type)
+    {
+        auto* category = categories.getChildElement (type);
+        SCOPED_TRACE (moduleTypeName (type).toStdString());
+        EXPECT_EQ (category->getStringAttribute ("Name"), moduleTypeName (type));
+        EXPECT_EQ (catalogue::intAttribute (*category, "index"), type + 1);
         EXPECT_TRUE (category->getStringAttribute ("catelogImage").isNotEmpty());
         EXPECT_GT (category->getNumChildElements(), 0);
     }
 }
 
-TEST (ShippedCatalogue, AlgorithmsHaveTheirCategoryAUniqueNameAndAUniqueDecimalCode)
+TEST_F (ShippedCatalogue, AlgorithmsHaveTheirCategoryAUniqueNameAndAUniqueDecimalCode)
 {
     int total = 0;
-    for (auto* category : catalogue().getChildIterator())
+    for (auto* category : modules().getChildIterator())
     {
         const auto categoryName = category->getStringAttribute ("Name");
         std::set<juce::String> names;
@@ -237,127 +217,145 @@ TEST (ShippedCatalogue, AlgorithmsHaveTheirCategoryAUniqueNameAndAUniqueDecimalC
             ++total;
             const auto name = algorithm->getStringAttribute ("Name");
             const auto codeText = algorithm->getStringAttribute ("Code");
+            const auto code = catalogue::intAttribute (*algorithm, "Code");
             SCOPED_TRACE ((categoryName + " / " + name).toStdString());
             EXPECT_EQ (algorithm->getStringAttribute ("Module"), categoryName);
             EXPECT_TRUE (name.isNotEmpty());
             EXPECT_TRUE (algorithm->getStringAttribute ("classify").isNotEmpty());
-            // Lookups by name ignore letter case; the code is read with atoi.
+            // Lookups by name ignore letter case and by code take the first match.
             EXPECT_TRUE (names.insert (name.toLowerCase()).second) << "duplicate name";
-            EXPECT_EQ (juce::String (codeText.getIntValue()), codeText) << "code must be plain decimal";
-            EXPECT_GT (codeText.getIntValue(), 0);
-            EXPECT_TRUE (codes.insert (codeText.getIntValue()).second) << "duplicate code";
+            EXPECT_TRUE (codes.insert (code).second) << "duplicate code";
+            EXPECT_EQ (juce::String (code), codeText) << "code must be plain decimal";
+            EXPECT_GT (code, 0);
         }
     }
     EXPECT_GT (total, 200);
 }
 
-TEST (ShippedCatalogue, WidgetsAreKnownKindsWithDistinctParameterIds)
+TEST_F (ShippedCatalogue, WidgetsAreKnownKindsWithDistinctParameterIds)
 {
-    std::set<juce::String> kindsSeen;
-    for (auto* category : catalogue().getChildIterator())
-        for (auto* algorithm : category->getChildIterator())
+    std::set<WidgetKind> kindsSeen;
+    forEachAlgorithm (
+        [&] (const juce::XmlElement& algorithm, const std::vector<WidgetSpec>& widgets)
         {
+            EXPECT_FALSE (widgets.empty()) << algorithm.getStringAttribute ("Name");
             std::set<int> ids;
-            EXPECT_GT (algorithm->getNumChildElements(), 0) << algorithm->getStringAttribute ("Name");
-            for (auto* widget : algorithm->getChildIterator())
+            int volumeSliders = 0;
+            for (auto& w : widgets)
             {
-                SCOPED_TRACE (where (*algorithm, *widget).toStdString());
-                EXPECT_TRUE (widgetTags.contains (widget->getTagName())) << "unknown widget tag";
-                kindsSeen.insert (widget->getTagName());
-                EXPECT_TRUE (widget->getStringAttribute ("Name").isNotEmpty());
-                ASSERT_TRUE (widget->hasAttribute ("ID"));
-                const auto id = widget->getIntAttribute ("ID");
-                EXPECT_GE (id, 0);
-                EXPECT_LT (id, paramsPerModule);
-                EXPECT_TRUE (ids.insert (id).second) << "parameter id " << id << " used twice";
+                SCOPED_TRACE (where (algorithm, w));
+                EXPECT_NE (w.kind, WidgetKind::other) << "unknown widget tag";
+                kindsSeen.insert (w.kind);
+                EXPECT_TRUE (w.name.isNotEmpty());
+                EXPECT_GE (w.paramId, 0);
+                EXPECT_LT (w.paramId, paramsPerModule);
+                EXPECT_TRUE (ids.insert (w.paramId).second) << "parameter id " << w.paramId << " used twice";
+                volumeSliders += w.isVolumeSlider() ? 1 : 0;
             }
-        }
-    for (auto& tag : widgetTags)
-        EXPECT_EQ (kindsSeen.count (tag), 1u) << "no widget of kind " << tag;
+            // The panel has one place for a volume slider.
+            EXPECT_LE (volumeSliders, 1) << algorithm.getStringAttribute ("Name");
+        });
+    for (auto kind : {WidgetKind::knob, WidgetKind::switchButton, WidgetKind::slider, WidgetKind::combox,
+                      WidgetKind::textEditor, WidgetKind::combobox})
+        EXPECT_EQ (kindsSeen.count (kind), 1u) << "no widget of kind " << (int)kind;
 }
 
-TEST (ShippedCatalogue, RangesDefaultsAndStepsAgree)
+TEST_F (ShippedCatalogue, RangesDefaultsAndStepsAgree)
 {
-    forEachWidget (
-        [] (const juce::XmlElement&, const juce::XmlElement& algorithm, const juce::XmlElement& widget)
+    forEachAlgorithm (
+        [] (const juce::XmlElement& algorithm, const std::vector<WidgetSpec>& widgets)
         {
-            SCOPED_TRACE (where (algorithm, widget).toStdString());
-            const auto tag = widget.getTagName();
-            const auto value = [&] (const char* name, double fallback)
-            { return widget.getDoubleAttribute (name, fallback); };
-
-            if (tag == "Switch")
+            for (auto& w : widgets)
             {
-                const auto v = value ("DefaultValue", 0);
-                EXPECT_TRUE (v == 0 || v == 1) << v;
-                EXPECT_EQ (widget.getStringAttribute ("Codeing"), "ValToStr_000");
-                return;
-            }
-            if (tag == "Combox")
-            {
-                const auto options = widget.getNumChildElements();
-                const auto v = value ("DefaultValue", 0);
-                EXPECT_GE (options, 2);
-                EXPECT_GE (v, 0);
-                EXPECT_LE (v, options - 1);
-                EXPECT_EQ (v, std::trunc (v));
-                for (auto* option : widget.getChildIterator())
-                    EXPECT_TRUE (option->getStringAttribute ("Name").isNotEmpty());
-                return;
-            }
+                SCOPED_TRACE (where (algorithm, w));
+                if (w.kind == WidgetKind::switchButton)
+                {
+                    EXPECT_TRUE (w.defaultValue == 0 || w.defaultValue == 1) << w.defaultValue;
+                    EXPECT_EQ (w.onValue, 1.0f);
+                    EXPECT_EQ (w.offValue, 0.0f);
+                    continue;
+                }
+                if (w.kind == WidgetKind::combox)
+                {
+                    EXPECT_GE (w.options.size(), 2u);
+                }
 
-            // Knob, Slider, Combobox, TextEditor: the reader's fallbacks for absent attributes.
-            const double displayMax = value ("DisplayMax", tag == "Slider" || tag == "TextEditor" ? 0 : 100);
-            const double displayMin = value ("DisplayMin", 0);
-            const double max = value ("Max", displayMax);
-            const double min = value ("Min", displayMin);
-            const double step = tag == "TextEditor" ? 1 : value ("Step", 1);
-            const double def = value ("DefaultValue", 0);
-            EXPECT_LT (displayMin, displayMax);
-            EXPECT_LT (min, max);
-            EXPECT_GE (def, displayMin);
-            EXPECT_LE (def, displayMax);
-            EXPECT_GT (step, 0);
-            // Default and range ends sit on the step grid.
-            const auto steps = [&] (double v) { return (v - displayMin) / step; };
-            EXPECT_NEAR (steps (def), std::round (steps (def)), 1e-6);
-            EXPECT_NEAR (steps (displayMax), std::round (steps (displayMax)), 1e-6);
+                EXPECT_LT (w.displayMin, w.displayMax);
+                EXPECT_LT (w.minValue, w.maxValue);
+                EXPECT_GE (w.defaultValue, w.displayMin);
+                EXPECT_LE (w.defaultValue, w.displayMax);
+                EXPECT_GT (w.step, 0);
+                // The default and the top of the range sit on the step grid.
+                const auto steps = [&] (double v) { return (v - w.displayMin) / w.step; };
+                EXPECT_NEAR (steps (w.defaultValue), std::round (steps (w.defaultValue)), 1e-6);
+                EXPECT_NEAR (steps (w.displayMax), std::round (steps (w.displayMax)), 1e-6);
+            }
         });
 }
 
-TEST (ShippedCatalogue, ListCodesStayWithinTheirLabels)
+TEST_F (ShippedCatalogue, ValueCodesAreKnownAndEveryRuleIsUsed)
+{
+    std::set<juce::String> used;
+    forEachAlgorithm (
+        [&] (const juce::XmlElement& algorithm, const std::vector<WidgetSpec>& widgets)
+        {
+            for (auto& w : widgets)
+            {
+                if (w.valueCode.isEmpty())
+                    continue;
+                SCOPED_TRACE (where (algorithm, w));
+                EXPECT_TRUE (isKnownValueCode (w.valueCode)) << w.valueCode;
+                // A code that only shows the plain number is most likely a typo for a neighbour.
+                EXPECT_TRUE (hasRule (w.valueCode)) << w.valueCode;
+                used.insert (w.valueCode.toUpperCase());
+                if (w.kind == WidgetKind::switchButton)
+                {
+                    EXPECT_EQ (w.valueCode, "ValToStr_000");
+                }
+            }
+        });
+    for (auto& code : allValueCodes())
+        if (hasRule (code))
+        {
+            EXPECT_EQ (used.count (code.toUpperCase()), 1u) << code << " is used by no parameter";
+        }
+}
+
+TEST_F (ShippedCatalogue, ListCodesStayWithinTheirLabels)
 {
     int listWidgets = 0;
-    forEachWidget (
-        [&] (const juce::XmlElement&, const juce::XmlElement& algorithm, const juce::XmlElement& widget)
+    forEachAlgorithm (
+        [&] (const juce::XmlElement& algorithm, const std::vector<WidgetSpec>& widgets)
         {
-            SCOPED_TRACE (where (algorithm, widget).toStdString());
-            const auto code = widget.getStringAttribute ("Codeing");
-            const auto count = labelCount (code);
-            const auto tag = widget.getTagName();
-
-            if (tag == "Combobox")
+            for (auto& w : widgets)
             {
-                EXPECT_GT (count, 0) << "a picture option box needs a list code";
-            }
-            if (tag == "Combox")
-            {
-                // A lamp list shows its own options; the code must name a list of the same length.
-                EXPECT_EQ (widget.getNumChildElements(), count) << code;
+                SCOPED_TRACE (where (algorithm, w));
+                const auto count = valueLabelCount (w.valueCode);
+                if (w.kind == WidgetKind::combobox)
+                {
+                    EXPECT_GT (count, 0) << "a picture option box needs a list code";
+                }
+                if (w.kind == WidgetKind::combox)
+                {
+                    // A lamp list shows its own options; they are the code's labels, in order.
+                    ASSERT_EQ ((int)w.options.size(), count) << w.valueCode;
+                    for (int i = 0; i < count; ++i)
+                    {
+                        EXPECT_EQ (w.options[(size_t)i].label, valToStr (w.valueCode, -1, i));
+                    }
+                }
+                if (count == 0 || w.kind == WidgetKind::switchButton)
+                    continue;
                 ++listWidgets;
+                EXPECT_GE (w.displayMin, 0);
+                EXPECT_LE (w.displayMax, count - 1);
+                EXPECT_EQ (w.step, 1);
             }
-            if (count == 0 || tag == "Switch" || tag == "Combox")
-                return;
-
-            ++listWidgets;
-            EXPECT_GE (widget.getDoubleAttribute ("DisplayMin"), 0);
-            EXPECT_LE (widget.getDoubleAttribute ("DisplayMax"), count - 1);
-            EXPECT_EQ (widget.getDoubleAttribute ("Step", 1), 1);
         });
     EXPECT_GT (listWidgets, 0);
 }
 
-TEST (ShippedCatalogue, IrCategoryHoldsThirtyFactoryIrsThenFiftyUserIrs)
+TEST_F (ShippedCatalogue, IrCategoryHoldsThirtyFactoryIrsThenFiftyUserIrs)
 {
     auto* ir = categoryElement ("IR");
     ASSERT_NE (ir, nullptr);
@@ -366,7 +364,7 @@ TEST (ShippedCatalogue, IrCategoryHoldsThirtyFactoryIrsThenFiftyUserIrs)
     {
         auto* algorithm = ir->getChildElement (row);
         EXPECT_EQ (algorithm->getStringAttribute ("classify"), "Acoustic IR") << row;
-        EXPECT_LE (algorithm->getIntAttribute ("Code"), 0x0A0FFFFF) << row;
+        EXPECT_LE (catalogue::intAttribute (*algorithm, "Code"), 0x0A0FFFFF) << row;
         EXPECT_FALSE (algorithm->getStringAttribute ("Name").startsWith ("User IR")) << row;
     }
     for (int n = 0; n < 50; ++n)
@@ -378,7 +376,7 @@ TEST (ShippedCatalogue, IrCategoryHoldsThirtyFactoryIrsThenFiftyUserIrs)
     }
 }
 
-TEST (ShippedCatalogue, TempoSyncAlgorithmsHaveTheirSwitchAndKnob)
+TEST_F (ShippedCatalogue, TempoSyncAlgorithmsHaveTheirSwitchAndKnob)
 {
     std::set<std::string> names;
     for (const auto& row : tempoSyncRows)
@@ -387,35 +385,37 @@ TEST (ShippedCatalogue, TempoSyncAlgorithmsHaveTheirSwitchAndKnob)
         names.insert (row.algorithm);
         auto* algorithm = findAlgorithm (row.category, row.algorithm);
         ASSERT_NE (algorithm, nullptr) << "missing";
-        EXPECT_NE (widgetWithId (*algorithm, "Switch", row.switchId), nullptr) << "no switch " << row.switchId;
-        auto* knob = widgetWithId (*algorithm, "Knob", row.knobId);
+        const auto widgets = catalogue::readWidgetSpecs (*algorithm);
+        EXPECT_NE (widgetWithId (widgets, WidgetKind::switchButton, row.switchId), nullptr)
+            << "no switch " << row.switchId;
+        auto* knob = widgetWithId (widgets, WidgetKind::knob, row.knobId);
         ASSERT_NE (knob, nullptr) << "no knob " << row.knobId;
-        // While synced the knob shows note names itself; a list code would fight that.
-        EXPECT_EQ (labelCount (knob->getStringAttribute ("Codeing")), 0);
+        // While synced the knob shows note names; a knob type or a list code of its own would hide them.
+        EXPECT_EQ (knob->type, 0);
+        EXPECT_EQ (valueLabelCount (knob->valueCode), 0);
     }
     EXPECT_EQ (names.size(), 57u);
 }
 
-TEST (ShippedDescriptions, EveryAlgorithmIsDescribedOnce)
+TEST_F (ShippedDescriptions, EveryAlgorithmIsDescribedOnce)
 {
-    const auto root = parseResource ("description.xml");
-    ASSERT_NE (root, nullptr);
-    auto* modules = modulesOf (*root);
-    ASSERT_NE (modules, nullptr);
-
+    const ShippedFile descriptions ("description.xml");
+    ASSERT_NE (descriptions.modules, nullptr);
     // Items by category name and lower-case algorithm name (lookups ignore letter case).
     std::map<juce::String, std::map<juce::String, const juce::XmlElement*>> items;
-    for (auto* category : modules->getChildIterator())
+    for (auto* category : descriptions.modules->getChildIterator())
     {
         const auto categoryName = category->getStringAttribute ("Name");
-        EXPECT_TRUE (categoryNames.contains (categoryName)) << categoryName;
+        EXPECT_GE (moduleTypeFromName (categoryName), 0) << categoryName;
         for (auto* item : category->getChildIterator())
+        {
             EXPECT_TRUE (items[categoryName].emplace (item->getStringAttribute ("Name").toLowerCase(), item).second)
                 << "described twice: " << item->getStringAttribute ("Name");
+        }
     }
 
     size_t algorithms = 0;
-    for (auto* category : catalogue().getChildIterator())
+    for (auto* category : modules().getChildIterator())
         for (auto* algorithm : category->getChildIterator())
         {
             ++algorithms;
@@ -425,7 +425,7 @@ TEST (ShippedDescriptions, EveryAlgorithmIsDescribedOnce)
             const auto it = list.find (name.toLowerCase());
             ASSERT_TRUE (it != list.end()) << "no description";
             EXPECT_GE (it->second->getStringAttribute ("description").length(), 20);
-            EXPECT_EQ (it->second->getIntAttribute ("Code"), algorithm->getIntAttribute ("Code"));
+            EXPECT_EQ (catalogue::intAttribute (*it->second, "Code"), catalogue::intAttribute (*algorithm, "Code"));
         }
 
     size_t described = 0;
@@ -434,7 +434,7 @@ TEST (ShippedDescriptions, EveryAlgorithmIsDescribedOnce)
     EXPECT_EQ (described, algorithms) << "descriptions of algorithms the catalogue does not have";
 }
 
-TEST (ShippedTranslations, BothLanguagesCarryTheSameKeys)
+TEST_F (ShippedTranslations, BothLanguagesCarryTheSameKeys)
 {
     const auto english = loadTranslations ("English.lng");
     const auto chinese = loadTranslations ("SimplifiedChinese.lng");
@@ -448,34 +448,41 @@ TEST (ShippedTranslations, BothLanguagesCarryTheSameKeys)
     const auto chineseKeys = keysOf (*chinese);
     EXPECT_GT (englishKeys.size(), 0);
     for (auto& key : englishKeys)
+    {
         EXPECT_TRUE (chineseKeys.contains (key)) << "only in English.lng: " << key;
+    }
     for (auto& key : chineseKeys)
+    {
         EXPECT_TRUE (englishKeys.contains (key)) << "only in SimplifiedChinese.lng: " << key;
+    }
 
     // The five stereo phase labels are shown through the translations.
     for (auto* key : {"ValToStr_077_0", "ValToStr_077_45", "ValToStr_077_90", "ValToStr_077_135", "ValToStr_077_180"})
+    {
         EXPECT_TRUE (englishKeys.contains (key)) << key;
+    }
     EXPECT_EQ (chinese->translate ("ValToStr_077_180"), juce::String::fromUTF8 (u8"反相"));
     EXPECT_EQ (chinese->translate ("Volume"), juce::String::fromUTF8 (u8"音量"));
 }
 
-TEST (ShippedTranslations, SliderCaptionsOfTheCatalogueAreTranslated)
+TEST_F (ShippedTranslations, SliderCaptionsOfTheCatalogueAreTranslated)
 {
     // The module panel passes each slider's name through translate.
     const auto chinese = loadTranslations ("SimplifiedChinese.lng");
     ASSERT_NE (chinese, nullptr);
     const auto keys = keysOf (*chinese);
-    forEachWidget (
-        [&] (const juce::XmlElement&, const juce::XmlElement& algorithm, const juce::XmlElement& widget)
+    forEachAlgorithm (
+        [&] (const juce::XmlElement& algorithm, const std::vector<WidgetSpec>& widgets)
         {
-            if (widget.getTagName() == "Slider")
-            {
-                EXPECT_TRUE (keys.contains (widget.getStringAttribute ("Name"))) << where (algorithm, widget);
-            }
+            for (auto& w : widgets)
+                if (w.kind == WidgetKind::slider)
+                {
+                    EXPECT_TRUE (keys.contains (w.name)) << where (algorithm, w);
+                }
         });
 }
 
-TEST (ShippedTranslations, EveryTextTheProgramTranslatesHasAnEntry)
+TEST_F (ShippedTranslations, EveryTextTheProgramTranslatesHasAnEntry)
 {
     const auto english = loadTranslations ("English.lng");
     const auto chinese = loadTranslations ("SimplifiedChinese.lng");
@@ -491,7 +498,7 @@ TEST (ShippedTranslations, EveryTextTheProgramTranslatesHasAnEntry)
     }
 }
 
-TEST (ShippedTranslations, SourceScanFindsLiteralTranslatedTexts)
+TEST_F (ShippedTranslations, SourceScanFindsLiteralTranslatedTexts)
 {
     const std::string source = R"(a = juce::translate ("Save Patch") + " : ";
 b = TRANS ("Delete "
