@@ -221,7 +221,9 @@ TEST_F (ShippedCatalogue, AlgorithmsHaveTheirCategoryAUniqueNameAndAUniqueDecima
             SCOPED_TRACE ((categoryName + " / " + name).toStdString());
             EXPECT_EQ (algorithm->getStringAttribute ("Module"), categoryName);
             EXPECT_TRUE (name.isNotEmpty());
+            // The browser puts "All" (no filter) in front of the sub-categories itself.
             EXPECT_TRUE (algorithm->getStringAttribute ("classify").isNotEmpty());
+            EXPECT_FALSE (algorithm->getStringAttribute ("classify").equalsIgnoreCase ("All"));
             // Lookups by name ignore letter case and by code take the first match.
             EXPECT_TRUE (names.insert (name.toLowerCase()).second) << "duplicate name";
             EXPECT_TRUE (codes.insert (code).second) << "duplicate code";
