@@ -1,6 +1,6 @@
 """Building blocks of the effect catalogue generator: widgets, algorithms, categories.
 
-Kept apart from the data (catalogue_data.py) so the data reads like a table.
+Kept apart from the data (generate_catalogue.py) so the data reads like a table.
 """
 
 from xml.sax.saxutils import quoteattr

@@ -115,13 +115,13 @@ juce::StringArray keysOf (const juce::LocalisedStrings& strings)
 juce::StringArray translatedLiterals (const std::string& source)
 {
     static const std::regex call (R"re((?:\btranslate|\bTRANS)\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)[,)])re");
-    static const std::regex piece (R"re("((?:[^"\\]|\\.)*)")re");
+    static const std::regex literal (R"re("((?:[^"\\]|\\.)*)")re");
     juce::StringArray found;
     for (std::sregex_iterator it (source.begin(), source.end(), call), end; it != end; ++it)
     {
         const auto literals = (*it)[1].str();
         std::string text;
-        for (std::sregex_iterator p (literals.begin(), literals.end(), piece), pend; p != pend; ++p)
+        for (std::sregex_iterator p (literals.begin(), literals.end(), literal), pend; p != pend; ++p)
             text += (*p)[1].str();
         found.add (juce::String::fromUTF8 (text.c_str())
                        .replace ("\\\"", "\"")
