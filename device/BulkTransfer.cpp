@@ -194,6 +194,12 @@ void BulkTransfer::finishDownload()
     // An empty stream fills nothing and fails like a badly framed one.
     if (!PatchRecordStream::forEachRecord (joined, (size_t)joinedSize, [] (const PresetFileRecord&) {}))
         return fail (Failure::badRecordStream, true);
+
+    // The stream is whole and checked: the download is over, whatever the
+    // replayed records set off.
+    const auto oldState = host.getTransmissionState();
+    downloading = false;
+    host.stopTimer (TIMER_BULK_DOWNLOAD);
     host.beginReplay();
     PatchRecordStream::forEachRecord (joined, (size_t)joinedSize,
                                       [this] (const PresetFileRecord& record)
@@ -202,7 +208,7 @@ void BulkTransfer::finishDownload()
 
     juce::Array<juce::uint8> done{0x00, 0x01};
     host.sendSysEx (CMD_BULK_END, done);
-    completeTransfer (host.getTransmissionState());
+    completeTransfer (oldState);
 }
 
 void BulkTransfer::restartDownload()
@@ -381,6 +387,12 @@ bool BulkTransfer::timerExpired (int timerId)
         requestPacket (packetNumber);
     host.startTimer (timerId, timerPeriodMs);
     return true;
+}
+
+void BulkTransfer::abandon()
+{
+    if (downloading || uploading)
+        clearTransfer();
 }
 
 void BulkTransfer::connectionClosed() { clearTransfer(); }

@@ -119,6 +119,10 @@ public:
     // TIMER_BULK_DOWNLOAD or TIMER_BULK_UPLOAD expired; other ids are not ours.
     bool timerExpired (int timerId);
 
+    // A new transfer is starting: the running one is dropped without a report
+    // or a frame, so its late packets fill nothing.
+    void abandon();
+
     // The ports closed: the running transfer is dropped without a report (the
     // disconnection is the report) and its timers stop. The engine empties
     // its buffer.

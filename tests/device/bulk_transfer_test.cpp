@@ -752,3 +752,25 @@ TEST_F (BulkTransferTest, RecordOfLengthFourIsReplayedWithoutPayload)
                (std::vector<std::string>{"replay begin", "replay 00003800", "replay 00002500 01 2C", "replay end",
                                          "nib 04000400 00 01", "complete 2"}));
 }
+
+TEST_F (BulkTransferTest, AbandonedDownloadIgnoresItsLatePackets)
+{
+    const auto first = downloadStream (twoRecords);
+    const Bytes other{0x00, 0x06, 0x00, 0x00, 0x25, 0x00, 0x00, 0x01};
+    const auto second = downloadStream (other);
+    startDownload (BulkTransfer::patchData, 40, 16);
+    packet (0, first, 0, 16);
+    packet (1, first, 16, 16);
+    bulk.abandon();
+    EXPECT_TRUE (engine.timers.empty());
+
+    // The rest of the first stream comes late; then the second download.
+    packet (2, first, 32, 8);
+    EXPECT_EQ (count (engine.take(), "replay"), 0);
+    startDownload (BulkTransfer::patchData, (std::uint32_t)second.size(), 16);
+    sendStream (second, 16);
+    auto log = engine.take();
+    EXPECT_EQ (count (log, "replay 00002500 00 01"), 1);
+    EXPECT_EQ (count (log, "replay 0000"), 1);
+    EXPECT_EQ (count (log, "complete"), 1);
+}
