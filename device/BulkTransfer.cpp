@@ -41,12 +41,12 @@ std::uint32_t BulkTransfer::maxDownloadNibbles (int type) noexcept
 {
     switch (type)
     {
-    case patchData:
-    case patchSettings:
+    case TRANSMISSION_PATCH_DATA:
+    case TRANSMISSION_PATCH_SETTINGS:
         return streamNibblesFor (patchRecordBytes);
-    case globalSettings:
+    case TRANSMISSION_GLOBAL_SETTINGS:
         return streamNibblesFor (globalRecordBytes);
-    case patchDspResources:
+    case TRANSMISSION_PATCH_DSP_RESOURCES:
         return streamNibblesFor (patchRecordBytes * patchCount);
     default:
         return 0;
@@ -65,7 +65,7 @@ bool BulkTransfer::handleFrame (std::uint32_t code, const juce::uint8* payload, 
         handleReady (payload, payloadSize);
         return true;
     case CMD_BULK_PACKET_UNIT:
-        if (host.getTransmissionState() == receiving)
+        if (host.getTransmissionState() == TRANSMISSION_RECEIVING)
             handleDownloadPacket (payload, payloadSize);
         else
             handleAcknowledgement (payload, payloadSize);
@@ -92,7 +92,7 @@ void BulkTransfer::handleBegin (const juce::uint8* payload, int size)
 {
     // Only a requested download begins; outside one the announcement means
     // nothing (it is not taken as an upload acknowledgement).
-    if (host.getTransmissionState() != receiving)
+    if (host.getTransmissionState() != TRANSMISSION_RECEIVING)
         return;
     const auto limit = maxDownloadNibbles (host.getTransmissionType());
     if (limit == 0)
@@ -166,7 +166,8 @@ void BulkTransfer::handleDownloadPacket (const juce::uint8* payload, int size)
         const auto type = host.getTransmissionType();
         if (queues.exportReadActive)
             host.transferProgress (queues.exportReadIndex + 1, queues.exportReadCount);
-        else if (type == patchData || type == irData || type == patchSettings || type == patchDspResources)
+        else if (type == TRANSMISSION_PATCH_DATA || type == TRANSMISSION_IR_DATA ||
+                 type == TRANSMISSION_PATCH_SETTINGS || type == TRANSMISSION_PATCH_DSP_RESOURCES)
             host.transferProgress (packetNumber, (int)count);
         return;
     }
@@ -231,7 +232,7 @@ void BulkTransfer::handleReady (const juce::uint8* payload, int size)
         downloading = false;
         staged.clearQuick();
     }
-    host.setTransmissionStateValue (sending);
+    host.setTransmissionStateValue (TRANSMISSION_SENDING);
 
     const auto nibbles = readNibbles (payload, packetNumberNibbles);
     const auto packetSize = (nibbles + 1) / 2;
@@ -287,16 +288,16 @@ void BulkTransfer::handleAcknowledgement (const juce::uint8* payload, int size)
         host.transferProgress (queues.importIndex + 1, queues.importTargetCount);
     else if (queues.uploadBatchActive && queues.irUploadFileCount >= 2)
         host.transferProgress (queues.irUploadIndex + 1, queues.irUploadSlotCount);
-    else if (type == patchData || type == irData || type == patchSettings)
+    else if (type == TRANSMISSION_PATCH_DATA || type == TRANSMISSION_IR_DATA || type == TRANSMISSION_PATCH_SETTINGS)
         host.transferProgress (packetNumber + 1, (int)count);
 }
 
 void BulkTransfer::handleEnd (const juce::uint8* payload, int size)
 {
-    const int state = host.getTransmissionState();
+    const auto state = host.getTransmissionState();
     // An end means something only while a bulk transfer runs or an upload
     // is announced; a late or repeated one is not a second completion.
-    if (size < packetNumberNibbles || !(downloading || uploading || state == sending))
+    if (size < packetNumberNibbles || !(downloading || uploading || state == TRANSMISSION_SENDING))
         return;
 
     const auto value = readNibbles (payload, packetNumberNibbles);
@@ -322,10 +323,10 @@ void BulkTransfer::handleEnd (const juce::uint8* payload, int size)
     completeTransfer (state);
 }
 
-void BulkTransfer::completeTransfer (int oldState)
+void BulkTransfer::completeTransfer (TRANSMISSION_STATE oldState)
 {
     clearTransfer();
-    host.setTransmissionStateValue (idle);
+    host.setTransmissionStateValue (TRANSMISSION_IDLE);
 
     const auto q = host.getQueues();
     if (q.exportReadActive && (std::int16_t) (q.exportReadIndex + 1) != q.exportReadCount)
@@ -347,7 +348,7 @@ void BulkTransfer::fail (Failure reason, bool tellUnit)
         host.sendSysEx (CMD_BULK_END, abort);
     }
     clearTransfer();
-    host.setTransmissionStateValue (idle);
+    host.setTransmissionStateValue (TRANSMISSION_IDLE);
     host.transmissionFailed (reason);
 }
 

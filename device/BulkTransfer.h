@@ -1,5 +1,8 @@
 #pragma once
 
+#include "device/CommandCodes.h"
+#include "device/Transmission.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -12,31 +15,7 @@
 class BulkTransfer
 {
 public:
-    static constexpr std::uint32_t CMD_BULK_BEGIN = 0x04000000;
-    static constexpr std::uint32_t CMD_BULK_READY = 0x04000100;
-    static constexpr std::uint32_t CMD_BULK_PACKET_HOST = 0x04000200;
-    static constexpr std::uint32_t CMD_BULK_PACKET_UNIT = 0x04000300;
-    static constexpr std::uint32_t CMD_BULK_END = 0x04000400;
-
-    // The engine's transmission state and type values.
-    enum State
-    {
-        idle = 0,
-        sending = 1,
-        receiving = 2
-    };
-    enum Type
-    {
-        patchData = 1,
-        globalSettings = 2,
-        irData = 3,
-        patchSettings = 4,
-        patchIrSettings = 5,
-        patchTypes = 6,
-        patchNames = 7,
-        patchDspResources = 8
-    };
-
+    // The engine's timer ids for a download and an upload.
     static constexpr int TIMER_BULK_DOWNLOAD = 2;
     static constexpr int TIMER_BULK_UPLOAD = 5;
     static constexpr int timerPeriodMs = 200;
@@ -91,10 +70,10 @@ public:
         virtual void sendSysEx (std::uint32_t code, juce::Array<juce::uint8>& bytes) = 0;
         virtual void startTimer (int timerId, int periodMs) = 0;
         virtual void stopTimer (int timerId) = 0;
-        virtual int getTransmissionState() const = 0;
+        virtual TRANSMISSION_STATE getTransmissionState() const = 0;
         // Sets the state as a plain value: no progress text, no screen lock.
-        virtual void setTransmissionStateValue (int state) = 0;
-        virtual int getTransmissionType() const = 0;
+        virtual void setTransmissionStateValue (TRANSMISSION_STATE state) = 0;
+        virtual TRANSMISSION_TYPE getTransmissionType() const = 0;
         // The bytes of an upload, filled by the uploader before it announces.
         virtual const juce::Array<juce::uint8>& getBulkBuffer() const = 0;
         virtual Queues getQueues() const = 0;
@@ -106,7 +85,7 @@ public:
         virtual void endReplay() {}
         virtual void transferProgress (int current, int total) = 0;
         virtual void transmissionNext() = 0;
-        virtual void transmissionComplete (int oldState) = 0;
+        virtual void transmissionComplete (TRANSMISSION_STATE oldState) = 0;
         virtual void transmissionFailed (Failure reason) = 0;
     };
 
@@ -156,7 +135,7 @@ private:
 
     void finishDownload();
     void restartDownload();
-    void completeTransfer (int oldState);
+    void completeTransfer (TRANSMISSION_STATE oldState);
     void requestPacket (std::uint16_t number);
     void sendUploadPacket (std::uint16_t number);
     void fail (Failure reason, bool tellUnit);

@@ -70,9 +70,9 @@ struct FakeEngine : BulkTransfer::Host
     }
     void startTimer (int id, int ms) override { timers[id] = ms; }
     void stopTimer (int id) override { timers.erase (id); }
-    int getTransmissionState() const override { return state; }
-    void setTransmissionStateValue (int s) override { state = s; }
-    int getTransmissionType() const override { return type; }
+    TRANSMISSION_STATE getTransmissionState() const override { return state; }
+    void setTransmissionStateValue (TRANSMISSION_STATE s) override { state = s; }
+    TRANSMISSION_TYPE getTransmissionType() const override { return type; }
     BulkTransfer::Queues getQueues() const override { return queues; }
     const juce::Array<juce::uint8>& getBulkBuffer() const override { return buffer; }
     void requestAnswered() override { log.push_back ("answered"); }
@@ -87,7 +87,10 @@ struct FakeEngine : BulkTransfer::Host
         log.push_back ("progress " + std::to_string (current) + "/" + std::to_string (total));
     }
     void transmissionNext() override { log.push_back ("next"); }
-    void transmissionComplete (int oldState) override { log.push_back ("complete " + std::to_string (oldState)); }
+    void transmissionComplete (TRANSMISSION_STATE oldState) override
+    {
+        log.push_back ("complete " + std::to_string (oldState));
+    }
     void transmissionFailed (Failure reason) override
     {
         log.push_back (std::string ("failed ") + failureName (reason));
@@ -102,8 +105,8 @@ struct FakeEngine : BulkTransfer::Host
         return out;
     }
 
-    int state = BulkTransfer::idle;
-    int type = 0;
+    TRANSMISSION_STATE state = TRANSMISSION_IDLE;
+    TRANSMISSION_TYPE type = TRANSMISSION_NONE;
     BulkTransfer::Queues queues;
     juce::Array<juce::uint8> buffer;
     std::map<int, int> timers;
@@ -154,16 +157,16 @@ struct BulkTransferTest : ::testing::Test
         bulk.handleFrame (code, payload.data(), (int)payload.size());
     }
 
-    void startDownload (int type, std::uint32_t total, unsigned packetSize)
+    void startDownload (TRANSMISSION_TYPE type, std::uint32_t total, unsigned packetSize)
     {
-        engine.state = BulkTransfer::receiving;
+        engine.state = TRANSMISSION_RECEIVING;
         engine.type = type;
-        unit (BulkTransfer::CMD_BULK_BEGIN, nibbles32 (total) + nibbles16 (packetSize));
+        unit (CMD_BULK_BEGIN, nibbles32 (total) + nibbles16 (packetSize));
     }
 
     void packet (unsigned number, const Bytes& stream, size_t from, size_t count)
     {
-        unit (BulkTransfer::CMD_BULK_PACKET_UNIT,
+        unit (CMD_BULK_PACKET_UNIT,
               nibbles16 (number) + Bytes (stream.begin() + (long)from, stream.begin() + (long)(from + count)));
     }
 
@@ -174,18 +177,18 @@ struct BulkTransferTest : ::testing::Test
             packet ((unsigned)n, stream, from, std::min (packetSize, stream.size() - from));
     }
 
-    void startUpload (int type, const Bytes& data, unsigned unitNibbles)
+    void startUpload (TRANSMISSION_TYPE type, const Bytes& data, unsigned unitNibbles)
     {
         engine.buffer.clearQuick();
         for (auto b : data)
             engine.buffer.add (b);
-        engine.state = BulkTransfer::sending;
+        engine.state = TRANSMISSION_SENDING;
         engine.type = type;
-        unit (BulkTransfer::CMD_BULK_READY, nibbles16 (unitNibbles));
+        unit (CMD_BULK_READY, nibbles16 (unitNibbles));
     }
 
-    void ack (unsigned number) { unit (BulkTransfer::CMD_BULK_PACKET_UNIT, nibbles16 (number)); }
-    void end (unsigned value) { unit (BulkTransfer::CMD_BULK_END, nibbles16 (value)); }
+    void ack (unsigned number) { unit (CMD_BULK_PACKET_UNIT, nibbles16 (number)); }
+    void end (unsigned value) { unit (CMD_BULK_END, nibbles16 (value)); }
 
     // Expires a bulk timer while it runs; returns whether it was running.
     bool expire (int id)
@@ -208,7 +211,7 @@ TEST_F (BulkTransferTest, WorkedDownloadReproducesTheTable)
     const auto stream = downloadStream (twoRecords);
     ASSERT_EQ (stream.size(), 40u);
 
-    startDownload (BulkTransfer::patchData, 40, 16);
+    startDownload (TRANSMISSION_PATCH_DATA, 40, 16);
     EXPECT_EQ (engine.take(), (std::vector<std::string>{"answered", "raw 04000200 00 00 00 00"}));
     EXPECT_EQ (bulk.packetNumber, 0);
     EXPECT_TRUE (engine.running (BulkTransfer::TIMER_BULK_DOWNLOAD));
@@ -226,7 +229,7 @@ TEST_F (BulkTransferTest, WorkedDownloadReproducesTheTable)
     EXPECT_EQ (engine.take(),
                (std::vector<std::string>{"replay begin", "replay 00002500 00 64", "replay 00002600 00 78", "replay end",
                                          "nib 04000400 00 01", "complete 2"}));
-    EXPECT_EQ (engine.state, BulkTransfer::idle);
+    EXPECT_EQ (engine.state, TRANSMISSION_IDLE);
     EXPECT_FALSE (engine.running (BulkTransfer::TIMER_BULK_DOWNLOAD));
     EXPECT_EQ (bulk.packetNumber, 0);
     EXPECT_EQ (bulk.retryCount, 0);
@@ -235,9 +238,9 @@ TEST_F (BulkTransferTest, WorkedDownloadReproducesTheTable)
 TEST_F (BulkTransferTest, WorkedUploadReproducesTheTable)
 {
     const Bytes data{0xB0, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8, 0xB9};
-    startUpload (BulkTransfer::patchData, data, 8);
+    startUpload (TRANSMISSION_PATCH_DATA, data, 8);
     EXPECT_EQ (engine.take(), (std::vector<std::string>{"answered", "nib 04000200 00 00 B0 B1 B2 B3"}));
-    EXPECT_EQ (engine.state, BulkTransfer::sending);
+    EXPECT_EQ (engine.state, TRANSMISSION_SENDING);
     EXPECT_EQ (bulk.bulkTotalSize, 10u);
     EXPECT_EQ (bulk.bulkPacketSize, 4);
 
@@ -251,7 +254,7 @@ TEST_F (BulkTransferTest, WorkedUploadReproducesTheTable)
 
     end (1);
     EXPECT_EQ (engine.take(), (std::vector<std::string>{"complete 1"}));
-    EXPECT_EQ (engine.state, BulkTransfer::idle);
+    EXPECT_EQ (engine.state, TRANSMISSION_IDLE);
     EXPECT_FALSE (engine.running (BulkTransfer::TIMER_BULK_UPLOAD));
 }
 
@@ -262,7 +265,7 @@ TEST_F (BulkTransferTest, DownloadStreamShapes)
     for (unsigned packetSize : {8u, 20u, 13u, 5u, 40u, 64u})
     {
         SCOPED_TRACE (packetSize);
-        startDownload (BulkTransfer::patchData, 40, packetSize);
+        startDownload (TRANSMISSION_PATCH_DATA, 40, packetSize);
         sendStream (downloadStream (twoRecords), packetSize);
         auto log = engine.take();
         EXPECT_EQ (count (log, "replay 0000"), 2);
@@ -274,7 +277,7 @@ TEST_F (BulkTransferTest, DownloadStreamShapes)
 TEST_F (BulkTransferTest, RepeatedAndSkippedPacketsFollowThePacketWanted)
 {
     const auto stream = downloadStream (twoRecords);
-    startDownload (BulkTransfer::patchData, 40, 16);
+    startDownload (TRANSMISSION_PATCH_DATA, 40, 16);
     packet (0, stream, 0, 16);
     engine.take();
 
@@ -294,7 +297,7 @@ TEST_F (BulkTransferTest, CrcMismatchRestartsFromPacketZeroThenGivesUp)
 {
     auto stream = downloadStream (twoRecords);
     stream[39] ^= 1;
-    startDownload (BulkTransfer::patchData, 40, 16);
+    startDownload (TRANSMISSION_PATCH_DATA, 40, 16);
     engine.take();
 
     for (int restart = 1; restart <= BulkTransfer::restartLimit; ++restart)
@@ -304,17 +307,17 @@ TEST_F (BulkTransferTest, CrcMismatchRestartsFromPacketZeroThenGivesUp)
         EXPECT_EQ (log.back(), "raw 04000200 00 00 00 00");
         EXPECT_EQ (bulk.packetNumber, 0);
         EXPECT_EQ (bulk.getStagedNibbles().size(), 0);
-        EXPECT_EQ (engine.state, BulkTransfer::receiving);
+        EXPECT_EQ (engine.state, TRANSMISSION_RECEIVING);
     }
     sendStream (stream, 16);
     auto log = engine.take();
     EXPECT_EQ (count (log, "replay"), 0);
     EXPECT_EQ (std::vector<std::string> (log.end() - 2, log.end()),
                (std::vector<std::string>{"nib 04000400 00 00", "failed crcMismatch"}));
-    EXPECT_EQ (engine.state, BulkTransfer::idle);
+    EXPECT_EQ (engine.state, TRANSMISSION_IDLE);
 
     // A good stream after a restart still completes.
-    startDownload (BulkTransfer::patchData, 40, 16);
+    startDownload (TRANSMISSION_PATCH_DATA, 40, 16);
     sendStream (stream, 16);
     sendStream (downloadStream (twoRecords), 16);
     EXPECT_EQ (count (engine.take(), "complete"), 1);
@@ -325,7 +328,7 @@ TEST_F (BulkTransferTest, CrcMismatchRestartsFromPacketZeroThenGivesUp)
 TEST_F (BulkTransferTest, HostileDownloadsEndInOneFailure)
 {
     const auto stream = downloadStream (twoRecords);
-    const auto patchLimit = BulkTransfer::maxDownloadNibbles (BulkTransfer::patchData);
+    const auto patchLimit = BulkTransfer::maxDownloadNibbles (TRANSMISSION_PATCH_DATA);
     struct Case
     {
         const char* name;
@@ -333,45 +336,45 @@ TEST_F (BulkTransferTest, HostileDownloadsEndInOneFailure)
         const char* failure;
     };
     const std::vector<Case> cases{
-        {"packet size 0", [] (auto& t) { t.startDownload (BulkTransfer::patchData, 40, 0); }, "badAnnouncement"},
-        {"total under 8", [] (auto& t) { t.startDownload (BulkTransfer::patchData, 7, 16); }, "badAnnouncement"},
+        {"packet size 0", [] (auto& t) { t.startDownload (TRANSMISSION_PATCH_DATA, 40, 0); }, "badAnnouncement"},
+        {"total under 8", [] (auto& t) { t.startDownload (TRANSMISSION_PATCH_DATA, 7, 16); }, "badAnnouncement"},
         {"total over the patch limit",
-         [=] (auto& t) { t.startDownload (BulkTransfer::patchData, patchLimit + 1, 256); }, "badAnnouncement"},
+         [=] (auto& t) { t.startDownload (TRANSMISSION_PATCH_DATA, patchLimit + 1, 256); }, "badAnnouncement"},
         {"total over the global limit",
          [] (auto& t)
          {
-             t.startDownload (BulkTransfer::globalSettings,
-                              BulkTransfer::maxDownloadNibbles (BulkTransfer::globalSettings) + 1, 256);
+             t.startDownload (TRANSMISSION_GLOBAL_SETTINGS,
+                              BulkTransfer::maxDownloadNibbles (TRANSMISSION_GLOBAL_SETTINGS) + 1, 256);
          },
          "badAnnouncement"},
-        {"more packets than numbers", [] (auto& t) { t.startDownload (BulkTransfer::patchDspResources, 0x10001, 1); },
+        {"more packets than numbers", [] (auto& t) { t.startDownload (TRANSMISSION_PATCH_DSP_RESOURCES, 0x10001, 1); },
          "badAnnouncement"},
         {"short announcement",
          [] (auto& t)
          {
-             t.engine.state = BulkTransfer::receiving;
-             t.engine.type = BulkTransfer::patchData;
-             t.unit (BulkTransfer::CMD_BULK_BEGIN, nibbles32 (40));
+             t.engine.state = TRANSMISSION_RECEIVING;
+             t.engine.type = TRANSMISSION_PATCH_DATA;
+             t.unit (CMD_BULK_BEGIN, nibbles32 (40));
          },
          "badAnnouncement"},
         {"packet without a number",
          [=] (auto& t)
          {
-             t.startDownload (BulkTransfer::patchData, 40, 16);
-             t.unit (BulkTransfer::CMD_BULK_PACKET_UNIT, Bytes{0, 0});
+             t.startDownload (TRANSMISSION_PATCH_DATA, 40, 16);
+             t.unit (CMD_BULK_PACKET_UNIT, Bytes{0, 0});
          },
          "shortPacket"},
         {"short packet",
          [=] (auto& t)
          {
-             t.startDownload (BulkTransfer::patchData, 40, 16);
+             t.startDownload (TRANSMISSION_PATCH_DATA, 40, 16);
              t.packet (0, stream, 0, 15);
          },
          "shortPacket"},
         {"short last packet",
          [=] (auto& t)
          {
-             t.startDownload (BulkTransfer::patchData, 40, 16);
+             t.startDownload (TRANSMISSION_PATCH_DATA, 40, 16);
              t.packet (0, stream, 0, 16);
              t.packet (1, stream, 16, 16);
              t.packet (2, stream, 32, 7);
@@ -380,28 +383,28 @@ TEST_F (BulkTransferTest, HostileDownloadsEndInOneFailure)
         {"packet number past the end",
          [=] (auto& t)
          {
-             t.startDownload (BulkTransfer::patchData, 40, 16);
+             t.startDownload (TRANSMISSION_PATCH_DATA, 40, 16);
              t.packet (3, stream, 0, 16);
          },
          "packetPastEnd"},
         {"record length under 4",
          [] (auto& t)
          {
-             t.startDownload (BulkTransfer::patchData, 16 + 8, 16);
+             t.startDownload (TRANSMISSION_PATCH_DATA, 16 + 8, 16);
              t.sendStream (downloadStream ({0x00, 0x03, 0x00, 0x00, 0x25, 0x00, 0x00, 0x00}), 16);
          },
          "badRecordStream"},
         {"record running past the data",
          [] (auto& t)
          {
-             t.startDownload (BulkTransfer::patchData, 16 + 8, 16);
+             t.startDownload (TRANSMISSION_PATCH_DATA, 16 + 8, 16);
              t.sendStream (downloadStream ({0x00, 0x07, 0x00, 0x00, 0x25, 0x00, 0x00, 0x64}), 16);
          },
          "badRecordStream"},
         {"empty stream",
          [] (auto& t)
          {
-             t.startDownload (BulkTransfer::patchData, 8, 16);
+             t.startDownload (TRANSMISSION_PATCH_DATA, 8, 16);
              t.sendStream (downloadStream ({}), 16);
          },
          "badRecordStream"},
@@ -413,14 +416,14 @@ TEST_F (BulkTransferTest, HostileDownloadsEndInOneFailure)
              odd.push_back (0);
              const auto crc = (std::uint32_t)crc32 (crc32 (0L, Z_NULL, 0), odd.data(), (uInt)odd.size());
              odd = odd + nibbles32 (crc);
-             t.startDownload (BulkTransfer::patchData, (std::uint32_t)odd.size(), 64);
+             t.startDownload (TRANSMISSION_PATCH_DATA, (std::uint32_t)odd.size(), 64);
              t.sendStream (odd, 64);
          },
          "badRecordStream"},
         {"unit ends before the last packet",
          [=] (auto& t)
          {
-             t.startDownload (BulkTransfer::patchData, 40, 16);
+             t.startDownload (TRANSMISSION_PATCH_DATA, 40, 16);
              t.packet (0, stream, 0, 16);
              t.end (1);
          },
@@ -428,21 +431,21 @@ TEST_F (BulkTransferTest, HostileDownloadsEndInOneFailure)
         {"unit aborts",
          [=] (auto& t)
          {
-             t.startDownload (BulkTransfer::patchData, 40, 16);
+             t.startDownload (TRANSMISSION_PATCH_DATA, 40, 16);
              t.end (0);
          },
          "abortedByUnit"},
         {"unit ends with an unknown value",
          [=] (auto& t)
          {
-             t.startDownload (BulkTransfer::patchData, 40, 16);
+             t.startDownload (TRANSMISSION_PATCH_DATA, 40, 16);
              t.end (7);
          },
          "abortedByUnit"},
         {"unit restarts without end",
          [=] (auto& t)
          {
-             t.startDownload (BulkTransfer::patchData, 40, 16);
+             t.startDownload (TRANSMISSION_PATCH_DATA, 40, 16);
              for (int i = 0; i <= BulkTransfer::restartLimit; ++i)
                  t.end (2);
          },
@@ -459,7 +462,7 @@ TEST_F (BulkTransferTest, HostileDownloadsEndInOneFailure)
         EXPECT_EQ (log.back(), std::string ("failed ") + c.failure);
         EXPECT_EQ (count (log, "replay"), 0);
         EXPECT_EQ (count (log, "complete"), 0);
-        EXPECT_EQ (engine.state, BulkTransfer::idle);
+        EXPECT_EQ (engine.state, TRANSMISSION_IDLE);
         EXPECT_TRUE (engine.timers.empty());
         EXPECT_FALSE (bulk.isDownloading());
 
@@ -478,13 +481,13 @@ TEST_F (BulkTransferTest, HostileDownloadsEndInOneFailure)
 TEST_F (BulkTransferTest, AnnouncementsOutsideADownloadAreIgnored)
 {
     // Not receiving, or receiving a read-out that no download answers.
-    for (auto [state, type] : {std::pair{BulkTransfer::idle, BulkTransfer::patchData},
-                               std::pair{BulkTransfer::receiving, BulkTransfer::patchNames}})
+    for (auto [state, type] : {std::pair{TRANSMISSION_IDLE, TRANSMISSION_PATCH_DATA},
+                               std::pair{TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_NAMES}})
     {
         engine.state = state;
         engine.type = type;
-        unit (BulkTransfer::CMD_BULK_BEGIN, nibbles32 (40) + nibbles16 (16));
-        unit (BulkTransfer::CMD_BULK_PACKET_UNIT, nibbles16 (0) + Bytes (16, 0));
+        unit (CMD_BULK_BEGIN, nibbles32 (40) + nibbles16 (16));
+        unit (CMD_BULK_PACKET_UNIT, nibbles16 (0) + Bytes (16, 0));
         end (1);
         EXPECT_TRUE (engine.take().empty());
         EXPECT_EQ (engine.state, state);
@@ -494,7 +497,7 @@ TEST_F (BulkTransferTest, AnnouncementsOutsideADownloadAreIgnored)
 TEST_F (BulkTransferTest, DownloadTimerAsksAgainThenGivesUpOnce)
 {
     const auto stream = downloadStream (twoRecords);
-    startDownload (BulkTransfer::patchData, 40, 16);
+    startDownload (TRANSMISSION_PATCH_DATA, 40, 16);
     packet (0, stream, 0, 16);
     engine.take();
 
@@ -512,13 +515,13 @@ TEST_F (BulkTransferTest, DownloadTimerAsksAgainThenGivesUpOnce)
     EXPECT_EQ (engine.take(), std::vector<std::string> (BulkTransfer::retryLimit, "raw 04000200 00 00 00 02"));
     expire (BulkTransfer::TIMER_BULK_DOWNLOAD);
     EXPECT_EQ (engine.take(), (std::vector<std::string>{"nib 04000400 00 00", "failed noPacket"}));
-    EXPECT_EQ (engine.state, BulkTransfer::idle);
+    EXPECT_EQ (engine.state, TRANSMISSION_IDLE);
     EXPECT_FALSE (expire (BulkTransfer::TIMER_BULK_DOWNLOAD));
 }
 
 TEST_F (BulkTransferTest, LostAcknowledgementEndsInOneFailureWithoutResending)
 {
-    startUpload (BulkTransfer::patchData, Bytes (10, 0x11), 8);
+    startUpload (TRANSMISSION_PATCH_DATA, Bytes (10, 0x11), 8);
     ack (0);
     engine.take();
     for (int i = 0; i < BulkTransfer::retryLimit; ++i)
@@ -526,7 +529,7 @@ TEST_F (BulkTransferTest, LostAcknowledgementEndsInOneFailureWithoutResending)
     EXPECT_TRUE (engine.take().empty());
     expire (BulkTransfer::TIMER_BULK_UPLOAD);
     EXPECT_EQ (engine.take(), (std::vector<std::string>{"nib 04000400 00 00", "failed noAcknowledgement"}));
-    EXPECT_EQ (engine.state, BulkTransfer::idle);
+    EXPECT_EQ (engine.state, TRANSMISSION_IDLE);
     EXPECT_FALSE (expire (BulkTransfer::TIMER_BULK_UPLOAD));
 }
 
@@ -534,7 +537,7 @@ TEST_F (BulkTransferTest, UploadAcknowledgementRules)
 {
     // A repeat is ignored; an acknowledgement of the last packet sends
     // nothing and waits for the end; one for a packet never sent fails.
-    startUpload (BulkTransfer::patchData, Bytes (10, 0x22), 8);
+    startUpload (TRANSMISSION_PATCH_DATA, Bytes (10, 0x22), 8);
     ack (0);
     engine.take();
     ack (0);
@@ -549,7 +552,7 @@ TEST_F (BulkTransferTest, UploadAcknowledgementRules)
 
     for (unsigned bad : {3u, 2u})
     {
-        startUpload (BulkTransfer::patchData, Bytes (10, 0x22), 8);
+        startUpload (TRANSMISSION_PATCH_DATA, Bytes (10, 0x22), 8);
         ack (0);
         engine.take();
         ack (bad); // past the end, or ahead of what was sent
@@ -557,13 +560,13 @@ TEST_F (BulkTransferTest, UploadAcknowledgementRules)
     }
 
     // An empty buffer sends packet 0 with no data; its acknowledgement ends it.
-    startUpload (BulkTransfer::irData, {}, 8);
+    startUpload (TRANSMISSION_IR_DATA, {}, 8);
     EXPECT_EQ (engine.take(), (std::vector<std::string>{"answered", "nib 04000200 00 00"}));
     ack (0);
     EXPECT_TRUE (engine.take().empty());
 
     // Packet size 0 from the unit.
-    startUpload (BulkTransfer::irData, Bytes (4, 1), 0);
+    startUpload (TRANSMISSION_IR_DATA, Bytes (4, 1), 0);
     EXPECT_EQ (engine.take(), (std::vector<std::string>{"answered", "nib 04000400 00 00", "failed badAnnouncement"}));
 }
 
@@ -572,7 +575,7 @@ TEST_F (BulkTransferTest, UploadPastTwoHundredFiftySixPacketsWrapsTheNumberByte)
     Bytes data (300);
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = (juce::uint8)i;
-    startUpload (BulkTransfer::irData, data, 1); // one byte per packet
+    startUpload (TRANSMISSION_IR_DATA, data, 1); // one byte per packet
     engine.take();
     for (unsigned n = 0; n < 299; ++n)
         ack (n);
@@ -593,17 +596,17 @@ TEST_F (BulkTransferTest, UnitRestartsAndAborts)
     const auto stream = downloadStream (twoRecords);
 
     // Value 2 in a download: from packet 0 again, still receiving.
-    startDownload (BulkTransfer::patchData, 40, 16);
+    startDownload (TRANSMISSION_PATCH_DATA, 40, 16);
     packet (0, stream, 0, 16);
     engine.take();
     end (2);
     EXPECT_EQ (engine.take(), (std::vector<std::string>{"raw 04000200 00 00 00 00"}));
-    EXPECT_EQ (engine.state, BulkTransfer::receiving);
+    EXPECT_EQ (engine.state, TRANSMISSION_RECEIVING);
     sendStream (stream, 16);
     EXPECT_EQ (count (engine.take(), "complete"), 1);
 
     // Value 2 in an upload: packet 0 again.
-    startUpload (BulkTransfer::patchData, {1, 2, 3, 4, 5, 6}, 8);
+    startUpload (TRANSMISSION_PATCH_DATA, {1, 2, 3, 4, 5, 6}, 8);
     ack (0);
     engine.take();
     end (2);
@@ -614,11 +617,11 @@ TEST_F (BulkTransferTest, UnitRestartsAndAborts)
     EXPECT_EQ (engine.take().back(), "complete 1");
 
     // Value 0 in an upload: one failure, nothing sent back.
-    startUpload (BulkTransfer::patchData, {1, 2, 3, 4, 5, 6}, 8);
+    startUpload (TRANSMISSION_PATCH_DATA, {1, 2, 3, 4, 5, 6}, 8);
     engine.take();
     end (0);
     EXPECT_EQ (engine.take(), (std::vector<std::string>{"failed abortedByUnit"}));
-    EXPECT_EQ (engine.state, BulkTransfer::idle);
+    EXPECT_EQ (engine.state, TRANSMISSION_IDLE);
 
     // An end with nothing running is no second completion.
     end (1);
@@ -669,7 +672,7 @@ TEST_F (BulkTransferTest, EndChoosesNextOrCompleteFromTheQueues)
     {
         SCOPED_TRACE (c.name);
         engine.queues = c.queues;
-        startUpload (BulkTransfer::patchData, {1, 2}, 8);
+        startUpload (TRANSMISSION_PATCH_DATA, {1, 2}, 8);
         ack (0);
         engine.take();
         end (1);
@@ -684,7 +687,7 @@ TEST_F (BulkTransferTest, ProgressCountsPatchesInABatchAndPacketsOtherwise)
     {
         const char* name;
         bool download;
-        int type;
+        TRANSMISSION_TYPE type;
         BulkTransfer::Queues queues;
         const char* expected; // after the first packet; empty for none
     };
@@ -699,14 +702,14 @@ TEST_F (BulkTransferTest, ProgressCountsPatchesInABatchAndPacketsOtherwise)
     twoIRs.uploadBatchActive = true, twoIRs.irUploadFileCount = 2, twoIRs.irUploadIndex = 1,
     twoIRs.irUploadSlotCount = 2;
     const std::vector<Case> cases{
-        {"patch download", true, BulkTransfer::patchData, {}, "progress 1/3"},
-        {"export read", true, BulkTransfer::patchData, exportRead, "progress 5/9"},
-        {"DSP resources", true, BulkTransfer::patchDspResources, {}, "progress 1/3"},
-        {"global settings", true, BulkTransfer::globalSettings, {}, ""},
-        {"patch upload", false, BulkTransfer::patchData, {}, "progress 2/3"},
-        {"import batch", false, BulkTransfer::patchData, imports, "progress 1/3"},
-        {"one IR", false, BulkTransfer::irData, oneIR, "progress 2/3"},
-        {"IR batch", false, BulkTransfer::irData, twoIRs, "progress 2/2"},
+        {"patch download", true, TRANSMISSION_PATCH_DATA, {}, "progress 1/3"},
+        {"export read", true, TRANSMISSION_PATCH_DATA, exportRead, "progress 5/9"},
+        {"DSP resources", true, TRANSMISSION_PATCH_DSP_RESOURCES, {}, "progress 1/3"},
+        {"global settings", true, TRANSMISSION_GLOBAL_SETTINGS, {}, ""},
+        {"patch upload", false, TRANSMISSION_PATCH_DATA, {}, "progress 2/3"},
+        {"import batch", false, TRANSMISSION_PATCH_DATA, imports, "progress 1/3"},
+        {"one IR", false, TRANSMISSION_IR_DATA, oneIR, "progress 2/3"},
+        {"IR batch", false, TRANSMISSION_IR_DATA, twoIRs, "progress 2/2"},
     };
     for (const auto& c : cases)
     {
@@ -726,14 +729,14 @@ TEST_F (BulkTransferTest, ProgressCountsPatchesInABatchAndPacketsOtherwise)
         }
         auto log = engine.take();
         EXPECT_EQ (log.size() == 2 ? log[1] : std::string(), c.expected);
-        engine.state = BulkTransfer::idle;
+        engine.state = TRANSMISSION_IDLE;
         bulk.connectionClosed();
     }
 }
 
 TEST_F (BulkTransferTest, DisconnectionDropsTheTransferSilently)
 {
-    startDownload (BulkTransfer::patchData, 40, 16);
+    startDownload (TRANSMISSION_PATCH_DATA, 40, 16);
     engine.take();
     bulk.connectionClosed();
     EXPECT_TRUE (engine.take().empty());
@@ -745,7 +748,7 @@ TEST_F (BulkTransferTest, RecordOfLengthFourIsReplayedWithoutPayload)
 {
     const Bytes records{0x00, 0x04, 0x00, 0x00, 0x38, 0x00, 0x00, 0x06, 0x00, 0x00, 0x25, 0x00, 0x01, 0x2C};
     const auto stream = downloadStream (records);
-    startDownload (BulkTransfer::patchSettings, (std::uint32_t)stream.size(), 16);
+    startDownload (TRANSMISSION_PATCH_SETTINGS, (std::uint32_t)stream.size(), 16);
     sendStream (stream, 16);
     auto log = engine.take();
     EXPECT_EQ (std::vector<std::string> (log.end() - 6, log.end()),
@@ -758,7 +761,7 @@ TEST_F (BulkTransferTest, AbandonedDownloadIgnoresItsLatePackets)
     const auto first = downloadStream (twoRecords);
     const Bytes other{0x00, 0x06, 0x00, 0x00, 0x25, 0x00, 0x00, 0x01};
     const auto second = downloadStream (other);
-    startDownload (BulkTransfer::patchData, 40, 16);
+    startDownload (TRANSMISSION_PATCH_DATA, 40, 16);
     packet (0, first, 0, 16);
     packet (1, first, 16, 16);
     bulk.abandon();
@@ -767,7 +770,7 @@ TEST_F (BulkTransferTest, AbandonedDownloadIgnoresItsLatePackets)
     // The rest of the first stream comes late; then the second download.
     packet (2, first, 32, 8);
     EXPECT_EQ (count (engine.take(), "replay"), 0);
-    startDownload (BulkTransfer::patchData, (std::uint32_t)second.size(), 16);
+    startDownload (TRANSMISSION_PATCH_DATA, (std::uint32_t)second.size(), 16);
     sendStream (second, 16);
     auto log = engine.take();
     EXPECT_EQ (count (log, "replay 00002500 00 01"), 1);
