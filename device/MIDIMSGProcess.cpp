@@ -202,8 +202,6 @@ void MIDIMSGProcess::startTimer (int timerId, int intervalMs)
         return;
     if (timerId == TIMER_REQUEST_RESEND)
         requestRetryCount = 0;
-    else if (timerId == TIMER_BULK_DOWNLOAD || timerId == TIMER_BULK_UPLOAD)
-        bulkRetryCount = 0;
     found->second->startTimer (intervalMs);
 }
 
@@ -216,8 +214,6 @@ void MIDIMSGProcess::stopTimer (int timerId)
         return;
     if (timerId == TIMER_REQUEST_RESEND)
         requestRetryCount = 0;
-    else if (timerId == TIMER_BULK_DOWNLOAD || timerId == TIMER_BULK_UPLOAD)
-        bulkRetryCount = 0;
     found->second->stopTimer();
 }
 
@@ -232,14 +228,11 @@ void MIDIMSGProcess::timerCallback (int timerId)
     switch (timerId)
     {
     case TIMER_BULK_DOWNLOAD:
-        if (bulkRetryCount >= bulkRetryLimit)
-        {
-            giveUpBulk (timerId);
-            return;
-        }
-        manager.sendRawSysEx (CMD_BULK_PACKET_HOST, SysEx::idx4 (packetNumber), 4);
-        restartTimer (timerId);
-        ++bulkRetryCount;
+    case TIMER_BULK_UPLOAD:
+        if (bulkTimerExpired)
+            bulkTimerExpired (timerId);
+        else
+            stopTimer (timerId);
         break;
 
     case TIMER_HANDSHAKE:
@@ -262,30 +255,9 @@ void MIDIMSGProcess::timerCallback (int timerId)
         restartTimer (timerId);
         break;
 
-    case TIMER_BULK_UPLOAD:
-        if (bulkRetryCount >= bulkRetryLimit)
-        {
-            giveUpBulk (timerId);
-            return;
-        }
-        if (resendUploadPacket)
-            resendUploadPacket();
-        ++bulkRetryCount;
-        break;
-
     default:
         break;
     }
-}
-
-void MIDIMSGProcess::giveUpBulk (int timerId)
-{
-    packetNumber = 0;
-    SysEx::Bytes abort{0x00, 0x00};
-    manager.sendSysEx (CMD_BULK_END, abort);
-    transmissionState = TRANSMISSION_IDLE;
-    stopTimer (timerId);
-    callListeners ([] (MIDIListener& l) { l.requestGivenUp ((int)CMD_BULK_PACKET_HOST); });
 }
 
 void MIDIMSGProcess::sendLastRequest()

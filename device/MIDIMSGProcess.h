@@ -21,9 +21,8 @@ public:
     };
 
     static constexpr int resendIntervalMs = 200;
-    // Consecutive repeats of one request, and of one bulk step, before giving up.
+    // Consecutive repeats of one request before it is given up.
     static constexpr int requestRetryLimit = 6;
-    static constexpr int bulkRetryLimit = 9;
 
     explicit MIDIMSGProcess (MIDIManager& manager);
     ~MIDIMSGProcess() override;
@@ -78,8 +77,9 @@ public:
     void post (std::function<void()> call);
 
     //==============================================================================
-    // Timers (200 ms each). Starting one from outside (a new request, an
-    // accepted answer) gives it a fresh retry budget; stopping it too.
+    // Timers (200 ms each). Starting or stopping TIMER_REQUEST_RESEND from
+    // outside (a new request, an accepted answer) gives the request a fresh
+    // retry budget.
     void startTimer (int timerId, int intervalMs);
     void stopTimer (int timerId);
     bool isTimerRunning (int timerId) const;
@@ -91,8 +91,9 @@ public:
     void registerLastRequest (CommandCode command, const SysEx::Bytes& payload, juce::uint8 format = SysEx::FORMAT_RAW);
     // Sends a FORMAT_RAW request and registers it.
     void sendRequest (CommandCode command, const SysEx::Bytes& payload);
-    // Set by the bulk upload: sends the packet numbered packetNumber again.
-    std::function<void()> resendUploadPacket;
+    // The bulk transfer plugs its handling of TIMER_BULK_DOWNLOAD and
+    // TIMER_BULK_UPLOAD in here; without it they stop at their first expiry.
+    std::function<void (int timerId)> bulkTimerExpired;
 
     void setTransmissionState (TRANSMISSION_STATE state, TRANSMISSION_TYPE type, bool notify);
     void setDeviceScreenLocked (int locked, bool remember);
@@ -129,10 +130,8 @@ public:
     TRANSMISSION_STATE transmissionState = TRANSMISSION_IDLE;
     TRANSMISSION_TYPE transmissionType = TRANSMISSION_NONE;
 
-    // Consecutive unanswered repeats of the current request, and of the
-    // current bulk step.
+    // Consecutive unanswered repeats of the current request.
     int requestRetryCount = 0;
-    int bulkRetryCount = 0;
     juce::uint16 packetNumber = 0;
     CommandCode lastRequestCommand = 0;
     SysEx::Bytes lastRequestPayload;
@@ -153,7 +152,6 @@ private:
     void handleHandshakeAnswer (const ReceivedFrame& received);
     void handleReadyAnswer (const ReceivedFrame& received);
     void restartTimer (int timerId);
-    void giveUpBulk (int timerId);
     void sendLastRequest();
     bool isRegistered (const ListenerEntry& entry) const;
 
