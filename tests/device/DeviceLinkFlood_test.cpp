@@ -1,0 +1,90 @@
+// The simulated unit floods the host from its own thread while the ports
+// close and reopen and listeners come and go. Built alone for the
+// ThreadSanitizer run; a bounded, seeded run in the ordinary one too.
+#include "simunit/DeviceLinkRig.h"
+#include "simunit/RecordingListener.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using simunit::DeviceLinkRig;
+using simunit::RecordingListener;
+
+namespace
+{
+struct DeliveryCount : public MIDIMessageListener
+{
+    void messageReceived (const juce::MidiMessage&) override { ++messages; }
+    void connectionEvent (int) override {}
+    int messages = 0;
+};
+
+void floodWhileTheHostChurns (std::uint32_t seed, int steps, int messagesPerFlood)
+{
+    DeviceLinkRig rig;
+    rig.unit.ignoreRequest (CMD_TEMPLATE_NAMES);
+    rig.connect();
+    ASSERT_TRUE (rig.manager.isCanSendUserMsg);
+
+    DeliveryCount delivered;
+    rig.manager.addMessageListener (&delivered);
+    juce::Random random ((juce::int64)seed);
+    std::vector<std::unique_ptr<RecordingListener>> listeners;
+    int reopenings = 0;
+
+    int floods = 1;
+    rig.unit.startFlood (seed, messagesPerFlood);
+    for (int step = 0; step < steps; ++step)
+    {
+        // Keep the unit's thread busy for the whole run.
+        if (rig.unit.floodMessagesDelivered() == floods * messagesPerFlood)
+            rig.unit.startFlood (seed + (std::uint32_t)floods++, messagesPerFlood);
+
+        switch (random.nextInt (8))
+        {
+        case 0:
+            rig.unit.unplug();
+            break;
+        case 1:
+            if (!rig.unit.isPluggedIn())
+                ++reopenings;
+            rig.unit.plugIn();
+            break;
+        case 2:
+            rig.engine.handleDeviceDisconnected();
+            break;
+        case 3:
+            listeners.push_back (std::make_unique<RecordingListener> (rig.engine));
+            break;
+        case 4:
+            if (!listeners.empty())
+                listeners.erase (listeners.begin() + random.nextInt ((int)listeners.size()));
+            break;
+        case 5:
+            rig.engine.sendRequest (CMD_TEMPLATE_NAMES, SysEx::idx4 (random.nextInt (10)));
+            break;
+        default:
+            rig.clock.advance (random.nextInt (30) * 20);
+            break;
+        }
+        rig.clock.runPending();
+    }
+    rig.unit.waitForFlood();
+    rig.clock.advance (30 * MIDIManager::tickIntervalMs);
+
+    EXPECT_EQ (rig.unit.floodMessagesDelivered(), floods * messagesPerFlood);
+    EXPECT_TRUE (rig.unit.failures().empty());
+    EXPECT_GT (reopenings, 0);
+    EXPECT_GT (delivered.messages, 0);
+    std::printf ("seed %u: %d floods, %d reopenings, %d messages delivered\n", seed, floods, reopenings,
+                 delivered.messages);
+    rig.manager.removeMessageListener (&delivered);
+}
+} // namespace
+
+TEST (DeviceLinkFlood, FramesFromTheUnitsThreadMeetPortChurnAndListenerChurn)
+{
+    for (const std::uint32_t seed : {11u, 2027u, 90210u})
+        floodWhileTheHostChurns (seed, 3000, 500);
+}
