@@ -1,6 +1,7 @@
 #include "app/MainComponent.h"
 
 #include "constants/ConstVar.h"
+#include "device/MIDIMSGProcess.h"
 
 MainComponent::MainComponent()
 {
@@ -8,9 +9,16 @@ MainComponent::MainComponent()
 
     const auto size = startSizeFromSettings();
     setSize (size.width, size.height);
+
+    MIDIManager::getInstance()->startTimer (MIDIManager::tickIntervalMs);
+    MIDIMSGProcess::getInstance()->addListener (this);
 }
 
-MainComponent::~MainComponent() = default;
+MainComponent::~MainComponent()
+{
+    if (auto* engine = MIDIMSGProcess::getInstanceWithoutCreating())
+        engine->removeListener (this);
+}
 
 void MainComponent::paint (juce::Graphics& g)
 {
@@ -25,4 +33,10 @@ void MainComponent::paint (juce::Graphics& g)
 
 void MainComponent::resized() { ConstVar::getInstance()->rate = (float)(getWidth() / (double)ConstVar::designWidth); }
 
-void MainComponent::deviceDisconnected() {}
+void MainComponent::deviceDisconnected()
+{
+    if (auto* engine = MIDIMSGProcess::getInstanceWithoutCreating())
+        engine->handleDeviceDisconnected();
+}
+
+void MainComponent::deviceReady (bool) { MIDIManager::getInstance()->isCanSendUserMsg = true; }

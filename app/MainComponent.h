@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/MIDIListener.h"
 #include "widgets/DefaultLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -7,7 +8,7 @@
 // The main window's content. For now it installs the program's look and takes
 // its start size from the saved UI scale; the connection screens and the
 // editor come later.
-class MainComponent : public juce::Component
+class MainComponent : public juce::Component, public MIDIListener
 {
 public:
     MainComponent();
@@ -17,7 +18,9 @@ public:
     void resized() override;
 
     // Clean-up when the unit goes away, and at shutdown.
-    void deviceDisconnected();
+    void deviceDisconnected() override;
+    // The unit answered the readiness query: frames with values may go out.
+    void deviceReady (bool ready) override;
 
     // Set by the main window: keeps the title bar at 30 x the UI scale.
     std::function<void()> titleBarUpdate;

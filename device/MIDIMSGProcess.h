@@ -29,6 +29,8 @@ public:
 
     // The process-wide engine, on top of MIDIManager::getInstance.
     static MIDIMSGProcess* getInstance();
+    // The same, or null when it does not exist (for clean-up at shutdown).
+    static MIDIMSGProcess* getInstanceWithoutCreating() noexcept { return instance; }
 
     MIDIManager& getManager() noexcept { return manager; }
 
