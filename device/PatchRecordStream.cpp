@@ -1,5 +1,7 @@
 #include "device/PatchRecordStream.h"
 
+#include "device/CommandCodes.h"
+
 #include <zlib.h>
 
 #include <array>
@@ -78,36 +80,6 @@ void storeCrc (void* stream, std::size_t size)
 
 namespace
 {
-// Record codes of the stream.
-constexpr std::uint32_t CMD_PATCH_VOLUME = 0x00002500;
-constexpr std::uint32_t CMD_PATCH_TEMPO = 0x00002600;
-constexpr std::uint32_t CMD_PATCH_2900 = 0x00002900;
-constexpr std::uint32_t CMD_PATCH_2B00 = 0x00002B00;
-constexpr std::uint32_t CMD_PATCH_NAME = 0x02000400;
-constexpr std::uint32_t CMD_CONTROL_ASSIGN_SWITCH = 0x01000600;
-constexpr std::uint32_t CMD_CHAIN_ORDER = 0x02000F00;
-constexpr std::uint32_t CMD_PATCH_MODULE = 0x03000100;
-constexpr std::uint32_t CMD_PATCH_CONTROL_ASSIGN = 0x03000000;
-constexpr std::uint32_t CMD_PATCH_MODULE_PARAMS = 0x02000800;
-constexpr std::uint32_t CMD_CHAIN_IO_0D00 = 0x01000D00;
-constexpr std::uint32_t CMD_PATCH_INPUT_PARAMS = 0x02000A00;
-constexpr std::uint32_t CMD_CHAIN_IO_0F00 = 0x01000F00;
-constexpr std::uint32_t CMD_PATCH_OUTPUT_PARAMS = 0x02000B00;
-constexpr std::uint32_t CMD_CHAIN_SPLIT_POSITION = 0x00002700;
-constexpr std::uint32_t CMD_CHAIN_MIXER_POSITION = 0x00002800;
-constexpr std::uint32_t CMD_SPLIT_MODE = 0x00005100;
-constexpr std::uint32_t CMD_PATCH_SPLIT_PARAMS = 0x02000C00;
-constexpr std::uint32_t CMD_PATCH_MIXER_PARAMS = 0x02000D00;
-constexpr std::uint32_t CMD_PATCH_3C00 = 0x00003C00;
-constexpr std::uint32_t CMD_PATCH_CTRL_EXP_TARGET = 0x03000200;
-constexpr std::uint32_t CMD_CTRL_EXP_TARGET_MIN = 0x01001700;
-constexpr std::uint32_t CMD_CTRL_EXP_TARGET_MAX = 0x01001800;
-constexpr std::uint32_t CMD_CTRL_EXP_TARGET_CURVE = 0x01001900;
-constexpr std::uint32_t CMD_CTRL_SWITCH_TARGETS = 0x02000500;
-constexpr std::uint32_t CMD_PATCH_AUTHOR = 0x02001000;
-constexpr std::uint32_t CMD_PATCH_NOTE = 0x02001100;
-constexpr std::uint32_t CMD_PATCH_STYLE = 0x00003700;
-
 // Collects one record's payload, big-endian, then appends the record.
 class Payload
 {
