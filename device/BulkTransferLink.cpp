@@ -1,0 +1,161 @@
+#include "device/BulkTransferLink.h"
+
+#include "constants/ConstVar.h"
+
+static_assert (BulkTransfer::TIMER_BULK_DOWNLOAD == MIDIMSGProcess::TIMER_BULK_DOWNLOAD &&
+               BulkTransfer::TIMER_BULK_UPLOAD == MIDIMSGProcess::TIMER_BULK_UPLOAD);
+
+BulkTransferLink::BulkTransferLink (MIDIMSGProcess& e) : engine (e)
+{
+    engine.setCommandHandler ({CMD_BULK_BEGIN, CMD_BULK_READY, CMD_BULK_PACKET_UNIT, CMD_BULK_END},
+                              MIDIMSGProcess::HandlerGate::always,
+                              [this] (const MIDIMSGProcess::ReceivedFrame& received)
+                              {
+                                  const auto& f = received.frame;
+                                  transfer.handleFrame (f.command(), f.bytes + SysEx::payloadOffset, f.payloadSize());
+                              });
+    engine.bulkTimerExpired = [this] (int timerId) { transfer.timerExpired (timerId); };
+    engine.addListener (this);
+}
+
+BulkTransferLink::~BulkTransferLink()
+{
+    engine.removeListener (this);
+    engine.bulkTimerExpired = nullptr;
+    for (auto code : {CMD_BULK_BEGIN, CMD_BULK_READY, CMD_BULK_PACKET_UNIT, CMD_BULK_END})
+        engine.removeCommandHandler (code);
+    engine.stopTimer (MIDIMSGProcess::TIMER_BULK_DOWNLOAD);
+    engine.stopTimer (MIDIMSGProcess::TIMER_BULK_UPLOAD);
+}
+
+void BulkTransferLink::deviceDisconnected() { transfer.connectionClosed(); }
+
+void BulkTransferLink::takeUploadBytes (const juce::MemoryBlock& bytes)
+{
+    transfer.abandon();
+    engine.bulkBuffer.clearQuick();
+    engine.bulkBuffer.addArray (static_cast<const juce::uint8*> (bytes.getData()), (int)bytes.getSize());
+}
+
+void BulkTransferLink::startPatchUpload (const juce::MemoryBlock& stream, int targetPatch)
+{
+    takeUploadBytes (stream);
+    engine.setTransmissionState (TRANSMISSION_SENDING, TRANSMISSION_PATCH_DATA, true);
+    SysEx::Bytes target;
+    SysEx::appendU16 (target, targetPatch);
+    engine.getManager().sendSysEx (CMD_UPLOAD_TARGET_PATCH, target);
+    announceUpload (CMD_PATCH_DATA, stream);
+}
+
+void BulkTransferLink::startIrUpload (const juce::MemoryBlock& data)
+{
+    takeUploadBytes (data);
+    engine.setDeviceScreenLocked (1, true);
+    engine.setTransmissionState (TRANSMISSION_SENDING, TRANSMISSION_IR_DATA, true);
+    announceUpload (CMD_IR_DATA, data);
+}
+
+void BulkTransferLink::announceUpload (CommandCode announcement, const juce::MemoryBlock& bytes)
+{
+    SysEx::Bytes length;
+    SysEx::appendU32 (length, (juce::uint32)bytes.getSize() * 2);
+    auto sent = length;
+    engine.getManager().sendSysEx (announcement, sent);
+    engine.registerLastRequest (announcement, length, SysEx::FORMAT_NIBBLE);
+}
+
+juce::MidiMessage BulkTransferLink::replayFrame (std::uint32_t code, const juce::uint8* payload, int payloadSize)
+{
+    SysEx::Bytes bytes;
+    bytes.addArray (payload, payloadSize);
+    return SysEx::buildNibbleFrame (code, bytes);
+}
+
+void BulkTransferLink::sendRawSysEx (std::uint32_t code, const juce::Array<juce::uint8>& bytes)
+{
+    engine.getManager().sendRawSysEx (code, bytes, bytes.size());
+}
+
+void BulkTransferLink::sendSysEx (std::uint32_t code, juce::Array<juce::uint8>& bytes)
+{
+    engine.getManager().sendSysEx (code, bytes);
+}
+
+void BulkTransferLink::startTimer (int timerId, int periodMs) { engine.startTimer (timerId, periodMs); }
+void BulkTransferLink::stopTimer (int timerId) { engine.stopTimer (timerId); }
+TRANSMISSION_STATE BulkTransferLink::getTransmissionState() const { return engine.transmissionState; }
+
+void BulkTransferLink::setTransmissionStateValue (TRANSMISSION_STATE state) { engine.transmissionState = state; }
+
+TRANSMISSION_TYPE BulkTransferLink::getTransmissionType() const { return engine.transmissionType; }
+const juce::Array<juce::uint8>& BulkTransferLink::getBulkBuffer() const { return engine.bulkBuffer; }
+
+BulkTransfer::Queues BulkTransferLink::getQueues() const
+{
+    BulkTransfer::Queues q;
+    q.exportReadActive = engine.exportReadActive;
+    q.exportReadIndex = engine.exportReadIndex;
+    q.exportReadCount = engine.exportReadList.size();
+    q.uploadBatchActive = engine.uploadBatchActive;
+    q.importFileCount = engine.importFiles.size();
+    q.importIndex = engine.importIndex;
+    q.importTargetCount = engine.importTargets.size();
+    q.irUploadFileCount = engine.irUploadFiles.size();
+    q.irUploadIndex = engine.irUploadIndex;
+    q.irUploadSlotCount = engine.irUploadSlots.size();
+    return q;
+}
+
+void BulkTransferLink::requestAnswered() { engine.stopTimer (MIDIMSGProcess::TIMER_REQUEST_RESEND); }
+
+void BulkTransferLink::beginReplay()
+{
+    if (onReplayBegin)
+        onReplayBegin();
+}
+
+void BulkTransferLink::replayRecord (std::uint32_t code, const juce::uint8* payload, int payloadSize)
+{
+    // The replayed frames carry the unit's header only for the one product
+    // this program serves; without it no frame would be taken.
+    if (ConstVar::getInstance()->deviceProductId != 6)
+        return;
+    const auto frame = replayFrame (code, payload, payloadSize);
+    if (onReplayFrame && onReplayFrame (frame))
+        return;
+    engine.sysExSendDeal (frame);
+}
+
+void BulkTransferLink::endReplay()
+{
+    if (onReplayEnd)
+        onReplayEnd();
+}
+
+void BulkTransferLink::transferProgress (int current, int total)
+{
+    engine.callListeners ([current, total] (MIDIListener& l) { l.transferProgress ((short)current, (short)total); });
+}
+
+void BulkTransferLink::transmissionNext()
+{
+    engine.postToListeners ([] (MIDIListener& l) { l.bigData_transmission_next(); });
+}
+
+void BulkTransferLink::transmissionComplete (TRANSMISSION_STATE oldState)
+{
+    // The type is read when the call runs, as the listeners may change it.
+    auto& e = engine;
+    engine.post (
+        [&e, oldState]
+        {
+            const auto type = e.transmissionType;
+            e.callListeners ([type, oldState] (MIDIListener& l) { l.bigData_transmission_complete (type, oldState); });
+        });
+}
+
+void BulkTransferLink::transmissionFailed (BulkTransfer::Failure)
+{
+    // One give-up report, as for any request the engine stops repeating.
+    engine.postToListeners ([] (MIDIListener& l) { l.requestGivenUp ((int)CMD_BULK_PACKET_HOST); });
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "device/BulkTransfer.h"
+#include "device/MIDIMSGProcess.h"
+
+// The bulk transfer protocol plugged into the engine: while it lives it takes
+// the four bulk codes the unit sends and the engine's two bulk timers, sends
+// through the manager, replays a downloaded stream through the engine's
+// dispatcher and tells the engine's listeners. A disconnection drops the
+// running transfer.
+class BulkTransferLink : private BulkTransfer::Host, private MIDIListener
+{
+public:
+    explicit BulkTransferLink (MIDIMSGProcess& engine);
+    ~BulkTransferLink() override;
+
+    BulkTransfer transfer{*this};
+
+    // Starts the upload of one patch's record stream (records, then CRC)
+    // into targetPatch: the stream becomes the engine's buffer, the state is
+    // sending patch data, CMD_UPLOAD_TARGET_PATCH names the patch and the
+    // CMD_PATCH_DATA announcement (its nibble count) is registered, so a lost
+    // CMD_BULK_READY is asked for again. The caller marks the patch unloaded.
+    void startPatchUpload (const juce::MemoryBlock& stream, int targetPatch);
+    // Starts the upload of one converted IR: the unit's screen is locked and
+    // CMD_IR_DATA announced and registered like a patch upload.
+    void startIrUpload (const juce::MemoryBlock& data);
+
+    // A downloaded stream's records reach the dispatcher as frames between
+    // these calls. A replay hook that returns true has taken the frame and
+    // it is not dispatched; the stores use it to fill a staging copy.
+    std::function<void()> onReplayBegin;
+    std::function<bool (const juce::MidiMessage& frame)> onReplayFrame;
+    std::function<void()> onReplayEnd;
+
+    // The frame a replayed record becomes: FORMAT_NIBBLE, the record's code,
+    // its payload as nibbles.
+    static juce::MidiMessage replayFrame (std::uint32_t code, const juce::uint8* payload, int payloadSize);
+
+private:
+    // Ends whatever transfer runs and makes the bytes the engine's buffer.
+    void takeUploadBytes (const juce::MemoryBlock& bytes);
+    void announceUpload (CommandCode announcement, const juce::MemoryBlock& bytes);
+    void deviceDisconnected() override;
+
+    void sendRawSysEx (std::uint32_t code, const juce::Array<juce::uint8>& bytes) override;
+    void sendSysEx (std::uint32_t code, juce::Array<juce::uint8>& bytes) override;
+    void startTimer (int timerId, int periodMs) override;
+    void stopTimer (int timerId) override;
+    TRANSMISSION_STATE getTransmissionState() const override;
+    void setTransmissionStateValue (TRANSMISSION_STATE state) override;
+    TRANSMISSION_TYPE getTransmissionType() const override;
+    const juce::Array<juce::uint8>& getBulkBuffer() const override;
+    BulkTransfer::Queues getQueues() const override;
+    void requestAnswered() override;
+    void beginReplay() override;
+    void replayRecord (std::uint32_t code, const juce::uint8* payload, int payloadSize) override;
+    void endReplay() override;
+    void transferProgress (int current, int total) override;
+    void transmissionNext() override;
+    void transmissionComplete (TRANSMISSION_STATE oldState) override;
+    void transmissionFailed (BulkTransfer::Failure reason) override;
+
+    MIDIMSGProcess& engine;
+
+    JUCE_DECLARE_NON_COPYABLE (BulkTransferLink)
+};
