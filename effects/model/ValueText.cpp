@@ -189,17 +189,54 @@ juce::StringArray labelsOf (const ValueRule& rule)
 
 juce::String paddedNumber (double value, int decimals) { return padDecimals (numberText (value), decimals); }
 
-// Values come from float32 patch fields, so a word's value is matched at
-// float precision (20.1 as a float is not the double 20.1).
-bool equalsAtFloatPrecision (double value, double target) { return (float)value == (float)target; }
+// A word replaces the number exactly when the number would show as the
+// word's value. Values come from float32 patch fields (20.1 as a float is
+// not the double 20.1), and a shown "19" must not read back as "Off".
+bool showsAs (double value, double target) { return numberText (value) == numberText (target); }
 
-// The number at the start of the text, read like the value boxes always
-// have (single precision). NaN and infinities read as 0 so typed "nan" or
-// "1e99" never reach a patch record.
+bool isAsciiDigit (juce::juce_wchar c) { return c >= '0' && c <= '9'; }
+
+// The number at the start of the text (blanks, sign, digits, ".", digits,
+// exponent), read like the value boxes always have: in single precision.
+// The prefix is copied first with the exponent capped, because JUCE's
+// reader overflows an int on very long exponents. NaN and infinities read
+// as 0, so typed "nan" or "1e99" never reach a patch record.
 double readNumber (const juce::String& text)
 {
-    const auto value = text.getFloatValue();
-    return std::isfinite (value) ? (double)value : 0.0;
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    juce::String number;
+    const auto take = [&] { number += juce::String::charToString (p.getAndAdvance()); };
+    const auto digits = [&]
+    {
+        while (isAsciiDigit (*p))
+            take();
+    };
+    if (*p == '-' || *p == '+')
+        take();
+    digits();
+    if (*p == '.')
+    {
+        take();
+        digits();
+    }
+    if (*p == 'e' || *p == 'E')
+    {
+        juce::String exponent ("e");
+        if (*++p == '-' || *p == '+')
+            exponent += juce::String::charToString (p.getAndAdvance());
+        juce::String exponentDigits;
+        while (isAsciiDigit (*p))
+            exponentDigits += juce::String::charToString (p.getAndAdvance());
+        if (exponentDigits.isNotEmpty())
+        {
+            exponentDigits = exponentDigits.trimCharactersAtStart ("0");
+            number += exponent + (exponentDigits.length() > 4 ? "9999"
+                                  : exponentDigits.isEmpty()  ? "0"
+                                                              : exponentDigits);
+        }
+    }
+    const auto value = number.getFloatValue();
+    return std::isfinite (value) && value != 0 ? (double)value : 0.0;
 }
 } // namespace
 
@@ -219,7 +256,11 @@ int leadingInt (const juce::String& text)
                               (juce::int64)std::numeric_limits<int>::max(), value);
 }
 
-juce::String numberText (double value) { return juce::String (value); }
+juce::String numberText (double value)
+{
+    // Negative zero shows (and reads back) as "0".
+    return juce::String (value == 0 ? 0.0 : value);
+}
 
 juce::String padDecimals (juce::String text, int decimals)
 {
@@ -262,7 +303,7 @@ juce::String valToStr (const juce::String& code, int decimals, double value)
         return paddedNumber (value, decimals);
     }
     case Rule::word:
-        if (equalsAtFloatPrecision (value, rule->wordValue))
+        if (showsAs (value, rule->wordValue))
             return rule->word;
         return paddedNumber (value, decimals) + rule->text;
     case Rule::truncatedOff:

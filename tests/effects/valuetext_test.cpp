@@ -78,6 +78,8 @@ TEST (ValToStr, PlainNumbersForUnknownAndEmptyCodes)
         {"", -1, 1234.567, "1234.57"},
         {"", -1, 0.00001, "1e-05"},
         {"", -1, -3, "-3"},
+        {"", -1, -0.0, "0"},
+        {"ValToStr_034", 1, -0.0, "0.0Hz"},
         {"ValToStr_017", 2, 2.5, "2.50"},
         {"ValToStr_017", -1, 1234.567, "1234.57"},
         {"ValToStr_158", 1, 4, "4.0"},
@@ -121,6 +123,11 @@ TEST (ValToStr, LimitShowsForSinglePrecisionValues)
     EXPECT_EQ (valToStr ("ValToStr_060", -1, (double)20.1f), "Limit");
     EXPECT_EQ (valToStr ("ValToStr_059", 1, (double)20.0f), "20.0:1");
     EXPECT_EQ (valToStr ("ValToStr_116", -1, (double)-61.0f), "Mute");
+    // A number that would show as the word's value shows the word, so what
+    // is shown reads back to the same text.
+    EXPECT_EQ (valToStr ("ValToStr_059", -1, (double)std::nextafter (20.1f, 21.0f)), "Limit");
+    EXPECT_EQ (valToStr ("ValToStr_022", -1, (double)std::nextafter (19.0f, 20.0f)), "Off");
+    EXPECT_EQ (valToStr ("ValToStr_022", 2, 19.01), "19.01");
 }
 
 TEST (ValToStr, ListsTruncateTheValueAndIgnoreCase)
@@ -183,6 +190,13 @@ TEST (StrToVal, NumbersAreReadInSinglePrecision)
         {"", "nan", 0},
         {"", "-inf", 0},
         {"", "1e99", 0},
+        {"", "1e-99", 0},
+        {"", "4.e2000000000000", 0},
+        {"", "-2e0000000000001x", -20},
+        {"", "2e", 2},
+        {"", "2e+", 2},
+        {"", "+.5.5", 0.5},
+        {"", "1.5e-3s", (double)1.5e-3f},
     });
 }
 
@@ -321,13 +335,15 @@ TEST (RoundTrip, SpecialWordsReadBackToTheirValues)
 
 TEST (RoundTrip, EveryShownTextIsStableThroughTheParser)
 {
-    const double values[] = {-61, -20, -0.5, 0, 0.09, 0.5, 1, 2, 12.25, 19, 20.1, (double)20.1f, 1000, 1234.567, 20001};
+    const double values[] = {-61,    -20,       -0.5,          0,     0.09,     0.5,   1,         2,         12.25,
+                             19,     20.1,      (double)20.1f, 1000,  1234.567, 20001, 19.000002, 1000.0004, -61.00001,
+                             0.0851, 0.9999999, -1e-07,        3.4e38};
     for (const auto& code : allValueCodes())
         for (int decimals : {-1, 1, 2})
             for (double value : values)
             {
-                // The one-based code holds whole numbers only.
-                if (code == "ValToStr_047" && value != std::floor (value))
+                // The one-based code holds small whole numbers only.
+                if (code == "ValToStr_047" && (value != std::floor (value) || std::abs (value) > 1e9))
                     continue;
                 const auto shown = valToStr (code, decimals, value);
                 EXPECT_EQ (valToStr (code, decimals, strToVal (code, shown)), shown)
