@@ -201,11 +201,9 @@ void BulkTransfer::finishDownload()
     const auto oldState = host.getTransmissionState();
     downloading = false;
     host.stopTimer (TIMER_BULK_DOWNLOAD);
-    host.beginReplay();
     PatchRecordStream::forEachRecord (joined, (size_t)joinedSize,
                                       [this] (const PresetFileRecord& record)
                                       { host.replayRecord (record.code, record.payload, record.payloadSize); });
-    host.endReplay();
 
     juce::Array<juce::uint8> done{0x00, 0x01};
     host.sendSysEx (CMD_BULK_END, done);

@@ -79,10 +79,8 @@ public:
         virtual Queues getQueues() const = 0;
         // The request that started the transfer is answered: stop repeating it.
         virtual void requestAnswered() = 0;
-        // A checked stream's records, in order, between begin and end.
-        virtual void beginReplay() {}
+        // The records of a whole, checked stream, in order.
         virtual void replayRecord (std::uint32_t code, const juce::uint8* payload, int payloadSize) = 0;
-        virtual void endReplay() {}
         virtual void transferProgress (int current, int total) = 0;
         virtual void transmissionNext() = 0;
         virtual void transmissionComplete (TRANSMISSION_STATE oldState) = 0;

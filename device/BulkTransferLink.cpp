@@ -108,28 +108,13 @@ BulkTransfer::Queues BulkTransferLink::getQueues() const
 
 void BulkTransferLink::requestAnswered() { engine.stopTimer (MIDIMSGProcess::TIMER_REQUEST_RESEND); }
 
-void BulkTransferLink::beginReplay()
-{
-    if (onReplayBegin)
-        onReplayBegin();
-}
-
 void BulkTransferLink::replayRecord (std::uint32_t code, const juce::uint8* payload, int payloadSize)
 {
     // The replayed frames carry the unit's header only for the one product
     // this program serves; without it no frame would be taken.
     if (ConstVar::getInstance()->deviceProductId != 6)
         return;
-    const auto frame = replayFrame (code, payload, payloadSize);
-    if (onReplayFrame && onReplayFrame (frame))
-        return;
-    engine.sysExSendDeal (frame);
-}
-
-void BulkTransferLink::endReplay()
-{
-    if (onReplayEnd)
-        onReplayEnd();
+    engine.sysExSendDeal (replayFrame (code, payload, payloadSize));
 }
 
 void BulkTransferLink::transferProgress (int current, int total)

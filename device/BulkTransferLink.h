@@ -26,13 +26,6 @@ public:
     // CMD_IR_DATA announced and registered like a patch upload.
     void startIrUpload (const juce::MemoryBlock& data);
 
-    // A downloaded stream's records reach the dispatcher as frames between
-    // these calls. A replay hook that returns true has taken the frame and
-    // it is not dispatched; the stores use it to fill a staging copy.
-    std::function<void()> onReplayBegin;
-    std::function<bool (const juce::MidiMessage& frame)> onReplayFrame;
-    std::function<void()> onReplayEnd;
-
     // The frame a replayed record becomes: FORMAT_NIBBLE, the record's code,
     // its payload as nibbles.
     static juce::MidiMessage replayFrame (std::uint32_t code, const juce::uint8* payload, int payloadSize);
@@ -53,9 +46,7 @@ private:
     const juce::Array<juce::uint8>& getBulkBuffer() const override;
     BulkTransfer::Queues getQueues() const override;
     void requestAnswered() override;
-    void beginReplay() override;
     void replayRecord (std::uint32_t code, const juce::uint8* payload, int payloadSize) override;
-    void endReplay() override;
     void transferProgress (int current, int total) override;
     void transmissionNext() override;
     void transmissionComplete (TRANSMISSION_STATE oldState) override;

@@ -76,12 +76,10 @@ struct FakeEngine : BulkTransfer::Host
     BulkTransfer::Queues getQueues() const override { return queues; }
     const juce::Array<juce::uint8>& getBulkBuffer() const override { return buffer; }
     void requestAnswered() override { log.push_back ("answered"); }
-    void beginReplay() override { log.push_back ("replay begin"); }
     void replayRecord (std::uint32_t code, const juce::uint8* payload, int size) override
     {
         log.push_back ("replay " + codeText (code) + (size > 0 ? " " + hex (payload, (size_t)size) : ""));
     }
-    void endReplay() override { log.push_back ("replay end"); }
     void transferProgress (int current, int total) override
     {
         log.push_back ("progress " + std::to_string (current) + "/" + std::to_string (total));
@@ -226,9 +224,8 @@ TEST_F (BulkTransferTest, WorkedDownloadReproducesTheTable)
     EXPECT_EQ (bulk.getStagedNibbles().size(), 32);
 
     packet (2, stream, 32, 8);
-    EXPECT_EQ (engine.take(),
-               (std::vector<std::string>{"replay begin", "replay 00002500 00 64", "replay 00002600 00 78", "replay end",
-                                         "nib 04000400 00 01", "complete 2"}));
+    EXPECT_EQ (engine.take(), (std::vector<std::string>{"replay 00002500 00 64", "replay 00002600 00 78",
+                                                        "nib 04000400 00 01", "complete 2"}));
     EXPECT_EQ (engine.state, TRANSMISSION_IDLE);
     EXPECT_FALSE (engine.running (BulkTransfer::TIMER_BULK_DOWNLOAD));
     EXPECT_EQ (bulk.packetNumber, 0);
@@ -751,9 +748,9 @@ TEST_F (BulkTransferTest, RecordOfLengthFourIsReplayedWithoutPayload)
     startDownload (TRANSMISSION_PATCH_SETTINGS, (std::uint32_t)stream.size(), 16);
     sendStream (stream, 16);
     auto log = engine.take();
-    EXPECT_EQ (std::vector<std::string> (log.end() - 6, log.end()),
-               (std::vector<std::string>{"replay begin", "replay 00003800", "replay 00002500 01 2C", "replay end",
-                                         "nib 04000400 00 01", "complete 2"}));
+    EXPECT_EQ (
+        std::vector<std::string> (log.end() - 4, log.end()),
+        (std::vector<std::string>{"replay 00003800", "replay 00002500 01 2C", "nib 04000400 00 01", "complete 2"}));
 }
 
 TEST_F (BulkTransferTest, AbandonedDownloadIgnoresItsLatePackets)
