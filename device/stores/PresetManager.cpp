@@ -105,3 +105,21 @@ void PresetManager::markAllNotLoaded() noexcept
     for (auto& p : patches)
         p.setDataLoaded (false);
 }
+
+bool PresetManager::setRequestedPatch (int index) noexcept
+{
+    if (!isValidPatch (index))
+        return false;
+    requestedPatch = index;
+    return true;
+}
+
+PatchRecord& PresetManager::receiveTarget (bool receiving, bool patchDownload) noexcept
+{
+    if (!receiving)
+        return editBuffer;
+    const int patch = patchDownload && isValidPatch (requestedPatch) ? requestedPatch : currentPatch;
+    if (patch == currentPatch && currentPatchEdited)
+        return editBuffer;
+    return patches[(size_t)patch];
+}

@@ -56,6 +56,18 @@ public:
     // Every stored patch must be read from the unit again before use.
     void markAllNotLoaded() noexcept;
 
+    // The patch whose download was asked for last (-1: none yet); recorded by
+    // the one operation that starts patch downloads.
+    int getRequestedPatch() const noexcept { return requestedPatch; }
+    bool setRequestedPatch (int index) noexcept;
+
+    // The record a patch report of the unit is written into. While a patch
+    // download runs it is the requested patch, or the edit buffer when that
+    // patch is the current one and has unsaved edits; while anything else is
+    // received, the stored current patch unless it has unsaved edits; when no
+    // transfer runs, the edit buffer.
+    PatchRecord& receiveTarget (bool receiving, bool patchDownload) noexcept;
+
     int copySource = -1;
     int pasteTarget = -1;
     bool factoryResetOccurred = false;
@@ -70,6 +82,7 @@ public:
 
 private:
     int currentPatch = 0;
+    int requestedPatch = -1;
     std::vector<PatchRecord> patches;
     std::vector<StyleNameRecord> styles;
 

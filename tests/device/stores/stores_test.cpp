@@ -181,3 +181,27 @@ TEST (Stores, SingletonsAreCreatedOnceAndClearedWithTheirInstance)
     EXPECT_EQ (ZDGlobalManager::getInstanceWithoutCreating(), nullptr);
     EXPECT_EQ (ZDIRManager::getInstanceWithoutCreating(), nullptr);
 }
+
+TEST (PresetManager, ReportsGoToTheRequestedPatchOrTheEditBuffer)
+{
+    PresetManager store;
+    store.makeCurrent (4);
+    EXPECT_EQ (&store.receiveTarget (false, false), &store.editBuffer);
+    EXPECT_EQ (&store.receiveTarget (false, true), &store.editBuffer);
+    // Nothing requested yet: the stored current patch.
+    EXPECT_EQ (&store.receiveTarget (true, true), &store.getPatch (4));
+
+    EXPECT_FALSE (store.setRequestedPatch (300));
+    EXPECT_EQ (store.getRequestedPatch(), -1);
+    ASSERT_TRUE (store.setRequestedPatch (9));
+    // A download lands in the patch that was asked for, even when another
+    // patch became current meanwhile.
+    EXPECT_EQ (&store.receiveTarget (true, true), &store.getPatch (9));
+    EXPECT_EQ (&store.receiveTarget (true, false), &store.getPatch (4));
+
+    store.currentPatchEdited = true;
+    EXPECT_EQ (&store.receiveTarget (true, true), &store.getPatch (9));
+    EXPECT_EQ (&store.receiveTarget (true, false), &store.editBuffer);
+    store.setRequestedPatch (4);
+    EXPECT_EQ (&store.receiveTarget (true, true), &store.editBuffer);
+}

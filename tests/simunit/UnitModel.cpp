@@ -1,0 +1,362 @@
+#include "simunit/UnitModel.h"
+
+#include <cstring>
+#include <random>
+
+namespace simunit
+{
+namespace
+{
+// The codes the model's reports carry, from the unit's command tables.
+enum : std::uint32_t
+{
+    patchStyle = 0x00003700,
+    templateNamesCode = 0x02001400,
+    styleName = 0x02001500,
+    irName = 0x02001700,
+    patchVolume = 0x00002500,
+    patchTempo = 0x00002600,
+    splitPos = 0x00002700,
+    mixerPos = 0x00002800,
+    patch2900 = 0x00002900,
+    patch2B00 = 0x00002B00,
+    patch3701 = 0x00003701,
+    patch3C00 = 0x00003C00,
+    splitModeCode = 0x00005100,
+    assignModule = 0x01000200,
+    assignModuleType = 0x01000300,
+    assignAlgorithm = 0x01000400,
+    assignParam = 0x01000500,
+    assignSwitch = 0x01000600,
+    moduleSelect = 0x01000900,
+    moduleAlgorithm = 0x01000A00,
+    moduleParameter = 0x01000B00,
+    moduleSwitch = 0x01000C00,
+    chainIO0D00 = 0x01000D00,
+    chainIO0F01 = 0x01000F01,
+    expModule = 0x01001300,
+    expModuleType = 0x01001400,
+    expAlgorithm = 0x01001500,
+    expParam = 0x01001600,
+    expMin = 0x01001700,
+    expMax = 0x01001800,
+    expCurve = 0x01001900,
+    switchTargets = 0x02000500,
+    inputParamsBlock = 0x02000A00,
+    outputParamsBlock = 0x02000B00,
+    splitParamsBlock = 0x02000C00,
+    mixerParamsBlock = 0x02000D00,
+    chainOrderCode = 0x02000F00,
+    authorCode = 0x02001000,
+    noteCode = 0x02001100,
+};
+
+Report withIndex (std::uint32_t code, int index)
+{
+    Report r{code, {}};
+    putU16 (r.payload, index);
+    return r;
+}
+
+template <typename Array>
+void putIndexed16 (std::vector<Report>& out, std::uint32_t code, const Array& values)
+{
+    for (int i = 0; i < (int)values.size(); ++i)
+    {
+        auto r = withIndex (code, i);
+        putU16 (r.payload, values[(size_t)i]);
+        out.push_back (r);
+    }
+}
+
+template <typename Array>
+void putIndexed32 (std::vector<Report>& out, std::uint32_t code, const Array& values)
+{
+    for (int i = 0; i < (int)values.size(); ++i)
+    {
+        auto r = withIndex (code, i);
+        putU32 (r.payload, values[(size_t)i]);
+        out.push_back (r);
+    }
+}
+
+void putBlock (std::vector<std::uint8_t>& out, const std::array<std::uint32_t, 25>& block)
+{
+    for (auto v : block)
+        putU32 (out, v);
+}
+} // namespace
+
+void putU16 (std::vector<std::uint8_t>& out, int value)
+{
+    out.push_back ((std::uint8_t) ((value >> 8) & 0xff));
+    out.push_back ((std::uint8_t) (value & 0xff));
+}
+
+void putU32 (std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back ((std::uint8_t) ((value >> shift) & 0xff));
+}
+
+void putText (std::vector<std::uint8_t>& out, const Text& text) { out.insert (out.end(), text.begin(), text.end()); }
+
+Text makeText (const std::string& s, int width)
+{
+    Text t ((size_t)width, 0);
+    std::memcpy (t.data(), s.data(), std::min ((size_t)width, s.size()));
+    return t;
+}
+
+std::uint32_t floatBits (float f)
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &f, 4);
+    return bits;
+}
+
+UnitModel::UnitModel()
+{
+    for (auto& t : templateNames)
+        t = Text (12);
+    for (auto& s : styleNames)
+        s = Text (10);
+    for (auto& n : irNames)
+        n = Text (32);
+    for (auto code : singleGlobalCodes())
+        globalValues[code] = 0;
+    for (const auto& [code, count] : globalTableCodes())
+        globalTables[code] = std::vector<std::int16_t> ((size_t)count);
+}
+
+const std::vector<std::uint32_t>& UnitModel::singleGlobalCodes()
+{
+    static const std::vector<std::uint32_t> codes{
+        0x00000100, 0x00000101, 0x00000200, 0x00000500, 0x00000600, 0x00000700, 0x00000800, 0x00000801,
+        0x00000802, 0x00000803, 0x00000900, 0x00000A00, 0x00000B00, 0x00000C00, 0x00000D00, 0x00001300,
+        0x00005700, 0x00001600, 0x00003D00, 0x00003E00, 0x00003F00, 0x00004000, 0x00004100, 0x00004200,
+        0x00004300, 0x00001700, 0x00000F00, 0x00001100, 0x00001200, 0x00001800, 0x00001900, 0x00001A00,
+        0x00001B00, 0x00001C00, 0x00001D00, 0x00001E00, 0x00001F00, 0x00002000, 0x00002100, 0x00002200,
+    };
+    return codes;
+}
+
+const std::vector<std::pair<std::uint32_t, int>>& UnitModel::globalTableCodes()
+{
+    static const std::vector<std::pair<std::uint32_t, int>> codes{
+        {0x01002300, 2}, {0x01002400, 2}, {0x01001A00, 3}, {0x01001B00, 3},
+        {0x01001C00, 2}, {0x01001D00, 3}, {0x01001E00, 3}, {0x01001F00, 34},
+    };
+    return codes;
+}
+
+void UnitModel::fillVaried (std::uint32_t seed)
+{
+    std::mt19937 rng (seed);
+    auto any16 = [&] (int lo, int hi) { return (std::int16_t)std::uniform_int_distribution<int> (lo, hi) (rng); };
+    auto anyFloat = [&] (float lo, float hi)
+    { return floatBits (std::uniform_real_distribution<float> (lo, hi) (rng)); };
+
+    for (int i = 0; i < numTemplates; ++i)
+        templateNames[(size_t)i] = makeText (i == numTemplates - 1 ? "TemplateNine" : "Tpl " + std::to_string (i), 12);
+    for (int i = 0; i < numStyles; ++i)
+        styleNames[(size_t)i] = makeText (i == numStyles - 1 ? "Style59xyz" : "Sty " + std::to_string (i), 10);
+    for (int e = 0; e < numIRs; ++e)
+        irNames[(size_t)e] =
+            makeText (e == numIRs - 1 ? "Cabinet 49 with a full-width nm!" : "Cab " + std::to_string (e), 32);
+
+    for (int p = 0; p < numPatches; ++p)
+    {
+        auto& patch = patches[(size_t)p];
+        patch.name = makeText (p == numPatches - 1 ? "Last Patch 299 X" : "Patch " + std::to_string (p), 16);
+        patch.style = (std::int16_t) ((p * 7 + 3) % numStyles);
+        patch.volume = (std::int16_t) (p % 101);
+        patch.tempo = (std::int16_t) (40 + p % 261);
+        for (int i = 0; i < 3; ++i)
+        {
+            patch.assignModule[(size_t)i] = any16 (0, 11);
+            patch.assignModuleType[(size_t)i] = any16 (0, 15);
+            patch.assignAlgorithm[(size_t)i] = (std::uint32_t) (0x01000000 + p * 16 + i);
+            patch.assignParam[(size_t)i] = any16 (0, 24);
+            patch.assignSwitch[(size_t)i] = i == 2 ? -1 : any16 (0, 11);
+        }
+        for (int k = 0; k < 12; ++k)
+        {
+            patch.chainOrder[(size_t)k] = (std::int16_t) ((k + p) % 12);
+            patch.moduleType[(size_t)k] = (std::int16_t) ((k + p) % 16);
+            patch.moduleOn[(size_t)k] = (std::int16_t) ((k + p) % 2);
+            patch.algorithm[(size_t)k] = k == 11 ? 0xFFFFFFFFu : (std::uint32_t) (0x0A000000 + p * 256 + k);
+            for (auto& v : patch.moduleParams[(size_t)k])
+                v = anyFloat (-20.0f, 100.0f);
+            patch.switchTargets[(size_t)k] = (std::int16_t) ((k * 3 + p) % 2);
+        }
+        for (int c = 0; c < 2; ++c)
+        {
+            patch.inputSource[(size_t)c] = (std::uint32_t) ((p + c) % 7);
+            patch.outputTarget[(size_t)c] = (std::uint32_t) ((p + 2 * c) % 3);
+            for (auto& block : patch.inputParams[(size_t)c])
+                for (auto& v : block)
+                    v = anyFloat (0.0f, 10.0f);
+            for (auto& block : patch.outputParams[(size_t)c])
+                for (auto& v : block)
+                    v = anyFloat (0.0f, 10.0f);
+        }
+        patch.splitPosition = (std::int16_t) (p % 6);
+        patch.mixerPosition = (std::int16_t) (6 + p % 6);
+        patch.splitMode = (std::int16_t) (p % 2);
+        for (auto& v : patch.splitParams)
+            v = anyFloat (-1.0f, 1.0f);
+        for (auto& v : patch.mixerParams)
+            v = anyFloat (-1.0f, 1.0f);
+        patch.value3C00 = any16 (-300, 300);
+        patch.value2900 = any16 (-300, 300);
+        patch.value2B00 = any16 (-300, 300);
+        for (int j = 0; j < 4; ++j)
+        {
+            patch.expModule[(size_t)j] = any16 (0, 11);
+            patch.expModuleType[(size_t)j] = any16 (0, 15);
+            patch.expParam[(size_t)j] = any16 (0, 24);
+            patch.expAlgorithm[(size_t)j] = (std::uint32_t) (0x02000000 + p * 8 + j);
+            patch.expMin[(size_t)j] = anyFloat (0.0f, 0.5f);
+            patch.expMax[(size_t)j] = anyFloat (0.5f, 1.0f);
+            patch.expCurve[(size_t)j] = floatBits ((float)(j % 3));
+        }
+        patch.author = makeText (p % 2 == 0 ? "Author " + std::to_string (p) : "A full twenty chars!", 20);
+        patch.note = makeText ("Note of patch " + std::to_string (p) + ", kept in fifty bytes of text..", 50);
+    }
+    editBuffer = patches[0];
+    currentPatch = 0;
+
+    for (auto& [code, value] : globalValues)
+        value = any16 (0, 4);
+    globalValues[0x00000800] = -12;
+    globalValues[0x00000802] = -61;
+    globalValues[0x00000900] = 6;
+    globalValues[0x00001B00] = 7;
+    for (auto& [code, table] : globalTables)
+        for (auto& v : table)
+            v = any16 (-5, 27);
+    for (auto& w : eqWords)
+        w = anyFloat (-20.0f, 20.0f);
+    for (auto& w : blockTail)
+        w = (std::uint32_t)rng();
+    deviceInfo = Text{0x07, '2', '.', '1', '.', '7', 0, 0, 0, 0, 0, 0};
+}
+
+std::vector<Report> UnitModel::patchReports (const UnitPatch& patch) const
+{
+    std::vector<Report> out;
+    auto single = [&out] (std::uint32_t code, int value)
+    {
+        Report r{code, {}};
+        putU16 (r.payload, value);
+        out.push_back (r);
+    };
+    single (patchVolume, patch.volume);
+    single (patchTempo, patch.tempo);
+    single (splitPos, patch.splitPosition);
+    single (mixerPos, patch.mixerPosition);
+    single (patch2900, patch.value2900);
+    single (patch2B00, patch.value2B00);
+    single (patch3C00, patch.value3C00);
+    single (splitModeCode, patch.splitMode);
+    single (patch3701, patch.style);
+
+    putIndexed16 (out, assignModule, patch.assignModule);
+    putIndexed16 (out, assignModuleType, patch.assignModuleType);
+    putIndexed32 (out, assignAlgorithm, patch.assignAlgorithm);
+    putIndexed16 (out, assignParam, patch.assignParam);
+    putIndexed16 (out, assignSwitch, patch.assignSwitch);
+
+    putIndexed16 (out, moduleSelect, patch.moduleType);
+    putIndexed32 (out, moduleAlgorithm, patch.algorithm);
+    putIndexed16 (out, moduleSwitch, patch.moduleOn);
+    for (int m = 0; m < 12; ++m)
+    {
+        auto r = withIndex (moduleParameter, m);
+        putBlock (r.payload, patch.moduleParams[(size_t)m]);
+        out.push_back (r);
+    }
+
+    for (int c = 0; c < 2; ++c)
+    {
+        auto source = withIndex (chainIO0D00, c);
+        putU32 (source.payload, patch.inputSource[(size_t)c]);
+        out.push_back (source);
+        auto inputs = withIndex (inputParamsBlock, c);
+        putBlock (inputs.payload, patch.inputParams[(size_t)c][patch.inputSource[(size_t)c] % 7]);
+        out.push_back (inputs);
+
+        auto target = withIndex (chainIO0F01, c);
+        putU32 (target.payload, patch.outputTarget[(size_t)c]);
+        out.push_back (target);
+        auto outputs = withIndex (outputParamsBlock, c);
+        putBlock (outputs.payload, patch.outputParams[(size_t)c][patch.outputTarget[(size_t)c] % 3]);
+        out.push_back (outputs);
+    }
+    Report split{splitParamsBlock, {}}, mixer{mixerParamsBlock, {}};
+    putBlock (split.payload, patch.splitParams);
+    putBlock (mixer.payload, patch.mixerParams);
+    out.push_back (split);
+    out.push_back (mixer);
+
+    putIndexed16 (out, expModule, patch.expModule);
+    putIndexed16 (out, expModuleType, patch.expModuleType);
+    putIndexed32 (out, expAlgorithm, patch.expAlgorithm);
+    putIndexed16 (out, expParam, patch.expParam);
+    putIndexed32 (out, expMin, patch.expMin);
+    putIndexed32 (out, expMax, patch.expMax);
+    putIndexed32 (out, expCurve, patch.expCurve);
+
+    Report targets{switchTargets, {}};
+    putU16 (targets.payload, 12);
+    for (auto v : patch.switchTargets)
+        putU16 (targets.payload, v);
+    out.push_back (targets);
+    Report order{chainOrderCode, {}};
+    for (auto v : patch.chainOrder)
+        putU16 (order.payload, v);
+    out.push_back (order);
+    Report author{authorCode, {}}, note{noteCode, {}};
+    putText (author.payload, patch.author);
+    putText (note.payload, patch.note);
+    out.push_back (author);
+    out.push_back (note);
+    return out;
+}
+
+Report UnitModel::templateNameReply (int index) const
+{
+    auto r = withIndex (templateNamesCode, index);
+    putText (r.payload, templateNames[(size_t)index]);
+    return r;
+}
+
+Report UnitModel::styleNameReply (int index) const
+{
+    auto r = withIndex (styleName, index);
+    putText (r.payload, styleNames[(size_t)index]);
+    return r;
+}
+
+Report UnitModel::patchStyleReply (int patch) const
+{
+    auto r = withIndex (patchStyle, patch);
+    putU16 (r.payload, patches[(size_t)patch].style);
+    return r;
+}
+
+Report UnitModel::irNameReply (int slot) const
+{
+    auto r = withIndex (irName, slot);
+    putText (r.payload, irNames[(size_t)(slot - firstIRSlot)]);
+    return r;
+}
+
+Report UnitModel::patchNameReply (std::uint32_t code, int patch) const
+{
+    auto r = withIndex (code, patch);
+    putText (r.payload, patches[(size_t)patch].name);
+    return r;
+}
+} // namespace simunit
