@@ -1,0 +1,31 @@
+#pragma once
+
+#include "device/reports/GlobalReports.h"
+#include "device/reports/PatchReports.h"
+#include "device/reports/PatchRequests.h"
+#include "device/reports/ReadOutReports.h"
+#include "device/reports/UnitEventReports.h"
+
+// The mirror of the unit: the stores wired to the engine through every
+// report handler, and the host's requests that fill them. The process-wide
+// instance joins the singletons; tests build their own.
+class DeviceDataLink : public juce::DeletedAtShutdown
+{
+public:
+    DeviceDataLink (MIDIMSGProcess& engine, DeviceStores stores);
+    ~DeviceDataLink() override;
+
+    static DeviceDataLink* getInstance();
+
+    DeviceStores stores;
+    PatchRequests requests;
+    ReadOutReports readOut;
+    GlobalReports globalReports;
+    PatchReports patchReports;
+    UnitEventReports unitEvents;
+
+private:
+    static DeviceDataLink* instance;
+
+    JUCE_DECLARE_NON_COPYABLE (DeviceDataLink)
+};

@@ -1,0 +1,200 @@
+#include "device/reports/GlobalReports.h"
+
+namespace
+{
+enum Tell
+{
+    nobody,
+    general,
+    midi,
+    eqSwitch
+};
+
+struct Setting
+{
+    CommandCode command;
+    RecordField field;
+    Tell tell;
+};
+
+// One 16-bit value each.
+const Setting singleSettings[] = {
+    {CMD_GLOBAL_INPUT_A_TYPE, GlobalRecord::inputAType, general},
+    {CMD_GLOBAL_INPUT_B_TYPE, GlobalRecord::inputBType, general},
+    {CMD_GLOBAL_OUTPUT_LEVEL, GlobalRecord::outputLevel, general},
+    {CMD_GLOBAL_OUT1_MODE, GlobalRecord::out1Mode, general},
+    {CMD_GLOBAL_OUT2_MODE, GlobalRecord::out2Mode, general},
+    {CMD_GLOBAL_BYPASS_MODE, GlobalRecord::bypassMode, general},
+    {CMD_GLOBAL_LEVEL_1, GlobalRecord::level1, general},
+    {CMD_GLOBAL_LEVEL_2, GlobalRecord::level2, general},
+    {CMD_GLOBAL_LEVEL_3, GlobalRecord::level3, general},
+    {CMD_GLOBAL_LEVEL_4, GlobalRecord::level4, general},
+    {CMD_GLOBAL_LEVEL_5, GlobalRecord::level5, general},
+    {CMD_GLOBAL_USB_OUT_1, GlobalRecord::usbOut1, general},
+    {CMD_GLOBAL_USB_OUT_2, GlobalRecord::usbOut2, general},
+    {CMD_GLOBAL_PLAY_MODE, GlobalRecord::playMode, general},
+    {CMD_GLOBAL_CTRL_JACK_MODE, GlobalRecord::controlJackMode, general},
+    {CMD_GLOBAL_INITIAL_WAIT, GlobalRecord::initialWaitMode, general},
+    {CMD_GLOBAL_5700, GlobalRecord::generalSwitch, general},
+    {CMD_MIDI_SYNC_SOURCE, GlobalRecord::midiSyncSource, midi},
+    {CMD_MIDI_IN_SOURCE, GlobalRecord::midiInSource, midi},
+    {CMD_MIDI_CHANNEL_1, GlobalRecord::midiChannel1, midi},
+    {CMD_MIDI_CHANNEL_2, GlobalRecord::midiChannel2, midi},
+    {CMD_MIDI_CHANNEL_3, GlobalRecord::midiChannel3, midi},
+    {CMD_MIDI_CHANNEL_4, GlobalRecord::midiChannel4, midi},
+    {CMD_MIDI_SWITCH_1, GlobalRecord::midiSwitch1, midi},
+    {CMD_MIDI_SWITCH_2, GlobalRecord::midiSwitch2, midi},
+    {CMD_GLOBAL_0F00, GlobalRecord::globalValue0F00, nobody},
+    {CMD_GLOBAL_1100, GlobalRecord::globalValue1100, nobody},
+    {CMD_GLOBAL_1200, GlobalRecord::globalValue1200, nobody},
+    {CMD_GLOBAL_1800, GlobalRecord::globalValue1800, nobody},
+    {CMD_GLOBAL_1900, GlobalRecord::globalValue1900, nobody},
+    {CMD_GLOBAL_1A00, GlobalRecord::globalValue1A00, nobody},
+    {CMD_GLOBAL_1B00, GlobalRecord::globalValue1B00, nobody},
+    {CMD_GLOBAL_1C00, GlobalRecord::globalValue1C00, nobody},
+    {CMD_GLOBAL_1D00, GlobalRecord::globalValue1D00, nobody},
+    {CMD_GLOBAL_1E00, GlobalRecord::globalValue1E00, nobody},
+    {CMD_GLOBAL_1F00, GlobalRecord::globalValue1F00, nobody},
+    {CMD_GLOBAL_2000, GlobalRecord::globalValue2000, nobody},
+    {CMD_GLOBAL_2100, GlobalRecord::globalValue2100, nobody},
+    {CMD_GLOBAL_2200, GlobalRecord::globalValue2200, nobody},
+};
+
+// An index, then a 16-bit value for that entry.
+const Setting indexedSettings[] = {
+    {CMD_GLOBAL_FS1_FUNCTION, GlobalRecord::fs1Function, general},
+    {CMD_GLOBAL_FS2_FUNCTION, GlobalRecord::fs2Function, general},
+    {CMD_GLOBAL_TABLE_1A00, GlobalRecord::globalTable1A00, nobody},
+    {CMD_GLOBAL_TABLE_1B00, GlobalRecord::globalTable1B00, nobody},
+    {CMD_GLOBAL_TABLE_1C00, GlobalRecord::globalTable1C00, nobody},
+    {CMD_GLOBAL_TABLE_1D00, GlobalRecord::globalTable1D00, nobody},
+    {CMD_GLOBAL_TABLE_1E00, GlobalRecord::globalTable1E00, nobody},
+    {CMD_GLOBAL_TABLE_1F00, GlobalRecord::globalTable1F00, nobody},
+};
+
+constexpr auto afterHandshake = MIDIMSGProcess::HandlerGate::afterHandshake;
+} // namespace
+
+GlobalReports::GlobalReports (MIDIMSGProcess& e, DeviceStores& s, PatchRequests& r)
+    : ReportGroup (e), stores (s), requests (r)
+{
+    for (const auto& s : singleSettings)
+        handle ({s.command}, afterHandshake,
+                [this, s] (const SysEx::FrameView& f) { handleSetting (f, s.field, s.tell, false); });
+    for (const auto& s : indexedSettings)
+        handle ({s.command}, afterHandshake,
+                [this, s] (const SysEx::FrameView& f) { handleSetting (f, s.field, s.tell, true); });
+
+    handle ({CMD_GLOBAL_EQ_SWITCH}, afterHandshake, [this] (const SysEx::FrameView& f) { handleEQSwitch (f); });
+    handle ({CMD_GLOBAL_EQ_VALUE}, afterHandshake, [this] (const SysEx::FrameView& f) { handleEQValue (f); });
+    handle ({CMD_GLOBAL_EQ_RESET}, afterHandshake, [this] (const SysEx::FrameView&) { requestEQ (0); });
+    handle ({CMD_GLOBAL_BLOCK}, afterHandshake, [this] (const SysEx::FrameView& f) { handleBlock (f); });
+    handle ({CMD_DEVICE_INFO_TEXT}, afterHandshake, [this] (const SysEx::FrameView& f) { handleDeviceInfo (f); });
+    handle ({CMD_CURRENT_PATCH}, afterHandshake, [this] (const SysEx::FrameView& f) { handleCurrentPatch (f); });
+}
+
+void GlobalReports::handleSetting (const SysEx::FrameView& f, RecordField field, int tellWhom, bool indexed)
+{
+    const int valueAt = indexed ? 4 : 0;
+    if (!ReportPayload::has (f, valueAt + 4))
+        return;
+    const auto entry = field.at (indexed ? f.u16At (0) : 0);
+    auto& record = stores.globals.globalRecord;
+    if (!record.set (entry, f.u16At (valueAt)))
+        return;
+    tell (tellWhom, f.command(), (short)record.get (entry));
+}
+
+void GlobalReports::tell (int tellWhom, CommandCode command, short value)
+{
+    const int code = (int)command;
+    switch (tellWhom)
+    {
+    case general:
+        engine.callListeners ([=] (MIDIListener& l) { l.globalGeneralSettingValueChanged (code, value); });
+        break;
+    case midi:
+        engine.callListeners ([=] (MIDIListener& l) { l.MIDIListener_MIDIValueChanged (code, value); });
+        break;
+    case eqSwitch:
+        engine.callListeners ([=] (MIDIListener& l) { l.MIDIListener_globalEQSwitchChanged (code, value); });
+        break;
+    default:
+        break;
+    }
+}
+
+void GlobalReports::requestEQ (int index)
+{
+    pendingEQ = index;
+    if (index == switchPending)
+        engine.getManager().sendRawSysEx (CMD_GLOBAL_EQ_SWITCH, {}, 0);
+    else
+        engine.getManager().sendRawSysEx (CMD_GLOBAL_EQ_VALUE, SysEx::idx4 (index), 4);
+}
+
+void GlobalReports::handleEQValue (const SysEx::FrameView& f)
+{
+    if (!ReportPayload::has (f, 12))
+        return;
+    const int p = f.u16At (0);
+    auto& record = stores.globals.globalRecord;
+    if (!record.set (GlobalRecord::globalEQParam.at (p), (std::int32_t)f.u32At (4)))
+        return;
+    const auto value = record.getFloat (GlobalRecord::globalEQParam.at (p));
+    engine.callListeners ([p, value] (MIDIListener& l) { l.MIDIListener_globalEQValueChanged ((short)p, value); });
+    if (pendingEQ == p)
+        requestEQ (p + 1);
+}
+
+void GlobalReports::handleEQSwitch (const SysEx::FrameView& f)
+{
+    if (!ReportPayload::has (f, 4))
+        return;
+    auto& record = stores.globals.globalRecord;
+    record.set (GlobalRecord::globalEQSwitch, f.u16At (0));
+    if (pendingEQ == switchPending)
+        pendingEQ = -1;
+    tell (eqSwitch, CMD_GLOBAL_EQ_SWITCH, (short)record.get (GlobalRecord::globalEQSwitch));
+}
+
+void GlobalReports::handleBlock (const SysEx::FrameView& f)
+{
+    if (!ReportPayload::has (f, 8 * GlobalRecord::numBlockWords))
+        return;
+    auto& record = stores.globals.globalRecord;
+    for (int k = 0; k < GlobalRecord::numBlockWords; ++k)
+        record.set (GlobalRecord::blockWord (k), (std::int32_t)f.u32At (8 * k));
+    if (isIdle())
+        engine.postToListeners ([] (MIDIListener& l) { l.globalSettingsLoaded(); });
+}
+
+void GlobalReports::handleDeviceInfo (const SysEx::FrameView& f)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!ReportPayload::readBytes (f, 0, GlobalRecord::deviceInfo.length, bytes))
+        return;
+    auto& record = stores.globals.globalRecord;
+    record.setTextBytes (GlobalRecord::deviceInfo, bytes.data(), (int)bytes.size());
+    stores.presets.firmwareVersion = record.getFirmwareVersionText();
+}
+
+void GlobalReports::handleCurrentPatch (const SysEx::FrameView& f)
+{
+    if (!ReportPayload::has (f, 4))
+        return;
+    // The number becomes an index of the stored patches: a report naming no
+    // patch is dropped.
+    const int n = f.u16At (0);
+    if (!PresetManager::isValidPatch (n))
+        return;
+    stores.globals.globalRecord.set (GlobalRecord::currentPatch, n);
+    if (!isIdle())
+        return;
+    auto& presets = stores.presets;
+    presets.makeCurrent (n);
+    if (presets.getPatch (n).isDataLoaded())
+        engine.postToListeners ([] (MIDIListener& l) { l.currentPresetUpdated(); });
+    else
+        post ([this, n] { requests.requestPatchDownload (n); });
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "device/reports/PatchRequests.h"
+#include "device/reports/ReportGroup.h"
+
+// The unit's global settings reports: each writes its field of the global
+// record, then tells the listeners that show it. Also the global EQ read
+// chain, the settings snapshot, the firmware version text and the unit's
+// current patch number.
+class GlobalReports : public ReportGroup
+{
+public:
+    GlobalReports (MIDIMSGProcess& engine, DeviceStores& stores, PatchRequests& requests);
+
+    // The EQ value the chain waits for: 0..30, switchPending after value 30,
+    // -1 when no chain runs. Only the reply it waits for moves it on, so a
+    // repeated or unasked value cannot start a second chain.
+    static constexpr int switchPending = 31;
+    int getPendingEQRequest() const noexcept { return pendingEQ; }
+
+private:
+    void handleSetting (const SysEx::FrameView& f, RecordField field, int tell, bool indexed);
+    void handleEQValue (const SysEx::FrameView& f);
+    void handleEQSwitch (const SysEx::FrameView& f);
+    void requestEQ (int index);
+    void handleBlock (const SysEx::FrameView& f);
+    void handleDeviceInfo (const SysEx::FrameView& f);
+    void handleCurrentPatch (const SysEx::FrameView& f);
+    void tell (int tell, CommandCode command, short value);
+
+    DeviceStores& stores;
+    PatchRequests& requests;
+    int pendingEQ = -1;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "device/reports/ReportGroup.h"
+
+#include <map>
+
+// The unit's reports about the current patch, and its replies to patch-name
+// requests. Each report writes its field or block into a target record; live
+// reports choose it with PresetManager::receiveTarget, and a bulk download can
+// replay its records into a record of its own through apply().
+class PatchReports : public ReportGroup
+{
+public:
+    PatchReports (MIDIMSGProcess& engine, DeviceStores& stores);
+
+    // Writes one patch-group report into `target` and tells the listeners as
+    // a live report would. False when the code is not of the group or the
+    // report was dropped.
+    bool apply (const SysEx::FrameView& frame, PatchRecord& target);
+
+    // Asks for the names of the given patches again, one after the other;
+    // the last reply hands over to the patch-style read.
+    bool startPartialNameRead (const juce::Array<short>& patches);
+
+private:
+    using Apply = std::function<bool (const SysEx::FrameView&, PatchRecord&)>;
+    void add (CommandCode command, Apply apply);
+
+    bool applyPatchName (const SysEx::FrameView& f, PatchRecord& target);
+    bool applyModuleParameter (const SysEx::FrameView& f, PatchRecord& target);
+    bool applyModuleAlgorithm (const SysEx::FrameView& f, PatchRecord& target);
+    // Which block of 25 values a block report fills.
+    enum class BlockOf
+    {
+        wholeField,   // the field is the block
+        module,       // the module named first
+        chainSelected // the chain named first, at the source or target `selector` holds for it
+    };
+    bool applyBlock (const SysEx::FrameView& f, PatchRecord& target, RecordField field, BlockOf blockOf,
+                     RecordField selector = {});
+    void tellExpView (CommandCode command, int index);
+
+    DeviceStores& stores;
+    std::map<CommandCode, Apply> appliers;
+};

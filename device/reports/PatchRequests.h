@@ -1,0 +1,29 @@
+#pragma once
+
+#include "device/MIDIMSGProcess.h"
+#include "device/stores/PresetManager.h"
+
+// The host's requests for patch data. Every patch download starts through
+// requestPatchDownload, which records the patch asked for, so the download
+// lands in that patch whatever becomes current meanwhile.
+class PatchRequests
+{
+public:
+    PatchRequests (MIDIMSGProcess& engine, PresetManager& presets);
+
+    // Receiving patch data; CMD_PATCH_DATA with the index as four nibbles,
+    // registered for resending. False, nothing sent, for a non-patch index.
+    bool requestPatchDownload (int patch);
+
+    // The host selects a patch (patch tree, previous/next): listeners hear
+    // presetWillChange, the patch becomes current with its stored copy in
+    // the edit buffer, the unit is told, and the views refresh at once when
+    // the patch is loaded, else its download starts.
+    bool selectPatch (int patch);
+
+private:
+    MIDIMSGProcess& engine;
+    PresetManager& presets;
+
+    JUCE_DECLARE_NON_COPYABLE (PatchRequests)
+};

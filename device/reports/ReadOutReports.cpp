@@ -1,0 +1,146 @@
+#include "device/reports/ReadOutReports.h"
+
+const ReadOutReports::Step ReadOutReports::steps[5] = {
+    {CMD_TEMPLATE_NAMES, 0, TemplateNameTable::numTemplates - 1},
+    {CMD_STYLE_NAME, 0, PresetManager::numStyles - 1},
+    {CMD_PATCH_STYLE, 0, PresetManager::numPatches - 1},
+    {CMD_IR_NAME, ZDIRManager::firstUserSlot, ZDIRManager::lastUserSlot},
+    {CMD_PATCH_NAME_SEQ, 0, PresetManager::numPatches - 1},
+};
+
+ReadOutReports::ReadOutReports (MIDIMSGProcess& e, DeviceStores& s) : ReportGroup (e), stores (s)
+{
+    for (const auto& step : steps)
+        handle ({step.command}, MIDIMSGProcess::HandlerGate::always,
+                [this, &step] (const SysEx::FrameView& f) { handleReply (step, f); });
+}
+
+void ReadOutReports::start()
+{
+    engine.setDeviceScreenLocked (1, true);
+    engine.sendRequest (CMD_TEMPLATE_NAMES, SysEx::idx4 (0));
+}
+
+void ReadOutReports::startIRNamesOnly()
+{
+    engine.irNamesOnlyRefresh = true;
+    engine.setDeviceScreenLocked (1, true);
+    engine.sendRequest (CMD_IR_NAME, SysEx::idx4 (ZDIRManager::firstUserSlot));
+}
+
+void ReadOutReports::handleReply (const Step& step, const SysEx::FrameView& f)
+{
+    if (!ReportPayload::has (f, 4))
+        return;
+    const int index = step.command == CMD_TEMPLATE_NAMES ? f.u16At (0) : f.s16At (0);
+    if (index < step.first || index > step.last || !store (step, index, f))
+        return;
+    if (!isOutstanding (step.command, index))
+        return;
+
+    engine.stopTimer (MIDIMSGProcess::TIMER_REQUEST_RESEND);
+    if (index == step.last)
+    {
+        finishStep (step);
+        return;
+    }
+    engine.sendRequest (step.command, SysEx::idx4 (index + 1));
+    if (step.command == CMD_PATCH_STYLE)
+        postProgress (TRANSMISSION_PATCH_TYPES, index, step.last);
+    else if (step.command == CMD_IR_NAME)
+        postProgress (TRANSMISSION_PATCH_IR_SETTINGS, index, step.last);
+    else if (step.command == CMD_PATCH_NAME_SEQ)
+        postProgress (TRANSMISSION_PATCH_NAMES, index, step.last);
+}
+
+bool ReadOutReports::store (const Step& step, int index, const SysEx::FrameView& f)
+{
+    std::vector<std::uint8_t> text;
+    switch (step.command)
+    {
+    case CMD_TEMPLATE_NAMES:
+    {
+        const auto entry = TemplateNameTable::names.at (index);
+        return ReportPayload::readTerminatedText (f, 4, entry.length, text) &&
+               stores.globals.templateNames.setTextBytes (entry, text.data(), (int)text.size());
+    }
+    case CMD_STYLE_NAME:
+    {
+        // All ten bytes as they come, zeros included.
+        auto* style = stores.presets.findStyle (index);
+        return ReportPayload::readBytes (f, 4, StyleNameRecord::text.length, text) && style != nullptr &&
+               style->setTextBytes (StyleNameRecord::text, text.data(), (int)text.size());
+    }
+    case CMD_PATCH_STYLE:
+        return ReportPayload::has (f, 8) && stores.presets.getPatch (index).set (PatchRecord::style, f.u16At (4));
+    case CMD_IR_NAME:
+    {
+        auto* entry = stores.irs.findSlot (index);
+        return ReportPayload::readTerminatedText (f, 4, IRNameRecord::text.length, text) && entry != nullptr &&
+               entry->setTextBytes (IRNameRecord::text, text.data(), (int)text.size());
+    }
+    case CMD_PATCH_NAME_SEQ:
+        return ReportPayload::readTerminatedText (f, 4, PatchRecord::name.length, text) &&
+               stores.presets.getPatch (index).setTextBytes (PatchRecord::name, text.data(), (int)text.size());
+    default:
+        return false;
+    }
+}
+
+void ReadOutReports::finishStep (const Step& step)
+{
+    switch (step.command)
+    {
+    case CMD_TEMPLATE_NAMES:
+        engine.sendRequest (CMD_STYLE_NAME, SysEx::idx4 (0));
+        break;
+    case CMD_STYLE_NAME:
+        engine.sendRequest (CMD_PATCH_STYLE, SysEx::idx4 (0));
+        break;
+    case CMD_PATCH_STYLE:
+        if (engine.partialReadList.isEmpty())
+        {
+            engine.sendRequest (CMD_IR_NAME, SysEx::idx4 (ZDIRManager::firstUserSlot));
+            break;
+        }
+        post (
+            [this]
+            {
+                engine.callListeners ([] (MIDIListener& l) { l.transferFinished(); });
+                engine.setDeviceScreenLocked (0, true);
+                engine.partialReadList.clear();
+                engine.transmissionState = TRANSMISSION_IDLE;
+            });
+        break;
+    case CMD_IR_NAME:
+        if (!engine.irNamesOnlyRefresh)
+        {
+            engine.sendRequest (CMD_PATCH_NAME_SEQ, SysEx::idx4 (0));
+            break;
+        }
+        engine.irNamesOnlyRefresh = false;
+        post (
+            [this]
+            {
+                engine.transmissionState = TRANSMISSION_IDLE;
+                engine.callListeners ([] (MIDIListener& l) { l.irNamesUpdated (0, true); });
+                engine.callListeners ([] (MIDIListener& l) { l.transferFinished(); });
+                engine.setDeviceScreenLocked (0, true);
+            });
+        break;
+    case CMD_PATCH_NAME_SEQ:
+        engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_DSP_RESOURCES, true);
+        engine.sendRequest (CMD_DSP_RESOURCES_DATA, {});
+        break;
+    default:
+        break;
+    }
+}
+
+// The state is set at once: set by a later task, it could overwrite the state
+// of the step after the last one.
+void ReadOutReports::postProgress (TRANSMISSION_TYPE type, int index, int total)
+{
+    engine.setTransmissionState (TRANSMISSION_RECEIVING, type, true);
+    engine.postToListeners ([index, total] (MIDIListener& l) { l.transferProgress ((short)index, (short)total); });
+}

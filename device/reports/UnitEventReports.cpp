@@ -1,0 +1,169 @@
+#include "device/reports/UnitEventReports.h"
+
+namespace
+{
+constexpr auto always = MIDIMSGProcess::HandlerGate::always;
+}
+
+UnitEventReports::UnitEventReports (MIDIMSGProcess& e, DeviceStores& s, PatchRequests& r, ReadOutReports& ro)
+    : ReportGroup (e), stores (s), requests (r), readOut (ro)
+{
+    using F = const SysEx::FrameView&;
+    handle ({CMD_QUERY_CURRENT_PATCH}, always, [this] (F f) { handleQueryCurrentPatch (f); });
+    handle ({CMD_PATCH_2F00}, always, [this] (F f) { handleMeters (f, 0); });
+    handle ({CMD_PATCH_3000}, always, [this] (F f) { handleMeters (f, 2); });
+    handle ({CMD_SAVE_PATCH}, always,
+            [this] (F f)
+            {
+                // The listeners make the saved patch current: it must be one.
+                const int n = f.u16At (0);
+                if (ReportPayload::has (f, 4) && PresetManager::isValidPatch (n))
+                    engine.callListeners ([n] (MIDIListener& l) { l.presetSaved ((short)n); });
+            });
+    handle ({CMD_DEVICE_LOCKED}, always, [this] (F) { handleDeviceLocked(); });
+    handle ({CMD_PATCH_MOVE}, always, [this] (F f) { handleMove (f); });
+    handle ({CMD_PATCH_SWAP}, always, [this] (F f) { handleSwap (f); });
+    handle ({CMD_FACTORY_RESET}, always, [this] (F f) { handleFactoryReset (f); });
+    handle ({CMD_DSP_OVERLOAD}, always,
+            [this] (F f)
+            {
+                const int value = f.u16At (0);
+                if (ReportPayload::has (f, 4) && (value == 1 || value == 2))
+                    engine.postToListeners ([value] (MIDIListener& l) { l.dspOverloadListener (value == 1); });
+            });
+    handle ({CMD_DEVICE_TEXT}, always, [this] (F f) { handleDeviceText (f); });
+    // Handed on whole, F0 to F7, as it arrived.
+    handle ({CMD_DEVICE_STATUS}, always,
+            MIDIMSGProcess::FrameHandler (
+                [this] (const MIDIMSGProcess::ReceivedFrame& r)
+                {
+                    const auto& message = r.message;
+                    if (message.getRawDataSize() >= 19)
+                        engine.callListeners ([&message] (MIDIListener& l) { l.deviceStatusReceived (message); });
+                    else
+                        engine.callListeners ([&message] (MIDIListener& l) { l.deviceStatusShortReceived (message); });
+                }));
+    handle ({CMD_RELOAD_CURRENT_PATCH}, always,
+            [this] (F)
+            {
+                const int patch = stores.presets.getCurrentPatch();
+                post ([this, patch] { requests.requestPatchDownload (patch); });
+            });
+    handle ({CMD_DSP_USAGE}, always,
+            [this] (F f)
+            {
+                if (!ReportPayload::has (f, 12))
+                    return;
+                const int usage = (int)f.u32At (4);
+                engine.postToListeners ([usage] (MIDIListener& l) { l.dspUsageChanged (usage); });
+            });
+    handle ({CMD_ALGORITHM_STATE}, always,
+            [this] (F f)
+            {
+                if (!ReportPayload::has (f, 14))
+                    return;
+                const int category = f.byteAt (0) + 1;
+                const int code = (int)f.u32At (2);
+                const int value = f.u16At (10);
+                engine.callListeners ([=] (MIDIListener& l) { l.algorithmStateChanged (category, code, value); });
+            });
+    handle ({CMD_TEMPLATE_NAMES_ONE}, always, [this] (F f) { handleTemplateName (f); });
+}
+
+void UnitEventReports::handleQueryCurrentPatch (const SysEx::FrameView& f)
+{
+    // The listeners select the reported patch: it must be one.
+    const int n = f.u16At (0);
+    if (engine.uploadBatchActive || !ReportPayload::has (f, 4) || !PresetManager::isValidPatch (n))
+        return;
+    post (
+        [this, n]
+        {
+            engine.callListeners ([n] (MIDIListener& l) { l.currentPresetNumberChanged ((short)n); });
+            engine.callListeners ([] (MIDIListener& l) { l.dataRequestStateChanged (false, {}, {}); });
+        });
+}
+
+void UnitEventReports::handleMeters (const SysEx::FrameView& f, int firstMeter)
+{
+    if (!ReportPayload::has (f, 8))
+        return;
+    const auto a = (short)f.s16At (0), b = (short)f.s16At (4);
+    engine.callListeners ([=] (MIDIListener& l) { l.chainNodeValueChanged (firstMeter, a); });
+    engine.callListeners ([=] (MIDIListener& l) { l.chainNodeValueChanged (firstMeter + 1, b); });
+}
+
+void UnitEventReports::handleDeviceLocked()
+{
+    if (engine.deviceLocked || engine.handshakeState != 1 || !isIdle() || engine.screenLocked)
+        return;
+    stores.presets.markAllNotLoaded();
+    engine.deviceLocked = true;
+    engine.callListeners ([] (MIDIListener& l) { l.lockScreenListener(); });
+}
+
+void UnitEventReports::handleMove (const SysEx::FrameView& f)
+{
+    if (!ReportPayload::has (f, 8))
+        return;
+    const int from = f.u16At (0), to = f.u16At (4);
+    stores.presets.movePatch (from, to);
+    for (int i = from; i < to; ++i)
+        engine.postToListeners ([] (MIDIListener& l) { l.presetListItemChanged (1, 0); });
+}
+
+void UnitEventReports::handleSwap (const SysEx::FrameView& f)
+{
+    if (!ReportPayload::has (f, 8))
+        return;
+    const int a = f.u16At (0), b = f.u16At (4);
+    stores.presets.swapPatches (a, b);
+    // The refresh names an entry of the list: only a patch can be one.
+    if (PresetManager::isValidPatch (a))
+        engine.postToListeners ([a] (MIDIListener& l) { l.presetListItemChanged (0, (short)a); });
+}
+
+void UnitEventReports::handleFactoryReset (const SysEx::FrameView& f)
+{
+    if (!ReportPayload::has (f, 4))
+        return;
+    const int phase = f.u16At (0);
+    if (phase == 1)
+    {
+        engine.callListeners ([] (MIDIListener& l) { l.resetFactoryListener (false); });
+    }
+    else if (phase == 0)
+    {
+        stores.presets.markAllNotLoaded();
+        engine.callListeners ([] (MIDIListener& l) { l.resetFactoryListener (true); });
+        // The restarted read-out is registered like any other, so a lost
+        // reply is asked for again.
+        readOut.start();
+    }
+}
+
+void UnitEventReports::handleDeviceText (const SysEx::FrameView& f)
+{
+    const int size = f.payloadSize();
+    if (size < 1)
+        return;
+    const int index = f.rawByte (0);
+    juce::String text;
+    for (int i = 1; i < size; ++i)
+    {
+        const auto b = f.rawByte (i);
+        if (b == 0)
+            break;
+        if (b >= 32 && b <= 125)
+            text += (juce::juce_wchar)b;
+    }
+    engine.callListeners ([text, index] (MIDIListener& l) { l.deviceTextReceived (text, index); });
+}
+
+void UnitEventReports::handleTemplateName (const SysEx::FrameView& f)
+{
+    std::vector<std::uint8_t> name;
+    const auto entry = TemplateNameTable::names.at (f.s16At (0));
+    if (ReportPayload::has (f, 4) && ReportPayload::readTerminatedText (f, 4, entry.length, name))
+        stores.globals.templateNames.setTextBytes (entry, name.data(), (int)name.size());
+}

@@ -1,0 +1,207 @@
+#include "simunit/ModelUnit.h"
+
+#include <gtest/gtest.h>
+
+namespace simunit
+{
+namespace
+{
+// Codes of the requests and reports handled here, from the unit's tables.
+enum : std::uint32_t
+{
+    currentPatchCode = 0x00000000,
+    templateNamesCode = 0x02001400,
+    styleNameCode = 0x02001500,
+    patchStyleCode = 0x00003700,
+    irNameCode = 0x02001700,
+    patchNameSeqCode = 0x02000401,
+    patchNameCode = 0x02000400,
+    patchDataCode = 0x03000300,
+    dspResourcesCode = 0x03000900,
+    globalBlockCode = 0x02000200,
+    eqValueCode = 0x01000000,
+    eqSwitchCode = 0x00001700,
+    deviceInfoCode = 0x02000001,
+    patchMoveCode = 0x00004A00,
+    patchSwapCode = 0x00004B00,
+};
+} // namespace
+
+ModelUnit::ModelUnit (SimulatedUnit& u, UnitModel& m) : unit (u), model (m)
+{
+    answerIndexed (templateNamesCode, 0, UnitModel::numTemplates - 1,
+                   [this] (int i) { return model.templateNameReply (i); });
+    answerIndexed (styleNameCode, 0, UnitModel::numStyles - 1, [this] (int i) { return model.styleNameReply (i); });
+    answerIndexed (patchStyleCode, 0, UnitModel::numPatches - 1, [this] (int i) { return model.patchStyleReply (i); });
+    answerIndexed (irNameCode, UnitModel::firstIRSlot, UnitModel::firstIRSlot + UnitModel::numIRs - 1,
+                   [this] (int i) { return model.irNameReply (i); });
+    answerIndexed (patchNameSeqCode, 0, UnitModel::numPatches - 1,
+                   [this] (int i) { return model.patchNameReply (patchNameSeqCode, i); });
+    answerIndexed (patchNameCode, 0, UnitModel::numPatches - 1,
+                   [this] (int i) { return model.patchNameReply (patchNameCode, i); });
+    answerIndexed (eqValueCode, 0, 30,
+                   [this] (int p)
+                   {
+                       Report r{eqValueCode, {}};
+                       putU16 (r.payload, p);
+                       putU32 (r.payload, model.eqWords[(size_t)p]);
+                       return r;
+                   });
+
+    unit.onRequest (eqSwitchCode,
+                    [this] (const SimFrame& request)
+                    {
+                        if (request.format == formatRaw && request.payload.empty())
+                            sendEQSwitch();
+                        else
+                            ADD_FAILURE() << "simulated unit: unexpected EQ switch message";
+                    });
+    unit.onRequest (globalBlockCode,
+                    [this] (const SimFrame& request)
+                    {
+                        if (request.format == formatRaw && request.payload.empty())
+                            sendSettingsBlock();
+                        else
+                            ADD_FAILURE() << "simulated unit: unexpected settings block request";
+                    });
+    unit.onRequest (currentPatchCode,
+                    [this] (const SimFrame& request)
+                    {
+                        if (request.format != formatNibble || request.payload.size() < 2)
+                            return (void)(ADD_FAILURE() << "simulated unit: unexpected current patch message");
+                        model.currentPatch = (request.payload[0] << 8) | request.payload[1];
+                    });
+    unit.onRequest (patchDataCode,
+                    [this] (const SimFrame& request)
+                    {
+                        const int patch = indexOf (request);
+                        if (request.format != formatRaw || patch < 0 || patch >= UnitModel::numPatches)
+                            return (void)(ADD_FAILURE() << "simulated unit: unexpected patch data request");
+                        patchDataRequests.push_back (patch);
+                    });
+    unit.onRequest (dspResourcesCode,
+                    [this] (const SimFrame& request)
+                    {
+                        if (request.format != formatRaw || !request.payload.empty())
+                            return (void)(ADD_FAILURE() << "simulated unit: unexpected DSP resources request");
+                        ++dspResourcesRequests;
+                    });
+}
+
+int ModelUnit::indexOf (const SimFrame& request)
+{
+    if (request.payload.size() != 4)
+        return -1;
+    int value = 0;
+    for (auto nibble : request.payload)
+    {
+        if (nibble > 15)
+            return -1;
+        value = (value << 4) | nibble;
+    }
+    return value;
+}
+
+void ModelUnit::answerIndexed (std::uint32_t code, int first, int last, std::function<Report (int)> reply)
+{
+    unit.onRequest (code,
+                    [this, code, first, last, reply] (const SimFrame& request)
+                    {
+                        const int index = indexOf (request);
+                        if (request.format != formatRaw || index < first || index > last)
+                        {
+                            ADD_FAILURE() << "simulated unit: unexpected request 0x" << std::hex << code << " for "
+                                          << std::dec << index;
+                            return;
+                        }
+                        send (reply (index));
+                    });
+}
+
+void ModelUnit::send (const Report& report) { unit.send (formatNibble, report.code, report.payload); }
+
+void ModelUnit::sendAll (const std::vector<Report>& reports)
+{
+    for (const auto& r : reports)
+        send (r);
+}
+
+void ModelUnit::sendGlobalSetting (std::uint32_t code)
+{
+    Report r{code, {}};
+    putU16 (r.payload, model.globalValues.at (code));
+    send (r);
+}
+
+void ModelUnit::sendGlobalTableEntry (std::uint32_t code, int index)
+{
+    Report r{code, {}};
+    putU16 (r.payload, index);
+    putU16 (r.payload, model.globalTables.at (code).at ((size_t)index));
+    send (r);
+}
+
+void ModelUnit::sendEQValue (int index)
+{
+    Report r{eqValueCode, {}};
+    putU16 (r.payload, index);
+    putU32 (r.payload, model.eqWords.at ((size_t)index));
+    send (r);
+}
+
+void ModelUnit::sendEQSwitch() { sendGlobalSetting (eqSwitchCode); }
+
+void ModelUnit::sendSettingsBlock()
+{
+    Report r{globalBlockCode, {}};
+    for (auto w : model.eqWords)
+        putU32 (r.payload, w);
+    for (auto w : model.blockTail)
+        putU32 (r.payload, w);
+    send (r);
+}
+
+void ModelUnit::sendDeviceInfo() { send ({deviceInfoCode, model.deviceInfo}); }
+
+void ModelUnit::sendCurrentPatch (int patch)
+{
+    model.currentPatch = patch;
+    Report r{currentPatchCode, {}};
+    putU16 (r.payload, patch);
+    send (r);
+}
+
+void ModelUnit::sendPatch (const UnitPatch& patch) { sendAll (model.patchReports (patch)); }
+
+void ModelUnit::movePatch (int from, int to)
+{
+    auto& p = model.patches;
+    if (from != to && from < (int)p.size())
+    {
+        const int target = std::min (to, (int)p.size() - 1);
+        auto moved = p[(size_t)from];
+        p.erase (p.begin() + from);
+        p.insert (p.begin() + target, moved);
+    }
+    Report r{patchMoveCode, {}};
+    putU16 (r.payload, from);
+    putU16 (r.payload, to);
+    send (r);
+}
+
+void ModelUnit::swapPatches (int a, int b)
+{
+    auto& p = model.patches;
+    if (a < (int)p.size() && b < (int)p.size())
+        std::swap (p[(size_t)a], p[(size_t)b]);
+    Report r{patchSwapCode, {}};
+    putU16 (r.payload, a);
+    putU16 (r.payload, b);
+    send (r);
+}
+
+void ModelUnit::sendRawPayload (std::uint32_t code, const ByteVector& payload)
+{
+    unit.sendBytes (SimFrameCodec::encodeWire (formatNibble, code, payload));
+}
+} // namespace simunit

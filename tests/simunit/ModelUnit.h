@@ -1,0 +1,46 @@
+#pragma once
+
+#include "simunit/SimulatedUnit.h"
+#include "simunit/UnitModel.h"
+
+namespace simunit
+{
+// The simulated unit with data of its own: answers every request of the
+// read-out chain, the EQ read and the settings snapshot from its model,
+// follows the host's patch selection, logs the data requests whose bulk
+// answers it does not give, and sends any report of its model on demand.
+class ModelUnit
+{
+public:
+    ModelUnit (SimulatedUnit& unit, UnitModel& model);
+
+    // Reports from the model, sent as NIBBLE frames.
+    void send (const Report& report);
+    void sendAll (const std::vector<Report>& reports);
+    void sendGlobalSetting (std::uint32_t code);
+    void sendGlobalTableEntry (std::uint32_t code, int index);
+    void sendEQValue (int index);
+    void sendEQSwitch();
+    void sendSettingsBlock();
+    void sendDeviceInfo();
+    void sendCurrentPatch (int patch);
+    // Every report that carries the patch's data (a download replay).
+    void sendPatch (const UnitPatch& patch);
+    // The unit moved or swapped patches itself and tells the host.
+    void movePatch (int from, int to);
+    void swapPatches (int a, int b);
+    // A free-form report whose payload is read as raw bytes.
+    void sendRawPayload (std::uint32_t code, const ByteVector& payload);
+
+    // The patch numbers of the host's CMD_PATCH_DATA requests, in order.
+    std::vector<int> patchDataRequests;
+    int dspResourcesRequests = 0;
+
+    SimulatedUnit& unit;
+    UnitModel& model;
+
+private:
+    void answerIndexed (std::uint32_t code, int first, int last, std::function<Report (int)> reply);
+    static int indexOf (const SimFrame& request);
+};
+} // namespace simunit
