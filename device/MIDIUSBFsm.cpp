@@ -83,10 +83,11 @@ void MIDIUSBFsm::deliverIncoming (int generation, const juce::String& sourceIden
     fireEvent (EVENT_MESSAGE, const_cast<juce::MidiMessage*> (&message));
 }
 
-void MIDIUSBFsm::tellConnectionEvent (int code)
+void MIDIUSBFsm::callMessageListeners (const std::function<void (MIDIMessageListener&)>& call)
 {
+    // Last to first; a listener may remove entries during its call.
     for (int i = messageListeners.size() - 1; i >= 0; i = juce::jmin (i - 1, messageListeners.size() - 1))
-        messageListeners.getUnchecked (i)->connectionEvent (code);
+        call (*messageListeners.getUnchecked (i));
 }
 
 void MIDIUSBFsm::closeBothPorts()
@@ -153,7 +154,7 @@ void MIDIUSBFsm::actionOpenPorts (void* owner, void*)
         return;
     }
     p.input->start();
-    fsm.tellConnectionEvent (0);
+    fsm.callMessageListeners ([] (MIDIMessageListener& l) { l.connectionEvent (0); });
 }
 
 void MIDIUSBFsm::actionCheckPresence (void* owner, void*)
@@ -172,16 +173,14 @@ void MIDIUSBFsm::actionClosePorts (void* owner, void*)
     auto& fsm = *static_cast<MIDIUSBFsm*> (owner);
     fsm.backoffTicks = 0;
     fsm.closeBothPorts();
-    fsm.tellConnectionEvent (1);
+    fsm.callMessageListeners ([] (MIDIMessageListener& l) { l.connectionEvent (1); });
 }
 
 void MIDIUSBFsm::actionDeliver (void* owner, void* data)
 {
     auto& fsm = *static_cast<MIDIUSBFsm*> (owner);
     const auto& message = *static_cast<const juce::MidiMessage*> (data);
-    auto& list = fsm.messageListeners;
-    for (int i = list.size() - 1; i >= 0; i = juce::jmin (i - 1, list.size() - 1))
-        list.getUnchecked (i)->messageReceived (message);
+    fsm.callMessageListeners ([&message] (MIDIMessageListener& l) { l.messageReceived (message); });
     fsm.fireEvent (EVENT_DONE);
 }
 
@@ -196,7 +195,7 @@ void MIDIUSBFsm::actionSend (void* owner, void* data)
 
 void MIDIUSBFsm::actionCloseRequested (void* owner, void*)
 {
-    static_cast<MIDIUSBFsm*> (owner)->tellConnectionEvent (2);
+    static_cast<MIDIUSBFsm*> (owner)->callMessageListeners ([] (MIDIMessageListener& l) { l.connectionEvent (2); });
 }
 
 void MIDIUSBFsm::actionBackoff (void* owner, void*)

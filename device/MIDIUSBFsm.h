@@ -89,7 +89,7 @@ public:
 
 private:
     void deliverIncoming (int generation, const juce::String& sourceIdentifier, const juce::MidiMessage& message);
-    void tellConnectionEvent (int code);
+    void callMessageListeners (const std::function<void (MIDIMessageListener&)>& call);
     void closeBothPorts();
 
     MidiTransport& transport;

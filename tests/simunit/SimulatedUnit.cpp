@@ -93,9 +93,9 @@ void SimulatedUnit::plugIn()
 void SimulatedUnit::unplug()
 {
     const std::lock_guard<std::mutex> lock (portLock);
-    auto notUnit = [] (const SimPort& p) { return p.isUnit; };
-    inputs.erase (std::remove_if (inputs.begin(), inputs.end(), notUnit), inputs.end());
-    outputs.erase (std::remove_if (outputs.begin(), outputs.end(), notUnit), outputs.end());
+    auto isUnit = [] (const SimPort& p) { return p.isUnit; };
+    inputs.erase (std::remove_if (inputs.begin(), inputs.end(), isUnit), inputs.end());
+    outputs.erase (std::remove_if (outputs.begin(), outputs.end(), isUnit), outputs.end());
 }
 
 bool SimulatedUnit::isPluggedIn() const { return unitInputIdentifier().isNotEmpty(); }
@@ -133,23 +133,17 @@ int SimulatedUnit::framesOnForeignPorts() const
     return foreignFrames;
 }
 
-juce::Array<MidiTransport::Port> SimulatedUnit::getInputPorts()
+juce::Array<MidiTransport::Port> SimulatedUnit::listPorts (const std::vector<SimPort>& ports) const
 {
     const std::lock_guard<std::mutex> lock (portLock);
     juce::Array<Port> result;
-    for (const auto& p : inputs)
+    for (const auto& p : ports)
         result.add ({p.name, p.identifier});
     return result;
 }
 
-juce::Array<MidiTransport::Port> SimulatedUnit::getOutputPorts()
-{
-    const std::lock_guard<std::mutex> lock (portLock);
-    juce::Array<Port> result;
-    for (const auto& p : outputs)
-        result.add ({p.name, p.identifier});
-    return result;
-}
+juce::Array<MidiTransport::Port> SimulatedUnit::getInputPorts() { return listPorts (inputs); }
+juce::Array<MidiTransport::Port> SimulatedUnit::getOutputPorts() { return listPorts (outputs); }
 
 std::unique_ptr<MidiTransport::Input> SimulatedUnit::openInput (const juce::String& identifier, InputCallback callback)
 {

@@ -127,6 +127,7 @@ private:
         bool isUnit = false;
     };
 
+    juce::Array<Port> listPorts (const std::vector<SimPort>& ports) const;
     void receiveFromHost (const juce::String& outputIdentifier, const juce::MidiMessage& message);
     void answer (const SimFrame& request);
     void fail (const juce::String& why);
