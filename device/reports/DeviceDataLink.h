@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/BulkTransferLink.h"
 #include "device/reports/GlobalReports.h"
 #include "device/reports/PatchReports.h"
 #include "device/reports/PatchRequests.h"
@@ -7,7 +8,8 @@
 #include "device/reports/UnitEventReports.h"
 
 // The mirror of the unit: the stores wired to the engine through every
-// report handler, and the host's requests that fill them. The process-wide
+// report handler, the host's requests that fill them, and the bulk transfers
+// that download and upload whole records. The process-wide
 // instance joins the singletons; tests build their own.
 class DeviceDataLink : public juce::DeletedAtShutdown
 {
@@ -23,6 +25,7 @@ public:
     GlobalReports globalReports;
     PatchReports patchReports;
     UnitEventReports unitEvents;
+    BulkTransferLink bulk;
 
 private:
     static DeviceDataLink* instance;

@@ -1,0 +1,192 @@
+#include "simunit/DataLinkRig.h"
+#include "simunit/SimBulkTransfers.h"
+
+#include <gtest/gtest.h>
+
+using namespace simunit;
+
+namespace
+{
+// A patch as the unit streams it in a download: its name with its index,
+// then every report of its data, each as a record (length, code, payload).
+ByteVector patchStream (const UnitModel& model, int patch)
+{
+    auto reports = model.patchReports (model.patches[(size_t)patch]);
+    reports.insert (reports.begin(), model.patchNameReply (0x02000400, patch));
+    ByteVector out;
+    for (const auto& r : reports)
+    {
+        const auto length = r.payload.size() + 4;
+        out.insert (out.end(), {(std::uint8_t) (length >> 8), (std::uint8_t)length, (std::uint8_t) (r.code >> 24),
+                                (std::uint8_t) (r.code >> 16), (std::uint8_t) (r.code >> 8), (std::uint8_t)r.code});
+        out.insert (out.end(), r.payload.begin(), r.payload.end());
+    }
+    return out;
+}
+
+std::uint32_t bits (const PatchRecord& p, RecordEntry e) { return (std::uint32_t)p.get (e); }
+
+juce::String textOf (const Text& t)
+{
+    juce::String s;
+    for (auto c : t)
+    {
+        if (c == 0)
+            break;
+        s += (juce::juce_wchar)c;
+    }
+    return s;
+}
+
+// Every field a download carries, compared with the model.
+void expectCarriedFieldsEqual (const PatchRecord& p, const UnitPatch& m)
+{
+    EXPECT_EQ (p.getText (PatchRecord::name), textOf (m.name));
+    EXPECT_EQ (p.get (PatchRecord::volume), m.volume);
+    EXPECT_EQ (p.get (PatchRecord::tempo), m.tempo);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ (p.get (PatchRecord::controlAssignModule.at (i)), m.assignModule[(size_t)i]);
+        EXPECT_EQ (p.get (PatchRecord::controlAssignModuleType.at (i)), m.assignModuleType[(size_t)i]);
+        EXPECT_EQ (bits (p, PatchRecord::controlAssignAlgorithm.at (i)), m.assignAlgorithm[(size_t)i]);
+        EXPECT_EQ (p.get (PatchRecord::controlAssignParam.at (i)), m.assignParam[(size_t)i]);
+        EXPECT_EQ (p.get (PatchRecord::controlAssignSwitch.at (i)), m.assignSwitch[(size_t)i]);
+    }
+    for (int k = 0; k < 12; ++k)
+    {
+        EXPECT_EQ (p.get (PatchRecord::chainOrder.at (k)), m.chainOrder[(size_t)k]);
+        EXPECT_EQ (p.get (PatchRecord::moduleType.at (k)), m.moduleType[(size_t)k]);
+        EXPECT_EQ (bits (p, PatchRecord::algorithmCode.at (k)), m.algorithm[(size_t)k]);
+        EXPECT_EQ (p.get (PatchRecord::moduleOn.at (k)), m.moduleOn[(size_t)k]);
+        EXPECT_EQ (p.get (PatchRecord::ctrlSwitchTargets.at (k)), m.switchTargets[(size_t)k]);
+        for (int q = 0; q < 25; ++q)
+            EXPECT_EQ (bits (p, PatchRecord::moduleParams.at (k, q)), m.moduleParams[(size_t)k][(size_t)q]);
+    }
+    for (int c = 0; c < 2; ++c)
+    {
+        const auto source = (int)m.inputSource[(size_t)c], target = (int)m.outputTarget[(size_t)c];
+        EXPECT_EQ (bits (p, PatchRecord::inputSource.at (c)), m.inputSource[(size_t)c]);
+        EXPECT_EQ (bits (p, PatchRecord::outputTarget.at (c)), m.outputTarget[(size_t)c]);
+        for (int q = 0; q < 25; ++q)
+        {
+            EXPECT_EQ (bits (p, PatchRecord::inputParams.at (c, source, q)),
+                       m.inputParams[(size_t)c][(size_t)source][(size_t)q]);
+            EXPECT_EQ (bits (p, PatchRecord::outputParams.at (c, target, q)),
+                       m.outputParams[(size_t)c][(size_t)target][(size_t)q]);
+        }
+    }
+    EXPECT_EQ (p.get (PatchRecord::splitPosition), m.splitPosition);
+    EXPECT_EQ (p.get (PatchRecord::mixerPosition), m.mixerPosition);
+    EXPECT_EQ (p.get (PatchRecord::splitMode), m.splitMode);
+    for (int q = 0; q < 25; ++q)
+    {
+        EXPECT_EQ (bits (p, PatchRecord::splitParams.at (q)), m.splitParams[(size_t)q]);
+        EXPECT_EQ (bits (p, PatchRecord::mixerParams.at (q)), m.mixerParams[(size_t)q]);
+    }
+    EXPECT_EQ (p.get (PatchRecord::patchValue3C00), m.value3C00);
+    EXPECT_EQ (p.get (PatchRecord::patchValue2900), m.value2900);
+    EXPECT_EQ (p.get (PatchRecord::patchValue2B00), m.value2B00);
+    for (int j = 0; j < 4; ++j)
+    {
+        EXPECT_EQ (p.get (PatchRecord::ctrlExpTargetModule.at (j)), m.expModule[(size_t)j]);
+        EXPECT_EQ (p.get (PatchRecord::ctrlExpTargetModuleType.at (j)), m.expModuleType[(size_t)j]);
+        EXPECT_EQ (bits (p, PatchRecord::ctrlExpTargetAlgorithm.at (j)), m.expAlgorithm[(size_t)j]);
+        EXPECT_EQ (p.get (PatchRecord::ctrlExpTargetParam.at (j)), m.expParam[(size_t)j]);
+        EXPECT_EQ (bits (p, PatchRecord::ctrlExpTargetMin.at (j)), m.expMin[(size_t)j]);
+        EXPECT_EQ (bits (p, PatchRecord::ctrlExpTargetMax.at (j)), m.expMax[(size_t)j]);
+        EXPECT_EQ (bits (p, PatchRecord::ctrlExpTargetCurve.at (j)), m.expCurve[(size_t)j]);
+    }
+    EXPECT_EQ (p.getText (PatchRecord::author), textOf (m.author));
+    EXPECT_EQ (p.get (PatchRecord::style), m.style);
+    EXPECT_EQ (p.getText (PatchRecord::note), textOf (m.note));
+}
+
+struct CompletionCounter : MIDIListener
+{
+    explicit CompletionCounter (MIDIMSGProcess& e) : engine (e) { engine.addListener (this); }
+    ~CompletionCounter() override { engine.removeListener (this); }
+    void bigData_transmission_complete (TRANSMISSION_TYPE type, TRANSMISSION_STATE) override
+    {
+        completions.add ((int)type);
+    }
+    void requestGivenUp (int) override { ++givenUp; }
+    MIDIMSGProcess& engine;
+    juce::Array<int> completions;
+    int givenUp = 0;
+};
+
+struct PatchDownloadTest : ::testing::Test
+{
+    PatchDownloadTest()
+    {
+        rig.connectQuietly();
+        unitBulk.downloadPacketNibbles = 256;
+        unitBulk.recordsFor = [this] (std::uint32_t code, int index)
+        {
+            EXPECT_EQ (code, SimBulkTransfers::codePatchData);
+            return patchStream (rig.model, index);
+        };
+    }
+
+    void runOut()
+    {
+        for (int i = 0; i < 60; ++i)
+            rig.ticks (1);
+    }
+
+    DataLinkRig rig;
+    SimBulkTransfers unitBulk{rig.unit};
+    CompletionCounter heard{rig.engine};
+};
+} // namespace
+
+TEST_F (PatchDownloadTest, Patch299ArrivesEqualToTheModel)
+{
+    ASSERT_TRUE (rig.link.requests.requestPatchDownload (299));
+    runOut();
+    expectCarriedFieldsEqual (rig.presets.getPatch (299), rig.model.patches[299]);
+    EXPECT_EQ (heard.completions, juce::Array<int> ({(int)TRANSMISSION_PATCH_DATA}));
+    EXPECT_EQ (heard.givenUp, 0);
+    EXPECT_EQ (unitBulk.downloadsCompleted, 1);
+}
+
+// A download that fails leaves every stored patch as it was.
+TEST_F (PatchDownloadTest, FailedDownloadsChangeNoRecord)
+{
+    for (auto [fault, at, times] : {std::tuple{BulkFault::badCrc, 0, 100}, std::tuple{BulkFault::stall, 3, 1},
+                                    std::tuple{BulkFault::endWithAbort, 2, 1}, std::tuple{BulkFault::dropPacket, 1, 20},
+                                    std::tuple{BulkFault::endWithRestart, 0, 100}})
+    {
+        SCOPED_TRACE ((int)fault);
+        std::vector<PatchRecord> before;
+        for (int i = 0; i < PresetManager::numPatches; ++i)
+            before.push_back (rig.presets.getPatch (i));
+        const auto editBuffer = rig.presets.editBuffer;
+        heard.givenUp = 0;
+
+        unitBulk.injectFault (fault, at, times);
+        ASSERT_TRUE (rig.link.requests.requestPatchDownload (299));
+        runOut();
+
+        EXPECT_EQ (heard.givenUp, 1);
+        EXPECT_TRUE (heard.completions.isEmpty());
+        for (int i = 0; i < PresetManager::numPatches; ++i)
+            EXPECT_TRUE (rig.presets.getPatch (i) == before[(size_t)i]) << "patch " << i;
+        EXPECT_TRUE (rig.presets.editBuffer == editBuffer);
+    }
+}
+
+TEST_F (PatchDownloadTest, SelectingAnotherPatchMidDownloadFillsOnlyThatPatch)
+{
+    const auto before299 = rig.presets.getPatch (299);
+    unitBulk.injectFault (BulkFault::stall, 3);
+    ASSERT_TRUE (rig.link.requests.requestPatchDownload (299));
+    rig.ticks (1);
+    ASSERT_TRUE (rig.link.requests.requestPatchDownload (5));
+    runOut();
+
+    expectCarriedFieldsEqual (rig.presets.getPatch (5), rig.model.patches[5]);
+    EXPECT_TRUE (rig.presets.getPatch (299) == before299);
+    EXPECT_EQ (heard.completions.size(), 1);
+    EXPECT_EQ (heard.givenUp, 0);
+}
