@@ -1,11 +1,15 @@
 #include "app/MainComponent.h"
 
 #include "constants/ConstVar.h"
+#include "effects/DataManager.h"
 #include "device/MIDIMSGProcess.h"
 
 MainComponent::MainComponent()
 {
     defaultLookAndFeel = DefaultLookAndFeel::install();
+
+    // Chooses the interface language and loads the effect catalogue.
+    DataManager::getInstance();
 
     const auto size = startSizeFromSettings();
     setSize (size.width, size.height);
