@@ -23,9 +23,9 @@ struct ShellStandIn : public MIDIListener
     MIDIMSGProcess& engine;
 };
 
-// A fresh device link on a test clock with the simulated unit behind it:
-// the tick is started and the shell's part is played as the program does. Declared in dependency order,
-// so it is torn down in reverse.
+// A fresh device link on a test clock with the simulated unit behind it; the
+// tick is started and the shell's part is played as the program does.
+// Declared in dependency order, so it is torn down in reverse.
 struct DeviceLinkRig
 {
     DeviceLinkRig() { manager.startTimer (MIDIManager::tickIntervalMs); }
