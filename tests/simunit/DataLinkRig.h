@@ -5,6 +5,12 @@
 #include "simunit/ModelUnit.h"
 #include "simunit/RecordingListener.h"
 
+namespace juce
+{
+// Readable failures of event list comparisons.
+inline void PrintTo (const StringArray& a, std::ostream* os) { *os << "[" << a.joinIntoString (" | ") << "]"; }
+} // namespace juce
+
 namespace simunit
 {
 // Writes down the events of the unit's reports, one line each, with their
