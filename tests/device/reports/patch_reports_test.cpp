@@ -1,0 +1,336 @@
+#include "simunit/DataLinkRig.h"
+
+#include <gtest/gtest.h>
+
+using simunit::DataLinkRig;
+using simunit::ReportRecorder;
+using simunit::UnitPatch;
+using P = PatchRecord;
+
+namespace
+{
+std::vector<std::uint8_t> bytesOf (const std::uint8_t* p, int n) { return {p, p + n}; }
+std::uint32_t bits (const PatchRecord& r, RecordEntry e) { return (std::uint32_t)r.get (e); }
+
+// Every field a patch report carries, the record against the unit's model.
+void expectPatchMatches (const PatchRecord& r, const UnitPatch& u)
+{
+    EXPECT_EQ (r.get (P::volume), u.volume);
+    EXPECT_EQ (r.get (P::tempo), u.tempo);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ (r.get (P::controlAssignModule.at (i)), u.assignModule[(size_t)i]);
+        EXPECT_EQ (r.get (P::controlAssignModuleType.at (i)), u.assignModuleType[(size_t)i]);
+        EXPECT_EQ (bits (r, P::controlAssignAlgorithm.at (i)), u.assignAlgorithm[(size_t)i]);
+        EXPECT_EQ (r.get (P::controlAssignParam.at (i)), u.assignParam[(size_t)i]);
+        EXPECT_EQ (r.get (P::controlAssignSwitch.at (i)), u.assignSwitch[(size_t)i]);
+    }
+    for (int k = 0; k < 12; ++k)
+    {
+        EXPECT_EQ (r.get (P::chainOrder.at (k)), u.chainOrder[(size_t)k]);
+        EXPECT_EQ (r.get (P::moduleType.at (k)), u.moduleType[(size_t)k]);
+        EXPECT_EQ (bits (r, P::algorithmCode.at (k)), u.algorithm[(size_t)k]);
+        EXPECT_EQ (r.get (P::moduleOn.at (k)), u.moduleOn[(size_t)k]);
+        EXPECT_EQ (r.get (P::ctrlSwitchTargets.at (k)), u.switchTargets[(size_t)k]);
+        for (int p = 0; p < 25; ++p)
+            ASSERT_EQ (bits (r, P::moduleParams.at (k, p)), u.moduleParams[(size_t)k][(size_t)p]) << k << "/" << p;
+    }
+    for (int c = 0; c < 2; ++c)
+    {
+        const auto s = u.inputSource[(size_t)c], d = u.outputTarget[(size_t)c];
+        EXPECT_EQ (bits (r, P::inputSource.at (c)), s);
+        EXPECT_EQ (bits (r, P::outputTarget.at (c)), d);
+        for (int p = 0; p < 25; ++p)
+        {
+            ASSERT_EQ (bits (r, P::inputParams.at (c, (int)s, p)), u.inputParams[(size_t)c][s][(size_t)p]);
+            ASSERT_EQ (bits (r, P::outputParams.at (c, (int)d, p)), u.outputParams[(size_t)c][d][(size_t)p]);
+        }
+    }
+    EXPECT_EQ (r.get (P::splitPosition), u.splitPosition);
+    EXPECT_EQ (r.get (P::mixerPosition), u.mixerPosition);
+    EXPECT_EQ (r.get (P::splitMode), u.splitMode);
+    for (int p = 0; p < 25; ++p)
+    {
+        EXPECT_EQ (bits (r, P::splitParams.at (p)), u.splitParams[(size_t)p]);
+        EXPECT_EQ (bits (r, P::mixerParams.at (p)), u.mixerParams[(size_t)p]);
+    }
+    EXPECT_EQ (r.get (P::patchValue3C00), u.value3C00);
+    EXPECT_EQ (r.get (P::patchValue2900), u.value2900);
+    EXPECT_EQ (r.get (P::patchValue2B00), u.value2B00);
+    for (int j = 0; j < 4; ++j)
+    {
+        EXPECT_EQ (r.get (P::ctrlExpTargetModule.at (j)), u.expModule[(size_t)j]);
+        EXPECT_EQ (r.get (P::ctrlExpTargetModuleType.at (j)), u.expModuleType[(size_t)j]);
+        EXPECT_EQ (bits (r, P::ctrlExpTargetAlgorithm.at (j)), u.expAlgorithm[(size_t)j]);
+        EXPECT_EQ (r.get (P::ctrlExpTargetParam.at (j)), u.expParam[(size_t)j]);
+        EXPECT_EQ (bits (r, P::ctrlExpTargetMin.at (j)), u.expMin[(size_t)j]);
+        EXPECT_EQ (bits (r, P::ctrlExpTargetMax.at (j)), u.expMax[(size_t)j]);
+        EXPECT_EQ (bits (r, P::ctrlExpTargetCurve.at (j)), u.expCurve[(size_t)j]);
+    }
+    EXPECT_EQ (bytesOf (r.textBytes (P::author), 20), u.author);
+    EXPECT_EQ (bytesOf (r.textBytes (P::note), 50), u.note);
+    EXPECT_EQ (r.get (P::style), u.style);
+}
+
+struct PatchRig : DataLinkRig
+{
+    PatchRig()
+    {
+        connectQuietly();
+        unit.clearLog();
+        heard.events.clear();
+    }
+    ReportRecorder heard{engine};
+};
+} // namespace
+
+TEST (PatchReports, ADownloadFillsThePatchThatWasAskedForWhateverBecomesCurrent)
+{
+    PatchRig rig;
+    rig.presets.makeCurrent (3);
+    const auto bufferBefore = rig.presets.editBuffer;
+    ASSERT_TRUE (rig.link.requests.requestPatchDownload (7));
+    EXPECT_EQ (rig.modelUnit.patchDataRequests, std::vector<int>{7});
+    // The user moves on while the patch arrives.
+    rig.presets.makeCurrent (4);
+    rig.modelUnit.sendPatch (rig.model.patches[7]);
+    rig.deliver();
+
+    expectPatchMatches (rig.presets.getPatch (7), rig.model.patches[7]);
+    EXPECT_EQ (rig.presets.getPatch (3), PatchRecord());
+    EXPECT_EQ (rig.presets.getPatch (4), PatchRecord());
+    EXPECT_EQ (rig.presets.editBuffer, bufferBefore);
+    // Only the routing of chain B is told during a transfer.
+    EXPECT_EQ (rig.heard.events,
+               juce::StringArray ({"progressTextChanged 0 Getting patch data", "chainRoutingChanged"}));
+}
+
+TEST (PatchReports, WithUnsavedEditsTheDownloadOfTheCurrentPatchGoesToTheEditBuffer)
+{
+    PatchRig rig;
+    rig.presets.getPatch (7).setText (P::name, "Stored");
+    rig.presets.makeCurrent (7);
+    rig.presets.currentPatchEdited = true;
+    const auto stored = rig.presets.getPatch (7);
+    rig.link.requests.requestPatchDownload (7);
+    rig.modelUnit.sendPatch (rig.model.patches[7]);
+    rig.deliver();
+
+    expectPatchMatches (rig.presets.editBuffer, rig.model.patches[7]);
+    EXPECT_EQ (rig.presets.getPatch (7), stored);
+}
+
+TEST (PatchReports, LiveReportsEditTheBufferAndTellTheirViews)
+{
+    struct Case
+    {
+        simunit::Report report;
+        std::vector<const char*> told;
+    };
+    const std::vector<Case> cases{
+        {{CMD_PATCH_VOLUME, {0x00, 0x42}}, {"patchVolumeChanged"}},
+        {{CMD_PATCH_TEMPO, {0x00, 0x78}}, {"patchTempoChanged"}},
+        {{CMD_CHAIN_SPLIT_POSITION, {0x00, 0x02}}, {}},
+        {{CMD_PATCH_3701, {0x00, 0x3B}}, {}},
+        {{CMD_CONTROL_ASSIGN_MODULE, {0x00, 0x02, 0x00, 0x04}}, {"updateExpViewDataListener 01000200 2"}},
+        {{CMD_CONTROL_ASSIGN_MODULE_TYPE, {0x00, 0x02, 0x00, 0x07}}, {}},
+        {{CMD_CONTROL_ASSIGN_PARAM, {0x00, 0x01, 0x00, 0x09}}, {"updateExpViewDataListener 01000500 1"}},
+        {{CMD_CONTROL_ASSIGN_SWITCH, {0x00, 0x00, 0xFF, 0xFF}}, {"updateExpViewDataListener 01000600 0"}},
+        {{CMD_CTRL_EXP_TARGET_MODULE, {0x00, 0x03, 0x00, 0x05}}, {"updateExpViewDataListener 01001300 3"}},
+        {{CMD_CTRL_EXP_TARGET_MIN, {0x00, 0x03, 0x3F, 0x00, 0x00, 0x00}}, {"updateExpViewDataListener 01001700 3"}},
+        {{CMD_CTRL_EXP_TARGET_CURVE, {0x00, 0x01, 0x40, 0x00, 0x00, 0x00}}, {"updateExpViewDataListener 01001900 1"}},
+        {{CMD_MODULE_ALGORITHM, {0x00, 0x03, 0x0A, 0x00, 0x01, 0x02}}, {"moduleAlgorithmChanged 3"}},
+        // the same code again tells nobody
+        {{CMD_MODULE_ALGORITHM, {0x00, 0x03, 0x0A, 0x00, 0x01, 0x02}}, {}},
+        {{CMD_MODULE_PARAMETER, {0x00, 0x05, 0x00, 0x18, 0x3D, 0xCC, 0xCC, 0xCD}}, {"moduleParameterChanged 5 24"}},
+        {{CMD_CHAIN_IO_0F01, {0x00, 0x00, 0x00, 0x00, 0x00, 0x02}}, {}},
+        {{CMD_CHAIN_IO_0F01, {0x00, 0x01, 0x00, 0x00, 0x00, 0x01}}, {"chainRoutingChanged"}},
+        {{CMD_CTRL_SWITCH_TARGETS, {0x00, 0x00}}, {"updateExpViewDataListener 02000500 0"}},
+        {{CMD_PATCH_2A00, {0x12, 0x34}}, {}},
+        {{CMD_01000700, {}}, {}},
+    };
+    PatchRig rig;
+    for (const auto& c : cases)
+    {
+        rig.heard.events.clear();
+        rig.modelUnit.send (c.report);
+        rig.deliver();
+        juce::StringArray expected;
+        for (auto* t : c.told)
+            expected.add (t);
+        EXPECT_EQ (rig.heard.events, expected) << std::hex << c.report.code;
+    }
+    const auto& b = rig.presets.editBuffer;
+    EXPECT_EQ (b.get (P::volume), 0x42);
+    EXPECT_EQ (b.get (P::style), 59);
+    EXPECT_EQ (b.get (P::controlAssignModule.at (2)), 4);
+    EXPECT_EQ (b.get (P::controlAssignSwitch.at (0)), -1);
+    EXPECT_FLOAT_EQ (b.getFloat (P::ctrlExpTargetMin.at (3)), 0.5f);
+    EXPECT_EQ (bits (b, P::moduleParams.at (5, 24)), 0x3DCCCCCDu);
+    EXPECT_EQ (b.get (P::outputTarget.at (1)), 1);
+    EXPECT_EQ (b.get (P::outputTarget.at (0)), 2);
+    for (int p = 0; p < 300; ++p)
+        ASSERT_EQ (rig.presets.getPatch (p), PatchRecord()) << p;
+}
+
+TEST (PatchReports, AModuleParameterReportIsReadByItsLengthNotByTheTransferState)
+{
+    PatchRig rig;
+    rig.link.requests.requestPatchDownload (0);
+    auto& target = rig.presets.getPatch (0);
+    // A live single-parameter change during a download.
+    rig.modelUnit.send ({CMD_MODULE_PARAMETER, {0x00, 0x02, 0x00, 0x07, 0x3F, 0x80, 0x00, 0x00}});
+    rig.deliver();
+    EXPECT_FLOAT_EQ (target.getFloat (P::moduleParams.at (2, 7)), 1.0f);
+    for (int p = 0; p < 25; ++p)
+        if (p != 7)
+        {
+            EXPECT_EQ (target.get (P::moduleParams.at (2, p)), 0) << p;
+        }
+    EXPECT_EQ (rig.heard.count ("moduleParameterChanged"), 0);
+
+    // The block form keeps every bit of its 25 values.
+    simunit::Report block{CMD_MODULE_PARAMETER, {}};
+    simunit::putU16 (block.payload, 11);
+    for (int p = 0; p < 25; ++p)
+        simunit::putU32 (block.payload, 0x3DCCCCCDu + (std::uint32_t)p);
+    rig.modelUnit.send (block);
+    rig.deliver();
+    for (int p = 0; p < 25; ++p)
+        EXPECT_EQ (bits (target, P::moduleParams.at (11, p)), 0x3DCCCCCDu + (std::uint32_t)p);
+}
+
+TEST (PatchReports, InputSourceComesAsSixteenOrThirtyTwoBits)
+{
+    PatchRig rig;
+    rig.modelUnit.sendAll ({{CMD_CHAIN_IO_0D00, {0x00, 0x00, 0xFF, 0xFF}},
+                            {CMD_CHAIN_IO_0D00, {0x00, 0x01, 0x00, 0x01, 0x00, 0x05}},
+                            {CMD_CHAIN_IO_0F00, {0x00, 0x01, 0xFF, 0xFE}}});
+    rig.deliver();
+    EXPECT_EQ (rig.presets.editBuffer.get (P::inputSource.at (0)), -1);
+    EXPECT_EQ (rig.presets.editBuffer.get (P::inputSource.at (1)), 0x00010005);
+    EXPECT_EQ (rig.presets.editBuffer.get (P::outputTarget.at (1)), -2);
+}
+
+TEST (PatchReports, PatchNamesAreClampedIntoTheListAndFollowTheCurrentPatch)
+{
+    PatchRig rig;
+    rig.presets.makeCurrent (12);
+    rig.modelUnit.sendAll ({
+        {CMD_PATCH_NAME, {0x01, 0x2C, 'F', 'a', 'r', 0}},                     // 300 -> 299
+        {CMD_PATCH_NAME, {0xFF, 0xFF, 'N', 'e', 'g', 0}},                     // -1 -> 0
+        {CMD_PATCH_NAME, {0x00, 0x0C, 'C', 'l', 'e', 'a', 'n', 0, 'x', 'x'}}, // current
+        {CMD_PATCH_NAME, {0x00, 0x05, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P'}},
+    });
+    rig.deliver();
+    EXPECT_EQ (rig.presets.getPatch (299).getName(), "Far");
+    EXPECT_EQ (rig.presets.getPatch (0).getName(), "Neg");
+    const std::uint8_t clean[16] = {'C', 'l', 'e', 'a', 'n'};
+    EXPECT_EQ (0, std::memcmp (rig.presets.getPatch (12).textBytes (P::name), clean, 16));
+    EXPECT_EQ (0, std::memcmp (rig.presets.editBuffer.textBytes (P::name), clean, 16));
+    EXPECT_EQ (rig.presets.getPatch (5).getName(), "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ (rig.heard.events, juce::StringArray ({"presetListItemChanged 0 299", "presetListItemChanged 0 0",
+                                                     "presetListItemChanged 0 12", "presetListItemChanged 0 5"}));
+}
+
+TEST (PatchReports, APartialNameReadAsksPatchByPatchThenReadsTheStyles)
+{
+    PatchRig rig;
+    ASSERT_TRUE (rig.link.patchReports.startPartialNameRead ({5, 9, 12}));
+    rig.deliver();
+
+    std::vector<int> names;
+    for (const auto& r : rig.unit.receivedFrames())
+        if (r.frame.command == CMD_PATCH_NAME)
+            names.push_back ((r.frame.payload[2] << 4) | r.frame.payload[3]);
+    EXPECT_EQ (names, (std::vector<int>{5, 9, 12}));
+    EXPECT_EQ (rig.unit.countReceived (CMD_PATCH_STYLE), 300);
+    EXPECT_EQ (rig.unit.countReceived (CMD_IR_NAME), 0);
+    for (int p : {5, 9, 12})
+        EXPECT_EQ (rig.presets.getPatch (p).getName(), "Patch " + juce::String (p));
+    EXPECT_EQ (rig.presets.getPatch (6).getName(), "");
+    EXPECT_EQ (rig.presets.getPatch (299).get (P::style), rig.model.patches[299].style);
+
+    const auto& e = rig.heard.events;
+    EXPECT_LT (e.indexOf ("transferProgress 1 3"), e.indexOf ("transferProgress 2 3"));
+    EXPECT_FALSE (e.contains ("transferProgress 3 3"));
+    EXPECT_EQ (e[e.size() - 1], "transferFinished");
+    EXPECT_TRUE (rig.engine.partialReadList.isEmpty());
+    EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_IDLE);
+    EXPECT_FALSE (rig.unit.screenLocked);
+}
+
+TEST (PatchReports, HostileReportsLeaveEveryRecordUnchanged)
+{
+    PatchRig rig;
+    // The edit buffer's chain 0 selects input source 7 and output target 3,
+    // which have no blocks.
+    rig.modelUnit.sendAll (
+        {{CMD_CHAIN_IO_0D00, {0x00, 0x00, 0x00, 0x07}}, {CMD_CHAIN_IO_0F01, {0x00, 0x00, 0x00, 0x00, 0x00, 0x03}}});
+    rig.deliver();
+    rig.heard.events.clear();
+    rig.presets.getPatch (0).set (P::inputSource.at (0), -1);
+    rig.presets.getPatch (0).set (P::outputTarget.at (0), 3);
+    const auto buffer = rig.presets.editBuffer;
+    std::vector<PatchRecord> stored;
+    for (int p = 0; p < 300; ++p)
+        stored.push_back (rig.presets.getPatch (p));
+
+    auto block = [] (std::initializer_list<std::uint8_t> head, int values)
+    {
+        simunit::ByteVector payload (head);
+        for (int v = 0; v < values; ++v)
+            simunit::putU32 (payload, 0x41200000);
+        return payload;
+    };
+    const std::vector<simunit::Report> hostile{
+        {CMD_PATCH_VOLUME, {0x01}},
+        {CMD_CONTROL_ASSIGN_MODULE, {0x00, 0x03, 0x00, 0x01}},
+        {CMD_CONTROL_ASSIGN_PARAM, {0xFF, 0xFF, 0x00, 0x01}},
+        {CMD_CONTROL_ASSIGN_ALGORITHM, {0x00, 0x01, 0x00, 0x01}},
+        {CMD_MODULE_SELECT, {0x00, 0x0C, 0x00, 0x01}},
+        {CMD_MODULE_SWITCH, {0x7F, 0xFF, 0x00, 0x01}},
+        {CMD_MODULE_ALGORITHM, {0x00, 0x0C, 0x0A, 0x00, 0x00, 0x01}},
+        {CMD_MODULE_PARAMETER, {0x00, 0x00, 0x00, 0x19, 0x3F, 0x80, 0x00, 0x00}},
+        {CMD_MODULE_PARAMETER, {0x00, 0x0C, 0x00, 0x00, 0x3F, 0x80, 0x00, 0x00}},
+        {CMD_MODULE_PARAMETER, {0x00, 0x01, 0x00, 0x01, 0x3F, 0x80}},
+        {CMD_MODULE_PARAMETER, block ({0x00, 0x0C}, 25)},
+        {CMD_CHAIN_IO_0D00, {0x00, 0x02, 0x00, 0x01}},
+        {CMD_CHAIN_IO_0D00, {0x00, 0x01, 0x00, 0x01, 0x00}},
+        {CMD_CHAIN_IO_0F00, {0x00, 0x02, 0x00, 0x01}},
+        {CMD_CHAIN_IO_0F01, {0x00, 0x02, 0x00, 0x00, 0x00, 0x01}},
+        {CMD_SPLIT_PARAMETER, {0x00, 0x19, 0x3F, 0x80, 0x00, 0x00}},
+        {CMD_MIXER_PARAMETER, {0x00, 0x19, 0x3F, 0x80, 0x00, 0x00}},
+        {CMD_CTRL_EXP_TARGET_MODULE, {0x00, 0x04, 0x00, 0x01}},
+        {CMD_CTRL_EXP_TARGET_MAX, {0x00, 0x04, 0x3F, 0x80, 0x00, 0x00}},
+        {CMD_CTRL_EXP_TARGET_CURVE, {0x00, 0x01, 0x3F, 0x80}},
+        {CMD_CTRL_SWITCH_TARGETS, block ({0x00, 0x0D}, 7)},
+        {CMD_CTRL_SWITCH_TARGETS, block ({0x00, 0x0C}, 5)},
+        {CMD_PATCH_INPUT_PARAMS, block ({0x00, 0x00}, 25)},
+        {CMD_PATCH_INPUT_PARAMS, block ({0x00, 0x02}, 25)},
+        {CMD_PATCH_OUTPUT_PARAMS, block ({0x00, 0x00}, 25)},
+        {CMD_PATCH_OUTPUT_PARAMS, block ({0x00, 0x01}, 24)},
+        {CMD_PATCH_SPLIT_PARAMS, block ({}, 24)},
+        {CMD_PATCH_MIXER_PARAMS, block ({0x00}, 24)},
+        {CMD_CHAIN_ORDER, simunit::ByteVector (22, 0x00)},
+        {CMD_PATCH_AUTHOR, simunit::ByteVector (19, 'a')},
+        {CMD_PATCH_NOTE, simunit::ByteVector (49, 'n')},
+        {CMD_PATCH_NAME, {0x00, 0x05, 'S', 'h', 'o', 'r', 't'}},
+        {CMD_PATCH_NAME, {0x00}},
+    };
+    for (bool downloading : {false, true})
+    {
+        rig.engine.transmissionState = downloading ? TRANSMISSION_RECEIVING : TRANSMISSION_IDLE;
+        rig.engine.transmissionType = downloading ? TRANSMISSION_PATCH_DATA : TRANSMISSION_NONE;
+        rig.presets.setRequestedPatch (0);
+        for (const auto& r : hostile)
+        {
+            rig.modelUnit.send (r);
+            rig.deliver();
+            ASSERT_EQ (rig.presets.editBuffer, buffer) << std::hex << r.code;
+            for (int p = 0; p < 300; ++p)
+                ASSERT_EQ (rig.presets.getPatch (p), stored[(size_t)p]) << std::hex << r.code << " patch " << p;
+        }
+    }
+    EXPECT_TRUE (rig.heard.events.isEmpty()) << rig.heard.events.joinIntoString (", ");
+}
