@@ -15,6 +15,7 @@ BulkTransferLink::BulkTransferLink (MIDIMSGProcess& e) : engine (e)
                                   transfer.handleFrame (f.command(), f.bytes + SysEx::payloadOffset, f.payloadSize());
                               });
     engine.bulkTimerExpired = [this] (int timerId) { transfer.timerExpired (timerId); };
+    engine.transferStarting = [this] { transfer.abandon(); };
     engine.addListener (this);
 }
 
@@ -22,6 +23,7 @@ BulkTransferLink::~BulkTransferLink()
 {
     engine.removeListener (this);
     engine.bulkTimerExpired = nullptr;
+    engine.transferStarting = nullptr;
     for (auto code : {CMD_BULK_BEGIN, CMD_BULK_READY, CMD_BULK_PACKET_UNIT, CMD_BULK_END})
         engine.removeCommandHandler (code);
     engine.stopTimer (MIDIMSGProcess::TIMER_BULK_DOWNLOAD);
@@ -32,7 +34,6 @@ void BulkTransferLink::deviceDisconnected() { transfer.connectionClosed(); }
 
 void BulkTransferLink::takeUploadBytes (const juce::MemoryBlock& bytes)
 {
-    transfer.abandon();
     engine.bulkBuffer.clearQuick();
     engine.bulkBuffer.addArray (static_cast<const juce::uint8*> (bytes.getData()), (int)bytes.getSize());
 }

@@ -6,8 +6,8 @@
 // The bulk transfer protocol plugged into the engine: while it lives it takes
 // the four bulk codes the unit sends and the engine's two bulk timers, sends
 // through the manager, replays a downloaded stream through the engine's
-// dispatcher and tells the engine's listeners. A disconnection drops the
-// running transfer.
+// dispatcher and tells the engine's listeners. A disconnection, or the start
+// of another transfer, drops the running one.
 class BulkTransferLink : private BulkTransfer::Host, private MIDIListener
 {
 public:
@@ -31,7 +31,7 @@ public:
     static juce::MidiMessage replayFrame (std::uint32_t code, const juce::uint8* payload, int payloadSize);
 
 private:
-    // Ends whatever transfer runs and makes the bytes the engine's buffer.
+    // Makes the bytes the engine's buffer.
     void takeUploadBytes (const juce::MemoryBlock& bytes);
     void announceUpload (CommandCode announcement, const juce::MemoryBlock& bytes);
     void deviceDisconnected() override;

@@ -328,6 +328,8 @@ juce::String MIDIMSGProcess::progressText (int state, int type)
 
 void MIDIMSGProcess::setTransmissionState (TRANSMISSION_STATE state, TRANSMISSION_TYPE type, bool notify)
 {
+    if (transferStarting)
+        transferStarting();
     transmissionState = state;
     transmissionType = type;
     if (notify)

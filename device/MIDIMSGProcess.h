@@ -96,6 +96,9 @@ public:
     // The bulk transfer plugs its handling of TIMER_BULK_DOWNLOAD and
     // TIMER_BULK_UPLOAD in here; without it they stop at their first expiry.
     std::function<void (int timerId)> bulkTimerExpired;
+    // Called first by setTransmissionState: a new transfer or read starts,
+    // so the bulk transfer drops the one still running.
+    std::function<void()> transferStarting;
 
     void setTransmissionState (TRANSMISSION_STATE state, TRANSMISSION_TYPE type, bool notify);
     void setDeviceScreenLocked (int locked, bool remember);

@@ -150,26 +150,35 @@ void SimBulkTransfers::sendDownloadPacket (int number)
         return unit.unplug();
     }
 
-    const auto from = (std::size_t)number * (std::size_t)downloadPacketNibbles;
-    if (from >= stream.size())
+    auto wire = packetWire (number);
+    if (wire.empty())
     {
         ADD_FAILURE() << "simulated unit: packet " << number << " lies past the stream";
         return;
     }
-    const auto count = std::min ((std::size_t)downloadPacketNibbles, stream.size() - from);
-    auto wire = nibblesOf ((std::uint32_t)number, 4);
-    wire.insert (wire.end(), stream.begin() + (long)from, stream.begin() + (long)(from + count));
-
     // A wrong CRC for this pass of the stream: its last nibble flipped.
-    const bool lastPacket = from + count == stream.size();
+    const bool lastPacket = (std::size_t) (number + 1) * (std::size_t)downloadPacketNibbles >= stream.size();
     if (lastPacket && faultAt (BulkFault::badCrc, 0))
-    {
         wire.back() ^= 0x01;
-        faultPacket = 0;
-    }
     if (faultAt (BulkFault::corruptPacket, number))
         wire[4] ^= 0x01;
     unit.sendBytes (SimFrameCodec::encodeWire (formatNibble, codeBulkPacketUnit, wire));
+}
+
+ByteVector SimBulkTransfers::packetWire (int number) const
+{
+    const auto from = (std::size_t)number * (std::size_t)downloadPacketNibbles;
+    if (number < 0 || from >= stream.size())
+        return {};
+    const auto count = std::min ((std::size_t)downloadPacketNibbles, stream.size() - from);
+    auto wire = nibblesOf ((std::uint32_t)number, 4);
+    wire.insert (wire.end(), stream.begin() + (long)from, stream.begin() + (long)(from + count));
+    return wire;
+}
+
+ByteVector SimBulkTransfers::packetFrame (int number) const
+{
+    return SimFrameCodec::encodeWire (formatNibble, codeBulkPacketUnit, packetWire (number));
 }
 
 //==============================================================================

@@ -74,14 +74,18 @@ public:
     // Packet requests per download packet number, over all downloads.
     std::map<int, int> packetRequests;
 
-    // Joins nibble pairs; the host's frames carry an inner checksum at the
-    // end of a payload while a transfer runs: checks and removes it. False
-    // when it is missing or wrong.
+    // The frame of packet `number` of the running download, as the unit
+    // sends it without faults.
+    ByteVector packetFrame (int number) const;
+
+    // The host's NIBBLE frames end their payload with an inner checksum while
+    // a transfer runs: checks and removes it. False when it is missing or wrong.
     static bool stripInnerChecksum (ByteVector& payload);
 
 private:
     void startDownload (const SimFrame& request);
     void sendDownloadPacket (int number);
+    ByteVector packetWire (int number) const;
     void announceUpload (const SimFrame& announcement);
     void receiveUploadPacket (const SimFrame& packet);
     void receiveEnd (const SimFrame& end);

@@ -190,3 +190,25 @@ TEST_F (PatchDownloadTest, SelectingAnotherPatchMidDownloadFillsOnlyThatPatch)
     EXPECT_EQ (heard.completions.size(), 1);
     EXPECT_EQ (heard.givenUp, 0);
 }
+
+// The unit's last packet of the old download arrives after the host asked
+// for another patch: it fills nothing, and only the new patch completes.
+TEST_F (PatchDownloadTest, LatePacketOfAnAbandonedDownloadFillsNothing)
+{
+    const auto before299 = rig.presets.getPatch (299);
+    unitBulk.injectFault (BulkFault::stall, 3);
+    ASSERT_TRUE (rig.link.requests.requestPatchDownload (299));
+    rig.ticks (1);
+    const auto latePacket = unitBulk.packetFrame (3);
+
+    rig.unit.scheduleFaults ({FrameFault::delay}); // the new download's BEGIN comes later
+    ASSERT_TRUE (rig.link.requests.requestPatchDownload (5));
+    rig.unit.sendBytes (latePacket);
+    rig.deliver();
+    EXPECT_TRUE (heard.completions.isEmpty());
+    runOut();
+
+    expectCarriedFieldsEqual (rig.presets.getPatch (5), rig.model.patches[5]);
+    EXPECT_TRUE (rig.presets.getPatch (299) == before299);
+    EXPECT_EQ (heard.completions.size(), 1);
+}
