@@ -212,3 +212,39 @@ TEST_F (PatchDownloadTest, LatePacketOfAnAbandonedDownloadFillsNothing)
     EXPECT_TRUE (rig.presets.getPatch (299) == before299);
     EXPECT_EQ (heard.completions.size(), 1);
 }
+
+// An export reads its unloaded patches one after the other: each end asks
+// for the next, the last completes, and progress counts patches.
+TEST_F (PatchDownloadTest, ExportReadBatchAdvancesAndCompletes)
+{
+    struct MainViewStandIn : MIDIListener
+    {
+        MainViewStandIn (DataLinkRig& r) : rig (r) { rig.engine.addListener (this); }
+        ~MainViewStandIn() override { rig.engine.removeListener (this); }
+        void bigData_transmission_next() override
+        {
+            auto& engine = rig.engine;
+            ++engine.exportReadIndex;
+            rig.link.requests.requestPatchDownload (engine.exportReadList[engine.exportReadIndex]);
+        }
+        void transferProgress (short current, short total) override
+        {
+            progress.addIfNotAlreadyThere (juce::String (current) + "/" + juce::String (total));
+        }
+        DataLinkRig& rig;
+        juce::StringArray progress;
+    } mainView (rig);
+
+    unitBulk.downloadPacketNibbles = 512;
+    rig.engine.exportReadList = {7, 150, 299};
+    rig.engine.exportReadIndex = 0;
+    rig.engine.exportReadActive = true;
+    ASSERT_TRUE (rig.link.requests.requestPatchDownload (7));
+    runOut();
+
+    for (int patch : {7, 150, 299})
+        expectCarriedFieldsEqual (rig.presets.getPatch (patch), rig.model.patches[(size_t)patch]);
+    EXPECT_EQ (heard.completions, juce::Array<int> ({(int)TRANSMISSION_PATCH_DATA}));
+    EXPECT_EQ (mainView.progress, juce::StringArray ({"1/3", "2/3", "3/3"}));
+    EXPECT_EQ (unitBulk.downloadsCompleted, 3);
+}
