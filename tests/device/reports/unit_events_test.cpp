@@ -1,0 +1,240 @@
+#include "simunit/DataLinkRig.h"
+
+#include <gtest/gtest.h>
+
+using simunit::DataLinkRig;
+using simunit::ReportRecorder;
+
+namespace
+{
+struct EventRig : DataLinkRig
+{
+    EventRig()
+    {
+        connectQuietly();
+        unit.clearLog();
+        heard.events.clear();
+        for (int p = 0; p < PresetManager::numPatches; ++p)
+        {
+            presets.getPatch (p).set (PatchRecord::volume, p);
+            presets.getPatch (p).setDataLoaded (true);
+        }
+    }
+    std::vector<int> volumesAt (std::initializer_list<int> positions)
+    {
+        std::vector<int> v;
+        for (int p : positions)
+            v.push_back (presets.getPatch (p).get (PatchRecord::volume));
+        return v;
+    }
+    ReportRecorder heard{engine};
+};
+
+} // namespace
+
+TEST (UnitEvents, MovesShiftThePatchesBetweenAndRefreshTheWholeList)
+{
+    struct Case
+    {
+        int from, to;
+        std::vector<int> volumesAt1to6;
+        int refreshes;
+    };
+    const Case cases[] = {
+        {2, 5, {1, 3, 4, 5, 2, 6}, 3},
+        {5, 2, {1, 5, 2, 3, 4, 6}, 0},
+        {7, 7, {1, 2, 3, 4, 5, 6}, 0},
+    };
+    for (const auto& c : cases)
+    {
+        EventRig rig;
+        rig.modelUnit.movePatch (c.from, c.to);
+        rig.deliver();
+        EXPECT_EQ (rig.volumesAt ({1, 2, 3, 4, 5, 6}), c.volumesAt1to6) << c.from << " -> " << c.to;
+        EXPECT_EQ (rig.heard.count ("presetListItemChanged"), c.refreshes);
+        EXPECT_EQ (rig.heard.events.size(), c.refreshes);
+    }
+    EventRig rig;
+    rig.modelUnit.movePatch (10, 400);
+    rig.deliver();
+    EXPECT_EQ (rig.volumesAt ({9, 10, 298, 299}), (std::vector<int>{9, 11, 299, 10}));
+    EXPECT_EQ (rig.heard.count ("presetListItemChanged"), 390);
+    EXPECT_TRUE (rig.presets.getPatch (299).isDataLoaded());
+}
+
+TEST (UnitEvents, SwapsExchangeTwoPatchesAndRefreshTheFirst)
+{
+    EventRig rig;
+    rig.modelUnit.swapPatches (3, 8);
+    rig.modelUnit.swapPatches (3, 300);
+    rig.modelUnit.swapPatches (300, 3);
+    rig.deliver();
+    EXPECT_EQ (rig.volumesAt ({3, 8, 299}), (std::vector<int>{8, 3, 299}));
+    // The refresh names a list entry, so one outside the list is not sent.
+    EXPECT_EQ (rig.heard.events, juce::StringArray ({"presetListItemChanged 0 3", "presetListItemChanged 0 3"}));
+}
+
+TEST (UnitEvents, TheUnitsLockMarksEveryPatchUnloadedOnlyWhenNothingElseHoldsIt)
+{
+    struct Case
+    {
+        const char* situation;
+        std::function<void (EventRig&)> arrange;
+        bool locks;
+    };
+    const Case cases[] = {
+        {"idle", [] (EventRig&) {}, true},
+        {"transfer", [] (EventRig& r) { r.engine.transmissionState = TRANSMISSION_RECEIVING; }, false},
+        {"screen held", [] (EventRig& r) { r.engine.screenLocked = true; }, false},
+        {"no handshake", [] (EventRig& r) { r.engine.handshakeState = 2; }, false},
+        {"already locked", [] (EventRig& r) { r.engine.deviceLocked = true; }, false},
+    };
+    for (const auto& c : cases)
+    {
+        EventRig rig;
+        c.arrange (rig);
+        rig.modelUnit.send ({CMD_DEVICE_LOCKED, {}});
+        rig.deliver();
+        EXPECT_EQ (rig.heard.count ("lockScreenListener"), c.locks ? 1 : 0) << c.situation;
+        EXPECT_EQ (rig.presets.getPatch (150).isDataLoaded(), !c.locks) << c.situation;
+        EXPECT_EQ (rig.engine.deviceLocked, c.locks || juce::String (c.situation) == "already locked");
+    }
+}
+
+TEST (UnitEvents, AFactoryResetRestartsTheReadOutAsARegisteredRequest)
+{
+    EventRig rig;
+    rig.modelUnit.send ({CMD_FACTORY_RESET, {0x00, 0x01}});
+    rig.deliver();
+    EXPECT_EQ (rig.heard.events, juce::StringArray ("resetFactoryListener 0"));
+    EXPECT_TRUE (rig.presets.getPatch (0).isDataLoaded());
+
+    // The first reply of the restarted read-out is lost: it is asked for again.
+    rig.unit.scheduleFaults ({simunit::FrameFault::none, simunit::FrameFault::drop});
+    rig.engine.deviceLocked = true; // a reset passes the unit's lock
+    rig.modelUnit.send ({CMD_FACTORY_RESET, {0x00, 0x00}});
+    rig.deliver();
+    EXPECT_TRUE (rig.heard.events.contains ("resetFactoryListener 1"));
+    EXPECT_FALSE (rig.presets.getPatch (0).isDataLoaded());
+    EXPECT_TRUE (rig.unit.screenLocked);
+    EXPECT_EQ (rig.engine.lastRequestCommand, CMD_TEMPLATE_NAMES);
+    EXPECT_TRUE (rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_REQUEST_RESEND));
+
+    rig.engine.deviceLocked = false;
+    rig.ticks (2);
+    EXPECT_EQ (rig.unit.countReceived (CMD_TEMPLATE_NAMES), 2 + 9);
+    EXPECT_EQ (rig.unit.countReceived (CMD_PATCH_NAME_SEQ), 300);
+    EXPECT_EQ (rig.unit.countReceived (CMD_SCREEN_LOCK), 1);
+
+    // Other phases do nothing.
+    rig.heard.events.clear();
+    rig.modelUnit.send ({CMD_FACTORY_RESET, {0x00, 0x02}});
+    rig.deliver();
+    EXPECT_TRUE (rig.heard.events.isEmpty());
+}
+
+TEST (UnitEvents, SingleReportsTellTheirListeners)
+{
+    struct Case
+    {
+        simunit::Report report;
+        juce::StringArray told;
+    };
+    const std::vector<Case> cases{
+        {{CMD_QUERY_CURRENT_PATCH, {0x00, 0x05}}, {"currentPresetNumberChanged 5", "dataRequestStateChanged 0 [] []"}},
+        {{CMD_QUERY_CURRENT_PATCH, {0x01, 0x2C}}, {}},
+        {{CMD_PATCH_2F00, {0xFF, 0xF6, 0x00, 0x32}}, {"chainNodeValueChanged 0 -10", "chainNodeValueChanged 1 50"}},
+        {{CMD_PATCH_3000, {0x00, 0x01, 0x00, 0x02}}, {"chainNodeValueChanged 2 1", "chainNodeValueChanged 3 2"}},
+        {{CMD_SAVE_PATCH, {0x00, 0x2A}}, {"presetSaved 42"}},
+        {{CMD_SAVE_PATCH, {0xFF, 0xFF}}, {}},
+        {{CMD_DSP_OVERLOAD, {0x00, 0x01}}, {"dspOverloadListener 1"}},
+        {{CMD_DSP_OVERLOAD, {0x00, 0x02}}, {"dspOverloadListener 0"}},
+        {{CMD_DSP_OVERLOAD, {0x00, 0x03}}, {}},
+        {{CMD_DSP_USAGE, {0x12, 0x34, 0x00, 0x00, 0x01, 0x2C}}, {"dspUsageChanged 300"}},
+        {{CMD_DSP_USAGE, {0xAB, 0xCD, 0x00, 0x00, 0x01, 0x2C}}, {"dspUsageChanged 300"}},
+        {{CMD_ALGORITHM_STATE, {0x00, 0x0A, 0x00, 0x00, 0x07, 0x00, 0x01}}, {"algorithmStateChanged 1 0a000007 1"}},
+        {{CMD_ALGORITHM_STATE, {0x00, 0x0A, 0x00}}, {}},
+    };
+    EventRig rig;
+    for (const auto& c : cases)
+    {
+        rig.heard.events.clear();
+        rig.modelUnit.send (c.report);
+        rig.deliver();
+        EXPECT_EQ (rig.heard.events, c.told) << std::hex << c.report.code;
+    }
+    // An upload batch takes the current patch number itself.
+    rig.engine.uploadBatchActive = true;
+    rig.heard.events.clear();
+    rig.modelUnit.send ({CMD_QUERY_CURRENT_PATCH, {0x00, 0x05}});
+    rig.deliver();
+    EXPECT_TRUE (rig.heard.events.isEmpty());
+}
+
+TEST (UnitEvents, DeviceTextAndStatusAreReadRaw)
+{
+    EventRig rig;
+    rig.modelUnit.sendRawPayload (CMD_DEVICE_TEXT, {3, 'A', 9, 'b', '~', 'c', 0, 'z'});
+    rig.modelUnit.sendRawPayload (CMD_DEVICE_TEXT, {7, 'e', 'n', 'd'});
+    rig.modelUnit.sendRawPayload (CMD_DEVICE_TEXT, {});
+    // 16 framing bytes around the payload.
+    rig.modelUnit.sendRawPayload (CMD_DEVICE_STATUS, {1, 2, 3});
+    rig.modelUnit.sendRawPayload (CMD_DEVICE_STATUS, {1, 2});
+    rig.deliver();
+    EXPECT_EQ (rig.heard.events, juce::StringArray ({"deviceTextReceived 3 [Abc]", "deviceTextReceived 7 [end]",
+                                                     "deviceStatusReceived 19", "deviceStatusShortReceived 18"}));
+}
+
+TEST (UnitEvents, ASingleTemplateNameReplacesItsEntry)
+{
+    EventRig rig;
+    rig.globals.templateNames.setName (6, "OldUserName!");
+    rig.modelUnit.sendAll ({{CMD_TEMPLATE_NAMES_ONE, {0x00, 0x06, 'M', 'y', 0, 'x'}},
+                            {CMD_TEMPLATE_NAMES_ONE, {0x00, 0x0A, 'B', 'a', 'd', 0}},
+                            {CMD_TEMPLATE_NAMES_ONE, {0x00, 0x07, 'C', 'u', 't'}}});
+    rig.deliver();
+    const std::uint8_t expected[12] = {'M', 'y'};
+    EXPECT_EQ (0, std::memcmp (rig.globals.templateNames.textBytes (TemplateNameTable::names.at (6)), expected, 12));
+    EXPECT_EQ (rig.globals.templateNames.getName (7), "");
+    EXPECT_TRUE (rig.heard.events.isEmpty());
+    EXPECT_FALSE (rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_REQUEST_RESEND));
+}
+
+TEST (UnitEvents, AReloadRequestsTheCurrentPatchAgain)
+{
+    EventRig rig;
+    rig.presets.makeCurrent (123);
+    rig.modelUnit.send ({CMD_RELOAD_CURRENT_PATCH, {}});
+    rig.deliver();
+    EXPECT_EQ (rig.modelUnit.patchDataRequests, std::vector<int>{123});
+    EXPECT_EQ (rig.engine.lastRequestPayload, SysEx::Bytes ({0, 0, 7, 11}));
+    EXPECT_EQ (rig.presets.getRequestedPatch(), 123);
+    EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_RECEIVING);
+    EXPECT_EQ (rig.engine.transmissionType, TRANSMISSION_PATCH_DATA);
+}
+
+TEST (PatchRequests, SelectingALoadedPatchTellsTheViewsAndAnUnloadedOneIsRequested)
+{
+    EventRig rig;
+    rig.presets.getPatch (299).setDataLoaded (false);
+    rig.presets.getPatch (299).setText (PatchRecord::name, "Last");
+
+    ASSERT_TRUE (rig.link.requests.selectPatch (4));
+    EXPECT_EQ (rig.heard.events, juce::StringArray ({"presetWillChange", "currentPresetUpdated"}));
+    EXPECT_EQ (rig.model.currentPatch, 4);
+    EXPECT_EQ (rig.presets.editBuffer.get (PatchRecord::volume), 4);
+    EXPECT_TRUE (rig.modelUnit.patchDataRequests.empty());
+
+    rig.heard.events.clear();
+    ASSERT_TRUE (rig.link.requests.selectPatch (299));
+    EXPECT_EQ (rig.heard.events, juce::StringArray ("presetWillChange"));
+    EXPECT_EQ (rig.model.currentPatch, 299);
+    EXPECT_EQ (rig.presets.editBuffer.getName(), "Last");
+    EXPECT_EQ (rig.modelUnit.patchDataRequests, std::vector<int>{299});
+    EXPECT_EQ (rig.engine.lastRequestPayload, SysEx::Bytes ({0, 1, 2, 11}));
+    EXPECT_TRUE (rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_REQUEST_RESEND));
+
+    EXPECT_FALSE (rig.link.requests.selectPatch (300));
+    EXPECT_FALSE (rig.link.requests.requestPatchDownload (-1));
+    EXPECT_EQ (rig.presets.getCurrentPatch(), 299);
+}
