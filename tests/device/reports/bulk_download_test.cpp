@@ -1,5 +1,5 @@
 #include "simunit/DataLinkRig.h"
-#include "simunit/SimBulkTransfers.h"
+#include "simunit/ModelBulkStreams.h"
 
 #include <gtest/gtest.h>
 
@@ -7,23 +7,6 @@ using namespace simunit;
 
 namespace
 {
-// A patch as the unit streams it in a download: its name with its index,
-// then every report of its data, each as a record (length, code, payload).
-ByteVector patchStream (const UnitModel& model, int patch)
-{
-    auto reports = model.patchReports (model.patches[(size_t)patch]);
-    reports.insert (reports.begin(), model.patchNameReply (0x02000400, patch));
-    ByteVector out;
-    for (const auto& r : reports)
-    {
-        const auto length = r.payload.size() + 4;
-        out.insert (out.end(), {(std::uint8_t) (length >> 8), (std::uint8_t)length, (std::uint8_t) (r.code >> 24),
-                                (std::uint8_t) (r.code >> 16), (std::uint8_t) (r.code >> 8), (std::uint8_t)r.code});
-        out.insert (out.end(), r.payload.begin(), r.payload.end());
-    }
-    return out;
-}
-
 std::uint32_t bits (const PatchRecord& p, RecordEntry e) { return (std::uint32_t)p.get (e); }
 
 juce::String textOf (const Text& t)
@@ -110,9 +93,11 @@ struct CompletionCounter : MIDIListener
         completions.add ((int)type);
     }
     void requestGivenUp (int) override { ++givenUp; }
+    void algorithmStateChanged (int, int, int) override { ++algorithmStates; }
     MIDIMSGProcess& engine;
     juce::Array<int> completions;
     int givenUp = 0;
+    int algorithmStates = 0;
 };
 
 struct PatchDownloadTest : ::testing::Test
@@ -121,11 +106,7 @@ struct PatchDownloadTest : ::testing::Test
     {
         rig.connectQuietly();
         unitBulk.downloadPacketNibbles = 256;
-        unitBulk.recordsFor = [this] (std::uint32_t code, int index)
-        {
-            EXPECT_EQ (code, SimBulkTransfers::codePatchData);
-            return patchStream (rig.model, index);
-        };
+        serveDownloadsFromModel (unitBulk, rig.model);
     }
 
     void runOut()
@@ -247,4 +228,31 @@ TEST_F (PatchDownloadTest, ExportReadBatchAdvancesAndCompletes)
     EXPECT_EQ (heard.completions, juce::Array<int> ({(int)TRANSMISSION_PATCH_DATA}));
     EXPECT_EQ (mainView.progress, juce::StringArray ({"1/3", "2/3", "3/3"}));
     EXPECT_EQ (unitBulk.downloadsCompleted, 3);
+}
+
+// Downloaded settings take the road of live reports: the global record ends
+// as the same reports sent one by one leave it.
+TEST_F (PatchDownloadTest, GlobalSettingsDownloadLandsAsLiveReportsDo)
+{
+    rig.engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_GLOBAL_SETTINGS, true);
+    rig.engine.getManager().sendRawSysEx (CMD_GLOBAL_DATA, {}, 0);
+    runOut();
+    EXPECT_EQ (heard.completions, juce::Array<int> ({(int)TRANSMISSION_GLOBAL_SETTINGS}));
+
+    DataLinkRig live;
+    live.connectQuietly();
+    EXPECT_FALSE (live.globals.globalRecord == rig.globals.globalRecord);
+    live.modelUnit.sendAll (globalDownloadReports (live.model));
+    live.deliver();
+    EXPECT_TRUE (live.globals.globalRecord == rig.globals.globalRecord);
+}
+
+TEST_F (PatchDownloadTest, DspResourcesDownloadTellsEveryAlgorithmState)
+{
+    rig.engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_DSP_RESOURCES, true);
+    rig.engine.sendRequest (CMD_DSP_RESOURCES_DATA, {});
+    runOut();
+    EXPECT_EQ (heard.completions, juce::Array<int> ({(int)TRANSMISSION_PATCH_DSP_RESOURCES}));
+    EXPECT_EQ (heard.algorithmStates, (int)dspResourcesReports (rig.model).size());
+    EXPECT_GT (heard.algorithmStates, 12);
 }

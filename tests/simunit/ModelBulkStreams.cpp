@@ -1,0 +1,100 @@
+#include "simunit/ModelBulkStreams.h"
+
+#include <set>
+
+namespace simunit
+{
+namespace
+{
+// Codes of the reports streamed here, from the unit's tables.
+enum : std::uint32_t
+{
+    patchNameCode = 0x02000400,
+    eqValueCode = 0x01000000,
+    algorithmStateCode = 0x01002500,
+};
+} // namespace
+
+ByteVector recordStream (const std::vector<Report>& reports)
+{
+    ByteVector out;
+    for (const auto& r : reports)
+    {
+        const auto length = r.payload.size() + 4;
+        out.insert (out.end(), {(std::uint8_t) (length >> 8), (std::uint8_t)length, (std::uint8_t) (r.code >> 24),
+                                (std::uint8_t) (r.code >> 16), (std::uint8_t) (r.code >> 8), (std::uint8_t)r.code});
+        out.insert (out.end(), r.payload.begin(), r.payload.end());
+    }
+    return out;
+}
+
+std::vector<Report> patchDownloadReports (const UnitModel& model, int patch)
+{
+    auto reports = model.patchReports (model.patches[(size_t)patch]);
+    reports.insert (reports.begin(), model.patchNameReply (patchNameCode, patch));
+    return reports;
+}
+
+std::vector<Report> globalDownloadReports (const UnitModel& model)
+{
+    std::vector<Report> reports;
+    for (auto code : UnitModel::singleGlobalCodes())
+    {
+        Report r{code, {}};
+        putU16 (r.payload, model.globalValues.at (code));
+        reports.push_back (r);
+    }
+    for (const auto& [code, count] : UnitModel::globalTableCodes())
+        for (int i = 0; i < count; ++i)
+        {
+            Report r{code, {}};
+            putU16 (r.payload, i);
+            putU16 (r.payload, model.globalTables.at (code).at ((size_t)i));
+            reports.push_back (r);
+        }
+    for (int i = 0; i < (int)model.eqWords.size(); ++i)
+    {
+        Report r{eqValueCode, {}};
+        putU16 (r.payload, i);
+        putU32 (r.payload, model.eqWords[(size_t)i]);
+        reports.push_back (r);
+    }
+    return reports;
+}
+
+std::vector<Report> dspResourcesReports (const UnitModel& model)
+{
+    std::set<std::pair<int, std::uint32_t>> used;
+    for (const auto& p : model.patches)
+        for (size_t m = 0; m < p.moduleType.size(); ++m)
+            if (p.moduleType[m] >= 0 && p.algorithm[m] != 0xFFFFFFFFu)
+                used.insert ({p.moduleType[m], p.algorithm[m]});
+
+    std::vector<Report> reports;
+    for (const auto& [category, algorithm] : used)
+    {
+        Report r{algorithmStateCode, {(std::uint8_t)category}};
+        putU32 (r.payload, algorithm);
+        putU16 (r.payload, 1);
+        reports.push_back (r);
+    }
+    return reports;
+}
+
+void serveDownloadsFromModel (SimBulkTransfers& bulk, const UnitModel& model)
+{
+    bulk.recordsFor = [&model] (std::uint32_t request, int index)
+    {
+        switch (request)
+        {
+        case SimBulkTransfers::codePatchData:
+        case SimBulkTransfers::codePatchSettingsData:
+            return recordStream (patchDownloadReports (model, index));
+        case SimBulkTransfers::codeGlobalData:
+            return recordStream (globalDownloadReports (model));
+        default:
+            return recordStream (dspResourcesReports (model));
+        }
+    };
+}
+} // namespace simunit
