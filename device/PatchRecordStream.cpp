@@ -72,6 +72,8 @@ bool forEachRecord (const void* data, std::size_t size, const std::function<void
 void storeCrc (void* stream, std::size_t size)
 {
     jassert (size >= (std::size_t)crcSize);
+    if (size < (std::size_t)crcSize)
+        return;
     auto* bytes = static_cast<std::uint8_t*> (stream);
     const auto crc = presetFileCrc (bytes, size - (std::size_t)crcSize);
     for (int i = 0; i < crcSize; ++i)
@@ -129,7 +131,11 @@ bool isPatchStream (const void* stream, std::size_t size)
 
 void retarget (void* stream, std::size_t size, int targetPatch)
 {
-    jassert (isPatchStream (stream, size));
+    if (! isPatchStream (stream, size))
+    {
+        jassertfalse;
+        return;
+    }
     auto* bytes = static_cast<std::uint8_t*> (stream);
     // The style record's payload is {patch index, style}, just before the CRC.
     auto* index = bytes + size - crcSize - (styleRecordLength - PresetFileRecord::codeSize);
