@@ -75,6 +75,19 @@ ByteVector manyRecords (int count)
 
 juce::MemoryBlock blockOf (const ByteVector& bytes) { return juce::MemoryBlock (bytes.data(), bytes.size()); }
 
+// Plays the view that starts the next transfer of a batch.
+struct NextStarter : MIDIListener
+{
+    NextStarter (MIDIMSGProcess& e, std::function<void()> next) : engine (e), startNext (std::move (next))
+    {
+        engine.addListener (this);
+    }
+    ~NextStarter() override { engine.removeListener (this); }
+    void bigData_transmission_next() override { startNext(); }
+    MIDIMSGProcess& engine;
+    std::function<void()> startNext;
+};
+
 struct BulkLinkTest : ::testing::Test
 {
     BulkLinkTest() { rig.connect(); }
@@ -281,23 +294,13 @@ TEST_F (BulkLinkTest, UploadBatchOfThreePatchesAdvancesAndCompletes)
     engine.importIndex = 0;
     engine.uploadBatchActive = true;
 
-    struct PatchLibrary : MIDIListener
-    {
-        PatchLibrary (MIDIMSGProcess& e, BulkTransferLink& l, std::vector<juce::MemoryBlock>& b)
-            : engine (e), link (l), bodies (b)
-        {
-            engine.addListener (this);
-        }
-        ~PatchLibrary() override { engine.removeListener (this); }
-        void bigData_transmission_next() override
-        {
-            ++engine.importIndex;
-            link.startPatchUpload (bodies[(size_t)engine.importIndex], engine.importTargets[engine.importIndex]);
-        }
-        MIDIMSGProcess& engine;
-        BulkTransferLink& link;
-        std::vector<juce::MemoryBlock>& bodies;
-    } library (engine, link, bodies);
+    NextStarter library (engine,
+                         [&]
+                         {
+                             ++engine.importIndex;
+                             link.startPatchUpload (bodies[(size_t)engine.importIndex],
+                                                    engine.importTargets[engine.importIndex]);
+                         });
 
     link.startPatchUpload (bodies[0], 10);
     runOut();
@@ -315,6 +318,38 @@ TEST_F (BulkLinkTest, UploadBatchOfThreePatchesAdvancesAndCompletes)
     EXPECT_TRUE (heard.events.contains ("transferProgress 1/3"));
     EXPECT_TRUE (heard.events.contains ("transferProgress 3/3"));
     EXPECT_EQ (heard.count ("requestGivenUp"), 0);
+}
+
+TEST_F (BulkLinkTest, IrUploadBatchAdvancesAndCompletes)
+{
+    SimBulkTransfers unitBulk (rig.unit);
+    const std::vector<juce::MemoryBlock> irs{blockOf (ByteVector (1000, 0x11)), blockOf (ByteVector (1000, 0x22))};
+    auto& engine = rig.engine;
+    engine.irUploadSlots = {3, 4};
+    engine.irUploadFiles = {juce::File ("/a.wav"), juce::File ("/b.wav")};
+    engine.irUploadIndex = 0;
+    engine.uploadBatchActive = true;
+    NextStarter irView (engine,
+                        [&]
+                        {
+                            ++engine.irUploadIndex;
+                            link.startIrUpload (irs[(size_t)engine.irUploadIndex]);
+                        });
+
+    link.startIrUpload (irs[0]);
+    runOut();
+
+    ASSERT_EQ (unitBulk.uploads.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ (unitBulk.uploads[i].announcement, SimBulkTransfers::codeIrData);
+        EXPECT_EQ (blockOf (unitBulk.uploads[i].bytes), irs[i]);
+    }
+    EXPECT_EQ (heard.count ("next"), 1);
+    EXPECT_EQ (heard.events.indexOf ("complete 3 1"), heard.events.size() - 1);
+    // Progress counts IRs once the batch holds two or more.
+    EXPECT_TRUE (heard.events.contains ("transferProgress 1/2"));
+    EXPECT_TRUE (heard.events.contains ("transferProgress 2/2"));
 }
 
 TEST_F (BulkLinkTest, UploadOfMoreThan256PacketsWrapsTheNumberByte)
