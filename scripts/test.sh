@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything in Debug and runs every test.
-# Window tests run on a virtual display started here; the ThreadSanitizer run
-# and the fuzz targets run last.
+# Window tests run on a virtual display started here; the ThreadSanitizer and
+# AddressSanitizer runs and the fuzz targets run last.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -17,5 +17,7 @@ xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
     ctest --output-on-failure -j "$jobs" --timeout 300 "$@"
 # The device link's flood test under ThreadSanitizer, in its own small build.
 "$root/scripts/tsan.sh"
+# The device link's tests under AddressSanitizer + UBSan, in their own build.
+"$root/scripts/asan.sh"
 # The fuzz targets in their own sanitizer build, a fixed number of runs each.
 "$root/scripts/fuzz.sh"
