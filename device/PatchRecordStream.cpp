@@ -131,7 +131,7 @@ bool isPatchStream (const void* stream, std::size_t size)
 
 void retarget (void* stream, std::size_t size, int targetPatch)
 {
-    if (! isPatchStream (stream, size))
+    if (!isPatchStream (stream, size))
     {
         jassertfalse;
         return;
