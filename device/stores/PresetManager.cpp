@@ -123,3 +123,13 @@ PatchRecord& PresetManager::receiveTarget (bool receiving, bool patchDownload) n
         return editBuffer;
     return patches[(size_t)patch];
 }
+
+PatchRecord& PresetManager::completePatchDownload() noexcept
+{
+    auto& filled = receiveTarget (true, true);
+    filled.setDataLoaded (true);
+    if (&filled == &patches[(size_t)currentPatch])
+        editBuffer = filled;
+    requestedPatch = -1;
+    return filled;
+}

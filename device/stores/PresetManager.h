@@ -67,6 +67,11 @@ public:
     // received, the stored current patch unless it has unsaved edits; when no
     // transfer runs, the edit buffer.
     PatchRecord& receiveTarget (bool receiving, bool patchDownload) noexcept;
+    // The end of a patch download: the record it filled is marked loaded and,
+    // when it is the current patch's stored record, copied into the edit
+    // buffer (a download of another patch leaves the buffer alone). The
+    // request is forgotten. Returns the record that was filled.
+    PatchRecord& completePatchDownload() noexcept;
 
     int copySource = -1;
     int pasteTarget = -1;

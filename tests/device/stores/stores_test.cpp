@@ -205,3 +205,32 @@ TEST (PresetManager, ReportsGoToTheRequestedPatchOrTheEditBuffer)
     store.setRequestedPatch (4);
     EXPECT_EQ (&store.receiveTarget (true, true), &store.editBuffer);
 }
+
+TEST (PresetManager, TheEndOfADownloadMarksTheFilledRecordAndUpdatesTheBufferOnlyForTheCurrentPatch)
+{
+    PresetManager store;
+    store.makeCurrent (4);
+    store.editBuffer.setText (PatchRecord::name, "Working");
+
+    // Another patch (an export read): the edit buffer stays as it is.
+    store.setRequestedPatch (9);
+    store.getPatch (9).setText (PatchRecord::name, "Nine");
+    EXPECT_EQ (&store.completePatchDownload(), &store.getPatch (9));
+    EXPECT_TRUE (store.getPatch (9).isDataLoaded());
+    EXPECT_EQ (store.editBuffer.getName(), "Working");
+    EXPECT_EQ (store.getRequestedPatch(), -1);
+
+    // The current patch: the buffer gets the downloaded copy.
+    store.setRequestedPatch (4);
+    store.getPatch (4).setText (PatchRecord::name, "Four");
+    EXPECT_EQ (&store.completePatchDownload(), &store.getPatch (4));
+    EXPECT_EQ (store.editBuffer, store.getPatch (4));
+    EXPECT_TRUE (store.editBuffer.isDataLoaded());
+
+    // Unsaved edits of the current patch: the download filled the buffer.
+    store.currentPatchEdited = true;
+    store.getPatch (4).setDataLoaded (false);
+    store.setRequestedPatch (4);
+    EXPECT_EQ (&store.completePatchDownload(), &store.editBuffer);
+    EXPECT_FALSE (store.getPatch (4).isDataLoaded());
+}
