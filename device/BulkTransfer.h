@@ -9,9 +9,9 @@
 
 // The bulk transfer protocol: downloads of record streams checked by CRC-32
 // and replayed through the engine's dispatcher, uploads in acknowledged
-// packets, and the end of a transfer with its batch queues. The engine owns
-// one and hands it the payloads of the four bulk codes the unit sends; all it
-// needs from the engine goes through Host, so tests drive it on its own.
+// packets, and the end of a transfer with its batch queues. BulkTransferLink
+// hands it the payloads of the four bulk codes the unit sends; all it needs
+// from the engine goes through Host, so tests drive it on its own.
 class BulkTransfer
 {
 public:

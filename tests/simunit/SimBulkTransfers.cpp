@@ -51,15 +51,9 @@ SimBulkTransfers::SimBulkTransfers (SimulatedUnit& u) : unit (u)
                     [this] (const SimFrame& f)
                     {
                         if (f.format == formatRaw)
-                        {
-                            const int number = (int)valueOf (f.payload, 0, 4);
-                            ++packetRequests[number];
-                            sendDownloadPacket (number);
-                        }
+                            sendDownloadPacket ((int)valueOf (f.payload, 0, 4));
                         else
-                        {
                             receiveUploadPacket (f);
-                        }
                     });
     unit.onRequest (codeBulkEnd, [this] (const SimFrame& f) { receiveEnd (f); });
 }

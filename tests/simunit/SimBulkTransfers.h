@@ -3,7 +3,6 @@
 #include "simunit/SimulatedUnit.h"
 
 #include <functional>
-#include <map>
 #include <optional>
 
 namespace simunit
@@ -71,8 +70,6 @@ public:
     // aborted with {0, 0}.
     int downloadsCompleted = 0;
     int abortsReceived = 0;
-    // Packet requests per download packet number, over all downloads.
-    std::map<int, int> packetRequests;
 
     // The frame of packet `number` of the running download, as the unit
     // sends it without faults.

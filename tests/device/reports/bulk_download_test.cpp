@@ -1,5 +1,6 @@
 #include "simunit/DataLinkRig.h"
 #include "simunit/ModelBulkStreams.h"
+#include "simunit/PatchExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -7,81 +8,12 @@ using namespace simunit;
 
 namespace
 {
-std::uint32_t bits (const PatchRecord& p, RecordEntry e) { return (std::uint32_t)p.get (e); }
-
-juce::String textOf (const Text& t)
-{
-    juce::String s;
-    for (auto c : t)
-    {
-        if (c == 0)
-            break;
-        s += (juce::juce_wchar)c;
-    }
-    return s;
-}
-
-// Every field a download carries, compared with the model.
+// Every field a download carries: the name and what the patch reports carry.
 void expectCarriedFieldsEqual (const PatchRecord& p, const UnitPatch& m)
 {
-    EXPECT_EQ (p.getText (PatchRecord::name), textOf (m.name));
-    EXPECT_EQ (p.get (PatchRecord::volume), m.volume);
-    EXPECT_EQ (p.get (PatchRecord::tempo), m.tempo);
-    for (int i = 0; i < 3; ++i)
-    {
-        EXPECT_EQ (p.get (PatchRecord::controlAssignModule.at (i)), m.assignModule[(size_t)i]);
-        EXPECT_EQ (p.get (PatchRecord::controlAssignModuleType.at (i)), m.assignModuleType[(size_t)i]);
-        EXPECT_EQ (bits (p, PatchRecord::controlAssignAlgorithm.at (i)), m.assignAlgorithm[(size_t)i]);
-        EXPECT_EQ (p.get (PatchRecord::controlAssignParam.at (i)), m.assignParam[(size_t)i]);
-        EXPECT_EQ (p.get (PatchRecord::controlAssignSwitch.at (i)), m.assignSwitch[(size_t)i]);
-    }
-    for (int k = 0; k < 12; ++k)
-    {
-        EXPECT_EQ (p.get (PatchRecord::chainOrder.at (k)), m.chainOrder[(size_t)k]);
-        EXPECT_EQ (p.get (PatchRecord::moduleType.at (k)), m.moduleType[(size_t)k]);
-        EXPECT_EQ (bits (p, PatchRecord::algorithmCode.at (k)), m.algorithm[(size_t)k]);
-        EXPECT_EQ (p.get (PatchRecord::moduleOn.at (k)), m.moduleOn[(size_t)k]);
-        EXPECT_EQ (p.get (PatchRecord::ctrlSwitchTargets.at (k)), m.switchTargets[(size_t)k]);
-        for (int q = 0; q < 25; ++q)
-            EXPECT_EQ (bits (p, PatchRecord::moduleParams.at (k, q)), m.moduleParams[(size_t)k][(size_t)q]);
-    }
-    for (int c = 0; c < 2; ++c)
-    {
-        const auto source = (int)m.inputSource[(size_t)c], target = (int)m.outputTarget[(size_t)c];
-        EXPECT_EQ (bits (p, PatchRecord::inputSource.at (c)), m.inputSource[(size_t)c]);
-        EXPECT_EQ (bits (p, PatchRecord::outputTarget.at (c)), m.outputTarget[(size_t)c]);
-        for (int q = 0; q < 25; ++q)
-        {
-            EXPECT_EQ (bits (p, PatchRecord::inputParams.at (c, source, q)),
-                       m.inputParams[(size_t)c][(size_t)source][(size_t)q]);
-            EXPECT_EQ (bits (p, PatchRecord::outputParams.at (c, target, q)),
-                       m.outputParams[(size_t)c][(size_t)target][(size_t)q]);
-        }
-    }
-    EXPECT_EQ (p.get (PatchRecord::splitPosition), m.splitPosition);
-    EXPECT_EQ (p.get (PatchRecord::mixerPosition), m.mixerPosition);
-    EXPECT_EQ (p.get (PatchRecord::splitMode), m.splitMode);
-    for (int q = 0; q < 25; ++q)
-    {
-        EXPECT_EQ (bits (p, PatchRecord::splitParams.at (q)), m.splitParams[(size_t)q]);
-        EXPECT_EQ (bits (p, PatchRecord::mixerParams.at (q)), m.mixerParams[(size_t)q]);
-    }
-    EXPECT_EQ (p.get (PatchRecord::patchValue3C00), m.value3C00);
-    EXPECT_EQ (p.get (PatchRecord::patchValue2900), m.value2900);
-    EXPECT_EQ (p.get (PatchRecord::patchValue2B00), m.value2B00);
-    for (int j = 0; j < 4; ++j)
-    {
-        EXPECT_EQ (p.get (PatchRecord::ctrlExpTargetModule.at (j)), m.expModule[(size_t)j]);
-        EXPECT_EQ (p.get (PatchRecord::ctrlExpTargetModuleType.at (j)), m.expModuleType[(size_t)j]);
-        EXPECT_EQ (bits (p, PatchRecord::ctrlExpTargetAlgorithm.at (j)), m.expAlgorithm[(size_t)j]);
-        EXPECT_EQ (p.get (PatchRecord::ctrlExpTargetParam.at (j)), m.expParam[(size_t)j]);
-        EXPECT_EQ (bits (p, PatchRecord::ctrlExpTargetMin.at (j)), m.expMin[(size_t)j]);
-        EXPECT_EQ (bits (p, PatchRecord::ctrlExpTargetMax.at (j)), m.expMax[(size_t)j]);
-        EXPECT_EQ (bits (p, PatchRecord::ctrlExpTargetCurve.at (j)), m.expCurve[(size_t)j]);
-    }
-    EXPECT_EQ (p.getText (PatchRecord::author), textOf (m.author));
-    EXPECT_EQ (p.get (PatchRecord::style), m.style);
-    EXPECT_EQ (p.getText (PatchRecord::note), textOf (m.note));
+    EXPECT_EQ (std::vector<std::uint8_t> (p.textBytes (PatchRecord::name), p.textBytes (PatchRecord::name) + 16),
+               m.name);
+    expectPatchMatches (p, m);
 }
 
 struct CompletionCounter : MIDIListener
