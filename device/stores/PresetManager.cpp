@@ -2,21 +2,13 @@
 
 #include <algorithm>
 
-PresetManager* PresetManager::instance = nullptr;
+JUCE_IMPLEMENT_SINGLETON (PresetManager)
 
 PresetManager::PresetManager() : patches ((size_t)numPatches), styles ((size_t)numStyles) {}
 
 PresetManager::~PresetManager()
 {
-    if (instance == this)
-        instance = nullptr;
-}
-
-PresetManager* PresetManager::getInstance()
-{
-    if (instance == nullptr)
-        instance = new PresetManager();
-    return instance;
+    clearSingletonInstance();
 }
 
 PatchRecord& PresetManager::getPatch (int index) noexcept

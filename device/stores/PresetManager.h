@@ -19,8 +19,8 @@ public:
     PresetManager();
     ~PresetManager() override;
 
-    static PresetManager* getInstance();
-    static PresetManager* getInstanceWithoutCreating() noexcept { return instance; }
+    // The process-wide store: getInstance, getInstanceWithoutCreating.
+    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (PresetManager)
 
     static bool isValidPatch (int index) noexcept { return index >= 0 && index < numPatches; }
     static bool isValidStyle (int index) noexcept { return index >= 0 && index < numStyles; }
@@ -91,7 +91,6 @@ private:
     std::vector<PatchRecord> patches;
     std::vector<StyleNameRecord> styles;
 
-    static PresetManager* instance;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
 };

@@ -1,16 +1,8 @@
 #include "device/stores/ZDGlobalManager.h"
 
-ZDGlobalManager* ZDGlobalManager::instance = nullptr;
+JUCE_IMPLEMENT_SINGLETON (ZDGlobalManager)
 
 ZDGlobalManager::~ZDGlobalManager()
 {
-    if (instance == this)
-        instance = nullptr;
-}
-
-ZDGlobalManager* ZDGlobalManager::getInstance()
-{
-    if (instance == nullptr)
-        instance = new ZDGlobalManager();
-    return instance;
+    clearSingletonInstance();
 }

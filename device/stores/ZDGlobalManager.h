@@ -13,14 +13,13 @@ public:
     ZDGlobalManager() = default;
     ~ZDGlobalManager() override;
 
-    static ZDGlobalManager* getInstance();
-    static ZDGlobalManager* getInstanceWithoutCreating() noexcept { return instance; }
+    // The process-wide store: getInstance, getInstanceWithoutCreating.
+    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (ZDGlobalManager)
 
     GlobalRecord globalRecord;
     TemplateNameTable templateNames;
 
 private:
-    static ZDGlobalManager* instance;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDGlobalManager)
 };

@@ -1,6 +1,6 @@
 #include "device/stores/ZDIRManager.h"
 
-ZDIRManager* ZDIRManager::instance = nullptr;
+JUCE_IMPLEMENT_SINGLETON (ZDIRManager)
 
 ZDIRManager::ZDIRManager()
 {
@@ -10,15 +10,7 @@ ZDIRManager::ZDIRManager()
 
 ZDIRManager::~ZDIRManager()
 {
-    if (instance == this)
-        instance = nullptr;
-}
-
-ZDIRManager* ZDIRManager::getInstance()
-{
-    if (instance == nullptr)
-        instance = new ZDIRManager();
-    return instance;
+    clearSingletonInstance();
 }
 
 juce::String ZDIRManager::defaultName (int slot) { return "User IR " + juce::String (slot - firstUserSlot + 1); }

@@ -26,8 +26,8 @@ public:
     ZDIRManager();
     ~ZDIRManager() override;
 
-    static ZDIRManager* getInstance();
-    static ZDIRManager* getInstanceWithoutCreating() noexcept { return instance; }
+    // The process-wide store: getInstance, getInstanceWithoutCreating.
+    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (ZDIRManager)
 
     static bool isUserSlot (int slot) noexcept { return slot >= firstUserSlot && slot <= lastUserSlot; }
     // "User IR 1" .. "User IR 50".
@@ -47,7 +47,6 @@ public:
 
 private:
     std::array<IRNameRecord, numUserIRs> names;
-    static ZDIRManager* instance;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDIRManager)
 };

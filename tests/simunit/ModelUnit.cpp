@@ -1,54 +1,33 @@
 #include "simunit/ModelUnit.h"
+#include "simunit/UnitCodes.h"
 
 #include <gtest/gtest.h>
 
 namespace simunit
 {
-namespace
-{
-// Codes of the requests and reports handled here, from the unit's tables.
-enum : std::uint32_t
-{
-    currentPatchCode = 0x00000000,
-    templateNamesCode = 0x02001400,
-    styleNameCode = 0x02001500,
-    patchStyleCode = 0x00003700,
-    irNameCode = 0x02001700,
-    patchNameSeqCode = 0x02000401,
-    patchNameCode = 0x02000400,
-    patchDataCode = 0x03000300,
-    dspResourcesCode = 0x03000900,
-    globalBlockCode = 0x02000200,
-    eqValueCode = 0x01000000,
-    eqSwitchCode = 0x00001700,
-    deviceInfoCode = 0x02000001,
-    patchMoveCode = 0x00004A00,
-    patchSwapCode = 0x00004B00,
-};
-} // namespace
-
 ModelUnit::ModelUnit (SimulatedUnit& u, UnitModel& m) : unit (u), model (m)
 {
-    answerIndexed (templateNamesCode, 0, UnitModel::numTemplates - 1,
+    answerIndexed (code::templateNames, 0, UnitModel::numTemplates - 1,
                    [this] (int i) { return model.templateNameReply (i); });
-    answerIndexed (styleNameCode, 0, UnitModel::numStyles - 1, [this] (int i) { return model.styleNameReply (i); });
-    answerIndexed (patchStyleCode, 0, UnitModel::numPatches - 1, [this] (int i) { return model.patchStyleReply (i); });
-    answerIndexed (irNameCode, UnitModel::firstIRSlot, UnitModel::firstIRSlot + UnitModel::numIRs - 1,
+    answerIndexed (code::styleName, 0, UnitModel::numStyles - 1, [this] (int i) { return model.styleNameReply (i); });
+    answerIndexed (code::patchStyle, 0, UnitModel::numPatches - 1,
+                   [this] (int i) { return model.patchStyleReply (i); });
+    answerIndexed (code::irName, UnitModel::firstIRSlot, UnitModel::firstIRSlot + UnitModel::numIRs - 1,
                    [this] (int i) { return model.irNameReply (i); });
-    answerIndexed (patchNameSeqCode, 0, UnitModel::numPatches - 1,
-                   [this] (int i) { return model.patchNameReply (patchNameSeqCode, i); });
-    answerIndexed (patchNameCode, 0, UnitModel::numPatches - 1,
-                   [this] (int i) { return model.patchNameReply (patchNameCode, i); });
-    answerIndexed (eqValueCode, 0, 30,
+    answerIndexed (code::patchNameSeq, 0, UnitModel::numPatches - 1,
+                   [this] (int i) { return model.patchNameReply (code::patchNameSeq, i); });
+    answerIndexed (code::patchName, 0, UnitModel::numPatches - 1,
+                   [this] (int i) { return model.patchNameReply (code::patchName, i); });
+    answerIndexed (code::eqValue, 0, 30,
                    [this] (int p)
                    {
-                       Report r{eqValueCode, {}};
+                       Report r{code::eqValue, {}};
                        putU16 (r.payload, p);
                        putU32 (r.payload, model.eqWords[(size_t)p]);
                        return r;
                    });
 
-    unit.onRequest (eqSwitchCode,
+    unit.onRequest (code::eqSwitch,
                     [this] (const SimFrame& request)
                     {
                         if (request.format == formatRaw && request.payload.empty())
@@ -56,7 +35,7 @@ ModelUnit::ModelUnit (SimulatedUnit& u, UnitModel& m) : unit (u), model (m)
                         else
                             ADD_FAILURE() << "simulated unit: unexpected EQ switch message";
                     });
-    unit.onRequest (globalBlockCode,
+    unit.onRequest (code::globalBlock,
                     [this] (const SimFrame& request)
                     {
                         if (request.format == formatRaw && request.payload.empty())
@@ -64,14 +43,14 @@ ModelUnit::ModelUnit (SimulatedUnit& u, UnitModel& m) : unit (u), model (m)
                         else
                             ADD_FAILURE() << "simulated unit: unexpected settings block request";
                     });
-    unit.onRequest (currentPatchCode,
+    unit.onRequest (code::currentPatch,
                     [this] (const SimFrame& request)
                     {
                         if (request.format != formatNibble || request.payload.size() < 2)
                             return (void)(ADD_FAILURE() << "simulated unit: unexpected current patch message");
                         model.currentPatch = (request.payload[0] << 8) | request.payload[1];
                     });
-    unit.onRequest (patchDataCode,
+    unit.onRequest (code::patchData,
                     [this] (const SimFrame& request)
                     {
                         const int patch = indexOf (request);
@@ -79,7 +58,7 @@ ModelUnit::ModelUnit (SimulatedUnit& u, UnitModel& m) : unit (u), model (m)
                             return (void)(ADD_FAILURE() << "simulated unit: unexpected patch data request");
                         patchDataRequests.push_back (patch);
                     });
-    unit.onRequest (dspResourcesCode,
+    unit.onRequest (code::dspResources,
                     [this] (const SimFrame& request)
                     {
                         if (request.format != formatRaw || !request.payload.empty())
@@ -143,17 +122,17 @@ void ModelUnit::sendGlobalTableEntry (std::uint32_t code, int index)
 
 void ModelUnit::sendEQValue (int index)
 {
-    Report r{eqValueCode, {}};
+    Report r{code::eqValue, {}};
     putU16 (r.payload, index);
     putU32 (r.payload, model.eqWords.at ((size_t)index));
     send (r);
 }
 
-void ModelUnit::sendEQSwitch() { sendGlobalSetting (eqSwitchCode); }
+void ModelUnit::sendEQSwitch() { sendGlobalSetting (code::eqSwitch); }
 
 void ModelUnit::sendSettingsBlock()
 {
-    Report r{globalBlockCode, {}};
+    Report r{code::globalBlock, {}};
     for (auto w : model.eqWords)
         putU32 (r.payload, w);
     for (auto w : model.blockTail)
@@ -161,12 +140,12 @@ void ModelUnit::sendSettingsBlock()
     send (r);
 }
 
-void ModelUnit::sendDeviceInfo() { send ({deviceInfoCode, model.deviceInfo}); }
+void ModelUnit::sendDeviceInfo() { send ({code::deviceInfo, model.deviceInfo}); }
 
 void ModelUnit::sendCurrentPatch (int patch)
 {
     model.currentPatch = patch;
-    Report r{currentPatchCode, {}};
+    Report r{code::currentPatch, {}};
     putU16 (r.payload, patch);
     send (r);
 }
@@ -183,7 +162,7 @@ void ModelUnit::movePatch (int from, int to)
         p.erase (p.begin() + from);
         p.insert (p.begin() + target, moved);
     }
-    Report r{patchMoveCode, {}};
+    Report r{code::patchMove, {}};
     putU16 (r.payload, from);
     putU16 (r.payload, to);
     send (r);
@@ -194,7 +173,7 @@ void ModelUnit::swapPatches (int a, int b)
     auto& p = model.patches;
     if (a < (int)p.size() && b < (int)p.size())
         std::swap (p[(size_t)a], p[(size_t)b]);
-    Report r{patchSwapCode, {}};
+    Report r{code::patchSwap, {}};
     putU16 (r.payload, a);
     putU16 (r.payload, b);
     send (r);

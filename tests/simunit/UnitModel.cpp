@@ -1,4 +1,5 @@
 #include "simunit/UnitModel.h"
+#include "simunit/UnitCodes.h"
 
 #include <cstring>
 #include <random>
@@ -7,49 +8,6 @@ namespace simunit
 {
 namespace
 {
-// The codes the model's reports carry, from the unit's command tables.
-enum : std::uint32_t
-{
-    patchStyle = 0x00003700,
-    templateNamesCode = 0x02001400,
-    styleName = 0x02001500,
-    irName = 0x02001700,
-    patchVolume = 0x00002500,
-    patchTempo = 0x00002600,
-    splitPos = 0x00002700,
-    mixerPos = 0x00002800,
-    patch2900 = 0x00002900,
-    patch2B00 = 0x00002B00,
-    patch3701 = 0x00003701,
-    patch3C00 = 0x00003C00,
-    splitModeCode = 0x00005100,
-    assignModule = 0x01000200,
-    assignModuleType = 0x01000300,
-    assignAlgorithm = 0x01000400,
-    assignParam = 0x01000500,
-    assignSwitch = 0x01000600,
-    moduleSelect = 0x01000900,
-    moduleAlgorithm = 0x01000A00,
-    moduleParameter = 0x01000B00,
-    moduleSwitch = 0x01000C00,
-    chainIO0D00 = 0x01000D00,
-    chainIO0F01 = 0x01000F01,
-    expModule = 0x01001300,
-    expModuleType = 0x01001400,
-    expAlgorithm = 0x01001500,
-    expParam = 0x01001600,
-    expMin = 0x01001700,
-    expMax = 0x01001800,
-    expCurve = 0x01001900,
-    switchTargets = 0x02000500,
-    inputParamsBlock = 0x02000A00,
-    outputParamsBlock = 0x02000B00,
-    splitParamsBlock = 0x02000C00,
-    mixerParamsBlock = 0x02000D00,
-    chainOrderCode = 0x02000F00,
-    authorCode = 0x02001000,
-    noteCode = 0x02001100,
-};
 
 Report withIndex (std::uint32_t code, int index)
 {
@@ -252,72 +210,72 @@ std::vector<Report> UnitModel::patchReports (const UnitPatch& patch) const
         putU16 (r.payload, value);
         out.push_back (r);
     };
-    single (patchVolume, patch.volume);
-    single (patchTempo, patch.tempo);
-    single (splitPos, patch.splitPosition);
-    single (mixerPos, patch.mixerPosition);
-    single (patch2900, patch.value2900);
-    single (patch2B00, patch.value2B00);
-    single (patch3C00, patch.value3C00);
-    single (splitModeCode, patch.splitMode);
-    single (patch3701, patch.style);
+    single (code::patchVolume, patch.volume);
+    single (code::patchTempo, patch.tempo);
+    single (code::splitPos, patch.splitPosition);
+    single (code::mixerPos, patch.mixerPosition);
+    single (code::patch2900, patch.value2900);
+    single (code::patch2B00, patch.value2B00);
+    single (code::patch3C00, patch.value3C00);
+    single (code::splitMode, patch.splitMode);
+    single (code::patch3701, patch.style);
 
-    putIndexed16 (out, assignModule, patch.assignModule);
-    putIndexed16 (out, assignModuleType, patch.assignModuleType);
-    putIndexed32 (out, assignAlgorithm, patch.assignAlgorithm);
-    putIndexed16 (out, assignParam, patch.assignParam);
-    putIndexed16 (out, assignSwitch, patch.assignSwitch);
+    putIndexed16 (out, code::assignModule, patch.assignModule);
+    putIndexed16 (out, code::assignModuleType, patch.assignModuleType);
+    putIndexed32 (out, code::assignAlgorithm, patch.assignAlgorithm);
+    putIndexed16 (out, code::assignParam, patch.assignParam);
+    putIndexed16 (out, code::assignSwitch, patch.assignSwitch);
 
-    putIndexed16 (out, moduleSelect, patch.moduleType);
-    putIndexed32 (out, moduleAlgorithm, patch.algorithm);
-    putIndexed16 (out, moduleSwitch, patch.moduleOn);
+    putIndexed16 (out, code::moduleSelect, patch.moduleType);
+    putIndexed32 (out, code::moduleAlgorithm, patch.algorithm);
+    putIndexed16 (out, code::moduleSwitch, patch.moduleOn);
     for (int m = 0; m < 12; ++m)
     {
-        auto r = withIndex (moduleParameter, m);
+        auto r = withIndex (code::moduleParameter, m);
         putBlock (r.payload, patch.moduleParams[(size_t)m]);
         out.push_back (r);
     }
 
     for (int c = 0; c < 2; ++c)
     {
-        auto source = withIndex (chainIO0D00, c);
+        auto source = withIndex (code::chainIO0D00, c);
         putU32 (source.payload, patch.inputSource[(size_t)c]);
         out.push_back (source);
-        auto inputs = withIndex (inputParamsBlock, c);
+        auto inputs = withIndex (code::inputParamsBlock, c);
         putBlock (inputs.payload, patch.inputParams[(size_t)c][patch.inputSource[(size_t)c] % 7]);
         out.push_back (inputs);
 
-        auto target = withIndex (chainIO0F01, c);
+        auto target = withIndex (code::chainIO0F01, c);
         putU32 (target.payload, patch.outputTarget[(size_t)c]);
         out.push_back (target);
-        auto outputs = withIndex (outputParamsBlock, c);
+        auto outputs = withIndex (code::outputParamsBlock, c);
         putBlock (outputs.payload, patch.outputParams[(size_t)c][patch.outputTarget[(size_t)c] % 3]);
         out.push_back (outputs);
     }
-    Report split{splitParamsBlock, {}}, mixer{mixerParamsBlock, {}};
+    Report split{code::splitParamsBlock, {}}, mixer{code::mixerParamsBlock, {}};
     putBlock (split.payload, patch.splitParams);
     putBlock (mixer.payload, patch.mixerParams);
     out.push_back (split);
     out.push_back (mixer);
 
-    putIndexed16 (out, expModule, patch.expModule);
-    putIndexed16 (out, expModuleType, patch.expModuleType);
-    putIndexed32 (out, expAlgorithm, patch.expAlgorithm);
-    putIndexed16 (out, expParam, patch.expParam);
-    putIndexed32 (out, expMin, patch.expMin);
-    putIndexed32 (out, expMax, patch.expMax);
-    putIndexed32 (out, expCurve, patch.expCurve);
+    putIndexed16 (out, code::expModule, patch.expModule);
+    putIndexed16 (out, code::expModuleType, patch.expModuleType);
+    putIndexed32 (out, code::expAlgorithm, patch.expAlgorithm);
+    putIndexed16 (out, code::expParam, patch.expParam);
+    putIndexed32 (out, code::expMin, patch.expMin);
+    putIndexed32 (out, code::expMax, patch.expMax);
+    putIndexed32 (out, code::expCurve, patch.expCurve);
 
-    Report targets{switchTargets, {}};
+    Report targets{code::switchTargets, {}};
     putU16 (targets.payload, 12);
     for (auto v : patch.switchTargets)
         putU16 (targets.payload, v);
     out.push_back (targets);
-    Report order{chainOrderCode, {}};
+    Report order{code::chainOrder, {}};
     for (auto v : patch.chainOrder)
         putU16 (order.payload, v);
     out.push_back (order);
-    Report author{authorCode, {}}, note{noteCode, {}};
+    Report author{code::author, {}}, note{code::note, {}};
     putText (author.payload, patch.author);
     putText (note.payload, patch.note);
     out.push_back (author);
@@ -327,28 +285,28 @@ std::vector<Report> UnitModel::patchReports (const UnitPatch& patch) const
 
 Report UnitModel::templateNameReply (int index) const
 {
-    auto r = withIndex (templateNamesCode, index);
+    auto r = withIndex (code::templateNames, index);
     putText (r.payload, templateNames[(size_t)index]);
     return r;
 }
 
 Report UnitModel::styleNameReply (int index) const
 {
-    auto r = withIndex (styleName, index);
+    auto r = withIndex (code::styleName, index);
     putText (r.payload, styleNames[(size_t)index]);
     return r;
 }
 
 Report UnitModel::patchStyleReply (int patch) const
 {
-    auto r = withIndex (patchStyle, patch);
+    auto r = withIndex (code::patchStyle, patch);
     putU16 (r.payload, patches[(size_t)patch].style);
     return r;
 }
 
 Report UnitModel::irNameReply (int slot) const
 {
-    auto r = withIndex (irName, slot);
+    auto r = withIndex (code::irName, slot);
     putText (r.payload, irNames[(size_t)(slot - firstIRSlot)]);
     return r;
 }
