@@ -3,6 +3,7 @@
 #include "constants/ConstVar.h"
 #include "effects/DataManager.h"
 #include "device/MIDIMSGProcess.h"
+#include "device/reports/DeviceDataLink.h"
 
 MainComponent::MainComponent()
 {
@@ -16,6 +17,8 @@ MainComponent::MainComponent()
 
     MIDIManager::getInstance()->startTimer (MIDIManager::tickIntervalMs);
     MIDIMSGProcess::getInstance()->addListener (this);
+    // The stores and the handlers of the unit's reports.
+    DeviceDataLink::getInstance();
 }
 
 MainComponent::~MainComponent()
@@ -43,4 +46,10 @@ void MainComponent::deviceDisconnected()
         engine->handleDeviceDisconnected();
 }
 
-void MainComponent::deviceReady (bool) { MIDIManager::getInstance()->isCanSendUserMsg = true; }
+void MainComponent::deviceReady (bool)
+{
+    MIDIManager::getInstance()->isCanSendUserMsg = true;
+    // In normal mode the unit's names are read out before the editor shows.
+    if (MIDIMSGProcess::getInstance()->deviceMode == 1)
+        DeviceDataLink::getInstance()->readOut.start();
+}

@@ -19,7 +19,8 @@ public:
 
     // Clean-up when the unit goes away, and at shutdown.
     void deviceDisconnected() override;
-    // The unit answered the readiness query: frames with values may go out.
+    // The unit answered the readiness query: frames with values may go out,
+    // and in normal mode the read-out starts.
     void deviceReady (bool ready) override;
 
     // Set by the main window: keeps the title bar at 30 x the UI scale.
