@@ -192,8 +192,9 @@ void BulkTransfer::finishDownload()
         joined[i / 2] |= (juce::uint8) ((staged[i] & 0x0F) << ((i % 2 == 0) ? 4 : 0));
     const int joinedSize = (dataNibbles + 1) / 2;
 
-    // An empty stream fills nothing and fails like a badly framed one.
-    if (!PatchRecordStream::forEachRecord (joined, (size_t)joinedSize, [] (const PresetFileRecord&) {}))
+    // A stream of the CRC alone is whole: it carries no record.
+    if (joinedSize > 0 &&
+        !PatchRecordStream::forEachRecord (joined, (size_t)joinedSize, [] (const PresetFileRecord&) {}))
         return fail (Failure::badRecordStream, true);
 
     // The stream is whole and checked: the download is over, whatever the

@@ -398,13 +398,6 @@ TEST_F (BulkTransferTest, HostileDownloadsEndInOneFailure)
              t.sendStream (downloadStream ({0x00, 0x07, 0x00, 0x00, 0x25, 0x00, 0x00, 0x64}), 16);
          },
          "badRecordStream"},
-        {"empty stream",
-         [] (auto& t)
-         {
-             t.startDownload (TRANSMISSION_PATCH_DATA, 8, 16);
-             t.sendStream (downloadStream ({}), 16);
-         },
-         "badRecordStream"},
         {"odd nibble count",
          [] (auto& t)
          {
@@ -739,6 +732,15 @@ TEST_F (BulkTransferTest, DisconnectionDropsTheTransferSilently)
     EXPECT_TRUE (engine.take().empty());
     EXPECT_TRUE (engine.timers.empty());
     EXPECT_FALSE (bulk.isDownloading());
+}
+
+TEST_F (BulkTransferTest, StreamOfTheCrcAloneCompletesWithNoRecord)
+{
+    startDownload (TRANSMISSION_PATCH_DSP_RESOURCES, 8, 16);
+    sendStream (downloadStream ({}), 16);
+    auto log = engine.take();
+    EXPECT_EQ (count (log, "replay"), 0);
+    EXPECT_EQ (log.back(), "complete 2");
 }
 
 TEST_F (BulkTransferTest, RecordOfLengthFourIsReplayedWithoutPayload)
