@@ -1,6 +1,11 @@
 #include "device/reports/PatchRequests.h"
 
-PatchRequests::PatchRequests (MIDIMSGProcess& e, PresetManager& p) : engine (e), presets (p) {}
+PatchRequests::PatchRequests (MIDIMSGProcess& e, PresetManager& p) : engine (e), presets (p)
+{
+    engine.addListener (this);
+}
+
+PatchRequests::~PatchRequests() { engine.removeListener (this); }
 
 bool PatchRequests::requestPatchDownload (int patch)
 {
@@ -25,4 +30,27 @@ bool PatchRequests::selectPatch (int patch)
     else
         requestPatchDownload (patch);
     return true;
+}
+
+void PatchRequests::bigData_transmission_complete (TRANSMISSION_TYPE type, TRANSMISSION_STATE state)
+{
+    if (type != TRANSMISSION_PATCH_DATA || state != TRANSMISSION_RECEIVING || engine.uploadBatchActive ||
+        engine.exportReadActive)
+        return;
+    const bool current = presets.getRequestedPatch() == presets.getCurrentPatch();
+    auto& filled = presets.completePatchDownload();
+    if (presets.templateApplied)
+    {
+        presets.templateApplied = false;
+        return;
+    }
+    if (engine.quietNextPatchDownload)
+    {
+        engine.quietNextPatchDownload = false;
+        filled.setDataLoaded (false);
+        return;
+    }
+    // The edit state is the current patch's: another patch's download leaves it.
+    if (current)
+        engine.callListeners ([] (MIDIListener& l) { l.presetEdited (false); });
 }

@@ -5,11 +5,13 @@
 
 // The host's requests for patch data. Every patch download starts through
 // requestPatchDownload, which records the patch asked for, so the download
-// lands in that patch whatever becomes current meanwhile.
-class PatchRequests
+// lands in that patch whatever becomes current meanwhile; at its end the
+// patch is marked loaded and the edit buffer refreshed.
+class PatchRequests : private MIDIListener
 {
 public:
     PatchRequests (MIDIMSGProcess& engine, PresetManager& presets);
+    ~PatchRequests() override;
 
     // Receiving patch data; CMD_PATCH_DATA with the index as four nibbles,
     // registered for resending. False, nothing sent, for a non-patch index.
@@ -22,6 +24,11 @@ public:
     bool selectPatch (int patch);
 
 private:
+    // A single patch download has ended (batches mark their patches
+    // themselves): the patch is loaded and, unless a template awaits it or the
+    // download was a quiet one, the current patch has no unsaved edit.
+    void bigData_transmission_complete (TRANSMISSION_TYPE type, TRANSMISSION_STATE state) override;
+
     MIDIMSGProcess& engine;
     PresetManager& presets;
 
