@@ -33,9 +33,9 @@ void ReadOutReports::handleReply (const Step& step, const SysEx::FrameView& f)
     if (!ReportPayload::has (f, 4))
         return;
     const int index = step.command == CMD_TEMPLATE_NAMES ? f.u16At (0) : f.s16At (0);
-    if (index < step.first || index > step.last || !store (step, index, f))
-        return;
-    if (!isOutstanding (step.command, index))
+    // Patch numbers are clamped into the list as it stores them; only a reply
+    // inside the chain to the request still outstanding moves the chain on.
+    if (!store (step, index, f) || index < step.first || index > step.last || !isOutstanding (step.command, index))
         return;
 
     engine.stopTimer (MIDIMSGProcess::TIMER_REQUEST_RESEND);

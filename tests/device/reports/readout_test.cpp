@@ -157,7 +157,7 @@ TEST (ReadOut, ASilentUnitEndsInExactlyOneGiveUp)
     EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_IDLE);
 }
 
-TEST (ReadOut, RepliesOutsideTheStoresOrTooShortAreDropped)
+TEST (ReadOut, RepliesOutsideTheStoresOrTooShortAreDroppedAndPatchNumbersClamped)
 {
     DataLinkRig rig;
     rig.connectQuietly();
@@ -171,9 +171,8 @@ TEST (ReadOut, RepliesOutsideTheStoresOrTooShortAreDropped)
         {CMD_STYLE_NAME, {0xFF, 0xFF, 'S', 0, 0, 0, 0, 0, 0, 0, 0, 0}},         // style -1
         {CMD_IR_NAME, {0x00, 0x1D, 'I', 'R', 0}},                               // slot 29
         {CMD_IR_NAME, {0x00, 0x50, 'I', 'R', 0}},                               // slot 80
-        {CMD_PATCH_STYLE, {0x01, 0x2C, 0x00, 0x05}},                            // patch 300
         {CMD_PATCH_STYLE, {0x00, 0x05}},                                        // no style
-        {CMD_PATCH_NAME_SEQ, {0xFF, 0xFE, 'N', 0}},                             // patch -2
+        {CMD_PATCH_NAME_SEQ, {0x00, 0x07, 'L', 'o', 'n', 'g'}},                 // name cut off
         {CMD_PATCH_NAME_SEQ, {0x00}},                                           // no index
     };
     rig.modelUnit.sendAll (hostile);
@@ -187,6 +186,14 @@ TEST (ReadOut, RepliesOutsideTheStoresOrTooShortAreDropped)
     for (int p = 0; p < 300; ++p)
         ASSERT_EQ (rig.presets.getPatch (p), zero) << p;
     EXPECT_EQ (rig.unit.countReceived (CMD_TEMPLATE_NAMES) + rig.unit.countReceived (CMD_STYLE_NAME), 0);
+
+    // Patch numbers are clamped into the list, as the list does it; the chain
+    // does not move for them.
+    rig.modelUnit.sendAll ({{CMD_PATCH_STYLE, {0x01, 0x2C, 0x00, 0x05}}, {CMD_PATCH_NAME_SEQ, {0xFF, 0xFE, 'N', 0}}});
+    rig.deliver();
+    EXPECT_EQ (rig.presets.getPatch (299).get (PatchRecord::style), 5);
+    EXPECT_EQ (rig.presets.getPatch (0).getName(), "N");
+    EXPECT_EQ (rig.unit.countReceived (CMD_PATCH_STYLE) + rig.unit.countReceived (CMD_IR_NAME), 0);
 }
 
 TEST (ReadOut, TextRulesOfTheEntries)
