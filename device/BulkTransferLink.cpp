@@ -15,7 +15,7 @@ BulkTransferLink::BulkTransferLink (MIDIMSGProcess& e) : engine (e)
                                   transfer.handleFrame (f.command(), f.bytes + SysEx::payloadOffset, f.payloadSize());
                               });
     engine.bulkTimerExpired = [this] (int timerId) { transfer.timerExpired (timerId); };
-    engine.transferStarting = [this] { transfer.abandon(); };
+    engine.dropRunningTransfer = [this] { transfer.abandon(); };
     engine.addListener (this);
 }
 
@@ -23,7 +23,7 @@ BulkTransferLink::~BulkTransferLink()
 {
     engine.removeListener (this);
     engine.bulkTimerExpired = nullptr;
-    engine.transferStarting = nullptr;
+    engine.dropRunningTransfer = nullptr;
     for (auto code : {CMD_BULK_BEGIN, CMD_BULK_READY, CMD_BULK_PACKET_UNIT, CMD_BULK_END})
         engine.removeCommandHandler (code);
     engine.stopTimer (MIDIMSGProcess::TIMER_BULK_DOWNLOAD);

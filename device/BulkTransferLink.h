@@ -6,8 +6,8 @@
 // The bulk transfer protocol plugged into the engine: while it lives it takes
 // the four bulk codes the unit sends and the engine's two bulk timers, sends
 // through the manager, replays a downloaded stream through the engine's
-// dispatcher and tells the engine's listeners. A disconnection, or the start
-// of another transfer, drops the running one.
+// dispatcher and tells the engine's listeners. A disconnection, the start of
+// another transfer or the clearing of the pending ones drops the running one.
 class BulkTransferLink : private BulkTransfer::Host, private MIDIListener
 {
 public:

@@ -328,8 +328,8 @@ juce::String MIDIMSGProcess::progressText (int state, int type)
 
 void MIDIMSGProcess::setTransmissionState (TRANSMISSION_STATE state, TRANSMISSION_TYPE type, bool notify)
 {
-    if (transferStarting)
-        transferStarting();
+    if (dropRunningTransfer)
+        dropRunningTransfer();
     transmissionState = state;
     transmissionType = type;
     if (notify)
@@ -368,6 +368,8 @@ void MIDIMSGProcess::setDeviceScreenLocked (int locked, bool remember)
 
 void MIDIMSGProcess::clearPendingTransfers()
 {
+    if (dropRunningTransfer)
+        dropRunningTransfer();
     screenLocked = false;
     uploadBatchActive = false;
     warnThirdPartyIR = false;

@@ -96,9 +96,10 @@ public:
     // The bulk transfer plugs its handling of TIMER_BULK_DOWNLOAD and
     // TIMER_BULK_UPLOAD in here; without it they stop at their first expiry.
     std::function<void (int timerId)> bulkTimerExpired;
-    // Called first by setTransmissionState: a new transfer or read starts,
-    // so the bulk transfer drops the one still running.
-    std::function<void()> transferStarting;
+    // Called first by setTransmissionState (a new transfer or read starts)
+    // and by clearPendingTransfers: the bulk transfer drops, without a
+    // report, the one still running.
+    std::function<void()> dropRunningTransfer;
 
     void setTransmissionState (TRANSMISSION_STATE state, TRANSMISSION_TYPE type, bool notify);
     void setDeviceScreenLocked (int locked, bool remember);

@@ -380,3 +380,27 @@ TEST_F (BulkLinkTest, UploadOfMoreThan256PacketsWrapsTheNumberByte)
     EXPECT_EQ (packets[257][1], 0x01);
     EXPECT_EQ (packets[256][0], 0x00);
 }
+
+// Clearing the pending transfers (a cancel) ends a running download at once:
+// no further request, no failure reported later.
+TEST_F (BulkLinkTest, ClearingPendingTransfersDropsTheRunningDownload)
+{
+    SimBulkTransfers unitBulk (rig.unit);
+    ReplayedValues replayed (rig.engine);
+    unitBulk.downloadPacketNibbles = 64;
+    unitBulk.recordsFor = [] (std::uint32_t, int) { return manyRecords (12); };
+    unitBulk.injectFault (BulkFault::stall, 2);
+    rig.engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_DATA, true);
+    rig.engine.sendRequest (CMD_PATCH_DATA, SysEx::idx4 (5));
+    rig.ticks (1);
+    ASSERT_TRUE (link.transfer.isDownloading());
+
+    rig.engine.clearPendingTransfers();
+    rig.unit.clearLog();
+    runOut();
+    EXPECT_FALSE (bulkTimersRunning());
+    EXPECT_EQ (rig.unit.countReceived (CMD_BULK_PACKET_HOST), 0);
+    EXPECT_EQ (heard.count ("requestGivenUp"), 0);
+    EXPECT_EQ (heard.count ("complete"), 0);
+    EXPECT_TRUE (replayed.lines.isEmpty());
+}
