@@ -251,11 +251,15 @@ void BulkTransfer::handleReady (const juce::uint8* payload, int size)
 
 void BulkTransfer::sendUploadPacket (std::uint16_t number)
 {
+    // The buffer is the engine's: never read past what it holds now.
+    const auto& buffer = host.getBulkBuffer();
+    const auto end = juce::jmin (bulkTotalSize, (std::uint32_t)buffer.size());
     const auto start = (std::uint32_t)number * bulkPacketSize;
-    const auto count = start < bulkTotalSize ? juce::jmin ((std::uint32_t)bulkPacketSize, bulkTotalSize - start) : 0u;
+    const auto count = start < end ? juce::jmin ((std::uint32_t)bulkPacketSize, end - start) : 0u;
     // Only the low 8 bits of the number travel; the first byte is always 0.
     juce::Array<juce::uint8> bytes{0x00, (juce::uint8) (number & 0xFF)};
-    bytes.addArray (host.getBulkBuffer().getRawDataPointer() + start, (int)count);
+    if (count > 0)
+        bytes.addArray (buffer.getRawDataPointer() + start, (int)count);
     host.sendSysEx (CMD_BULK_PACKET_HOST, bytes);
 }
 
