@@ -776,3 +776,15 @@ TEST_F (BulkTransferTest, AbandonedDownloadIgnoresItsLatePackets)
     EXPECT_EQ (count (log, "replay 0000"), 1);
     EXPECT_EQ (count (log, "complete"), 1);
 }
+
+TEST_F (BulkTransferTest, UploadPacketsReadOnlyWhatTheBufferHolds)
+{
+    startUpload (TRANSMISSION_PATCH_DATA, Bytes (10, 0x33), 8);
+    engine.buffer.removeRange (6, 4); // someone shortened the engine's buffer
+    engine.take();
+    ack (0);
+    ack (1);
+    auto log = engine.take();
+    EXPECT_EQ (log[0], "nib 04000200 00 01 33 33");
+    EXPECT_EQ (log[2], "nib 04000200 00 02");
+}
