@@ -4,7 +4,8 @@ DeviceDataLink* DeviceDataLink::instance = nullptr;
 
 DeviceDataLink::DeviceDataLink (MIDIMSGProcess& engine, DeviceStores s)
     : stores (s), requests (engine, stores.presets), readOut (engine, stores), globalReports (engine, stores, requests),
-      patchReports (engine, stores), unitEvents (engine, stores, requests, readOut), bulk (engine)
+      patchReports (engine, stores), unitEvents (engine, stores, requests, readOut), irNames (engine, stores.irs),
+      bulk (engine)
 {
 }
 

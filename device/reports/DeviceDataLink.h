@@ -6,6 +6,7 @@
 #include "device/reports/PatchRequests.h"
 #include "device/reports/ReadOutReports.h"
 #include "device/reports/UnitEventReports.h"
+#include "device/reports/UserIRNames.h"
 
 // The mirror of the unit: the stores wired to the engine through every
 // report handler, the host's requests that fill them, and the bulk transfers
@@ -25,6 +26,7 @@ public:
     GlobalReports globalReports;
     PatchReports patchReports;
     UnitEventReports unitEvents;
+    UserIRNames irNames;
     BulkTransferLink bulk;
 
 private:

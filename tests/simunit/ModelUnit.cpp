@@ -12,8 +12,31 @@ ModelUnit::ModelUnit (SimulatedUnit& u, UnitModel& m) : unit (u), model (m)
     answerIndexed (code::styleName, 0, UnitModel::numStyles - 1, [this] (int i) { return model.styleNameReply (i); });
     answerIndexed (code::patchStyle, 0, UnitModel::numPatches - 1,
                    [this] (int i) { return model.patchStyleReply (i); });
-    answerIndexed (code::irName, UnitModel::firstIRSlot, UnitModel::firstIRSlot + UnitModel::numIRs - 1,
-                   [this] (int i) { return model.irNameReply (i); });
+    // Read-out requests for a name are RAW; a rename from the host is NIBBLE.
+    const int lastIRSlot = UnitModel::firstIRSlot + UnitModel::numIRs - 1;
+    unit.onRequest (code::irName,
+                    [this, lastIRSlot] (const SimFrame& request)
+                    {
+                        if (request.format == formatRaw)
+                            return answer (request, UnitModel::firstIRSlot, lastIRSlot,
+                                           [this] (int i) { return model.irNameReply (i); });
+                        const int slot =
+                            request.payload.size() >= 2 ? (request.payload[0] << 8) | request.payload[1] : -1;
+                        if (slot < UnitModel::firstIRSlot || slot > lastIRSlot || request.payload.size() < 2 + 32)
+                            return (void)(ADD_FAILURE() << "simulated unit: unexpected IR rename");
+                        model.irNames[(size_t)(slot - UnitModel::firstIRSlot)] =
+                            Text (request.payload.begin() + 2, request.payload.begin() + 2 + 32);
+                    });
+    unit.onRequest (code::irDelete,
+                    [this, lastIRSlot] (const SimFrame& request)
+                    {
+                        const int slot =
+                            request.payload.size() >= 2 ? (request.payload[0] << 8) | request.payload[1] : -1;
+                        if (request.format != formatNibble || slot < UnitModel::firstIRSlot || slot > lastIRSlot)
+                            return (void)(ADD_FAILURE() << "simulated unit: unexpected IR delete");
+                        model.irNames[(size_t)(slot - UnitModel::firstIRSlot)] =
+                            makeText ("User IR " + std::to_string (slot - UnitModel::firstIRSlot + 1), 32);
+                    });
     answerIndexed (code::patchNameSeq, 0, UnitModel::numPatches - 1,
                    [this] (int i) { return model.patchNameReply (code::patchNameSeq, i); });
     answerIndexed (code::patchName, 0, UnitModel::numPatches - 1,
@@ -84,17 +107,19 @@ int ModelUnit::indexOf (const SimFrame& request)
 void ModelUnit::answerIndexed (std::uint32_t code, int first, int last, std::function<Report (int)> reply)
 {
     unit.onRequest (code,
-                    [this, code, first, last, reply] (const SimFrame& request)
-                    {
-                        const int index = indexOf (request);
-                        if (request.format != formatRaw || index < first || index > last)
-                        {
-                            ADD_FAILURE() << "simulated unit: unexpected request 0x" << std::hex << code << " for "
-                                          << std::dec << index;
-                            return;
-                        }
-                        send (reply (index));
-                    });
+                    [this, first, last, reply] (const SimFrame& request) { answer (request, first, last, reply); });
+}
+
+void ModelUnit::answer (const SimFrame& request, int first, int last, const std::function<Report (int)>& reply)
+{
+    const int index = indexOf (request);
+    if (request.format != formatRaw || index < first || index > last)
+    {
+        ADD_FAILURE() << "simulated unit: unexpected request 0x" << std::hex << request.command << " for " << std::dec
+                      << index;
+        return;
+    }
+    send (reply (index));
 }
 
 void ModelUnit::send (const Report& report) { unit.send (formatNibble, report.code, report.payload); }

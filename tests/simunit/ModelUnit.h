@@ -7,7 +7,7 @@ namespace simunit
 {
 // The simulated unit with data of its own: answers every request of the
 // read-out chain, the EQ read and the settings snapshot from its model,
-// follows the host's patch selection, logs the data requests whose bulk
+// follows the host's patch selection and IR renames and deletes, logs the data requests whose bulk
 // answers it does not give, and sends any report of its model on demand.
 class ModelUnit
 {
@@ -41,6 +41,7 @@ public:
 
 private:
     void answerIndexed (std::uint32_t code, int first, int last, std::function<Report (int)> reply);
+    void answer (const SimFrame& request, int first, int last, const std::function<Report (int)>& reply);
     static int indexOf (const SimFrame& request);
 };
 } // namespace simunit

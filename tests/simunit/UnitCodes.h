@@ -22,6 +22,7 @@ enum : std::uint32_t
     patch3701 = 0x00003701,
     patch3C00 = 0x00003C00,
     patchMove = 0x00004A00,
+    irDelete = 0x00004900,
     patchSwap = 0x00004B00,
     splitMode = 0x00005100,
     eqValue = 0x01000000,

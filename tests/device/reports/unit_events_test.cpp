@@ -238,3 +238,36 @@ TEST (PatchRequests, SelectingALoadedPatchTellsTheViewsAndAnUnloadedOneIsRequest
     EXPECT_FALSE (rig.link.requests.requestPatchDownload (-1));
     EXPECT_EQ (rig.presets.getCurrentPatch(), 299);
 }
+
+TEST (UserIRNames, RenameAndDeleteTellTheUnitTheStoreAndTheSlotsViews)
+{
+    EventRig rig;
+    ASSERT_TRUE (rig.link.irNames.rename (31, "Clean"));
+    rig.deliver();
+    const std::uint8_t clean[32] = {'C', 'l', 'e', 'a', 'n'};
+    EXPECT_EQ (0, std::memcmp (rig.irs.findSlot (31)->data(), clean, 32));
+    EXPECT_EQ (rig.model.irNames[1], simunit::Text (clean, clean + 32));
+    auto frames = rig.unit.receivedFrames();
+    ASSERT_EQ (frames.size(), 1u);
+    EXPECT_EQ (frames[0].frame.payload.size(), 34u);
+    EXPECT_EQ (frames[0].frame.payload[1], 0x1F);
+
+    // A longer name goes out whole and is kept as its first 32 characters.
+    const juce::String longName ("0123456789012345678901234567890123456789");
+    rig.link.irNames.rename (79, longName);
+    EXPECT_EQ (rig.irs.getName (79), longName.substring (0, 32));
+    EXPECT_EQ (rig.unit.receivedFrames().back().frame.payload.size(), 42u);
+
+    rig.unit.clearLog();
+    ASSERT_TRUE (rig.link.irNames.remove (42));
+    EXPECT_EQ (rig.irs.getName (42), "User IR 13");
+    frames = rig.unit.receivedFrames();
+    ASSERT_EQ (frames.size(), 1u);
+    EXPECT_EQ (frames[0].frame.command, CMD_IR_DELETE);
+    EXPECT_EQ (frames[0].frame.payload, (simunit::ByteVector{0x00, 0x2A}));
+
+    EXPECT_FALSE (rig.link.irNames.rename (29, "x"));
+    EXPECT_FALSE (rig.link.irNames.remove (80));
+    EXPECT_EQ (rig.heard.events,
+               juce::StringArray ({"irNamesUpdated 31 0", "irNamesUpdated 79 0", "irNamesUpdated 42 0"}));
+}

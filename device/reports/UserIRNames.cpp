@@ -1,0 +1,26 @@
+#include "device/reports/UserIRNames.h"
+
+UserIRNames::UserIRNames (MIDIMSGProcess& e, ZDIRManager& i) : engine (e), irs (i) {}
+
+bool UserIRNames::rename (int slot, const juce::String& name)
+{
+    if (!irs.rename (slot, name))
+        return false;
+    SysEx::Bytes payload;
+    SysEx::appendU16 (payload, slot);
+    SysEx::appendText (payload, name, juce::jmax (IRNameRecord::text.length, name.length()));
+    engine.getManager().sendSysEx (CMD_IR_NAME, payload);
+    engine.callListeners ([slot] (MIDIListener& l) { l.irNamesUpdated ((short)slot, false); });
+    return true;
+}
+
+bool UserIRNames::remove (int slot)
+{
+    if (!irs.resetToDefault (slot))
+        return false;
+    SysEx::Bytes payload;
+    SysEx::appendU16 (payload, slot);
+    engine.getManager().sendSysEx (CMD_IR_DELETE, payload);
+    engine.callListeners ([slot] (MIDIListener& l) { l.irNamesUpdated ((short)slot, false); });
+    return true;
+}
