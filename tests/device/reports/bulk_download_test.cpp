@@ -26,8 +26,10 @@ struct CompletionCounter : MIDIListener
     }
     void requestGivenUp (int) override { ++givenUp; }
     void algorithmStateChanged (int, int, int) override { ++algorithmStates; }
+    void presetEdited (bool modified) override { edits.add (modified); }
     MIDIMSGProcess& engine;
     juce::Array<int> completions;
+    juce::Array<bool> edits;
     int givenUp = 0;
     int algorithmStates = 0;
 };
@@ -187,4 +189,53 @@ TEST_F (PatchDownloadTest, DspResourcesDownloadTellsEveryAlgorithmState)
     EXPECT_EQ (heard.completions, juce::Array<int> ({(int)TRANSMISSION_PATCH_DSP_RESOURCES}));
     EXPECT_EQ (heard.algorithmStates, (int)dspResourcesReports (rig.model).size());
     EXPECT_GT (heard.algorithmStates, 12);
+}
+
+// The end of a single download: the patch is loaded, the current patch's edit
+// buffer gets the copy and its edit state is cleared.
+TEST_F (PatchDownloadTest, ASelectedPatchArrivesLoadedInStoreAndEditBuffer)
+{
+    ASSERT_TRUE (rig.link.requests.selectPatch (12));
+    runOut();
+    const auto& stored = rig.presets.getPatch (12);
+    expectCarriedFieldsEqual (stored, rig.model.patches[12]);
+    EXPECT_TRUE (stored.isDataLoaded());
+    EXPECT_TRUE (rig.presets.editBuffer == stored);
+    EXPECT_EQ (heard.edits, juce::Array<bool> ({false}));
+    EXPECT_EQ (rig.presets.getRequestedPatch(), -1);
+}
+
+TEST_F (PatchDownloadTest, AQuietDownloadLeavesThePatchUnloadedAndTheEditStateAlone)
+{
+    rig.engine.quietNextPatchDownload = true;
+    rig.link.requests.selectPatch (12);
+    runOut();
+    EXPECT_FALSE (rig.presets.getPatch (12).isDataLoaded());
+    EXPECT_TRUE (rig.presets.editBuffer.isDataLoaded());
+    EXPECT_FALSE (rig.engine.quietNextPatchDownload);
+    EXPECT_TRUE (heard.edits.isEmpty());
+}
+
+TEST_F (PatchDownloadTest, AnAppliedTemplateKeepsThePatchEdited)
+{
+    rig.presets.templateApplied = true;
+    rig.link.requests.selectPatch (12);
+    runOut();
+    EXPECT_TRUE (rig.presets.getPatch (12).isDataLoaded());
+    EXPECT_FALSE (rig.presets.templateApplied);
+    EXPECT_TRUE (heard.edits.isEmpty());
+}
+
+TEST_F (PatchDownloadTest, ADownloadOfAnotherPatchLeavesTheEditBufferAndItsEditState)
+{
+    rig.presets.makeCurrent (3);
+    rig.presets.editBuffer.setText (PatchRecord::name, "Working");
+    rig.presets.currentPatchEdited = true;
+    const auto buffer = rig.presets.editBuffer;
+    rig.link.requests.requestPatchDownload (40);
+    runOut();
+    expectCarriedFieldsEqual (rig.presets.getPatch (40), rig.model.patches[40]);
+    EXPECT_TRUE (rig.presets.getPatch (40).isDataLoaded());
+    EXPECT_TRUE (rig.presets.editBuffer == buffer);
+    EXPECT_TRUE (heard.edits.isEmpty());
 }
