@@ -1,0 +1,126 @@
+// Arbitrary bytes as messages from the unit: through the input port's
+// callback, the connection state machine, the engine and its handlers into
+// fresh stores, with every posted call run and the clock moved on so the
+// resend and transfer timers fire too.
+//
+// Input layout: byte 0 chooses the set-up (bit 0: the unit has already
+// answered the handshake and the readiness query; bit 1: in update mode).
+// The rest is cut after every F7 into messages. A message that starts with
+// F9 (undefined in MIDI) is not sent: it moves the clock on by 200 ms per
+// byte instead.
+#include "device/MIDIMSGProcess.h"
+#include "simunit/LoopbackTransport.h"
+
+#include <cstdlib>
+
+namespace
+{
+constexpr std::uint8_t clockByte = 0xF9;
+
+void check (bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// F0 .. F7 with data bytes only between, the protocol header, a known format
+// (nibbles only in a NIBBLE payload) and a right checksum.
+bool wellFormed (const juce::MidiMessage& m)
+{
+    const auto* b = m.getRawData();
+    const int n = m.getRawDataSize();
+    if (n < SysEx::minimumFrameSize || b[0] != 0xF0 || b[n - 1] != 0xF7 || !SysEx::hasHeader (b, n))
+        return false;
+    for (int i = 1; i < n - 1; ++i)
+        if (b[i] >= 0x80)
+            return false;
+    const auto format = b[SysEx::formatOffset];
+    if (format != SysEx::FORMAT_RAW && format != SysEx::FORMAT_NIBBLE)
+        return false;
+    if (format == SysEx::FORMAT_NIBBLE)
+        for (int i = SysEx::payloadOffset; i < n - 3; ++i)
+            if (b[i] > 0x0F)
+                return false;
+    const auto sum = SysEx::FRAME_CHECKSUM (b + 1, n - 4);
+    return b[n - 3] == (sum >> 4) && b[n - 2] == (sum & 0x0F);
+}
+
+// The program's device link on a clock of its own, behind the fuzz port.
+struct Link
+{
+    Link()
+    {
+        // Whatever the host sends in answer must be a well-formed frame.
+        transport.onSent = [] (const juce::MidiMessage& m) { check (wellFormed (m)); };
+        engine.addListener (&shell);
+        manager.startTimer (MIDIManager::tickIntervalMs);
+        clock.advance (MIDIManager::tickIntervalMs); // finds and opens the ports
+    }
+
+    ~Link() { engine.removeListener (&shell); }
+
+    // The shell's minimal part: asks whether the unit is ready, opens the gate.
+    struct Shell : MIDIListener
+    {
+        explicit Shell (MIDIMSGProcess& e) : engine (e) {}
+        void deviceStateChanged (int mode) override
+        {
+            if (mode == 1)
+                engine.getManager().sendRawSysEx (CMD_QUERY_READY, {}, 0);
+        }
+        void deviceReady (bool) override { engine.getManager().isCanSendUserMsg = true; }
+        MIDIMSGProcess& engine;
+    };
+
+    void deliver (const std::uint8_t* bytes, int size)
+    {
+        transport.deliver (bytes, size);
+        clock.runPending();
+    }
+
+    ManualScheduler clock;
+    simunit::LoopbackTransport transport;
+    MIDIManager manager{transport, clock};
+    MIDIMSGProcess engine{manager};
+    Shell shell{engine};
+};
+
+void answerHandshake (Link& link, int mode)
+{
+    SysEx::Bytes payload;
+    SysEx::appendU16 (payload, mode);
+    const auto handshake = SysEx::buildNibbleFrame (CMD_HANDSHAKE, payload);
+    link.deliver (handshake.getRawData(), handshake.getRawDataSize());
+    const auto ready = SysEx::buildNibbleFrame (CMD_QUERY_READY, {});
+    link.deliver (ready.getRawData(), ready.getRawDataSize());
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+
+    Link link;
+    check (link.transport.isOpen());
+    if ((data[0] & 1) != 0)
+        answerHandshake (link, (data[0] & 2) != 0 ? 0 : 1);
+
+    for (std::size_t start = 1; start < size;)
+    {
+        std::size_t end = start;
+        while (end < size && data[end] != 0xF7)
+            ++end;
+        end = end < size ? end + 1 : size;
+
+        if (data[start] == clockByte)
+            link.clock.advance ((int)(end - start) * MIDIMSGProcess::resendIntervalMs);
+        else
+            link.deliver (data + start, (int)(end - start));
+        start = end;
+    }
+
+    // Long enough for every repeated request and transfer to give up.
+    link.clock.advance (20 * MIDIMSGProcess::resendIntervalMs);
+    return 0;
+}
