@@ -1,4 +1,5 @@
 #include "simunit/ModelBulkStreams.h"
+#include "simunit/UnitCodes.h"
 
 #include <set>
 
@@ -59,6 +60,10 @@ std::vector<Report> globalDownloadReports (const UnitModel& model)
         putU32 (r.payload, model.eqWords[(size_t)i]);
         reports.push_back (r);
     }
+    // Last, the patch the unit has current: the host loads it next.
+    Report current{code::currentPatch, {}};
+    putU16 (current.payload, model.currentPatch);
+    reports.push_back (current);
     return reports;
 }
 

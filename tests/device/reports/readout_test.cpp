@@ -1,4 +1,5 @@
 #include "simunit/DataLinkRig.h"
+#include "simunit/StoreExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -10,28 +11,6 @@ using simunit::ReportRecorder;
 
 namespace
 {
-std::vector<std::uint8_t> bytesOf (const std::uint8_t* p, int n) { return {p, p + n}; }
-
-// Every name and style the read-out brings equals the unit's, byte for byte.
-void expectStoresMatchUnit (DataLinkRig& rig)
-{
-    const auto& m = rig.model;
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ (bytesOf (rig.globals.templateNames.textBytes (TemplateNameTable::names.at (i)), 12),
-                   m.templateNames[(size_t)i])
-            << "template " << i;
-    for (int i = 0; i < 60; ++i)
-        EXPECT_EQ (bytesOf (rig.presets.findStyle (i)->data(), 10), m.styleNames[(size_t)i]) << "style " << i;
-    for (int p = 0; p < 300; ++p)
-    {
-        const auto& patch = rig.presets.getPatch (p);
-        EXPECT_EQ (patch.get (PatchRecord::style), m.patches[(size_t)p].style) << "patch " << p;
-        EXPECT_EQ (bytesOf (patch.textBytes (PatchRecord::name), 16), m.patches[(size_t)p].name) << "patch " << p;
-    }
-    for (int e = 0; e < 50; ++e)
-        EXPECT_EQ (bytesOf (rig.irs.findSlot (30 + e)->data(), 32), m.irNames[(size_t)e]) << "IR entry " << e;
-}
-
 using RequestKey = std::pair<std::uint32_t, int>;
 
 // How often each request of the chain reached the unit, and whether two of
@@ -78,7 +57,7 @@ TEST (ReadOut, AFullyNamedUnitIsReadOutEndingWithTheDSPResourcesRequest)
     rig.deliver();
 
     ASSERT_EQ (rig.modelUnit.dspResourcesRequests, 1);
-    expectStoresMatchUnit (rig);
+    simunit::expectNamesMatch (rig.link.stores, rig.model);
     EXPECT_EQ (rig.globals.templateNames.getName (9), "TemplateNine");
     EXPECT_EQ (rig.presets.getStyleName (59), "Style59xyz");
     EXPECT_EQ (rig.presets.getPatch (299).getName(), "Last Patch 299 X");
@@ -114,7 +93,7 @@ TEST (ReadOut, DroppedAndDuplicatedRepliesNeitherStallNorForkTheChain)
             rig.ticks (1);
 
         ASSERT_EQ (rig.modelUnit.dspResourcesRequests, 1) << "seed " << seed;
-        expectStoresMatchUnit (rig);
+        simunit::expectNamesMatch (rig.link.stores, rig.model);
         const ChainLog log (rig.unit);
         // The same requests as without faults, each sent once more per lost reply.
         EXPECT_EQ ((int)log.sends.size(), chainRequests - 1 + 1);

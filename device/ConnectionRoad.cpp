@@ -1,0 +1,191 @@
+#include "device/ConnectionRoad.h"
+
+ConnectionRoad::ConnectionRoad (MIDIMSGProcess& e, DeviceDataLink& l, Shell& s)
+    : engine (e), link (l), stores (l.stores), shell (s)
+{
+    engine.addListener (this);
+    // The first patch download of a run only brings the current patch up to
+    // date; its stored record stays unloaded.
+    engine.quietNextPatchDownload = true;
+}
+
+ConnectionRoad::~ConnectionRoad() { engine.removeListener (this); }
+
+//==============================================================================
+void ConnectionRoad::deviceConnected()
+{
+    if (connected)
+        return;
+    connected = true;
+    shell.showConnectedScreen();
+}
+
+void ConnectionRoad::deviceStateChanged (int mode)
+{
+    deviceConnected();
+    deviceMode = mode;
+    if (mode == 1)
+    {
+        shell.setUpdateButtonHidden (true);
+        queryDeviceReady();
+    }
+    else if (mode == 0)
+    {
+        shell.setUpdateButtonHidden (false);
+        const auto& presets = stores.presets;
+        if (presets.firmwareUpdateRequested)
+            shell.postCommandMessage (presets.firmwareFilePath.isNotEmpty() ? MSG_CALL_UPDATE_FIRMWARE_WITH_FILE
+                                                                            : MSG_QUERY_DEVICE_READY);
+        else
+            shell.postCommandMessage (MSG_SHOW_CONNECTED_VIEW);
+    }
+}
+
+void ConnectionRoad::queryDeviceReady() { engine.getManager().sendRawSysEx (CMD_QUERY_READY, {}, 0); }
+
+void ConnectionRoad::deviceReady (bool ready)
+{
+    engine.getManager().isCanSendUserMsg = true;
+    if (!ready)
+        return;
+    if (deviceMode != 1)
+    {
+        shell.postCommandMessage (stores.presets.firmwareFilePath.isEmpty() ? MSG_CHOOSE_FIRMWARE_FILE
+                                                                            : MSG_CALL_UPDATE_FIRMWARE_WITH_FILE);
+        return;
+    }
+    shell.showReadOutScreens();
+    link.readOut.start();
+}
+
+void ConnectionRoad::globalSettingsRequested() { shell.postCommandMessage (MSG_REQUEST_GLOBAL_SETTINGS); }
+
+void ConnectionRoad::requestGlobalSettings()
+{
+    engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_GLOBAL_SETTINGS, true);
+    // Not registered for resending: the transfer window's watchdog ends it.
+    engine.getManager().sendUserMessage (SysEx::buildRawFrame (CMD_GLOBAL_DATA, {}, 0));
+}
+
+//==============================================================================
+void ConnectionRoad::bigData_transmission_complete (TRANSMISSION_TYPE type, TRANSMISSION_STATE state)
+{
+    if (engine.uploadBatchActive)
+    {
+        engine.clearPendingTransfers();
+        if (type == TRANSMISSION_IR_DATA)
+            refreshIRNamesAfterUpload();
+        else if (type == TRANSMISSION_PATCH_DATA)
+            engine.getManager().sendRawSysEx (CMD_QUERY_CURRENT_PATCH, {}, 0);
+        return;
+    }
+    if (engine.exportReadActive)
+    {
+        exportReadEnded();
+        return;
+    }
+
+    switch (type)
+    {
+    case TRANSMISSION_PATCH_DATA:
+        // PatchRequests marks the record the download filled and refreshes
+        // the edit buffer and its edit state (it hears this after the road).
+        shell.closeTransferWindow();
+        shell.postCommandMessage (MSG_PRESETS_LOADED);
+        engine.transmissionState = TRANSMISSION_IDLE;
+        break;
+
+    case TRANSMISSION_GLOBAL_SETTINGS:
+    {
+        // A number the unit reports outside 0..299 leaves the current patch.
+        auto& presets = stores.presets;
+        presets.setCurrentPatch (stores.globals.globalRecord.get (GlobalRecord::currentPatch));
+        link.requests.requestPatchDownload (presets.getCurrentPatch());
+        break;
+    }
+
+    case TRANSMISSION_IR_DATA:
+        refreshIRNamesAfterUpload();
+        break;
+
+    case TRANSMISSION_PATCH_SETTINGS:
+        shell.closeTransferWindow();
+        patchSettingsDownloaded();
+        break;
+
+    case TRANSMISSION_PATCH_DSP_RESOURCES:
+        globalSettingsRequested();
+        break;
+
+    default:
+        break;
+    }
+}
+
+void ConnectionRoad::patchSettingsDownloaded()
+{
+    const int action = shell.takePatchSettingsAction();
+    if (action == 2)
+    {
+        engine.setDeviceScreenLocked (0, true);
+        shell.openSavePatchWindow();
+    }
+    else if (action == 1)
+    {
+        tellPresetEdited (false);
+        engine.setDeviceScreenLocked (0, true);
+        shell.openControlSettingsWindow();
+    }
+}
+
+void ConnectionRoad::refreshIRNamesAfterUpload()
+{
+    shell.closeTransferWindow();
+    link.readOut.startIRNamesOnly();
+    shell.closeOpenWindows();
+}
+
+void ConnectionRoad::exportReadEnded()
+{
+    engine.exportReadActive = false;
+    shell.closeTransferWindow();
+    engine.setDeviceScreenLocked (0, true);
+    if (juce::isPositiveAndBelow ((int)engine.exportReadIndex, engine.exportReadList.size()))
+        if (auto* patch = stores.presets.findPatch (engine.exportReadList[(int)engine.exportReadIndex]))
+            patch->setDataLoaded (true);
+    engine.exportReadList.clear();
+    engine.exportReadIndex = 0;
+    shell.exportPresetChoose();
+}
+
+//==============================================================================
+void ConnectionRoad::currentPresetNumberChanged (short index)
+{
+    if (engine.uploadBatchActive || !PresetManager::isValidPatch (index))
+        return;
+    shell.closeOpenWindows();
+    auto& presets = stores.presets;
+    if (index != presets.getCurrentPatch())
+        tellPresetEdited (false);
+    presets.makeCurrent (index);
+    link.requests.requestPatchDownload (index);
+}
+
+void ConnectionRoad::deviceDisconnected()
+{
+    // Closing the ports tells every listener again, this one included.
+    if (disconnecting)
+        return;
+    const juce::ScopedValueSetter<bool> guard (disconnecting, true);
+
+    connected = false;
+    engine.quietNextPatchDownload = true;
+    deviceMode = -1;
+    shell.showDisconnected();
+    engine.handleDeviceDisconnected();
+}
+
+void ConnectionRoad::tellPresetEdited (bool edited)
+{
+    engine.callListeners ([edited] (MIDIListener& l) { l.presetEdited (edited); });
+}

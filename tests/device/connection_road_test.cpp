@@ -1,0 +1,422 @@
+#include "simunit/PatchExpectations.h"
+#include "simunit/RecordingListener.h"
+#include "simunit/RoadRig.h"
+#include "simunit/StoreExpectations.h"
+
+#include <gtest/gtest.h>
+
+using namespace simunit;
+
+namespace
+{
+// Hears the patch edits and the refreshes the road announces.
+struct EditListener : MIDIListener
+{
+    explicit EditListener (MIDIMSGProcess& e) : engine (e) { engine.addListener (this); }
+    ~EditListener() override { engine.removeListener (this); }
+    void presetEdited (bool edited) override { edits.add ((int)edited); }
+    void requestGivenUp (int) override { ++givenUp; }
+    void irNamesUpdated (short, bool) override { ++irNamesRefreshed; }
+    MIDIMSGProcess& engine;
+    juce::Array<int> edits;
+    int givenUp = 0;
+    int irNamesRefreshed = 0;
+};
+
+// The host's requests as the unit received them: "code index" for the
+// FORMAT_RAW requests with a four-nibble index, "code" for those without.
+juce::StringArray requestsReceived (const SimulatedUnit& unit)
+{
+    juce::StringArray out;
+    for (const auto& r : unit.receivedFrames())
+    {
+        const auto& f = r.frame;
+        if (f.format != formatRaw || f.command == CMD_BULK_PACKET_HOST)
+            continue;
+        auto line = juce::String::toHexString ((juce::int64)f.command).paddedLeft ('0', 8);
+        if (f.payload.size() == 4)
+        {
+            int index = 0;
+            for (auto b : f.payload)
+                index = (index << 4) | b;
+            line << " " << index;
+        }
+        out.add (line);
+    }
+    return out;
+}
+
+juce::String hex (CommandCode code) { return juce::String::toHexString ((juce::int64)code).paddedLeft ('0', 8); }
+
+int countSent (const SimulatedUnit& unit, CommandCode code) { return unit.countReceived (code); }
+} // namespace
+
+TEST (ConnectionRoad, EndsWithTheStoresEqualToTheUnitsModel)
+{
+    RoadRig rig;
+    rig.model.currentPatch = 123;
+    EditListener heard (rig.engine);
+    ASSERT_TRUE (rig.connect());
+
+    expectNamesMatch (rig.link.stores, rig.model);
+    expectGlobalsMatch (rig.globals.globalRecord, rig.model);
+    EXPECT_EQ (rig.presets.getCurrentPatch(), 123);
+    expectPatchMatches (rig.presets.getPatch (123), rig.model.patches[123]);
+    expectPatchMatches (rig.presets.editBuffer, rig.model.patches[123]);
+
+    // The first download of a run refreshes the current patch quietly: the
+    // edit buffer is loaded, the stored record not, and no edit is announced.
+    EXPECT_TRUE (rig.presets.editBuffer.isDataLoaded());
+    EXPECT_FALSE (rig.presets.getPatch (123).isDataLoaded());
+    EXPECT_FALSE (rig.engine.quietNextPatchDownload);
+    EXPECT_TRUE (heard.edits.isEmpty());
+    EXPECT_EQ (heard.givenUp, 0);
+
+    // The read-out's last request, then the global settings, then the patch.
+    const auto requests = requestsReceived (rig.unit);
+    const int dsp = requests.indexOf (hex (CMD_DSP_RESOURCES_DATA));
+    ASSERT_GE (dsp, 0);
+    EXPECT_EQ (requests[dsp + 1], hex (CMD_GLOBAL_DATA));
+    EXPECT_EQ (requests[dsp + 2], hex (CMD_PATCH_DATA) + " 123");
+    EXPECT_EQ (requests.size(), dsp + 3);
+    EXPECT_EQ (rig.unitBulk.downloadsCompleted, 3);
+
+    EXPECT_EQ (rig.shell.events,
+               juce::StringArray ({"showConnectedScreen", "setUpdateButtonHidden 1", "showReadOutScreens", "post 254",
+                                   "closeTransferWindow", "post 246"}));
+    EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_IDLE);
+    EXPECT_TRUE (rig.manager.isCanSendUserMsg);
+    EXPECT_TRUE (rig.unit.screenLocked); // until the editor's first refresh
+    EXPECT_TRUE (rig.unit.failures().empty());
+}
+
+TEST (ConnectionRoad, AfterAReconnectionTheFirstPatchDownloadIsQuietAgain)
+{
+    RoadRig rig;
+    rig.model.currentPatch = 12;
+    EditListener heard (rig.engine);
+    ASSERT_TRUE (rig.connect());
+
+    // The unit reports another current patch: an ordinary download.
+    rig.modelUnit.send ({CMD_QUERY_CURRENT_PATCH, {0x00, 40}});
+    ASSERT_TRUE (rig.runUntilPresetsLoaded (2));
+    EXPECT_TRUE (rig.presets.getPatch (40).isDataLoaded());
+    EXPECT_EQ (heard.edits, juce::Array<int> (0, 0)); // new number, then the download's end
+
+    rig.unit.unplug();
+    rig.ticks (1);
+    EXPECT_FALSE (rig.road.isConnected());
+    EXPECT_EQ (rig.road.getDeviceMode(), -1);
+    EXPECT_TRUE (rig.engine.quietNextPatchDownload);
+    EXPECT_EQ (rig.shell.count ("showDisconnected"), 1);
+    // The records stay in memory.
+    EXPECT_TRUE (rig.presets.getPatch (40).isDataLoaded());
+
+    heard.edits.clear();
+    rig.model.currentPatch = 77;
+    rig.unit.plugIn();
+    ASSERT_TRUE (rig.runUntilPresetsLoaded (3, 60));
+    EXPECT_EQ (rig.presets.getCurrentPatch(), 77);
+    expectPatchMatches (rig.presets.editBuffer, rig.model.patches[77]);
+    EXPECT_FALSE (rig.presets.getPatch (77).isDataLoaded());
+    EXPECT_TRUE (heard.edits.isEmpty());
+    EXPECT_EQ (rig.shell.count ("showConnectedScreen"), 2);
+}
+
+TEST (ConnectionRoad, ModeAndReadinessDecideWhatFollows)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (RoadRig&)> setUp;
+        std::function<void (ConnectionRoad&)> act;
+        const char* shellEvents;
+        int readyQueries;
+        int readOutRequests;
+        bool gateOpen; // deviceReady opens it whatever its answer
+    };
+    auto pending = [] (const char* path)
+    {
+        return [path] (RoadRig& r)
+        {
+            r.presets.firmwareUpdateRequested = true;
+            r.presets.firmwareFilePath = path;
+        };
+    };
+    auto none = [] (RoadRig&) {};
+    const Case cases[] = {
+        {"normal mode twice", none,
+         [] (ConnectionRoad& road)
+         {
+             road.deviceStateChanged (1);
+             road.deviceStateChanged (1);
+         },
+         "showConnectedScreen,setUpdateButtonHidden 1,setUpdateButtonHidden 1", 2, 0, false},
+        {"not ready", none, [] (ConnectionRoad& road) { road.deviceReady (false); }, "", 0, 0, true},
+        {"update mode, update asked for with a file", pending ("/tmp/fw.bin"),
+         [] (ConnectionRoad& road) { road.deviceStateChanged (0); },
+         "showConnectedScreen,setUpdateButtonHidden 0,post 265", 0, 0, false},
+        {"update mode, update asked for without a file", pending (""),
+         [] (ConnectionRoad& road) { road.deviceStateChanged (0); },
+         "showConnectedScreen,setUpdateButtonHidden 0,post 263", 0, 0, false},
+        {"update mode, no update asked for", none, [] (ConnectionRoad& road) { road.deviceStateChanged (0); },
+         "showConnectedScreen,setUpdateButtonHidden 0,post 264", 0, 0, false},
+        {"a mode the unit does not have", none, [] (ConnectionRoad& road) { road.deviceStateChanged (2); },
+         "showConnectedScreen", 0, 0, false},
+        {"ready in update mode without a file", none,
+         [] (ConnectionRoad& road)
+         {
+             road.deviceStateChanged (0);
+             road.deviceReady (true);
+         },
+         "showConnectedScreen,setUpdateButtonHidden 0,post 264,post 247", 0, 0, true},
+        {"ready in update mode with a file", pending ("/tmp/fw.bin"),
+         [] (ConnectionRoad& road)
+         {
+             road.deviceStateChanged (0);
+             road.deviceReady (true);
+         },
+         "showConnectedScreen,setUpdateButtonHidden 0,post 265,post 265", 0, 0, true},
+        {"ready in normal mode", none,
+         [] (ConnectionRoad& road)
+         {
+             road.deviceStateChanged (1);
+             road.deviceReady (true);
+         },
+         "showConnectedScreen,setUpdateButtonHidden 1,showReadOutScreens", 1, 1, true},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        RoadRig rig;
+        rig.shell.road = nullptr; // posted commands are only written down
+        // The ports open, but the unit answers nothing: the road hears only
+        // what the case tells it.
+        for (auto code : {CMD_HANDSHAKE, CMD_QUERY_READY, CMD_TEMPLATE_NAMES})
+            rig.unit.onRequest (code, [] (const SimFrame&) {});
+        rig.unit.plugIn();
+        rig.ticks (1);
+        rig.unit.clearLog();
+        c.setUp (rig);
+
+        c.act (rig.road);
+        rig.clock.runPending();
+        EXPECT_EQ (rig.shell.events.joinIntoString (","), c.shellEvents);
+        EXPECT_EQ (countSent (rig.unit, CMD_QUERY_READY), c.readyQueries);
+        EXPECT_EQ (countSent (rig.unit, CMD_TEMPLATE_NAMES), c.readOutRequests);
+        EXPECT_EQ (rig.manager.isCanSendUserMsg, c.gateOpen);
+    }
+}
+
+TEST (ConnectionRoad, TheEndOfATransferLeadsOnByWhatRan)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (RoadRig&)> setUp;
+        TRANSMISSION_TYPE type;
+        TRANSMISSION_STATE state;
+        const char* shellEvents;
+        const char* request; // the first the host asked the unit for afterwards
+    };
+    auto nothing = [] (RoadRig&) {};
+    auto uploading = [] (RoadRig& r)
+    {
+        r.engine.uploadBatchActive = true;
+        r.engine.importFiles.add (juce::File ("/tmp/a.prst"));
+        r.engine.importTargets.add (3);
+    };
+    auto settingsAction = [] (int action) { return [action] (RoadRig& r) { r.shell.patchSettingsAction = action; }; };
+    const Case cases[] = {
+        {"IR upload batch", uploading, TRANSMISSION_IR_DATA, TRANSMISSION_SENDING,
+         "closeTransferWindow,closeOpenWindows", "02001700 30"},
+        {"patch upload batch", uploading, TRANSMISSION_PATCH_DATA, TRANSMISSION_SENDING, "", "00000001"},
+        {"other upload batch", uploading, TRANSMISSION_GLOBAL_SETTINGS, TRANSMISSION_SENDING, "", ""},
+        {"IR upload", nothing, TRANSMISSION_IR_DATA, TRANSMISSION_SENDING, "closeTransferWindow,closeOpenWindows",
+         "02001700 30"},
+        {"DSP resources", nothing, TRANSMISSION_PATCH_DSP_RESOURCES, TRANSMISSION_RECEIVING, "post 254", ""},
+        {"patch settings for saving", settingsAction (2), TRANSMISSION_PATCH_SETTINGS, TRANSMISSION_RECEIVING,
+         "closeTransferWindow,takePatchSettingsAction,openSavePatchWindow", ""},
+        {"patch settings for the controls", settingsAction (1), TRANSMISSION_PATCH_SETTINGS, TRANSMISSION_RECEIVING,
+         "closeTransferWindow,takePatchSettingsAction,openControlSettingsWindow", ""},
+        {"patch settings for nothing", settingsAction (0), TRANSMISSION_PATCH_SETTINGS, TRANSMISSION_RECEIVING,
+         "closeTransferWindow,takePatchSettingsAction", ""},
+        {"patch names", nothing, TRANSMISSION_PATCH_NAMES, TRANSMISSION_RECEIVING, "", ""},
+        {"patch types", nothing, TRANSMISSION_PATCH_TYPES, TRANSMISSION_RECEIVING, "", ""},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        RoadRig rig;
+        ASSERT_TRUE (rig.connect());
+        rig.shell.road = nullptr; // posted commands are only written down
+        rig.unit.onRequest (CMD_QUERY_CURRENT_PATCH, [] (const SimFrame&) {});
+        EditListener heard (rig.engine);
+        rig.unit.clearLog();
+        rig.shell.events.clear();
+        c.setUp (rig);
+
+        rig.road.bigData_transmission_complete (c.type, c.state);
+        rig.ticks (1);
+        EXPECT_EQ (rig.shell.events.joinIntoString (","), c.shellEvents);
+        EXPECT_EQ (requestsReceived (rig.unit)[0], c.request);
+        EXPECT_FALSE (rig.engine.uploadBatchActive);
+        EXPECT_TRUE (rig.engine.importFiles.isEmpty());
+        EXPECT_EQ (heard.edits,
+                   juce::String (c.what).endsWith ("controls") ? juce::Array<int> (0) : juce::Array<int>());
+    }
+}
+
+TEST (ConnectionRoad, AnIRUploadEndsWithTheIRNamesReadAgainAndTheScreenFree)
+{
+    RoadRig rig;
+    ASSERT_TRUE (rig.connect());
+    EditListener heard (rig.engine);
+    rig.model.irNames[7] = makeText ("New cab", 32);
+    rig.engine.uploadBatchActive = true;
+
+    rig.road.bigData_transmission_complete (TRANSMISSION_IR_DATA, TRANSMISSION_SENDING);
+    rig.ticks (1);
+    EXPECT_EQ (rig.irs.getName (37), "New cab");
+    EXPECT_EQ (heard.irNamesRefreshed, 1);
+    EXPECT_FALSE (rig.engine.irNamesOnlyRefresh);
+    EXPECT_FALSE (rig.unit.screenLocked);
+    EXPECT_EQ (countSent (rig.unit, CMD_PATCH_NAME_SEQ), 300); // the read-out's only, none after
+}
+
+TEST (ConnectionRoad, AnExportsReadEndsWithItsLastPatchLoaded)
+{
+    RoadRig rig;
+    ASSERT_TRUE (rig.connect());
+    rig.engine.exportReadActive = true;
+    rig.engine.exportReadList.addArray ({5, 9});
+    rig.engine.exportReadIndex = 1;
+    rig.shell.events.clear();
+
+    rig.road.bigData_transmission_complete (TRANSMISSION_PATCH_DATA, TRANSMISSION_RECEIVING);
+    EXPECT_TRUE (rig.presets.getPatch (9).isDataLoaded());
+    EXPECT_FALSE (rig.presets.getPatch (5).isDataLoaded());
+    EXPECT_FALSE (rig.engine.exportReadActive);
+    EXPECT_TRUE (rig.engine.exportReadList.isEmpty());
+    EXPECT_EQ (rig.engine.exportReadIndex, 0);
+    EXPECT_FALSE (rig.unit.screenLocked);
+    EXPECT_EQ (rig.shell.events, juce::StringArray ({"closeTransferWindow", "exportPresetChoose"}));
+}
+
+TEST (ConnectionRoad, SelectingAnotherPatchMidDownloadChangesNeitherWrongly)
+{
+    RoadRig rig;
+    ASSERT_TRUE (rig.connect());
+    const auto before200 = rig.presets.getPatch (200);
+    rig.unitBulk.injectFault (BulkFault::stall, 3);
+    rig.unitBulk.downloadPacketNibbles = 256;
+
+    ASSERT_TRUE (rig.link.requests.selectPatch (200));
+    rig.ticks (1);
+    ASSERT_TRUE (rig.link.requests.selectPatch (5));
+    ASSERT_TRUE (rig.runUntilPresetsLoaded (2));
+    rig.ticks (60);
+
+    EXPECT_EQ (rig.shell.presetsLoaded, 2);
+    EXPECT_EQ (rig.presets.getCurrentPatch(), 5);
+    expectPatchMatches (rig.presets.getPatch (5), rig.model.patches[5]);
+    expectPatchMatches (rig.presets.editBuffer, rig.model.patches[5]);
+    EXPECT_TRUE (rig.presets.getPatch (5).isDataLoaded());
+    EXPECT_TRUE (rig.presets.getPatch (200) == before200);
+}
+
+TEST (ConnectionRoad, TheUnitsCurrentPatchReport)
+{
+    RoadRig rig;
+    ASSERT_TRUE (rig.connect());
+    EditListener heard (rig.engine);
+    rig.shell.events.clear();
+    rig.unit.clearLog();
+
+    // While files are uploaded the report is not followed.
+    rig.engine.uploadBatchActive = true;
+    rig.road.currentPresetNumberChanged (40);
+    rig.engine.uploadBatchActive = false;
+    // Numbers that name no patch are dropped.
+    rig.road.currentPresetNumberChanged (300);
+    rig.road.currentPresetNumberChanged (-1);
+    EXPECT_TRUE (rig.shell.events.isEmpty());
+    EXPECT_TRUE (requestsReceived (rig.unit).isEmpty());
+    EXPECT_EQ (rig.presets.getCurrentPatch(), rig.model.currentPatch);
+
+    // The current patch again: asked for anew, no edit state dropped.
+    const int current = rig.presets.getCurrentPatch();
+    rig.road.currentPresetNumberChanged ((short)current);
+    EXPECT_TRUE (heard.edits.isEmpty());
+    ASSERT_TRUE (rig.runUntilPresetsLoaded (2));
+    EXPECT_EQ (heard.edits, juce::Array<int> (0));
+
+    // Another patch: its edits are dropped first, then it is asked for.
+    heard.edits.clear();
+    rig.presets.getPatch (250).setDataLoaded (true);
+    rig.road.currentPresetNumberChanged (250);
+    EXPECT_EQ (heard.edits, juce::Array<int> (0));
+    EXPECT_EQ (rig.presets.getCurrentPatch(), 250);
+    EXPECT_TRUE (rig.presets.editBuffer == rig.presets.getPatch (250));
+    ASSERT_TRUE (rig.runUntilPresetsLoaded (3));
+    expectPatchMatches (rig.presets.editBuffer, rig.model.patches[250]);
+    EXPECT_EQ (rig.shell.count ("closeOpenWindows"), 2);
+    EXPECT_EQ (requestsReceived (rig.unit).joinIntoString (","),
+               hex (CMD_PATCH_DATA) + " " + juce::String (current) + "," + hex (CMD_PATCH_DATA) + " 250");
+}
+
+TEST (ConnectionRoad, TheGlobalSettingsRequestWaitsForTheGateAndIsNotRepeated)
+{
+    RoadRig rig;
+    rig.unit.onRequest (CMD_GLOBAL_DATA, [] (const SimFrame&) {});
+    rig.unit.plugIn();
+    rig.ticks (1);
+    rig.unit.clearLog();
+
+    rig.manager.isCanSendUserMsg = false;
+    rig.road.requestGlobalSettings();
+    EXPECT_EQ (countSent (rig.unit, CMD_GLOBAL_DATA), 0);
+    EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_RECEIVING);
+    EXPECT_EQ (rig.engine.transmissionType, TRANSMISSION_GLOBAL_SETTINGS);
+
+    rig.manager.isCanSendUserMsg = true;
+    rig.road.requestGlobalSettings();
+    rig.ticks (10);
+    const auto frames = rig.unit.receivedFrames();
+    ASSERT_EQ (countSent (rig.unit, CMD_GLOBAL_DATA), 1);
+    for (const auto& f : frames)
+        if (f.frame.command == CMD_GLOBAL_DATA)
+            EXPECT_EQ (juce::String::toHexString (f.frame.bytes.data(), (int)f.frame.bytes.size(), 0).toUpperCase(),
+                       "F021257F4B52025811030004000E00F7");
+}
+
+TEST (ConnectionRoad, DisconnectionCleansUpOnceEvenWhenItClosesThePortsItself)
+{
+    RoadRig rig;
+    ASSERT_TRUE (rig.connect());
+    rig.unitBulk.injectFault (BulkFault::stall, 1);
+    rig.link.requests.requestPatchDownload (33);
+    rig.ticks (1);
+    rig.engine.deviceLocked = true;
+    rig.engine.exportReadActive = true;
+    rig.shell.events.clear();
+
+    // As the application's shutdown does, with the ports still open.
+    rig.road.deviceDisconnected();
+    EXPECT_EQ (rig.shell.events, juce::StringArray ("showDisconnected"));
+    EXPECT_EQ (rig.manager.fsm.getCurrentState(), MIDIUSBFsm::FSM_BACKOFF);
+    EXPECT_FALSE (rig.road.isConnected());
+    EXPECT_EQ (rig.road.getDeviceMode(), -1);
+    EXPECT_TRUE (rig.engine.quietNextPatchDownload);
+    EXPECT_FALSE (rig.engine.deviceLocked);
+    EXPECT_FALSE (rig.engine.exportReadActive);
+    EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_IDLE);
+
+    // Nothing of the dropped download lands while the ports stay closed.
+    const auto before = rig.presets.getPatch (33);
+    rig.ticks (MIDIUSBFsm::backoffLimit - 2);
+    EXPECT_TRUE (rig.presets.getPatch (33) == before);
+    EXPECT_EQ (rig.shell.presetsLoaded, 1);
+}
