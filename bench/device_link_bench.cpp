@@ -1,12 +1,13 @@
 // Host CPU spent by the device link, beside the time the same bytes take on
 // the wire. Figures only; nothing here is a pass or fail.
-#include "device/MIDIMSGProcess.h"
-#include "device/stores/PresetManager.h"
 #include "simunit/LoopbackTransport.h"
+#include "simunit/RoadRig.h"
 
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+
+using namespace simunit;
 
 namespace
 {
@@ -41,64 +42,196 @@ void setWireCounters (benchmark::State& state, double cpuSeconds, double wireByt
     state.counters["cpu_%_of_wire"] = wire > 0 ? 100.0 * cpuSeconds / wire : 0.0;
 }
 
-// The program's device link on a clock of its own behind a port pair with
-// nothing behind it: only the program's side costs time.
-struct BenchLink
+// The program's side of the device link with fresh stores and the connection
+// road, behind a port pair with nothing behind it: only the program's side
+// costs time.
+struct HostLink
 {
-    BenchLink()
+    HostLink()
     {
-        transport.onSent = [this] (const juce::MidiMessage& m) { bytesSent += (std::size_t)m.getRawDataSize(); };
+        shell.road = &road;
         manager.startTimer (MIDIManager::tickIntervalMs);
-        clock.advance (MIDIManager::tickIntervalMs);
-        SysEx::Bytes mode;
-        SysEx::appendU16 (mode, 1);
-        receive (SysEx::buildNibbleFrame (CMD_HANDSHAKE, mode));
-        manager.isCanSendUserMsg = true;
     }
 
-    void receive (const juce::MidiMessage& m)
-    {
-        transport.deliver (m);
-        clock.runPending();
-    }
+    void tick() { clock.advance (MIDIManager::tickIntervalMs); }
 
     ManualScheduler clock;
-    simunit::LoopbackTransport transport;
+    LoopbackTransport transport;
     MIDIManager manager{transport, clock};
     MIDIMSGProcess engine{manager};
     PresetManager presets;
-    std::size_t bytesSent = 0;
+    ZDGlobalManager globals;
+    ZDIRManager irs;
+    DeviceDataLink link{engine, {presets, globals, irs}};
+    ShellLog shell{clock};
+    ConnectionRoad road{engine, link, shell};
 };
 
-// One edit of a module parameter as the chain editor makes it: the value goes
-// into the edit buffer, then its frame goes out.
-void editParameter (BenchLink& link, int module, int parameter, float value)
+// A link that has gone through the handshake and may send (no read-out).
+std::unique_ptr<HostLink> readyLink()
 {
-    link.presets.editBuffer.setFloat (PatchRecord::moduleParams.at (module, parameter), value);
-    SysEx::Bytes payload;
-    SysEx::appendU16 (payload, module);
-    SysEx::appendU16 (payload, parameter);
-    SysEx::appendF32 (payload, value);
-    link.manager.sendSysEx (CMD_MODULE_PARAMETER, payload);
+    auto link = std::make_unique<HostLink>();
+    link->tick();
+    link->engine.handshakeState = 1;
+    link->engine.deviceMode = 1;
+    link->manager.isCanSendUserMsg = true;
+    return link;
 }
 
+//==============================================================================
+// The whole road once with the simulated unit, written down: every message
+// the unit sent, grouped by the host message that it answered.
+struct RoadScript
+{
+    RoadScript()
+    {
+        RoadRig rig;
+        rig.model.currentPatch = 123;
+        rig.tap.onHostSent = [this] (const juce::MidiMessage& m)
+        {
+            hostBytes += (std::size_t)m.getRawDataSize();
+            answers.emplace_back();
+        };
+        rig.tap.onUnitSent = [this] (const juce::MidiMessage& m)
+        {
+            unitBytes += (std::size_t)m.getRawDataSize();
+            ++unitFrames;
+            if (!answers.empty())
+                answers.back().push_back (m);
+        };
+        complete = rig.connect();
+        rig.tap.onHostSent = nullptr;
+        rig.tap.onUnitSent = nullptr;
+    }
+
+    std::size_t wireBytes() const { return hostBytes + unitBytes; }
+
+    std::vector<std::vector<juce::MidiMessage>> answers;
+    std::size_t hostBytes = 0, unitBytes = 0, unitFrames = 0;
+    bool complete = false;
+};
+
+const RoadScript& roadScript()
+{
+    static const RoadScript script;
+    return script;
+}
+
+// Handshake to "the current patch is loaded" against a unit that answers at
+// once with what the simulated unit said: the unit's own work is not timed.
+void BM_ConnectionRoad (benchmark::State& state)
+{
+    const auto& script = roadScript();
+    if (!script.complete)
+        return state.SkipWithError ("the simulated unit's road did not complete");
+
+    CpuClock cpu;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto link = std::make_unique<HostLink>();
+        std::size_t sent = 0;
+        link->transport.onSent = [&] (const juce::MidiMessage&)
+        {
+            if (sent < script.answers.size())
+                for (const auto& m : script.answers[sent])
+                    link->transport.deliver (m);
+            ++sent;
+        };
+        state.ResumeTiming();
+
+        cpu.start();
+        for (int i = 0; i < 10 && link->shell.presetsLoaded == 0; ++i)
+            link->tick();
+        cpu.stop();
+
+        state.PauseTiming();
+        if (link->shell.presetsLoaded != 1 || sent != script.answers.size())
+            state.SkipWithError ("the replayed road went another way");
+        link.reset();
+        state.ResumeTiming();
+    }
+    setWireCounters (state, cpu.seconds / (double)state.iterations(), (double)script.wireBytes());
+    state.counters["host_frames"] = (double)script.answers.size();
+    state.counters["unit_frames"] = (double)script.unitFrames;
+    state.counters["wire_bytes"] = (double)script.wireBytes();
+}
+BENCHMARK (BM_ConnectionRoad)->Unit (benchmark::kMillisecond);
+
+//==============================================================================
+// Reports as the unit sends them while the editor is open: one patch's data
+// and every global setting, through the input callback, the state machine,
+// the engine and the report handlers into the stores.
+void BM_ReceivePath (benchmark::State& state)
+{
+    UnitModel model;
+    model.fillVaried();
+    auto reports = model.patchReports (model.patches[7]);
+    // All but the last, the current patch: in idle it would start a download.
+    const auto globals = globalDownloadReports (model);
+    reports.insert (reports.end(), globals.begin(), globals.end() - 1);
+    std::vector<juce::MidiMessage> frames;
+    std::size_t bytes = 0;
+    for (const auto& r : reports)
+    {
+        const auto encoded = SimFrameCodec::encode (formatNibble, r.code, r.payload);
+        frames.emplace_back (encoded.data(), (int)encoded.size());
+        bytes += encoded.size();
+    }
+
+    auto link = readyLink();
+    for (auto _ : state)
+    {
+        for (const auto& m : frames)
+            link->transport.deliver (m);
+        link->clock.runPending();
+    }
+    state.SetBytesProcessed ((std::int64_t) (state.iterations() * bytes));
+    state.counters["frames_per_s"] =
+        benchmark::Counter ((double)frames.size(), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK (BM_ReceivePath)->Unit (benchmark::kMicrosecond);
+
+//==============================================================================
+// One edit of a module parameter as the chain editor makes it: the value goes
+// into the edit buffer, then its frame goes out.
 void BM_ParameterEdit (benchmark::State& state)
 {
-    BenchLink link;
+    auto link = readyLink();
+    std::size_t bytesSent = 0;
+    link->transport.onSent = [&] (const juce::MidiMessage& m) { bytesSent += (std::size_t)m.getRawDataSize(); };
+
     CpuClock cpu;
     int i = 0;
     cpu.start();
     for (auto _ : state)
     {
-        editParameter (link, i % PatchRecord::numModules, (i / PatchRecord::numModules) % PatchRecord::numParams,
-                       (float)(i % 100) * 0.01f);
+        const int module = i % PatchRecord::numModules,
+                  parameter = (i / PatchRecord::numModules) % PatchRecord::numParams;
+        const float value = (float)(i % 100) * 0.01f;
+        link->presets.editBuffer.setFloat (PatchRecord::moduleParams.at (module, parameter), value);
+        SysEx::Bytes payload;
+        SysEx::appendU16 (payload, module);
+        SysEx::appendU16 (payload, parameter);
+        SysEx::appendF32 (payload, value);
+        link->manager.sendSysEx (CMD_MODULE_PARAMETER, payload);
         ++i;
     }
     cpu.stop();
     // Per edit: one frame out.
-    setWireCounters (state, cpu.seconds / i, (double)link.bytesSent / i);
+    setWireCounters (state, cpu.seconds / i, (double)bytesSent / i);
 }
 BENCHMARK (BM_ParameterEdit);
 } // namespace
 
-BENCHMARK_MAIN();
+int main (int argc, char** argv)
+{
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The singletons the link reaches (ConstVar) go before JUCE's leak check.
+    juce::DeletedAtShutdown::deleteAll();
+    return 0;
+}

@@ -1,14 +1,15 @@
 // Arbitrary bytes as messages from the unit: through the input port's
-// callback, the connection state machine, the engine and its handlers into
-// fresh stores, with every posted call run and the clock moved on so the
-// resend and transfer timers fire too.
+// callback, the connection state machine, the engine, its report handlers
+// and bulk transfers into fresh stores, and the connection road, with every
+// posted call run and the clock moved on so the resend and transfer timers
+// fire too.
 //
 // Input layout: byte 0 chooses the set-up (bit 0: the unit has already
 // answered the handshake and the readiness query; bit 1: in update mode).
 // The rest is cut after every F7 into messages. A message that starts with
 // F9 (undefined in MIDI) is not sent: it moves the clock on by 200 ms per
 // byte instead.
-#include "device/MIDIMSGProcess.h"
+#include "device/ConnectionRoad.h"
 #include "simunit/LoopbackTransport.h"
 
 #include <cstdlib>
@@ -52,24 +53,26 @@ struct Link
     {
         // Whatever the host sends in answer must be a well-formed frame.
         transport.onSent = [] (const juce::MidiMessage& m) { check (wellFormed (m)); };
-        engine.addListener (&shell);
         manager.startTimer (MIDIManager::tickIntervalMs);
         clock.advance (MIDIManager::tickIntervalMs); // finds and opens the ports
     }
 
-    ~Link() { engine.removeListener (&shell); }
-
-    // The shell's minimal part: asks whether the unit is ready, opens the gate.
-    struct Shell : MIDIListener
+    // The main component's part: the command messages the road posts.
+    struct Shell : ConnectionRoad::Shell
     {
-        explicit Shell (MIDIMSGProcess& e) : engine (e) {}
-        void deviceStateChanged (int mode) override
+        explicit Shell (Link& l) : link (l) {}
+        void postCommandMessage (int id) override
         {
-            if (mode == 1)
-                engine.getManager().sendRawSysEx (CMD_QUERY_READY, {}, 0);
+            link.clock.post (
+                [this, id]
+                {
+                    if (id == ConnectionRoad::MSG_REQUEST_GLOBAL_SETTINGS)
+                        link.road.requestGlobalSettings();
+                    else if (id == ConnectionRoad::MSG_QUERY_DEVICE_READY)
+                        link.road.queryDeviceReady();
+                });
         }
-        void deviceReady (bool) override { engine.getManager().isCanSendUserMsg = true; }
-        MIDIMSGProcess& engine;
+        Link& link;
     };
 
     void deliver (const std::uint8_t* bytes, int size)
@@ -82,7 +85,12 @@ struct Link
     simunit::LoopbackTransport transport;
     MIDIManager manager{transport, clock};
     MIDIMSGProcess engine{manager};
-    Shell shell{engine};
+    PresetManager presets;
+    ZDGlobalManager globals;
+    ZDIRManager irs;
+    DeviceDataLink link{engine, {presets, globals, irs}};
+    Shell shell{*this};
+    ConnectionRoad road{engine, link, shell};
 };
 
 void answerHandshake (Link& link, int mode)

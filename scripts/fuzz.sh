@@ -18,12 +18,15 @@ if ! cmake --build "$build" --target lumora_fuzz -- -j "$jobs" >"$build/build.lo
     exit 1
 fi
 
-args=("$@")
-if [ ${#args[@]} -eq 0 ]; then
-    args=(-runs=300000 -seed=1)
-fi
+# Runs per target when no arguments are given. The receive path builds a
+# whole device link with its stores for every input, so it makes fewer.
+declare -A fixedRuns=([receive_path]=10000)
 for seeds in "$root"/fuzz/corpus/*/; do
     name="$(basename "$seeds")"
+    args=("$@")
+    if [ ${#args[@]} -eq 0 ]; then
+        args=(-runs="${fixedRuns[$name]:-300000}" -seed=1)
+    fi
     target="$build/fuzz/$name"
     if [ ! -x "$target" ]; then
         echo "fuzz/corpus/$name has no fuzz target $name" >&2

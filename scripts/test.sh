@@ -19,5 +19,8 @@ xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
 "$root/scripts/tsan.sh"
 # The device link's tests under AddressSanitizer + UBSan, in their own build.
 "$root/scripts/asan.sh"
+# The benchmarks, briefly, so the log shows their figures (Debug build; the
+# figures that count come from the Release run given in README.md).
+"$build/bench/lumora_bench" --benchmark_min_time=0.01
 # The fuzz targets in their own sanitizer build, a fixed number of runs each.
 "$root/scripts/fuzz.sh"
