@@ -47,24 +47,14 @@ void setWireCounters (benchmark::State& state, double cpuSeconds, double wireByt
 // costs time.
 struct HostLink
 {
-    HostLink()
-    {
-        shell.road = &road;
-        manager.startTimer (MIDIManager::tickIntervalMs);
-    }
+    HostLink() { shell.road = &host.road; }
 
     void tick() { clock.advance (MIDIManager::tickIntervalMs); }
 
     ManualScheduler clock;
     LoopbackTransport transport;
-    MIDIManager manager{transport, clock};
-    MIDIMSGProcess engine{manager};
-    PresetManager presets;
-    ZDGlobalManager globals;
-    ZDIRManager irs;
-    DeviceDataLink link{engine, {presets, globals, irs}};
     ShellLog shell{clock};
-    ConnectionRoad road{engine, link, shell};
+    RoadHost host{transport, clock, shell};
 };
 
 // A link that has gone through the handshake and may send (no read-out).
@@ -72,9 +62,9 @@ std::unique_ptr<HostLink> readyLink()
 {
     auto link = std::make_unique<HostLink>();
     link->tick();
-    link->engine.handshakeState = 1;
-    link->engine.deviceMode = 1;
-    link->manager.isCanSendUserMsg = true;
+    link->host.engine.handshakeState = 1;
+    link->host.engine.deviceMode = 1;
+    link->host.manager.isCanSendUserMsg = true;
     return link;
 }
 
@@ -209,12 +199,12 @@ void BM_ParameterEdit (benchmark::State& state)
         const int module = i % PatchRecord::numModules,
                   parameter = (i / PatchRecord::numModules) % PatchRecord::numParams;
         const float value = (float)(i % 100) * 0.01f;
-        link->presets.editBuffer.setFloat (PatchRecord::moduleParams.at (module, parameter), value);
+        link->host.presets.editBuffer.setFloat (PatchRecord::moduleParams.at (module, parameter), value);
         SysEx::Bytes payload;
         SysEx::appendU16 (payload, module);
         SysEx::appendU16 (payload, parameter);
         SysEx::appendF32 (payload, value);
-        link->manager.sendSysEx (CMD_MODULE_PARAMETER, payload);
+        link->host.manager.sendSysEx (CMD_MODULE_PARAMETER, payload);
         ++i;
     }
     cpu.stop();

@@ -9,8 +9,8 @@
 // The rest is cut after every F7 into messages. A message that starts with
 // F9 (undefined in MIDI) is not sent: it moves the clock on by 200 ms per
 // byte instead.
-#include "device/ConnectionRoad.h"
 #include "simunit/LoopbackTransport.h"
+#include "simunit/RoadHost.h"
 
 #include <cstdlib>
 
@@ -53,7 +53,6 @@ struct Link
     {
         // Whatever the host sends in answer must be a well-formed frame.
         transport.onSent = [] (const juce::MidiMessage& m) { check (wellFormed (m)); };
-        manager.startTimer (MIDIManager::tickIntervalMs);
         clock.advance (MIDIManager::tickIntervalMs); // finds and opens the ports
     }
 
@@ -67,9 +66,9 @@ struct Link
                 [this, id]
                 {
                     if (id == ConnectionRoad::MSG_REQUEST_GLOBAL_SETTINGS)
-                        link.road.requestGlobalSettings();
+                        link.host.road.requestGlobalSettings();
                     else if (id == ConnectionRoad::MSG_QUERY_DEVICE_READY)
-                        link.road.queryDeviceReady();
+                        link.host.road.queryDeviceReady();
                 });
         }
         Link& link;
@@ -83,14 +82,8 @@ struct Link
 
     ManualScheduler clock;
     simunit::LoopbackTransport transport;
-    MIDIManager manager{transport, clock};
-    MIDIMSGProcess engine{manager};
-    PresetManager presets;
-    ZDGlobalManager globals;
-    ZDIRManager irs;
-    DeviceDataLink link{engine, {presets, globals, irs}};
     Shell shell{*this};
-    ConnectionRoad road{engine, link, shell};
+    simunit::RoadHost host{transport, clock, shell};
 };
 
 void answerHandshake (Link& link, int mode)

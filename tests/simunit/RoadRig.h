@@ -1,8 +1,8 @@
 #pragma once
 
-#include "device/ConnectionRoad.h"
 #include "simunit/ModelBulkStreams.h"
 #include "simunit/ModelUnit.h"
+#include "simunit/RoadHost.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +119,6 @@ struct RoadRig
         model.fillVaried();
         shell.road = &road;
         serveDownloadsFromModel (unitBulk, model);
-        manager.startTimer (MIDIManager::tickIntervalMs);
     }
 
     void ticks (int count) { clock.advance (count * MIDIManager::tickIntervalMs); }
@@ -143,16 +142,18 @@ struct RoadRig
     ManualScheduler clock;
     SimulatedUnit unit{clock};
     TapTransport tap{unit};
-    MIDIManager manager{tap, clock};
-    MIDIMSGProcess engine{manager};
-    PresetManager presets;
-    ZDGlobalManager globals;
-    ZDIRManager irs;
-    DeviceDataLink link{engine, {presets, globals, irs}};
     UnitModel model;
     ModelUnit modelUnit{unit, model};
     SimBulkTransfers unitBulk{unit};
     ShellLog shell{clock};
-    ConnectionRoad road{engine, link, shell};
+    RoadHost host{tap, clock, shell};
+
+    MIDIManager& manager = host.manager;
+    MIDIMSGProcess& engine = host.engine;
+    PresetManager& presets = host.presets;
+    ZDGlobalManager& globals = host.globals;
+    ZDIRManager& irs = host.irs;
+    DeviceDataLink& link = host.link;
+    ConnectionRoad& road = host.road;
 };
 } // namespace simunit
