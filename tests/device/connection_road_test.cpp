@@ -420,3 +420,27 @@ TEST (ConnectionRoad, DisconnectionCleansUpOnceEvenWhenItClosesThePortsItself)
     EXPECT_TRUE (rig.presets.getPatch (33) == before);
     EXPECT_EQ (rig.shell.presetsLoaded, 1);
 }
+
+// Repeated frames from the unit (handshake, readiness, every reply and bulk
+// packet, the ends of the downloads) neither fork the road nor end it twice.
+TEST (ConnectionRoad, DuplicatedFramesTakeTheRoadOnce)
+{
+    for (std::uint32_t seed : {3u, 41u, 2026u})
+    {
+        SCOPED_TRACE (seed);
+        RoadRig rig;
+        rig.model.currentPatch = 45;
+        rig.unit.setRandomFaults (seed, {0, 20});
+        ASSERT_TRUE (rig.connect());
+        rig.ticks (50);
+
+        EXPECT_EQ (rig.shell.presetsLoaded, 1);
+        EXPECT_EQ (rig.shell.count ("post 254"), 1);
+        EXPECT_EQ (countSent (rig.unit, CMD_GLOBAL_DATA), 1);
+        EXPECT_EQ (countSent (rig.unit, CMD_PATCH_DATA), 1);
+        EXPECT_EQ (rig.unitBulk.downloadsCompleted, 3);
+        expectNamesMatch (rig.link.stores, rig.model);
+        expectGlobalsMatch (rig.globals.globalRecord, rig.model);
+        expectPatchMatches (rig.presets.editBuffer, rig.model.patches[45]);
+    }
+}
