@@ -81,7 +81,14 @@ void ConnectionRoad::bigData_transmission_complete (TRANSMISSION_TYPE type, TRAN
     }
     if (engine.exportReadActive)
     {
-        exportReadEnded();
+        // Once every listener has heard the end: the patch store's own
+        // listener tells a single download from an export's by this flag.
+        engine.post (
+            [this, alive = std::weak_ptr<bool> (alive)]
+            {
+                if (alive.lock() != nullptr && engine.exportReadActive)
+                    exportReadEnded();
+            });
         return;
     }
 

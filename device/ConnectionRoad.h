@@ -85,6 +85,8 @@ private:
     bool connected = false;
     int deviceMode = -1;
     bool disconnecting = false;
+    // Posted calls hold it weakly, so none reaches a road that is gone.
+    std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 
     JUCE_DECLARE_NON_COPYABLE (ConnectionRoad)
 };

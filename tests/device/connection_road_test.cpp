@@ -286,16 +286,24 @@ TEST (ConnectionRoad, AnIRUploadEndsWithTheIRNamesReadAgainAndTheScreenFree)
     EXPECT_EQ (countSent (rig.unit, CMD_PATCH_NAME_SEQ), 300); // the read-out's only, none after
 }
 
+// Every listener hears the end, the patch store's own included: the export's
+// end is the road's alone, so no edit state or quiet flag changes with it.
 TEST (ConnectionRoad, AnExportsReadEndsWithItsLastPatchLoaded)
 {
     RoadRig rig;
     ASSERT_TRUE (rig.connect());
+    EditListener heard (rig.engine);
+    rig.presets.makeCurrent (9);
+    rig.presets.setRequestedPatch (9);
+    rig.engine.quietNextPatchDownload = true;
     rig.engine.exportReadActive = true;
     rig.engine.exportReadList.addArray ({5, 9});
     rig.engine.exportReadIndex = 1;
     rig.shell.events.clear();
 
-    rig.road.bigData_transmission_complete (TRANSMISSION_PATCH_DATA, TRANSMISSION_RECEIVING);
+    rig.engine.callListeners ([] (MIDIListener& l)
+                              { l.bigData_transmission_complete (TRANSMISSION_PATCH_DATA, TRANSMISSION_RECEIVING); });
+    rig.clock.runPending();
     EXPECT_TRUE (rig.presets.getPatch (9).isDataLoaded());
     EXPECT_FALSE (rig.presets.getPatch (5).isDataLoaded());
     EXPECT_FALSE (rig.engine.exportReadActive);
@@ -303,6 +311,8 @@ TEST (ConnectionRoad, AnExportsReadEndsWithItsLastPatchLoaded)
     EXPECT_EQ (rig.engine.exportReadIndex, 0);
     EXPECT_FALSE (rig.unit.screenLocked);
     EXPECT_EQ (rig.shell.events, juce::StringArray ({"closeTransferWindow", "exportPresetChoose"}));
+    EXPECT_TRUE (rig.engine.quietNextPatchDownload);
+    EXPECT_TRUE (heard.edits.isEmpty());
 }
 
 TEST (ConnectionRoad, SelectingAnotherPatchMidDownloadChangesNeitherWrongly)
