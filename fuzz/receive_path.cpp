@@ -4,9 +4,11 @@
 // posted call run and the clock moved on so the resend and transfer timers
 // fire too.
 //
-// Input layout: byte 0 chooses the set-up (bit 0: the unit has already
-// answered the handshake and the readiness query; bit 1: in update mode).
-// The rest is cut after every F7 into messages. A message that starts with
+// Input layout: byte 0 chooses the set-up. Bit 0: the unit has already
+// answered the handshake and the readiness query (bit 1: in update mode).
+// Then the host waits for a download: bit 2 of patch 299, bit 3 of the
+// global settings, bit 4 of the DSP resources (the last asked wins). The
+// rest is cut after every F7 into messages. A message that starts with
 // F9 (undefined in MIDI) is not sent: it moves the clock on by 200 ms per
 // byte instead.
 #include "simunit/LoopbackTransport.h"
@@ -17,6 +19,15 @@
 namespace
 {
 constexpr std::uint8_t clockByte = 0xF9;
+
+enum Setup : std::uint8_t
+{
+    handshakeDone = 1,
+    updateMode = 2,
+    awaitPatch = 4,
+    awaitGlobals = 8,
+    awaitDspResources = 16
+};
 
 void check (bool condition)
 {
@@ -104,8 +115,20 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     Link link;
     check (link.transport.isOpen());
-    if ((data[0] & 1) != 0)
-        answerHandshake (link, (data[0] & 2) != 0 ? 0 : 1);
+    const auto setup = data[0];
+    if ((setup & handshakeDone) != 0)
+        answerHandshake (link, (setup & updateMode) != 0 ? 0 : 1);
+    auto& host = link.host;
+    if ((setup & awaitPatch) != 0)
+        host.link.requests.requestPatchDownload (299);
+    if ((setup & awaitGlobals) != 0)
+        host.road.requestGlobalSettings();
+    if ((setup & awaitDspResources) != 0)
+    {
+        host.engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_DSP_RESOURCES, true);
+        host.engine.sendRequest (CMD_DSP_RESOURCES_DATA, {});
+    }
+    link.clock.runPending();
 
     for (std::size_t start = 1; start < size;)
     {

@@ -14,7 +14,8 @@ namespace
 {
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint8_t fresh = 0, afterHandshake = 1;
+// The target's set-up byte: the handshake done, and the download awaited.
+constexpr std::uint8_t fresh = 0, afterHandshake = 1, awaitPatch = 1 | 4, awaitGlobals = 1 | 8, awaitDsp = 1 | 16;
 
 struct Seed
 {
@@ -174,8 +175,29 @@ int main (int argc, char** argv)
     }
 
     {
-        Seed s (afterHandshake);
+        Seed s (awaitPatch);
         seeds.push_back ({"download-two-records", download (s, twoRecords, 16)});
+    }
+    {
+        // Settings, then the unit's current patch.
+        auto records = [] (std::initializer_list<std::pair<CommandCode, int>> values)
+        {
+            juce::MemoryOutputStream out;
+            for (auto [code, value] : values)
+            {
+                const std::uint8_t payload[] = {(std::uint8_t) (value >> 8), (std::uint8_t)value};
+                PresetFileRecord::append (out, code, payload, 2);
+            }
+            const auto* p = static_cast<const std::uint8_t*> (out.getData());
+            return Bytes (p, p + out.getDataSize());
+        };
+        Seed globals (awaitGlobals);
+        seeds.push_back (
+            {"download-global-settings",
+             download (globals,
+                       records ({{CMD_GLOBAL_LEVEL_1, -61}, {CMD_MIDI_CHANNEL_1, 16}, {CMD_CURRENT_PATCH, 42}}), 32)});
+        Seed dsp (awaitDsp);
+        seeds.push_back ({"download-dsp-resources", download (dsp, records ({{CMD_DSP_USAGE, 40}}), 64)});
     }
     {
         // A whole patch as the record stream carries it.
@@ -184,7 +206,7 @@ int main (int argc, char** argv)
         patch.set (PatchRecord::volume, 80);
         const auto stream = PatchRecordStream::writePatch (patch, 299);
         const auto* p = static_cast<const std::uint8_t*> (stream.getData());
-        Seed s (afterHandshake);
+        Seed s (awaitPatch);
         seeds.push_back ({"download-patch299", download (s, Bytes (p, p + PatchRecordStream::recordBytes), 512)});
     }
 
