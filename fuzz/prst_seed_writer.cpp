@@ -1,5 +1,7 @@
 // Writes the seed corpus of the ".prst" reader's fuzz target into the folder
 // given as the only argument: files made by the writer, then broken copies.
+#include "SeedFiles.h"
+
 #include "patches/model/PresetFile.h"
 
 #include <cstdio>
@@ -53,13 +55,9 @@ void fixChecksum (Bytes& b)
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
-    {
-        std::fprintf (stderr, "usage: %s <corpus folder>\n", argv[0]);
+    const auto folder = SeedFiles::folderFromArguments (argc, argv);
+    if (folder == juce::File())
         return 2;
-    }
-    const juce::File folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
-    folder.createDirectory();
 
     const auto plain = bytesOf (PresetFile::fromPatch (PatchRecord(), 0));
     auto withIR = samplePatch();
@@ -125,14 +123,8 @@ int main (int argc, char** argv)
              return b;
          }},
     };
+    std::vector<std::pair<juce::String, SeedFiles::Bytes>> files;
     for (const auto& [name, make] : seeds)
-    {
-        const auto bytes = make();
-        if (!folder.getChildFile (name).replaceWithData (bytes.data(), bytes.size()))
-        {
-            std::fprintf (stderr, "cannot write %s\n", name);
-            return 1;
-        }
-    }
-    return 0;
+        files.push_back ({name, make()});
+    return SeedFiles::write (folder, files) ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 // given as the only argument: the frames of the frame tests and the unit's
 // answers along the connection road, in the target's input layout (a set-up
 // byte, then messages, F9 runs for the clock).
+#include "SeedFiles.h"
+
 #include "device/PatchRecordStream.h"
 #include "device/SysExFrame.h"
 
@@ -111,13 +113,9 @@ const Bytes twoRecords{0x00, 0x06, 0x00, 0x00, 0x25, 0x00, 0x00, 0x64, 0x00, 0x0
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
-    {
-        std::fprintf (stderr, "usage: %s <corpus folder>\n", argv[0]);
+    const auto folder = SeedFiles::folderFromArguments (argc, argv);
+    if (folder == juce::File())
         return 2;
-    }
-    const juce::File folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
-    folder.createDirectory();
 
     std::vector<std::pair<const char*, Seed>> seeds;
 
@@ -216,14 +214,8 @@ int main (int argc, char** argv)
                                                  .raw ({0xF0, 0x7E, 0x5A, 0x01, 0x02, 0xF7})
                                                  .raw ({0x90, 0x40, 0x7F})});
 
-    for (auto& [name, seed] : seeds)
-    {
-        const auto file = folder.getChildFile (juce::String (name) + ".bin");
-        if (!file.replaceWithData (seed.bytes.data(), seed.bytes.size()))
-        {
-            std::fprintf (stderr, "cannot write %s\n", name);
-            return 1;
-        }
-    }
-    return 0;
+    std::vector<std::pair<juce::String, SeedFiles::Bytes>> files;
+    for (const auto& [name, seed] : seeds)
+        files.push_back ({juce::String (name) + ".bin", seed.bytes});
+    return SeedFiles::write (folder, files) ? 0 : 1;
 }
