@@ -179,6 +179,8 @@ void BM_ReceivePath (benchmark::State& state)
     state.SetBytesProcessed ((std::int64_t) (state.iterations() * bytes));
     state.counters["frames_per_s"] =
         benchmark::Counter ((double)frames.size(), benchmark::Counter::kIsIterationInvariantRate);
+    // The anchor: how many of these frames the wire brings in a second.
+    state.counters["wire_frames_per_s"] = (double)frames.size() / wireSeconds ((double)bytes);
 }
 BENCHMARK (BM_ReceivePath)->Unit (benchmark::kMicrosecond);
 
