@@ -3,6 +3,7 @@
 #include "constants/ConstVar.h"
 #include "effects/DataManager.h"
 #include "device/MIDIMSGProcess.h"
+#include "device/MIDIManager.h"
 #include "device/reports/DeviceDataLink.h"
 
 MainComponent::MainComponent()
@@ -16,16 +17,11 @@ MainComponent::MainComponent()
     setSize (size.width, size.height);
 
     MIDIManager::getInstance()->startTimer (MIDIManager::tickIntervalMs);
-    MIDIMSGProcess::getInstance()->addListener (this);
-    // The stores and the handlers of the unit's reports.
-    DeviceDataLink::getInstance();
+    // Registers with the engine; the stores and report handlers come with the link.
+    road = std::make_unique<ConnectionRoad> (*MIDIMSGProcess::getInstance(), *DeviceDataLink::getInstance(), *this);
 }
 
-MainComponent::~MainComponent()
-{
-    if (auto* engine = MIDIMSGProcess::getInstanceWithoutCreating())
-        engine->removeListener (this);
-}
+MainComponent::~MainComponent() = default;
 
 void MainComponent::paint (juce::Graphics& g)
 {
@@ -40,16 +36,19 @@ void MainComponent::paint (juce::Graphics& g)
 
 void MainComponent::resized() { ConstVar::getInstance()->rate = (float)(getWidth() / (double)ConstVar::designWidth); }
 
-void MainComponent::deviceDisconnected()
+void MainComponent::handleCommandMessage (int commandId)
 {
-    if (auto* engine = MIDIMSGProcess::getInstanceWithoutCreating())
-        engine->handleDeviceDisconnected();
+    switch (commandId)
+    {
+        case ConnectionRoad::MSG_REQUEST_GLOBAL_SETTINGS:
+            road->requestGlobalSettings();
+            break;
+        case ConnectionRoad::MSG_QUERY_DEVICE_READY:
+            road->queryDeviceReady();
+            break;
+        default:
+            break;
+    }
 }
 
-void MainComponent::deviceReady (bool)
-{
-    MIDIManager::getInstance()->isCanSendUserMsg = true;
-    // In normal mode the unit's names are read out before the editor shows.
-    if (MIDIMSGProcess::getInstance()->deviceMode == 1)
-        DeviceDataLink::getInstance()->readOut.start();
-}
+void MainComponent::deviceDisconnected() { road->deviceDisconnected(); }

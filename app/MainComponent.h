@@ -1,14 +1,14 @@
 #pragma once
 
-#include "device/MIDIListener.h"
+#include "device/ConnectionRoad.h"
 #include "widgets/DefaultLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The main window's content. For now it installs the program's look and takes
-// its start size from the saved UI scale; the connection screens and the
-// editor come later.
-class MainComponent : public juce::Component, public MIDIListener
+// The main window's content. For now it installs the program's look, takes
+// its start size from the saved UI scale and drives the connection road; the
+// connection screens, progress windows and the editor come later.
+class MainComponent : public juce::Component, public ConnectionRoad::Shell
 {
 public:
     MainComponent();
@@ -17,11 +17,10 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    void handleCommandMessage (int commandId) override;
+
     // Clean-up when the unit goes away, and at shutdown.
-    void deviceDisconnected() override;
-    // The unit answered the readiness query: frames with values may go out,
-    // and in normal mode the read-out starts.
-    void deviceReady (bool ready) override;
+    void deviceDisconnected();
 
     // Set by the main window: keeps the title bar at 30 x the UI scale.
     std::function<void()> titleBarUpdate;
@@ -29,6 +28,9 @@ public:
 private:
     // Declared first so it outlives every child that draws with it.
     std::unique_ptr<DefaultLookAndFeel> defaultLookAndFeel;
+    std::unique_ptr<ConnectionRoad> road;
+
+    void postCommandMessage (int commandId) override { juce::Component::postCommandMessage (commandId); }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

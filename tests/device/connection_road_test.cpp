@@ -397,9 +397,11 @@ TEST (ConnectionRoad, TheGlobalSettingsRequestWaitsForTheGateAndIsNotRepeated)
     const auto frames = rig.unit.receivedFrames();
     ASSERT_EQ (countSent (rig.unit, CMD_GLOBAL_DATA), 1);
     for (const auto& f : frames)
+    {
         if (f.frame.command == CMD_GLOBAL_DATA)
             EXPECT_EQ (juce::String::toHexString (f.frame.bytes.data(), (int)f.frame.bytes.size(), 0).toUpperCase(),
                        "F021257F4B52025811030004000E00F7");
+    }
 }
 
 TEST (ConnectionRoad, DisconnectionCleansUpOnceEvenWhenItClosesThePortsItself)
