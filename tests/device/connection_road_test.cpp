@@ -399,8 +399,10 @@ TEST (ConnectionRoad, TheGlobalSettingsRequestWaitsForTheGateAndIsNotRepeated)
     for (const auto& f : frames)
     {
         if (f.frame.command == CMD_GLOBAL_DATA)
+        {
             EXPECT_EQ (juce::String::toHexString (f.frame.bytes.data(), (int)f.frame.bytes.size(), 0).toUpperCase(),
                        "F021257F4B52025811030004000E00F7");
+        }
     }
 }
 
