@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything in Debug and runs every test.
-# Window tests run on a virtual display started here; the ThreadSanitizer and
-# AddressSanitizer runs and the fuzz targets run last.
+# The sanitizer runs, a brief benchmark run and the fuzz targets come first;
+# the test suite runs last, on a virtual display started here, so that its
+# summary closes the output.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -12,9 +13,6 @@ if ! cmake --build "$build" -- -j "$jobs" >"$build/build.log" 2>&1; then
     grep -E -A5 'error|FAILED' "$build/build.log" | head -80
     exit 1
 fi
-cd "$build"
-xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
-    ctest --output-on-failure -j "$jobs" --timeout 300 "$@"
 # The device link's flood test under ThreadSanitizer, in its own small build.
 "$root/scripts/tsan.sh"
 # The device link's tests under AddressSanitizer + UBSan, in their own build.
@@ -24,3 +22,7 @@ xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
 "$build/bench/lumora_bench" --benchmark_min_time=0.01
 # The fuzz targets in their own sanitizer build, a fixed number of runs each.
 "$root/scripts/fuzz.sh"
+# Every test; window tests on the virtual display, one at a time.
+cd "$build"
+xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
+    ctest --output-on-failure -j "$jobs" --timeout 300 "$@"
