@@ -12,12 +12,9 @@
 // packets, and the end of a transfer with its batch queues. BulkTransferLink
 // hands it the payloads of the four bulk codes the unit sends; all it needs
 // from the engine goes through Host, so tests drive it on its own.
-class BulkTransfer
+class BulkTransfer : public EngineTimers
 {
 public:
-    // The engine's timer ids for a download and an upload.
-    static constexpr int TIMER_BULK_DOWNLOAD = 2;
-    static constexpr int TIMER_BULK_UPLOAD = 5;
     static constexpr int timerPeriodMs = 200;
     // Timer expiries without an answer before a transfer is given up.
     static constexpr int retryLimit = 9;

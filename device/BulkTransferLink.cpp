@@ -2,9 +2,6 @@
 
 #include "constants/ConstVar.h"
 
-static_assert (BulkTransfer::TIMER_BULK_DOWNLOAD == MIDIMSGProcess::TIMER_BULK_DOWNLOAD &&
-               BulkTransfer::TIMER_BULK_UPLOAD == MIDIMSGProcess::TIMER_BULK_UPLOAD);
-
 BulkTransferLink::BulkTransferLink (MIDIMSGProcess& e) : engine (e)
 {
     engine.setCommandHandler ({CMD_BULK_BEGIN, CMD_BULK_READY, CMD_BULK_PACKET_UNIT, CMD_BULK_END},

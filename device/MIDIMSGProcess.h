@@ -9,17 +9,9 @@
 // each accepted frame to the handler registered for its command, keeps the
 // listeners, the transfer state, the resend timers and the batch queues.
 // Everything here runs on the message thread.
-class MIDIMSGProcess : public juce::DeletedAtShutdown, public MIDIMessageListener
+class MIDIMSGProcess : public juce::DeletedAtShutdown, public MIDIMessageListener, public EngineTimers
 {
 public:
-    enum TimerId
-    {
-        TIMER_BULK_DOWNLOAD = 2,
-        TIMER_HANDSHAKE = 3,
-        TIMER_REQUEST_RESEND = 4,
-        TIMER_BULK_UPLOAD = 5
-    };
-
     static constexpr int resendIntervalMs = 200;
     // Consecutive repeats of one request before it is given up.
     static constexpr int requestRetryLimit = 6;

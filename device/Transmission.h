@@ -21,3 +21,15 @@ enum TRANSMISSION_TYPE
     TRANSMISSION_PATCH_NAMES = 7,
     TRANSMISSION_PATCH_DSP_RESOURCES = 8
 };
+
+// The protocol engine's timer ids, shared with the bulk transfers it runs.
+struct EngineTimers
+{
+    enum TimerId
+    {
+        TIMER_BULK_DOWNLOAD = 2,
+        TIMER_HANDSHAKE = 3,
+        TIMER_REQUEST_RESEND = 4,
+        TIMER_BULK_UPLOAD = 5
+    };
+};
