@@ -108,7 +108,6 @@ void MIDIMSGProcess::connectionEvent (int code)
         transmissionType = TRANSMISSION_NONE;
         bulkBuffer.clear();
         handshakeState = 2;
-        packetNumber = 0;
         stopTimer (TIMER_HANDSHAKE);
         break;
     case 2:
@@ -244,7 +243,6 @@ void MIDIMSGProcess::timerCallback (int timerId)
         if (requestRetryCount >= requestRetryLimit)
         {
             const auto command = lastRequestCommand;
-            packetNumber = 0;
             transmissionState = TRANSMISSION_IDLE;
             stopTimer (timerId);
             callListeners ([command] (MIDIListener& l) { l.requestGivenUp ((int)command); });

@@ -130,7 +130,6 @@ public:
 
     // Consecutive unanswered repeats of the current request.
     int requestRetryCount = 0;
-    juce::uint16 packetNumber = 0;
     CommandCode lastRequestCommand = 0;
     SysEx::Bytes lastRequestPayload;
     juce::uint8 lastRequestFormat = SysEx::FORMAT_RAW;

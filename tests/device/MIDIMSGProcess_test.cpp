@@ -187,7 +187,6 @@ TEST (MIDIMSGProcess, ConnectionEventsResetWhatTheyOwn)
     rig.engine.deviceMode = 1;
     rig.engine.deviceLocked = true;
     rig.engine.bulkBuffer.add (7);
-    rig.engine.packetNumber = 4;
     rig.engine.exportReadList.add (3);
     rig.engine.startTimer (MIDIMSGProcess::TIMER_HANDSHAKE, 200);
 
@@ -204,7 +203,6 @@ TEST (MIDIMSGProcess, ConnectionEventsResetWhatTheyOwn)
     EXPECT_EQ (rig.engine.transmissionType, TRANSMISSION_NONE);
     EXPECT_EQ (rig.engine.handshakeState, 2);
     EXPECT_TRUE (rig.engine.bulkBuffer.isEmpty());
-    EXPECT_EQ (rig.engine.packetNumber, 0);
     EXPECT_FALSE (rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_HANDSHAKE));
     // Left for the listeners to clear.
     EXPECT_EQ (rig.engine.deviceMode, 1);
