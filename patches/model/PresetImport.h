@@ -1,0 +1,62 @@
+#pragma once
+
+#include "device/reports/DeviceDataLink.h"
+#include "patches/model/PresetFile.h"
+
+// The import of patch files into chosen patch slots: the batch lives in the
+// engine (importFiles, importTargets, importIndex, uploadBatchActive), each
+// file is tested whole, given its target's number and a fresh CRC and sent as
+// one bulk upload; the next file follows when the engine says the upload
+// ended. A refused file sends nothing and ends the batch. Dialogs belong to
+// the view, which plugs them in below. Message thread only.
+class PresetImport : private MIDIListener
+{
+public:
+    // What became of one file. A refused file carries the alert to show
+    // (untranslated); a sent one carries none.
+    struct FileResult
+    {
+        PresetFile::Problem problem = PresetFile::Problem::none;
+        bool sent = false;
+        juce::String alertTitle, alertMessage;
+    };
+
+    PresetImport (MIDIMSGProcess& engine, DeviceDataLink& link);
+    ~PresetImport() override;
+
+    // The view's user-IR question, asked before the first file is loaded:
+    // true lets the import go on. On false the batch is dropped here; the
+    // view closes its own windows. Unset: the import goes on.
+    std::function<bool()> checkImportPresetIRState;
+    // A file of a running batch was refused: the view shows the alert and
+    // closes its windows.
+    std::function<void (const FileResult&)> fileRefused;
+
+    // The import target window's confirmation: one target (0..299) per file,
+    // in loading order. Stores the batch and loads the first file; false
+    // when nothing was sent (cancelled, refused or an empty batch).
+    bool startImport (const juce::Array<short>& targets, const juce::Array<juce::File>& files);
+
+    // Tests importFiles[importIndex] and uploads it into
+    // importTargets[importIndex]. A refused file changes nothing.
+    FileResult readPresetFile();
+
+    // True while the batch still asks the user-IR question and one of its
+    // files carries the user-IR flag.
+    bool batchNeedsIRQuestion() const;
+
+    // Every target that received an upload, for the names to be read back
+    // after the import; the shell empties it.
+    juce::Array<short> importedPatches;
+
+private:
+    void bigData_transmission_next() override;
+    // Loads the current file; a refusal ends the batch and is reported.
+    bool loadCurrentFile();
+    static FileResult refused (PresetFile::Problem problem);
+
+    MIDIMSGProcess& engine;
+    DeviceDataLink& link;
+
+    JUCE_DECLARE_NON_COPYABLE (PresetImport)
+};
