@@ -95,9 +95,13 @@ TEST (PresetImport, ExportThenImportChangesOnlyTheTargetNumberAndTheCrc)
     const auto file = rig.exportPatch (5);
     rig.presets.getPatch (120).setDataLoaded (true);
     const auto exported = rig.presets.getPatch (5);
+    rig.unit.clearLog();
 
     ASSERT_TRUE (rig.import.startImport ({120}, {file}));
     rig.runOut();
+    // The target and the announcement go out once each.
+    EXPECT_EQ (rig.unit.countReceived (CMD_UPLOAD_TARGET_PATCH), 1);
+    EXPECT_EQ (rig.unit.countReceived (CMD_PATCH_DATA), 1);
 
     ASSERT_EQ (rig.unitBulk.uploads.size(), 1u);
     const auto& upload = rig.unitBulk.uploads[0];
