@@ -115,7 +115,7 @@ struct BulkLinkTest : ::testing::Test
     }
 
     DeviceLinkRig rig;
-    BulkTransferLink link{rig.engine};
+    BulkTransferLink link{rig.engine, BulkTransferLink::servedProductId};
     TransferListener heard{rig.engine};
 };
 } // namespace
@@ -222,7 +222,7 @@ TEST (BulkLink, FaultTable)
         SCOPED_TRACE (c.name);
         DeviceLinkRig rig;
         rig.connect();
-        BulkTransferLink link (rig.engine);
+        BulkTransferLink link (rig.engine, BulkTransferLink::servedProductId);
         TransferListener heard (rig.engine);
         ReplayedValues replayed (rig.engine);
         SimBulkTransfers unitBulk (rig.unit);

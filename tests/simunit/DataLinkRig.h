@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/reports/DeviceDataLink.h"
+#include "device/DeviceContext.h"
 #include "simunit/DeviceLinkRig.h"
 #include "simunit/ModelUnit.h"
 #include "simunit/RecordingListener.h"
@@ -118,11 +118,22 @@ struct ReadOutStarter : public MIDIListener
     bool enabled = true;
 };
 
-// The device link with fresh stores and the report handlers, a simulated
-// unit with varied data of its own behind it, on a test clock.
-struct DataLinkRig : public DeviceLinkRig
+// A device context without a connection road (the report groups' tests play
+// its part and start the read-out themselves), a simulated unit with varied
+// data of its own behind it, on a test clock.
+struct DataLinkRig
 {
     DataLinkRig() { model.fillVaried(); }
+
+    // Advances the clock by whole ticks.
+    void ticks (int count) { clock.advance (count * MIDIManager::tickIntervalMs); }
+    // Plugs the unit in and runs until it has answered the readiness query.
+    void connect()
+    {
+        unit.plugIn();
+        for (int i = 0; i < 40 && !manager.isCanSendUserMsg; ++i)
+            ticks (1);
+    }
 
     // Connects without starting the read-out.
     void connectQuietly()
@@ -134,10 +145,16 @@ struct DataLinkRig : public DeviceLinkRig
     // Sends what the unit has to say and lets the host handle it.
     void deliver() { clock.runPending(); }
 
-    PresetManager presets;
-    ZDGlobalManager globals;
-    ZDIRManager irs;
-    DeviceDataLink link{engine, {presets, globals, irs}};
+    ManualScheduler clock;
+    SimulatedUnit unit{clock};
+    DeviceContext device{unit, clock, nullptr};
+    MIDIManager& manager = device.getManager();
+    MIDIMSGProcess& engine = device.getEngine();
+    PresetManager& presets = device.getPresets();
+    ZDGlobalManager& globals = device.getGlobals();
+    ZDIRManager& irs = device.getIRs();
+    DeviceDataLink& link = device.getLink();
+    RoadStandIn shell{engine};
     UnitModel model;
     ModelUnit modelUnit{unit, model};
     ReadOutStarter starter{engine, link};
