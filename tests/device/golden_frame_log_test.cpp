@@ -5,6 +5,7 @@
 // folder (golden_frame_log.actual.txt) to be reviewed and copied over.
 #include "patches/model/PresetImport.h"
 #include "simunit/RoadRig.h"
+#include "support/Hex.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -44,54 +45,100 @@ struct ExportStandIn : MIDIListener
     DeviceDataLink& link;
 };
 
-juce::String hex (const ByteVector& bytes) { return juce::String::toHexString (bytes.data(), (int)bytes.size(), 0); }
-
 juce::StringArray frameLog (const SimulatedUnit& unit, juce::int64 start)
 {
     juce::StringArray lines;
     for (const auto& r : unit.receivedFrames())
         lines.add (juce::String (r.timeMs - start) + " " + (r.frame.format == formatRaw ? "R " : "N ") +
-                   juce::String::toHexString ((juce::int64)r.frame.command).paddedLeft ('0', 8) + " " +
-                   hex (r.frame.payload));
+                   testsupport::hexCode (r.frame.command) + " " + testsupport::hexBytes (r.frame.payload).toLowerCase());
     return lines;
 }
 
-// A whole connection, an export read of three patches, an import of two files
-// and a rename of a user IR, each run until it has settled.
-juce::StringArray runSession (RoadRig& rig, const juce::File& folder)
+// The unit's side of a session: a simulated unit with varied data of its
+// own, serving every download from its model.
+struct UnitSide
 {
-    const auto start = rig.clock.now();
-    // The end of an import asks which patch is current.
-    rig.unit.onRequest (CMD_QUERY_CURRENT_PATCH,
-                        [&rig] (const SimFrame&) { rig.modelUnit.sendCurrentPatch (rig.model.currentPatch); });
-
-    EXPECT_TRUE (rig.connect());
-    rig.ticks (10);
-
-    ExportStandIn exporter (rig.engine, rig.link);
-    exporter.start ({5, 9, 200});
-    for (int i = 0; i < 200 && rig.shell.count ("exportPresetChoose") == 0; ++i)
-        rig.ticks (1);
-    EXPECT_EQ (rig.shell.count ("exportPresetChoose"), 1);
-    rig.ticks (10);
-
-    juce::Array<juce::File> files;
-    for (int patch : {5, 9})
+    explicit UnitSide (Scheduler& clock) : unit (clock)
     {
-        files.add (folder.getChildFile ("patch" + juce::String (patch) + ".prst"));
-        EXPECT_TRUE (PresetFile::fromPatch (rig.presets.getPatch (patch), patch).save (files.getLast()).wasOk());
+        model.fillVaried();
+        serveDownloadsFromModel (bulk, model);
+        // The end of an import asks which patch is current.
+        unit.onRequest (CMD_QUERY_CURRENT_PATCH,
+                        [this] (const SimFrame&) { modelUnit.sendCurrentPatch (model.currentPatch); });
     }
-    PresetImport import (rig.engine, rig.link);
-    EXPECT_TRUE (import.startImport ({20, 21}, files));
-    rig.ticks (100);
-    EXPECT_EQ (rig.unitBulk.uploads.size(), 2u);
 
-    EXPECT_TRUE (rig.link.irNames.rename (37, "Golden cab"));
-    rig.ticks (10);
+    SimulatedUnit unit;
+    UnitModel model;
+    ModelUnit modelUnit{unit, model};
+    SimBulkTransfers bulk{unit};
+};
 
-    EXPECT_TRUE (rig.unit.failures().empty());
-    return frameLog (rig.unit, start);
-}
+// The program's side, built as the application builds it, behind a tap that
+// can be moved to another unit.
+struct Session
+{
+    Session() { shell.road = &device.getRoad(); }
+
+    void ticks (int count) { clock.advance (count * MIDIManager::tickIntervalMs); }
+
+    // A whole connection, an export read of three patches, an import of two
+    // files and a rename of a user IR, each run until it has settled.
+    juce::StringArray run (const juce::File& folder)
+    {
+        const auto start = clock.now();
+        auto& presets = device.getPresets();
+        auto& link = device.getLink();
+
+        side->unit.plugIn();
+        for (int i = 0; i < 100 && shell.presetsLoaded == 0; ++i)
+            ticks (1);
+        EXPECT_EQ (shell.presetsLoaded, 1);
+        ticks (10);
+
+        ExportStandIn exporter (device.getEngine(), link);
+        exporter.start ({5, 9, 200});
+        for (int i = 0; i < 200 && shell.count ("exportPresetChoose") == 0; ++i)
+            ticks (1);
+        EXPECT_EQ (shell.count ("exportPresetChoose"), 1);
+        ticks (10);
+
+        juce::Array<juce::File> files;
+        for (int patch : {5, 9})
+        {
+            files.add (folder.getChildFile ("patch" + juce::String (patch) + ".prst"));
+            EXPECT_TRUE (PresetFile::fromPatch (presets.getPatch (patch), patch).save (files.getLast()).wasOk());
+        }
+        PresetImport import (device.getEngine(), link);
+        EXPECT_TRUE (import.startImport ({20, 21}, files));
+        ticks (100);
+        EXPECT_EQ (side->bulk.uploads.size(), 2u);
+
+        EXPECT_TRUE (link.irNames.rename (37, "Golden cab"));
+        ticks (10);
+
+        EXPECT_TRUE (side->unit.failures().empty());
+        return frameLog (side->unit, start);
+    }
+
+    // The unit goes away and the context starts again, as just built, with
+    // a fresh unit behind the port.
+    void resetWithFreshUnit()
+    {
+        side->unit.unplug();
+        ticks (5);
+        device.reset();
+        shell.clear();
+        auto fresh = std::make_unique<UnitSide> (clock);
+        tap.setInner (fresh->unit);
+        side = std::move (fresh);
+    }
+
+    ManualScheduler clock;
+    std::unique_ptr<UnitSide> side = std::make_unique<UnitSide> (clock);
+    TapTransport tap{side->unit};
+    testsupport::ShellStandIn shell{clock};
+    DeviceContext device{tap, clock, &shell};
+};
 
 struct TempFolder
 {
@@ -125,6 +172,16 @@ void expectGolden (const juce::StringArray& lines, const juce::String& actualNam
 TEST (GoldenFrameLog, AWholeSessionSendsTheRecordedFrames)
 {
     TempFolder temp;
-    RoadRig rig;
-    expectGolden (runSession (rig, temp.folder), "golden_frame_log.actual.txt");
+    Session session;
+    expectGolden (session.run (temp.folder), "golden_frame_log.actual.txt");
+}
+
+// A context reset after a whole session behaves as a freshly built one.
+TEST (GoldenFrameLog, AResetContextSendsTheSameFramesAsAFreshOne)
+{
+    TempFolder first, second;
+    Session session;
+    session.run (first.folder);
+    session.resetWithFreshUnit();
+    expectGolden (session.run (second.folder), "golden_frame_log.after_reset.txt");
 }

@@ -3,106 +3,10 @@
 #include "device/DeviceContext.h"
 #include "simunit/DeviceLinkRig.h"
 #include "simunit/ModelUnit.h"
-#include "simunit/RecordingListener.h"
-
-namespace juce
-{
-// Readable failures of event list comparisons.
-inline void PrintTo (const StringArray& a, std::ostream* os) { *os << "[" << a.joinIntoString (" | ") << "]"; }
-} // namespace juce
+#include "support/EventRecorder.h"
 
 namespace simunit
 {
-// Writes down the events of the unit's reports, one line each, with their
-// arguments ("globalGeneralSettingValueChanged 00000802 -61").
-struct ReportRecorder : public RecordingListener
-{
-    using RecordingListener::RecordingListener;
-
-    static juce::String hex (int code) { return juce::String::toHexString (code).paddedLeft ('0', 8); }
-
-    void globalSettingsLoaded() override { add ("globalSettingsLoaded"); }
-    void globalGeneralSettingValueChanged (int code, short value) override
-    {
-        add ("globalGeneralSettingValueChanged " + hex (code) + " " + juce::String (value));
-    }
-    void MIDIListener_MIDIValueChanged (int code, short value) override
-    {
-        add ("MIDIValueChanged " + hex (code) + " " + juce::String (value));
-    }
-    void MIDIListener_globalEQValueChanged (short index, float value) override
-    {
-        add ("globalEQValueChanged " + juce::String (index) + " " + juce::String (value));
-    }
-    void MIDIListener_globalEQSwitchChanged (int code, short value) override
-    {
-        add ("globalEQSwitchChanged " + hex (code) + " " + juce::String (value));
-    }
-    void moduleAlgorithmChanged (short m) override { add ("moduleAlgorithmChanged " + juce::String (m)); }
-    void chainRoutingChanged() override { add ("chainRoutingChanged"); }
-    void presetListItemChanged (int mode, short index) override
-    {
-        add ("presetListItemChanged " + juce::String (mode) + " " + juce::String (index));
-    }
-    void presetSaved (short index) override { add ("presetSaved " + juce::String (index)); }
-    void currentPresetUpdated() override { add ("currentPresetUpdated"); }
-    void irNamesUpdated (short slot, bool all) override
-    {
-        add ("irNamesUpdated " + juce::String (slot) + " " + juce::String ((int)all));
-    }
-    void presetWillChange() override { add ("presetWillChange"); }
-    void updateExpViewDataListener (int code, short index) override
-    {
-        add ("updateExpViewDataListener " + hex (code) + " " + juce::String (index));
-    }
-    void currentPresetNumberChanged (short index) override
-    {
-        add ("currentPresetNumberChanged " + juce::String (index));
-    }
-    void lockScreenListener() override { add ("lockScreenListener"); }
-    void resetFactoryListener (bool done) override { add ("resetFactoryListener " + juce::String ((int)done)); }
-    void chainNodeValueChanged (int which, short value) override
-    {
-        add ("chainNodeValueChanged " + juce::String (which) + " " + juce::String (value));
-    }
-    void transferProgress (short current, short total) override
-    {
-        add ("transferProgress " + juce::String (current) + " " + juce::String (total));
-    }
-    void transferFinished() override { add ("transferFinished"); }
-    void dspUsageChanged (int value) override { add ("dspUsageChanged " + juce::String (value)); }
-    void algorithmStateChanged (int category, int code, int value) override
-    {
-        add ("algorithmStateChanged " + juce::String (category) + " " + hex (code) + " " + juce::String (value));
-    }
-    void moduleParameterChanged (short m, short p) override
-    {
-        add ("moduleParameterChanged " + juce::String (m) + " " + juce::String (p));
-    }
-    void patchVolumeChanged() override { add ("patchVolumeChanged"); }
-    void patchTempoChanged() override { add ("patchTempoChanged"); }
-    void dspOverloadListener (bool overloaded) override
-    {
-        add ("dspOverloadListener " + juce::String ((int)overloaded));
-    }
-    void dataRequestStateChanged (bool show, juce::String title, juce::String message) override
-    {
-        add ("dataRequestStateChanged " + juce::String ((int)show) + " [" + title + "] [" + message + "]");
-    }
-    void deviceTextReceived (juce::String text, int index) override
-    {
-        add ("deviceTextReceived " + juce::String (index) + " [" + text + "]");
-    }
-    void deviceStatusReceived (const juce::MidiMessage& m) override
-    {
-        add ("deviceStatusReceived " + juce::String (m.getRawDataSize()));
-    }
-    void deviceStatusShortReceived (const juce::MidiMessage& m) override
-    {
-        add ("deviceStatusShortReceived " + juce::String (m.getRawDataSize()));
-    }
-};
-
 // The shell's start of the read-out: in normal mode, once the unit is ready.
 struct ReadOutStarter : public MIDIListener
 {

@@ -14,16 +14,20 @@ namespace simunit
 class TapTransport : public MidiTransport
 {
 public:
-    explicit TapTransport (MidiTransport& inner) : inner (inner) {}
+    explicit TapTransport (MidiTransport& inner) : inner (&inner) {}
+
+    // Another transport behind the tap from now on; ports opened before stay
+    // with the old one.
+    void setInner (MidiTransport& newInner) { inner = &newInner; }
 
     std::function<void (const juce::MidiMessage&)> onHostSent, onUnitSent;
 
-    juce::Array<Port> getInputPorts() override { return inner.getInputPorts(); }
-    juce::Array<Port> getOutputPorts() override { return inner.getOutputPorts(); }
+    juce::Array<Port> getInputPorts() override { return inner->getInputPorts(); }
+    juce::Array<Port> getOutputPorts() override { return inner->getOutputPorts(); }
 
     std::unique_ptr<Input> openInput (const juce::String& identifier, InputCallback callback) override
     {
-        return inner.openInput (identifier,
+        return inner->openInput (identifier,
                                 [this, callback] (const juce::String& source, const juce::MidiMessage& m)
                                 {
                                     if (onUnitSent)
@@ -34,7 +38,7 @@ public:
 
     std::unique_ptr<Output> openOutput (const juce::String& identifier) override
     {
-        auto output = inner.openOutput (identifier);
+        auto output = inner->openOutput (identifier);
         return output == nullptr ? nullptr : std::make_unique<TapOutput> (*this, std::move (output));
     }
 
@@ -53,7 +57,7 @@ private:
         std::unique_ptr<Output> inner;
     };
 
-    MidiTransport& inner;
+    MidiTransport* inner;
 };
 
 // The whole road on a test clock: the program's device link with fresh
