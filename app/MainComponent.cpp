@@ -1,7 +1,7 @@
 #include "app/MainComponent.h"
 
 #include "constants/ConstVar.h"
-#include "effects/DataManager.h"
+#include "effects/model/DataManager.h"
 
 MainComponent::MainComponent()
 {
