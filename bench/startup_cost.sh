@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up cost of the editor beside a bare JUCE window (one DocumentWindow of
 # 1020 x 600 with a label, built from the same JUCE libraries): both built in
-# Release, each run for 2 s under Xvfb and ended as Ctrl+C would, 7 times.
+# Release, each run for 2 s under Xvfb and ended as Ctrl+C would, 7 times
+# each, turn about.
 # Prints the median CPU time (user + system) and peak resident memory of each
 # and the editor's ratios. A figure to read, not a test: it fails only when a
 # run fails.
@@ -69,10 +70,14 @@ def run_once(program, env):
 server, display = start_display()
 try:
     env = dict(os.environ, DISPLAY=display)
-    results = {}
-    for name, program in (("bare window", bare), ("editor", editor)):
-        samples = [run_once(program, env) for _ in range(runs)]
-        results[name] = (statistics.median(s[0] for s in samples), statistics.median(s[1] for s in samples))
+    # Turn about, so that a change in the machine's load weighs on both.
+    programs = {"bare window": bare, "editor": editor}
+    samples = {name: [] for name in programs}
+    for _ in range(runs):
+        for name, program in programs.items():
+            samples[name].append(run_once(program, env))
+    results = {name: (statistics.median(s[0] for s in runs_of), statistics.median(s[1] for s in runs_of))
+               for name, runs_of in samples.items()}
 finally:
     server.terminate()
     server.wait()
