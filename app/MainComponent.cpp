@@ -5,10 +5,12 @@
 #include "device/MIDIMSGProcess.h"
 #include "device/MIDIManager.h"
 #include "device/reports/DeviceDataLink.h"
+#include "widgets/InterfaceFont.h"
 
 MainComponent::MainComponent()
 {
-    defaultLookAndFeel = DefaultLookAndFeel::install();
+    interfaceFace = InterfaceFont::open();
+    defaultLookAndFeel = DefaultLookAndFeel::install (interfaceFace);
 
     // Chooses the interface language and loads the effect catalogue.
     DataManager::getInstance();
