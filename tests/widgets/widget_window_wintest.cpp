@@ -1,0 +1,72 @@
+#include "widgets/DefaultLookAndFeel.h"
+#include "widgets/PictureLoader.h"
+#include "widgets/WidgetFixtures.h"
+#include "widgets/WidgetGallery.h"
+
+namespace
+{
+// Screenshots are kept in the build folder's artifacts/widgets/.
+juce::File artifacts()
+{
+    auto folder = testsupport::binaryDir().getParentDirectory().getChildFile ("artifacts").getChildFile ("widgets");
+    folder.createDirectory();
+    return folder;
+}
+
+void savePng (const juce::Image& image, const juce::String& name)
+{
+    auto file = artifacts().getChildFile (name + ".png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
+juce::JUCEApplicationBase* noApplication() { return nullptr; }
+
+// JUCE installs its forgiving X error handlers only in a standalone app; without
+// them the missing window-manager atoms of a bare Xvfb end the process.
+struct StandaloneForX
+{
+    StandaloneForX() { juce::JUCEApplicationBase::createInstance = &noApplication; }
+    ~StandaloneForX() { juce::JUCEApplicationBase::createInstance = nullptr; }
+};
+
+struct GalleryWindow : juce::DocumentWindow
+{
+    explicit GalleryWindow (juce::Component* content)
+        : juce::DocumentWindow ("Widgets", juce::Colour (0xff5a4e37), juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true)
+    {
+        setUsingNativeTitleBar (false);
+        setContentNonOwned (content, true);
+        setVisible (true);
+    }
+};
+} // namespace
+
+TEST (WidgetWindow, OneWidgetOfEachKindAtBothScales)
+{
+    StandaloneForX standalone;
+    // The program's own default look, as the application installs it.
+    const auto look = DefaultLookAndFeel::install();
+    testsupport::ScopedSourceResources resources;
+    testsupport::takeLoggedAssertions();
+    clearMissingPictures();
+    DataManager catalogue (testsupport::sourceResources().getChildFile ("File/algorithm.xml"));
+    ASSERT_FALSE (catalogue.effectModels.isEmpty());
+
+    for (const float scale : {1.0f, 1.2f})
+    {
+        widgetstest::ScopedScale scoped (scale);
+        widgetstest::WidgetGallery gallery (catalogue);
+        EXPECT_EQ (gallery.shownKinds().size(), 6) << gallery.shownKinds().joinIntoString ("\n");
+        GalleryWindow window (&gallery);
+        testsupport::pumpMessages (200);
+        ASSERT_TRUE (window.isOnDesktop());
+        savePng (window.createComponentSnapshot (window.getLocalBounds()),
+                 "widgets_scale_" + juce::String (scale, 1));
+    }
+    // What the skin still has to supply, for whoever draws it.
+    artifacts().getChildFile ("missing_pictures.txt").replaceWithText (missingPictures().joinIntoString ("\n") + "\n");
+    EXPECT_TRUE (testsupport::takeLoggedAssertions().isEmpty());
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
