@@ -53,6 +53,10 @@ ZDGradientsCombox::ZDGradientsCombox() : styleName (storedStyleName)
 
 ZDGradientsCombox::~ZDGradientsCombox()
 {
+    // A menu still up when the picker goes (its dialog closed under it) must
+    // not outlive the look and the header row it draws with.
+    if (menuShowing)
+        juce::PopupMenu::dismissAllActiveMenus();
     menu.clear();
     textButton.reset();
     popupItem.reset();
@@ -107,11 +111,14 @@ void ZDGradientsCombox::buttonClicked (juce::Button*)
                        .withStandardItemHeight (scaled (mode == 1 ? 20 : 25));
     // Shown without a modal loop: device events while it is open may delete
     // the dialog holding the picker, and then the answer goes nowhere.
+    menuShowing = true;
     menu.showMenuAsync (options,
                         [safe = juce::WeakReference<ZDGradientsCombox> (this)] (int result)
                         {
-                            if (safe != nullptr)
-                                safe->menuFinished (result);
+                            if (safe == nullptr)
+                                return;
+                            safe->menuShowing = false;
+                            safe->menuFinished (result);
                         });
 }
 

@@ -170,6 +170,23 @@ TEST_F (LooksTest, LinearSliderFillAndLayout)
     slider.setLookAndFeel (nullptr);
 }
 
+TEST_F (LooksTest, KnobLookLiftsTheValueBoxAndDarkensIt)
+{
+    KnobLookAndFeel look;
+    juce::Slider knob (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::TextBoxBelow);
+    knob.setLookAndFeel (&look);
+    knob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 50, 10);
+    knob.setSize (100, 120);
+    const auto layout = look.getSliderLayout (knob);
+    EXPECT_EQ (layout.textBoxBounds.getY(), 98); // 120 - 10 - 12
+    EXPECT_EQ (layout.textBoxBounds.getHeight(), 10);
+    std::unique_ptr<juce::Label> box (look.createSliderTextBox (knob));
+    EXPECT_EQ (box->findColour (juce::Label::backgroundColourId), juce::Colour (0xff000000));
+    EXPECT_EQ (box->findColour (juce::Label::textColourId), juce::Colour (0xffffffff));
+    EXPECT_EQ (box->findColour (juce::Label::outlineColourId).getAlpha(), 0);
+    knob.setLookAndFeel (nullptr);
+}
+
 TEST_F (LooksTest, StylePickerLabelsAndChoices)
 {
     PresetManager store;

@@ -108,7 +108,7 @@ TEST_F (WidgetTest, RangesJuceRefusesAreHeldAndPaintQuietly)
     pictures.writeFilmstrip();
     pictures.writeLamps();
     auto w = widgetsFrom (R"(<a>
-        <Combox Name="One"><o Name="Only"/></Combox>
+        <Combox Name="One" ID="12"><o Name="Only"/></Combox>
         <Combox Name="None"/>
         <Knob Name="Flat" DisplayMin="5" DisplayMax="5" DefaultValue="9"/>
         <Slider Name="Flat" DisplayMin="2" DisplayMax="2"/>
@@ -121,6 +121,11 @@ TEST_F (WidgetTest, RangesJuceRefusesAreHeldAndPaintQuietly)
     EXPECT_EQ (one.step, 0);
     EXPECT_EQ (none.displayMax, -1);
     EXPECT_TRUE (one.holdsValue());
+    EXPECT_EQ (one.kind, 3);
+    EXPECT_EQ (one.paramId, 12);
+    EXPECT_EQ (paramIdOf (one), 12);
+    EXPECT_EQ (one.items[0]->label, "Only");
+    EXPECT_EQ (none.index, 1);
     EXPECT_TRUE (none.holdsValue());
 
     auto& knob = *w->knobs[0];

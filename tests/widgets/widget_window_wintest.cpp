@@ -2,6 +2,7 @@
 #include "widgets/PictureLoader.h"
 #include "widgets/WidgetFixtures.h"
 #include "widgets/WidgetGallery.h"
+#include "widgets/ZDGradientsCombox.h"
 
 namespace
 {
@@ -69,4 +70,40 @@ TEST (WidgetWindow, OneWidgetOfEachKindAtBothScales)
     artifacts().getChildFile ("missing_pictures.txt").replaceWithText (missingPictures().joinIntoString ("\n") + "\n");
     EXPECT_TRUE (testsupport::takeLoggedAssertions().isEmpty());
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+TEST (WidgetWindow, PickerDeletedWhileItsMenuIsOpenHearsNothing)
+{
+    StandaloneForX standalone;
+    testsupport::takeLoggedAssertions();
+    juce::Component content;
+    content.setSize (300, 200);
+    GalleryWindow window (&content);
+    int reports = 0;
+    auto picker = std::make_unique<ZDGradientsCombox>();
+    picker->mode = 0;
+    picker->items = {"P1", "P2"};
+    picker->menuParent = &content;
+    picker->onSelect = [&reports] (juce::int16) { ++reports; };
+    content.addAndMakeVisible (*picker);
+    picker->setBounds (10, 10, 100, 30);
+    testsupport::pumpMessages (50);
+
+    // Escape (a dismissed menu) changes nothing.
+    picker->textButton->setButtonText ("P2");
+    picker->textButton->triggerClick();
+    testsupport::pumpMessages (100);
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()); // the menu was up
+    testsupport::pumpMessages (100);
+    EXPECT_EQ (picker->textButton->getButtonText(), "P2");
+    EXPECT_EQ (reports, 0);
+
+    picker->textButton->triggerClick();
+    testsupport::pumpMessages (100);
+    // A device event empties the open-window list while the menu is up.
+    picker.reset();
+    juce::PopupMenu::dismissAllActiveMenus();
+    testsupport::pumpMessages (100);
+    EXPECT_EQ (reports, 0);
+    EXPECT_TRUE (testsupport::takeLoggedAssertions().isEmpty());
 }
