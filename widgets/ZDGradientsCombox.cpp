@@ -33,8 +33,8 @@ void ZDGradientsComboxPopupMenuItem::paint (juce::Graphics& g)
     g.fillAll (juce::Colour (0xff5a4e37));
     g.setColour (juce::Colours::white);
     g.setFont (juce::Font (scaledf (12)));
-    g.drawText (TRANS ("Style"), (int)(getWidth() * 0.05), 0, getWidth(), getHeight(),
-                juce::Justification::centredLeft, true);
+    g.drawText (TRANS ("Style"), (int)(getWidth() * 0.05), 0, getWidth(), getHeight(), juce::Justification::centredLeft,
+                true);
 }
 
 void ZDGradientsComboxPopupMenuItem::resized()

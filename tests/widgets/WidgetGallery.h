@@ -97,7 +97,8 @@ public:
         {
             auto& t = tiles[(size_t)i];
             const auto area = tileArea (i);
-            t.widget->setTopLeftPosition (t.panelBounds.getPosition() + area.getPosition() + juce::Point<int> (0, captionH));
+            t.widget->setTopLeftPosition (t.panelBounds.getPosition() + area.getPosition() +
+                                          juce::Point<int> (0, captionH));
         }
         const float s = ConstVar::getInstance()->rate;
         auto row = getLocalBounds().removeFromBottom ((int)(40 * s)).reduced ((int)(6 * s));
@@ -143,13 +144,32 @@ private:
         juce::String kindName;
         switch (kind)
         {
-        case catalogue::WidgetKind::knob: t.widget = w.knobs[0]; kindName = "Knob"; break;
-        case catalogue::WidgetKind::slider: t.widget = w.sliders[0]; kindName = "Slider"; break;
-        case catalogue::WidgetKind::combox: t.widget = w.comboxes[0]; kindName = "Combox"; break;
-        case catalogue::WidgetKind::switchButton: t.widget = w.switches[0]; kindName = "Switch"; break;
-        case catalogue::WidgetKind::textEditor: t.widget = w.textEditors[0]; kindName = "TextEditor"; break;
-        case catalogue::WidgetKind::combobox: t.widget = w.comboBoxes[0]; kindName = "Combobox"; break;
-        case catalogue::WidgetKind::other: return;
+        case catalogue::WidgetKind::knob:
+            t.widget = w.knobs[0];
+            kindName = "Knob";
+            break;
+        case catalogue::WidgetKind::slider:
+            t.widget = w.sliders[0];
+            kindName = "Slider";
+            break;
+        case catalogue::WidgetKind::combox:
+            t.widget = w.comboxes[0];
+            kindName = "Combox";
+            break;
+        case catalogue::WidgetKind::switchButton:
+            t.widget = w.switches[0];
+            kindName = "Switch";
+            break;
+        case catalogue::WidgetKind::textEditor:
+            t.widget = w.textEditors[0];
+            kindName = "TextEditor";
+            break;
+        case catalogue::WidgetKind::combobox:
+            t.widget = w.comboBoxes[0];
+            kindName = "Combobox";
+            break;
+        case catalogue::WidgetKind::other:
+            return;
         }
         if (auto* editor = dynamic_cast<ZDTextEditor*> (t.widget))
             editor->setText (juce::String ((int)editor->defaultValue), false);

@@ -96,7 +96,7 @@ TEST_F (LooksTest, NoBordsComboArrowAndMenuItems)
         look.drawComboBox (g, 100, 20, false, 0, 0, 0, 0, box);
     }
     EXPECT_GT (canvas.getPixelAt (92, 9).getAlpha(), 100); // inside (87.6, 7.2) (96.4, 7.2) (92, 12.6)
-    EXPECT_EQ (canvas.getPixelAt (50, 10).getAlpha(), 0); // no background, no outline
+    EXPECT_EQ (canvas.getPixelAt (50, 10).getAlpha(), 0);  // no background, no outline
     EXPECT_EQ (canvas.getPixelAt (0, 0).getAlpha(), 0);
 
     const auto separatorRow = [&look] (int h)

@@ -35,7 +35,8 @@ struct StandaloneForX
 struct GalleryWindow : juce::DocumentWindow
 {
     explicit GalleryWindow (juce::Component* content)
-        : juce::DocumentWindow ("Widgets", juce::Colour (0xff5a4e37), juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true)
+        : juce::DocumentWindow ("Widgets", juce::Colour (0xff5a4e37),
+                                juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true)
     {
         setUsingNativeTitleBar (false);
         setContentNonOwned (content, true);
@@ -63,8 +64,7 @@ TEST (WidgetWindow, OneWidgetOfEachKindAtBothScales)
         GalleryWindow window (&gallery);
         testsupport::pumpMessages (200);
         ASSERT_TRUE (window.isOnDesktop());
-        savePng (window.createComponentSnapshot (window.getLocalBounds()),
-                 "widgets_scale_" + juce::String (scale, 1));
+        savePng (window.createComponentSnapshot (window.getLocalBounds()), "widgets_scale_" + juce::String (scale, 1));
     }
     // What the skin still has to supply, for whoever draws it.
     artifacts().getChildFile ("missing_pictures.txt").replaceWithText (missingPictures().joinIntoString ("\n") + "\n");
