@@ -1,6 +1,7 @@
 #include "device/BulkTransferLink.h"
 
-BulkTransferLink::BulkTransferLink (MIDIMSGProcess& e, int product) : engine (e), productId (product)
+BulkTransferLink::BulkTransferLink (MIDIMSGProcess& e, int product, const TransferJobs& j)
+    : engine (e), productId (product), jobs (j)
 {
     engine.setCommandHandler ({CMD_BULK_BEGIN, CMD_BULK_READY, CMD_BULK_PACKET_UNIT, CMD_BULK_END},
                               MIDIMSGProcess::HandlerGate::always,
@@ -9,16 +10,15 @@ BulkTransferLink::BulkTransferLink (MIDIMSGProcess& e, int product) : engine (e)
                                   const auto& f = received.frame;
                                   transfer.handleFrame (f.command(), f.bytes + SysEx::payloadOffset, f.payloadSize());
                               });
-    engine.bulkTimerExpired = [this] (int timerId) { transfer.timerExpired (timerId); };
-    engine.dropRunningTransfer = [this] { transfer.abandon(); };
+    engine.setBulkTransferHooks ([this] (int timerId) { transfer.timerExpired (timerId); },
+                                 [this] { transfer.abandon(); });
     engine.addListener (this);
 }
 
 BulkTransferLink::~BulkTransferLink()
 {
     engine.removeListener (this);
-    engine.bulkTimerExpired = nullptr;
-    engine.dropRunningTransfer = nullptr;
+    engine.setBulkTransferHooks (nullptr, nullptr);
     for (auto code : {CMD_BULK_BEGIN, CMD_BULK_READY, CMD_BULK_PACKET_UNIT, CMD_BULK_END})
         engine.removeCommandHandler (code);
     engine.stopTimer (MIDIMSGProcess::TIMER_BULK_DOWNLOAD);
@@ -89,16 +89,19 @@ const juce::Array<juce::uint8>& BulkTransferLink::getBulkBuffer() const { return
 BulkTransfer::Queues BulkTransferLink::getQueues() const
 {
     BulkTransfer::Queues q;
-    q.exportReadActive = engine.exportReadActive;
-    q.exportReadIndex = engine.exportReadIndex;
-    q.exportReadCount = engine.exportReadList.size();
-    q.uploadBatchActive = engine.uploadBatchActive;
-    q.importFileCount = engine.importFiles.size();
-    q.importIndex = engine.importIndex;
-    q.importTargetCount = engine.importTargets.size();
-    q.irUploadFileCount = engine.irUploadFiles.size();
-    q.irUploadIndex = engine.irUploadIndex;
-    q.irUploadSlotCount = engine.irUploadSlots.size();
+    const auto& fetch = jobs.fetch();
+    const auto& import = jobs.import();
+    const auto& irUpload = jobs.irUpload();
+    q.exportReadActive = fetch.active();
+    q.exportReadIndex = fetch.index();
+    q.exportReadCount = fetch.patches().size();
+    q.uploadBatchActive = jobs.uploadBatchActive();
+    q.importFileCount = import.files().size();
+    q.importIndex = import.index();
+    q.importTargetCount = import.targets().size();
+    q.irUploadFileCount = irUpload.files().size();
+    q.irUploadIndex = irUpload.nextIndex();
+    q.irUploadSlotCount = irUpload.slots().size();
     return q;
 }
 

@@ -2,6 +2,7 @@
 
 #include "device/BulkTransfer.h"
 #include "device/MIDIMSGProcess.h"
+#include "device/TransferJobs.h"
 
 // The bulk transfer protocol plugged into the engine: while it lives it takes
 // the four bulk codes the unit sends and the engine's two bulk timers, sends
@@ -13,7 +14,8 @@ class BulkTransferLink : private BulkTransfer::Host, private MIDIListener
 public:
     // productId: the unit's product; only the one this program serves gets
     // its downloads replayed.
-    BulkTransferLink (MIDIMSGProcess& engine, int productId);
+    // jobs: what the end of a transfer and its progress are measured by.
+    BulkTransferLink (MIDIMSGProcess& engine, int productId, const TransferJobs& jobs);
     ~BulkTransferLink() override;
 
     // The product this program serves.
@@ -59,6 +61,7 @@ private:
 
     MIDIMSGProcess& engine;
     const int productId;
+    const TransferJobs& jobs;
 
     JUCE_DECLARE_NON_COPYABLE (BulkTransferLink)
 };
