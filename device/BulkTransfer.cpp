@@ -162,13 +162,7 @@ void BulkTransfer::handleDownloadPacket (const juce::uint8* payload, int size)
     {
         requestPacket (packetNumber);
         host.startTimer (TIMER_BULK_DOWNLOAD, timerPeriodMs);
-        const auto queues = host.getQueues();
-        const auto type = host.getTransmissionType();
-        if (queues.exportReadActive)
-            host.transferProgress (queues.exportReadIndex + 1, queues.exportReadCount);
-        else if (type == TRANSMISSION_PATCH_DATA || type == TRANSMISSION_IR_DATA ||
-                 type == TRANSMISSION_PATCH_SETTINGS || type == TRANSMISSION_PATCH_DSP_RESOURCES)
-            host.transferProgress (packetNumber, (int)count);
+        host.downloadProgress (packetNumber, (int)count);
         return;
     }
     finishDownload();
@@ -284,15 +278,7 @@ void BulkTransfer::handleAcknowledgement (const juce::uint8* payload, int size)
 
     ++packetNumber;
     sendUploadPacket (packetNumber);
-
-    const auto queues = host.getQueues();
-    const auto type = host.getTransmissionType();
-    if (queues.uploadBatchActive && queues.importFileCount > 0)
-        host.transferProgress (queues.importIndex + 1, queues.importTargetCount);
-    else if (queues.uploadBatchActive && queues.irUploadFileCount >= 2)
-        host.transferProgress (queues.irUploadIndex + 1, queues.irUploadSlotCount);
-    else if (type == TRANSMISSION_PATCH_DATA || type == TRANSMISSION_IR_DATA || type == TRANSMISSION_PATCH_SETTINGS)
-        host.transferProgress (packetNumber + 1, (int)count);
+    host.uploadProgress (packetNumber + 1, (int)count);
 }
 
 void BulkTransfer::handleEnd (const juce::uint8* payload, int size)
@@ -330,16 +316,7 @@ void BulkTransfer::completeTransfer (TRANSMISSION_STATE oldState)
 {
     clearTransfer();
     host.setTransmissionStateValue (TRANSMISSION_IDLE);
-
-    const auto q = host.getQueues();
-    if (q.exportReadActive && (std::int16_t) (q.exportReadIndex + 1) != q.exportReadCount)
-        host.transmissionNext();
-    else if (q.importFileCount > 0 && q.uploadBatchActive && q.importIndex + 1 != q.importTargetCount)
-        host.transmissionNext();
-    else if (q.irUploadFileCount > 0 && q.uploadBatchActive && q.irUploadIndex + 1 != q.irUploadSlotCount)
-        host.transmissionNext();
-    else
-        host.transmissionComplete (oldState);
+    host.transferCompleted (oldState);
 }
 
 void BulkTransfer::fail (Failure reason, bool tellUnit)

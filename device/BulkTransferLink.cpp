@@ -86,25 +86,6 @@ void BulkTransferLink::setTransmissionStateValue (TRANSMISSION_STATE state) { en
 TRANSMISSION_TYPE BulkTransferLink::getTransmissionType() const { return engine.transmissionType; }
 const juce::Array<juce::uint8>& BulkTransferLink::getBulkBuffer() const { return engine.bulkBuffer; }
 
-BulkTransfer::Queues BulkTransferLink::getQueues() const
-{
-    BulkTransfer::Queues q;
-    const auto& fetch = jobs.fetch();
-    const auto& import = jobs.import();
-    const auto& irUpload = jobs.irUpload();
-    q.exportReadActive = fetch.active();
-    q.exportReadIndex = fetch.index();
-    q.exportReadCount = fetch.patches().size();
-    q.uploadBatchActive = jobs.uploadBatchActive();
-    q.importFileCount = import.files().size();
-    q.importIndex = import.index();
-    q.importTargetCount = import.targets().size();
-    q.irUploadFileCount = irUpload.files().size();
-    q.irUploadIndex = irUpload.nextIndex();
-    q.irUploadSlotCount = irUpload.slots().size();
-    return q;
-}
-
 void BulkTransferLink::requestAnswered() { engine.stopTimer (MIDIMSGProcess::TIMER_REQUEST_RESEND); }
 
 void BulkTransferLink::replayRecord (std::uint32_t code, const juce::uint8* payload, int payloadSize)
@@ -116,18 +97,34 @@ void BulkTransferLink::replayRecord (std::uint32_t code, const juce::uint8* payl
     engine.sysExSendDeal (replayFrame (code, payload, payloadSize));
 }
 
-void BulkTransferLink::transferProgress (int current, int total)
+void BulkTransferLink::downloadProgress (int packetsReceived, int packetCount)
+{
+    TransferJobs::Progress shown;
+    if (jobs.downloadProgress (engine.transmissionType, packetsReceived, packetCount, shown))
+        reportProgress (shown.current, shown.total);
+}
+
+void BulkTransferLink::uploadProgress (int packetsSent, int packetCount)
+{
+    TransferJobs::Progress shown;
+    if (jobs.uploadProgress (engine.transmissionType, packetsSent, packetCount, shown))
+        reportProgress (shown.current, shown.total);
+}
+
+void BulkTransferLink::reportProgress (int current, int total)
 {
     engine.callListeners ([current, total] (MIDIListener& l) { l.transferProgress ((short)current, (short)total); });
 }
 
-void BulkTransferLink::transmissionNext()
+void BulkTransferLink::transferCompleted (TRANSMISSION_STATE oldState)
 {
-    engine.postToListeners ([] (MIDIListener& l) { l.bigData_transmission_next(); });
-}
+    // The job that started the transfer decides: its next item, or the end.
+    if (jobs.hasNextItem())
+    {
+        engine.postToListeners ([] (MIDIListener& l) { l.bigData_transmission_next(); });
+        return;
+    }
 
-void BulkTransferLink::transmissionComplete (TRANSMISSION_STATE oldState)
-{
     // The type is read when the call runs, as the listeners may change it.
     auto& e = engine;
     engine.post (

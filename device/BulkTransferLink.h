@@ -51,12 +51,12 @@ private:
     void setTransmissionStateValue (TRANSMISSION_STATE state) override;
     TRANSMISSION_TYPE getTransmissionType() const override;
     const juce::Array<juce::uint8>& getBulkBuffer() const override;
-    BulkTransfer::Queues getQueues() const override;
     void requestAnswered() override;
     void replayRecord (std::uint32_t code, const juce::uint8* payload, int payloadSize) override;
-    void transferProgress (int current, int total) override;
-    void transmissionNext() override;
-    void transmissionComplete (TRANSMISSION_STATE oldState) override;
+    void downloadProgress (int packetsReceived, int packetCount) override;
+    void uploadProgress (int packetsSent, int packetCount) override;
+    void transferCompleted (TRANSMISSION_STATE oldState) override;
+    void reportProgress (int current, int total);
     void transmissionFailed (BulkTransfer::Failure reason) override;
 
     MIDIMSGProcess& engine;

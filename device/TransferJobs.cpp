@@ -60,27 +60,38 @@ bool TransferJobs::hasNextItem() const noexcept
     return batchActive && (patchImport.hasNext() || irUploadJob.hasNext());
 }
 
-bool TransferJobs::downloadItemProgress (int& current, int& total) const noexcept
+bool TransferJobs::downloadProgress (TRANSMISSION_TYPE type, int packets, int count, Progress& shown) const noexcept
 {
-    if (!patchFetch.active())
-        return false;
-    current = patchFetch.index() + 1;
-    total = patchFetch.patches().size();
-    return true;
+    if (patchFetch.active())
+    {
+        shown = {patchFetch.index() + 1, patchFetch.patches().size()};
+        return true;
+    }
+    if (type == TRANSMISSION_PATCH_DATA || type == TRANSMISSION_IR_DATA || type == TRANSMISSION_PATCH_SETTINGS ||
+        type == TRANSMISSION_PATCH_DSP_RESOURCES)
+    {
+        shown = {packets, count};
+        return true;
+    }
+    return false;
 }
 
-bool TransferJobs::uploadItemProgress (int& current, int& total) const noexcept
+bool TransferJobs::uploadProgress (TRANSMISSION_TYPE type, int packets, int count, Progress& shown) const noexcept
 {
     if (batchActive && !patchImport.files().isEmpty())
     {
-        current = patchImport.index() + 1;
-        total = patchImport.targets().size();
+        shown = {patchImport.index() + 1, patchImport.targets().size()};
         return true;
     }
+    // A single IR counts its packets like any upload.
     if (batchActive && irUploadJob.files().size() >= 2)
     {
-        current = irUploadJob.nextIndex() + 1;
-        total = irUploadJob.slots().size();
+        shown = {irUploadJob.nextIndex() + 1, irUploadJob.slots().size()};
+        return true;
+    }
+    if (type == TRANSMISSION_PATCH_DATA || type == TRANSMISSION_IR_DATA || type == TRANSMISSION_PATCH_SETTINGS)
+    {
+        shown = {packets, count};
         return true;
     }
     return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/Transmission.h"
+
 #include <juce_core/juce_core.h>
 
 // The host's queued work above single requests, each an object with its own
@@ -123,12 +125,20 @@ public:
     void beginUploadBatch() noexcept { batchActive = true; }
     void endUploadBatch() noexcept { batchActive = false; }
 
-    // A finished transfer of a job has a further item to send or read.
+    // A finished transfer of a job has a further item to send or read: the
+    // job goes on (bigData_transmission_next), else the transfer's end is
+    // the batch's (bigData_transmission_complete).
     bool hasNextItem() const noexcept;
-    // Progress while a download runs / an upload is acknowledged: the job's
-    // item of its count; false when no job reports by item.
-    bool downloadItemProgress (int& current, int& total) const noexcept;
-    bool uploadItemProgress (int& current, int& total) const noexcept;
+
+    // What the progress of a transfer of `type` shows after `packets` of
+    // `count` packets: a job's item of its count while the job runs, else
+    // the packets for the types that show them; false for no progress.
+    struct Progress
+    {
+        int current = 0, total = 0;
+    };
+    bool downloadProgress (TRANSMISSION_TYPE type, int packets, int count, Progress& shown) const noexcept;
+    bool uploadProgress (TRANSMISSION_TYPE type, int packets, int count, Progress& shown) const noexcept;
 
     // The pending transfers are dropped: every job emptied as its clear()
     // says, no batch running.
