@@ -1,6 +1,7 @@
 #include "device/BulkTransfer.h"
 
 #include "device/PatchRecordStream.h"
+#include "device/SysExFrame.h"
 #include "device/stores/GlobalRecord.h"
 #include "device/stores/PatchRecord.h"
 #include "device/stores/PresetManager.h"
@@ -9,14 +10,7 @@
 
 namespace
 {
-// Values in unit frames travel as nibble bytes, most significant first.
-std::uint32_t readNibbles (const juce::uint8* p, int count) noexcept
-{
-    std::uint32_t value = 0;
-    for (int i = 0; i < count; ++i)
-        value = (value << 4) | (std::uint32_t) (p[i] & 0x0F);
-    return value;
-}
+using SysEx::readNibbles;
 
 constexpr int packetNumberNibbles = 4;
 constexpr int totalSizeNibbles = 8;
@@ -127,9 +121,7 @@ void BulkTransfer::handleBegin (const juce::uint8* payload, int size)
 
 void BulkTransfer::requestPacket (std::uint16_t number)
 {
-    juce::Array<juce::uint8> bytes{(juce::uint8) (number >> 12), (juce::uint8) ((number >> 8) & 15),
-                                   (juce::uint8) ((number >> 4) & 15), (juce::uint8) (number & 15)};
-    host.sendRawSysEx (CMD_BULK_PACKET_HOST, bytes);
+    host.sendRawSysEx (CMD_BULK_PACKET_HOST, SysEx::idx4 (number));
 }
 
 void BulkTransfer::handleDownloadPacket (const juce::uint8* payload, int size)
