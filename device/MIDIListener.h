@@ -38,6 +38,7 @@
     X (presetListItemChanged, (int mode, short index), (mode, index))                                        \
     X (presetSelectRequested, (short index), (index))                                                        \
     X (presetStyleFilterChanged, (short style), (style))                                                     \
+    X (selectAllPresets, (), ())                                                                             \
     X (presetSaved, (short index), (index))                                                                  \
     X (currentPresetUpdated, (), ())                                                                         \
     X (irNamesUpdated, (short irSlot, bool all), (irSlot, all))                                              \
