@@ -46,12 +46,15 @@ void movePatches (ZDTreeView& tree, const juce::Array<juce::ValueTree>& nodes, c
 
     tree.closeAllRows();
     for (auto* row : tree.patchRows())
-        if (row->patchIndex == presets.getCurrentPatch() && row->canBeSelected())
+    {
+        const bool current = row->patchIndex == presets.getCurrentPatch();
+        row->highlighted = current;
+        if (current && row->canBeSelected())
         {
             row->setSelected (true, true);
             tree.scrollToKeepItemVisible (row);
-            break;
         }
+    }
     engine.callListeners ([] (MIDIListener& l) { l.presetListItemChanged (1, 0); });
     if (openness != nullptr)
         tree.restoreOpennessState (*openness, false);

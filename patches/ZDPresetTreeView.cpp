@@ -137,12 +137,15 @@ ZDPresetTreeView::ZDPresetTreeView (DeviceContext& d) : treeView (*this, d.getMa
     treeView.setColour (juce::TreeView::backgroundColourId, juce::Colour (0x00000000));
     treeView.clearSelectedItems();
     addAndMakeVisible (treeView);
-    rebuildPresetTree ({}, -1);
+    treeView.addMouseListener (this, true);
+    // Registered first, so the rows' first refresh selects the current patch.
     getEngine().addListener (this);
+    rebuildPresetTree ({}, -1);
 }
 
 ZDPresetTreeView::~ZDPresetTreeView()
 {
+    treeView.removeMouseListener (this);
     getEngine().removeListener (this);
     // A row menu still up uses this container's look.
     if (menuShown)
@@ -174,6 +177,24 @@ void ZDPresetTreeView::rebuildPresetTree (const juce::String& filterText, int st
     createPresetTree (root, *this);
     rootItem = std::make_unique<ZDValueTreeItem> (root, this, true, 0, filterText, styleFilter);
     treeView.setRootItem (rootItem.get());
+}
+
+void ZDPresetTreeView::mouseUp (const juce::MouseEvent& e)
+{
+    finishClick (e.getMouseDownScreenPosition(), e.getScreenPosition());
+}
+
+void ZDPresetTreeView::finishClick (juce::Point<int> down, juce::Point<int> up)
+{
+    const int slot = armedClickSlot;
+    armedClickSlot = -1;
+    if (!PresetManager::isValidPatch (slot) || slot == getPresets().getCurrentPatch())
+        return;
+    if (std::abs (up.x - down.x) > 9 || std::abs (up.y - down.y) > 4)
+        return;
+    for (auto* row : treeView.patchRows())
+        if (row->patchIndex == slot)
+            return selectPatch (*row);
 }
 
 void ZDPresetTreeView::selectPatch (const ZDValueTreeItem& row) { device.getLink().requests.selectPatch (row.patchIndex); }

@@ -87,6 +87,13 @@ public:
     // selected, in row order.
     juce::Array<int> getSelectedPresetRows() const;
 
+    // A plain left click on a row arms it; the release selects its patch
+    // unless the pointer moved more than 9 pixels across or 4 down, or the
+    // row is the current patch already.
+    int armedClickSlot = -1;
+    void finishClick (juce::Point<int> downOnScreen, juce::Point<int> upOnScreen);
+    void mouseUp (const juce::MouseEvent& e) override;
+
     DeviceContext& getDevice() noexcept { return device; }
     PresetManager& getPresets() noexcept { return device.getPresets(); }
     MIDIMSGProcess& getEngine() noexcept { return device.getEngine(); }

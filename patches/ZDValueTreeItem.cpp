@@ -4,11 +4,6 @@
 #include "patches/ZDPresetTreeView.h"
 #include "patches/model/PatchTreeRules.h"
 
-namespace
-{
-constexpr int clickSlackX = 9, clickSlackY = 4;
-}
-
 ZDValueTreeItem::ZDValueTreeItem (const juce::ValueTree& n, ZDPresetTreeView* o, bool root, int slot,
                                   const juce::String& text, int style)
     : filterText (text), patchIndex (slot), styleFilter (style), node (n), owner (o), isRoot (root)
@@ -119,15 +114,9 @@ void ZDValueTreeItem::itemClicked (const juce::MouseEvent& e)
         openPatchMenu();
         return;
     }
-    if (!mods.isLeftButtonDown() && !e.mouseWasClicked() && mods.isAnyMouseButtonDown())
-        return;
-    if (patchIndex == owner->getPresets().getCurrentPatch())
-        return;
-    const auto down = e.getMouseDownScreenPosition();
-    const auto up = e.getScreenPosition();
-    if (std::abs (up.x - down.x) > clickSlackX || std::abs (up.y - down.y) > clickSlackY)
-        return;
-    owner->selectPatch (*this);
+    // The tree reports the press; the patch changes on the release (the
+    // container's mouseUp), unless the pointer moved.
+    owner->armedClickSlot = patchIndex;
 }
 
 void ZDValueTreeItem::itemDoubleClicked (const juce::MouseEvent& e)
