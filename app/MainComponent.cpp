@@ -1,10 +1,7 @@
 #include "app/MainComponent.h"
 
 #include "constants/ConstVar.h"
-#include "effects/DataManager.h"
-#include "device/MIDIMSGProcess.h"
-#include "device/MIDIManager.h"
-#include "device/reports/DeviceDataLink.h"
+#include "effects/model/DataManager.h"
 
 MainComponent::MainComponent()
 {
@@ -16,9 +13,13 @@ MainComponent::MainComponent()
     const auto size = startSizeFromSettings();
     setSize (size.width, size.height);
 
-    MIDIManager::getInstance()->startTimer (MIDIManager::tickIntervalMs);
-    // Registers with the engine; the stores and report handlers come with the link.
-    road = std::make_unique<ConnectionRoad> (*MIDIMSGProcess::getInstance(), *DeviceDataLink::getInstance(), *this);
+    // The device link on the system's MIDI ports, with this component as its
+    // road's shell; the views reach it through the getInstance() accessors.
+    DeviceContext::Settings settings;
+    settings.productId = ConstVar::getInstance()->deviceProductId;
+    device = std::make_unique<DeviceContext> (std::make_unique<JuceMidiTransport>(), std::make_unique<JuceScheduler>(),
+                                              *this, settings);
+    device->makeLive();
 }
 
 MainComponent::~MainComponent() = default;
@@ -41,14 +42,14 @@ void MainComponent::handleCommandMessage (int commandId)
     switch (commandId)
     {
         case ConnectionRoad::MSG_REQUEST_GLOBAL_SETTINGS:
-            road->requestGlobalSettings();
+            device->getRoad().requestGlobalSettings();
             break;
         case ConnectionRoad::MSG_QUERY_DEVICE_READY:
-            road->queryDeviceReady();
+            device->getRoad().queryDeviceReady();
             break;
         default:
             break;
     }
 }
 
-void MainComponent::deviceDisconnected() { road->deviceDisconnected(); }
+void MainComponent::deviceDisconnected() { device->getRoad().deviceDisconnected(); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/ConnectionRoad.h"
+#include "device/DeviceContext.h"
 #include "widgets/DefaultLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -28,7 +28,8 @@ public:
 private:
     // Declared first so it outlives every child that draws with it.
     std::unique_ptr<DefaultLookAndFeel> defaultLookAndFeel;
-    std::unique_ptr<ConnectionRoad> road;
+    // The application's device link; live while the component lives.
+    std::unique_ptr<DeviceContext> device;
 
     void postCommandMessage (int commandId) override { juce::Component::postCommandMessage (commandId); }
 

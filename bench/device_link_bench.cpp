@@ -47,14 +47,14 @@ void setWireCounters (benchmark::State& state, double cpuSeconds, double wireByt
 // costs time.
 struct HostLink
 {
-    HostLink() { shell.road = &host.road; }
+    HostLink() { shell.road = &device.getRoad(); }
 
     void tick() { clock.advance (MIDIManager::tickIntervalMs); }
 
     ManualScheduler clock;
     LoopbackTransport transport;
-    ShellLog shell{clock};
-    RoadHost host{transport, clock, shell};
+    testsupport::ShellStandIn shell{clock};
+    DeviceContext device{transport, clock, &shell};
 };
 
 // A link that has gone through the handshake and may send (no read-out).
@@ -62,9 +62,9 @@ std::unique_ptr<HostLink> readyLink()
 {
     auto link = std::make_unique<HostLink>();
     link->tick();
-    link->host.engine.handshakeState = 1;
-    link->host.engine.deviceMode = 1;
-    link->host.manager.isCanSendUserMsg = true;
+    link->device.getEngine().handshakeState = 1;
+    link->device.getEngine().deviceMode = 1;
+    link->device.getManager().isCanSendUserMsg = true;
     return link;
 }
 
@@ -201,12 +201,12 @@ void BM_ParameterEdit (benchmark::State& state)
         const int module = i % PatchRecord::numModules,
                   parameter = (i / PatchRecord::numModules) % PatchRecord::numParams;
         const float value = (float)(i % 100) * 0.01f;
-        link->host.presets.editBuffer.setFloat (PatchRecord::moduleParams.at (module, parameter), value);
+        link->device.getPresets().editBuffer.setFloat (PatchRecord::moduleParams.at (module, parameter), value);
         SysEx::Bytes payload;
         SysEx::appendU16 (payload, module);
         SysEx::appendU16 (payload, parameter);
         SysEx::appendF32 (payload, value);
-        link->host.manager.sendSysEx (CMD_MODULE_PARAMETER, payload);
+        link->device.getManager().sendSysEx (CMD_MODULE_PARAMETER, payload);
         ++i;
     }
     cpu.stop();

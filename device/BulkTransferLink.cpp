@@ -1,8 +1,6 @@
 #include "device/BulkTransferLink.h"
 
-#include "constants/ConstVar.h"
-
-BulkTransferLink::BulkTransferLink (MIDIMSGProcess& e) : engine (e)
+BulkTransferLink::BulkTransferLink (MIDIMSGProcess& e, int product) : engine (e), productId (product)
 {
     engine.setCommandHandler ({CMD_BULK_BEGIN, CMD_BULK_READY, CMD_BULK_PACKET_UNIT, CMD_BULK_END},
                               MIDIMSGProcess::HandlerGate::always,
@@ -110,7 +108,7 @@ void BulkTransferLink::replayRecord (std::uint32_t code, const juce::uint8* payl
 {
     // The replayed frames carry the unit's header only for the one product
     // this program serves; without it no frame would be taken.
-    if (ConstVar::getInstance()->deviceProductId != 6)
+    if (productId != servedProductId)
         return;
     engine.sysExSendDeal (replayFrame (code, payload, payloadSize));
 }

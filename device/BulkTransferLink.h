@@ -11,8 +11,13 @@
 class BulkTransferLink : private BulkTransfer::Host, private MIDIListener
 {
 public:
-    explicit BulkTransferLink (MIDIMSGProcess& engine);
+    // productId: the unit's product; only the one this program serves gets
+    // its downloads replayed.
+    BulkTransferLink (MIDIMSGProcess& engine, int productId);
     ~BulkTransferLink() override;
+
+    // The product this program serves.
+    static constexpr int servedProductId = 6;
 
     BulkTransfer transfer{*this};
 
@@ -53,6 +58,7 @@ private:
     void transmissionFailed (BulkTransfer::Failure reason) override;
 
     MIDIMSGProcess& engine;
+    const int productId;
 
     JUCE_DECLARE_NON_COPYABLE (BulkTransferLink)
 };

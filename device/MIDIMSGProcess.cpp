@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-MIDIMSGProcess* MIDIMSGProcess::instance = nullptr;
-
 MIDIMSGProcess::MIDIMSGProcess (MIDIManager& m) : manager (m), self (std::make_shared<MIDIMSGProcess*> (this))
 {
     for (int id : {TIMER_BULK_DOWNLOAD, TIMER_HANDSHAKE, TIMER_REQUEST_RESEND, TIMER_BULK_UPLOAD})
@@ -20,21 +18,9 @@ MIDIMSGProcess::MIDIMSGProcess (MIDIManager& m) : manager (m), self (std::make_s
 
 MIDIMSGProcess::~MIDIMSGProcess()
 {
-    if (instance == this)
-        instance = nullptr;
     manager.removeMessageListener (this);
     manager.transmissionStateSource = nullptr;
     timers.clear();
-}
-
-MIDIMSGProcess* MIDIMSGProcess::getInstance()
-{
-    if (instance == nullptr)
-    {
-        auto* created = new MIDIMSGProcess (*MIDIManager::getInstance());
-        instance = created;
-    }
-    return instance;
 }
 
 //==============================================================================

@@ -9,7 +9,7 @@
 // each accepted frame to the handler registered for its command, keeps the
 // listeners, the transfer state, the resend timers and the batch queues.
 // Everything here runs on the message thread.
-class MIDIMSGProcess : public juce::DeletedAtShutdown, public MIDIMessageListener, public EngineTimers
+class MIDIMSGProcess : public MIDIMessageListener, public EngineTimers
 {
 public:
     static constexpr int resendIntervalMs = 200;
@@ -19,10 +19,10 @@ public:
     explicit MIDIMSGProcess (MIDIManager& manager);
     ~MIDIMSGProcess() override;
 
-    // The process-wide engine, on top of MIDIManager::getInstance.
+    // The live device context's engine; null while none is live. Neither
+    // creates anything.
     static MIDIMSGProcess* getInstance();
-    // The same, or null when it does not exist (for clean-up at shutdown).
-    static MIDIMSGProcess* getInstanceWithoutCreating() noexcept { return instance; }
+    static MIDIMSGProcess* getInstanceWithoutCreating() { return getInstance(); }
 
     MIDIManager& getManager() noexcept { return manager; }
 
@@ -152,7 +152,6 @@ private:
     void sendLastRequest();
     bool isRegistered (const ListenerEntry& entry) const;
 
-    static MIDIMSGProcess* instance;
     MIDIManager& manager;
     std::map<int, std::unique_ptr<SchedulerTimer>> timers;
     std::map<CommandCode, HandlerEntry> handlers;

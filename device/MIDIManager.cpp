@@ -1,7 +1,5 @@
 #include "device/MIDIManager.h"
 
-MIDIManager* MIDIManager::instance = nullptr;
-
 MIDIManager::MIDIManager (MidiTransport& transport, Scheduler& s)
     : fsm (transport, s), scheduler (s), tick (s.createTimer ([this] { timerCallback(); }))
 {
@@ -10,22 +8,6 @@ MIDIManager::MIDIManager (MidiTransport& transport, Scheduler& s)
 MIDIManager::~MIDIManager()
 {
     tick.reset();
-    if (instance == this)
-        instance = nullptr;
-}
-
-MIDIManager* MIDIManager::getInstance()
-{
-    if (instance == nullptr)
-    {
-        auto transport = std::make_unique<JuceMidiTransport>();
-        auto scheduler = std::make_unique<JuceScheduler>();
-        auto* created = new MIDIManager (*transport, *scheduler);
-        created->ownedTransport = std::move (transport);
-        created->ownedScheduler = std::move (scheduler);
-        instance = created;
-    }
-    return instance;
 }
 
 void MIDIManager::startTimer (int intervalMs) { tick->startTimer (intervalMs); }

@@ -5,16 +5,16 @@
 #include "device/Transmission.h"
 
 // Owner of the USB-MIDI connection: ticks the connection state machine every
-// 200 ms and frames every outgoing command. The process-wide instance uses
-// the system's MIDI ports and JUCE timers; tests build their own.
-class MIDIManager : public juce::DeletedAtShutdown
+// 200 ms and frames every outgoing command. Built by the device context.
+class MIDIManager
 {
 public:
     static constexpr int tickIntervalMs = 200;
 
     MIDIManager (MidiTransport& transport, Scheduler& scheduler);
-    ~MIDIManager() override;
+    ~MIDIManager();
 
+    // The live device context's manager; null while none is live.
     static MIDIManager* getInstance();
 
     // The tick; the application starts it with 200 ms.
@@ -48,9 +48,6 @@ public:
 private:
     void fireSend (const juce::MidiMessage& message);
 
-    static MIDIManager* instance;
-    std::unique_ptr<MidiTransport> ownedTransport;
-    std::unique_ptr<Scheduler> ownedScheduler;
     Scheduler& scheduler;
     std::unique_ptr<SchedulerTimer> tick;
 

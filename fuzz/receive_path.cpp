@@ -1,8 +1,9 @@
 // Arbitrary bytes as messages from the unit: through the input port's
 // callback, the connection state machine, the engine, its report handlers
-// and bulk transfers into fresh stores, and the connection road, with every
+// and bulk transfers into the stores, and the connection road, with every
 // posted call run and the clock moved on so the resend and transfer timers
-// fire too.
+// fire too. One device context serves every input: it is reset to its
+// just-built state first, which is far cheaper than building it.
 //
 // Input layout: byte 0 chooses the set-up. Bit 0: the unit has already
 // answered the handshake and the readiness query (bit 1: in update mode).
@@ -11,8 +12,9 @@
 // rest is cut after every F7 into messages. A message that starts with
 // F9 (undefined in MIDI) is not sent: it moves the clock on by 200 ms per
 // byte instead.
+#include "device/DeviceContext.h"
 #include "simunit/LoopbackTransport.h"
-#include "simunit/RoadHost.h"
+#include "support/ShellStandIn.h"
 
 #include <cstdlib>
 
@@ -64,26 +66,18 @@ struct Link
     {
         // Whatever the host sends in answer must be a well-formed frame.
         transport.onSent = [] (const juce::MidiMessage& m) { check (wellFormed (m)); };
-        clock.advance (MIDIManager::tickIntervalMs); // finds and opens the ports
+        shell.logging = false;
+        shell.road = &device.getRoad();
     }
 
-    // The main component's part: the command messages the road posts.
-    struct Shell : ConnectionRoad::Shell
+    // The context as just built, its ports found and opened.
+    void start()
     {
-        explicit Shell (Link& l) : link (l) {}
-        void postCommandMessage (int id) override
-        {
-            link.clock.post (
-                [this, id]
-                {
-                    if (id == ConnectionRoad::MSG_REQUEST_GLOBAL_SETTINGS)
-                        link.host.road.requestGlobalSettings();
-                    else if (id == ConnectionRoad::MSG_QUERY_DEVICE_READY)
-                        link.host.road.queryDeviceReady();
-                });
-        }
-        Link& link;
-    };
+        clock.runPending();
+        device.reset();
+        shell.clear();
+        clock.advance (MIDIManager::tickIntervalMs);
+    }
 
     void deliver (const std::uint8_t* bytes, int size)
     {
@@ -93,8 +87,8 @@ struct Link
 
     ManualScheduler clock;
     simunit::LoopbackTransport transport;
-    Shell shell{*this};
-    simunit::RoadHost host{transport, clock, shell};
+    testsupport::ShellStandIn shell{clock};
+    DeviceContext device{transport, clock, &shell};
 };
 
 void answerHandshake (Link& link, int mode)
@@ -113,20 +107,21 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     if (size == 0)
         return 0;
 
-    Link link;
+    static Link link;
+    link.start();
     check (link.transport.isOpen());
     const auto setup = data[0];
     if ((setup & handshakeDone) != 0)
         answerHandshake (link, (setup & updateMode) != 0 ? 0 : 1);
-    auto& host = link.host;
+    auto& device = link.device;
     if ((setup & awaitPatch) != 0)
-        host.link.requests.requestPatchDownload (299);
+        device.getLink().requests.requestPatchDownload (299);
     if ((setup & awaitGlobals) != 0)
-        host.road.requestGlobalSettings();
+        device.getRoad().requestGlobalSettings();
     if ((setup & awaitDspResources) != 0)
     {
-        host.engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_DSP_RESOURCES, true);
-        host.engine.sendRequest (CMD_DSP_RESOURCES_DATA, {});
+        device.getEngine().setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_DSP_RESOURCES, true);
+        device.getEngine().sendRequest (CMD_DSP_RESOURCES_DATA, {});
     }
     link.clock.runPending();
 

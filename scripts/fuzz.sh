@@ -18,8 +18,8 @@ if ! cmake --build "$build" --target lumora_fuzz -- -j "$jobs" >"$build/build.lo
     exit 1
 fi
 
-# Runs per target when no arguments are given. The receive path builds a
-# whole device link with its stores for every input, so it makes fewer.
+# Runs per target when no arguments are given. The receive path runs a whole
+# device link (reset between inputs), so it makes fewer.
 declare -A fixedRuns=([receive_path]=10000)
 for seeds in "$root"/fuzz/corpus/*/; do
     name="$(basename "$seeds")"
@@ -39,4 +39,9 @@ for seeds in "$root"/fuzz/corpus/*/; do
         exit 1
     fi
     tail -1 "$work/$name.log"
+    # libFuzzer's own count of inputs per second on this one core.
+    rate="$(grep -o 'exec/s: [0-9]*' "$work/$name.log" | tail -1 | grep -o '[0-9]*' || true)"
+    if [ -n "$rate" ]; then
+        echo "$name: $rate inputs/s per core"
+    fi
 done

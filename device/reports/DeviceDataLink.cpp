@@ -1,25 +1,10 @@
 #include "device/reports/DeviceDataLink.h"
 
-DeviceDataLink* DeviceDataLink::instance = nullptr;
-
-DeviceDataLink::DeviceDataLink (MIDIMSGProcess& engine, DeviceStores s)
+DeviceDataLink::DeviceDataLink (MIDIMSGProcess& engine, DeviceStores s, int productId)
     : stores (s), requests (engine, stores.presets), readOut (engine, stores), globalReports (engine, stores, requests),
       patchReports (engine, stores), unitEvents (engine, stores, requests, readOut), irNames (engine, stores.irs),
-      bulk (engine)
+      bulk (engine, productId)
 {
 }
 
-DeviceDataLink::~DeviceDataLink()
-{
-    if (instance == this)
-        instance = nullptr;
-}
-
-DeviceDataLink* DeviceDataLink::getInstance()
-{
-    if (instance == nullptr)
-        instance = new DeviceDataLink (
-            *MIDIMSGProcess::getInstance(),
-            {*PresetManager::getInstance(), *ZDGlobalManager::getInstance(), *ZDIRManager::getInstance()});
-    return instance;
-}
+DeviceDataLink::~DeviceDataLink() = default;

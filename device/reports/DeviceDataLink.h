@@ -10,14 +10,15 @@
 
 // The mirror of the unit: the stores wired to the engine through every
 // report handler, the host's requests that fill them, and the bulk transfers
-// that download and upload whole records. The process-wide
-// instance joins the singletons; tests build their own.
-class DeviceDataLink : public juce::DeletedAtShutdown
+// that download and upload whole records. Built by the device context.
+class DeviceDataLink
 {
 public:
-    DeviceDataLink (MIDIMSGProcess& engine, DeviceStores stores);
-    ~DeviceDataLink() override;
+    // productId: the unit's product, which picks the frames a download replays.
+    DeviceDataLink (MIDIMSGProcess& engine, DeviceStores stores, int productId);
+    ~DeviceDataLink();
 
+    // The live device context's link; null while none is live.
     static DeviceDataLink* getInstance();
 
     DeviceStores stores;
@@ -30,7 +31,5 @@ public:
     BulkTransferLink bulk;
 
 private:
-    static DeviceDataLink* instance;
-
     JUCE_DECLARE_NON_COPYABLE (DeviceDataLink)
 };

@@ -2,13 +2,28 @@
 
 #include <algorithm>
 
-JUCE_IMPLEMENT_SINGLETON (PresetManager)
-
 PresetManager::PresetManager() : patches ((size_t)numPatches), styles ((size_t)numStyles) {}
 
-PresetManager::~PresetManager()
+PresetManager::~PresetManager() = default;
+
+void PresetManager::reset()
 {
-    clearSingletonInstance();
+    for (auto& p : patches)
+        p = PatchRecord();
+    for (auto& s : styles)
+        s = StyleNameRecord();
+    editBuffer = PatchRecord();
+    currentPatch = 0;
+    requestedPatch = -1;
+    copySource = -1;
+    pasteTarget = -1;
+    factoryResetOccurred = false;
+    currentPatchEdited = false;
+    templateApplied = false;
+    slotCopied = false;
+    firmwareVersion = "1.0.0";
+    firmwareUpdateRequested = false;
+    firmwareFilePath.clear();
 }
 
 PatchRecord& PresetManager::getPatch (int index) noexcept

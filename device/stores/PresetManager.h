@@ -10,17 +10,22 @@
 // buffer (the working copy of the current patch), the 60 style names, the
 // current patch number and the flags through which the receive path, the
 // transfers and the views coordinate.
-class PresetManager : public juce::DeletedAtShutdown
+class PresetManager
 {
 public:
     static constexpr int numPatches = 300;
     static constexpr int numStyles = 60;
 
     PresetManager();
-    ~PresetManager() override;
+    ~PresetManager();
 
-    // The process-wide store: getInstance, getInstanceWithoutCreating.
-    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (PresetManager)
+    // The live device context's store; null while none is live. Neither
+    // creates anything.
+    static PresetManager* getInstance();
+    static PresetManager* getInstanceWithoutCreating() { return getInstance(); }
+
+    // Back to the state just after construction, in place.
+    void reset();
 
     static bool isValidPatch (int index) noexcept { return index >= 0 && index < numPatches; }
     static bool isValidStyle (int index) noexcept { return index >= 0 && index < numStyles; }

@@ -1,8 +1,9 @@
 #include "device/stores/ZDGlobalManager.h"
 
-JUCE_IMPLEMENT_SINGLETON (ZDGlobalManager)
+ZDGlobalManager::~ZDGlobalManager() = default;
 
-ZDGlobalManager::~ZDGlobalManager()
+void ZDGlobalManager::reset()
 {
-    clearSingletonInstance();
+    globalRecord = GlobalRecord();
+    templateNames = TemplateNameTable();
 }

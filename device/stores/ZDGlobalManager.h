@@ -7,14 +7,19 @@
 // The mirror of the unit's global data: the global settings record and the
 // template names. Both live as long as the manager, zero until the unit
 // reports, and are never reset, so a view may keep a reference to them.
-class ZDGlobalManager : public juce::DeletedAtShutdown
+class ZDGlobalManager
 {
 public:
     ZDGlobalManager() = default;
-    ~ZDGlobalManager() override;
+    ~ZDGlobalManager();
 
-    // The process-wide store: getInstance, getInstanceWithoutCreating.
-    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (ZDGlobalManager)
+    // The live device context's store; null while none is live. Neither
+    // creates anything.
+    static ZDGlobalManager* getInstance();
+    static ZDGlobalManager* getInstanceWithoutCreating() { return getInstance(); }
+
+    // Back to the state just after construction, in place.
+    void reset();
 
     GlobalRecord globalRecord;
     TemplateNameTable templateNames;

@@ -1,16 +1,13 @@
 #include "device/stores/ZDIRManager.h"
 
-JUCE_IMPLEMENT_SINGLETON (ZDIRManager)
+ZDIRManager::ZDIRManager() { reset(); }
 
-ZDIRManager::ZDIRManager()
+ZDIRManager::~ZDIRManager() = default;
+
+void ZDIRManager::reset()
 {
     for (int slot = firstUserSlot; slot <= lastUserSlot; ++slot)
         resetToDefault (slot);
-}
-
-ZDIRManager::~ZDIRManager()
-{
-    clearSingletonInstance();
 }
 
 juce::String ZDIRManager::defaultName (int slot) { return "User IR " + juce::String (slot - firstUserSlot + 1); }

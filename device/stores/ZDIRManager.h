@@ -15,7 +15,7 @@ public:
 
 // The names of the unit's 50 user IR slots. Entry e is user IR e + 1 and the
 // unit's slot number e + 30, the number its messages carry.
-class ZDIRManager : public juce::DeletedAtShutdown
+class ZDIRManager
 {
 public:
     static constexpr int numUserIRs = 50;
@@ -24,10 +24,15 @@ public:
 
     // Every entry starts with its default name.
     ZDIRManager();
-    ~ZDIRManager() override;
+    ~ZDIRManager();
 
-    // The process-wide store: getInstance, getInstanceWithoutCreating.
-    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (ZDIRManager)
+    // The live device context's store; null while none is live. Neither
+    // creates anything.
+    static ZDIRManager* getInstance();
+    static ZDIRManager* getInstanceWithoutCreating() { return getInstance(); }
+
+    // Back to the state just after construction, in place.
+    void reset();
 
     static bool isUserSlot (int slot) noexcept { return slot >= firstUserSlot && slot <= lastUserSlot; }
     // "User IR 1" .. "User IR 50".

@@ -2,14 +2,14 @@
 // close and reopen and listeners come and go. Built alone for the
 // ThreadSanitizer run; a bounded, seeded run in the ordinary one too.
 #include "simunit/DeviceLinkRig.h"
-#include "simunit/RecordingListener.h"
+#include "support/EventRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 using simunit::DeviceLinkRig;
-using simunit::RecordingListener;
+using testsupport::EventRecorder;
 
 namespace
 {
@@ -30,7 +30,7 @@ void floodWhileTheHostChurns (std::uint32_t seed, int steps, int messagesPerFloo
     DeliveryCount delivered;
     rig.manager.addMessageListener (&delivered);
     juce::Random random ((juce::int64)seed);
-    std::vector<std::unique_ptr<RecordingListener>> listeners;
+    std::vector<std::unique_ptr<testsupport::EventRecorder>> listeners;
     int reopenings = 0;
 
     int floods = 1;
@@ -55,7 +55,7 @@ void floodWhileTheHostChurns (std::uint32_t seed, int steps, int messagesPerFloo
             rig.engine.handleDeviceDisconnected();
             break;
         case 3:
-            listeners.push_back (std::make_unique<RecordingListener> (rig.engine));
+            listeners.push_back (std::make_unique<testsupport::EventRecorder> (rig.engine));
             break;
         case 4:
             if (!listeners.empty())

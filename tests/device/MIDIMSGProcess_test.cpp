@@ -1,11 +1,11 @@
 #include "simunit/DeviceLinkRig.h"
-#include "simunit/RecordingListener.h"
+#include "support/EventRecorder.h"
 
 #include <gtest/gtest.h>
 
 using simunit::ByteVector;
 using simunit::DeviceLinkRig;
-using simunit::RecordingListener;
+using testsupport::EventRecorder;
 using simunit::SimFrameCodec;
 
 namespace
@@ -87,7 +87,7 @@ TEST (MIDIMSGProcess, IncomingMessagesAreDroppedOrHandedOnByTheirKind)
     for (const auto& c : cases)
     {
         DeviceLinkRig rig;
-        RecordingListener heard (rig.engine);
+        testsupport::EventRecorder heard (rig.engine);
         HandledLog handled;
         handled.plugInto (rig.engine);
         rig.engine.handshakeState = c.handshakeDone ? 1 : 2;
@@ -97,7 +97,7 @@ TEST (MIDIMSGProcess, IncomingMessagesAreDroppedOrHandedOnByTheirKind)
         juce::StringArray outcome = handled.lines;
         outcome.addArray (heard.events);
         EXPECT_EQ (outcome.joinIntoString (","),
-                   juce::String (c.expected).replace ("firmware", "firmwareMessageReceived"))
+                   juce::String (c.expected).replace ("firmware", "firmwareMessageReceived 5"))
             << c.what;
     }
 }
@@ -180,7 +180,7 @@ TEST (MIDIMSGProcess, ListenerWalksGoFromTheLastRegisteredToTheFirst)
 TEST (MIDIMSGProcess, ConnectionEventsResetWhatTheyOwn)
 {
     DeviceLinkRig rig;
-    RecordingListener heard (rig.engine);
+    testsupport::EventRecorder heard (rig.engine);
     rig.engine.transmissionState = TRANSMISSION_RECEIVING;
     rig.engine.transmissionType = TRANSMISSION_PATCH_DATA;
     rig.engine.handshakeState = 1;
@@ -216,7 +216,7 @@ TEST (MIDIMSGProcess, HandshakeModesDecideWhoHearsAndWhetherReadinessCounts)
     {
         DeviceLinkRig rig;
         rig.unit.mode = mode;
-        RecordingListener heard (rig.engine);
+        testsupport::EventRecorder heard (rig.engine);
         rig.unit.plugIn();
         rig.ticks (1);
         if (mode != 1) // the shell only queries readiness in normal mode
@@ -234,7 +234,7 @@ TEST (MIDIMSGProcess, HandshakeModesDecideWhoHearsAndWhetherReadinessCounts)
 TEST (MIDIMSGProcess, ReadinessBeforeAnyHandshakeAnswerIsDropped)
 {
     DeviceLinkRig rig;
-    RecordingListener heard (rig.engine);
+    testsupport::EventRecorder heard (rig.engine);
     rig.engine.messageReceived (messageOf (nibbleFrame (CMD_QUERY_READY, {0, 1})));
     rig.clock.runPending();
     EXPECT_TRUE (heard.events.isEmpty());

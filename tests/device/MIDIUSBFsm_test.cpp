@@ -1,11 +1,11 @@
 #include "simunit/DeviceLinkRig.h"
-#include "simunit/RecordingListener.h"
+#include "support/EventRecorder.h"
 
 #include <gtest/gtest.h>
 
 using simunit::DeviceLinkRig;
 using simunit::FrameFault;
-using simunit::RecordingListener;
+using testsupport::EventRecorder;
 
 namespace
 {
@@ -31,7 +31,7 @@ struct MessageTap : public MIDIMessageListener
 TEST (MIDIUSBFsm, ATickOpensBothPortsAndTheHandshakeRepeatsUntilAnswered)
 {
     DeviceLinkRig rig;
-    RecordingListener heard (rig.engine);
+    testsupport::EventRecorder heard (rig.engine);
     rig.unit.scheduleFaults ({FrameFault::drop, FrameFault::drop});
     rig.unit.plugIn();
 
@@ -51,7 +51,7 @@ TEST (MIDIUSBFsm, UnpluggingTellsDisconnectedAndThePortsReopenOnTheTwentySeventh
 {
     DeviceLinkRig rig;
     rig.connect();
-    RecordingListener heard (rig.engine);
+    testsupport::EventRecorder heard (rig.engine);
     rig.unit.clearLog();
 
     rig.unit.unplug();
@@ -105,7 +105,7 @@ TEST (MIDIUSBFsm, RenamingTheOpenPortIsALoss)
 {
     DeviceLinkRig rig;
     rig.connect();
-    RecordingListener heard (rig.engine);
+    testsupport::EventRecorder heard (rig.engine);
     rig.unit.renamePorts ("Lumora Deck MIDI 2");
     rig.ticks (1);
     EXPECT_EQ (rig.state(), MIDIUSBFsm::FSM_BACKOFF);
@@ -118,7 +118,7 @@ TEST (MIDIUSBFsm, RenamingTheOpenPortIsALoss)
 TEST (MIDIUSBFsm, AnInputThatFailsToOpenTakesTheLossRoad)
 {
     DeviceLinkRig rig;
-    RecordingListener heard (rig.engine);
+    testsupport::EventRecorder heard (rig.engine);
     rig.unit.failNextInputOpen();
     rig.unit.plugIn();
     rig.ticks (1);

@@ -1,11 +1,11 @@
 #include "simunit/DeviceLinkRig.h"
-#include "simunit/RecordingListener.h"
+#include "support/EventRecorder.h"
 
 #include <gtest/gtest.h>
 
 using simunit::DeviceLinkRig;
 using simunit::FrameFault;
-using simunit::RecordingListener;
+using testsupport::EventRecorder;
 
 namespace
 {
@@ -34,7 +34,7 @@ TEST (ResendTimers, ALostRequestIsResentEvery200MsAndGivenUpWithOneEvent)
 {
     DeviceLinkRig rig;
     rig.connect();
-    RecordingListener heard (rig.engine);
+    testsupport::EventRecorder heard (rig.engine);
     rig.unit.ignoreRequest (CMD_TEMPLATE_NAMES);
     rig.engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_NAMES, false);
 
@@ -58,7 +58,7 @@ TEST (ResendTimers, AnEarlyLostFrameDoesNotShortenTheRetriesOfALaterRequest)
 {
     DeviceLinkRig rig;
     rig.connect();
-    RecordingListener heard (rig.engine);
+    testsupport::EventRecorder heard (rig.engine);
 
     // A three-step chain like the read-out: each answer asks for the next index.
     rig.engine.setCommandHandler ({CMD_TEMPLATE_NAMES}, MIDIMSGProcess::HandlerGate::always,
@@ -116,7 +116,7 @@ TEST (ResendTimers, ANibbleRequestIsResentExactlyAsItWasFirstSent)
 TEST (ResendTimers, TheHandshakeRepeatsWithoutLimit)
 {
     DeviceLinkRig rig;
-    RecordingListener heard (rig.engine);
+    testsupport::EventRecorder heard (rig.engine);
     rig.unit.ignoreRequest (CMD_HANDSHAKE);
     rig.unit.plugIn();
     rig.ticks (40);
@@ -170,7 +170,7 @@ TEST (TransmissionState, SettingItLocksTheScreenOnceAndPostsItsText)
 {
     DeviceLinkRig rig;
     rig.connect();
-    RecordingListener heard (rig.engine);
+    testsupport::EventRecorder heard (rig.engine);
     rig.unit.clearLog();
 
     rig.engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_NAMES, true);
@@ -178,7 +178,7 @@ TEST (TransmissionState, SettingItLocksTheScreenOnceAndPostsItsText)
     EXPECT_TRUE (rig.unit.screenLocked);
     EXPECT_TRUE (heard.events.isEmpty()); // posted, not called
     rig.clock.runPending();
-    EXPECT_EQ (heard.events, juce::StringArray ("progressTextChanged 0 Reading patch names"));
+    EXPECT_EQ (heard.events, juce::StringArray ("progressTextChanged 0 [Reading patch names]"));
 
     rig.engine.setTransmissionState (TRANSMISSION_SENDING, TRANSMISSION_PATCH_SETTINGS, true);
     rig.engine.setTransmissionState (TRANSMISSION_IDLE, TRANSMISSION_NONE, false);
@@ -221,7 +221,7 @@ TEST (TransmissionState, TheShellsDisconnectionCleanUpClosesAndForgets)
 {
     DeviceLinkRig rig;
     rig.connect();
-    RecordingListener heard (rig.engine);
+    testsupport::EventRecorder heard (rig.engine);
     rig.engine.deviceLocked = true;
     rig.engine.uploadBatchActive = true;
     rig.engine.importFiles.add (juce::File ("/tmp/a.prst"));

@@ -1,3 +1,4 @@
+#include "support/Hex.h"
 #include "device/SysExFrame.h"
 #include "simunit/DeviceLinkRig.h"
 
@@ -5,15 +6,8 @@
 
 namespace
 {
-juce::String hexOf (const juce::MidiMessage& m)
-{
-    return juce::String::toHexString (m.getRawData(), m.getRawDataSize(), 0).toUpperCase();
-}
-
-juce::String hexOf (const simunit::ByteVector& bytes)
-{
-    return juce::String::toHexString (bytes.data(), (int)bytes.size(), 0).toUpperCase();
-}
+juce::String hexOf (const juce::MidiMessage& m) { return testsupport::hexBytes (m.getRawData(), (size_t)m.getRawDataSize()); }
+juce::String hexOf (const simunit::ByteVector& bytes) { return testsupport::hexBytes (bytes); }
 
 struct FrameCase
 {

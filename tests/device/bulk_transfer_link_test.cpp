@@ -1,7 +1,8 @@
+#include "support/Hex.h"
 #include "device/BulkTransferLink.h"
 #include "patches/model/PresetFile.h"
 #include "simunit/DeviceLinkRig.h"
-#include "simunit/RecordingListener.h"
+#include "support/EventRecorder.h"
 #include "simunit/SimBulkTransfers.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,7 @@ using simunit::SimFrameCodec;
 
 namespace
 {
-juce::String hex (const ByteVector& bytes)
-{
-    return juce::String::toHexString (bytes.data(), (int)bytes.size()).toUpperCase();
-}
+juce::String hex (const ByteVector& bytes) { return testsupport::hexBytes (bytes, " "); }
 
 ByteVector nibbles16 (int v)
 {
@@ -28,9 +26,9 @@ ByteVector nibbles16 (int v)
 }
 
 // Hears what a transfer tells the listeners.
-struct TransferListener : simunit::RecordingListener
+struct TransferListener : testsupport::EventRecorder
 {
-    using RecordingListener::RecordingListener;
+    using testsupport::EventRecorder::EventRecorder;
     void transferProgress (short current, short total) override
     {
         add ("transferProgress " + juce::String (current) + "/" + juce::String (total));
@@ -115,7 +113,7 @@ struct BulkLinkTest : ::testing::Test
     }
 
     DeviceLinkRig rig;
-    BulkTransferLink link{rig.engine};
+    BulkTransferLink link{rig.engine, BulkTransferLink::servedProductId};
     TransferListener heard{rig.engine};
 };
 } // namespace
@@ -222,7 +220,7 @@ TEST (BulkLink, FaultTable)
         SCOPED_TRACE (c.name);
         DeviceLinkRig rig;
         rig.connect();
-        BulkTransferLink link (rig.engine);
+        BulkTransferLink link (rig.engine, BulkTransferLink::servedProductId);
         TransferListener heard (rig.engine);
         ReplayedValues replayed (rig.engine);
         SimBulkTransfers unitBulk (rig.unit);

@@ -1,3 +1,4 @@
+#include "support/Hex.h"
 #include "device/BulkTransfer.h"
 #include "support/TestSupport.h"
 
@@ -12,14 +13,7 @@ using Failure = BulkTransfer::Failure;
 
 namespace
 {
-std::string hex (const juce::uint8* data, size_t size)
-{
-    std::string out;
-    for (size_t i = 0; i < size; ++i)
-        out += juce::String::toHexString (data[i]).paddedLeft ('0', 2).toUpperCase().toStdString() +
-               (i + 1 < size ? " " : "");
-    return out;
-}
+std::string hex (const juce::uint8* data, size_t size) { return testsupport::hexBytes (data, size, " ").toStdString(); }
 
 std::string codeText (std::uint32_t code)
 {

@@ -1,11 +1,13 @@
+#include "support/Hex.h"
 #include "simunit/PatchExpectations.h"
-#include "simunit/RecordingListener.h"
+#include "support/EventRecorder.h"
 #include "simunit/RoadRig.h"
 #include "simunit/StoreExpectations.h"
 
 #include <gtest/gtest.h>
 
 using namespace simunit;
+using testsupport::hexCode;
 
 namespace
 {
@@ -33,7 +35,7 @@ juce::StringArray requestsReceived (const SimulatedUnit& unit)
         const auto& f = r.frame;
         if (f.format != formatRaw || f.command == CMD_BULK_PACKET_HOST)
             continue;
-        auto line = juce::String::toHexString ((juce::int64)f.command).paddedLeft ('0', 8);
+        auto line = hexCode (f.command);
         if (f.payload.size() == 4)
         {
             int index = 0;
@@ -46,7 +48,6 @@ juce::StringArray requestsReceived (const SimulatedUnit& unit)
     return out;
 }
 
-juce::String hex (CommandCode code) { return juce::String::toHexString ((juce::int64)code).paddedLeft ('0', 8); }
 
 int countSent (const SimulatedUnit& unit, CommandCode code) { return unit.countReceived (code); }
 } // namespace
@@ -74,10 +75,10 @@ TEST (ConnectionRoad, EndsWithTheStoresEqualToTheUnitsModel)
 
     // The read-out's last request, then the global settings, then the patch.
     const auto requests = requestsReceived (rig.unit);
-    const int dsp = requests.indexOf (hex (CMD_DSP_RESOURCES_DATA));
+    const int dsp = requests.indexOf (hexCode (CMD_DSP_RESOURCES_DATA));
     ASSERT_GE (dsp, 0);
-    EXPECT_EQ (requests[dsp + 1], hex (CMD_GLOBAL_DATA));
-    EXPECT_EQ (requests[dsp + 2], hex (CMD_PATCH_DATA) + " 123");
+    EXPECT_EQ (requests[dsp + 1], hexCode (CMD_GLOBAL_DATA));
+    EXPECT_EQ (requests[dsp + 2], hexCode (CMD_PATCH_DATA) + " 123");
     EXPECT_EQ (requests.size(), dsp + 3);
     EXPECT_EQ (rig.unitBulk.downloadsCompleted, 3);
 
@@ -374,7 +375,7 @@ TEST (ConnectionRoad, TheUnitsCurrentPatchReport)
     expectPatchMatches (rig.presets.editBuffer, rig.model.patches[250]);
     EXPECT_EQ (rig.shell.count ("closeOpenWindows"), 2);
     EXPECT_EQ (requestsReceived (rig.unit).joinIntoString (","),
-               hex (CMD_PATCH_DATA) + " " + juce::String (current) + "," + hex (CMD_PATCH_DATA) + " 250");
+               hexCode (CMD_PATCH_DATA) + " " + juce::String (current) + "," + hexCode (CMD_PATCH_DATA) + " 250");
 }
 
 TEST (ConnectionRoad, TheGlobalSettingsRequestWaitsForTheGateAndIsNotRepeated)

@@ -5,13 +5,13 @@
 
 namespace simunit
 {
-// Stands in for the application shell's part of the connection: answers a
+// Plays the connection road's part where a rig has no road: answers a
 // normal-mode handshake with the readiness query and opens the send gate when
 // the unit is ready.
-struct ShellStandIn : public MIDIListener
+struct RoadStandIn : public MIDIListener
 {
-    explicit ShellStandIn (MIDIMSGProcess& e) : engine (e) { engine.addListener (this); }
-    ~ShellStandIn() override { engine.removeListener (this); }
+    explicit RoadStandIn (MIDIMSGProcess& e) : engine (e) { engine.addListener (this); }
+    ~RoadStandIn() override { engine.removeListener (this); }
 
     void deviceStateChanged (int mode) override
     {
@@ -23,8 +23,9 @@ struct ShellStandIn : public MIDIListener
     MIDIMSGProcess& engine;
 };
 
-// A fresh device link on a test clock with the simulated unit behind it; the
-// tick is started and the shell's part is played as the program does.
+// The engine on its port alone: a fresh manager and engine on a test clock
+// with the simulated unit behind it, for the tests of the frame road itself;
+// the tick is started and the road's part is played as the program does.
 // Declared in dependency order, so it is torn down in reverse.
 struct DeviceLinkRig
 {
@@ -45,6 +46,6 @@ struct DeviceLinkRig
     SimulatedUnit unit{clock};
     MIDIManager manager{unit, clock};
     MIDIMSGProcess engine{manager};
-    ShellStandIn shell{engine};
+    RoadStandIn shell{engine};
 };
 } // namespace simunit

@@ -1,3 +1,4 @@
+#include "support/Hex.h"
 #include "simunit/SimulatedUnit.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,7 @@ constexpr std::uint32_t codeHandshake = 0x00003800;
 constexpr std::uint32_t codeQueryReady = 0x00003900;
 constexpr std::uint32_t codeScreenLock = 0x00004800;
 
-juce::String hex (std::uint32_t code)
-{
-    return "0x" + juce::String::toHexString ((juce::int64)code).paddedLeft ('0', 8);
-}
+juce::String hex (std::uint32_t code) { return "0x" + testsupport::hexCode (code); }
 } // namespace
 
 const juce::String SimulatedUnit::defaultPortName{"Lumora Deck MIDI 1"};

@@ -2,8 +2,8 @@
 // at its size, every name the shipped data make at run time has its picture,
 // the Chinese twins are mapped, and the generator is repeatable.
 #include "SkinGenerator.h"
-#include "effects/DataManager.h"
-#include "effects/DescriptionModel.h"
+#include "effects/model/DataManager.h"
+#include "effects/model/DescriptionModel.h"
 #include "effects/model/CatalogueXml.h"
 #include "effects/model/ComboboxLabels.h"
 #include "support/TestSupport.h"

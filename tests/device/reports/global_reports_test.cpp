@@ -4,7 +4,7 @@
 
 using simunit::DataLinkRig;
 using simunit::FrameFault;
-using simunit::ReportRecorder;
+using testsupport::EventRecorder;
 
 namespace
 {
@@ -30,7 +30,7 @@ struct GlobalRig : DataLinkRig
         unit.clearLog();
         heard.events.clear();
     }
-    ReportRecorder heard{engine};
+    testsupport::EventRecorder heard{engine};
 };
 } // namespace
 
@@ -105,7 +105,7 @@ TEST (GlobalReports, EverySettingLandsAtItsOffsetAndTellsItsListener)
         else
         {
             EXPECT_EQ (rig.heard.events,
-                       juce::StringArray (juce::String (c.told) + " " + ReportRecorder::hex ((int)c.code) + " " +
+                       juce::StringArray (juce::String (c.told) + " " + testsupport::hexCode ((std::uint32_t)(int)c.code) + " " +
                                           juce::String (value)));
         }
     }
@@ -148,7 +148,7 @@ TEST (GlobalReports, IndexedSettingsLandAtTheirEntriesAndRefuseOthers)
         if (c.told)
         {
             // the index is not passed on
-            EXPECT_EQ (rig.heard.events[1], "globalGeneralSettingValueChanged " + ReportRecorder::hex ((int)c.code) +
+            EXPECT_EQ (rig.heard.events[1], "globalGeneralSettingValueChanged " + testsupport::hexCode ((std::uint32_t)(int)c.code) +
                                                 " " + juce::String (table[1]));
         }
 

@@ -5,7 +5,7 @@
 
 using simunit::DataLinkRig;
 using simunit::expectPatchMatches;
-using simunit::ReportRecorder;
+using testsupport::EventRecorder;
 using simunit::UnitPatch;
 using P = PatchRecord;
 
@@ -21,7 +21,7 @@ struct PatchRig : DataLinkRig
         unit.clearLog();
         heard.events.clear();
     }
-    ReportRecorder heard{engine};
+    testsupport::EventRecorder heard{engine};
 };
 } // namespace
 
@@ -43,7 +43,7 @@ TEST (PatchReports, ADownloadFillsThePatchThatWasAskedForWhateverBecomesCurrent)
     EXPECT_EQ (rig.presets.editBuffer, bufferBefore);
     // Only the routing of chain B is told during a transfer.
     EXPECT_EQ (rig.heard.events,
-               juce::StringArray ({"progressTextChanged 0 Getting patch data", "chainRoutingChanged"}));
+               juce::StringArray ({"progressTextChanged 0 [Getting patch data]", "chainRoutingChanged"}));
 }
 
 TEST (PatchReports, WithUnsavedEditsTheDownloadOfTheCurrentPatchGoesToTheEditBuffer)

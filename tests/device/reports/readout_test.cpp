@@ -7,7 +7,7 @@
 
 using simunit::DataLinkRig;
 using simunit::FrameFault;
-using simunit::ReportRecorder;
+using testsupport::EventRecorder;
 
 namespace
 {
@@ -52,7 +52,7 @@ constexpr int chainRequests = 10 + 60 + 300 + 50 + 300 + 1;
 TEST (ReadOut, AFullyNamedUnitIsReadOutEndingWithTheDSPResourcesRequest)
 {
     DataLinkRig rig;
-    ReportRecorder heard (rig.engine);
+    testsupport::EventRecorder heard (rig.engine);
     rig.connect();
     rig.deliver();
 
@@ -76,7 +76,7 @@ TEST (ReadOut, AFullyNamedUnitIsReadOutEndingWithTheDSPResourcesRequest)
     EXPECT_EQ (heard.count ("transferProgress"), 299 + 49 + 299);
     EXPECT_TRUE (heard.events.contains ("transferProgress 298 299"));
     EXPECT_TRUE (heard.events.contains ("transferProgress 78 79"));
-    EXPECT_TRUE (heard.events.contains ("progressTextChanged 0 Reading patch DSP resources"));
+    EXPECT_TRUE (heard.events.contains ("progressTextChanged 0 [Reading patch DSP resources]"));
 }
 
 TEST (ReadOut, DroppedAndDuplicatedRepliesNeitherStallNorForkTheChain)
@@ -84,7 +84,7 @@ TEST (ReadOut, DroppedAndDuplicatedRepliesNeitherStallNorForkTheChain)
     for (std::uint32_t seed : {7u, 2024u, 99991u})
     {
         DataLinkRig rig;
-        ReportRecorder heard (rig.engine);
+        testsupport::EventRecorder heard (rig.engine);
         rig.connectQuietly();
         rig.unit.clearLog();
         rig.unit.setRandomFaults (seed, {10, 5});
@@ -124,14 +124,14 @@ TEST (ReadOut, ALateReplyDoesNotMoveTheChainTwice)
 TEST (ReadOut, ASilentUnitEndsInExactlyOneGiveUp)
 {
     DataLinkRig rig;
-    ReportRecorder heard (rig.engine);
+    testsupport::EventRecorder heard (rig.engine);
     rig.connectQuietly();
     rig.unit.onRequest (CMD_STYLE_NAME, [] (const simunit::SimFrame&) {});
     rig.link.readOut.start();
     rig.ticks (30);
 
     EXPECT_EQ (heard.count ("requestGivenUp"), 1);
-    EXPECT_TRUE (heard.events.contains ("requestGivenUp " + ReportRecorder::hex ((int)CMD_STYLE_NAME)));
+    EXPECT_TRUE (heard.events.contains ("requestGivenUp " + testsupport::hexCode ((std::uint32_t)(int)CMD_STYLE_NAME)));
     EXPECT_EQ (rig.unit.countReceived (CMD_STYLE_NAME), 1 + MIDIMSGProcess::requestRetryLimit);
     EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_IDLE);
 }
@@ -203,7 +203,7 @@ TEST (ReadOut, TextRulesOfTheEntries)
 TEST (ReadOut, IRNamesAloneEndAfterTheLastSlot)
 {
     DataLinkRig rig;
-    ReportRecorder heard (rig.engine);
+    testsupport::EventRecorder heard (rig.engine);
     rig.connectQuietly();
     rig.unit.clearLog();
     rig.link.readOut.startIRNamesOnly();

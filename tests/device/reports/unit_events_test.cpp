@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 using simunit::DataLinkRig;
-using simunit::ReportRecorder;
+using testsupport::EventRecorder;
 
 namespace
 {
@@ -27,7 +27,7 @@ struct EventRig : DataLinkRig
             v.push_back (presets.getPatch (p).get (PatchRecord::volume));
         return v;
     }
-    ReportRecorder heard{engine};
+    testsupport::EventRecorder heard{engine};
 };
 
 } // namespace
@@ -181,7 +181,7 @@ TEST (UnitEvents, DeviceTextAndStatusAreReadRaw)
     rig.modelUnit.sendRawPayload (CMD_DEVICE_STATUS, {1, 2, 3});
     rig.modelUnit.sendRawPayload (CMD_DEVICE_STATUS, {1, 2});
     rig.deliver();
-    EXPECT_EQ (rig.heard.events, juce::StringArray ({"deviceTextReceived 3 [Abc]", "deviceTextReceived 7 [end]",
+    EXPECT_EQ (rig.heard.events, juce::StringArray ({"deviceTextReceived [Abc] 3", "deviceTextReceived [end] 7",
                                                      "deviceStatusReceived 19", "deviceStatusShortReceived 18"}));
 }
 

@@ -154,34 +154,6 @@ TEST (ZDIRManager, DefaultNamesRenameAndDelete)
     EXPECT_FALSE (irs.resetToDefault (-30));
 }
 
-TEST (Stores, SingletonsAreCreatedOnceAndClearedWithTheirInstance)
-{
-    delete PresetManager::getInstanceWithoutCreating();
-    delete ZDGlobalManager::getInstanceWithoutCreating();
-    delete ZDIRManager::getInstanceWithoutCreating();
-
-    {
-        // A store made by hand is not the singleton.
-        PresetManager local;
-        EXPECT_EQ (PresetManager::getInstanceWithoutCreating(), nullptr);
-    }
-    auto* presets = PresetManager::getInstance();
-    auto* globals = ZDGlobalManager::getInstance();
-    auto* irs = ZDIRManager::getInstance();
-    EXPECT_EQ (presets, PresetManager::getInstance());
-    EXPECT_EQ (globals, ZDGlobalManager::getInstance());
-    EXPECT_EQ (irs, ZDIRManager::getInstance());
-    EXPECT_EQ (globals->globalRecord, GlobalRecord());
-    EXPECT_EQ (globals->templateNames.getName (0), "");
-
-    delete presets;
-    delete globals;
-    delete irs;
-    EXPECT_EQ (PresetManager::getInstanceWithoutCreating(), nullptr);
-    EXPECT_EQ (ZDGlobalManager::getInstanceWithoutCreating(), nullptr);
-    EXPECT_EQ (ZDIRManager::getInstanceWithoutCreating(), nullptr);
-}
-
 TEST (PresetManager, ReportsGoToTheRequestedPatchOrTheEditBuffer)
 {
     PresetManager store;

@@ -1,4 +1,4 @@
-#include "effects/EffectModel.h"
+#include "effects/model/EffectModel.h"
 
 #include "effects/model/CatalogueXml.h"
 

@@ -1,4 +1,4 @@
-#include "effects/DescriptionModel.h"
+#include "effects/model/DescriptionModel.h"
 
 #include "constants/AppConstants.h"
 #include "effects/model/CatalogueXml.h"

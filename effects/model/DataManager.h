@@ -1,7 +1,9 @@
 #pragma once
 
-#include "effects/EffectModel.h"
+#include "effects/model/EffectModel.h"
 #include "effects/model/ModuleType.h"
+
+#include <juce_events/juce_events.h>
 
 // Owner of the effect catalogue and the one place the interface language is
 // chosen. The first getInstance() installs the language, then reads
@@ -20,7 +22,7 @@ public:
 
     // Category number 1..16 (MODULE_TYPE + 1): sets `state` on every
     // algorithm of that category with the code. Other numbers, or a category
-    // the file lacks, change nothing. Safe on the MIDI input thread.
+    // the file lacks, change nothing. Message thread only.
     void setAlgorithmState (int category, int code, int value);
 
     // The category's model by MODULE_TYPE, or null when the file lacks it or

@@ -1,4 +1,4 @@
-#include "effects/DataManager.h"
+#include "effects/model/DataManager.h"
 
 #include "effects/model/CatalogueXml.h"
 #include "effects/model/InterfaceLanguage.h"

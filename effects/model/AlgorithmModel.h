@@ -2,29 +2,27 @@
 
 #include "effects/model/CatalogueXml.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_core/juce_core.h>
 
-#include <atomic>
-
-// One algorithm of the effect catalogue: its attributes and the parameter
-// widgets its module panel shows. Never shown itself; views that need live
-// widgets build their own copy from `element`.
-class AlgorithmModel : public juce::Component
+// One algorithm of the effect catalogue: its attributes and the specs of the
+// parameter widgets its module panel shows. Plain data: a view that shows the
+// algorithm has the widget loader build live widgets from `widgetSpecs`.
+class AlgorithmModel
 {
 public:
     // The empty algorithm a lookup miss returns: no element, no widgets.
     AlgorithmModel();
     // Reads an algorithm element of "algorithm.xml" (which must outlive it).
     explicit AlgorithmModel (const juce::XmlElement* algorithmElement);
-    ~AlgorithmModel() override;
+    ~AlgorithmModel();
 
     // Reads the element's attributes and widget elements; null changes nothing.
     void loadFromXml (const juce::XmlElement* algorithmElement);
 
     juce::String name;
-    // Written by the unit's algorithm-state reports on the MIDI thread while
-    // the effect browser reads it on the message thread.
-    std::atomic<int> state{0};
+    // The unit's last reported state; written and read on the message thread
+    // only, like all device state (reports reach it posted there).
+    int state = 0;
     int widgetCount = 0;
     juce::String module;
     juce::String classify;

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "effects/AlgorithmModel.h"
+#include "effects/model/AlgorithmModel.h"
 
 // One module category of the effect catalogue with its algorithms in file
-// order. Never shown; a plain data holder.
-class EffectModel : public juce::Component
+// order. A plain data holder.
+class EffectModel
 {
 public:
     // The browser's placeholder: "None", index 1, no algorithms.
     EffectModel();
     // Reads a category element of "algorithm.xml" (which must outlive it).
     explicit EffectModel (const juce::XmlElement& categoryElement);
-    ~EffectModel() override;
+    ~EffectModel();
 
     // The first algorithm whose name equals `algorithmName` ignoring case, or
     // whose code equals `algorithmCode`. A miss returns an empty algorithm

@@ -1,7 +1,7 @@
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
-#include "effects/DataManager.h"
-#include "effects/DescriptionModel.h"
+#include "effects/model/DataManager.h"
+#include "effects/model/DescriptionModel.h"
 #include "effects/EffectsFixtures.h"
 #include "effects/model/InterfaceLanguage.h"
 

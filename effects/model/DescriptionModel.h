@@ -2,15 +2,18 @@
 
 #include "effects/model/ModuleType.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
-// One described algorithm of "description.xml". Never shown; its "ID" is
-// kept in the PARAM_ID property.
-class DescriptionItem : public juce::Component
+// One described algorithm of "description.xml". Its "ID" is kept in the
+// PARAM_ID property, where widgets keep theirs.
+class DescriptionItem
 {
 public:
     explicit DescriptionItem (const juce::XmlElement& itemElement);
-    ~DescriptionItem() override;
+    ~DescriptionItem();
+
+    juce::NamedValueSet& getProperties() noexcept { return properties; }
+    const juce::NamedValueSet& getProperties() const noexcept { return properties; }
 
     juce::String name;
     juce::String description;
@@ -18,6 +21,8 @@ public:
     int code = 0;
 
 private:
+    juce::NamedValueSet properties;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DescriptionItem)
 };
 

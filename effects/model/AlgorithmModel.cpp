@@ -1,4 +1,4 @@
-#include "effects/AlgorithmModel.h"
+#include "effects/model/AlgorithmModel.h"
 
 AlgorithmModel::AlgorithmModel() = default;
 

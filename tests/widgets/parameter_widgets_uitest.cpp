@@ -1,0 +1,312 @@
+#include "constants/AppConstants.h"
+#include "widgets/WidgetFixtures.h"
+#include "widgets/WidgetLoader.h"
+
+namespace
+{
+std::unique_ptr<AlgorithmWidgets> widgetsFrom (const char* algorithmXml)
+{
+    auto element = juce::parseXML (algorithmXml);
+    jassert (element != nullptr);
+    return std::make_unique<AlgorithmWidgets> (catalogue::readWidgetSpecs (*element));
+}
+
+int paramIdOf (const juce::Component& c) { return (int)c.getProperties()[AppConstants::PARAM_ID]; }
+
+struct WidgetTest : testing::Test
+{
+    WidgetTest() { testsupport::takeLoggedAssertions(); }
+    ~WidgetTest() override { EXPECT_TRUE (testsupport::takeLoggedAssertions().isEmpty()); }
+    widgetstest::ScopedPictureFolder pictures;
+};
+} // namespace
+
+TEST_F (WidgetTest, KnobsAndSlidersArePlacedByChildPosition)
+{
+    auto knobs = widgetsFrom (R"(<a><Knob Name="A" ID="3"/><Knob Name="B" ID="4"/><Knob Name="C" ID="5"/></a>)");
+    ASSERT_EQ (knobs->knobs.size(), 3);
+    const int xs[] = {51, 154, 256};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ (knobs->knobs[i]->getBounds(), juce::Rectangle<int> (xs[i], 69, 102, 102)) << i;
+        EXPECT_EQ (knobs->knobs[i]->knobSize, 102.0f);
+        EXPECT_EQ (knobs->knobs[i]->index, i);
+        EXPECT_EQ (knobs->knobs[i]->paramId, 3 + i);
+        EXPECT_EQ (paramIdOf (*knobs->knobs[i]), 3 + i);
+        EXPECT_EQ (&knobs->knobs[i]->getLookAndFeel(), &knobs->knobLookAndFeel);
+    }
+
+    auto sliders = widgetsFrom (R"(<a><Slider Name="1" ID="1"/><Slider Name="2"/><Slider Name="3"/><Slider Name="4"/>
+        <Slider Name="5"/><Slider Name="Level" ID="9"/></a>)");
+    ASSERT_EQ (sliders->sliders.size(), 6);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ (sliders->sliders[i]->getBounds(), juce::Rectangle<int> (48 + 72 * i, 12, 24, 192)) << i;
+    EXPECT_EQ (sliders->sliders[5]->getBounds(), juce::Rectangle<int> (67, 216, 270, 13));
+    EXPECT_EQ (sliders->sliders[5]->kind, 4);
+    EXPECT_EQ (paramIdOf (*sliders->sliders[5]), 9);
+    EXPECT_EQ (sliders->sliders[0]->paramId, 1);
+
+    auto mixed = widgetsFrom (R"(<a><Knob Name="K"/><Slider Name="1"/><Slider Name="2"/><Slider Name="3"/><Slider Name="4"/></a>)");
+    ASSERT_EQ (mixed->sliders.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (mixed->sliders[i]->getX(), 120 + 72 * i);
+    EXPECT_EQ (mixed->sliders[3]->index, 4);
+}
+
+TEST_F (WidgetTest, OptionBoxSwitchTextEditorAndUnknownTags)
+{
+    pictures.writeFlat ("MIC/2.png", juce::Colours::red);
+    pictures.writeFlat ("MIC/3.png", juce::Colours::green);
+    auto w = widgetsFrom (R"(<a InitState="Off">
+        <Combobox Name="Mic" ID="6" DisplayMin="0" DisplayMax="3" DefaultValue="2"/>
+        <Switch Name="On" ID="7" SubType="param" DefaultValue="1"/>
+        <TextEditor Name="Steps" ID="8" CenterX="100" CenterY="50" SizeW="41" SizeH="20"/>
+        <Note Name="Free"/></a>)");
+    EXPECT_EQ (w->paramNames, juce::StringArray ({"Mic", "On", "Steps", "Free"}));
+
+    ASSERT_EQ (w->comboBoxes.size(), 1);
+    auto& box = *w->comboBoxes[0];
+    EXPECT_EQ (box.items, juce::StringArray ({"0", "1", "2", "3"}));
+    EXPECT_EQ (box.comboBox->getNumItems(), 4);
+    EXPECT_EQ (box.comboBox->getItemId (0), 1);
+    EXPECT_EQ (box.comboBox->getItemId (3), 4);
+    EXPECT_EQ (box.comboBox->getSelectedId(), 3);
+    EXPECT_EQ (box.imageView.getImage().getPixelAt (0, 0), juce::Colours::red);
+    EXPECT_EQ (paramIdOf (box), 6);
+    EXPECT_EQ (box.getWidth(), box.getHeight()); // always square
+    // A value the unit sets moves the selection and the picture; one beyond
+    // the labels keeps both.
+    EXPECT_EQ (box.getTextFromValue (3), "3");
+    EXPECT_EQ (box.comboBox->getSelectedId(), 4);
+    EXPECT_EQ (box.imageView.getImage().getPixelAt (0, 0), juce::Colours::green);
+    EXPECT_EQ (box.getTextFromValue (7), "3");
+    EXPECT_EQ (box.imageView.getImage().getPixelAt (0, 0), juce::Colours::green);
+    box.comboBox->setSelectedId (0, juce::dontSendNotification); // no selection
+    box.onSelectionChanged();
+    EXPECT_EQ (box.imageView.getImage().getPixelAt (0, 0), juce::Colours::green);
+
+    ASSERT_EQ (w->switches.size(), 1);
+    EXPECT_EQ (w->switches[0]->subType, 2);
+    EXPECT_FALSE (w->switches[0]->getToggleState()); // the algorithm starts off
+    EXPECT_EQ (paramIdOf (*w->switches[0]), 7);
+    EXPECT_EQ (w->switches[0]->index, 1);
+
+    ASSERT_EQ (w->textEditors.size(), 1);
+    EXPECT_EQ (w->textEditors[0]->getBounds(), juce::Rectangle<int> (80, 40, 41, 20));
+    EXPECT_EQ (w->textEditors[0]->kind, 5);
+    EXPECT_EQ (paramIdOf (*w->textEditors[0]), 8);
+
+    auto on = widgetsFrom (R"(<a><Switch Name="On" SubType="Param" DefaultValue="1"/><Knob/></a>)");
+    EXPECT_TRUE (on->switches[0]->getToggleState());
+    EXPECT_EQ (on->switches[0]->getBounds(), juce::Rectangle<int> (68, 52, 136, 136)); // counts the knob
+    auto indicator = widgetsFrom (R"(<a><Switch SubType="ChannelIndicator"/></a>)");
+    EXPECT_FALSE (indicator->switches[0]->getClickingTogglesState());
+}
+
+TEST_F (WidgetTest, RangesJuceRefusesAreHeldAndPaintQuietly)
+{
+    pictures.writeFilmstrip();
+    pictures.writeLamps();
+    auto w = widgetsFrom (R"(<a>
+        <Combox Name="One"><o Name="Only"/></Combox>
+        <Combox Name="None"/>
+        <Knob Name="Flat" DisplayMin="5" DisplayMax="5" DefaultValue="9"/>
+        <Slider Name="Flat" DisplayMin="2" DisplayMax="2"/>
+        <Combobox Name="Huge" DisplayMin="0" DisplayMax="1e300"/>
+        <Combobox Name="Empty" DisplayMin="3" DisplayMax="1" DefaultValue="-1"/></a>)");
+    ASSERT_EQ (w->comboxes.size(), 2);
+    auto& one = *w->comboxes[0];
+    auto& none = *w->comboxes[1];
+    EXPECT_EQ (one.displayMax, 0);
+    EXPECT_EQ (one.step, 0);
+    EXPECT_EQ (none.displayMax, -1);
+    EXPECT_TRUE (one.holdsValue());
+    EXPECT_TRUE (none.holdsValue());
+
+    auto& knob = *w->knobs[0];
+    EXPECT_EQ (knob.displayMin, 5);
+    EXPECT_EQ (knob.displayMax, 5);
+    EXPECT_EQ (knob.getValue(), 5);
+    EXPECT_EQ (knob.snapValue (8, juce::Slider::notDragging), 5); // drags and typed text are held
+    EXPECT_EQ (knob.frameForValue (knob.getValue()), 0);
+    EXPECT_EQ (w->sliders[0]->getValue(), 2);
+
+    EXPECT_EQ (w->comboBoxes[0]->items.size(), ZDComboBox::maxLabels);
+    EXPECT_TRUE (w->comboBoxes[1]->items.isEmpty());
+
+    for (auto* c : w->allWidgets())
+        widgetstest::paintAlone (*c);
+
+    // A list without options ignores clicks and the wheel.
+    const auto at = [] (juce::Component& c, int x, int y)
+    {
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {(float)x, (float)y},
+                                 juce::ModifierKeys(), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, juce::Time(),
+                                 {(float)x, (float)y}, juce::Time(), 1, false);
+    };
+    none.mouseDown (at (none, 30, 40));
+    juce::MouseWheelDetails down{0.0f, -1.0f, false, false, false};
+    none.mouseWheelMove (at (none, 30, 40), down);
+    one.mouseWheelMove (at (one, 30, 40), down);
+    testsupport::pumpMessages();
+    EXPECT_EQ (none.getValue(), 0);
+    EXPECT_EQ (one.getValue(), 0);
+}
+
+TEST_F (WidgetTest, KnobValueText)
+{
+    struct Case
+    {
+        double step;
+        const char* code;
+        int type, displayMode;
+        double rangeMax, value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0.1, "ValToStr_025", 0, 0, 100, 12, "12.0ms"},
+        {1, "", 0, 0, 100, 12, "12"},
+        {1, "", 0, 4, 10, 0, "1/1"},
+        {1, "", 0, 4, 10, 4, "1/4"},
+        {1, "", 0, 4, 10, 10, "1/16"},
+        {1, "", 0, 4, 100, 45, "1/4"},
+        {1, "", 0, 4, 100, 46, "1/4D"},
+        {1, "", 0, 4, 5, 0, "1/1"},
+        {1, "", 0, 4, 5, 1, "1/16"},
+        {0.1, "ValToStr_025", 1, 4, 100, 12, "12.0ms"},
+    };
+    for (const auto& c : cases)
+    {
+        ZDKnob knob;
+        knob.step = c.step;
+        knob.valueCode = c.code;
+        knob.type = c.type;
+        knob.displayMode = c.displayMode;
+        knob.setRange (0, c.rangeMax, c.step);
+        EXPECT_EQ (knob.getTextFromValue (c.value), c.expected) << c.code << " mode " << c.displayMode << " value " << c.value;
+    }
+}
+
+TEST_F (WidgetTest, KnobDrawsTheFrameOfItsValue)
+{
+    pictures.writeFilmstrip();
+    ZDKnob knob;
+    knob.setRange (0, 100, 1);
+    knob.setSize (60, 80);
+    knob.knobSize = 60;
+    const auto frameShown = [&knob] (double value)
+    {
+        knob.setValue (value, juce::dontSendNotification);
+        return widgetstest::paintAlone (knob).getPixelAt (30, 40); // the middle of (10, 20, 40, 40)
+    };
+    using widgetstest::ScopedPictureFolder;
+    EXPECT_EQ (frameShown (50), ScopedPictureFolder::frameColour (50));
+    EXPECT_EQ (frameShown (100), ScopedPictureFolder::frameColour (100));
+    EXPECT_EQ (frameShown (0), ScopedPictureFolder::frameColour (0));
+
+    const auto image = widgetstest::paintAlone (knob);
+    EXPECT_EQ (image.getPixelAt (10, 20), ScopedPictureFolder::frameColour (0)); // top-left of the picture
+    EXPECT_EQ (image.getPixelAt (9, 30), juce::Colours::black);
+    EXPECT_EQ (image.getPixelAt (30, 19), juce::Colours::black);
+
+    knob.minPos = 0.2;
+    knob.maxPos = 0.8;
+    EXPECT_EQ (frameShown (0), ScopedPictureFolder::frameColour (20));
+    EXPECT_EQ (frameShown (100), ScopedPictureFolder::frameColour (80));
+
+    // Positions beyond the strip stay on its ends.
+    knob.minPos = -3;
+    knob.maxPos = 7;
+    EXPECT_EQ (knob.frameForValue (0), 0);
+    EXPECT_EQ (knob.frameForValue (100), 100);
+}
+
+TEST_F (WidgetTest, LampListRowsClicksAndWheel)
+{
+    pictures.writeLamps();
+    ZDCombox list;
+    for (auto label : {"Off", "On"})
+        list.items.add (new ComboxItem())->label = label;
+    list.setRange (0, 1, 1);
+    list.setSize (100, 100);
+
+    auto image = widgetstest::paintAlone (list);
+    ASSERT_EQ (list.rowTops.size(), 2);
+    EXPECT_EQ (list.rowTops[0], 22.0f);
+    EXPECT_EQ (list.rowTops[1], 50.0f);
+    EXPECT_EQ (image.getPixelAt (44, 30), juce::Colour (widgetstest::ScopedPictureFolder::brightLamp));
+    EXPECT_EQ (image.getPixelAt (44, 58), juce::Colour (widgetstest::ScopedPictureFolder::darkLamp));
+    EXPECT_EQ (image.getPixelAt (35, 30), juce::Colours::black); // lamp column starts at 36
+
+    const auto clickAt = [&list] (int y)
+    {
+        list.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {60.0f, (float)y},
+                                          juce::ModifierKeys(), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &list, &list,
+                                          juce::Time(), {60.0f, (float)y}, juce::Time(), 1, false));
+        testsupport::pumpMessages();
+        return list.getValue();
+    };
+    list.setValue (1);
+    EXPECT_EQ (clickAt (22), 1); // row edges pick nothing
+    EXPECT_EQ (clickAt (38), 1);
+    EXPECT_EQ (clickAt (30), 0);
+    EXPECT_EQ (clickAt (55), 1);
+
+    const auto wheel = [&list] (float deltaY)
+    {
+        list.mouseWheelMove (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f,
+                                               0.0f, 0.0f, 0.0f, &list, &list, juce::Time(), {}, juce::Time(), 1, false),
+                             {0.0f, deltaY, false, false, false});
+        testsupport::pumpMessages();
+        return list.getValue();
+    };
+    EXPECT_EQ (wheel (-1), 1); // down on the last keeps it
+    EXPECT_EQ (wheel (1), 0);
+    EXPECT_EQ (wheel (1), 0); // up on the first keeps it
+
+    list.items.add (new ComboxItem())->label = "Hi";
+    list.items.add (new ComboxItem())->label = "Lo";
+    widgetstest::paintAlone (list);
+    EXPECT_EQ (list.rowTops, juce::Array<float> ({18.5f, 39.5f, 60.5f, 81.5f}));
+
+    EXPECT_EQ (ZDCombox::spacingFactor (11, 6), 0.035f);
+    EXPECT_EQ (ZDCombox::spacingFactor (12, 6), 0.04f);
+    EXPECT_EQ (ZDCombox::spacingFactor (12, 3), 0.02f);
+    EXPECT_EQ (ZDCombox::spacingFactor (3, 15), 0.045f);
+}
+
+TEST_F (WidgetTest, SwitchPicturesAndCaption)
+{
+    pictures.writeFlat ("Switch/para_switch_on.png", juce::Colours::red);
+    pictures.writeFlat ("Switch/para_switch_off.png", juce::Colours::blue);
+    ZDSwitch button ("Switch/para_switch_on.png", "Switch/para_switch_off.png");
+    EXPECT_EQ (button.subType, 0);
+    EXPECT_EQ (button.offChannel, -1);
+    button.subType = 2;
+    button.setSize (80, 80);
+    button.setToggleState (true, juce::dontSendNotification);
+    auto image = widgetstest::paintAlone (button);
+    EXPECT_EQ (image.getPixelAt (20, 20), juce::Colours::red);
+    EXPECT_EQ (image.getPixelAt (59, 59), juce::Colours::red);
+    EXPECT_EQ (image.getPixelAt (19, 40), juce::Colours::black);
+    EXPECT_EQ (image.getPixelAt (60, 40), juce::Colours::black);
+    EXPECT_EQ (image.getPixelAt (40, 61), juce::Colours::black);
+
+    button.setToggleState (false, juce::dontSendNotification);
+    EXPECT_EQ (widgetstest::paintAlone (button).getPixelAt (40, 40), juce::Colours::blue);
+
+    // Plain switches fit their picture into (0, offset, w, h): centred in a
+    // rectangle that starts 10 down and is as high as the switch.
+    pictures.writeFlat ("Switch/a.png", juce::Colours::green);
+    button.setImages ("Switch/a.png", "Switch/a.png");
+    EXPECT_EQ (button.subType, 0);
+    button.setSize (40, 60);
+    image = widgetstest::paintAlone (button);
+    EXPECT_EQ (image.getPixelAt (20, 19), juce::Colours::black);
+    EXPECT_EQ (image.getPixelAt (20, 20), juce::Colours::green);
+    EXPECT_EQ (image.getPixelAt (20, 59), juce::Colours::green);
+
+    ZDSwitch missing ("Switch/none_on.png", "Switch/none_off.png");
+    missing.setSize (30, 30);
+    EXPECT_EQ (widgetstest::paintAlone (missing).getPixelAt (15, 15), juce::Colours::black);
+}

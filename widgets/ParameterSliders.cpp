@@ -1,0 +1,114 @@
+#include "widgets/ParameterSliders.h"
+
+#include "constants/AppConstants.h"
+#include "constants/ConstVar.h"
+#include "effects/model/ValueText.h"
+#include "widgets/PictureLoader.h"
+
+#include <cmath>
+
+namespace
+{
+const juce::Colour captionColour{0xff96897d};
+} // namespace
+
+ZDBaseSlider::ZDBaseSlider() = default;
+ZDBaseSlider::~ZDBaseSlider() = default;
+
+void ZDBaseSlider::setParameterRange (double start, double end, double interval)
+{
+    if (!std::isfinite (interval) || interval < 0)
+        interval = 0;
+    if (std::isfinite (start) && std::isfinite (end) && end > start)
+    {
+        heldValue.reset();
+        setRange (start, end, interval);
+        return;
+    }
+    const double held = std::isfinite (start) ? start : 0.0;
+    heldValue = held;
+    setRange (held, held + 1, 0);
+    setValue (held, juce::dontSendNotification);
+}
+
+double ZDBaseSlider::snapValue (double attemptedValue, DragMode mode)
+{
+    return heldValue ? *heldValue : Slider::snapValue (attemptedValue, mode);
+}
+
+ZDSlider::ZDSlider (const catalogue::WidgetSpec& spec)
+{
+    name = spec.name;
+    displayMax = spec.displayMax;
+    displayMin = spec.displayMin;
+    maxValue = spec.maxValue;
+    minValue = spec.minValue;
+    kind = 4;
+    step = spec.step;
+    defaultValue = spec.defaultValue;
+    setParameterRange (displayMin, displayMax, step);
+    setValue (holdsValue() ? displayMin : defaultValue, juce::dontSendNotification);
+    paramId = spec.paramId;
+    getProperties().set (AppConstants::PARAM_ID, paramId);
+}
+
+ZDSlider::~ZDSlider() = default;
+
+juce::String ZDSlider::getTextFromValue (double value) { return numberText (value); }
+
+juce::String tempoNoteName (double rangeMin, double rangeWidth, double value)
+{
+    static const char* const names[] = {"1/1", "1/2", "1/2D", "1/2T", "1/4", "1/4D", "1/4T", "1/8", "1/8D", "1/8T"};
+    const double b = std::trunc (rangeWidth / 10);
+    for (int k = 0; k < 10; ++k)
+        if (rangeMin + (k + 0.5) * b >= value)
+            return names[k];
+    return "1/16";
+}
+
+ZDKnob::ZDKnob() { displayMax = 100; }
+ZDKnob::~ZDKnob() = default;
+
+juce::String ZDKnob::getTextFromValue (double value)
+{
+    const int decimals = decimalsForStep (step);
+    if (type == 0 && displayMode == 4)
+        return tempoNoteName (getMinimum(), getMaximum() - getMinimum(), value);
+    return valToStr (valueCode, decimals, value);
+}
+
+int ZDKnob::frameForValue (double value)
+{
+    const auto p = (float)valueToProportionOfLength (value);
+    const float frame = (float)frameCount * ((float)minPos + p * (float)(maxPos - minPos));
+    if (!std::isfinite (frame) || frame <= 0)
+        return 0;
+    return juce::jmin ((int)frame, juce::jmax (0, frameCount));
+}
+
+void ZDKnob::paint (juce::Graphics& g)
+{
+    const float s = ConstVar::getInstance()->rate;
+    const int w = getWidth(), h = getHeight();
+    const float yOff = h > w ? (float)(h - w) / 2.0f : 0.0f;
+
+    const auto strip = loadPicture ("Knob/knob.png");
+    if (strip.isValid())
+    {
+        const int side = strip.getWidth();
+        const int frame = frameForValue (getValue());
+        const int dest = (int)(knobSize - 20 * s);
+        // A strip with fewer frames than the data file names draws nothing.
+        if (side > 0 && (frame + 1) * side <= strip.getHeight() && dest > 0)
+            g.drawImage (strip, (int)(10 * s), (int)(10 * s + yOff), dest, dest, 0, frame * side, side, side);
+    }
+
+    setTextBoxStyle (TextBoxBelow, false, (int)(50 * s), (int)(10 * s));
+
+    g.setColour (captionColour);
+    g.setFont (juce::Font (9 * s));
+    g.drawText (name, juce::Rectangle<int> (0, (int)(5 * s + yOff), w, (int)(10 * s)), juce::Justification::centred,
+                true);
+}
+
+void ZDKnob::resized() { Slider::resized(); }

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "effects/model/CatalogueXml.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
+
+// A JUCE slider that keeps its parameter's catalogue data. The base of every
+// numeric parameter widget of the module panel.
+class ZDBaseSlider : public juce::Slider
+{
+public:
+    ZDBaseSlider();
+    ~ZDBaseSlider() override;
+
+    juce::String valueCode;
+    juce::String name;
+    double defaultValue = 0;
+    double displayMin = 0;
+    double displayMax = 0;
+    double maxValue = 0;
+    double minValue = 0;
+    double step = 1;
+    int kind = 1; // 1 knob or option box, 3 option list (sent unscaled), 4 slider
+    int paramId = 0;
+    int index = 0; // position of the widget's element among its algorithm's children
+
+    // The slider's range. The data file can give a range JUCE refuses (equal
+    // or reversed ends, a list with one option or none): the slider then
+    // gets a one-unit range and its value is held at `start`, whatever the
+    // mouse, wheel or typed text ask for.
+    void setParameterRange (double start, double end, double interval);
+    bool holdsValue() const noexcept { return heldValue.has_value(); }
+
+    double snapValue (double attemptedValue, DragMode) override;
+
+private:
+    std::optional<double> heldValue;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDBaseSlider)
+};
+
+// A plain slider built from a "Slider" element.
+class ZDSlider : public ZDBaseSlider
+{
+public:
+    explicit ZDSlider (const catalogue::WidgetSpec& spec);
+    ~ZDSlider() override;
+
+    juce::String getTextFromValue (double value) override;
+};
+
+// A picture knob: a frame of the "Knob/knob.png" filmstrip, the parameter
+// name above it and the value text below it.
+class ZDKnob : public ZDBaseSlider
+{
+public:
+    ZDKnob();
+    ~ZDKnob() override;
+
+    int type = 0;
+    juce::String imageName;
+    int frameCount = 100; // index of the filmstrip's last frame
+    float knobSize = 0;
+    int paramId = 0;
+    int displayMode = 0; // 4 while the knob shows tempo note names
+    double minPos = 0, maxPos = 1;
+    double minDisplay = 0, maxDisplay = 1;
+
+    // The filmstrip frame the value shows, within 0..frameCount.
+    int frameForValue (double value);
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    juce::String getTextFromValue (double value) override;
+};
+
+// The tempo note name of a value over a knob's range: the first of ten names
+// whose bound min + (k + 0.5) * trunc (width / 10) reaches it, else "1/16".
+juce::String tempoNoteName (double rangeMin, double rangeWidth, double value);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Every picture of the skin is loaded here: a name relative to the resource
+// folder, read through JUCE's image cache, so widgets showing the same
+// picture share one copy. A name without an extension is read by content
+// (the skin's PNGs). A picture that cannot be read gives an invalid image,
+// which draws nothing; users see nothing of it, but its name is kept so that
+// tests and the skin's checks can list what is missing.
+juce::Image loadPicture (const juce::String& name);
+
+// The names loadPicture could not read since the last clear, each once, in
+// the order first missed.
+juce::StringArray missingPictures();
+void clearMissingPictures();
+
+// The three state pictures of an image button with base name N:
+// "ButtonImage/N.png", "ButtonImage/N_hovering.png", "ButtonImage/N_click.png".
+juce::Image loadButtonImageNormal (const juce::String& base);
+juce::Image loadButtonImageHovering (const juce::String& base);
+juce::Image loadButtonImageClick (const juce::String& base);
+
+// The usual set-up of an image button from base name N: the button takes the
+// picture's size now and rescales the pictures with itself, proportions
+// kept, no overlay, clicks anywhere in its bounds.
+void setButtonImages (juce::ImageButton& button, const juce::String& base);

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "widgets/NoBordsLookAndFeel.h"
+#include "widgets/TextButtonLooks.h"
+
+// The header row of the style menu: "Style" and the manage button.
+class ZDGradientsComboxPopupMenuItem : public juce::Component
+{
+public:
+    ZDGradientsComboxPopupMenuItem();
+    ~ZDGradientsComboxPopupMenuItem() override;
+
+    std::function<void()> onManage;
+    juce::ImageButton manageButton;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+};
+
+// The drop-down picker: a text button that opens a menu and shows and reports
+// the choice. List mode (0) offers the owner's `items`; style mode (1) a
+// header row with the manage button, "All" and the unit's sixty patch
+// styles, read afresh on every click. Any other mode shows nothing.
+class ZDGradientsCombox : public juce::Component, public juce::Button::Listener
+{
+public:
+    ZDGradientsCombox();
+    ~ZDGradientsCombox() override;
+
+    std::unique_ptr<juce::TextButton> textButton;
+    NoBordsLookAndFeel menuLook;
+    TextButtonLook buttonLook;
+    juce::StringArray items;
+    int selectedIndex = -1; // list position, or style index (-1 "All")
+    std::function<void()> onManage;
+    std::function<void (juce::int16)> onSelect;
+    juce::Component* menuParent = nullptr;
+    int mode = -1;
+    juce::PopupMenu menu;
+    std::unique_ptr<ZDGradientsComboxPopupMenuItem> popupItem;
+
+    // The name of style s as the unit keeps it; by default read from the
+    // patch store.
+    std::function<juce::String (int)> styleName;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void buttonClicked (juce::Button*) override;
+
+    // Rebuilds `menu` for the current mode.
+    void fillMenu();
+    // What the menu reports on closing: 0 when dismissed, else the item id.
+    void menuFinished (int result);
+
+    // "01 - name" for the menu, "01 -name" for the button; factory styles
+    // (0..9) show their bare name.
+    static juce::String styleLabel (int style, const juce::String& name, bool forMenu);
+
+private:
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ZDGradientsCombox)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDGradientsCombox)
+};

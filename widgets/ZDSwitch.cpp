@@ -1,0 +1,57 @@
+#include "widgets/ZDSwitch.h"
+
+#include "constants/ConstVar.h"
+#include "widgets/PictureLoader.h"
+
+ZDSwitch::ZDSwitch (const juce::String& onName, const juce::String& offName) : juce::ToggleButton (juce::String())
+{
+    setImages (onName, offName);
+}
+
+ZDSwitch::~ZDSwitch() = default;
+
+void ZDSwitch::setImages (const juce::String& onName, const juce::String& offName)
+{
+    onImageName = onName;
+    offImageName = offName;
+    onImage = loadPicture (onImageName);
+    offImage = loadPicture (offImageName);
+    subType = 0;
+}
+
+void ZDSwitch::paint (juce::Graphics& g)
+{
+    const float w = (float)getWidth(), h = (float)getHeight();
+    const float yOffset = h > w ? 0.5f * (h - w) : 0.0f;
+
+    // Pictures named without being loaded, or replaced in the cache, are
+    // (re)loaded here.
+    const auto cached = loadPicture (onImageName);
+    if (cached.isValid() && cached != onImage)
+    {
+        onImage = cached;
+        offImage = loadPicture (offImageName);
+    }
+
+    const auto& picture = getToggleState() ? onImage : offImage;
+    if (subType == 0 || subType == 4)
+    {
+        g.drawImage (picture, {0.0f, yOffset, w, h}, juce::RectanglePlacement::centred);
+        return;
+    }
+
+    const float s = ConstVar::getInstance()->rate;
+    g.drawImage (picture, {0.25f * w, yOffset + 0.25f * w, 0.5f * w, 0.5f * w}, juce::RectanglePlacement::centred);
+    g.setColour (juce::Colour (0xff96897d));
+    g.setFont (juce::Font (9 * s));
+    g.drawText (name, juce::Rectangle<int> (0, (int)(yOffset + 5 * s), (int)w, (int)(10 * s)),
+                juce::Justification::centred, true);
+}
+
+ZDTextEditor::ZDTextEditor() : juce::TextEditor ({}, 0) {}
+ZDTextEditor::~ZDTextEditor() = default;
+
+void ZDTextEditor::paint (juce::Graphics&) {}
+
+ZDImageButton::ZDImageButton() = default;
+ZDImageButton::~ZDImageButton() = default;
