@@ -6,10 +6,7 @@ namespace skin
 {
 juce::Typeface::Ptr interfaceTypeface()
 {
-    const auto& data = InterfaceFont::getFontData();
-    if (data.isEmpty())
-        return nullptr;
-    return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
+    return InterfaceFont::open();
 }
 
 GeneratorResult generate (const juce::File& sourceRoot, const juce::File& outputRoot, const juce::File& builtinRoot,
