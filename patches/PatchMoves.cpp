@@ -26,7 +26,7 @@ void movePatches (ZDTreeView& tree, const juce::Array<juce::ValueTree>& nodes, c
                                                      presets.copySource);
     if (plan.nothing)
         return;
-    PatchTreeRules::carryOut (plan, presets, engine.getManager());
+    PatchTreeRules::carryOut (plan, presets, engine);
 
     if (!plan.isSwap)
     {
@@ -40,7 +40,7 @@ void movePatches (ZDTreeView& tree, const juce::Array<juce::ValueTree>& nodes, c
                                                "Processing patch data. This may take a long time if processing mass "
                                                "data. Thank you for your patience. ");
                 });
-            engine.getManager().sendRawSysEx (CMD_QUERY_CURRENT_PATCH, {}, 0);
+            engine.send (Request::raw (CMD_QUERY_CURRENT_PATCH));
         }
     }
 

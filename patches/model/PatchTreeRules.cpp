@@ -195,7 +195,7 @@ void applyToOrder (const PatchMovePlan& plan, std::vector<int>& order)
     }
 }
 
-void carryOut (const PatchMovePlan& plan, PresetManager& presets, MIDIManager& manager)
+void carryOut (const PatchMovePlan& plan, PresetManager& presets, MIDIMSGProcess& engine)
 {
     for (const auto& step : plan.steps)
     {
@@ -206,15 +206,15 @@ void carryOut (const PatchMovePlan& plan, PresetManager& presets, MIDIManager& m
         case PatchMoveStep::Kind::move:
             presets.movePatch (step.a, step.b);
             SysEx::appendU16 (payload, step.b);
-            manager.sendSysEx (CMD_PATCH_MOVE, payload);
+            engine.send (Request::nibble (CMD_PATCH_MOVE, payload));
             break;
         case PatchMoveStep::Kind::swap:
             presets.swapPatches (step.a, step.b);
             SysEx::appendU16 (payload, step.b);
-            manager.sendSysEx (CMD_PATCH_SWAP, payload);
+            engine.send (Request::nibble (CMD_PATCH_SWAP, payload));
             break;
         case PatchMoveStep::Kind::currentPatch:
-            manager.sendSysEx (CMD_CURRENT_PATCH, payload);
+            engine.send (Request::nibble (CMD_CURRENT_PATCH, payload));
             break;
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/MIDIManager.h"
+#include "device/MIDIMSGProcess.h"
 #include "device/stores/PresetManager.h"
 
 #include <vector>
@@ -116,5 +116,5 @@ void applyToOrder (const PatchMovePlan& plan, std::vector<int>& order);
 
 // Carries the plan out: each step changes the store and sends its frame, in
 // order; then the current patch and copy source take the plan's values.
-void carryOut (const PatchMovePlan& plan, PresetManager& presets, MIDIManager& manager);
+void carryOut (const PatchMovePlan& plan, PresetManager& presets, MIDIMSGProcess& engine);
 } // namespace PatchTreeRules
