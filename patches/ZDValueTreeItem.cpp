@@ -111,7 +111,10 @@ void ZDValueTreeItem::itemClicked (const juce::MouseEvent& e)
     {
         owner->treeView.closeAllRows();
         owner->treeView.repaint();
-        openPatchMenu();
+        // The tree hands the event relative to this row.
+        const auto inTree = e.position + getItemPosition (false).getPosition().toFloat();
+        openPatchMenu (e.eventComponent != nullptr ? e.eventComponent->localPointToGlobal (inTree).roundToInt()
+                                                   : e.getScreenPosition());
         return;
     }
     // The tree reports the press; the patch changes on the release (the
@@ -243,13 +246,13 @@ juce::PopupMenu ZDValueTreeItem::buildPatchMenu()
     return menu;
 }
 
-void ZDValueTreeItem::openPatchMenu()
+void ZDValueTreeItem::openPatchMenu (juce::Point<int> pointerOnScreen)
 {
     auto menu = buildPatchMenu();
     juce::Component* parent = owner->mainView != nullptr ? owner->mainView : static_cast<juce::Component*> (owner);
     const auto options = juce::PopupMenu::Options()
                              .withParentComponent (parent)
-                             .withTargetScreenArea (juce::Rectangle<int> (juce::Desktop::getMousePosition(), {1, 1}))
+                             .withTargetScreenArea (juce::Rectangle<int> (pointerOnScreen, pointerOnScreen + juce::Point<int> (1, 1)))
                              .withMaximumNumColumns (1)
                              .withStandardItemHeight (scaled (20));
     owner->menuShown = true;

@@ -51,7 +51,7 @@ public:
 
 private:
     void buildPatchRows();
-    void openPatchMenu();
+    void openPatchMenu (juce::Point<int> pointerOnScreen);
 
     juce::ValueTree node;
     ZDPresetTreeView* owner = nullptr;

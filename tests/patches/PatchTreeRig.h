@@ -15,6 +15,7 @@ namespace patchtest
 // editor's first refresh does).
 struct PatchTreeRig
 {
+    // A scale of 0 keeps the one set.
     explicit PatchTreeRig (float scale = 1.0f) : scoped (scale)
     {
         EXPECT_TRUE (rig.connect());
@@ -83,7 +84,16 @@ struct PatchTreeRig
             rig.presets.getPatch (i).setDataLoaded (true);
     }
 
-    widgetstest::ScopedScale scoped;
+    struct KeepScale
+    {
+        explicit KeepScale (float rate)
+        {
+            if (rate > 0)
+                ConstVar::getInstance()->rate = rate;
+        }
+        ~KeepScale() { ConstVar::getInstance()->rate = previous; }
+        float previous = ConstVar::getInstance()->rate;
+    } scoped;
     simunit::RoadRig rig;
     std::unique_ptr<ZDPresetTreeView> tree;
 };

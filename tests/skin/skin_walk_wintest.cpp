@@ -4,6 +4,7 @@
 #include "constants/ConstVar.h"
 #include "effects/model/CatalogueXml.h"
 #include "effects/model/DataManager.h"
+#include "patches/PatchTreeHost.h"
 #include "support/TestSupport.h"
 #include "support/WindowSupport.h"
 #include "widgets/DefaultLookAndFeel.h"
@@ -21,6 +22,7 @@ struct Screen
 
 const Screen screens[] = {
     {"widgets", [] (const DataManager& data) { return std::make_unique<widgetstest::WidgetGallery> (data); }},
+    {"patch_tree", [] (const DataManager&) { return std::make_unique<patchtest::PatchTreeHost>(); }},
 };
 
 struct Language
