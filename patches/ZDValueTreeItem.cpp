@@ -208,9 +208,10 @@ juce::PopupMenu ZDValueTreeItem::buildPatchMenu()
     juce::PopupMenu menu, catalog;
     if (owner == nullptr)
         return menu;
-    // The container's look: a rebuild may delete this row while its menu is up.
+    // The container's look: a rebuild may delete this row while its menu is
+    // up. The catalogue takes its parent window's look; a look named in it
+    // would be held by the open menu until its window is gone.
     menu.setLookAndFeel (&owner->menuLook);
-    catalog.setLookAndFeel (&owner->menuLook);
     const auto& presets = owner->getPresets();
     juce::StringArray styles;
     for (int i = 0; i < PresetManager::numStyles; ++i)

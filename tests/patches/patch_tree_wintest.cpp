@@ -146,3 +146,31 @@ TEST (PatchTreeWindow, RowMenuOverASelectionAndARowDragAtBothScales)
     EXPECT_TRUE (testsupport::takeLoggedAssertions().isEmpty());
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
+
+// The editor screen may go (a lost unit closes it) while a row menu is up:
+// the menu goes with the tree and nobody hears a choice.
+TEST (PatchTreeWindow, TreeDeletedWhileItsRowMenuIsUp)
+{
+    testsupport::StandaloneForX standalone;
+    testsupport::takeLoggedAssertions();
+    juce::Component content;
+    content.setSize (300, 600);
+    HostWindow window (&content);
+    int choices = 0;
+    {
+        patchtest::PatchTreeRig t;
+        t.tree->mainView = &content;
+        t.tree->menuHandler = [&choices] (int, int) { ++choices; };
+        content.addAndMakeVisible (*t.tree);
+        t.tree->setBounds (0, 0, 220, 560);
+        testsupport::pumpMessages (50);
+        auto* content2 = t.tree->treeView.getViewport()->getViewedComponent();
+        t.row (6)->itemClicked (patchtest::mouseEvent (*content2, juce::ModifierKeys::rightButtonModifier));
+        testsupport::pumpMessages (100);
+        ASSERT_TRUE (t.tree->menuShown);
+    }
+    testsupport::pumpMessages (100);
+    EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
+    EXPECT_EQ (choices, 0);
+    EXPECT_TRUE (testsupport::takeLoggedAssertions().isEmpty());
+}
