@@ -2,6 +2,7 @@
 // selection of several rows with the row menu open, and a row dragged with
 // the mouse and dropped. Screenshots at scale 1.0 and 1.2 are kept in the
 // build folder's artifacts/patches/.
+#include "effects/model/CatalogueXml.h"
 #include "patches/PatchTreeHost.h"
 #include "support/WindowSupport.h"
 #include "widgets/DefaultLookAndFeel.h"
@@ -77,6 +78,7 @@ juce::Point<int> rowPoint (patchtest::PatchTreeRig& t, int slot, float fractionD
 TEST (PatchTreeWindow, RowMenuOverASelectionAndARowDragAtBothScales)
 {
     testsupport::StandaloneForX standalone;
+    const testsupport::ScopedSourceResources resources;
     const auto face = InterfaceFont::open();
     const auto look = DefaultLookAndFeel::install (face);
     testsupport::takeLoggedAssertions();
@@ -85,7 +87,11 @@ TEST (PatchTreeWindow, RowMenuOverASelectionAndARowDragAtBothScales)
     {
         SCOPED_TRACE (rate);
         ConstVar::getInstance()->rate = rate;
-        const auto suffix = "_" + juce::String (rate, 1);
+        // The menu in English at 1.0 and in Chinese at 1.2.
+        const bool chinese = rate > 1.0f;
+        juce::LocalisedStrings::setCurrentMappings (
+            chinese ? new juce::LocalisedStrings (catalogue::dataFile ("SimplifiedChinese.lng"), false) : nullptr);
+        const auto suffix = juce::String (chinese ? "_cn_" : "_en_") + juce::String (rate, 1);
         {
             patchtest::PatchTreeHost host;
             auto& t = host.rig;
@@ -142,6 +148,7 @@ TEST (PatchTreeWindow, RowMenuOverASelectionAndARowDragAtBothScales)
         testsupport::pumpMessages (50);
     }
     ConstVar::getInstance()->rate = 1.0f;
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
     juce::ModifierKeys::currentModifiers = {};
     EXPECT_TRUE (testsupport::takeLoggedAssertions().isEmpty());
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
