@@ -1,6 +1,7 @@
 #include "device/BulkTransferLink.h"
 
-BulkTransferLink::BulkTransferLink (MIDIMSGProcess& e, int product) : engine (e), productId (product)
+BulkTransferLink::BulkTransferLink (MIDIMSGProcess& e, int product, const TransferJobs& j)
+    : engine (e), productId (product), jobs (j)
 {
     engine.setCommandHandler ({CMD_BULK_BEGIN, CMD_BULK_READY, CMD_BULK_PACKET_UNIT, CMD_BULK_END},
                               MIDIMSGProcess::HandlerGate::always,
@@ -9,16 +10,15 @@ BulkTransferLink::BulkTransferLink (MIDIMSGProcess& e, int product) : engine (e)
                                   const auto& f = received.frame;
                                   transfer.handleFrame (f.command(), f.bytes + SysEx::payloadOffset, f.payloadSize());
                               });
-    engine.bulkTimerExpired = [this] (int timerId) { transfer.timerExpired (timerId); };
-    engine.dropRunningTransfer = [this] { transfer.abandon(); };
+    engine.setBulkTransferHooks ([this] (int timerId) { transfer.timerExpired (timerId); },
+                                 [this] { transfer.abandon(); });
     engine.addListener (this);
 }
 
 BulkTransferLink::~BulkTransferLink()
 {
     engine.removeListener (this);
-    engine.bulkTimerExpired = nullptr;
-    engine.dropRunningTransfer = nullptr;
+    engine.setBulkTransferHooks (nullptr, nullptr);
     for (auto code : {CMD_BULK_BEGIN, CMD_BULK_READY, CMD_BULK_PACKET_UNIT, CMD_BULK_END})
         engine.removeCommandHandler (code);
     engine.stopTimer (MIDIMSGProcess::TIMER_BULK_DOWNLOAD);
@@ -39,7 +39,7 @@ void BulkTransferLink::startPatchUpload (const juce::MemoryBlock& stream, int ta
     engine.setTransmissionState (TRANSMISSION_SENDING, TRANSMISSION_PATCH_DATA, true);
     SysEx::Bytes target;
     SysEx::appendU16 (target, targetPatch);
-    engine.getManager().sendSysEx (CMD_UPLOAD_TARGET_PATCH, target);
+    engine.send (Request::nibble (CMD_UPLOAD_TARGET_PATCH, target));
     announceUpload (CMD_PATCH_DATA, stream);
 }
 
@@ -55,9 +55,8 @@ void BulkTransferLink::announceUpload (CommandCode announcement, const juce::Mem
 {
     SysEx::Bytes length;
     SysEx::appendU32 (length, (juce::uint32)bytes.getSize() * 2);
-    auto sent = length;
-    engine.getManager().sendSysEx (announcement, sent);
-    engine.registerLastRequest (announcement, length, SysEx::FORMAT_NIBBLE);
+    // A lost CMD_BULK_READY is asked for again.
+    engine.send (Request::nibble (announcement, length).resentUntilAnswered());
 }
 
 juce::MidiMessage BulkTransferLink::replayFrame (std::uint32_t code, const juce::uint8* payload, int payloadSize)
@@ -69,12 +68,12 @@ juce::MidiMessage BulkTransferLink::replayFrame (std::uint32_t code, const juce:
 
 void BulkTransferLink::sendRawSysEx (std::uint32_t code, const juce::Array<juce::uint8>& bytes)
 {
-    engine.getManager().sendRawSysEx (code, bytes, bytes.size());
+    engine.send (Request::raw (code, bytes));
 }
 
 void BulkTransferLink::sendSysEx (std::uint32_t code, juce::Array<juce::uint8>& bytes)
 {
-    engine.getManager().sendSysEx (code, bytes);
+    engine.send (Request::nibble (code, bytes));
 }
 
 void BulkTransferLink::startTimer (int timerId, int periodMs) { engine.startTimer (timerId, periodMs); }
@@ -85,22 +84,6 @@ void BulkTransferLink::setTransmissionStateValue (TRANSMISSION_STATE state) { en
 
 TRANSMISSION_TYPE BulkTransferLink::getTransmissionType() const { return engine.transmissionType; }
 const juce::Array<juce::uint8>& BulkTransferLink::getBulkBuffer() const { return engine.bulkBuffer; }
-
-BulkTransfer::Queues BulkTransferLink::getQueues() const
-{
-    BulkTransfer::Queues q;
-    q.exportReadActive = engine.exportReadActive;
-    q.exportReadIndex = engine.exportReadIndex;
-    q.exportReadCount = engine.exportReadList.size();
-    q.uploadBatchActive = engine.uploadBatchActive;
-    q.importFileCount = engine.importFiles.size();
-    q.importIndex = engine.importIndex;
-    q.importTargetCount = engine.importTargets.size();
-    q.irUploadFileCount = engine.irUploadFiles.size();
-    q.irUploadIndex = engine.irUploadIndex;
-    q.irUploadSlotCount = engine.irUploadSlots.size();
-    return q;
-}
 
 void BulkTransferLink::requestAnswered() { engine.stopTimer (MIDIMSGProcess::TIMER_REQUEST_RESEND); }
 
@@ -113,18 +96,34 @@ void BulkTransferLink::replayRecord (std::uint32_t code, const juce::uint8* payl
     engine.sysExSendDeal (replayFrame (code, payload, payloadSize));
 }
 
-void BulkTransferLink::transferProgress (int current, int total)
+void BulkTransferLink::downloadProgress (int packetsReceived, int packetCount)
+{
+    TransferJobs::Progress shown;
+    if (jobs.downloadProgress (engine.transmissionType, packetsReceived, packetCount, shown))
+        reportProgress (shown.current, shown.total);
+}
+
+void BulkTransferLink::uploadProgress (int packetsSent, int packetCount)
+{
+    TransferJobs::Progress shown;
+    if (jobs.uploadProgress (engine.transmissionType, packetsSent, packetCount, shown))
+        reportProgress (shown.current, shown.total);
+}
+
+void BulkTransferLink::reportProgress (int current, int total)
 {
     engine.callListeners ([current, total] (MIDIListener& l) { l.transferProgress ((short)current, (short)total); });
 }
 
-void BulkTransferLink::transmissionNext()
+void BulkTransferLink::transferCompleted (TRANSMISSION_STATE oldState)
 {
-    engine.postToListeners ([] (MIDIListener& l) { l.bigData_transmission_next(); });
-}
+    // The job that started the transfer decides: its next item, or the end.
+    if (jobs.hasNextItem())
+    {
+        engine.postToListeners ([] (MIDIListener& l) { l.bigData_transmission_next(); });
+        return;
+    }
 
-void BulkTransferLink::transmissionComplete (TRANSMISSION_STATE oldState)
-{
     // The type is read when the call runs, as the listeners may change it.
     auto& e = engine;
     engine.post (

@@ -76,14 +76,14 @@ InputName::InputName (const juce::String& t, juce::LookAndFeel* alertLook, juce:
     setUpLabel (hintLabel, TRANS (NameRules::rule (kind).hint), 9, juce::Justification::centred, hintColour);
 
     addAndMakeVisible (cancelButton);
-    setButtonImages (cancelButton, "patch_btn_cancel");
+    setButtonImages (cancelButton, TRANS ("patch_btn_cancel"));
     cancelButton.onClick = [this]
     {
         if (closeCallback)
             closeCallback();
     };
     addAndMakeVisible (okButton);
-    setButtonImages (okButton, save ? "en_rename_btn_save" : "en_rename_btn_ok");
+    setButtonImages (okButton, save ? TRANS ("en_rename_btn_save") : TRANS ("en_rename_btn_ok"));
     okButton.addListener (this);
 }
 

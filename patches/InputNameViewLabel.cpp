@@ -13,8 +13,10 @@ juce::TextEditor* InputNameViewLabel::createEditorComponent()
 
 void InputNameViewLabel::textEditorTextChanged (juce::TextEditor& editor)
 {
-    juce::Label::textEditorTextChanged (editor);
+    // Read first: the label may commit and delete its editor below.
+    const auto text = editor.getText();
     textEdited = true;
     if (textChangedCallback)
-        textChangedCallback (editor.getText());
+        textChangedCallback (text);
+    juce::Label::textEditorTextChanged (editor);
 }

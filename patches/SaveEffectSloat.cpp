@@ -68,10 +68,10 @@ SaveEffectSloat::SaveEffectSloat (const juce::String& t, PatchDialogs& d) : titl
 
     addAndMakeVisible (okButton);
     okButton.setName (TRANS ("Save"));
-    setButtonImages (okButton, "en_rename_btn_save");
+    setButtonImages (okButton, TRANS ("en_rename_btn_save"));
     okButton.addListener (this);
     addAndMakeVisible (cancelButton);
-    setButtonImages (cancelButton, "patch_btn_cancel");
+    setButtonImages (cancelButton, TRANS ("patch_btn_cancel"));
     cancelButton.addListener (this);
     cancelButton.onClick = [this]
     {

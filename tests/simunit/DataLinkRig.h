@@ -31,11 +31,12 @@ struct DataLinkRig
 
     // Advances the clock by whole ticks.
     void ticks (int count) { clock.advance (count * MIDIManager::tickIntervalMs); }
+    int state() const { return manager.fsm.getCurrentState(); }
     // Plugs the unit in and runs until it has answered the readiness query.
     void connect()
     {
         unit.plugIn();
-        for (int i = 0; i < 40 && !manager.isCanSendUserMsg; ++i)
+        for (int i = 0; i < 40 && !manager.isCanSendUserMsg(); ++i)
             ticks (1);
     }
 
