@@ -2,10 +2,12 @@
 
 #include "constants/ConstVar.h"
 #include "effects/model/DataManager.h"
+#include "widgets/InterfaceFont.h"
 
 MainComponent::MainComponent()
 {
-    defaultLookAndFeel = DefaultLookAndFeel::install();
+    interfaceFace = InterfaceFont::open();
+    defaultLookAndFeel = DefaultLookAndFeel::install (interfaceFace);
 
     // Chooses the interface language and loads the effect catalogue.
     DataManager::getInstance();

@@ -26,7 +26,9 @@ public:
     std::function<void()> titleBarUpdate;
 
 private:
-    // Declared first so it outlives every child that draws with it.
+    // Declared first so they outlive every child that draws with them: the
+    // program's one interface face, shared by every look, and the default look.
+    juce::Typeface::Ptr interfaceFace;
     std::unique_ptr<DefaultLookAndFeel> defaultLookAndFeel;
     // The application's device link; live while the component lives.
     std::unique_ptr<DeviceContext> device;
