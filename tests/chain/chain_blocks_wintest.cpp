@@ -1,65 +1,12 @@
 #include "chain/ChainFixtures.h"
 #include "chain/ZDLevelMeter.h"
 #include "chain/model/LevelMeterFrames.h"
+#include "widgets/PictureLoader.h"
 
 using chaintest::RoutingRig;
 
 namespace
 {
-// Stand-in pictures in the skin's palette, drawn here until the skin's own
-// land, so the screenshot shows the blocks as a user would.
-void writeStandInPictures (const widgetstest::ScopedPictureFolder& pictures)
-{
-    const auto panel = [] (int w, int h)
-    {
-        juce::Image image (juce::Image::ARGB, w, h, true);
-        juce::Graphics g (image);
-        g.setColour (juce::Colour (0xff232120));
-        g.fillRoundedRectangle (0.5f, 0.5f, (float)w - 1.0f, (float)h - 1.0f, 5.0f);
-        g.setColour (juce::Colour (0xff554b3b));
-        g.drawRoundedRectangle (0.5f, 0.5f, (float)w - 1.0f, (float)h - 1.0f, 5.0f, 1.0f);
-        return image;
-    };
-    pictures.write ("Background/home_bg_in&put_1.png", panel (130, 38));
-    auto full = panel (130, 80);
-    {
-        juce::Graphics g (full);
-        g.setColour (juce::Colour (0xff42403d));
-        g.drawHorizontalLine (35, 8.0f, 122.0f);
-    }
-    pictures.write ("Background/home_bg_in&put_3.png", full);
-
-    const auto icon = [] (juce::Colour colour)
-    {
-        juce::Image image (juce::Image::ARGB, 18, 18, true);
-        juce::Graphics g (image);
-        g.setColour (colour);
-        g.drawEllipse (2.0f, 2.0f, 14.0f, 14.0f, 2.0f);
-        g.fillEllipse (6.5f, 6.5f, 5.0f, 5.0f);
-        return image;
-    };
-    pictures.write ("ButtonImage/home_icon_source_a.png", icon (juce::Colour (0xffd9b776)));
-    pictures.write ("ButtonImage/home_icon_source_b.png", icon (juce::Colour (0xff26dfdd)));
-
-    juce::Image groove (juce::Image::ARGB, 60, 10, true);
-    {
-        juce::Graphics g (groove);
-        g.setColour (juce::Colour (0xff151413));
-        g.fillRoundedRectangle (0.0f, 2.0f, 60.0f, 6.0f, 3.0f);
-        g.setColour (juce::Colour (0xff42403d));
-        g.drawRoundedRectangle (0.5f, 2.5f, 59.0f, 5.0f, 3.0f, 1.0f);
-    }
-    pictures.write ("Background/LinearSliderVolume_background.png", groove);
-    juce::Image fill (juce::Image::ARGB, 60, 8, true);
-    {
-        juce::Graphics g (fill);
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff8a7448), 0.0f, 0.0f, juce::Colour (0xffe4b262),
-                                                 60.0f, 0.0f, false));
-        g.fillRoundedRectangle (0.0f, 2.0f, 60.0f, 4.0f, 2.0f);
-    }
-    pictures.write ("Background/LinearSliderVolume.png", fill);
-}
-
 // A meter that counts its paints.
 struct CountingMeter : ZDLevelMeter
 {
@@ -171,8 +118,9 @@ void resetPaints (RoutingPanel& panel)
 TEST (ChainBlocksWindow, FourBlocksAndFourMetersDrivenByTheUnit)
 {
     StandaloneScope standalone;
-    widgetstest::ScopedPictureFolder pictures;
-    writeStandInPictures (pictures);
+    const testsupport::ScopedStagedResources staged;
+    juce::ImageCache::releaseUnusedImages();
+    clearMissingPictures();
     RoutingRig rig;
     auto& edit = rig.edit();
     edit.set (PatchRecord::inputSource.at (0), 1);
@@ -209,6 +157,7 @@ TEST (ChainBlocksWindow, FourBlocksAndFourMetersDrivenByTheUnit)
         EXPECT_EQ (LevelMeterFrames::frameFor (panel->meters[i]->level), expected[i]) << i;
     EXPECT_GT (totalPaints (*panel), 0);
     saveScreenshot (window, "chain_routing_blocks");
+    EXPECT_EQ (missingPictures().joinIntoString (", "), juce::String());
 
     // A hidden meter does not repaint.
     window.setVisible (false);

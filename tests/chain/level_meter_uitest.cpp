@@ -5,9 +5,11 @@
 
 namespace
 {
+constexpr int frameHeight = 16;
+
 bool sameFrame (const juce::Image& painted, const juce::Image& strip, int frame)
 {
-    const int top = frame * LevelMeterStripArt::frameHeight;
+    const int top = frame * frameHeight;
     for (int y = 0; y < painted.getHeight(); ++y)
         for (int x = 0; x < painted.getWidth(); ++x)
             if (painted.getPixelAt (x, y) != strip.getPixelAt (x, top + y))
@@ -30,19 +32,30 @@ int frameShown (ZDLevelMeter& meter)
         juce::Graphics g (frames);
         g.drawImageAt (strip, 0, 0);
     }
-    for (int f = 0; f < LevelMeterStripArt::numFrames; ++f)
+    for (int f = 0; f < LevelMeterFrames::numFrames; ++f)
         if (sameFrame (painted, frames, f))
             return f;
     return -1;
 }
 
-int litSegmentsOf (const juce::Image& strip, int frame)
+// Lit segments of a frame: saturated pixels along the frame's middle row,
+// counted as runs.
+int litSegmentsOf (const juce::Image& strip, int frame, juce::Colour* lastLit = nullptr)
 {
-    int lit = 0;
-    const int y = frame * LevelMeterStripArt::frameHeight + LevelMeterStripArt::frameHeight / 2;
-    for (int s = 0; s < LevelMeterStripArt::numSegments; ++s)
-        lit += strip.getPixelAt (s * 9 + 4, y).getSaturation() > 0.4f ? 1 : 0;
-    return lit;
+    int runs = 0;
+    bool inRun = false;
+    const int y = frame * frameHeight + frameHeight / 2;
+    for (int x = 0; x < strip.getWidth(); ++x)
+    {
+        const auto pixel = strip.getPixelAt (x, y);
+        const bool lit = pixel.getSaturation() > 0.5f && pixel.getBrightness() > 0.5f;
+        if (lit && !inRun)
+            ++runs;
+        if (lit && lastLit != nullptr)
+            *lastLit = pixel;
+        inRun = lit;
+    }
+    return runs;
 }
 } // namespace
 
@@ -51,21 +64,20 @@ TEST (LevelMeter, TheStripHasSixteenFramesLightingFromTheLeft)
     const auto strip = levelMeterStrip();
     ASSERT_EQ (strip.getWidth(), 198);
     ASSERT_EQ (strip.getHeight(), 256);
-    EXPECT_TRUE (strip.hasAlphaChannel());
-    int previous = -1;
-    for (int f = 0; f < 16; ++f)
+    EXPECT_EQ (litSegmentsOf (strip, 0), 0);
+    int previous = 0;
+    for (int f = 1; f < LevelMeterFrames::numFrames; ++f)
     {
         const int lit = litSegmentsOf (strip, f);
-        EXPECT_EQ (lit, LevelMeterStripArt::litSegments (f)) << f;
         EXPECT_GT (lit, previous) << f;
         previous = lit;
     }
-    EXPECT_EQ (litSegmentsOf (strip, 0), 0);
-    EXPECT_EQ (litSegmentsOf (strip, 15), LevelMeterStripArt::numSegments);
-    const auto last = [&strip] (int f) { return strip.getPixelAt (21 * 9 + 4, f * 16 + 8); };
-    EXPECT_GT (last (15).getRed(), 200);
-    EXPECT_LT (last (15).getGreen(), 100);
-    EXPECT_LT (last (14).getSaturation(), 0.4f); // red only when all is lit
+    juce::Colour last14, last15;
+    litSegmentsOf (strip, 14, &last14);
+    litSegmentsOf (strip, 15, &last15);
+    EXPECT_GT (last15.getRed(), 200); // red only when all is lit
+    EXPECT_LT (last15.getGreen(), 100);
+    EXPECT_GT (last14.getGreen(), 150);
 }
 
 TEST (LevelMeter, ReportedValuesPaintTheirFrame)
