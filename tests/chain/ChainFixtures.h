@@ -1,6 +1,8 @@
 #pragma once
 
 #include "chain/ZDInputOutputView.h"
+#include "chain/ZDLevelMeter.h"
+#include "chain/model/LevelMeterFrames.h"
 #include "simunit/DataLinkRig.h"
 #include "widgets/WidgetFixtures.h"
 
@@ -47,5 +49,81 @@ struct BlockListener : ZDInputOutputViewListener
         recorder.add ("inputOutputChanged " + juce::String (block->index) + " " + juce::String (box->getSelectedId()));
     }
     testsupport::EventRecorder& recorder;
+};
+
+// A meter that counts its paints.
+struct CountingMeter : ZDLevelMeter
+{
+    void paint (juce::Graphics& g) override
+    {
+        ++paints;
+        ZDLevelMeter::paint (g);
+    }
+    std::atomic<int> paints{0};
+};
+
+// The chain view's part for these tests: the four routing blocks at the
+// ends of the two rows (chain B's input collapsed), the four meters beside
+// "IN" and "OUT", fed from the unit's level reports. Laid out at the UI
+// scale in force when made.
+struct RoutingPanel : juce::Component, MIDIListener
+{
+    explicit RoutingPanel (MIDIMSGProcess& e) : engine (e)
+    {
+        const int types[] = {0, 1, 2, 1};
+        for (int i = 0; i < 4; ++i)
+            addAndMakeVisible (blocks.add (new ZDInputOutputView (types[i], i)));
+        for (int i = 0; i < 4; ++i)
+            addAndMakeVisible (meters.add (new CountingMeter()));
+        for (auto* text : {"IN", "OUT"})
+        {
+            auto* label = labels.add (new juce::Label ({}, text));
+            label->setColour (juce::Label::textColourId, juce::Colour (0xff96897d));
+            label->setFont (juce::Font (11.0f, juce::Font::bold));
+            addAndMakeVisible (label);
+        }
+        engine.addListener (this);
+        setSize (scaled (600), scaled (200));
+    }
+    ~RoutingPanel() override { engine.removeListener (this); }
+
+    void chainNodeValueChanged (int which, short value) override
+    {
+        if (juce::isPositiveAndBelow (which, meters.size()))
+            meters[which]->level = LevelMeterFrames::levelFor (value);
+    }
+    void deviceDisconnected() override
+    {
+        for (auto* m : meters)
+            m->level = 0.0f;
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.fillAll (juce::Colour (0xff292724));
+        g.setColour (juce::Colour (0xffd9b776));
+        g.drawHorizontalLine (scaled (50), scaledf (140), scaledf (460));
+        g.drawHorizontalLine (scaled (150), scaledf (140), scaledf (460));
+    }
+    void resized() override
+    {
+        const auto place = [] (juce::Component& c, int x, int y, int w, int h)
+        { c.setBounds (scaled (x), scaled (y), scaled (w), scaled (h)); };
+        place (*blocks[0], 10, 10, 130, 80);
+        place (*blocks[1], 460, 10, 130, 80);
+        place (*blocks[2], 10, 131, 130, 38);
+        place (*blocks[3], 460, 110, 130, 80);
+        place (*labels[0], 150, 84, 30, 24);
+        place (*labels[1], 420, 84, 36, 24);
+        place (*meters[0], 180, 86, 97, 9);
+        place (*meters[1], 180, 98, 97, 9);
+        place (*meters[2], 320, 86, 97, 9);
+        place (*meters[3], 320, 98, 97, 9);
+    }
+
+    MIDIMSGProcess& engine;
+    juce::OwnedArray<ZDInputOutputView> blocks;
+    juce::OwnedArray<CountingMeter> meters;
+    juce::OwnedArray<juce::Label> labels;
 };
 } // namespace chaintest

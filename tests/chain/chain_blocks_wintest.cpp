@@ -1,85 +1,11 @@
 #include "chain/ChainFixtures.h"
-#include "chain/ZDLevelMeter.h"
-#include "chain/model/LevelMeterFrames.h"
 #include "widgets/PictureLoader.h"
 
+using chaintest::RoutingPanel;
 using chaintest::RoutingRig;
 
 namespace
 {
-// A meter that counts its paints.
-struct CountingMeter : ZDLevelMeter
-{
-    void paint (juce::Graphics& g) override
-    {
-        ++paints;
-        ZDLevelMeter::paint (g);
-    }
-    std::atomic<int> paints{0};
-};
-
-// The chain view's part for this test: the four routing blocks at the ends
-// of the two rows, the four meters beside "IN" and "OUT", the meters fed
-// from the unit's level reports.
-struct RoutingPanel : juce::Component, MIDIListener
-{
-    explicit RoutingPanel (MIDIMSGProcess& e) : engine (e)
-    {
-        const int types[] = {0, 1, 2, 1};
-        for (int i = 0; i < 4; ++i)
-            addAndMakeVisible (blocks.add (new ZDInputOutputView (types[i], i)));
-        for (int i = 0; i < 4; ++i)
-            addAndMakeVisible (meters.add (new CountingMeter()));
-        for (auto* text : {"IN", "OUT"})
-        {
-            auto* label = labels.add (new juce::Label ({}, text));
-            label->setColour (juce::Label::textColourId, juce::Colour (0xff96897d));
-            label->setFont (juce::Font (11.0f, juce::Font::bold));
-            addAndMakeVisible (label);
-        }
-        engine.addListener (this);
-        setSize (600, 200);
-    }
-    ~RoutingPanel() override { engine.removeListener (this); }
-
-    void chainNodeValueChanged (int which, short value) override
-    {
-        if (juce::isPositiveAndBelow (which, meters.size()))
-            meters[which]->level = LevelMeterFrames::levelFor (value);
-    }
-    void deviceDisconnected() override
-    {
-        for (auto* m : meters)
-            m->level = 0.0f;
-    }
-
-    void paint (juce::Graphics& g) override
-    {
-        g.fillAll (juce::Colour (0xff292724));
-        g.setColour (juce::Colour (0xffd9b776));
-        g.drawHorizontalLine (50, 140.0f, 460.0f);
-        g.drawHorizontalLine (150, 140.0f, 460.0f);
-    }
-    void resized() override
-    {
-        blocks[0]->setBounds (10, 10, 130, 80);
-        blocks[1]->setBounds (460, 10, 130, 80);
-        blocks[2]->setBounds (10, 131, 130, 38);
-        blocks[3]->setBounds (460, 110, 130, 80);
-        labels[0]->setBounds (150, 84, 30, 24);
-        labels[1]->setBounds (420, 84, 36, 24);
-        meters[0]->setBounds (180, 86, 97, 9);
-        meters[1]->setBounds (180, 98, 97, 9);
-        meters[2]->setBounds (320, 86, 97, 9);
-        meters[3]->setBounds (320, 98, 97, 9);
-    }
-
-    MIDIMSGProcess& engine;
-    juce::OwnedArray<ZDInputOutputView> blocks;
-    juce::OwnedArray<CountingMeter> meters;
-    juce::OwnedArray<juce::Label> labels;
-};
-
 juce::JUCEApplicationBase* noApplication() { return nullptr; }
 
 // Counted as a standalone app, JUCE installs its X error handlers, which

@@ -1,12 +1,16 @@
 // Walks the screens built so far, painted with the staged pictures, in
 // English and Chinese at two scales: every picture they ask for exists.
 // Each screen issue adds its screens to the walk.
+#include "chain/ChainFixtures.h"
 #include "constants/ConstVar.h"
 #include "effects/model/CatalogueXml.h"
 #include "effects/model/DataManager.h"
 #include "support/TestSupport.h"
+#include "widgets/DefaultLookAndFeel.h"
+#include "widgets/InterfaceFont.h"
 #include "widgets/PictureLoader.h"
 #include "widgets/SearchBar.h"
+#include "widgets/VolumnLookAndFeel.h"
 #include "widgets/WidgetLoader.h"
 
 #include <set>
@@ -122,4 +126,67 @@ TEST (SkinWalk, TheWidgetWindowFindsEveryPictureItAsksFor)
     juce::LocalisedStrings::setCurrentMappings (nullptr);
     ConstVar::getInstance()->rate = 1.0f;
     clearMissingPictures();
+}
+
+// The chain's routing blocks and meters, and the picture sliders of the
+// volume and the parameter panel.
+TEST (SkinWalk, TheRoutingBlocksMetersAndPictureSlidersFindEveryPicture)
+{
+    const testsupport::ScopedStagedResources staged;
+    // The interface face, so the Chinese screenshot shows its words.
+    auto face = InterfaceFont::open();
+    auto look = DefaultLookAndFeel::install (face);
+    const Walk walks[] = {{"en", "English.lng", 1.0f}, {"cn", "SimplifiedChinese.lng", 1.2f}};
+    for (const auto& walk : walks)
+    {
+        SCOPED_TRACE (juce::String (walk.language) + " at " + juce::String (walk.rate));
+        juce::LocalisedStrings::setCurrentMappings (
+            new juce::LocalisedStrings (catalogue::dataFile (walk.languageFile), false));
+        ConstVar::getInstance()->rate = walk.rate;
+        juce::ImageCache::releaseUnusedImages();
+        clearMissingPictures();
+        {
+            chaintest::RoutingRig rig;
+            rig.edit().set (PatchRecord::outputTarget.at (0), 1);
+            rig.edit().setFloat (PatchRecord::outputParams.at (0, 1, 1), -25.0f);
+            chaintest::RoutingPanel panel (rig.engine);
+            for (int i = 0; i < 4; ++i)
+                panel.meters[i]->level = 0.3f * (float)i;
+
+            VolumnLookAndFeel look;
+            look.trackImage = loadPicture ("Background/volume_background.png");
+            juce::Slider volume (juce::Slider::LinearHorizontal, juce::Slider::TextBoxRight);
+            juce::Slider band (juce::Slider::LinearVertical, juce::Slider::TextBoxBelow);
+            for (auto* slider : {&volume, &band})
+            {
+                slider->setLookAndFeel (&look);
+                slider->setRange (0, 100, 1);
+                slider->setValue (70, juce::dontSendNotification);
+                panel.addAndMakeVisible (slider);
+            }
+            volume.setTextBoxStyle (juce::Slider::TextBoxRight, false, scaled (40), scaled (16));
+            band.setTextBoxStyle (juce::Slider::TextBoxBelow, false, scaled (40), scaled (16));
+            volume.setBounds (scaled (160), scaled (20), scaled (200), scaled (24));
+            band.setBounds (scaled (380), scaled (10), scaled (40), scaled (70));
+
+            const auto fxSend = juce::String (walk.language) == "cn" ? juce::String::fromUTF8 (u8"效果发送") : juce::String ("FX SND");
+            EXPECT_EQ (panel.blocks[1]->getSourceBox().getText(), fxSend);
+            const auto shot = panel.createComponentSnapshot (panel.getLocalBounds());
+            auto file = testsupport::binaryDir().getChildFile ("screenshots").getChildFile (
+                juce::String ("skin_walk_routing_") + walk.language + "_" + juce::String (walk.rate, 1) + ".png");
+            file.getParentDirectory().createDirectory();
+            file.deleteFile();
+            juce::FileOutputStream out (file);
+            juce::PNGImageFormat().writeImageToStream (shot, out);
+            volume.setLookAndFeel (nullptr);
+            band.setLookAndFeel (nullptr);
+        }
+        EXPECT_EQ (missingPictures().joinIntoString (", "), juce::String());
+    }
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+    ConstVar::getInstance()->rate = 1.0f;
+    clearMissingPictures();
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    look.reset();
+    juce::Typeface::clearTypefaceCache();
 }
