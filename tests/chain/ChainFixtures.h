@@ -4,6 +4,8 @@
 #include "chain/ZDLevelMeter.h"
 #include "chain/model/LevelMeterFrames.h"
 #include "simunit/DataLinkRig.h"
+#include "widgets/PictureLoader.h"
+#include "widgets/VolumnLookAndFeel.h"
 #include "widgets/WidgetFixtures.h"
 
 namespace chaintest
@@ -125,5 +127,47 @@ struct RoutingPanel : juce::Component, MIDIListener
     juce::OwnedArray<ZDInputOutputView> blocks;
     juce::OwnedArray<CountingMeter> meters;
     juce::OwnedArray<juce::Label> labels;
+};
+
+// The skin walk's screen of this part: the routing panel on a live context
+// of its own with a choice and settings set, the meters at four levels, and
+// a horizontal and a vertical picture slider of the volume look.
+struct RoutingWalkScreen : juce::Component
+{
+    RoutingWalkScreen()
+    {
+        rig.edit().set (PatchRecord::outputTarget.at (0), 1);
+        rig.edit().setFloat (PatchRecord::outputParams.at (0, 1, 1), -25.0f);
+        panel = std::make_unique<RoutingPanel> (rig.engine);
+        for (int i = 0; i < 4; ++i)
+            panel->meters[i]->level = 0.3f * (float)i;
+        addAndMakeVisible (*panel);
+
+        look.trackImage = loadPicture ("Background/volume_background.png");
+        for (auto* slider : {&volume, &band})
+        {
+            slider->setLookAndFeel (&look);
+            slider->setRange (0, 100, 1);
+            slider->setValue (70, juce::dontSendNotification);
+            panel->addAndMakeVisible (slider);
+        }
+        volume.setSliderStyle (juce::Slider::LinearHorizontal);
+        volume.setTextBoxStyle (juce::Slider::TextBoxRight, false, scaled (40), scaled (16));
+        band.setSliderStyle (juce::Slider::LinearVertical);
+        band.setTextBoxStyle (juce::Slider::TextBoxBelow, false, scaled (40), scaled (16));
+        volume.setBounds (scaled (160), scaled (20), scaled (200), scaled (24));
+        band.setBounds (scaled (380), scaled (10), scaled (40), scaled (70));
+        setSize (panel->getWidth(), panel->getHeight());
+    }
+    ~RoutingWalkScreen() override
+    {
+        volume.setLookAndFeel (nullptr);
+        band.setLookAndFeel (nullptr);
+    }
+
+    RoutingRig rig;
+    std::unique_ptr<RoutingPanel> panel;
+    VolumnLookAndFeel look;
+    juce::Slider volume, band;
 };
 } // namespace chaintest

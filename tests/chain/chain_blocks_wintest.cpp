@@ -1,4 +1,5 @@
 #include "chain/ChainFixtures.h"
+#include "support/WindowSupport.h"
 #include "widgets/PictureLoader.h"
 
 using chaintest::RoutingPanel;
@@ -6,24 +7,10 @@ using chaintest::RoutingRig;
 
 namespace
 {
-juce::JUCEApplicationBase* noApplication() { return nullptr; }
-
-// Counted as a standalone app, JUCE installs its X error handlers, which
-// report the virtual display's missing window-manager atoms and go on.
-struct StandaloneScope
-{
-    StandaloneScope() { juce::JUCEApplicationBase::createInstance = &noApplication; }
-    ~StandaloneScope() { juce::JUCEApplicationBase::createInstance = nullptr; }
-};
-
 void saveScreenshot (juce::Component& c, const juce::String& name)
 {
-    const auto image = c.createComponentSnapshot (c.getLocalBounds());
-    auto file = testsupport::binaryDir().getChildFile ("screenshots").getChildFile (name + ".png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (image, out);
+    testsupport::savePng (c.createComponentSnapshot (c.getLocalBounds()),
+                          testsupport::binaryDir().getChildFile ("screenshots").getChildFile (name + ".png"));
 }
 
 int totalPaints (RoutingPanel& panel)
@@ -43,7 +30,7 @@ void resetPaints (RoutingPanel& panel)
 
 TEST (ChainBlocksWindow, FourBlocksAndFourMetersDrivenByTheUnit)
 {
-    StandaloneScope standalone;
+    testsupport::StandaloneForX standalone;
     const testsupport::ScopedStagedResources staged;
     juce::ImageCache::releaseUnusedImages();
     clearMissingPictures();
