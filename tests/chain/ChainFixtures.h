@@ -129,7 +129,7 @@ struct RoutingPanel : juce::Component, MIDIListener
     juce::OwnedArray<juce::Label> labels;
 };
 
-// The skin walk's screen of this part: the routing panel on a live context
+// The skin walk's routing screen: the routing panel on a live context
 // of its own with a choice and settings set, the meters at four levels, and
 // a horizontal and a vertical picture slider of the volume look.
 struct RoutingWalkScreen : juce::Component
