@@ -1,6 +1,7 @@
 // Walks every screen built so far in a real window, with the staged pictures,
 // in English and Chinese at two scales: every picture a screen asks for
 // exists. Each new screen adds a row to `screens`.
+#include "chain/ChainFixtures.h"
 #include "constants/ConstVar.h"
 #include "effects/model/CatalogueXml.h"
 #include "effects/model/DataManager.h"
@@ -49,6 +50,7 @@ struct PatchViews : juce::Component
 const Screen screens[] = {
     {"widgets", [] (const DataManager& data) { return std::make_unique<widgetstest::WidgetGallery> (data); }},
     {"patch_bar_and_name_dialogs", [] (const DataManager&) { return std::make_unique<PatchViews>(); }},
+    {"routing", [] (const DataManager&) { return std::make_unique<chaintest::RoutingWalkScreen>(); }},
 };
 
 struct Language
