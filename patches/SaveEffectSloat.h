@@ -2,7 +2,7 @@
 
 #include "patches/InputNameViewLabel.h"
 #include "patches/PatchDialogs.h"
-#include "widgets/NoBordsLookAndFeel.h"
+#include "widgets/PopupMenuLookAndFeel.h"
 #include "widgets/ZDGradientsCombox.h"
 
 // The template save dialog: stores the current effect chain as one of the
@@ -32,7 +32,7 @@ public:
 private:
     juce::LookAndFeel_V4 alertLookAndFeel;
     // The name field's own look until the program's popup look is shared.
-    NoBordsLookAndFeel nameLookAndFeel;
+    PopupMenuLookAndFeel nameLookAndFeel;
 
 public:
     juce::Label captionLabel, nameCaptionLabel;
