@@ -62,8 +62,8 @@ std::unique_ptr<HostLink> readyLink()
 {
     auto link = std::make_unique<HostLink>();
     link->tick();
-    link->device.getEngine().handshakeState = 1;
-    link->device.getEngine().deviceMode = 1;
+    link->device.getEngine().setHandshakeState (HandshakeState::answered);
+    link->device.getEngine().setDeviceMode (1);
     link->device.getManager().openSendGate();
     return link;
 }

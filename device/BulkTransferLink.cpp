@@ -25,17 +25,21 @@ BulkTransferLink::~BulkTransferLink()
     engine.stopTimer (MIDIMSGProcess::TIMER_BULK_UPLOAD);
 }
 
-void BulkTransferLink::deviceDisconnected() { transfer.connectionClosed(); }
-
-void BulkTransferLink::takeUploadBytes (const juce::MemoryBlock& bytes)
+void BulkTransferLink::deviceDisconnected()
 {
-    engine.bulkBuffer.clearQuick();
-    engine.bulkBuffer.addArray (static_cast<const juce::uint8*> (bytes.getData()), (int)bytes.getSize());
+    transfer.connectionClosed();
+    uploadBytes.clear();
+}
+
+void BulkTransferLink::setUploadBytes (const juce::MemoryBlock& bytes)
+{
+    uploadBytes.clearQuick();
+    uploadBytes.addArray (static_cast<const juce::uint8*> (bytes.getData()), (int)bytes.getSize());
 }
 
 void BulkTransferLink::startPatchUpload (const juce::MemoryBlock& stream, int targetPatch)
 {
-    takeUploadBytes (stream);
+    setUploadBytes (stream);
     engine.setTransmissionState (TRANSMISSION_SENDING, TRANSMISSION_PATCH_DATA, true);
     SysEx::Bytes target;
     SysEx::appendU16 (target, targetPatch);
@@ -45,7 +49,7 @@ void BulkTransferLink::startPatchUpload (const juce::MemoryBlock& stream, int ta
 
 void BulkTransferLink::startIrUpload (const juce::MemoryBlock& data)
 {
-    takeUploadBytes (data);
+    setUploadBytes (data);
     engine.setDeviceScreenLocked (1, true);
     engine.setTransmissionState (TRANSMISSION_SENDING, TRANSMISSION_IR_DATA, true);
     announceUpload (CMD_IR_DATA, data);
@@ -78,12 +82,12 @@ void BulkTransferLink::sendSysEx (std::uint32_t code, juce::Array<juce::uint8>& 
 
 void BulkTransferLink::startTimer (int timerId, int periodMs) { engine.startTimer (timerId, periodMs); }
 void BulkTransferLink::stopTimer (int timerId) { engine.stopTimer (timerId); }
-TRANSMISSION_STATE BulkTransferLink::getTransmissionState() const { return engine.transmissionState; }
+TRANSMISSION_STATE BulkTransferLink::getTransmissionState() const { return engine.transmissionState(); }
 
-void BulkTransferLink::setTransmissionStateValue (TRANSMISSION_STATE state) { engine.transmissionState = state; }
+void BulkTransferLink::setTransmissionStateValue (TRANSMISSION_STATE state) { engine.setTransmissionStateValue (state); }
 
-TRANSMISSION_TYPE BulkTransferLink::getTransmissionType() const { return engine.transmissionType; }
-const juce::Array<juce::uint8>& BulkTransferLink::getBulkBuffer() const { return engine.bulkBuffer; }
+TRANSMISSION_TYPE BulkTransferLink::getTransmissionType() const { return engine.transmissionType(); }
+const juce::Array<juce::uint8>& BulkTransferLink::getBulkBuffer() const { return uploadBytes; }
 
 void BulkTransferLink::requestAnswered() { engine.stopTimer (MIDIMSGProcess::TIMER_REQUEST_RESEND); }
 
@@ -99,14 +103,14 @@ void BulkTransferLink::replayRecord (std::uint32_t code, const juce::uint8* payl
 void BulkTransferLink::downloadProgress (int packetsReceived, int packetCount)
 {
     TransferJobs::Progress shown;
-    if (jobs.downloadProgress (engine.transmissionType, packetsReceived, packetCount, shown))
+    if (jobs.downloadProgress (engine.transmissionType(), packetsReceived, packetCount, shown))
         reportProgress (shown.current, shown.total);
 }
 
 void BulkTransferLink::uploadProgress (int packetsSent, int packetCount)
 {
     TransferJobs::Progress shown;
-    if (jobs.uploadProgress (engine.transmissionType, packetsSent, packetCount, shown))
+    if (jobs.uploadProgress (engine.transmissionType(), packetsSent, packetCount, shown))
         reportProgress (shown.current, shown.total);
 }
 
@@ -129,7 +133,7 @@ void BulkTransferLink::transferCompleted (TRANSMISSION_STATE oldState)
     engine.post (
         [&e, oldState]
         {
-            const auto type = e.transmissionType;
+            const auto type = e.transmissionType();
             e.callListeners ([type, oldState] (MIDIListener& l) { l.bigData_transmission_complete (type, oldState); });
         });
 }

@@ -24,7 +24,7 @@ public:
     BulkTransfer transfer{*this};
 
     // Starts the upload of one patch's record stream (records, then CRC)
-    // into targetPatch: the stream becomes the engine's buffer, the state is
+    // into targetPatch: the stream becomes the upload bytes, the state is
     // sending patch data, CMD_UPLOAD_TARGET_PATCH names the patch and the
     // CMD_PATCH_DATA announcement (its nibble count) is registered, so a lost
     // CMD_BULK_READY is asked for again. The caller marks the patch unloaded.
@@ -33,13 +33,17 @@ public:
     // CMD_IR_DATA announced and registered like a patch upload.
     void startIrUpload (const juce::MemoryBlock& data);
 
+    // The bytes an upload sends, until the next upload or disconnection.
+    // Set by the two starts; replacing them mid-upload is safe (packets
+    // never read past what they hold now).
+    void setUploadBytes (const juce::MemoryBlock& bytes);
+    const SysEx::Bytes& getUploadBytes() const noexcept { return uploadBytes; }
+
     // The frame a replayed record becomes: FORMAT_NIBBLE, the record's code,
     // its payload as nibbles.
     static juce::MidiMessage replayFrame (std::uint32_t code, const juce::uint8* payload, int payloadSize);
 
 private:
-    // Makes the bytes the engine's buffer.
-    void takeUploadBytes (const juce::MemoryBlock& bytes);
     void announceUpload (CommandCode announcement, const juce::MemoryBlock& bytes);
     void deviceDisconnected() override;
 
@@ -62,6 +66,7 @@ private:
     MIDIMSGProcess& engine;
     const int productId;
     const TransferJobs& jobs;
+    SysEx::Bytes uploadBytes;
 
     JUCE_DECLARE_NON_COPYABLE (BulkTransferLink)
 };

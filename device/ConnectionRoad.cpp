@@ -99,7 +99,7 @@ void ConnectionRoad::bigData_transmission_complete (TRANSMISSION_TYPE type, TRAN
         // the edit buffer and its edit state (it hears this after the road).
         shell.closeTransferWindow();
         shell.postCommandMessage (MSG_PRESETS_LOADED);
-        engine.transmissionState = TRANSMISSION_IDLE;
+        engine.setTransmissionStateValue (TRANSMISSION_IDLE);
         break;
 
     case TRANSMISSION_GLOBAL_SETTINGS:

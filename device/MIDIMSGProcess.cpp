@@ -12,14 +12,14 @@ MIDIMSGProcess::MIDIMSGProcess (MIDIManager& m) : manager (m), self (std::make_s
     setCommandHandler ({CMD_QUERY_READY}, HandlerGate::always,
                        [this] (const ReceivedFrame& f) { handleReadyAnswer (f); });
 
-    manager.transmissionStateSource = [this] { return transmissionState; };
+    manager.setTransmissionStateSource ([this] { return txState; });
     manager.addMessageListener (this);
 }
 
 MIDIMSGProcess::~MIDIMSGProcess()
 {
     manager.removeMessageListener (this);
-    manager.transmissionStateSource = nullptr;
+    manager.setTransmissionStateSource (nullptr);
     timers.clear();
 }
 
@@ -50,7 +50,7 @@ void MIDIMSGProcess::sysExSendDeal (const juce::MidiMessage& message)
         return;
 
     const auto command = SysEx::commandOf (data, n);
-    if (deviceLocked && command != CMD_FACTORY_RESET)
+    if (unitLock == LockState::locked && command != CMD_FACTORY_RESET)
         return;
 
     // Bytes n - 3 and n - 2 are the checksum nibbles; the payload ends before them.
@@ -72,7 +72,7 @@ void MIDIMSGProcess::sysExSendDeal (const juce::MidiMessage& message)
     const auto found = handlers.find (command);
     if (found == handlers.end())
         return;
-    if (found->second.gate == HandlerGate::afterHandshake && handshakeState != 1)
+    if (found->second.gate == HandlerGate::afterHandshake && handshake != HandshakeState::answered)
         return;
 
     // A copy: the handler may replace itself.
@@ -80,23 +80,22 @@ void MIDIMSGProcess::sysExSendDeal (const juce::MidiMessage& message)
     handler ({message, view});
 }
 
-void MIDIMSGProcess::connectionEvent (int code)
+void MIDIMSGProcess::connectionEvent (ConnectionEvent event)
 {
-    switch (code)
+    switch (event)
     {
-    case 0:
+    case ConnectionEvent::portsOpened:
         sendNow (Request::raw (CMD_HANDSHAKE));
         startTimer (TIMER_HANDSHAKE, resendIntervalMs);
         break;
-    case 1:
+    case ConnectionEvent::portsClosed:
         callListeners ([] (MIDIListener& l) { l.deviceDisconnected(); });
-        transmissionState = TRANSMISSION_IDLE;
-        transmissionType = TRANSMISSION_NONE;
-        bulkBuffer.clear();
-        handshakeState = 2;
+        txState = TRANSMISSION_IDLE;
+        txType = TRANSMISSION_NONE;
+        handshake = HandshakeState::waiting;
         stopTimer (TIMER_HANDSHAKE);
         break;
-    case 2:
+    case ConnectionEvent::closing:
         callListeners ([] (MIDIListener& l) { l.connectionClosing(); });
         stopTimer (TIMER_HANDSHAKE);
         break;
@@ -108,16 +107,16 @@ void MIDIMSGProcess::connectionEvent (int code)
 void MIDIMSGProcess::handleHandshakeAnswer (const ReceivedFrame& received)
 {
     stopTimer (TIMER_HANDSHAKE);
-    const int mode = received.frame.u16At (0);
-    deviceMode = mode;
-    if (mode == 1 || mode == 0)
-        callListeners ([mode] (MIDIListener& l) { l.deviceStateChanged (mode); });
-    handshakeState = 1;
+    const int answered = received.frame.u16At (0);
+    mode = answered;
+    if (answered == 1 || answered == 0)
+        callListeners ([answered] (MIDIListener& l) { l.deviceStateChanged (answered); });
+    handshake = HandshakeState::answered;
 }
 
 void MIDIMSGProcess::handleReadyAnswer (const ReceivedFrame&)
 {
-    if (deviceMode == 1 || deviceMode == 0)
+    if (mode == 1 || mode == 0)
         postToListeners ([] (MIDIListener& l) { l.deviceReady (true); });
 }
 
@@ -228,8 +227,8 @@ void MIDIMSGProcess::timerCallback (int timerId)
     case TIMER_REQUEST_RESEND:
         if (requestRetryCount >= requestRetryLimit)
         {
-            const auto command = lastRequestCommand;
-            transmissionState = TRANSMISSION_IDLE;
+            const auto command = lastRequest.command;
+            txState = TRANSMISSION_IDLE;
             stopTimer (timerId);
             callListeners ([command] (MIDIListener& l) { l.requestGivenUp ((int)command); });
             return;
@@ -264,17 +263,12 @@ void MIDIMSGProcess::sendNow (const Request& request)
 
 void MIDIMSGProcess::sendLastRequest()
 {
-    auto request = Request::raw (lastRequestCommand, lastRequestPayload);
-    request.format = lastRequestFormat;
-    request.waitsForGate = lastRequestFormat == SysEx::FORMAT_NIBBLE;
-    sendNow (request);
+    sendNow (lastRequest);
 }
 
 void MIDIMSGProcess::registerLastRequest (const Request& request)
 {
-    lastRequestCommand = request.command;
-    lastRequestPayload = request.payload;
-    lastRequestFormat = request.format;
+    lastRequest = request;
     startTimer (TIMER_REQUEST_RESEND, resendIntervalMs);
 }
 
@@ -328,19 +322,19 @@ void MIDIMSGProcess::setTransmissionState (TRANSMISSION_STATE state, TRANSMISSIO
 {
     if (dropRunningTransfer)
         dropRunningTransfer();
-    transmissionState = state;
-    transmissionType = type;
+    txState = state;
+    txType = type;
     if (notify)
     {
         const auto text = progressText (state, type);
         if (text.isNotEmpty())
             postToListeners ([text] (MIDIListener& l) { l.progressTextChanged (0, text); });
     }
-    if (!screenLocked)
+    if (!screenHeld)
     {
         SysEx::Bytes lock{0x00, 0x01};
         send (Request::nibble (CMD_SCREEN_LOCK, lock));
-        screenLocked = true;
+        screenHeld = true;
     }
 }
 
@@ -348,19 +342,19 @@ void MIDIMSGProcess::setDeviceScreenLocked (int locked, bool remember)
 {
     if (locked == 1)
     {
-        if (screenLocked)
+        if (screenHeld)
             return;
         SysEx::Bytes lock{0x00, 0x01};
         send (Request::nibble (CMD_SCREEN_LOCK, lock));
         if (remember)
-            screenLocked = true;
+            screenHeld = true;
     }
     else if (locked == 0)
     {
         SysEx::Bytes unlock{0x00, 0x00};
         send (Request::nibble (CMD_SCREEN_LOCK, unlock));
         if (remember)
-            screenLocked = false;
+            screenHeld = false;
     }
 }
 
@@ -368,8 +362,8 @@ void MIDIMSGProcess::clearPendingTransfers()
 {
     if (dropRunningTransfer)
         dropRunningTransfer();
-    screenLocked = false;
-    transmissionState = TRANSMISSION_IDLE;
+    screenHeld = false;
+    txState = TRANSMISSION_IDLE;
     if (dropPendingWork)
         dropPendingWork();
 }
@@ -384,7 +378,7 @@ void MIDIMSGProcess::setPendingWorkHook (std::function<void()> hook) { dropPendi
 
 void MIDIMSGProcess::handleDeviceDisconnected()
 {
-    manager.fsm.fireEvent (MIDIUSBFsm::EVENT_CLOSE);
+    manager.fsm().fireEvent (MIDIUSBFsm::EVENT_CLOSE);
     clearPendingTransfers();
-    deviceLocked = false;
+    unitLock = LockState::unlocked;
 }

@@ -30,7 +30,7 @@ public:
     //==============================================================================
     // Receive path.
     void messageReceived (const juce::MidiMessage& message) override;
-    void connectionEvent (int code) override;
+    void connectionEvent (ConnectionEvent event) override;
     // Frame acceptance (lock filter, checksum) and dispatch by command. Also
     // the entry for frames rebuilt from a bulk download.
     void sysExSendDeal (const juce::MidiMessage& message);
@@ -46,7 +46,7 @@ public:
     };
     using FrameHandler = std::function<void (const ReceivedFrame&)>;
 
-    // afterHandshake: ignored while handshakeState is not 1 (the global and
+    // afterHandshake: ignored until the handshake is answered (the global and
     // patch groups).
     enum class HandlerGate
     {
@@ -99,7 +99,39 @@ public:
     // clearPendingTransfers empties after its own state.
     void setPendingWorkHook (std::function<void()> dropPendingWork);
 
+    //==============================================================================
+    // The transmission state: what the host is receiving or sending.
+    TRANSMISSION_STATE transmissionState() const noexcept { return txState; }
+    TRANSMISSION_TYPE transmissionType() const noexcept { return txType; }
+    // A new transfer or read starts: the running bulk transfer is dropped,
+    // the state and type set, the progress text posted (notify) and the
+    // unit's screen locked unless it is already.
     void setTransmissionState (TRANSMISSION_STATE state, TRANSMISSION_TYPE type, bool notify);
+    // The state as a plain value: nothing dropped, posted or locked.
+    void setTransmissionStateValue (TRANSMISSION_STATE state) noexcept { txState = state; }
+    void setTransmissionStateValue (TRANSMISSION_STATE state, TRANSMISSION_TYPE type) noexcept
+    {
+        txState = state;
+        txType = type;
+    }
+
+    // The connection: whether the unit answered the handshake, in which mode
+    // (-1 none yet, 0 firmware update, 1 normal), and whether it locked
+    // itself (only a factory reset passes then).
+    HandshakeState handshakeState() const noexcept { return handshake; }
+    void setHandshakeState (HandshakeState state) noexcept { handshake = state; }
+    int deviceMode() const noexcept { return mode; }
+    void setDeviceMode (int newMode) noexcept { mode = newMode; }
+    LockState deviceLocked() const noexcept { return unitLock; }
+    void setDeviceLocked (LockState state) noexcept { unitLock = state; }
+    // Whether the host holds the unit's screen locked.
+    bool screenLocked() const noexcept { return screenHeld; }
+
+    // The request registry: the last request registered for resending.
+    CommandCode lastRequestCommand() const noexcept { return lastRequest.command; }
+    const SysEx::Bytes& lastRequestPayload() const noexcept { return lastRequest.payload; }
+    juce::uint8 lastRequestFormat() const noexcept { return lastRequest.format; }
+
     void setDeviceScreenLocked (int locked, bool remember);
     void clearPendingTransfers();
     // The shell's clean-up when the unit goes away: close the ports, drop
@@ -108,23 +140,6 @@ public:
 
     // The title shown for a transfer; empty when it has none.
     static juce::String progressText (int state, int type);
-
-    //==============================================================================
-    bool deviceLocked = false;
-    bool screenLocked = false;
-    SysEx::Bytes bulkBuffer;
-    int handshakeState = 2;
-    juce::uint32 bulkTotalSize = 0;
-    juce::uint16 bulkPacketSize = 0;
-    int deviceMode = -1;
-    TRANSMISSION_STATE transmissionState = TRANSMISSION_IDLE;
-    TRANSMISSION_TYPE transmissionType = TRANSMISSION_NONE;
-
-    // Consecutive unanswered repeats of the current request.
-    int requestRetryCount = 0;
-    CommandCode lastRequestCommand = 0;
-    SysEx::Bytes lastRequestPayload;
-    juce::uint8 lastRequestFormat = SysEx::FORMAT_RAW;
 
 private:
     struct HandlerEntry
@@ -154,6 +169,16 @@ private:
     std::vector<ListenerEntry> listeners;
     juce::uint64 nextListenerSerial = 0;
     std::shared_ptr<MIDIMSGProcess*> self;
+
+    TRANSMISSION_STATE txState = TRANSMISSION_IDLE;
+    TRANSMISSION_TYPE txType = TRANSMISSION_NONE;
+    HandshakeState handshake = HandshakeState::waiting;
+    int mode = -1;
+    LockState unitLock = LockState::unlocked;
+    bool screenHeld = false;
+    // Consecutive unanswered repeats of the current request.
+    int requestRetryCount = 0;
+    Request lastRequest;
 
     JUCE_DECLARE_NON_COPYABLE (MIDIMSGProcess)
 };

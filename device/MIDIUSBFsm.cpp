@@ -154,7 +154,7 @@ void MIDIUSBFsm::actionOpenPorts (void* owner, void*)
         return;
     }
     p.input->start();
-    fsm.callMessageListeners ([] (MIDIMessageListener& l) { l.connectionEvent (0); });
+    fsm.callMessageListeners ([] (MIDIMessageListener& l) { l.connectionEvent (ConnectionEvent::portsOpened); });
 }
 
 void MIDIUSBFsm::actionCheckPresence (void* owner, void*)
@@ -173,7 +173,7 @@ void MIDIUSBFsm::actionClosePorts (void* owner, void*)
     auto& fsm = *static_cast<MIDIUSBFsm*> (owner);
     fsm.backoffTicks = 0;
     fsm.closeBothPorts();
-    fsm.callMessageListeners ([] (MIDIMessageListener& l) { l.connectionEvent (1); });
+    fsm.callMessageListeners ([] (MIDIMessageListener& l) { l.connectionEvent (ConnectionEvent::portsClosed); });
 }
 
 void MIDIUSBFsm::actionDeliver (void* owner, void* data)
@@ -195,7 +195,7 @@ void MIDIUSBFsm::actionSend (void* owner, void* data)
 
 void MIDIUSBFsm::actionCloseRequested (void* owner, void*)
 {
-    static_cast<MIDIUSBFsm*> (owner)->callMessageListeners ([] (MIDIMessageListener& l) { l.connectionEvent (2); });
+    static_cast<MIDIUSBFsm*> (owner)->callMessageListeners ([] (MIDIMessageListener& l) { l.connectionEvent (ConnectionEvent::closing); });
 }
 
 void MIDIUSBFsm::actionBackoff (void* owner, void*)

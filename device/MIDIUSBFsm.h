@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/MidiTransport.h"
+#include "device/Transmission.h"
 #include "device/Scheduler.h"
 #include "device/machine.h"
 
@@ -12,7 +13,7 @@ public:
     virtual ~MIDIMessageListener() = default;
     virtual void messageReceived (const juce::MidiMessage& message) = 0;
     // 0 ports opened, 1 ports closed, 2 close requested while busy.
-    virtual void connectionEvent (int code) = 0;
+    virtual void connectionEvent (ConnectionEvent event) = 0;
 };
 
 // The unit's two ports as found by the last scan, and the opened ports.

@@ -177,8 +177,8 @@ void PatchReports::add (CommandCode command, Apply applier)
     handle ({command}, MIDIMSGProcess::HandlerGate::afterHandshake,
             [this] (const SysEx::FrameView& f)
             {
-                apply (f, stores.presets.receiveTarget (engine.transmissionState == TRANSMISSION_RECEIVING,
-                                                        engine.transmissionType == TRANSMISSION_PATCH_DATA));
+                apply (f, stores.presets.receiveTarget (engine.transmissionState() == TRANSMISSION_RECEIVING,
+                                                        engine.transmissionType() == TRANSMISSION_PATCH_DATA));
             });
 }
 

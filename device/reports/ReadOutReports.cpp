@@ -110,7 +110,7 @@ void ReadOutReports::finishStep (const Step& step)
                 engine.callListeners ([] (MIDIListener& l) { l.transferFinished(); });
                 engine.setDeviceScreenLocked (0, true);
                 partialRead.clear();
-                engine.transmissionState = TRANSMISSION_IDLE;
+                engine.setTransmissionStateValue (TRANSMISSION_IDLE);
             });
         break;
     case CMD_IR_NAME:
@@ -123,7 +123,7 @@ void ReadOutReports::finishStep (const Step& step)
         post (
             [this]
             {
-                engine.transmissionState = TRANSMISSION_IDLE;
+                engine.setTransmissionStateValue (TRANSMISSION_IDLE);
                 engine.callListeners ([] (MIDIListener& l) { l.irNamesUpdated (0, true); });
                 engine.callListeners ([] (MIDIListener& l) { l.transferFinished(); });
                 engine.setDeviceScreenLocked (0, true);

@@ -32,12 +32,12 @@ void ReportGroup::post (std::function<void()> call)
 
 bool ReportGroup::isOutstanding (CommandCode command, int index) const
 {
-    return isOutstanding (command) && engine.lastRequestPayload == SysEx::idx4 (index);
+    return isOutstanding (command) && engine.lastRequestPayload() == SysEx::idx4 (index);
 }
 
 bool ReportGroup::isOutstanding (CommandCode command) const
 {
-    return engine.isTimerRunning (MIDIMSGProcess::TIMER_REQUEST_RESEND) && engine.lastRequestCommand == command;
+    return engine.isTimerRunning (MIDIMSGProcess::TIMER_REQUEST_RESEND) && engine.lastRequestCommand() == command;
 }
 
 bool ReportPayload::readTerminatedText (const SysEx::FrameView& f, int firstNibble, int maxBytes,

@@ -36,7 +36,7 @@ protected:
     // Runs later on the message thread, unless this group is gone by then.
     void post (std::function<void()> call);
 
-    bool isIdle() const noexcept { return engine.transmissionState == TRANSMISSION_IDLE; }
+    bool isIdle() const noexcept { return engine.transmissionState() == TRANSMISSION_IDLE; }
     // Whether a reply answers the request that is registered and still being
     // repeated: only such a reply may move a request chain on.
     bool isOutstanding (CommandCode command, int index) const;

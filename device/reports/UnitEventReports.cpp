@@ -96,10 +96,11 @@ void UnitEventReports::handleMeters (const SysEx::FrameView& f, int firstMeter)
 
 void UnitEventReports::handleDeviceLocked()
 {
-    if (engine.deviceLocked || engine.handshakeState != 1 || !isIdle() || engine.screenLocked)
+    if (engine.deviceLocked() == LockState::locked || engine.handshakeState() != HandshakeState::answered ||
+        !isIdle() || engine.screenLocked())
         return;
     stores.presets.markAllNotLoaded();
-    engine.deviceLocked = true;
+    engine.setDeviceLocked (LockState::locked);
     engine.callListeners ([] (MIDIListener& l) { l.lockScreenListener(); });
 }
 

@@ -85,7 +85,7 @@ TEST (ConnectionRoad, EndsWithTheStoresEqualToTheUnitsModel)
     EXPECT_EQ (rig.shell.events,
                juce::StringArray ({"showConnectedScreen", "setUpdateButtonHidden 1", "showReadOutScreens", "post 254",
                                    "closeTransferWindow", "post 246"}));
-    EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_IDLE);
+    EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_IDLE);
     EXPECT_TRUE (rig.manager.isCanSendUserMsg());
     EXPECT_TRUE (rig.unit.screenLocked); // until the editor's first refresh
     EXPECT_TRUE (rig.unit.failures().empty());
@@ -389,8 +389,8 @@ TEST (ConnectionRoad, TheGlobalSettingsRequestWaitsForTheGateAndIsNotRepeated)
     ASSERT_FALSE (rig.manager.isCanSendUserMsg());
     rig.road.requestGlobalSettings();
     EXPECT_EQ (countSent (rig.unit, CMD_GLOBAL_DATA), 0);
-    EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_RECEIVING);
-    EXPECT_EQ (rig.engine.transmissionType, TRANSMISSION_GLOBAL_SETTINGS);
+    EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_RECEIVING);
+    EXPECT_EQ (rig.engine.transmissionType(), TRANSMISSION_GLOBAL_SETTINGS);
 
     rig.manager.openSendGate();
     rig.road.requestGlobalSettings();
@@ -414,20 +414,20 @@ TEST (ConnectionRoad, DisconnectionCleansUpOnceEvenWhenItClosesThePortsItself)
     rig.unitBulk.injectFault (BulkFault::stall, 1);
     rig.link.requests.requestPatchDownload (33);
     rig.ticks (1);
-    rig.engine.deviceLocked = true;
+    rig.engine.setDeviceLocked (LockState::locked);
     rig.link.jobs.fetch().start ({});
     rig.shell.events.clear();
 
     // As the application's shutdown does, with the ports still open.
     rig.road.deviceDisconnected();
     EXPECT_EQ (rig.shell.events, juce::StringArray ("showDisconnected"));
-    EXPECT_EQ (rig.manager.fsm.getCurrentState(), MIDIUSBFsm::FSM_BACKOFF);
+    EXPECT_EQ (rig.manager.fsm().getCurrentState(), MIDIUSBFsm::FSM_BACKOFF);
     EXPECT_FALSE (rig.road.isConnected());
     EXPECT_EQ (rig.road.getDeviceMode(), -1);
     EXPECT_TRUE (rig.link.requests.quietNextPatchDownload());
-    EXPECT_FALSE (rig.engine.deviceLocked);
+    EXPECT_EQ (rig.engine.deviceLocked(), LockState::unlocked);
     EXPECT_FALSE (rig.link.jobs.fetch().active());
-    EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_IDLE);
+    EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_IDLE);
 
     // Nothing of the dropped download lands while the ports stay closed.
     const auto before = rig.presets.getPatch (33);

@@ -74,8 +74,8 @@ TEST (DeviceContext, AResetClearsTheStoresInPlaceAndRebuildsTheLink)
     EXPECT_FALSE (presets.templateApplied);
     EXPECT_EQ (rig.device.getGlobals().globalRecord, GlobalRecord());
     EXPECT_EQ (rig.device.getIRs().getName (40), ZDIRManager::defaultName (40));
-    EXPECT_EQ (rig.device.getEngine().transmissionState, TRANSMISSION_IDLE);
-    EXPECT_EQ (rig.device.getEngine().handshakeState, 2);
+    EXPECT_EQ (rig.device.getEngine().transmissionState(), TRANSMISSION_IDLE);
+    EXPECT_EQ (rig.device.getEngine().handshakeState(), HandshakeState::waiting);
 
     // The new manager finds and opens the port on its first tick.
     rig.clock.advance (MIDIManager::tickIntervalMs);

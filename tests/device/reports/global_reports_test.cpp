@@ -219,7 +219,7 @@ TEST (GlobalReports, TheSettingsSnapshotIsStoredAndOpensTheSettingsOnlyWhenIdle)
     {
         GlobalRig rig;
         if (!idle)
-            rig.engine.transmissionState = TRANSMISSION_RECEIVING;
+            rig.engine.setTransmissionStateValue (TRANSMISSION_RECEIVING);
         rig.modelUnit.sendSettingsBlock();
         rig.deliver();
         for (int k = 0; k < 31; ++k)
@@ -261,7 +261,7 @@ TEST (GlobalReports, TheUnitsCurrentPatchIsFollowedOnlyWhenIdle)
 {
     {
         GlobalRig rig;
-        rig.engine.transmissionState = TRANSMISSION_RECEIVING;
+        rig.engine.setTransmissionStateValue (TRANSMISSION_RECEIVING);
         rig.modelUnit.sendCurrentPatch (5);
         rig.deliver();
         EXPECT_EQ (int16At (rig.globals.globalRecord, 12), 5);
@@ -285,10 +285,10 @@ TEST (GlobalReports, TheUnitsCurrentPatchIsFollowedOnlyWhenIdle)
         rig.deliver();
         EXPECT_EQ (rig.presets.getCurrentPatch(), 5);
         EXPECT_EQ (rig.modelUnit.patchDataRequests, std::vector<int>{5});
-        EXPECT_EQ (rig.engine.lastRequestCommand, CMD_PATCH_DATA);
-        EXPECT_EQ (rig.engine.lastRequestPayload, SysEx::Bytes ({0, 0, 0, 5}));
+        EXPECT_EQ (rig.engine.lastRequestCommand(), CMD_PATCH_DATA);
+        EXPECT_EQ (rig.engine.lastRequestPayload(), SysEx::Bytes ({0, 0, 0, 5}));
         EXPECT_TRUE (rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_REQUEST_RESEND));
-        EXPECT_EQ (rig.engine.transmissionType, TRANSMISSION_PATCH_DATA);
+        EXPECT_EQ (rig.engine.transmissionType(), TRANSMISSION_PATCH_DATA);
         EXPECT_EQ (rig.presets.getRequestedPatch(), 5);
     }
     {
@@ -307,11 +307,11 @@ TEST (GlobalReports, NothingCountsBeforeTheHandshakeOrWhenShort)
 {
     GlobalRig rig;
     const auto before = rig.globals.globalRecord;
-    rig.engine.handshakeState = 2;
+    rig.engine.setHandshakeState (HandshakeState::waiting);
     rig.modelUnit.sendGlobalSetting (CMD_MIDI_CHANNEL_2);
     rig.deliver();
     EXPECT_EQ (rig.globals.globalRecord, before);
-    rig.engine.handshakeState = 1;
+    rig.engine.setHandshakeState (HandshakeState::answered);
 
     const std::vector<simunit::Report> shortOnes{
         {CMD_MIDI_CHANNEL_2, {0x01}},

@@ -197,7 +197,7 @@ TEST (PatchReports, APartialNameReadAsksPatchByPatchThenReadsTheStyles)
     EXPECT_FALSE (e.contains ("transferProgress 3 3"));
     EXPECT_EQ (e[e.size() - 1], "transferFinished");
     EXPECT_TRUE (rig.link.jobs.partialRead().isEmpty());
-    EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_IDLE);
+    EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_IDLE);
     EXPECT_FALSE (rig.unit.screenLocked);
 }
 
@@ -261,8 +261,7 @@ TEST (PatchReports, HostileReportsLeaveEveryRecordUnchanged)
     };
     for (bool downloading : {false, true})
     {
-        rig.engine.transmissionState = downloading ? TRANSMISSION_RECEIVING : TRANSMISSION_IDLE;
-        rig.engine.transmissionType = downloading ? TRANSMISSION_PATCH_DATA : TRANSMISSION_NONE;
+        rig.engine.setTransmissionStateValue (downloading ? TRANSMISSION_RECEIVING : TRANSMISSION_IDLE, downloading ? TRANSMISSION_PATCH_DATA : TRANSMISSION_NONE);
         rig.presets.setRequestedPatch (0);
         for (const auto& r : hostile)
         {

@@ -66,10 +66,10 @@ TEST (ReadOut, AFullyNamedUnitIsReadOutEndingWithTheDSPResourcesRequest)
 
     const auto frames = rig.unit.receivedFrames();
     EXPECT_EQ (frames.back().frame.command, CMD_DSP_RESOURCES_DATA);
-    EXPECT_EQ (rig.engine.lastRequestCommand, CMD_DSP_RESOURCES_DATA);
-    EXPECT_TRUE (rig.engine.lastRequestPayload.isEmpty());
-    EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_RECEIVING);
-    EXPECT_EQ (rig.engine.transmissionType, TRANSMISSION_PATCH_DSP_RESOURCES);
+    EXPECT_EQ (rig.engine.lastRequestCommand(), CMD_DSP_RESOURCES_DATA);
+    EXPECT_TRUE (rig.engine.lastRequestPayload().isEmpty());
+    EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_RECEIVING);
+    EXPECT_EQ (rig.engine.transmissionType(), TRANSMISSION_PATCH_DSP_RESOURCES);
 
     const ChainLog log (rig.unit);
     EXPECT_EQ (log.total, chainRequests);
@@ -133,7 +133,7 @@ TEST (ReadOut, ASilentUnitEndsInExactlyOneGiveUp)
     EXPECT_EQ (heard.count ("requestGivenUp"), 1);
     EXPECT_TRUE (heard.events.contains ("requestGivenUp " + testsupport::hexCode ((std::uint32_t)(int)CMD_STYLE_NAME)));
     EXPECT_EQ (rig.unit.countReceived (CMD_STYLE_NAME), 1 + MIDIMSGProcess::requestRetryLimit);
-    EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_IDLE);
+    EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_IDLE);
 }
 
 TEST (ReadOut, RepliesOutsideTheStoresOrTooShortAreDroppedAndPatchNumbersClamped)
@@ -213,8 +213,8 @@ TEST (ReadOut, IRNamesAloneEndAfterTheLastSlot)
     EXPECT_EQ (rig.unit.countReceived (CMD_PATCH_NAME_SEQ), 0);
     EXPECT_EQ (rig.irs.getName (31), "Cab 1");
     EXPECT_FALSE (rig.link.readOut.irNamesOnlyRefresh());
-    EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_IDLE);
-    EXPECT_FALSE (rig.engine.screenLocked);
+    EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_IDLE);
+    EXPECT_FALSE (rig.engine.screenLocked());
     EXPECT_FALSE (rig.unit.screenLocked);
     const auto tail = heard.events.indexOf ("irNamesUpdated 0 1");
     ASSERT_GE (tail, 0);
