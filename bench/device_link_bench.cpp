@@ -201,7 +201,7 @@ void BM_ParameterEdit (benchmark::State& state)
         const int module = i % PatchRecord::numModules,
                   parameter = (i / PatchRecord::numModules) % PatchRecord::numParams;
         const float value = (float)(i % 100) * 0.01f;
-        link->device.getPresets().editBuffer.setFloat (PatchRecord::moduleParams.at (module, parameter), value);
+        link->device.getPresets().getEditBuffer().setFloat (PatchRecord::moduleParams.at (module, parameter), value);
         SysEx::Bytes payload;
         SysEx::appendU16 (payload, module);
         SysEx::appendU16 (payload, parameter);

@@ -32,10 +32,9 @@ void ConnectionRoad::deviceStateChanged (int mode)
     else if (mode == 0)
     {
         shell.setUpdateButtonHidden (false);
-        const auto& presets = stores.presets;
-        if (presets.firmwareUpdateRequested)
-            shell.postCommandMessage (presets.firmwareFilePath.isNotEmpty() ? MSG_CALL_UPDATE_FIRMWARE_WITH_FILE
-                                                                            : MSG_QUERY_DEVICE_READY);
+        if (firmwareRequested)
+            shell.postCommandMessage (firmwarePath.isNotEmpty() ? MSG_CALL_UPDATE_FIRMWARE_WITH_FILE
+                                                                : MSG_QUERY_DEVICE_READY);
         else
             shell.postCommandMessage (MSG_SHOW_CONNECTED_VIEW);
     }
@@ -50,8 +49,8 @@ void ConnectionRoad::deviceReady (bool ready)
         return;
     if (deviceMode != 1)
     {
-        shell.postCommandMessage (stores.presets.firmwareFilePath.isEmpty() ? MSG_CHOOSE_FIRMWARE_FILE
-                                                                            : MSG_CALL_UPDATE_FIRMWARE_WITH_FILE);
+        shell.postCommandMessage (firmwarePath.isEmpty() ? MSG_CHOOSE_FIRMWARE_FILE
+                                                         : MSG_CALL_UPDATE_FIRMWARE_WITH_FILE);
         return;
     }
     shell.showReadOutScreens();
@@ -106,7 +105,7 @@ void ConnectionRoad::bigData_transmission_complete (TRANSMISSION_TYPE type, TRAN
     {
         // A number the unit reports outside 0..299 leaves the current patch.
         auto& presets = stores.presets;
-        presets.setCurrentPatch (stores.globals.globalRecord.get (GlobalRecord::currentPatch));
+        presets.setCurrentPatch (stores.globals.getGlobalRecord().get (GlobalRecord::currentPatch));
         link.requests.requestPatchDownload (presets.getCurrentPatch());
         break;
     }

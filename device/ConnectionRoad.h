@@ -59,6 +59,16 @@ public:
     // MSG_QUERY_DEVICE_READY.
     void queryDeviceReady();
 
+    // The update window asked for a firmware update, with the file chosen
+    // (empty: none yet); read when the unit answers in update mode.
+    void requestFirmwareUpdate (const juce::String& filePath)
+    {
+        firmwareRequested = true;
+        firmwarePath = filePath;
+    }
+    bool firmwareUpdateRequested() const noexcept { return firmwareRequested; }
+    const juce::String& firmwareFilePath() const noexcept { return firmwarePath; }
+
     bool isConnected() const noexcept { return connected; }
     // -1 disconnected, 0 firmware-update mode, 1 normal mode.
     int getDeviceMode() const noexcept { return deviceMode; }
@@ -85,6 +95,8 @@ private:
     bool connected = false;
     int deviceMode = -1;
     bool disconnecting = false;
+    bool firmwareRequested = false;
+    juce::String firmwarePath;
     // Posted calls hold it weakly, so none reaches a road that is gone.
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 

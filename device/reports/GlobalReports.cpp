@@ -99,7 +99,7 @@ void GlobalReports::handleSetting (const SysEx::FrameView& f, RecordField field,
     if (!ReportPayload::has (f, valueAt + 4))
         return;
     const auto entry = field.at (indexed ? f.u16At (0) : 0);
-    auto& record = stores.globals.globalRecord;
+    auto& record = stores.globals.getGlobalRecord();
     if (!record.set (entry, f.u16At (valueAt)))
         return;
     tell (tellWhom, f.command(), (short)record.get (entry));
@@ -138,7 +138,7 @@ void GlobalReports::handleEQValue (const SysEx::FrameView& f)
     if (!ReportPayload::has (f, 12))
         return;
     const int p = f.u16At (0);
-    auto& record = stores.globals.globalRecord;
+    auto& record = stores.globals.getGlobalRecord();
     if (!record.set (GlobalRecord::globalEQParam.at (p), (std::int32_t)f.u32At (4)))
         return;
     const auto value = record.getFloat (GlobalRecord::globalEQParam.at (p));
@@ -151,7 +151,7 @@ void GlobalReports::handleEQSwitch (const SysEx::FrameView& f)
 {
     if (!ReportPayload::has (f, 4))
         return;
-    auto& record = stores.globals.globalRecord;
+    auto& record = stores.globals.getGlobalRecord();
     record.set (GlobalRecord::globalEQSwitch, f.u16At (0));
     if (pendingEQ == switchPending)
         pendingEQ = -1;
@@ -162,7 +162,7 @@ void GlobalReports::handleBlock (const SysEx::FrameView& f)
 {
     if (!ReportPayload::has (f, 8 * GlobalRecord::numBlockWords))
         return;
-    auto& record = stores.globals.globalRecord;
+    auto& record = stores.globals.getGlobalRecord();
     for (int k = 0; k < GlobalRecord::numBlockWords; ++k)
         record.set (GlobalRecord::blockWord (k), (std::int32_t)f.u32At (8 * k));
     if (isIdle())
@@ -174,9 +174,9 @@ void GlobalReports::handleDeviceInfo (const SysEx::FrameView& f)
     std::vector<std::uint8_t> bytes;
     if (!ReportPayload::readBytes (f, 0, GlobalRecord::deviceInfo.length, bytes))
         return;
-    auto& record = stores.globals.globalRecord;
+    auto& record = stores.globals.getGlobalRecord();
     record.setTextBytes (GlobalRecord::deviceInfo, bytes.data(), (int)bytes.size());
-    stores.presets.firmwareVersion = record.getFirmwareVersionText();
+    stores.presets.setFirmwareVersion (record.getFirmwareVersionText());
 }
 
 void GlobalReports::handleCurrentPatch (const SysEx::FrameView& f)
@@ -188,7 +188,7 @@ void GlobalReports::handleCurrentPatch (const SysEx::FrameView& f)
     const int n = f.u16At (0);
     if (!PresetManager::isValidPatch (n))
         return;
-    stores.globals.globalRecord.set (GlobalRecord::currentPatch, n);
+    stores.globals.getGlobalRecord().set (GlobalRecord::currentPatch, n);
     if (!isIdle())
         return;
     auto& presets = stores.presets;

@@ -40,9 +40,9 @@ void PatchRequests::bigData_transmission_complete (TRANSMISSION_TYPE type, TRANS
         return;
     const bool current = presets.getRequestedPatch() == presets.getCurrentPatch();
     auto& filled = presets.completePatchDownload();
-    if (presets.templateApplied)
+    if (templateWaiting)
     {
-        presets.templateApplied = false;
+        templateWaiting = false;
         return;
     }
     if (quietNext)

@@ -29,6 +29,10 @@ public:
     // state changes. Taken by that download's end.
     bool quietNextPatchDownload() const noexcept { return quietNext; }
     void markNextDownloadQuiet() noexcept { quietNext = true; }
+    // A template was applied to the current patch: the next single patch
+    // download's end leaves the edit state alone. Taken by that end.
+    bool templateApplied() const noexcept { return templateWaiting; }
+    void markTemplateApplied() noexcept { templateWaiting = true; }
 
 private:
     // A single patch download has ended (batches mark their patches
@@ -40,6 +44,7 @@ private:
     PresetManager& presets;
     const TransferJobs& jobs;
     bool quietNext = false;
+    bool templateWaiting = false;
 
     JUCE_DECLARE_NON_COPYABLE (PatchRequests)
 };

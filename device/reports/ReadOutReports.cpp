@@ -63,7 +63,7 @@ bool ReadOutReports::store (const Step& step, int index, const SysEx::FrameView&
     {
         const auto entry = TemplateNameTable::names.at (index);
         return ReportPayload::readTerminatedText (f, 4, entry.length, text) &&
-               stores.globals.templateNames.setTextBytes (entry, text.data(), (int)text.size());
+               stores.globals.getTemplateNames().setTextBytes (entry, text.data(), (int)text.size());
     }
     case CMD_STYLE_NAME:
     {

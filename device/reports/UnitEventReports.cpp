@@ -167,5 +167,5 @@ void UnitEventReports::handleTemplateName (const SysEx::FrameView& f)
     std::vector<std::uint8_t> name;
     const auto entry = TemplateNameTable::names.at (f.s16At (0));
     if (ReportPayload::has (f, 4) && ReportPayload::readTerminatedText (f, 4, entry.length, name))
-        stores.globals.templateNames.setTextBytes (entry, name.data(), (int)name.size());
+        stores.globals.getTemplateNames().setTextBytes (entry, name.data(), (int)name.size());
 }

@@ -60,14 +60,14 @@ TEST (ConnectionRoad, EndsWithTheStoresEqualToTheUnitsModel)
     ASSERT_TRUE (rig.connect());
 
     expectNamesMatch (rig.link.stores, rig.model);
-    expectGlobalsMatch (rig.globals.globalRecord, rig.model);
+    expectGlobalsMatch (rig.globals.getGlobalRecord(), rig.model);
     EXPECT_EQ (rig.presets.getCurrentPatch(), 123);
     expectPatchMatches (rig.presets.getPatch (123), rig.model.patches[123]);
-    expectPatchMatches (rig.presets.editBuffer, rig.model.patches[123]);
+    expectPatchMatches (rig.presets.getEditBuffer(), rig.model.patches[123]);
 
     // The first download of a run refreshes the current patch quietly: the
     // edit buffer is loaded, the stored record not, and no edit is announced.
-    EXPECT_TRUE (rig.presets.editBuffer.isDataLoaded());
+    EXPECT_TRUE (rig.presets.getEditBuffer().isDataLoaded());
     EXPECT_FALSE (rig.presets.getPatch (123).isDataLoaded());
     EXPECT_FALSE (rig.link.requests.quietNextPatchDownload());
     EXPECT_TRUE (heard.edits.isEmpty());
@@ -118,7 +118,7 @@ TEST (ConnectionRoad, AfterAReconnectionTheFirstPatchDownloadIsQuietAgain)
     rig.unit.plugIn();
     ASSERT_TRUE (rig.runUntilPresetsLoaded (3, 60));
     EXPECT_EQ (rig.presets.getCurrentPatch(), 77);
-    expectPatchMatches (rig.presets.editBuffer, rig.model.patches[77]);
+    expectPatchMatches (rig.presets.getEditBuffer(), rig.model.patches[77]);
     EXPECT_FALSE (rig.presets.getPatch (77).isDataLoaded());
     EXPECT_TRUE (heard.edits.isEmpty());
     EXPECT_EQ (rig.shell.count ("showConnectedScreen"), 2);
@@ -140,8 +140,7 @@ TEST (ConnectionRoad, ModeAndReadinessDecideWhatFollows)
     {
         return [path] (RoadRig& r)
         {
-            r.presets.firmwareUpdateRequested = true;
-            r.presets.firmwareFilePath = path;
+            r.road.requestFirmwareUpdate (path);
         };
     };
     auto none = [] (RoadRig&) {};
@@ -331,7 +330,7 @@ TEST (ConnectionRoad, SelectingAnotherPatchMidDownloadChangesNeitherWrongly)
     EXPECT_EQ (rig.shell.presetsLoaded, 2);
     EXPECT_EQ (rig.presets.getCurrentPatch(), 5);
     expectPatchMatches (rig.presets.getPatch (5), rig.model.patches[5]);
-    expectPatchMatches (rig.presets.editBuffer, rig.model.patches[5]);
+    expectPatchMatches (rig.presets.getEditBuffer(), rig.model.patches[5]);
     EXPECT_TRUE (rig.presets.getPatch (5).isDataLoaded());
     EXPECT_TRUE (rig.presets.getPatch (200) == before200);
 }
@@ -368,9 +367,9 @@ TEST (ConnectionRoad, TheUnitsCurrentPatchReport)
     rig.road.currentPresetNumberChanged (250);
     EXPECT_EQ (heard.edits, juce::Array<int> (0));
     EXPECT_EQ (rig.presets.getCurrentPatch(), 250);
-    EXPECT_TRUE (rig.presets.editBuffer == rig.presets.getPatch (250));
+    EXPECT_TRUE (rig.presets.getEditBuffer() == rig.presets.getPatch (250));
     ASSERT_TRUE (rig.runUntilPresetsLoaded (3));
-    expectPatchMatches (rig.presets.editBuffer, rig.model.patches[250]);
+    expectPatchMatches (rig.presets.getEditBuffer(), rig.model.patches[250]);
     EXPECT_EQ (rig.shell.count ("closeOpenWindows"), 2);
     EXPECT_EQ (requestsReceived (rig.unit).joinIntoString (","),
                hexCode (CMD_PATCH_DATA) + " " + juce::String (current) + "," + hexCode (CMD_PATCH_DATA) + " 250");
@@ -455,7 +454,7 @@ TEST (ConnectionRoad, DuplicatedFramesTakeTheRoadOnce)
         EXPECT_EQ (countSent (rig.unit, CMD_PATCH_DATA), 1);
         EXPECT_EQ (rig.unitBulk.downloadsCompleted, 3);
         expectNamesMatch (rig.link.stores, rig.model);
-        expectGlobalsMatch (rig.globals.globalRecord, rig.model);
-        expectPatchMatches (rig.presets.editBuffer, rig.model.patches[45]);
+        expectGlobalsMatch (rig.globals.getGlobalRecord(), rig.model);
+        expectPatchMatches (rig.presets.getEditBuffer(), rig.model.patches[45]);
     }
 }

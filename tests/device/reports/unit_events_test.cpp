@@ -189,14 +189,14 @@ TEST (UnitEvents, DeviceTextAndStatusAreReadRaw)
 TEST (UnitEvents, ASingleTemplateNameReplacesItsEntry)
 {
     EventRig rig;
-    rig.globals.templateNames.setName (6, "OldUserName!");
+    rig.globals.getTemplateNames().setName (6, "OldUserName!");
     rig.modelUnit.sendAll ({{CMD_TEMPLATE_NAMES_ONE, {0x00, 0x06, 'M', 'y', 0, 'x'}},
                             {CMD_TEMPLATE_NAMES_ONE, {0x00, 0x0A, 'B', 'a', 'd', 0}},
                             {CMD_TEMPLATE_NAMES_ONE, {0x00, 0x07, 'C', 'u', 't'}}});
     rig.deliver();
     const std::uint8_t expected[12] = {'M', 'y'};
-    EXPECT_EQ (0, std::memcmp (rig.globals.templateNames.textBytes (TemplateNameTable::names.at (6)), expected, 12));
-    EXPECT_EQ (rig.globals.templateNames.getName (7), "");
+    EXPECT_EQ (0, std::memcmp (rig.globals.getTemplateNames().textBytes (TemplateNameTable::names.at (6)), expected, 12));
+    EXPECT_EQ (rig.globals.getTemplateNames().getName (7), "");
     EXPECT_TRUE (rig.heard.events.isEmpty());
     EXPECT_FALSE (rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_REQUEST_RESEND));
 }
@@ -223,14 +223,14 @@ TEST (PatchRequests, SelectingALoadedPatchTellsTheViewsAndAnUnloadedOneIsRequest
     ASSERT_TRUE (rig.link.requests.selectPatch (4));
     EXPECT_EQ (rig.heard.events, juce::StringArray ({"presetWillChange", "currentPresetUpdated"}));
     EXPECT_EQ (rig.model.currentPatch, 4);
-    EXPECT_EQ (rig.presets.editBuffer.get (PatchRecord::volume), 4);
+    EXPECT_EQ (rig.presets.getEditBuffer().get (PatchRecord::volume), 4);
     EXPECT_TRUE (rig.modelUnit.patchDataRequests.empty());
 
     rig.heard.events.clear();
     ASSERT_TRUE (rig.link.requests.selectPatch (299));
     EXPECT_EQ (rig.heard.events, juce::StringArray ("presetWillChange"));
     EXPECT_EQ (rig.model.currentPatch, 299);
-    EXPECT_EQ (rig.presets.editBuffer.getName(), "Last");
+    EXPECT_EQ (rig.presets.getEditBuffer().getName(), "Last");
     EXPECT_EQ (rig.modelUnit.patchDataRequests, std::vector<int>{299});
     EXPECT_EQ (rig.engine.lastRequestPayload(), SysEx::Bytes ({0, 1, 2, 11}));
     EXPECT_TRUE (rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_REQUEST_RESEND));
