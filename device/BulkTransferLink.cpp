@@ -116,7 +116,7 @@ void BulkTransferLink::uploadProgress (int packetsSent, int packetCount)
 
 void BulkTransferLink::reportProgress (int current, int total)
 {
-    engine.callListeners ([current, total] (MIDIListener& l) { l.transferProgress ((short)current, (short)total); });
+    engine.raise<&MIDIListener::transferProgress> ((short)current, (short)total);
 }
 
 void BulkTransferLink::transferCompleted (TRANSMISSION_STATE oldState)
@@ -124,7 +124,7 @@ void BulkTransferLink::transferCompleted (TRANSMISSION_STATE oldState)
     // The job that started the transfer decides: its next item, or the end.
     if (jobs.hasNextItem())
     {
-        engine.postToListeners ([] (MIDIListener& l) { l.bigData_transmission_next(); });
+        engine.raise<&MIDIListener::bigData_transmission_next> ();
         return;
     }
 
@@ -134,12 +134,12 @@ void BulkTransferLink::transferCompleted (TRANSMISSION_STATE oldState)
         [&e, oldState]
         {
             const auto type = e.transmissionType();
-            e.callListeners ([type, oldState] (MIDIListener& l) { l.bigData_transmission_complete (type, oldState); });
+            e.raise<&MIDIListener::bigData_transmission_complete> (type, oldState);
         });
 }
 
 void BulkTransferLink::transmissionFailed (BulkTransfer::Failure)
 {
     // One give-up report, as for any request the engine stops repeating.
-    engine.postToListeners ([] (MIDIListener& l) { l.requestGivenUp ((int)CMD_BULK_PACKET_HOST); });
+    engine.post ([=] { engine.raise<&MIDIListener::requestGivenUp> ((int)CMD_BULK_PACKET_HOST); });
 }

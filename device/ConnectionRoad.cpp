@@ -83,10 +83,10 @@ void ConnectionRoad::bigData_transmission_complete (TRANSMISSION_TYPE type, TRAN
         // Once every listener has heard the end: the patch store's own
         // listener tells a single download from an export's by this flag.
         engine.post (
-            [this, alive = std::weak_ptr<bool> (alive)]
+            [road = juce::WeakReference<ConnectionRoad> (this)]
             {
-                if (alive.lock() != nullptr && link.jobs.fetch().active())
-                    exportReadEnded();
+                if (road != nullptr && road->link.jobs.fetch().active())
+                    road->exportReadEnded();
             });
         return;
     }
@@ -192,5 +192,5 @@ void ConnectionRoad::deviceDisconnected()
 
 void ConnectionRoad::tellPresetEdited (bool edited)
 {
-    engine.callListeners ([edited] (MIDIListener& l) { l.presetEdited (edited); });
+    engine.raise<&MIDIListener::presetEdited> (edited);
 }

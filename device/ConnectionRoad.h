@@ -97,8 +97,7 @@ private:
     bool disconnecting = false;
     bool firmwareRequested = false;
     juce::String firmwarePath;
-    // Posted calls hold it weakly, so none reaches a road that is gone.
-    std::shared_ptr<bool> alive = std::make_shared<bool> (true);
-
+    // Posted calls hold the road weakly, so none reaches a road that is gone.
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ConnectionRoad)
     JUCE_DECLARE_NON_COPYABLE (ConnectionRoad)
 };

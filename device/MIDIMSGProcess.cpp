@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-MIDIMSGProcess::MIDIMSGProcess (MIDIManager& m) : manager (m), self (std::make_shared<MIDIMSGProcess*> (this))
+MIDIMSGProcess::MIDIMSGProcess (MIDIManager& m) : manager (m)
 {
     for (int id : {TIMER_BULK_DOWNLOAD, TIMER_HANDSHAKE, TIMER_REQUEST_RESEND, TIMER_BULK_UPLOAD})
         timers[id] = manager.getScheduler().createTimer ([this, id] { timerCallback (id); });
@@ -33,7 +33,7 @@ void MIDIMSGProcess::messageReceived (const juce::MidiMessage& message)
 
     if (size > 2 && data[1] == 0x7E && data[2] == 0x5A)
     {
-        callListeners ([&message] (MIDIListener& l) { l.firmwareMessageReceived (message); });
+        raise<&MIDIListener::firmwareMessageReceived> (message);
         return;
     }
 
@@ -89,14 +89,14 @@ void MIDIMSGProcess::connectionEvent (ConnectionEvent event)
         startTimer (TIMER_HANDSHAKE, resendIntervalMs);
         break;
     case ConnectionEvent::portsClosed:
-        callListeners ([] (MIDIListener& l) { l.deviceDisconnected(); });
+        raise<&MIDIListener::deviceDisconnected> ();
         txState = TRANSMISSION_IDLE;
         txType = TRANSMISSION_NONE;
         handshake = HandshakeState::waiting;
         stopTimer (TIMER_HANDSHAKE);
         break;
     case ConnectionEvent::closing:
-        callListeners ([] (MIDIListener& l) { l.connectionClosing(); });
+        raise<&MIDIListener::connectionClosing> ();
         stopTimer (TIMER_HANDSHAKE);
         break;
     default:
@@ -110,14 +110,14 @@ void MIDIMSGProcess::handleHandshakeAnswer (const ReceivedFrame& received)
     const int answered = received.frame.u16At (0);
     mode = answered;
     if (answered == 1 || answered == 0)
-        callListeners ([answered] (MIDIListener& l) { l.deviceStateChanged (answered); });
+        raise<&MIDIListener::deviceStateChanged> (answered);
     handshake = HandshakeState::answered;
 }
 
 void MIDIMSGProcess::handleReadyAnswer (const ReceivedFrame&)
 {
     if (mode == 1 || mode == 0)
-        postToListeners ([] (MIDIListener& l) { l.deviceReady (true); });
+        raise<&MIDIListener::deviceReady> (true);
 }
 
 void MIDIMSGProcess::setCommandHandler (std::initializer_list<CommandCode> commands, HandlerGate gate,
@@ -130,50 +130,12 @@ void MIDIMSGProcess::setCommandHandler (std::initializer_list<CommandCode> comma
 void MIDIMSGProcess::removeCommandHandler (CommandCode command) { handlers.erase (command); }
 
 //==============================================================================
-void MIDIMSGProcess::addListener (MIDIListener* listener)
-{
-    for (const auto& entry : listeners)
-        if (entry.listener == listener)
-            return;
-    listeners.push_back ({listener, nextListenerSerial++});
-}
-
-void MIDIMSGProcess::removeListener (MIDIListener* listener)
-{
-    listeners.erase (std::remove_if (listeners.begin(), listeners.end(),
-                                     [listener] (const ListenerEntry& e) { return e.listener == listener; }),
-                     listeners.end());
-}
-
-bool MIDIMSGProcess::isRegistered (const ListenerEntry& entry) const
-{
-    for (const auto& e : listeners)
-        if (e.serial == entry.serial)
-            return true;
-    return false;
-}
-
-void MIDIMSGProcess::callListeners (const std::function<void (MIDIListener&)>& call)
-{
-    // Walk a snapshot, and skip entries that left meanwhile: the serial tells
-    // a listener apart from a new one at a reused address.
-    const auto snapshot = listeners;
-    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it)
-        if (isRegistered (*it))
-            call (*it->listener);
-}
-
-void MIDIMSGProcess::postToListeners (std::function<void (MIDIListener&)> call)
-{
-    post ([this, call = std::move (call)] { callListeners (call); });
-}
-
 void MIDIMSGProcess::post (std::function<void()> call)
 {
     manager.getScheduler().post (
-        [weak = std::weak_ptr<MIDIMSGProcess*> (self), call = std::move (call)]
+        [weak = juce::WeakReference<MIDIMSGProcess> (this), call = std::move (call)]
         {
-            if (weak.lock() != nullptr)
+            if (weak != nullptr)
                 call();
         });
 }
@@ -230,7 +192,7 @@ void MIDIMSGProcess::timerCallback (int timerId)
             const auto command = lastRequest.command;
             txState = TRANSMISSION_IDLE;
             stopTimer (timerId);
-            callListeners ([command] (MIDIListener& l) { l.requestGivenUp ((int)command); });
+            raise<&MIDIListener::requestGivenUp> ((int)command);
             return;
         }
         sendLastRequest();
@@ -328,7 +290,7 @@ void MIDIMSGProcess::setTransmissionState (TRANSMISSION_STATE state, TRANSMISSIO
     {
         const auto text = progressText (state, type);
         if (text.isNotEmpty())
-            postToListeners ([text] (MIDIListener& l) { l.progressTextChanged (0, text); });
+            raise<&MIDIListener::progressTextChanged> (0, text);
     }
     if (!screenHeld)
     {

@@ -7,9 +7,9 @@
 #include <map>
 
 // The protocol engine: accepts or drops every message from the unit, hands
-// each accepted frame to the handler registered for its command, keeps the
-// listeners, the transfer state, the resend timers and the batch queues.
-// Everything here runs on the message thread.
+// each accepted frame to the handler registered for its command, sends every
+// request (repeating those that ask for it), keeps the transmission state and
+// delivers the listener events. Everything here runs on the message thread.
 class MIDIMSGProcess : public MIDIMessageListener, public EngineTimers
 {
 public:
@@ -62,12 +62,33 @@ public:
     // Listeners, walked from the last registered to the first. A listener
     // added during a walk is not called by it; one removed is not called
     // any more; none is called twice.
-    void addListener (MIDIListener* listener);
-    void removeListener (MIDIListener* listener);
-    int getNumListeners() const noexcept { return (int)listeners.size(); }
-    void callListeners (const std::function<void (MIDIListener&)>& call);
-    // The same walk, posted to run later on the message thread.
-    void postToListeners (std::function<void (MIDIListener&)> call);
+    void addListener (MIDIListener* listener) { listeners.add (listener); }
+    void removeListener (MIDIListener* listener) { listeners.remove (listener); }
+    int getNumListeners() const noexcept { return listeners.size(); }
+
+    // Tells every listener of an event, as the event's row in MIDIListener.h
+    // says: now, or posted with the arguments as they are now.
+    //     engine.raise<&MIDIListener::deviceReady> (true);
+    template <auto event, typename... Args>
+    void raise (Args&&... args)
+    {
+        constexpr auto delivery = EventDelivery<event>::value;
+        static_assert (delivery != Delivery::views, "the views raise this event themselves");
+        if constexpr (delivery == Delivery::immediate)
+        {
+            listeners.call ([&] (MIDIListener& l) { (l.*event) (args...); });
+        }
+        else
+        {
+            post (
+                [this, values = std::make_tuple (std::decay_t<Args> (args)...)]
+                {
+                    listeners.call ([&] (MIDIListener& l)
+                                    { std::apply ([&] (const auto&... a) { (l.*event) (a...); }, values); });
+                });
+        }
+    }
+
     // Runs `call` later on the message thread, unless the engine is gone.
     void post (std::function<void()> call);
 
@@ -147,11 +168,6 @@ private:
         HandlerGate gate;
         FrameHandler handler;
     };
-    struct ListenerEntry
-    {
-        MIDIListener* listener;
-        juce::uint64 serial;
-    };
 
     void handleHandshakeAnswer (const ReceivedFrame& received);
     void handleReadyAnswer (const ReceivedFrame& received);
@@ -159,16 +175,13 @@ private:
     void sendLastRequest();
     void sendNow (const Request& request);
     void registerLastRequest (const Request& request);
-    bool isRegistered (const ListenerEntry& entry) const;
 
     MIDIManager& manager;
     std::function<void (int)> bulkTimerExpired;
     std::function<void()> dropRunningTransfer, dropPendingWork;
     std::map<int, std::unique_ptr<SchedulerTimer>> timers;
     std::map<CommandCode, HandlerEntry> handlers;
-    std::vector<ListenerEntry> listeners;
-    juce::uint64 nextListenerSerial = 0;
-    std::shared_ptr<MIDIMSGProcess*> self;
+    juce::ListenerList<MIDIListener> listeners;
 
     TRANSMISSION_STATE txState = TRANSMISSION_IDLE;
     TRANSMISSION_TYPE txType = TRANSMISSION_NONE;
@@ -180,5 +193,6 @@ private:
     int requestRetryCount = 0;
     Request lastRequest;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (MIDIMSGProcess)
     JUCE_DECLARE_NON_COPYABLE (MIDIMSGProcess)
 };

@@ -16,12 +16,12 @@ void MIDIManager::timerCallback() { stateMachine.fireEvent (MIDIUSBFsm::EVENT_TI
 
 void MIDIManager::addMessageListener (MIDIMessageListener* listener)
 {
-    stateMachine.messageListeners.addIfNotAlreadyThere (listener);
+    stateMachine.messageListeners.add (listener);
 }
 
 void MIDIManager::removeMessageListener (MIDIMessageListener* listener)
 {
-    stateMachine.messageListeners.removeFirstMatchingValue (listener);
+    stateMachine.messageListeners.remove (listener);
 }
 
 void MIDIManager::sendSysEx (CommandCode command, SysEx::Bytes& payload)

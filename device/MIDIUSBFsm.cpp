@@ -27,8 +27,10 @@ void MIDIPortRecord::closeInputDevice()
 //==============================================================================
 MIDIUSBFsm::MIDIUSBFsm (MidiTransport& t, Scheduler& s)
     : machine (numFsmStates, numFsmEvents, this), ports (std::make_unique<MIDIPortRecord>()), transport (t),
-      scheduler (s), self (std::make_shared<MIDIUSBFsm*> (this))
+      scheduler (s)
 {
+    // After every member is built: the weak-reference master comes last.
+    self = this;
     currentState = FSM_SEARCHING;
     addTransition (FSM_SEARCHING, EVENT_DEVICE_FOUND, FSM_OPENED, actionOpenPorts);
     addTransition (FSM_SEARCHING, EVENT_TICK, FSM_SEARCHING, actionScanPorts);
@@ -66,10 +68,10 @@ void MIDIUSBFsm::handleIncomingMidiMessage (int generation, const juce::String& 
                                             const juce::MidiMessage& message)
 {
     scheduler.post (
-        [weak = std::weak_ptr<MIDIUSBFsm*> (self), generation, sourceIdentifier, copy = message]
+        [weak = self, generation, sourceIdentifier, copy = message]
         {
-            if (auto fsm = weak.lock())
-                (*fsm)->deliverIncoming (generation, sourceIdentifier, copy);
+            if (auto* fsm = weak.get())
+                fsm->deliverIncoming (generation, sourceIdentifier, copy);
         });
 }
 
@@ -86,8 +88,7 @@ void MIDIUSBFsm::deliverIncoming (int generation, const juce::String& sourceIden
 void MIDIUSBFsm::callMessageListeners (const std::function<void (MIDIMessageListener&)>& call)
 {
     // Last to first; a listener may remove entries during its call.
-    for (int i = messageListeners.size() - 1; i >= 0; i = juce::jmin (i - 1, messageListeners.size() - 1))
-        call (*messageListeners.getUnchecked (i));
+    messageListeners.call (call);
 }
 
 void MIDIUSBFsm::closeBothPorts()

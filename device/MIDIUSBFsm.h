@@ -74,7 +74,7 @@ public:
     void handleIncomingMidiMessage (int inputGeneration, const juce::String& sourceIdentifier,
                                     const juce::MidiMessage& message);
 
-    juce::Array<MIDIMessageListener*> messageListeners;
+    juce::ListenerList<MIDIMessageListener> messageListeners;
     std::unique_ptr<MIDIPortRecord> ports;
     int backoffTicks = 0;
 
@@ -97,8 +97,10 @@ private:
     Scheduler& scheduler;
     // Messages still queued for a closed input are recognised by this number.
     int inputGeneration = 0;
-    // Posted deliveries hold it weakly, so none reaches a deleted machine.
-    std::shared_ptr<MIDIUSBFsm*> self;
+    // Posted deliveries hold the machine weakly, so none reaches a deleted
+    // one. Made here, on the owning thread, so input threads only copy it.
+    juce::WeakReference<MIDIUSBFsm> self;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (MIDIUSBFsm)
     JUCE_DECLARE_NON_COPYABLE (MIDIUSBFsm)
 };

@@ -111,13 +111,13 @@ void GlobalReports::tell (int tellWhom, CommandCode command, short value)
     switch (tellWhom)
     {
     case general:
-        engine.callListeners ([=] (MIDIListener& l) { l.globalGeneralSettingValueChanged (code, value); });
+        engine.raise<&MIDIListener::globalGeneralSettingValueChanged> (code, value);
         break;
     case midi:
-        engine.callListeners ([=] (MIDIListener& l) { l.MIDIListener_MIDIValueChanged (code, value); });
+        engine.raise<&MIDIListener::MIDIListener_MIDIValueChanged> (code, value);
         break;
     case eqSwitch:
-        engine.callListeners ([=] (MIDIListener& l) { l.MIDIListener_globalEQSwitchChanged (code, value); });
+        engine.raise<&MIDIListener::MIDIListener_globalEQSwitchChanged> (code, value);
         break;
     default:
         break;
@@ -142,7 +142,7 @@ void GlobalReports::handleEQValue (const SysEx::FrameView& f)
     if (!record.set (GlobalRecord::globalEQParam.at (p), (std::int32_t)f.u32At (4)))
         return;
     const auto value = record.getFloat (GlobalRecord::globalEQParam.at (p));
-    engine.callListeners ([p, value] (MIDIListener& l) { l.MIDIListener_globalEQValueChanged ((short)p, value); });
+    engine.raise<&MIDIListener::MIDIListener_globalEQValueChanged> ((short)p, value);
     if (pendingEQ == p)
         requestEQ (p + 1);
 }
@@ -166,7 +166,7 @@ void GlobalReports::handleBlock (const SysEx::FrameView& f)
     for (int k = 0; k < GlobalRecord::numBlockWords; ++k)
         record.set (GlobalRecord::blockWord (k), (std::int32_t)f.u32At (8 * k));
     if (isIdle())
-        engine.postToListeners ([] (MIDIListener& l) { l.globalSettingsLoaded(); });
+        engine.raise<&MIDIListener::globalSettingsLoaded> ();
 }
 
 void GlobalReports::handleDeviceInfo (const SysEx::FrameView& f)
@@ -194,7 +194,7 @@ void GlobalReports::handleCurrentPatch (const SysEx::FrameView& f)
     auto& presets = stores.presets;
     presets.makeCurrent (n);
     if (presets.getPatch (n).isDataLoaded())
-        engine.postToListeners ([] (MIDIListener& l) { l.currentPresetUpdated(); });
+        engine.post ([=] { engine.raise<&MIDIListener::currentPresetUpdated> (); });
     else
         post ([this, n] { requests.requestPatchDownload (n); });
 }

@@ -21,13 +21,13 @@ bool PatchRequests::selectPatch (int patch)
 {
     if (!PresetManager::isValidPatch (patch))
         return false;
-    engine.callListeners ([] (MIDIListener& l) { l.presetWillChange(); });
+    engine.raise<&MIDIListener::presetWillChange> ();
     presets.makeCurrent (patch);
     SysEx::Bytes payload;
     SysEx::appendU16 (payload, patch);
     engine.send (Request::nibble (CMD_CURRENT_PATCH, payload));
     if (presets.getPatch (patch).isDataLoaded())
-        engine.callListeners ([] (MIDIListener& l) { l.currentPresetUpdated(); });
+        engine.raise<&MIDIListener::currentPresetUpdated> ();
     else
         requestPatchDownload (patch);
     return true;
@@ -53,5 +53,5 @@ void PatchRequests::bigData_transmission_complete (TRANSMISSION_TYPE type, TRANS
     }
     // The edit state is the current patch's: another patch's download leaves it.
     if (current)
-        engine.callListeners ([] (MIDIListener& l) { l.presetEdited (false); });
+        engine.raise<&MIDIListener::presetEdited> (false);
 }

@@ -107,7 +107,7 @@ void ReadOutReports::finishStep (const Step& step)
         post (
             [this]
             {
-                engine.callListeners ([] (MIDIListener& l) { l.transferFinished(); });
+                engine.raise<&MIDIListener::transferFinished> ();
                 engine.setDeviceScreenLocked (0, true);
                 partialRead.clear();
                 engine.setTransmissionStateValue (TRANSMISSION_IDLE);
@@ -124,8 +124,8 @@ void ReadOutReports::finishStep (const Step& step)
             [this]
             {
                 engine.setTransmissionStateValue (TRANSMISSION_IDLE);
-                engine.callListeners ([] (MIDIListener& l) { l.irNamesUpdated (0, true); });
-                engine.callListeners ([] (MIDIListener& l) { l.transferFinished(); });
+                engine.raise<&MIDIListener::irNamesUpdated> (0, true);
+                engine.raise<&MIDIListener::transferFinished> ();
                 engine.setDeviceScreenLocked (0, true);
             });
         break;
@@ -143,5 +143,5 @@ void ReadOutReports::finishStep (const Step& step)
 void ReadOutReports::postProgress (TRANSMISSION_TYPE type, int index, int total)
 {
     engine.setTransmissionState (TRANSMISSION_RECEIVING, type, true);
-    engine.postToListeners ([index, total] (MIDIListener& l) { l.transferProgress ((short)index, (short)total); });
+    engine.post ([=] { engine.raise<&MIDIListener::transferProgress> ((short)index, (short)total); });
 }

@@ -23,9 +23,9 @@ void ReportGroup::handle (std::initializer_list<CommandCode> codes, MIDIMSGProce
 void ReportGroup::post (std::function<void()> call)
 {
     engine.post (
-        [weak = std::weak_ptr<int> (alive), call = std::move (call)]
+        [group = juce::WeakReference<ReportGroup> (this), call = std::move (call)]
         {
-            if (weak.lock() != nullptr)
+            if (group != nullptr)
                 call();
         });
 }

@@ -46,8 +46,9 @@ protected:
 
 private:
     std::vector<CommandCode> commands;
-    std::shared_ptr<int> alive = std::make_shared<int> (0);
 
+    // Posted calls hold the group weakly, so none reaches a group that is gone.
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ReportGroup)
     JUCE_DECLARE_NON_COPYABLE (ReportGroup)
 };
 

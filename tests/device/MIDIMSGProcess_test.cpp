@@ -144,7 +144,7 @@ TEST (MIDIMSGProcess, ListenerWalksGoFromTheLastRegisteredToTheFirst)
     auto walk = [&]
     {
         calls.clear();
-        rig.engine.callListeners ([] (MIDIListener& l) { l.presetWillChange(); });
+        rig.engine.raise<&MIDIListener::presetWillChange> ();
         return calls.joinIntoString ("");
     };
     auto registerAll = [&]

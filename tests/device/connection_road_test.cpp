@@ -299,8 +299,7 @@ TEST (ConnectionRoad, AnExportsReadEndsWithItsLastPatchLoaded)
     rig.link.jobs.fetch().advance();
     rig.shell.events.clear();
 
-    rig.engine.callListeners ([] (MIDIListener& l)
-                              { l.bigData_transmission_complete (TRANSMISSION_PATCH_DATA, TRANSMISSION_RECEIVING); });
+    rig.engine.raise<&MIDIListener::bigData_transmission_complete> (TRANSMISSION_PATCH_DATA, TRANSMISSION_RECEIVING);
     rig.clock.runPending();
     EXPECT_TRUE (rig.presets.getPatch (9).isDataLoaded());
     EXPECT_FALSE (rig.presets.getPatch (5).isDataLoaded());
