@@ -11,21 +11,19 @@ BulkTransferLink::BulkTransferLink (MIDIMSGProcess& e, int product, const Transf
                                   transfer.handleFrame (f.command(), f.bytes + SysEx::payloadOffset, f.payloadSize());
                               });
     engine.setBulkTransferHooks ([this] (int timerId) { transfer.timerExpired (timerId); },
-                                 [this] { transfer.abandon(); });
-    engine.addListener (this);
+                                 [this] { transfer.abandon(); }, [this] { connectionClosed(); });
 }
 
 BulkTransferLink::~BulkTransferLink()
 {
-    engine.removeListener (this);
-    engine.setBulkTransferHooks (nullptr, nullptr);
+    engine.setBulkTransferHooks (nullptr, nullptr, nullptr);
     for (auto code : {CMD_BULK_BEGIN, CMD_BULK_READY, CMD_BULK_PACKET_UNIT, CMD_BULK_END})
         engine.removeCommandHandler (code);
     engine.stopTimer (MIDIMSGProcess::TIMER_BULK_DOWNLOAD);
     engine.stopTimer (MIDIMSGProcess::TIMER_BULK_UPLOAD);
 }
 
-void BulkTransferLink::deviceDisconnected()
+void BulkTransferLink::connectionClosed()
 {
     transfer.connectionClosed();
     uploadBytes.clear();
@@ -128,13 +126,15 @@ void BulkTransferLink::transferCompleted (TRANSMISSION_STATE oldState)
         return;
     }
 
-    // The type is read when the call runs, as the listeners may change it.
-    auto& e = engine;
+    // The type is read when the call runs, as what runs before may change it.
     engine.post (
-        [&e, oldState]
+        [this, oldState]
         {
-            const auto type = e.transmissionType();
-            e.raise<&MIDIListener::bigData_transmission_complete> (type, oldState);
+            const auto type = engine.transmissionType();
+            if (completionStep)
+                completionStep (type, oldState);
+            else
+                engine.raise<&MIDIListener::bigData_transmission_complete> (type, oldState);
         });
 }
 

@@ -9,7 +9,7 @@
 // through the manager, replays a downloaded stream through the engine's
 // dispatcher and tells the engine's listeners. A disconnection, the start of
 // another transfer or the clearing of the pending ones drops the running one.
-class BulkTransferLink : private BulkTransfer::Host, private MIDIListener
+class BulkTransferLink : private BulkTransfer::Host
 {
 public:
     // productId: the unit's product; only the one this program serves gets
@@ -39,13 +39,22 @@ public:
     void setUploadBytes (const juce::MemoryBlock& bytes);
     const SysEx::Bytes& getUploadBytes() const noexcept { return uploadBytes; }
 
+    // Runs, later on the message thread, when a transfer has ended and no job
+    // goes on: the device link's ordered end of a transfer. Unset, the end is
+    // told to the listeners as bigData_transmission_complete.
+    void setCompletionStep (std::function<void (TRANSMISSION_TYPE, TRANSMISSION_STATE)> step)
+    {
+        completionStep = std::move (step);
+    }
+
     // The frame a replayed record becomes: FORMAT_NIBBLE, the record's code,
     // its payload as nibbles.
     static juce::MidiMessage replayFrame (std::uint32_t code, const juce::uint8* payload, int payloadSize);
 
 private:
     void announceUpload (CommandCode announcement, const juce::MemoryBlock& bytes);
-    void deviceDisconnected() override;
+    // The ports closed: the running transfer and the upload bytes go.
+    void connectionClosed();
 
     void sendRawSysEx (std::uint32_t code, const juce::Array<juce::uint8>& bytes) override;
     void sendSysEx (std::uint32_t code, juce::Array<juce::uint8>& bytes) override;
@@ -67,6 +76,7 @@ private:
     const int productId;
     const TransferJobs& jobs;
     SysEx::Bytes uploadBytes;
+    std::function<void (TRANSMISSION_TYPE, TRANSMISSION_STATE)> completionStep;
 
     JUCE_DECLARE_NON_COPYABLE (BulkTransferLink)
 };

@@ -4,12 +4,17 @@ ConnectionRoad::ConnectionRoad (MIDIMSGProcess& e, DeviceDataLink& l, Shell& s)
     : engine (e), link (l), stores (l.stores), shell (s)
 {
     engine.addListener (this);
+    link.setRoadTransferStep ([this] (TRANSMISSION_TYPE type, TRANSMISSION_STATE state) { transferEnded (type, state); });
     // The first patch download of a run only brings the current patch up to
     // date; its stored record stays unloaded.
     link.requests.markNextDownloadQuiet();
 }
 
-ConnectionRoad::~ConnectionRoad() { engine.removeListener (this); }
+ConnectionRoad::~ConnectionRoad()
+{
+    link.setRoadTransferStep (nullptr);
+    engine.removeListener (this);
+}
 
 //==============================================================================
 void ConnectionRoad::deviceConnected()
@@ -67,7 +72,7 @@ void ConnectionRoad::requestGlobalSettings()
 }
 
 //==============================================================================
-void ConnectionRoad::bigData_transmission_complete (TRANSMISSION_TYPE type, TRANSMISSION_STATE state)
+void ConnectionRoad::transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE state)
 {
     if (link.jobs.uploadBatchActive())
     {
@@ -80,8 +85,8 @@ void ConnectionRoad::bigData_transmission_complete (TRANSMISSION_TYPE type, TRAN
     }
     if (link.jobs.fetch().active())
     {
-        // Once every listener has heard the end: the patch store's own
-        // listener tells a single download from an export's by this flag.
+        // Once the patch requests and every listener have had the end: the
+        // patch requests tell a single download from an export's by this flag.
         engine.post (
             [road = juce::WeakReference<ConnectionRoad> (this)]
             {
@@ -95,7 +100,7 @@ void ConnectionRoad::bigData_transmission_complete (TRANSMISSION_TYPE type, TRAN
     {
     case TRANSMISSION_PATCH_DATA:
         // PatchRequests marks the record the download filled and refreshes
-        // the edit buffer and its edit state (it hears this after the road).
+        // the edit buffer and its edit state (its step follows this one).
         shell.closeTransferWindow();
         shell.postCommandMessage (MSG_PRESETS_LOADED);
         engine.setTransmissionStateValue (TRANSMISSION_IDLE);

@@ -79,7 +79,9 @@ public:
     void deviceStateChanged (int mode) override;
     void deviceReady (bool ready) override;
     void globalSettingsRequested() override;
-    void bigData_transmission_complete (TRANSMISSION_TYPE type, TRANSMISSION_STATE state) override;
+    // The end of a transfer no job goes on with; the data link runs it first,
+    // before the patch requests' step and the listeners.
+    void transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE state);
     void currentPresetNumberChanged (short index) override;
 
 private:

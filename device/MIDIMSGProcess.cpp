@@ -90,6 +90,8 @@ void MIDIMSGProcess::connectionEvent (ConnectionEvent event)
         break;
     case ConnectionEvent::portsClosed:
         raise<&MIDIListener::deviceDisconnected> ();
+        if (bulkConnectionClosed)
+            bulkConnectionClosed();
         txState = TRANSMISSION_IDLE;
         txType = TRANSMISSION_NONE;
         handshake = HandshakeState::waiting;
@@ -330,10 +332,12 @@ void MIDIMSGProcess::clearPendingTransfers()
         dropPendingWork();
 }
 
-void MIDIMSGProcess::setBulkTransferHooks (std::function<void (int)> timerExpired, std::function<void()> dropRunning)
+void MIDIMSGProcess::setBulkTransferHooks (std::function<void (int)> timerExpired, std::function<void()> dropRunning,
+                                           std::function<void()> closed)
 {
     bulkTimerExpired = std::move (timerExpired);
     dropRunningTransfer = std::move (dropRunning);
+    bulkConnectionClosed = std::move (closed);
 }
 
 void MIDIMSGProcess::setPendingWorkHook (std::function<void()> hook) { dropPendingWork = std::move (hook); }

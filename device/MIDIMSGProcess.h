@@ -114,8 +114,11 @@ public:
     // TIMER_BULK_UPLOAD in here; without it they stop at their first expiry.
     // dropRunning is called first by setTransmissionState (a new transfer or
     // read starts) and by clearPendingTransfers: the bulk transfer drops,
-    // without a report, the one still running. Null leaves either.
-    void setBulkTransferHooks (std::function<void (int timerId)> timerExpired, std::function<void()> dropRunning);
+    // without a report, the one still running. closed is called when the
+    // ports have closed, after the listeners heard deviceDisconnected. Null
+    // leaves any.
+    void setBulkTransferHooks (std::function<void (int timerId)> timerExpired, std::function<void()> dropRunning,
+                               std::function<void()> closed);
     // The work queued above the engine (the jobs, the IR names re-read) that
     // clearPendingTransfers empties after its own state.
     void setPendingWorkHook (std::function<void()> dropPendingWork);
@@ -178,7 +181,7 @@ private:
 
     MIDIManager& manager;
     std::function<void (int)> bulkTimerExpired;
-    std::function<void()> dropRunningTransfer, dropPendingWork;
+    std::function<void()> dropRunningTransfer, dropPendingWork, bulkConnectionClosed;
     std::map<int, std::unique_ptr<SchedulerTimer>> timers;
     std::map<CommandCode, HandlerEntry> handlers;
     juce::ListenerList<MIDIListener> listeners;

@@ -3,10 +3,7 @@
 PatchRequests::PatchRequests (MIDIMSGProcess& e, PresetManager& p, const TransferJobs& j)
     : engine (e), presets (p), jobs (j)
 {
-    engine.addListener (this);
 }
-
-PatchRequests::~PatchRequests() { engine.removeListener (this); }
 
 bool PatchRequests::requestPatchDownload (int patch)
 {
@@ -33,7 +30,7 @@ bool PatchRequests::selectPatch (int patch)
     return true;
 }
 
-void PatchRequests::bigData_transmission_complete (TRANSMISSION_TYPE type, TRANSMISSION_STATE state)
+void PatchRequests::transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE state)
 {
     if (type != TRANSMISSION_PATCH_DATA || state != TRANSMISSION_RECEIVING || jobs.uploadBatchActive() ||
         jobs.fetch().active())

@@ -131,7 +131,7 @@ TEST (ResendTimers, BulkTimersAreHandedToTheBulkTransfer)
     rig.clock.advance (resendMs);
     EXPECT_FALSE (rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_BULK_UPLOAD)); // nobody to hand it to
 
-    rig.engine.setBulkTransferHooks ([&] (int id) { expired.add (id); }, nullptr);
+    rig.engine.setBulkTransferHooks ([&] (int id) { expired.add (id); }, nullptr, nullptr);
     rig.engine.startTimer (MIDIMSGProcess::TIMER_BULK_DOWNLOAD, resendMs);
     rig.clock.advance (2 * resendMs);
     EXPECT_EQ (expired, juce::Array<int> ({MIDIMSGProcess::TIMER_BULK_DOWNLOAD, MIDIMSGProcess::TIMER_BULK_DOWNLOAD}));

@@ -257,7 +257,7 @@ TEST (ConnectionRoad, TheEndOfATransferLeadsOnByWhatRan)
         rig.shell.events.clear();
         c.setUp (rig);
 
-        rig.road.bigData_transmission_complete (c.type, c.state);
+        rig.road.transferEnded (c.type, c.state);
         rig.ticks (1);
         EXPECT_EQ (rig.shell.events.joinIntoString (","), c.shellEvents);
         EXPECT_EQ (requestsReceived (rig.unit)[0], c.request);
@@ -276,7 +276,7 @@ TEST (ConnectionRoad, AnIRUploadEndsWithTheIRNamesReadAgainAndTheScreenFree)
     rig.model.irNames[7] = makeText ("New cab", 32);
     rig.link.jobs.beginUploadBatch();
 
-    rig.road.bigData_transmission_complete (TRANSMISSION_IR_DATA, TRANSMISSION_SENDING);
+    rig.road.transferEnded (TRANSMISSION_IR_DATA, TRANSMISSION_SENDING);
     rig.ticks (1);
     EXPECT_EQ (rig.irs.getName (37), "New cab");
     EXPECT_EQ (heard.irNamesRefreshed, 1);
@@ -285,8 +285,8 @@ TEST (ConnectionRoad, AnIRUploadEndsWithTheIRNamesReadAgainAndTheScreenFree)
     EXPECT_EQ (countSent (rig.unit, CMD_PATCH_NAME_SEQ), 300); // the read-out's only, none after
 }
 
-// Every listener hears the end, the patch store's own included: the export's
-// end is the road's alone, so no edit state or quiet flag changes with it.
+// The whole end of a transfer runs, the patch requests' step included: the
+// export's end is the road's alone, so no edit state or quiet flag changes.
 TEST (ConnectionRoad, AnExportsReadEndsWithItsLastPatchLoaded)
 {
     RoadRig rig;
@@ -299,7 +299,7 @@ TEST (ConnectionRoad, AnExportsReadEndsWithItsLastPatchLoaded)
     rig.link.jobs.fetch().advance();
     rig.shell.events.clear();
 
-    rig.engine.raise<&MIDIListener::bigData_transmission_complete> (TRANSMISSION_PATCH_DATA, TRANSMISSION_RECEIVING);
+    rig.link.transferEnded (TRANSMISSION_PATCH_DATA, TRANSMISSION_RECEIVING);
     rig.clock.runPending();
     EXPECT_TRUE (rig.presets.getPatch (9).isDataLoaded());
     EXPECT_FALSE (rig.presets.getPatch (5).isDataLoaded());
