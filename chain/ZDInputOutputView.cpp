@@ -11,7 +11,7 @@ namespace
 PatchRecord* editBuffer()
 {
     auto* live = DeviceContext::getLive();
-    return live != nullptr ? &live->getPresets().editBuffer : nullptr;
+    return live != nullptr ? &live->getPresets().getEditBuffer() : nullptr;
 }
 
 void send (const ChainCommand& command)

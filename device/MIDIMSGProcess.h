@@ -76,7 +76,7 @@ public:
         static_assert (delivery != Delivery::views, "the views raise this event themselves");
         if constexpr (delivery == Delivery::immediate)
         {
-            listeners.call ([&] (MIDIListener& l) { (l.*event) (args...); });
+            broadcast<event> (std::forward<Args> (args)...);
         }
         else
         {
@@ -87,6 +87,14 @@ public:
                                     { std::apply ([&] (const auto&... a) { (l.*event) (a...); }, values); });
                 });
         }
+    }
+
+    // A view's broadcast: every listener hears the event now, in the same
+    // walk as the engine's own events.
+    template <auto event, typename... Args>
+    void broadcast (Args&&... args)
+    {
+        listeners.call ([&] (MIDIListener& l) { (l.*event) (args...); });
     }
 
     // Runs `call` later on the message thread, unless the engine is gone.

@@ -55,7 +55,7 @@ InputName::InputName (const juce::String& t, juce::LookAndFeel* alertLook, juce:
     setUpLabel (nameCaptionLabel, TRANS ("Patch Name") + " : ", 12, juce::Justification::centredRight, 0xffffffff);
 
     addAndMakeVisible (nameLabel);
-    setUpLabel (nameLabel, presets != nullptr ? presets->editBuffer.getName() : juce::String(), 12,
+    setUpLabel (nameLabel, presets != nullptr ? presets->getEditBuffer().getName() : juce::String(), 12,
                 save ? juce::Justification::centred : juce::Justification::centredLeft, 0xff808080);
     nameLabel.setEditable (true, false, false);
     nameLabel.setColour (juce::Label::backgroundColourId, juce::Colour (0xff1e1d1b));

@@ -28,7 +28,7 @@ SaveEffectSloat::SaveEffectSloat (const juce::String& t, PatchDialogs& d) : titl
 {
     if (auto* globals = ZDGlobalManager::getInstance())
         for (int k = 0; k < numUserTemplates; ++k)
-            userTemplateNames.add (globals->templateNames.getName (TemplateNameTable::firstUserTemplate + k));
+            userTemplateNames.add (globals->getTemplateNames().getName (TemplateNameTable::firstUserTemplate + k));
     else
         for (int k = 0; k < numUserTemplates; ++k)
             userTemplateNames.add ({});

@@ -55,7 +55,7 @@ ZDPresetOperationView::ZDPresetOperationView (juce::LookAndFeel* labelLook, Patc
 
     addAndMakeVisible (patchNameLabel);
     if (auto* presets = PresetManager::getInstance())
-        patchNameLabel.setText (presets->editBuffer.getName(), juce::dontSendNotification);
+        patchNameLabel.setText (presets->getEditBuffer().getName(), juce::dontSendNotification);
     setUpLabel (patchNameLabel, 11, juce::Justification::centredLeft, labelTextColour);
     patchNameLabel.setEditable (true, false, false);
     patchNameLabel.addListener (this);
@@ -155,7 +155,7 @@ void ZDPresetOperationView::patchTempoChanged() { refreshTempo(); }
 void ZDPresetOperationView::refreshName()
 {
     if (auto* presets = PresetManager::getInstance())
-        patchNameLabel.setText (presets->editBuffer.getName(), juce::dontSendNotification);
+        patchNameLabel.setText (presets->getEditBuffer().getName(), juce::dontSendNotification);
 }
 
 void ZDPresetOperationView::refreshTempo()
@@ -262,7 +262,7 @@ juce::PopupMenu ZDPresetOperationView::buildTemplateMenu()
     const juce::Colour white (0xffffffff);
     if (auto* globals = ZDGlobalManager::getInstance())
     {
-        const auto& table = globals->templateNames;
+        const auto& table = globals->getTemplateNames();
         for (int i = 0; i < TemplateNameTable::numTemplates; ++i)
         {
             const auto name = table.getName (i);

@@ -37,12 +37,12 @@ namespace ChainBroadcast
 {
 void presetEdited (MIDIMSGProcess& engine)
 {
-    engine.callListeners ([] (MIDIListener& l) { l.presetEdited (true); });
+    engine.broadcast<&MIDIListener::presetEdited> (true);
 }
 
 void chainLayoutChanged (MIDIMSGProcess& engine)
 {
-    engine.callListeners ([] (MIDIListener& l) { l.chainLayoutChanged(); });
+    engine.broadcast<&MIDIListener::chainLayoutChanged>();
 }
 } // namespace ChainBroadcast
 

@@ -1,8 +1,10 @@
 #include "patches/model/PatchEdits.h"
 
 #include "patches/model/NameRules.h"
+#include "device/reports/DeviceDataLink.h"
 
-PatchEdits::PatchEdits (MIDIMSGProcess& e, PresetManager& p, ZDGlobalManager& g) : engine (e), presets (p), globals (g)
+PatchEdits::PatchEdits (MIDIMSGProcess& e, PresetManager& p, ZDGlobalManager& g, PatchRequests& r)
+    : engine (e), presets (p), globals (g), requests (r)
 {
 }
 
@@ -11,9 +13,10 @@ std::optional<PatchEdits> PatchEdits::live()
     auto* engine = MIDIMSGProcess::getInstance();
     auto* presets = PresetManager::getInstance();
     auto* globals = ZDGlobalManager::getInstance();
-    if (engine == nullptr || presets == nullptr || globals == nullptr)
+    auto* link = DeviceDataLink::getInstance();
+    if (engine == nullptr || presets == nullptr || globals == nullptr || link == nullptr)
         return std::nullopt;
-    return PatchEdits (*engine, *presets, *globals);
+    return PatchEdits (*engine, *presets, *globals, link->requests);
 }
 
 int PatchEdits::leadingNumber (const juce::String& text)
@@ -29,16 +32,16 @@ int PatchEdits::leadingNumber (const juce::String& text)
     return value;
 }
 
-int PatchEdits::currentTempo() const { return clampTempo (presets.editBuffer.get (PatchRecord::tempo)); }
+int PatchEdits::currentTempo() const { return clampTempo (presets.getEditBuffer().get (PatchRecord::tempo)); }
 
 int PatchEdits::setTempo (int bpm)
 {
     const int tempo = clampTempo (bpm);
-    presets.editBuffer.set (PatchRecord::tempo, tempo);
+    presets.getEditBuffer().set (PatchRecord::tempo, tempo);
     SysEx::Bytes payload;
     SysEx::appendU16 (payload, tempo);
     send (CMD_PATCH_TEMPO, payload);
-    engine.callListeners ([] (MIDIListener& l) { l.presetEdited (true); });
+    engine.broadcast<&MIDIListener::presetEdited> (true);
     return tempo;
 }
 
@@ -50,7 +53,7 @@ void PatchEdits::writeName (int patch, const juce::String& name)
     for (auto b : stored)
         payload.add (b);
     send (CMD_PATCH_NAME, payload);
-    presets.editBuffer.setTextBytes (PatchRecord::name, stored.data(), (int)stored.size());
+    presets.getEditBuffer().setTextBytes (PatchRecord::name, stored.data(), (int)stored.size());
     if (auto* record = presets.findPatch (patch))
         record->setTextBytes (PatchRecord::name, stored.data(), (int)stored.size());
 }
@@ -58,11 +61,10 @@ void PatchEdits::writeName (int patch, const juce::String& name)
 void PatchEdits::renameCurrent (const juce::String& name, Notice notice)
 {
     writeName (presets.getCurrentPatch(), name);
-    const auto tell = [] (MIDIListener& l) { l.presetListItemChanged (1, 0); };
     if (notice == Notice::posted)
-        engine.postToListeners (tell);
+        engine.post ([&e = engine] { e.broadcast<&MIDIListener::presetListItemChanged> (1, 0); });
     else
-        engine.callListeners (tell);
+        engine.broadcast<&MIDIListener::presetListItemChanged> (1, 0);
 }
 
 bool PatchEdits::saveCurrentAs (int target, const juce::String& name)
@@ -73,12 +75,12 @@ bool PatchEdits::saveCurrentAs (int target, const juce::String& name)
     SysEx::appendU16 (payload, target);
     send (CMD_SAVE_PATCH, payload);
     const auto patch = (short)target;
-    engine.callListeners ([patch] (MIDIListener& l) { l.presetSaved (patch); });
-    engine.callListeners ([] (MIDIListener& l) { l.currentPresetUpdated(); });
+    engine.broadcast<&MIDIListener::presetSaved> (patch);
+    engine.broadcast<&MIDIListener::currentPresetUpdated>();
     // Now the target, once the editor screen has made it current.
     writeName (presets.getCurrentPatch(), name);
-    engine.callListeners ([patch] (MIDIListener& l) { l.presetListItemChanged (0, patch); });
-    engine.callListeners ([] (MIDIListener& l) { l.presetEdited (false); });
+    engine.broadcast<&MIDIListener::presetListItemChanged> (0, patch);
+    engine.broadcast<&MIDIListener::presetEdited> (false);
     return true;
 }
 
@@ -87,8 +89,8 @@ bool PatchEdits::loadTemplate (int index)
     if (index < 0 || index >= TemplateNameTable::numTemplates)
         return false;
     send (CMD_RELOAD_CURRENT_PATCH, SysEx::Bytes ({0x00, (juce::uint8)index}));
-    presets.templateApplied = true;
-    engine.callListeners ([] (MIDIListener& l) { l.presetEdited (true); });
+    requests.markTemplateApplied();
+    engine.broadcast<&MIDIListener::presetEdited> (true);
     return true;
 }
 
@@ -102,7 +104,7 @@ bool PatchEdits::saveUserTemplate (int place, const juce::String& name)
     for (auto b : stored)
         payload.add (b);
     send (CMD_TEMPLATE_NAME, payload);
-    globals.templateNames.setTextBytes (TemplateNameTable::names.at (entry), stored.data(), (int)stored.size());
+    globals.getTemplateNames().setTextBytes (TemplateNameTable::names.at (entry), stored.data(), (int)stored.size());
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "device/MIDIMSGProcess.h"
 #include "device/stores/PresetManager.h"
+#include "device/reports/PatchRequests.h"
 #include "device/stores/ZDGlobalManager.h"
 
 #include <optional>
@@ -16,7 +17,7 @@ public:
     static constexpr int minTempo = 40, maxTempo = 300;
     static constexpr int numFactoryTemplates = 5;
 
-    PatchEdits (MIDIMSGProcess& engine, PresetManager& presets, ZDGlobalManager& globals);
+    PatchEdits (MIDIMSGProcess& engine, PresetManager& presets, ZDGlobalManager& globals, PatchRequests& requests);
 
     // The live device context's, nothing while none is live.
     static std::optional<PatchEdits> live();
@@ -65,4 +66,5 @@ private:
     MIDIMSGProcess& engine;
     PresetManager& presets;
     ZDGlobalManager& globals;
+    PatchRequests& requests;
 };

@@ -36,7 +36,7 @@ struct RoutingRig : simunit::DataLinkRig
         return frames;
     }
 
-    PatchRecord& edit() { return presets.editBuffer; }
+    PatchRecord& edit() { return presets.getEditBuffer(); }
 
     testsupport::EventRecorder heard{engine};
 };

@@ -35,7 +35,7 @@ TEST (PatchNameDialog, RenameModeRenamesTheCurrentPatchAndTellsTheWholeList)
     EXPECT_EQ (dialog->numberLabel.getText(), "P99-3");
     EXPECT_TRUE (dialog->numberLabel.isVisible());
     EXPECT_FALSE (dialog->targetPicker.isVisible());
-    EXPECT_EQ (dialog->nameLabel.getText(), rig.presets.editBuffer.getName());
+    EXPECT_EQ (dialog->nameLabel.getText(), rig.presets.getEditBuffer().getName());
 
     dialog->nameLabel.setText ("Lead", juce::dontSendNotification);
     dialog->okButton.triggerClick();
@@ -43,7 +43,7 @@ TEST (PatchNameDialog, RenameModeRenamesTheCurrentPatchAndTellsTheWholeList)
     rig.clock.runPending();
     EXPECT_TRUE (rig.sent (simunit::code::savePatch).empty());
     EXPECT_EQ (rig.sent (simunit::code::patchName), std::vector<ByteVector>{ViewRig::withName ({0x01, 0x2B}, "Lead", 16)});
-    EXPECT_EQ (rig.presets.editBuffer.getName(), "Lead");
+    EXPECT_EQ (rig.presets.getEditBuffer().getName(), "Lead");
     EXPECT_EQ (rig.presets.getPatch (299).getName(), "Lead");
     EXPECT_EQ (rig.heard.events, juce::StringArray ("presetListItemChanged 1 0"));
     EXPECT_EQ (rig.closes, 1);
@@ -178,8 +178,8 @@ TEST (TemplateSaveDialog, OpensOnTheFirstPlaceAndFollowsThePicker)
 {
     DialogRig rig;
     for (int i = 5; i < 10; ++i)
-        rig.globals.templateNames.setName (i, "User " + juce::String (i));
-    rig.globals.templateNames.setName (6, "");
+        rig.globals.getTemplateNames().setName (i, "User " + juce::String (i));
+    rig.globals.getTemplateNames().setName (6, "");
     SaveEffectSloat dialog ("Save Effect Chain Template", rig.dialogs);
     EXPECT_EQ (dialog.targetPicker.textButton->getButtonText(), "User Template 1");
     EXPECT_EQ (dialog.nameLabel.getText(), "User 5");
@@ -227,7 +227,7 @@ TEST (TemplateSaveDialog, SavesTheNameToTheChosenUserTemplate)
     rig.clock.runPending();
     EXPECT_EQ (rig.sent (simunit::code::templateName),
                std::vector<ByteVector>{ViewRig::withName ({0x00, 0x07, 0x00, 0x0C}, "Eleven char", 12)});
-    EXPECT_EQ (rig.globals.templateNames.getName (7), "Eleven char");
+    EXPECT_EQ (rig.globals.getTemplateNames().getName (7), "Eleven char");
     EXPECT_EQ (rig.model.templateNames[7], simunit::makeText ("Eleven char", 12));
     EXPECT_TRUE (rig.heard.events.isEmpty());
     EXPECT_EQ (closes, 1);

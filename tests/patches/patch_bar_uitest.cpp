@@ -44,9 +44,9 @@ TEST (PatchBar, ShowsTheCurrentPlaceNameAndTempo)
     for (const auto& c : cases)
     {
         rig.presets.makeCurrent (c.patch);
-        rig.presets.editBuffer.set (PatchRecord::tempo, c.storedTempo);
+        rig.presets.getEditBuffer().set (PatchRecord::tempo, c.storedTempo);
         const std::uint8_t name[] = {'N', 0, 'a', 0x7F, 'm', 0xF7, 'x'};
-        rig.presets.editBuffer.setTextBytes (PatchRecord::name, name, 7);
+        rig.presets.getEditBuffer().setTextBytes (PatchRecord::name, name, 7);
         rig.bar.currentPresetUpdated();
         EXPECT_EQ (rig.bar.patchNumberLabel.getText(), c.place);
         EXPECT_EQ (rig.bar.tempoLabel.getText(), c.tempo);
@@ -100,7 +100,7 @@ TEST (PatchBar, TypedAndWheeledTempoIsClampedSentAndAnnounced)
         rig.bar.tempoLabel.mouseWheelMove (event, wheel);
         rig.clock.runPending();
         EXPECT_EQ (rig.bar.tempoLabel.getText(), s.to);
-        EXPECT_EQ (rig.presets.editBuffer.get (PatchRecord::tempo), PatchEdits::leadingNumber (s.to));
+        EXPECT_EQ (rig.presets.getEditBuffer().get (PatchRecord::tempo), PatchEdits::leadingNumber (s.to));
         EXPECT_EQ (rig.sent (simunit::code::patchTempo), std::vector<ByteVector>{s.payload}) << s.from;
         EXPECT_EQ (rig.heard.events, juce::StringArray ("presetEdited 1"));
     }
@@ -115,7 +115,7 @@ TEST (PatchBar, NameCommitRenamesTheCurrentPatchAndTellsTheListLater)
     EXPECT_TRUE (rig.heard.events.isEmpty());
     rig.clock.runPending();
     EXPECT_EQ (rig.sent (simunit::code::patchName), std::vector<ByteVector>{ViewRig::withName ({0x01, 0x2B}, "Lead", 16)});
-    EXPECT_EQ (rig.presets.editBuffer.getName(), "Lead");
+    EXPECT_EQ (rig.presets.getEditBuffer().getName(), "Lead");
     EXPECT_EQ (rig.presets.getPatch (299).getName(), "Lead");
     EXPECT_EQ (rig.model.patches[299].name, simunit::makeText ("Lead", 16));
     EXPECT_EQ (rig.heard.events, juce::StringArray ("presetListItemChanged 1 0"));
@@ -125,7 +125,7 @@ TEST (PatchBar, NameCommitRenamesTheCurrentPatchAndTellsTheListLater)
 TEST (PatchBar, RefusedAndCutNames)
 {
     BarRig rig;
-    const auto before = rig.presets.editBuffer.getName();
+    const auto before = rig.presets.getEditBuffer().getName();
     rig.bar.currentPresetUpdated();
 
     // Empty: the rule, the stored name back, nothing sent.
@@ -144,18 +144,18 @@ TEST (PatchBar, RefusedAndCutNames)
     EXPECT_EQ (rig.dialogs.shown, juce::StringArray ("WARNING: The patch name you entered contains unsupported "
                                                      "characters. Please check and re-enter."));
     EXPECT_EQ (rig.bar.patchNameLabel.getText(), "Abc");
-    EXPECT_EQ (rig.presets.editBuffer.getName(), "Abc");
+    EXPECT_EQ (rig.presets.getEditBuffer().getName(), "Abc");
 
     // Character 127 would vanish from the name when it is read back: cut too.
     rig.dialogs.shown.clear();
     typeInto (rig.bar.patchNameLabel, rig.bar, "Del" + juce::String::charToString (127) + "x");
     EXPECT_EQ (rig.dialogs.shown.size(), 1);
-    EXPECT_EQ (rig.presets.editBuffer.getName(), "Del");
+    EXPECT_EQ (rig.presets.getEditBuffer().getName(), "Del");
 
     // 17 characters reaching the commit: the first 16, no alert.
     rig.dialogs.shown.clear();
     rig.bar.patchNameLabel.setText ("ABCDEFGHIJKLMNOPQ", juce::sendNotificationSync);
-    EXPECT_EQ (rig.presets.editBuffer.getName(), "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ (rig.presets.getEditBuffer().getName(), "ABCDEFGHIJKLMNOP");
     EXPECT_TRUE (rig.dialogs.shown.isEmpty());
     EXPECT_EQ (rig.heard.count ("presetEdited"), 0);
 }
@@ -164,7 +164,7 @@ TEST (PatchBar, TemplateMenuListsTheTableAndLoadsTheChoice)
 {
     BarRig rig;
     const std::uint8_t gap[] = {'U', 's', 0, 'e', 'r', 0xF7, 'x'};
-    rig.globals.templateNames.setTextBytes (TemplateNameTable::names.at (6), gap, 7);
+    rig.globals.getTemplateNames().setTextBytes (TemplateNameTable::names.at (6), gap, 7);
     auto menu = rig.bar.buildTemplateMenu();
     juce::StringArray titles, items;
     for (juce::PopupMenu::MenuItemIterator top (menu); top.next();)
@@ -179,22 +179,22 @@ TEST (PatchBar, TemplateMenuListsTheTableAndLoadsTheChoice)
     EXPECT_EQ (titles, juce::StringArray ({"Factory Template", "User Template"}));
     juce::StringArray expected;
     for (int i = 0; i < 10; ++i)
-        expected.add (juce::String (i + 1) + " " + rig.globals.templateNames.getName (i));
+        expected.add (juce::String (i + 1) + " " + rig.globals.getTemplateNames().getName (i));
     EXPECT_EQ (items, expected);
     EXPECT_EQ (items[6], "7 User");
 
     rig.bar.templateChosen (0);
     EXPECT_EQ (rig.framesSent(), 0);
-    EXPECT_FALSE (rig.presets.templateApplied);
+    EXPECT_FALSE (rig.link.requests.templateApplied());
 
     const int loads = rig.shell.presetsLoaded;
     rig.bar.templateChosen (8); // the third user template
-    EXPECT_TRUE (rig.presets.templateApplied);
+    EXPECT_TRUE (rig.link.requests.templateApplied());
     EXPECT_EQ (rig.sent (simunit::code::reloadCurrentPatch), (std::vector<ByteVector>{{0x00, 0x07}}));
     EXPECT_EQ (rig.heard.events, juce::StringArray ("presetEdited 1"));
     ASSERT_TRUE (rig.runUntilPresetsLoaded (loads + 1));
-    EXPECT_FALSE (rig.presets.templateApplied);
-    EXPECT_EQ (rig.presets.editBuffer.get (PatchRecord::chainOrder.at (0)), rig.model.templateChains[7].chainOrder[0]);
+    EXPECT_FALSE (rig.link.requests.templateApplied());
+    EXPECT_EQ (rig.presets.getEditBuffer().get (PatchRecord::chainOrder.at (0)), rig.model.templateChains[7].chainOrder[0]);
 }
 
 TEST (PatchBar, ButtonsAskTheListenersLastAddedFirst)

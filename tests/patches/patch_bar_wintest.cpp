@@ -69,7 +69,7 @@ TEST (PatchBarWindow, BarTemplateMenuAndSaveDialogsOnScreen)
     clearMissingPictures();
 
     patchestest::ViewRig rig;
-    rig.globals.templateNames.setName (7, "Third user");
+    rig.globals.getTemplateNames().setName (7, "Third user");
     juce::LookAndFeel_V4 labelLook;
 
     // The bar on the editor screen's colour, as wide as its place there.

@@ -36,7 +36,7 @@ struct EditRig : simunit::RoadRig
         return head;
     }
 
-    PatchEdits edits{engine, presets, globals};
+    PatchEdits edits{engine, presets, globals, link.requests};
     patchestest::EditorStandIn editor{engine, presets};
     testsupport::EventRecorder heard{engine};
 };
@@ -57,7 +57,7 @@ TEST (PatchEdits, TempoIsClampedStoredSentAndAnnounced)
         rig.heard.events.clear();
         EXPECT_EQ (rig.edits.setTempo (c.typed), c.stored);
         rig.clock.runPending();
-        EXPECT_EQ (rig.presets.editBuffer.get (PatchRecord::tempo), c.stored);
+        EXPECT_EQ (rig.presets.getEditBuffer().get (PatchRecord::tempo), c.stored);
         EXPECT_EQ (rig.sent (simunit::code::patchTempo), std::vector<ByteVector>{c.payload});
         EXPECT_EQ (rig.model.editBuffer.tempo, c.stored);
         EXPECT_EQ (rig.heard.events, juce::StringArray ("presetEdited 1"));
@@ -86,7 +86,7 @@ TEST (PatchEdits, RenamingTheCurrentPatchWritesBothRecordsAndTellsTheListLater)
 
     EXPECT_EQ (rig.sent (simunit::code::patchName),
                std::vector<ByteVector>{rig.withName ({0x01, 0x2B}, "Lead", 16)});
-    EXPECT_EQ (rig.presets.editBuffer.getName(), "Lead");
+    EXPECT_EQ (rig.presets.getEditBuffer().getName(), "Lead");
     EXPECT_EQ (rig.presets.getPatch (299).getName(), "Lead");
     EXPECT_EQ (rig.model.patches[299].name, simunit::makeText ("Lead", 16));
     EXPECT_EQ (rig.heard.events, juce::StringArray ("presetListItemChanged 1 0"));
@@ -108,7 +108,7 @@ TEST (PatchEdits, SavingStoresTheEditBufferInThePlaceAndNamesIt)
     EXPECT_EQ (rig.heard.events, juce::StringArray ({"presetSaved 299", "currentPresetUpdated",
                                                      "presetListItemChanged 0 299", "presetEdited 0"}));
     EXPECT_EQ (rig.presets.getCurrentPatch(), 299);
-    EXPECT_EQ (rig.presets.getPatch (299), rig.presets.editBuffer);
+    EXPECT_EQ (rig.presets.getPatch (299), rig.presets.getEditBuffer());
     EXPECT_EQ (rig.presets.getPatch (299).get (PatchRecord::tempo), 133);
 
     // The unit's patch 299 is what the host holds.
@@ -126,15 +126,15 @@ TEST (PatchEdits, ATemplateLoadIsAnsweredWithTheCurrentPatchHoldingTheTemplate)
     EditRig rig;
     const int loads = rig.shell.presetsLoaded;
     ASSERT_TRUE (rig.edits.loadTemplate (7));
-    EXPECT_TRUE (rig.presets.templateApplied);
+    EXPECT_TRUE (rig.link.requests.templateApplied());
     EXPECT_EQ (rig.heard.events, juce::StringArray ("presetEdited 1"));
     EXPECT_EQ (rig.sent (simunit::code::reloadCurrentPatch), (std::vector<ByteVector>{{0x00, 0x07}}));
 
     ASSERT_TRUE (rig.runUntilPresetsLoaded (loads + 1));
     EXPECT_EQ (rig.modelUnit.templateLoads, std::vector<int>{7});
-    EXPECT_FALSE (rig.presets.templateApplied);
+    EXPECT_FALSE (rig.link.requests.templateApplied());
     for (int p = 0; p < PatchRecord::numChainPositions; ++p)
-        EXPECT_EQ (rig.presets.editBuffer.get (PatchRecord::chainOrder.at (p)),
+        EXPECT_EQ (rig.presets.getEditBuffer().get (PatchRecord::chainOrder.at (p)),
                    rig.model.templateChains[7].chainOrder[(size_t)p]);
     // The template is not a saved patch: the stored place keeps its own chain
     // until it is saved, and the pending load is no saved state.
@@ -151,7 +151,7 @@ TEST (PatchEdits, SavingAUserTemplateSendsItsNameAndWritesTheEntry)
     rig.clock.runPending();
     EXPECT_EQ (rig.sent (simunit::code::templateName),
                std::vector<ByteVector>{rig.withName ({0x00, 0x07, 0x00, 0x0C}, "Eleven char", 12)});
-    EXPECT_EQ (rig.globals.templateNames.getName (7), "Eleven char");
+    EXPECT_EQ (rig.globals.getTemplateNames().getName (7), "Eleven char");
     EXPECT_EQ (rig.model.templateNames[7], simunit::makeText ("Eleven char", 12));
     EXPECT_EQ (rig.model.templateChains[7].chainOrder, rig.model.editBuffer.chainOrder);
     EXPECT_TRUE (rig.heard.events.isEmpty());
