@@ -5,6 +5,7 @@
 #include "constants/ConstVar.h"
 #include "effects/model/DataManager.h"
 #include "update/model/VersionsManager.h"
+#include "widgets/InterfaceFont.h"
 
 namespace
 {
@@ -24,7 +25,8 @@ MainComponent::MainComponent (Wiring wiring)
     : dialogs (chosen<DialogService> (wiring.dialogs, ownDialogs)),
       launcher (chosen<LinkLauncher> (wiring.launcher, ownLauncher))
 {
-    defaultLookAndFeel = DefaultLookAndFeel::install();
+    interfaceFace = InterfaceFont::open();
+    defaultLookAndFeel = DefaultLookAndFeel::install (interfaceFace);
 
     // The device link, with this component as its road's shell; the views
     // reach it through the getInstance() accessors.

@@ -129,7 +129,9 @@ private:
     void warnLater (const juce::String& message);
     int deviceMode() const;
 
-    // Declared first so it outlives every child that draws with it.
+    // Declared first so they outlive every child that draws with them: the
+    // program's one interface face, shared by every look, and the default look.
+    juce::Typeface::Ptr interfaceFace;
     std::unique_ptr<DefaultLookAndFeel> defaultLookAndFeel;
     ZDAlertWindowLookAndFeel alertLookAndFeel;
     CheckUpdate checkUpdate;

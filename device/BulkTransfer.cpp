@@ -1,6 +1,7 @@
 #include "device/BulkTransfer.h"
 
 #include "device/PatchRecordStream.h"
+#include "device/SysExFrame.h"
 #include "device/stores/GlobalRecord.h"
 #include "device/stores/PatchRecord.h"
 #include "device/stores/PresetManager.h"
@@ -9,14 +10,7 @@
 
 namespace
 {
-// Values in unit frames travel as nibble bytes, most significant first.
-std::uint32_t readNibbles (const juce::uint8* p, int count) noexcept
-{
-    std::uint32_t value = 0;
-    for (int i = 0; i < count; ++i)
-        value = (value << 4) | (std::uint32_t) (p[i] & 0x0F);
-    return value;
-}
+using SysEx::readNibbles;
 
 constexpr int packetNumberNibbles = 4;
 constexpr int totalSizeNibbles = 8;
@@ -127,9 +121,7 @@ void BulkTransfer::handleBegin (const juce::uint8* payload, int size)
 
 void BulkTransfer::requestPacket (std::uint16_t number)
 {
-    juce::Array<juce::uint8> bytes{(juce::uint8) (number >> 12), (juce::uint8) ((number >> 8) & 15),
-                                   (juce::uint8) ((number >> 4) & 15), (juce::uint8) (number & 15)};
-    host.sendRawSysEx (CMD_BULK_PACKET_HOST, bytes);
+    host.sendRawSysEx (CMD_BULK_PACKET_HOST, SysEx::idx4 (number));
 }
 
 void BulkTransfer::handleDownloadPacket (const juce::uint8* payload, int size)
@@ -162,13 +154,7 @@ void BulkTransfer::handleDownloadPacket (const juce::uint8* payload, int size)
     {
         requestPacket (packetNumber);
         host.startTimer (TIMER_BULK_DOWNLOAD, timerPeriodMs);
-        const auto queues = host.getQueues();
-        const auto type = host.getTransmissionType();
-        if (queues.exportReadActive)
-            host.transferProgress (queues.exportReadIndex + 1, queues.exportReadCount);
-        else if (type == TRANSMISSION_PATCH_DATA || type == TRANSMISSION_IR_DATA ||
-                 type == TRANSMISSION_PATCH_SETTINGS || type == TRANSMISSION_PATCH_DSP_RESOURCES)
-            host.transferProgress (packetNumber, (int)count);
+        host.downloadProgress (packetNumber, (int)count);
         return;
     }
     finishDownload();
@@ -284,15 +270,7 @@ void BulkTransfer::handleAcknowledgement (const juce::uint8* payload, int size)
 
     ++packetNumber;
     sendUploadPacket (packetNumber);
-
-    const auto queues = host.getQueues();
-    const auto type = host.getTransmissionType();
-    if (queues.uploadBatchActive && queues.importFileCount > 0)
-        host.transferProgress (queues.importIndex + 1, queues.importTargetCount);
-    else if (queues.uploadBatchActive && queues.irUploadFileCount >= 2)
-        host.transferProgress (queues.irUploadIndex + 1, queues.irUploadSlotCount);
-    else if (type == TRANSMISSION_PATCH_DATA || type == TRANSMISSION_IR_DATA || type == TRANSMISSION_PATCH_SETTINGS)
-        host.transferProgress (packetNumber + 1, (int)count);
+    host.uploadProgress (packetNumber + 1, (int)count);
 }
 
 void BulkTransfer::handleEnd (const juce::uint8* payload, int size)
@@ -330,16 +308,7 @@ void BulkTransfer::completeTransfer (TRANSMISSION_STATE oldState)
 {
     clearTransfer();
     host.setTransmissionStateValue (TRANSMISSION_IDLE);
-
-    const auto q = host.getQueues();
-    if (q.exportReadActive && (std::int16_t) (q.exportReadIndex + 1) != q.exportReadCount)
-        host.transmissionNext();
-    else if (q.importFileCount > 0 && q.uploadBatchActive && q.importIndex + 1 != q.importTargetCount)
-        host.transmissionNext();
-    else if (q.irUploadFileCount > 0 && q.uploadBatchActive && q.irUploadIndex + 1 != q.irUploadSlotCount)
-        host.transmissionNext();
-    else
-        host.transmissionComplete (oldState);
+    host.transferCompleted (oldState);
 }
 
 void BulkTransfer::fail (Failure reason, bool tellUnit)

@@ -9,9 +9,10 @@
 
 // The bulk transfer protocol: downloads of record streams checked by CRC-32
 // and replayed through the engine's dispatcher, uploads in acknowledged
-// packets, and the end of a transfer with its batch queues. BulkTransferLink
-// hands it the payloads of the four bulk codes the unit sends; all it needs
-// from the engine goes through Host, so tests drive it on its own.
+// packets. It reports progress, completion and failure; what follows is the
+// business of the job that started the transfer. BulkTransferLink hands it
+// the payloads of the four bulk codes the unit sends; all it needs from the
+// engine goes through Host, so tests drive it on its own.
 class BulkTransfer : public EngineTimers
 {
 public:
@@ -40,22 +41,6 @@ public:
         tooManyRestarts     // the unit asked for more restarts than allowed
     };
 
-    // Queue positions the engine holds for the views; read at the end of a
-    // transfer and for progress.
-    struct Queues
-    {
-        bool exportReadActive = false;
-        int exportReadIndex = 0;
-        int exportReadCount = 0;
-        bool uploadBatchActive = false;
-        int importFileCount = 0;
-        int importIndex = 0;
-        int importTargetCount = 0;
-        int irUploadFileCount = 0;
-        int irUploadIndex = 0;
-        int irUploadSlotCount = 0;
-    };
-
     class Host
     {
     public:
@@ -73,14 +58,17 @@ public:
         virtual TRANSMISSION_TYPE getTransmissionType() const = 0;
         // The bytes of an upload, filled by the uploader before it announces.
         virtual const juce::Array<juce::uint8>& getBulkBuffer() const = 0;
-        virtual Queues getQueues() const = 0;
-        // The request that started the transfer is answered: stop repeating it.
+            // The request that started the transfer is answered: stop repeating it.
         virtual void requestAnswered() = 0;
         // The records of a whole, checked stream, in order.
         virtual void replayRecord (std::uint32_t code, const juce::uint8* payload, int payloadSize) = 0;
-        virtual void transferProgress (int current, int total) = 0;
-        virtual void transmissionNext() = 0;
-        virtual void transmissionComplete (TRANSMISSION_STATE oldState) = 0;
+        // Packets received of a running download, after each but the last.
+        virtual void downloadProgress (int packetsReceived, int packetCount) = 0;
+        // Packets acknowledged or on their way of a running upload, after
+        // each acknowledgement but the last.
+        virtual void uploadProgress (int packetsSent, int packetCount) = 0;
+        // The transfer ended well; oldState is the state it ran in.
+        virtual void transferCompleted (TRANSMISSION_STATE oldState) = 0;
         virtual void transmissionFailed (Failure reason) = 0;
     };
 

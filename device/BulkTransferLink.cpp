@@ -1,6 +1,7 @@
 #include "device/BulkTransferLink.h"
 
-BulkTransferLink::BulkTransferLink (MIDIMSGProcess& e, int product) : engine (e), productId (product)
+BulkTransferLink::BulkTransferLink (MIDIMSGProcess& e, int product, const TransferJobs& j)
+    : engine (e), productId (product), jobs (j)
 {
     engine.setCommandHandler ({CMD_BULK_BEGIN, CMD_BULK_READY, CMD_BULK_PACKET_UNIT, CMD_BULK_END},
                               MIDIMSGProcess::HandlerGate::always,
@@ -9,16 +10,15 @@ BulkTransferLink::BulkTransferLink (MIDIMSGProcess& e, int product) : engine (e)
                                   const auto& f = received.frame;
                                   transfer.handleFrame (f.command(), f.bytes + SysEx::payloadOffset, f.payloadSize());
                               });
-    engine.bulkTimerExpired = [this] (int timerId) { transfer.timerExpired (timerId); };
-    engine.dropRunningTransfer = [this] { transfer.abandon(); };
+    engine.setBulkTransferHooks ([this] (int timerId) { transfer.timerExpired (timerId); },
+                                 [this] { transfer.abandon(); });
     engine.addListener (this);
 }
 
 BulkTransferLink::~BulkTransferLink()
 {
     engine.removeListener (this);
-    engine.bulkTimerExpired = nullptr;
-    engine.dropRunningTransfer = nullptr;
+    engine.setBulkTransferHooks (nullptr, nullptr);
     for (auto code : {CMD_BULK_BEGIN, CMD_BULK_READY, CMD_BULK_PACKET_UNIT, CMD_BULK_END})
         engine.removeCommandHandler (code);
     engine.stopTimer (MIDIMSGProcess::TIMER_BULK_DOWNLOAD);
@@ -86,22 +86,6 @@ void BulkTransferLink::setTransmissionStateValue (TRANSMISSION_STATE state) { en
 TRANSMISSION_TYPE BulkTransferLink::getTransmissionType() const { return engine.transmissionType; }
 const juce::Array<juce::uint8>& BulkTransferLink::getBulkBuffer() const { return engine.bulkBuffer; }
 
-BulkTransfer::Queues BulkTransferLink::getQueues() const
-{
-    BulkTransfer::Queues q;
-    q.exportReadActive = engine.exportReadActive;
-    q.exportReadIndex = engine.exportReadIndex;
-    q.exportReadCount = engine.exportReadList.size();
-    q.uploadBatchActive = engine.uploadBatchActive;
-    q.importFileCount = engine.importFiles.size();
-    q.importIndex = engine.importIndex;
-    q.importTargetCount = engine.importTargets.size();
-    q.irUploadFileCount = engine.irUploadFiles.size();
-    q.irUploadIndex = engine.irUploadIndex;
-    q.irUploadSlotCount = engine.irUploadSlots.size();
-    return q;
-}
-
 void BulkTransferLink::requestAnswered() { engine.stopTimer (MIDIMSGProcess::TIMER_REQUEST_RESEND); }
 
 void BulkTransferLink::replayRecord (std::uint32_t code, const juce::uint8* payload, int payloadSize)
@@ -113,18 +97,34 @@ void BulkTransferLink::replayRecord (std::uint32_t code, const juce::uint8* payl
     engine.sysExSendDeal (replayFrame (code, payload, payloadSize));
 }
 
-void BulkTransferLink::transferProgress (int current, int total)
+void BulkTransferLink::downloadProgress (int packetsReceived, int packetCount)
+{
+    TransferJobs::Progress shown;
+    if (jobs.downloadProgress (engine.transmissionType, packetsReceived, packetCount, shown))
+        reportProgress (shown.current, shown.total);
+}
+
+void BulkTransferLink::uploadProgress (int packetsSent, int packetCount)
+{
+    TransferJobs::Progress shown;
+    if (jobs.uploadProgress (engine.transmissionType, packetsSent, packetCount, shown))
+        reportProgress (shown.current, shown.total);
+}
+
+void BulkTransferLink::reportProgress (int current, int total)
 {
     engine.callListeners ([current, total] (MIDIListener& l) { l.transferProgress ((short)current, (short)total); });
 }
 
-void BulkTransferLink::transmissionNext()
+void BulkTransferLink::transferCompleted (TRANSMISSION_STATE oldState)
 {
-    engine.postToListeners ([] (MIDIListener& l) { l.bigData_transmission_next(); });
-}
+    // The job that started the transfer decides: its next item, or the end.
+    if (jobs.hasNextItem())
+    {
+        engine.postToListeners ([] (MIDIListener& l) { l.bigData_transmission_next(); });
+        return;
+    }
 
-void BulkTransferLink::transmissionComplete (TRANSMISSION_STATE oldState)
-{
     // The type is read when the call runs, as the listeners may change it.
     auto& e = engine;
     engine.post (

@@ -2,6 +2,7 @@
 
 #include "device/BulkTransfer.h"
 #include "device/MIDIMSGProcess.h"
+#include "device/TransferJobs.h"
 
 // The bulk transfer protocol plugged into the engine: while it lives it takes
 // the four bulk codes the unit sends and the engine's two bulk timers, sends
@@ -13,7 +14,8 @@ class BulkTransferLink : private BulkTransfer::Host, private MIDIListener
 public:
     // productId: the unit's product; only the one this program serves gets
     // its downloads replayed.
-    BulkTransferLink (MIDIMSGProcess& engine, int productId);
+    // jobs: what the end of a transfer and its progress are measured by.
+    BulkTransferLink (MIDIMSGProcess& engine, int productId, const TransferJobs& jobs);
     ~BulkTransferLink() override;
 
     // The product this program serves.
@@ -49,16 +51,17 @@ private:
     void setTransmissionStateValue (TRANSMISSION_STATE state) override;
     TRANSMISSION_TYPE getTransmissionType() const override;
     const juce::Array<juce::uint8>& getBulkBuffer() const override;
-    BulkTransfer::Queues getQueues() const override;
     void requestAnswered() override;
     void replayRecord (std::uint32_t code, const juce::uint8* payload, int payloadSize) override;
-    void transferProgress (int current, int total) override;
-    void transmissionNext() override;
-    void transmissionComplete (TRANSMISSION_STATE oldState) override;
+    void downloadProgress (int packetsReceived, int packetCount) override;
+    void uploadProgress (int packetsSent, int packetCount) override;
+    void transferCompleted (TRANSMISSION_STATE oldState) override;
+    void reportProgress (int current, int total);
     void transmissionFailed (BulkTransfer::Failure reason) override;
 
     MIDIMSGProcess& engine;
     const int productId;
+    const TransferJobs& jobs;
 
     JUCE_DECLARE_NON_COPYABLE (BulkTransferLink)
 };

@@ -6,7 +6,7 @@ ConnectionRoad::ConnectionRoad (MIDIMSGProcess& e, DeviceDataLink& l, Shell& s)
     engine.addListener (this);
     // The first patch download of a run only brings the current patch up to
     // date; its stored record stays unloaded.
-    engine.quietNextPatchDownload = true;
+    link.requests.markNextDownloadQuiet();
 }
 
 ConnectionRoad::~ConnectionRoad() { engine.removeListener (this); }
@@ -70,7 +70,7 @@ void ConnectionRoad::requestGlobalSettings()
 //==============================================================================
 void ConnectionRoad::bigData_transmission_complete (TRANSMISSION_TYPE type, TRANSMISSION_STATE state)
 {
-    if (engine.uploadBatchActive)
+    if (link.jobs.uploadBatchActive())
     {
         engine.clearPendingTransfers();
         if (type == TRANSMISSION_IR_DATA)
@@ -79,14 +79,14 @@ void ConnectionRoad::bigData_transmission_complete (TRANSMISSION_TYPE type, TRAN
             engine.getManager().sendRawSysEx (CMD_QUERY_CURRENT_PATCH, {}, 0);
         return;
     }
-    if (engine.exportReadActive)
+    if (link.jobs.fetch().active())
     {
         // Once every listener has heard the end: the patch store's own
         // listener tells a single download from an export's by this flag.
         engine.post (
             [this, alive = std::weak_ptr<bool> (alive)]
             {
-                if (alive.lock() != nullptr && engine.exportReadActive)
+                if (alive.lock() != nullptr && link.jobs.fetch().active())
                     exportReadEnded();
             });
         return;
@@ -154,21 +154,20 @@ void ConnectionRoad::refreshIRNamesAfterUpload()
 
 void ConnectionRoad::exportReadEnded()
 {
-    engine.exportReadActive = false;
+    auto& fetch = link.jobs.fetch();
+    fetch.finish();
     shell.closeTransferWindow();
     engine.setDeviceScreenLocked (0, true);
-    if (juce::isPositiveAndBelow ((int)engine.exportReadIndex, engine.exportReadList.size()))
-        if (auto* patch = stores.presets.findPatch (engine.exportReadList[(int)engine.exportReadIndex]))
-            patch->setDataLoaded (true);
-    engine.exportReadList.clear();
-    engine.exportReadIndex = 0;
+    if (auto* patch = stores.presets.findPatch (fetch.currentPatch()))
+        patch->setDataLoaded (true);
+    fetch.clear();
     shell.exportPresetChoose();
 }
 
 //==============================================================================
 void ConnectionRoad::currentPresetNumberChanged (short index)
 {
-    if (engine.uploadBatchActive || !PresetManager::isValidPatch (index))
+    if (link.jobs.uploadBatchActive() || !PresetManager::isValidPatch (index))
         return;
     shell.closeOpenWindows();
     auto& presets = stores.presets;
@@ -186,7 +185,7 @@ void ConnectionRoad::deviceDisconnected()
     const juce::ScopedValueSetter<bool> guard (disconnecting, true);
 
     connected = false;
-    engine.quietNextPatchDownload = true;
+    link.requests.markNextDownloadQuiet();
     deviceMode = -1;
     shell.showDisconnected();
     engine.handleDeviceDisconnected();

@@ -355,19 +355,18 @@ void MIDIMSGProcess::clearPendingTransfers()
     if (dropRunningTransfer)
         dropRunningTransfer();
     screenLocked = false;
-    uploadBatchActive = false;
-    warnThirdPartyIR = false;
-    irNamesOnlyRefresh = false;
-    importIndex = 0;
-    importFiles.clear();
-    irUploadIndex = 0;
-    irUploadFiles.clear();
-    exportReadActive = false;
-    exportReadIndex = 0;
-    exportReadList.clear();
     transmissionState = TRANSMISSION_IDLE;
-    partialReadList.clear();
+    if (dropPendingWork)
+        dropPendingWork();
 }
+
+void MIDIMSGProcess::setBulkTransferHooks (std::function<void (int)> timerExpired, std::function<void()> dropRunning)
+{
+    bulkTimerExpired = std::move (timerExpired);
+    dropRunningTransfer = std::move (dropRunning);
+}
+
+void MIDIMSGProcess::setPendingWorkHook (std::function<void()> hook) { dropPendingWork = std::move (hook); }
 
 void MIDIMSGProcess::handleDeviceDisconnected()
 {

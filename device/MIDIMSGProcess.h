@@ -87,11 +87,13 @@ public:
     void sendRequest (CommandCode command, const SysEx::Bytes& payload);
     // The bulk transfer plugs its handling of TIMER_BULK_DOWNLOAD and
     // TIMER_BULK_UPLOAD in here; without it they stop at their first expiry.
-    std::function<void (int timerId)> bulkTimerExpired;
-    // Called first by setTransmissionState (a new transfer or read starts)
-    // and by clearPendingTransfers: the bulk transfer drops, without a
-    // report, the one still running.
-    std::function<void()> dropRunningTransfer;
+    // dropRunning is called first by setTransmissionState (a new transfer or
+    // read starts) and by clearPendingTransfers: the bulk transfer drops,
+    // without a report, the one still running. Null leaves either.
+    void setBulkTransferHooks (std::function<void (int timerId)> timerExpired, std::function<void()> dropRunning);
+    // The work queued above the engine (the jobs, the IR names re-read) that
+    // clearPendingTransfers empties after its own state.
+    void setPendingWorkHook (std::function<void()> dropPendingWork);
 
     void setTransmissionState (TRANSMISSION_STATE state, TRANSMISSION_TYPE type, bool notify);
     void setDeviceScreenLocked (int locked, bool remember);
@@ -105,20 +107,6 @@ public:
 
     //==============================================================================
     bool deviceLocked = false;
-    bool exportReadActive = false;
-    juce::Array<short> exportReadList;
-    juce::int16 exportReadIndex = 0;
-    bool quietNextPatchDownload = false;
-    juce::Array<short> importTargets;
-    int importIndex = 0;
-    juce::Array<juce::File> importFiles;
-    bool uploadBatchActive = false;
-    bool warnThirdPartyIR = false;
-    bool irNamesOnlyRefresh = false;
-    int irUploadIndex = 0;
-    juce::Array<short> irUploadSlots;
-    juce::Array<juce::File> irUploadFiles;
-    juce::Array<short> partialReadList;
     bool screenLocked = false;
     SysEx::Bytes bulkBuffer;
     int handshakeState = 2;
@@ -153,6 +141,8 @@ private:
     bool isRegistered (const ListenerEntry& entry) const;
 
     MIDIManager& manager;
+    std::function<void (int)> bulkTimerExpired;
+    std::function<void()> dropRunningTransfer, dropPendingWork;
     std::map<int, std::unique_ptr<SchedulerTimer>> timers;
     std::map<CommandCode, HandlerEntry> handlers;
     std::vector<ListenerEntry> listeners;

@@ -69,6 +69,14 @@ Bytes idx4 (int index)
             (juce::uint8) (v & 0x0F)};
 }
 
+juce::uint32 readNibbles (const juce::uint8* nibbles, int count) noexcept
+{
+    juce::uint32 value = 0;
+    for (int i = 0; i < count; ++i)
+        value = (value << 4) | (juce::uint32) (nibbles[i] & 0x0F);
+    return value;
+}
+
 void appendU16 (Bytes& payload, int value)
 {
     payload.add ((juce::uint8) ((value >> 8) & 0xFF));

@@ -40,6 +40,9 @@ void appendInnerChecksum (Bytes& payload);
 
 // A 16-bit index as four bytes of one nibble each, most significant first.
 Bytes idx4 (int index);
+// The value of `count` nibble bytes, most significant first (low four bits
+// of each). The caller makes sure they are there.
+juce::uint32 readNibbles (const juce::uint8* nibbles, int count) noexcept;
 
 // Payload builders for the host's NIBBLE messages (values big-endian).
 void appendU16 (Bytes& payload, int value);

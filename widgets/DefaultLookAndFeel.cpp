@@ -1,18 +1,9 @@
 #include "widgets/DefaultLookAndFeel.h"
 
 #include "constants/ConstVar.h"
-#include "widgets/InterfaceFont.h"
 
 namespace
 {
-juce::Typeface::Ptr makeFace()
-{
-    const auto& data = InterfaceFont::getFontData();
-    if (data.isEmpty())
-        return nullptr;
-    return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
-}
-
 juce::Font plainFont (float designHeight)
 {
     juce::Font font;
@@ -21,40 +12,22 @@ juce::Font plainFont (float designHeight)
 }
 } // namespace
 
-DefaultLookAndFeel::DefaultLookAndFeel()
-{
-    regularTypeface = makeFace();
-    italicTypeface = makeFace();
-    boldTypeface = makeFace();
-}
-
-DefaultLookAndFeel::~DefaultLookAndFeel()
-{
-    regularTypeface = nullptr;
-    italicTypeface = nullptr;
-    boldTypeface = nullptr;
-}
+DefaultLookAndFeel::DefaultLookAndFeel (juce::Typeface::Ptr interfaceFace) : face (std::move (interfaceFace)) {}
 
 juce::Typeface::Ptr DefaultLookAndFeel::getTypefaceForFont (const juce::Font& font)
 {
-    if (regularTypeface == nullptr)
+    if (face == nullptr)
         return LookAndFeel_V4::getTypefaceForFont (font);
-
-    const auto style = font.getTypefaceStyle();
-    if (style == "Bold")
-        return boldTypeface;
-    if (style == "Italic" || style == "Oblique")
-        return italicTypeface;
-    return regularTypeface;
+    return face;
 }
 
 juce::Font DefaultLookAndFeel::getAlertWindowTitleFont() { return plainFont (16.0f); }
 juce::Font DefaultLookAndFeel::getAlertWindowMessageFont() { return plainFont (14.0f); }
 juce::Font DefaultLookAndFeel::getAlertWindowFont() { return plainFont (14.0f); }
 
-std::unique_ptr<DefaultLookAndFeel> DefaultLookAndFeel::install()
+std::unique_ptr<DefaultLookAndFeel> DefaultLookAndFeel::install (juce::Typeface::Ptr interfaceFace)
 {
-    auto look = std::make_unique<DefaultLookAndFeel>();
+    auto look = std::make_unique<DefaultLookAndFeel> (std::move (interfaceFace));
     juce::LookAndFeel::setDefaultLookAndFeel (look.get());
     auto& installed = juce::LookAndFeel::getDefaultLookAndFeel();
     installed.setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xff433a2d));

@@ -1,19 +1,12 @@
 #include "widgets/InterfaceFont.h"
 
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 namespace
 {
-uint32_t readU32 (const uint8_t* p) { return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3]; }
-uint16_t readU16 (const uint8_t* p) { return (uint16_t)(p[0] << 8 | p[1]); }
-void writeU32 (uint8_t* p, uint32_t v)
-{
-    p[0] = (uint8_t)(v >> 24);
-    p[1] = (uint8_t)(v >> 16);
-    p[2] = (uint8_t)(v >> 8);
-    p[3] = (uint8_t)v;
-}
-
 struct FontFile
 {
     juce::String path;
@@ -49,76 +42,131 @@ FontFile findScFace()
     FcPatternDestroy (pattern);
     return result;
 }
+
+// Glyph outlines in font units, turned into JUCE paths in units of the
+// face's height (ascender - descender), y pointing down.
+struct OutlineSink
+{
+    juce::Path path;
+    float scale;
+    bool open = false;
+
+    juce::Point<float> at (const FT_Vector* v) const { return {scale * (float)v->x, -scale * (float)v->y}; }
+
+    static OutlineSink& of (void* user) { return *static_cast<OutlineSink*> (user); }
+    static int moveTo (const FT_Vector* to, void* user)
+    {
+        auto& s = of (user);
+        if (s.open)
+            s.path.closeSubPath();
+        s.path.startNewSubPath (s.at (to));
+        s.open = true;
+        return 0;
+    }
+    static int lineTo (const FT_Vector* to, void* user)
+    {
+        auto& s = of (user);
+        s.path.lineTo (s.at (to));
+        return 0;
+    }
+    static int conicTo (const FT_Vector* control, const FT_Vector* to, void* user)
+    {
+        auto& s = of (user);
+        s.path.quadraticTo (s.at (control), s.at (to));
+        return 0;
+    }
+    static int cubicTo (const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user)
+    {
+        auto& s = of (user);
+        s.path.cubicTo (s.at (c1), s.at (c2), s.at (to));
+        return 0;
+    }
+};
+
+// A face read from its file as glyphs are asked for; it owns its FreeType
+// library, so it may die after JUCE's own font machinery.
+class FileTypeface : public juce::CustomTypeface
+{
+public:
+    static juce::Typeface::Ptr open (const juce::File& file, int faceIndex)
+    {
+        if (faceIndex < 0 || !file.existsAsFile())
+            return nullptr;
+        FT_Library library = nullptr;
+        if (FT_Init_FreeType (&library) != 0)
+            return nullptr;
+        FT_Face face = nullptr;
+        if (FT_New_Face (library, file.getFullPathName().toRawUTF8(), faceIndex, &face) != 0)
+        {
+            FT_Done_FreeType (library);
+            return nullptr;
+        }
+        if (!FT_IS_SCALABLE (face) || FT_Select_Charmap (face, FT_ENCODING_UNICODE) != 0 ||
+            face->ascender - face->descender <= 0)
+        {
+            FT_Done_Face (face);
+            FT_Done_FreeType (library);
+            return nullptr;
+        }
+        return new FileTypeface (library, face);
+    }
+
+    ~FileTypeface() override
+    {
+        FT_Done_Face (face);
+        FT_Done_FreeType (library);
+    }
+
+    bool loadGlyphIfPossible (juce::juce_wchar character) override
+    {
+        const auto glyph = FT_Get_Char_Index (face, (FT_ULong)character);
+        if (FT_Load_Glyph (face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM | FT_LOAD_NO_HINTING) != 0 ||
+            face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+            return false;
+
+        OutlineSink sink {{}, 1.0f / (float)(face->ascender - face->descender)};
+        const FT_Outline_Funcs funcs {&OutlineSink::moveTo, &OutlineSink::lineTo, &OutlineSink::conicTo,
+                                      &OutlineSink::cubicTo, 0, 0};
+        if (FT_Outline_Decompose (&face->glyph->outline, &funcs, &sink) != 0)
+            return false;
+        if (sink.open)
+            sink.path.closeSubPath();
+        // No kerning pairs: this face keeps its kerning in GPOS, which JUCE
+        // does not apply.
+        addGlyph (character, sink.path, sink.scale * (float)face->glyph->metrics.horiAdvance);
+        return true;
+    }
+
+private:
+    FileTypeface (FT_Library l, FT_Face f) : library (l), face (f)
+    {
+        const auto family = juce::String::fromUTF8 (face->family_name != nullptr ? face->family_name : "");
+        const auto style = juce::String::fromUTF8 (face->style_name != nullptr ? face->style_name : "Regular");
+        setCharacteristics (family, style, (float)face->ascender / (float)(face->ascender - face->descender), L' ');
+    }
+
+    FT_Library library;
+    FT_Face face;
+};
 } // namespace
 
 namespace InterfaceFont
 {
-juce::MemoryBlock extractFace (const void* data, size_t size, int faceIndex)
+juce::Typeface::Ptr open (const juce::File& fontFile, int faceIndex) { return FileTypeface::open (fontFile, faceIndex); }
+
+juce::Typeface::Ptr open()
 {
-    const auto* bytes = static_cast<const uint8_t*> (data);
-    if (bytes == nullptr || size < 12)
-        return {};
+    // Where Debian's fonts-noto-cjk puts it. Starting fontconfig costs several
+    // times the opening of the face, so it is asked only when the face is
+    // elsewhere.
+    const auto known = open (juce::File ("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"), 2);
+    if (known != nullptr && known->getName() == "Noto Sans CJK SC")
+        return known;
 
-    size_t directory = 0;
-    if (std::memcmp (bytes, "ttcf", 4) == 0)
-    {
-        const uint32_t numFonts = readU32 (bytes + 8);
-        if (faceIndex < 0 || (uint32_t)faceIndex >= numFonts || 12 + 4 * (size_t)numFonts > size)
-            return {};
-        directory = readU32 (bytes + 12 + 4 * (size_t)faceIndex);
-    }
-    else if (faceIndex != 0)
-    {
-        return {};
-    }
-
-    if (directory + 12 > size)
-        return {};
-    const uint16_t numTables = readU16 (bytes + directory + 4);
-    const size_t recordsEnd = directory + 12 + 16 * (size_t)numTables;
-    if (numTables == 0 || recordsEnd > size)
-        return {};
-
-    // Header and table records first, then each table 4-byte aligned.
-    size_t total = 12 + 16 * (size_t)numTables;
-    for (uint16_t t = 0; t < numTables; ++t)
-    {
-        const uint8_t* record = bytes + directory + 12 + 16 * (size_t)t;
-        const size_t offset = readU32 (record + 8), length = readU32 (record + 12);
-        if (offset > size || length > size - offset)
-            return {};
-        total += (length + 3) & ~(size_t)3;
-    }
-
-    juce::MemoryBlock out (total, true);
-    auto* dest = static_cast<uint8_t*> (out.getData());
-    std::memcpy (dest, bytes + directory, 12 + 16 * (size_t)numTables);
-    size_t write = 12 + 16 * (size_t)numTables;
-    for (uint16_t t = 0; t < numTables; ++t)
-    {
-        uint8_t* record = dest + 12 + 16 * (size_t)t;
-        const size_t offset = readU32 (record + 8), length = readU32 (record + 12);
-        std::memcpy (dest + write, bytes + offset, length);
-        writeU32 (record + 8, (uint32_t)write);
-        write += (length + 3) & ~(size_t)3;
-    }
-    return out;
-}
-
-const juce::MemoryBlock& getFontData()
-{
-    // The bytes only: typefaces made from them must not outlive JUCE.
-    static const juce::MemoryBlock data = []
-    {
-        const auto face = findScFace();
-        juce::MemoryBlock file;
-        if (face.path.isEmpty() || !juce::File (face.path).loadFileAsData (file))
-        {
-            juce::Logger::writeToLog ("Lumora Deck: Noto Sans CJK SC not found; install fonts-noto-cjk");
-            return juce::MemoryBlock();
-        }
-        return extractFace (file.getData(), file.getSize(), face.index);
-    }();
-    return data;
+    const auto found = findScFace();
+    auto face = found.path.isEmpty() ? nullptr : open (juce::File (found.path), found.index);
+    if (face == nullptr)
+        juce::Logger::writeToLog ("Lumora Deck: Noto Sans CJK SC not found; install fonts-noto-cjk");
+    return face;
 }
 } // namespace InterfaceFont

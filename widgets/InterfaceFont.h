@@ -1,17 +1,23 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 // The program's one typeface, Noto Sans CJK SC (the design of Source Han Sans
-// CN), as a standalone OpenType font in memory. Debian ships it inside a
-// collection whose face 0 is the Japanese face, and JUCE can only open face 0
-// of font data, so the SC face is located with fontconfig and copied out.
+// CN). Debian ships it inside a collection whose face 0 is the Japanese face;
+// JUCE opens only face 0 of font data, and copies whatever data it is given
+// (15.7 MiB for this face). So the face is located with fontconfig and opened
+// with FreeType straight from the file, which maps it and reads only what the
+// glyphs drawn need.
+//
+// The owner of the looks opens it once and hands it to them; a typeface must
+// not be kept in a static, which would outlive JUCE's shutdown.
 namespace InterfaceFont
 {
-// Empty when the font is not installed or cannot be read.
-const juce::MemoryBlock& getFontData();
+// The installed SC face; null (and a line in the log) when fonts-noto-cjk is
+// missing.
+juce::Typeface::Ptr open();
 
-// The face at faceIndex of a TrueType/OpenType collection (or the data itself
-// when it is a single font), as a standalone font file. Empty when malformed.
-juce::MemoryBlock extractFace (const void* data, size_t size, int faceIndex);
+// The face at faceIndex of a font file, single font or collection. Null when
+// the file cannot be read, is malformed or has no such scalable face.
+juce::Typeface::Ptr open (const juce::File& fontFile, int faceIndex);
 } // namespace InterfaceFont

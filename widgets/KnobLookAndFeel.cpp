@@ -26,15 +26,15 @@ void KnobLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangl
 
 juce::Font KnobLookAndFeel::getPopupMenuFont() { return juce::Font (scaledf (10)); }
 
-void KnobLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float p, float,
-                                        float, juce::Slider::SliderStyle style, juce::Slider& slider)
+void KnobLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float p, float, float,
+                                        juce::Slider::SliderStyle style, juce::Slider& slider)
 {
-    const bool active =
-        slider.isEnabled() && (slider.isMouseOverOrDragging() || slider.isMouseButtonDown());
+    const bool active = slider.isEnabled() && (slider.isMouseOverOrDragging() || slider.isMouseButtonDown());
     if (style == juce::Slider::LinearHorizontal)
     {
         drawPictureInto (g, loadPicture ("Background/volume.png"), x, (int)(y + height * 0.5 - 2.5), (int)p - x, 5);
-        drawPictureInto (g, loadPicture (active ? "ButtonImage/volume_slider_click.png" : "ButtonImage/volume_slider.png"),
+        drawPictureInto (g,
+                         loadPicture (active ? "ButtonImage/volume_slider_click.png" : "ButtonImage/volume_slider.png"),
                          (int)(p - 4.5f), (int)(y + height * 0.5 - 8), 9, 16);
     }
     else if (style == juce::Slider::LinearVertical)
@@ -46,8 +46,8 @@ void KnobLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int wid
     }
 }
 
-void KnobLookAndFeel::drawLinearSliderBackground (juce::Graphics& g, int x, int y, int width, int height, float,
-                                                  float, float, juce::Slider::SliderStyle style, juce::Slider&)
+void KnobLookAndFeel::drawLinearSliderBackground (juce::Graphics& g, int x, int y, int width, int height, float, float,
+                                                  float, juce::Slider::SliderStyle style, juce::Slider&)
 {
     if (style == juce::Slider::LinearVertical)
         drawPictureInto (g, loadPicture ("Background/combox_background.png"), x, y, width, height);

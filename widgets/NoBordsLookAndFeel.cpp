@@ -49,8 +49,8 @@ void drawDarkPopupMenuItem (juce::LookAndFeel& look, juce::Graphics& g, const ju
     const juce::Rectangle<float> iconArea ((float)x, (float)y, (float)side, (float)h);
     if (icon != nullptr)
     {
-        icon->drawWithin (g, iconArea,
-                          juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, 1.0f);
+        icon->drawWithin (g, iconArea, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize,
+                          1.0f);
     }
     else if (isTicked)
     {
@@ -105,7 +105,10 @@ juce::Font NoBordsLookAndFeel::getTextButtonFont (juce::TextButton&, int) { retu
 
 void NoBordsLookAndFeel::fillTextEditorBackground (juce::Graphics&, int, int, juce::TextEditor&) {}
 
-void NoBordsLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int, int) { g.fillAll (juce::Colour (menuGround)); }
+void NoBordsLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int, int)
+{
+    g.fillAll (juce::Colour (menuGround));
+}
 
 void NoBordsLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
                                             bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,

@@ -53,7 +53,10 @@ juce::Image loadButtonImageHovering (const juce::String& base)
     return loadPicture ("ButtonImage/" + base + "_hovering.png");
 }
 
-juce::Image loadButtonImageClick (const juce::String& base) { return loadPicture ("ButtonImage/" + base + "_click.png"); }
+juce::Image loadButtonImageClick (const juce::String& base)
+{
+    return loadPicture ("ButtonImage/" + base + "_click.png");
+}
 
 void setButtonImages (juce::ImageButton& button, const juce::String& base)
 {

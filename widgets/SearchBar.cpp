@@ -21,6 +21,7 @@ SearchBar::SearchBar (juce::TextEditor::Listener* textL, juce::Button::Listener*
     textBox.setLookAndFeel (&look);
     textBox.setFont (juce::Font (scaledf (12)));
     textBox.setSelectAllWhenFocused (true);
+    textBox.setJustification (juce::Justification::centredLeft);
 }
 
 SearchBar::~SearchBar()

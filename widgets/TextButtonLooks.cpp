@@ -10,8 +10,9 @@ const char* const dropList = "home_preset_btn_drop_list";
 
 void drawDropListPicture (juce::Graphics& g, const juce::Button& button, bool isHighlighted, bool isDown)
 {
-    auto picture = isDown ? loadButtonImageClick (dropList)
-                          : isHighlighted ? loadButtonImageHovering (dropList) : loadButtonImageNormal (dropList);
+    auto picture = isDown          ? loadButtonImageClick (dropList)
+                   : isHighlighted ? loadButtonImageHovering (dropList)
+                                   : loadButtonImageNormal (dropList);
     if (picture.isValid())
         g.drawImage (picture, 0, 0, button.getWidth(), button.getHeight(), 0, 0, picture.getWidth(),
                      picture.getHeight());
@@ -65,8 +66,8 @@ void TextButtonLook::drawButtonText (juce::Graphics& g, juce::TextButton& button
                 true);
 }
 
-void TextButtonLook::drawTickBox (juce::Graphics& g, juce::Component&, float x, float y, float w, float h,
-                                  bool ticked, bool, bool, bool)
+void TextButtonLook::drawTickBox (juce::Graphics& g, juce::Component&, float x, float y, float w, float h, bool ticked,
+                                  bool, bool, bool)
 {
     drawTickPicture (g, ticked, (int)x, (int)y, (int)w, (int)h);
 }

@@ -105,8 +105,8 @@ std::unique_ptr<ZDTextEditor> makeTextEditor (const catalogue::WidgetSpec& spec)
     auto editor = std::make_unique<ZDTextEditor>();
     editor->kind = 5;
     editor->name = spec.name;
-    editor->setBounds (toRectangle (PanelLayout::textEditorCell (spec.centerX, spec.centerY, spec.sizeW, spec.sizeH,
-                                                                 scale())));
+    editor->setBounds (
+        toRectangle (PanelLayout::textEditorCell (spec.centerX, spec.centerY, spec.sizeW, spec.sizeH, scale())));
     editor->displayMax = spec.displayMax;
     editor->displayMin = spec.displayMin;
     editor->maxValue = spec.maxValue;

@@ -33,8 +33,8 @@ void ZDGradientsComboxPopupMenuItem::paint (juce::Graphics& g)
     g.fillAll (juce::Colour (0xff5a4e37));
     g.setColour (juce::Colours::white);
     g.setFont (juce::Font (scaledf (12)));
-    g.drawText (TRANS ("Style"), (int)(getWidth() * 0.05), 0, getWidth(), getHeight(),
-                juce::Justification::centredLeft, true);
+    g.drawText (TRANS ("Style"), (int)(getWidth() * 0.05), 0, getWidth(), getHeight(), juce::Justification::centredLeft,
+                true);
 }
 
 void ZDGradientsComboxPopupMenuItem::resized()
@@ -53,6 +53,10 @@ ZDGradientsCombox::ZDGradientsCombox() : styleName (storedStyleName)
 
 ZDGradientsCombox::~ZDGradientsCombox()
 {
+    // A menu still up when the picker goes (its dialog closed under it) must
+    // not outlive the look and the header row it draws with.
+    if (menuShowing)
+        juce::PopupMenu::dismissAllActiveMenus();
     menu.clear();
     textButton.reset();
     popupItem.reset();
@@ -107,11 +111,14 @@ void ZDGradientsCombox::buttonClicked (juce::Button*)
                        .withStandardItemHeight (scaled (mode == 1 ? 20 : 25));
     // Shown without a modal loop: device events while it is open may delete
     // the dialog holding the picker, and then the answer goes nowhere.
+    menuShowing = true;
     menu.showMenuAsync (options,
                         [safe = juce::WeakReference<ZDGradientsCombox> (this)] (int result)
                         {
-                            if (safe != nullptr)
-                                safe->menuFinished (result);
+                            if (safe == nullptr)
+                                return;
+                            safe->menuShowing = false;
+                            safe->menuFinished (result);
                         });
 }
 

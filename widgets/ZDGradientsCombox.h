@@ -57,6 +57,8 @@ public:
     static juce::String styleLabel (int style, const juce::String& name, bool forMenu);
 
 private:
+    bool menuShowing = false;
+
     JUCE_DECLARE_WEAK_REFERENCEABLE (ZDGradientsCombox)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDGradientsCombox)
 };

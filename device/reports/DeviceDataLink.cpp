@@ -1,10 +1,17 @@
 #include "device/reports/DeviceDataLink.h"
 
 DeviceDataLink::DeviceDataLink (MIDIMSGProcess& engine, DeviceStores s, int productId)
-    : stores (s), requests (engine, stores.presets), readOut (engine, stores), globalReports (engine, stores, requests),
-      patchReports (engine, stores), unitEvents (engine, stores, requests, readOut), irNames (engine, stores.irs),
-      bulk (engine, productId)
+    : stores (s), requests (engine, stores.presets, jobs), readOut (engine, stores, jobs.partialRead()),
+      globalReports (engine, stores, requests), patchReports (engine, stores, jobs.partialRead()),
+      unitEvents (engine, stores, requests, readOut, jobs), irNames (engine, stores.irs), bulk (engine, productId, jobs),
+      engineRef (engine)
 {
+    engine.setPendingWorkHook (
+        [this]
+        {
+            jobs.clear();
+            readOut.dropIRNamesOnlyRefresh();
+        });
 }
 
-DeviceDataLink::~DeviceDataLink() = default;
+DeviceDataLink::~DeviceDataLink() { engineRef.setPendingWorkHook (nullptr); }

@@ -22,6 +22,7 @@ public:
     static DeviceDataLink* getInstance();
 
     DeviceStores stores;
+    TransferJobs jobs;
     PatchRequests requests;
     ReadOutReports readOut;
     GlobalReports globalReports;
@@ -31,5 +32,7 @@ public:
     BulkTransferLink bulk;
 
 private:
+    MIDIMSGProcess& engineRef;
+
     JUCE_DECLARE_NON_COPYABLE (DeviceDataLink)
 };

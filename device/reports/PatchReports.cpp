@@ -61,7 +61,8 @@ std::int32_t valueAt (const SysEx::FrameView& f, int nibble, int count)
 constexpr int blockNibbles = 8 * PatchRecord::numParams;
 } // namespace
 
-PatchReports::PatchReports (MIDIMSGProcess& e, DeviceStores& s) : ReportGroup (e), stores (s)
+PatchReports::PatchReports (MIDIMSGProcess& e, DeviceStores& s, PartialNameRead& p)
+    : ReportGroup (e), stores (s), partialRead (p)
 {
     for (const auto& v : plainValues)
         add (v.command,
@@ -272,7 +273,7 @@ bool PatchReports::applyPatchName (const SysEx::FrameView& f, PatchRecord& targe
     engine.postToListeners ([patch] (MIDIListener& l) { l.presetListItemChanged (0, (short)patch); });
 
     // A partial re-read moves on only with the reply it waits for.
-    auto& list = engine.partialReadList;
+    const auto& list = partialRead.partialReadList();
     const int position = list.indexOf ((short)n);
     if (position < 0 || !isOutstanding (CMD_PATCH_NAME, n))
         return true;
@@ -294,7 +295,7 @@ bool PatchReports::startPartialNameRead (const juce::Array<short>& patches)
     for (auto p : patches)
         if (!PresetManager::isValidPatch (p))
             return false;
-    engine.partialReadList = patches;
+    partialRead.start (patches);
     engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_NAMES, true);
     engine.sendRequest (CMD_PATCH_NAME, SysEx::idx4 (patches.getFirst()));
     return true;

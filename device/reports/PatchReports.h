@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/TransferJobs.h"
 #include "device/reports/ReportGroup.h"
 
 #include <map>
@@ -11,7 +12,7 @@
 class PatchReports : public ReportGroup
 {
 public:
-    PatchReports (MIDIMSGProcess& engine, DeviceStores& stores);
+    PatchReports (MIDIMSGProcess& engine, DeviceStores& stores, PartialNameRead& partialRead);
 
     // Writes one patch-group report into `target` and tells the listeners as
     // a live report would. False when the code is not of the group or the
@@ -41,5 +42,6 @@ private:
     void tellExpView (CommandCode command, int index);
 
     DeviceStores& stores;
+    PartialNameRead& partialRead;
     std::map<CommandCode, Apply> appliers;
 };

@@ -1,6 +1,7 @@
 #include "device/reports/PatchRequests.h"
 
-PatchRequests::PatchRequests (MIDIMSGProcess& e, PresetManager& p) : engine (e), presets (p)
+PatchRequests::PatchRequests (MIDIMSGProcess& e, PresetManager& p, const TransferJobs& j)
+    : engine (e), presets (p), jobs (j)
 {
     engine.addListener (this);
 }
@@ -34,8 +35,8 @@ bool PatchRequests::selectPatch (int patch)
 
 void PatchRequests::bigData_transmission_complete (TRANSMISSION_TYPE type, TRANSMISSION_STATE state)
 {
-    if (type != TRANSMISSION_PATCH_DATA || state != TRANSMISSION_RECEIVING || engine.uploadBatchActive ||
-        engine.exportReadActive)
+    if (type != TRANSMISSION_PATCH_DATA || state != TRANSMISSION_RECEIVING || jobs.uploadBatchActive() ||
+        jobs.fetch().active())
         return;
     const bool current = presets.getRequestedPatch() == presets.getCurrentPatch();
     auto& filled = presets.completePatchDownload();
@@ -44,9 +45,9 @@ void PatchRequests::bigData_transmission_complete (TRANSMISSION_TYPE type, TRANS
         presets.templateApplied = false;
         return;
     }
-    if (engine.quietNextPatchDownload)
+    if (quietNext)
     {
-        engine.quietNextPatchDownload = false;
+        quietNext = false;
         filled.setDataLoaded (false);
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/MIDIMSGProcess.h"
+#include "device/TransferJobs.h"
 #include "device/stores/PresetManager.h"
 
 // The host's requests for patch data. Every patch download starts through
@@ -10,7 +11,7 @@
 class PatchRequests : private MIDIListener
 {
 public:
-    PatchRequests (MIDIMSGProcess& engine, PresetManager& presets);
+    PatchRequests (MIDIMSGProcess& engine, PresetManager& presets, const TransferJobs& jobs);
     ~PatchRequests() override;
 
     // Receiving patch data; CMD_PATCH_DATA with the index as four nibbles,
@@ -23,6 +24,12 @@ public:
     // the patch is loaded, else its download starts.
     bool selectPatch (int patch);
 
+    // The quiet download: the next single patch download only brings the
+    // current patch up to date; its stored record stays unloaded and no edit
+    // state changes. Taken by that download's end.
+    bool quietNextPatchDownload() const noexcept { return quietNext; }
+    void markNextDownloadQuiet() noexcept { quietNext = true; }
+
 private:
     // A single patch download has ended (batches mark their patches
     // themselves): the patch is loaded and, unless a template awaits it or the
@@ -31,6 +38,8 @@ private:
 
     MIDIMSGProcess& engine;
     PresetManager& presets;
+    const TransferJobs& jobs;
+    bool quietNext = false;
 
     JUCE_DECLARE_NON_COPYABLE (PatchRequests)
 };

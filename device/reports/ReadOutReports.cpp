@@ -8,7 +8,8 @@ const ReadOutReports::Step ReadOutReports::steps[5] = {
     {CMD_PATCH_NAME_SEQ, 0, PresetManager::numPatches - 1},
 };
 
-ReadOutReports::ReadOutReports (MIDIMSGProcess& e, DeviceStores& s) : ReportGroup (e), stores (s)
+ReadOutReports::ReadOutReports (MIDIMSGProcess& e, DeviceStores& s, PartialNameRead& p)
+    : ReportGroup (e), stores (s), partialRead (p)
 {
     for (const auto& step : steps)
         handle ({step.command}, MIDIMSGProcess::HandlerGate::always,
@@ -23,7 +24,7 @@ void ReadOutReports::start()
 
 void ReadOutReports::startIRNamesOnly()
 {
-    engine.irNamesOnlyRefresh = true;
+    irNamesOnly = true;
     engine.setDeviceScreenLocked (1, true);
     engine.sendRequest (CMD_IR_NAME, SysEx::idx4 (ZDIRManager::firstUserSlot));
 }
@@ -98,7 +99,7 @@ void ReadOutReports::finishStep (const Step& step)
         engine.sendRequest (CMD_PATCH_STYLE, SysEx::idx4 (0));
         break;
     case CMD_PATCH_STYLE:
-        if (engine.partialReadList.isEmpty())
+        if (partialRead.isEmpty())
         {
             engine.sendRequest (CMD_IR_NAME, SysEx::idx4 (ZDIRManager::firstUserSlot));
             break;
@@ -108,17 +109,17 @@ void ReadOutReports::finishStep (const Step& step)
             {
                 engine.callListeners ([] (MIDIListener& l) { l.transferFinished(); });
                 engine.setDeviceScreenLocked (0, true);
-                engine.partialReadList.clear();
+                partialRead.clear();
                 engine.transmissionState = TRANSMISSION_IDLE;
             });
         break;
     case CMD_IR_NAME:
-        if (!engine.irNamesOnlyRefresh)
+        if (!irNamesOnly)
         {
             engine.sendRequest (CMD_PATCH_NAME_SEQ, SysEx::idx4 (0));
             break;
         }
-        engine.irNamesOnlyRefresh = false;
+        irNamesOnly = false;
         post (
             [this]
             {

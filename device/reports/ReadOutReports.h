@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/TransferJobs.h"
 #include "device/reports/ReportGroup.h"
 
 // The sequential read-out after the handshake: template names, style names,
@@ -10,12 +11,16 @@
 class ReadOutReports : public ReportGroup
 {
 public:
-    ReadOutReports (MIDIMSGProcess& engine, DeviceStores& stores);
+    ReadOutReports (MIDIMSGProcess& engine, DeviceStores& stores, PartialNameRead& partialRead);
 
     // Locks the unit's screen and asks for template name 0.
     void start();
     // Reads the IR names again and stops after the last one.
     void startIRNamesOnly();
+    // Whether the running read stops after the IR names.
+    bool irNamesOnlyRefresh() const noexcept { return irNamesOnly; }
+    // The pending transfers were dropped: a later IR names read goes on.
+    void dropIRNamesOnlyRefresh() noexcept { irNamesOnly = false; }
 
     struct Step
     {
@@ -31,4 +36,6 @@ private:
     void postProgress (TRANSMISSION_TYPE type, int index, int total);
 
     DeviceStores& stores;
+    PartialNameRead& partialRead;
+    bool irNamesOnly = false;
 };

@@ -5,8 +5,9 @@ namespace
 constexpr auto always = MIDIMSGProcess::HandlerGate::always;
 }
 
-UnitEventReports::UnitEventReports (MIDIMSGProcess& e, DeviceStores& s, PatchRequests& r, ReadOutReports& ro)
-    : ReportGroup (e), stores (s), requests (r), readOut (ro)
+UnitEventReports::UnitEventReports (MIDIMSGProcess& e, DeviceStores& s, PatchRequests& r, ReadOutReports& ro,
+                                    const TransferJobs& j)
+    : ReportGroup (e), stores (s), requests (r), readOut (ro), jobs (j)
 {
     using F = const SysEx::FrameView&;
     handle ({CMD_QUERY_CURRENT_PATCH}, always, [this] (F f) { handleQueryCurrentPatch (f); });
@@ -74,7 +75,7 @@ void UnitEventReports::handleQueryCurrentPatch (const SysEx::FrameView& f)
 {
     // The listeners select the reported patch: it must be one.
     const int n = f.u16At (0);
-    if (engine.uploadBatchActive || !ReportPayload::has (f, 4) || !PresetManager::isValidPatch (n))
+    if (jobs.uploadBatchActive() || !ReportPayload::has (f, 4) || !PresetManager::isValidPatch (n))
         return;
     post (
         [this, n]

@@ -10,7 +10,8 @@
 class UnitEventReports : public ReportGroup
 {
 public:
-    UnitEventReports (MIDIMSGProcess& engine, DeviceStores& stores, PatchRequests& requests, ReadOutReports& readOut);
+    UnitEventReports (MIDIMSGProcess& engine, DeviceStores& stores, PatchRequests& requests, ReadOutReports& readOut,
+                      const TransferJobs& jobs);
 
 private:
     void handleQueryCurrentPatch (const SysEx::FrameView& f);
@@ -25,4 +26,5 @@ private:
     DeviceStores& stores;
     PatchRequests& requests;
     ReadOutReports& readOut;
+    const TransferJobs& jobs;
 };

@@ -15,11 +15,8 @@ PresetImport::FileResult PresetImport::refused (PresetFile::Problem problem)
 
 bool PresetImport::startImport (const juce::Array<short>& targets, const juce::Array<juce::File>& files)
 {
-    engine.uploadBatchActive = true;
-    engine.importFiles = files;
-    engine.importTargets = targets;
-    engine.importIndex = 0;
-    engine.warnThirdPartyIR = true;
+    link.jobs.beginUploadBatch();
+    link.jobs.import().start (targets, files);
 
     if (files.isEmpty() || (checkImportPresetIRState != nullptr && !checkImportPresetIRState()))
     {
@@ -31,9 +28,10 @@ bool PresetImport::startImport (const juce::Array<short>& targets, const juce::A
 
 bool PresetImport::batchNeedsIRQuestion() const
 {
-    if (!engine.warnThirdPartyIR)
+    const auto& job = link.jobs.import();
+    if (!job.warnThirdPartyIR())
         return false;
-    for (const auto& file : engine.importFiles)
+    for (const auto& file : job.files())
         if (PresetFile::readThirdPartyIRFlag (file))
             return true;
     return false;
@@ -41,20 +39,20 @@ bool PresetImport::batchNeedsIRQuestion() const
 
 PresetImport::FileResult PresetImport::readPresetFile()
 {
-    const int i = engine.importIndex;
+    const auto& job = link.jobs.import();
+    const int i = job.index();
     // A batch whose lists disagree, or a target outside the patches, has no
     // file to send.
-    if (!juce::isPositiveAndBelow (i, engine.importFiles.size()) ||
-        !juce::isPositiveAndBelow (i, engine.importTargets.size()) ||
-        !PresetManager::isValidPatch (engine.importTargets[i]))
+    if (!juce::isPositiveAndBelow (i, job.files().size()) || !juce::isPositiveAndBelow (i, job.targets().size()) ||
+        !PresetManager::isValidPatch (job.targets()[i]))
         return refused (PresetFile::Problem::unreadable);
 
     PresetFile file;
-    const auto problem = PresetFile::load (engine.importFiles[i], file);
+    const auto problem = PresetFile::load (job.files()[i], file);
     if (problem != PresetFile::Problem::none)
         return refused (problem);
 
-    const int target = engine.importTargets[i];
+    const int target = job.targets()[i];
     link.bulk.startPatchUpload (file.makeUploadBody (target), target);
     if (auto* patch = link.stores.presets.findPatch (target))
         patch->setDataLoaded (false);
@@ -74,7 +72,7 @@ bool PresetImport::loadCurrentFile()
     // The rest of the batch is not loaded; ending it here lets the unit's
     // current-patch reports through again. Files loaded before stay, and the
     // current patch is read again as after a finished batch.
-    const bool someLoaded = engine.importIndex > 0;
+    const bool someLoaded = link.jobs.import().index() > 0;
     engine.clearPendingTransfers();
     if (someLoaded)
         engine.getManager().sendRawSysEx (CMD_QUERY_CURRENT_PATCH, {}, 0);
@@ -87,10 +85,11 @@ void PresetImport::bigData_transmission_next()
 {
     // An export read takes the engine's next first; IR batches have no files
     // of this kind.
-    if (engine.exportReadActive || !engine.uploadBatchActive || engine.importFiles.isEmpty())
+    auto& job = link.jobs.import();
+    if (link.jobs.fetch().active() || !link.jobs.uploadBatchActive() || job.files().isEmpty())
         return;
-    if (engine.importIndex + 1 >= engine.importTargets.size())
+    if (job.index() + 1 >= job.targets().size())
         return;
-    ++engine.importIndex;
+    job.advance();
     loadCurrentFile();
 }

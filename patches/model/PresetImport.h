@@ -3,8 +3,8 @@
 #include "device/reports/DeviceDataLink.h"
 #include "patches/model/PresetFile.h"
 
-// The import of patch files into chosen patch slots: the batch lives in the
-// engine (importFiles, importTargets, importIndex, uploadBatchActive), each
+// The import of patch files into chosen patch slots: the batch is the link's
+// PatchImportJob, run as an upload batch of its transfer jobs; each
 // file is tested whole, given its target's number and a fresh CRC and sent as
 // one bulk upload; the next file follows when the engine says the upload
 // ended. A refused file sends nothing and ends the batch. Dialogs belong to

@@ -1,3 +1,4 @@
+#include "simunit/DataLinkRig.h"
 #include "simunit/DeviceLinkRig.h"
 #include "support/EventRecorder.h"
 
@@ -179,7 +180,7 @@ TEST (MIDIMSGProcess, ListenerWalksGoFromTheLastRegisteredToTheFirst)
 
 TEST (MIDIMSGProcess, ConnectionEventsResetWhatTheyOwn)
 {
-    DeviceLinkRig rig;
+    simunit::DataLinkRig rig;
     testsupport::EventRecorder heard (rig.engine);
     rig.engine.transmissionState = TRANSMISSION_RECEIVING;
     rig.engine.transmissionType = TRANSMISSION_PATCH_DATA;
@@ -187,7 +188,7 @@ TEST (MIDIMSGProcess, ConnectionEventsResetWhatTheyOwn)
     rig.engine.deviceMode = 1;
     rig.engine.deviceLocked = true;
     rig.engine.bulkBuffer.add (7);
-    rig.engine.exportReadList.add (3);
+    rig.link.jobs.fetch().start ({3});
     rig.engine.startTimer (MIDIMSGProcess::TIMER_HANDSHAKE, 200);
 
     rig.engine.connectionEvent (5);
@@ -207,7 +208,7 @@ TEST (MIDIMSGProcess, ConnectionEventsResetWhatTheyOwn)
     // Left for the listeners to clear.
     EXPECT_EQ (rig.engine.deviceMode, 1);
     EXPECT_TRUE (rig.engine.deviceLocked);
-    EXPECT_EQ (rig.engine.exportReadList.size(), 1);
+    EXPECT_EQ (rig.link.jobs.fetch().patches().size(), 1);
 }
 
 TEST (MIDIMSGProcess, HandshakeModesDecideWhoHearsAndWhetherReadinessCounts)

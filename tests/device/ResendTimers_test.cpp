@@ -1,3 +1,4 @@
+#include "simunit/DataLinkRig.h"
 #include "simunit/DeviceLinkRig.h"
 #include "support/EventRecorder.h"
 
@@ -132,7 +133,7 @@ TEST (ResendTimers, BulkTimersAreHandedToTheBulkTransfer)
     rig.clock.advance (resendMs);
     EXPECT_FALSE (rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_BULK_UPLOAD)); // nobody to hand it to
 
-    rig.engine.bulkTimerExpired = [&] (int id) { expired.add (id); };
+    rig.engine.setBulkTransferHooks ([&] (int id) { expired.add (id); }, nullptr);
     rig.engine.startTimer (MIDIMSGProcess::TIMER_BULK_DOWNLOAD, resendMs);
     rig.clock.advance (2 * resendMs);
     EXPECT_EQ (expired, juce::Array<int> ({MIDIMSGProcess::TIMER_BULK_DOWNLOAD, MIDIMSGProcess::TIMER_BULK_DOWNLOAD}));
@@ -219,21 +220,20 @@ TEST (TransmissionState, ScreenLockRemembersOnlyWhenAsked)
 
 TEST (TransmissionState, TheShellsDisconnectionCleanUpClosesAndForgets)
 {
-    DeviceLinkRig rig;
+    simunit::DataLinkRig rig;
     rig.connect();
     testsupport::EventRecorder heard (rig.engine);
     rig.engine.deviceLocked = true;
-    rig.engine.uploadBatchActive = true;
-    rig.engine.importFiles.add (juce::File ("/tmp/a.prst"));
-    rig.engine.importTargets.add (4);
+    rig.link.jobs.beginUploadBatch();
+    rig.link.jobs.import().start ({4}, {juce::File ("/tmp/a.prst")});
 
     rig.engine.handleDeviceDisconnected();
     EXPECT_EQ (rig.state(), MIDIUSBFsm::FSM_BACKOFF);
     EXPECT_EQ (heard.events, juce::StringArray ("deviceDisconnected"));
     EXPECT_FALSE (rig.engine.deviceLocked);
-    EXPECT_FALSE (rig.engine.uploadBatchActive);
-    EXPECT_TRUE (rig.engine.importFiles.isEmpty());
-    EXPECT_EQ (rig.engine.importTargets.size(), 1); // left as it was
+    EXPECT_FALSE (rig.link.jobs.uploadBatchActive());
+    EXPECT_TRUE (rig.link.jobs.import().files().isEmpty());
+    EXPECT_EQ (rig.link.jobs.import().targets().size(), 1); // left as it was
 
     // Running again from the closed state changes nothing.
     rig.engine.handleDeviceDisconnected();

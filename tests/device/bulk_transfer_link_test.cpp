@@ -113,7 +113,8 @@ struct BulkLinkTest : ::testing::Test
     }
 
     DeviceLinkRig rig;
-    BulkTransferLink link{rig.engine, BulkTransferLink::servedProductId};
+    TransferJobs jobs;
+    BulkTransferLink link{rig.engine, BulkTransferLink::servedProductId, jobs};
     TransferListener heard{rig.engine};
 };
 } // namespace
@@ -220,7 +221,8 @@ TEST (BulkLink, FaultTable)
         SCOPED_TRACE (c.name);
         DeviceLinkRig rig;
         rig.connect();
-        BulkTransferLink link (rig.engine, BulkTransferLink::servedProductId);
+        TransferJobs jobs;
+        BulkTransferLink link (rig.engine, BulkTransferLink::servedProductId, jobs);
         TransferListener heard (rig.engine);
         ReplayedValues replayed (rig.engine);
         SimBulkTransfers unitBulk (rig.unit);
@@ -287,17 +289,15 @@ TEST_F (BulkLinkTest, UploadBatchOfThreePatchesAdvancesAndCompletes)
         bodies.push_back (PresetFile::fromPatch (patch, 200 + i).makeUploadBody (10 + i));
     }
     auto& engine = rig.engine;
-    engine.importTargets = {10, 11, 12};
-    engine.importFiles = {juce::File ("/a.prst"), juce::File ("/b.prst"), juce::File ("/c.prst")};
-    engine.importIndex = 0;
-    engine.uploadBatchActive = true;
+    auto& import = jobs.import();
+    import.start ({10, 11, 12}, {juce::File ("/a.prst"), juce::File ("/b.prst"), juce::File ("/c.prst")});
+    jobs.beginUploadBatch();
 
     NextStarter library (engine,
                          [&]
                          {
-                             ++engine.importIndex;
-                             link.startPatchUpload (bodies[(size_t)engine.importIndex],
-                                                    engine.importTargets[engine.importIndex]);
+                             import.advance();
+                             link.startPatchUpload (bodies[(size_t)import.index()], import.targets()[import.index()]);
                          });
 
     link.startPatchUpload (bodies[0], 10);
@@ -323,15 +323,14 @@ TEST_F (BulkLinkTest, IrUploadBatchAdvancesAndCompletes)
     SimBulkTransfers unitBulk (rig.unit);
     const std::vector<juce::MemoryBlock> irs{blockOf (ByteVector (1000, 0x11)), blockOf (ByteVector (1000, 0x22))};
     auto& engine = rig.engine;
-    engine.irUploadSlots = {3, 4};
-    engine.irUploadFiles = {juce::File ("/a.wav"), juce::File ("/b.wav")};
-    engine.irUploadIndex = 0;
-    engine.uploadBatchActive = true;
+    auto& irUpload = jobs.irUpload();
+    irUpload.start ({3, 4}, {juce::File ("/a.wav"), juce::File ("/b.wav")});
+    jobs.beginUploadBatch();
     NextStarter irView (engine,
                         [&]
                         {
-                            ++engine.irUploadIndex;
-                            link.startIrUpload (irs[(size_t)engine.irUploadIndex]);
+                            irUpload.advance();
+                            link.startIrUpload (irs[(size_t)irUpload.nextIndex()]);
                         });
 
     link.startIrUpload (irs[0]);

@@ -67,19 +67,21 @@ struct FakeEngine : BulkTransfer::Host
     TRANSMISSION_STATE getTransmissionState() const override { return state; }
     void setTransmissionStateValue (TRANSMISSION_STATE s) override { state = s; }
     TRANSMISSION_TYPE getTransmissionType() const override { return type; }
-    BulkTransfer::Queues getQueues() const override { return queues; }
     const juce::Array<juce::uint8>& getBulkBuffer() const override { return buffer; }
     void requestAnswered() override { log.push_back ("answered"); }
     void replayRecord (std::uint32_t code, const juce::uint8* payload, int size) override
     {
         log.push_back ("replay " + codeText (code) + (size > 0 ? " " + hex (payload, (size_t)size) : ""));
     }
-    void transferProgress (int current, int total) override
+    void downloadProgress (int current, int total) override
     {
         log.push_back ("progress " + std::to_string (current) + "/" + std::to_string (total));
     }
-    void transmissionNext() override { log.push_back ("next"); }
-    void transmissionComplete (TRANSMISSION_STATE oldState) override
+    void uploadProgress (int current, int total) override
+    {
+        log.push_back ("progress " + std::to_string (current) + "/" + std::to_string (total));
+    }
+    void transferCompleted (TRANSMISSION_STATE oldState) override
     {
         log.push_back ("complete " + std::to_string (oldState));
     }
@@ -99,7 +101,6 @@ struct FakeEngine : BulkTransfer::Host
 
     TRANSMISSION_STATE state = TRANSMISSION_IDLE;
     TRANSMISSION_TYPE type = TRANSMISSION_NONE;
-    BulkTransfer::Queues queues;
     juce::Array<juce::uint8> buffer;
     std::map<int, int> timers;
     std::vector<std::string> log;
@@ -613,58 +614,9 @@ TEST_F (BulkTransferTest, UnitRestartsAndAborts)
     EXPECT_TRUE (engine.take().empty());
 }
 
-TEST_F (BulkTransferTest, EndChoosesNextOrCompleteFromTheQueues)
-{
-    struct Case
-    {
-        const char* name;
-        BulkTransfer::Queues queues;
-        const char* expected;
-    };
-    auto q = [] (auto fill)
-    {
-        BulkTransfer::Queues queues;
-        fill (queues);
-        return queues;
-    };
-    const std::vector<Case> cases{
-        {"no queue", {}, "complete 1"},
-        {"export read, more to come",
-         q ([] (auto& x) { x.exportReadActive = true, x.exportReadIndex = 0, x.exportReadCount = 3; }), "next"},
-        {"export read, last",
-         q ([] (auto& x) { x.exportReadActive = true, x.exportReadIndex = 2, x.exportReadCount = 3; }), "complete 1"},
-        {"import, more to come",
-         q ([] (auto& x)
-            { x.uploadBatchActive = true, x.importFileCount = 3, x.importIndex = 1, x.importTargetCount = 3; }),
-         "next"},
-        {"import, last",
-         q ([] (auto& x)
-            { x.uploadBatchActive = true, x.importFileCount = 3, x.importIndex = 2, x.importTargetCount = 3; }),
-         "complete 1"},
-        {"import, batch not active",
-         q ([] (auto& x) { x.importFileCount = 3, x.importIndex = 0, x.importTargetCount = 3; }), "complete 1"},
-        {"IR, more to come",
-         q ([] (auto& x)
-            { x.uploadBatchActive = true, x.irUploadFileCount = 2, x.irUploadIndex = 0, x.irUploadSlotCount = 2; }),
-         "next"},
-        {"IR, last",
-         q ([] (auto& x)
-            { x.uploadBatchActive = true, x.irUploadFileCount = 2, x.irUploadIndex = 1, x.irUploadSlotCount = 2; }),
-         "complete 1"},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        engine.queues = c.queues;
-        startUpload (TRANSMISSION_PATCH_DATA, {1, 2}, 8);
-        ack (0);
-        engine.take();
-        end (1);
-        EXPECT_EQ (engine.take(), (std::vector<std::string>{c.expected}));
-    }
-}
-
-TEST_F (BulkTransferTest, ProgressCountsPatchesInABatchAndPacketsOtherwise)
+// The transfer reports its packets whatever it carries; which progress is
+// shown is the jobs' choice (transfer_jobs_test).
+TEST_F (BulkTransferTest, ProgressCountsPacketsOfEveryTransfer)
 {
     const auto stream = downloadStream (twoRecords);
     struct Case
@@ -672,33 +624,18 @@ TEST_F (BulkTransferTest, ProgressCountsPatchesInABatchAndPacketsOtherwise)
         const char* name;
         bool download;
         TRANSMISSION_TYPE type;
-        BulkTransfer::Queues queues;
-        const char* expected; // after the first packet; empty for none
+        const char* expected; // after the first packet
     };
-    BulkTransfer::Queues exportRead;
-    exportRead.exportReadActive = true, exportRead.exportReadIndex = 4, exportRead.exportReadCount = 9;
-    BulkTransfer::Queues imports;
-    imports.uploadBatchActive = true, imports.importFileCount = 3, imports.importIndex = 0,
-    imports.importTargetCount = 3;
-    BulkTransfer::Queues oneIR;
-    oneIR.uploadBatchActive = true, oneIR.irUploadFileCount = 1, oneIR.irUploadSlotCount = 1;
-    BulkTransfer::Queues twoIRs;
-    twoIRs.uploadBatchActive = true, twoIRs.irUploadFileCount = 2, twoIRs.irUploadIndex = 1,
-    twoIRs.irUploadSlotCount = 2;
     const std::vector<Case> cases{
-        {"patch download", true, TRANSMISSION_PATCH_DATA, {}, "progress 1/3"},
-        {"export read", true, TRANSMISSION_PATCH_DATA, exportRead, "progress 5/9"},
-        {"DSP resources", true, TRANSMISSION_PATCH_DSP_RESOURCES, {}, "progress 1/3"},
-        {"global settings", true, TRANSMISSION_GLOBAL_SETTINGS, {}, ""},
-        {"patch upload", false, TRANSMISSION_PATCH_DATA, {}, "progress 2/3"},
-        {"import batch", false, TRANSMISSION_PATCH_DATA, imports, "progress 1/3"},
-        {"one IR", false, TRANSMISSION_IR_DATA, oneIR, "progress 2/3"},
-        {"IR batch", false, TRANSMISSION_IR_DATA, twoIRs, "progress 2/2"},
+        {"patch download", true, TRANSMISSION_PATCH_DATA, "progress 1/3"},
+        {"DSP resources", true, TRANSMISSION_PATCH_DSP_RESOURCES, "progress 1/3"},
+        {"global settings", true, TRANSMISSION_GLOBAL_SETTINGS, "progress 1/3"},
+        {"patch upload", false, TRANSMISSION_PATCH_DATA, "progress 2/3"},
+        {"IR upload", false, TRANSMISSION_IR_DATA, "progress 2/3"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        engine.queues = c.queues;
         if (c.download)
         {
             startDownload (c.type, 40, 16);

@@ -69,7 +69,7 @@ TEST (ConnectionRoad, EndsWithTheStoresEqualToTheUnitsModel)
     // edit buffer is loaded, the stored record not, and no edit is announced.
     EXPECT_TRUE (rig.presets.editBuffer.isDataLoaded());
     EXPECT_FALSE (rig.presets.getPatch (123).isDataLoaded());
-    EXPECT_FALSE (rig.engine.quietNextPatchDownload);
+    EXPECT_FALSE (rig.link.requests.quietNextPatchDownload());
     EXPECT_TRUE (heard.edits.isEmpty());
     EXPECT_EQ (heard.givenUp, 0);
 
@@ -108,7 +108,7 @@ TEST (ConnectionRoad, AfterAReconnectionTheFirstPatchDownloadIsQuietAgain)
     rig.ticks (1);
     EXPECT_FALSE (rig.road.isConnected());
     EXPECT_EQ (rig.road.getDeviceMode(), -1);
-    EXPECT_TRUE (rig.engine.quietNextPatchDownload);
+    EXPECT_TRUE (rig.link.requests.quietNextPatchDownload());
     EXPECT_EQ (rig.shell.count ("showDisconnected"), 1);
     // The records stay in memory.
     EXPECT_TRUE (rig.presets.getPatch (40).isDataLoaded());
@@ -224,9 +224,8 @@ TEST (ConnectionRoad, TheEndOfATransferLeadsOnByWhatRan)
     auto nothing = [] (RoadRig&) {};
     auto uploading = [] (RoadRig& r)
     {
-        r.engine.uploadBatchActive = true;
-        r.engine.importFiles.add (juce::File ("/tmp/a.prst"));
-        r.engine.importTargets.add (3);
+        r.link.jobs.beginUploadBatch();
+        r.link.jobs.import().start ({3}, {juce::File ("/tmp/a.prst")});
     };
     auto settingsAction = [] (int action) { return [action] (RoadRig& r) { r.shell.patchSettingsAction = action; }; };
     const Case cases[] = {
@@ -263,8 +262,8 @@ TEST (ConnectionRoad, TheEndOfATransferLeadsOnByWhatRan)
         rig.ticks (1);
         EXPECT_EQ (rig.shell.events.joinIntoString (","), c.shellEvents);
         EXPECT_EQ (requestsReceived (rig.unit)[0], c.request);
-        EXPECT_FALSE (rig.engine.uploadBatchActive);
-        EXPECT_TRUE (rig.engine.importFiles.isEmpty());
+        EXPECT_FALSE (rig.link.jobs.uploadBatchActive());
+        EXPECT_TRUE (rig.link.jobs.import().files().isEmpty());
         EXPECT_EQ (heard.edits,
                    juce::String (c.what).endsWith ("controls") ? juce::Array<int> (0) : juce::Array<int>());
     }
@@ -276,13 +275,13 @@ TEST (ConnectionRoad, AnIRUploadEndsWithTheIRNamesReadAgainAndTheScreenFree)
     ASSERT_TRUE (rig.connect());
     EditListener heard (rig.engine);
     rig.model.irNames[7] = makeText ("New cab", 32);
-    rig.engine.uploadBatchActive = true;
+    rig.link.jobs.beginUploadBatch();
 
     rig.road.bigData_transmission_complete (TRANSMISSION_IR_DATA, TRANSMISSION_SENDING);
     rig.ticks (1);
     EXPECT_EQ (rig.irs.getName (37), "New cab");
     EXPECT_EQ (heard.irNamesRefreshed, 1);
-    EXPECT_FALSE (rig.engine.irNamesOnlyRefresh);
+    EXPECT_FALSE (rig.link.readOut.irNamesOnlyRefresh());
     EXPECT_FALSE (rig.unit.screenLocked);
     EXPECT_EQ (countSent (rig.unit, CMD_PATCH_NAME_SEQ), 300); // the read-out's only, none after
 }
@@ -296,10 +295,9 @@ TEST (ConnectionRoad, AnExportsReadEndsWithItsLastPatchLoaded)
     EditListener heard (rig.engine);
     rig.presets.makeCurrent (9);
     rig.presets.setRequestedPatch (9);
-    rig.engine.quietNextPatchDownload = true;
-    rig.engine.exportReadActive = true;
-    rig.engine.exportReadList.addArray ({5, 9});
-    rig.engine.exportReadIndex = 1;
+    rig.link.requests.markNextDownloadQuiet();
+    rig.link.jobs.fetch().start ({5, 9});
+    rig.link.jobs.fetch().advance();
     rig.shell.events.clear();
 
     rig.engine.callListeners ([] (MIDIListener& l)
@@ -307,12 +305,12 @@ TEST (ConnectionRoad, AnExportsReadEndsWithItsLastPatchLoaded)
     rig.clock.runPending();
     EXPECT_TRUE (rig.presets.getPatch (9).isDataLoaded());
     EXPECT_FALSE (rig.presets.getPatch (5).isDataLoaded());
-    EXPECT_FALSE (rig.engine.exportReadActive);
-    EXPECT_TRUE (rig.engine.exportReadList.isEmpty());
-    EXPECT_EQ (rig.engine.exportReadIndex, 0);
+    EXPECT_FALSE (rig.link.jobs.fetch().active());
+    EXPECT_TRUE (rig.link.jobs.fetch().patches().isEmpty());
+    EXPECT_EQ (rig.link.jobs.fetch().index(), 0);
     EXPECT_FALSE (rig.unit.screenLocked);
     EXPECT_EQ (rig.shell.events, juce::StringArray ({"closeTransferWindow", "exportPresetChoose"}));
-    EXPECT_TRUE (rig.engine.quietNextPatchDownload);
+    EXPECT_TRUE (rig.link.requests.quietNextPatchDownload());
     EXPECT_TRUE (heard.edits.isEmpty());
 }
 
@@ -347,9 +345,9 @@ TEST (ConnectionRoad, TheUnitsCurrentPatchReport)
     rig.unit.clearLog();
 
     // While files are uploaded the report is not followed.
-    rig.engine.uploadBatchActive = true;
+    rig.link.jobs.beginUploadBatch();
     rig.road.currentPresetNumberChanged (40);
-    rig.engine.uploadBatchActive = false;
+    rig.link.jobs.endUploadBatch();
     // Numbers that name no patch are dropped.
     rig.road.currentPresetNumberChanged (300);
     rig.road.currentPresetNumberChanged (-1);
@@ -415,7 +413,7 @@ TEST (ConnectionRoad, DisconnectionCleansUpOnceEvenWhenItClosesThePortsItself)
     rig.link.requests.requestPatchDownload (33);
     rig.ticks (1);
     rig.engine.deviceLocked = true;
-    rig.engine.exportReadActive = true;
+    rig.link.jobs.fetch().start ({});
     rig.shell.events.clear();
 
     // As the application's shutdown does, with the ports still open.
@@ -424,9 +422,9 @@ TEST (ConnectionRoad, DisconnectionCleansUpOnceEvenWhenItClosesThePortsItself)
     EXPECT_EQ (rig.manager.fsm.getCurrentState(), MIDIUSBFsm::FSM_BACKOFF);
     EXPECT_FALSE (rig.road.isConnected());
     EXPECT_EQ (rig.road.getDeviceMode(), -1);
-    EXPECT_TRUE (rig.engine.quietNextPatchDownload);
+    EXPECT_TRUE (rig.link.requests.quietNextPatchDownload());
     EXPECT_FALSE (rig.engine.deviceLocked);
-    EXPECT_FALSE (rig.engine.exportReadActive);
+    EXPECT_FALSE (rig.link.jobs.fetch().active());
     EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_IDLE);
 
     // Nothing of the dropped download lands while the ports stay closed.

@@ -25,20 +25,18 @@ struct ExportStandIn : MIDIListener
 
     void start (const juce::Array<short>& patches)
     {
-        engine.exportReadActive = true;
-        engine.exportReadList = patches;
-        engine.exportReadIndex = 0;
+        link.jobs.fetch().start (patches);
         link.requests.requestPatchDownload (patches[0]);
     }
 
     void bigData_transmission_next() override
     {
-        if (!engine.exportReadActive)
+        auto& fetch = link.jobs.fetch();
+        if (!fetch.active())
             return;
-        if (auto* patch = link.stores.presets.findPatch (engine.exportReadList[(int)engine.exportReadIndex]))
+        if (auto* patch = link.stores.presets.findPatch (fetch.currentPatch()))
             patch->setDataLoaded (true);
-        ++engine.exportReadIndex;
-        link.requests.requestPatchDownload (engine.exportReadList[(int)engine.exportReadIndex]);
+        link.requests.requestPatchDownload (fetch.advance());
     }
 
     MIDIMSGProcess& engine;

@@ -1,8 +1,8 @@
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
+#include "effects/EffectsFixtures.h"
 #include "effects/model/DataManager.h"
 #include "effects/model/DescriptionModel.h"
-#include "effects/EffectsFixtures.h"
 #include "effects/model/InterfaceLanguage.h"
 
 #include <map>

@@ -1,8 +1,8 @@
 // The shipped catalogue and descriptions as the effect browser and the chain
 // editor reach them: by category slot, by code, by name and by category number.
+#include "effects/model/CatalogueXml.h"
 #include "effects/model/DataManager.h"
 #include "effects/model/DescriptionModel.h"
-#include "effects/model/CatalogueXml.h"
 #include "support/TestSupport.h"
 
 TEST (ShippedCatalogueInTheProgram, EveryAlgorithmIsFoundByCodeNameAndDescription)

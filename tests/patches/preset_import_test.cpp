@@ -132,7 +132,7 @@ TEST (PresetImport, ExportThenImportChangesOnlyTheTargetNumberAndTheCrc)
     EXPECT_TRUE (rig.presets.getPatch (5) == exported);
     EXPECT_EQ (rig.import.importedPatches, juce::Array<short> (120));
     // The batch ended as every finished batch does.
-    EXPECT_FALSE (rig.engine.uploadBatchActive);
+    EXPECT_FALSE (rig.link.jobs.uploadBatchActive());
     EXPECT_EQ (rig.unit.countReceived (CMD_QUERY_CURRENT_PATCH), 1);
     EXPECT_TRUE (rig.refusals.empty());
     EXPECT_TRUE (rig.unit.failures().empty());
@@ -193,8 +193,8 @@ TEST (PresetImport, BrokenFilesAreRefusedWithTheAlertAndNothingIsSent)
         EXPECT_TRUE (rig.unit.receivedFrames().empty());
         EXPECT_TRUE (rig.unitBulk.uploads.empty());
         EXPECT_TRUE (rig.snapshot() == before);
-        EXPECT_FALSE (rig.engine.uploadBatchActive);
-        EXPECT_TRUE (rig.engine.importFiles.isEmpty());
+        EXPECT_FALSE (rig.link.jobs.uploadBatchActive());
+        EXPECT_TRUE (rig.link.jobs.import().files().isEmpty());
     }
 
     // A file that cannot be read gets the same alert.
@@ -241,7 +241,7 @@ TEST (PresetImport, ABatchAdvancesFileByFileAndCompletes)
         EXPECT_EQ (rig.presets.getPatch (targets[i]).get (PatchRecord::dataLoaded), 0);
     }
     EXPECT_EQ (progress, juce::StringArray ({"1/2", "2/2"}));
-    EXPECT_FALSE (rig.engine.uploadBatchActive);
+    EXPECT_FALSE (rig.link.jobs.uploadBatchActive());
     EXPECT_EQ (rig.unit.countReceived (CMD_QUERY_CURRENT_PATCH), 1);
     EXPECT_EQ (rig.import.importedPatches, juce::Array<short> ({299, 0}));
 }
@@ -260,7 +260,7 @@ TEST (PresetImport, ARefusedFileEndsTheBatchAndKeepsWhatWasLoaded)
     EXPECT_EQ (rig.unitBulk.uploads[0].targetPatch, 10);
     ASSERT_EQ (rig.refusals.size(), 1u);
     EXPECT_EQ (rig.refusals[0].problem, PresetFile::Problem::wrongMagic);
-    EXPECT_FALSE (rig.engine.uploadBatchActive);
+    EXPECT_FALSE (rig.link.jobs.uploadBatchActive());
     // The current patch is read again, as after a finished batch.
     EXPECT_EQ (rig.unit.countReceived (CMD_QUERY_CURRENT_PATCH), 1);
     EXPECT_EQ (rig.import.importedPatches, juce::Array<short> (10));
@@ -288,14 +288,14 @@ TEST (PresetImport, TheUserIRQuestionComesFirstAndItsCancelSendsNothing)
     rig.runOut (20);
     EXPECT_EQ (asked, 1);
     EXPECT_TRUE (rig.unit.receivedFrames().empty());
-    EXPECT_FALSE (rig.engine.uploadBatchActive);
+    EXPECT_FALSE (rig.link.jobs.uploadBatchActive());
     EXPECT_TRUE (rig.refusals.empty());
 
     // Once answered, the batch no longer asks.
     rig.import.checkImportPresetIRState = [&]
     {
         const bool ask = rig.import.batchNeedsIRQuestion();
-        rig.engine.warnThirdPartyIR = false;
+        rig.link.jobs.import().setWarnThirdPartyIR (false);
         return ask;
     };
     EXPECT_TRUE (rig.import.startImport ({7}, {withIR}));

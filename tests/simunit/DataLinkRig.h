@@ -31,6 +31,7 @@ struct DataLinkRig
 
     // Advances the clock by whole ticks.
     void ticks (int count) { clock.advance (count * MIDIManager::tickIntervalMs); }
+    int state() const { return manager.fsm.getCurrentState(); }
     // Plugs the unit in and runs until it has answered the readiness query.
     void connect()
     {

@@ -53,7 +53,7 @@ struct ScopedPictureFolder
             strip.clear ({0, i * side, side, side}, frameColour (i));
         write ("Knob/knob.png", strip);
     }
-    static juce::Colour frameColour (int frame) { return juce::Colour ((juce::uint8) frame, 200, 40); }
+    static juce::Colour frameColour (int frame) { return juce::Colour ((juce::uint8)frame, 200, 40); }
 
     static constexpr juce::uint32 darkLamp = 0xff204080, brightLamp = 0xff40c0f0;
     void writeLamps() const

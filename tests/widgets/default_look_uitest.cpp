@@ -32,58 +32,97 @@ int litPixels (const juce::Image& image)
 
 juce::File notoCollection() { return juce::File ("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"); }
 
+// Resident memory of this process, from /proc.
+double residentMiB()
+{
+    const auto status = juce::File ("/proc/self/status").loadFileAsString();
+    const auto line = status.fromFirstOccurrenceOf ("VmRSS:", false, false).upToFirstOccurrenceOf ("\n", false, false);
+    return line.trim().getLargeIntValue() / 1024.0;
+}
+
+// As the main component does it: the face first, then the look sharing it.
 struct DefaultLookTest : testing::Test
 {
-    DefaultLookTest() : look (DefaultLookAndFeel::install()) {}
+    DefaultLookTest() : face (InterfaceFont::open()), look (DefaultLookAndFeel::install (face)) {}
     ~DefaultLookTest() override
     {
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
         juce::Typeface::clearTypefaceCache();
         ConstVar::getInstance()->rate = 1.0f;
     }
+    juce::Typeface::Ptr face;
     std::unique_ptr<DefaultLookAndFeel> look;
 };
 } // namespace
 
-TEST_F (DefaultLookTest, EveryFamilyAndStyleResolvesToTheInterfaceFace)
+TEST_F (DefaultLookTest, EveryFamilyAndStyleResolvesToTheOneInterfaceFace)
 {
     ASSERT_TRUE (look->hasInterfaceFace()) << "fonts-noto-cjk is not installed";
-    auto faceFor = [this] (const juce::String& family, const juce::String& style)
-    { return look->getTypefaceForFont (juce::Font (family, style, 14.0f)); };
-
-    const auto regular = faceFor ("Sans", "Regular");
-    const auto bold = faceFor ("Sans", "Bold");
-    const auto italic = faceFor ("Sans", "Italic");
-    EXPECT_EQ (regular->getName(), "Noto Sans CJK SC");
-    EXPECT_NE (regular.get(), bold.get());
-    EXPECT_NE (regular.get(), italic.get());
-    EXPECT_NE (bold.get(), italic.get());
+    EXPECT_EQ (face->getName(), "Noto Sans CJK SC");
 
     struct Case
     {
         const char* family;
         const char* style;
-        juce::Typeface* expected;
     };
     const Case cases[] = {
-        {"Sans", "Oblique", italic.get()},
-        {"Sans", "Bold Italic", regular.get()},
-        {"Sans", "bold", regular.get()},
-        {"Sans", "", regular.get()},
-        {"Monospace", "Bold", bold.get()},
-        {"DejaVu Serif", "Regular", regular.get()},
-        {"Noto Sans Mono CJK JP", "Italic", italic.get()},
+        {"Sans", "Regular"},
+        {"Sans", "Bold"},
+        {"Sans", "Italic"},
+        {"Sans", "Oblique"},
+        {"Sans", "Bold Italic"},
+        {"Sans", "bold"},
+        {"Sans", ""},
+        {"Monospace", "Bold"},
+        {"DejaVu Serif", "Regular"},
+        {"Noto Sans Mono CJK JP", "Italic"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.family) + " / " + c.style);
-        EXPECT_EQ (faceFor (c.family, c.style).get(), c.expected);
+        EXPECT_EQ (look->getTypefaceForFont (juce::Font (c.family, c.style, 14.0f)).get(), face.get());
+        // Fonts made anywhere in the program go through the installed look.
+        EXPECT_EQ (juce::Font (c.family, c.style, 14.0f).getTypefacePtr().get(), face.get());
     }
-
-    // Fonts made anywhere in the program go through the installed look.
     EXPECT_EQ (
-        juce::Font (juce::Font::getDefaultMonospacedFontName(), 12.0f, juce::Font::plain).getTypefacePtr()->getName(),
-        "Noto Sans CJK SC");
+        juce::Font (juce::Font::getDefaultMonospacedFontName(), 12.0f, juce::Font::plain).getTypefacePtr().get(),
+        face.get());
+}
+
+TEST_F (DefaultLookTest, LooksShareTheFaceTheirOwnerOpenedAndMakeNoCopy)
+{
+    ASSERT_TRUE (look->hasInterfaceFace());
+    const auto bone = juce::String (juce::CharPointer_UTF8 ("\xe9\xaa\xa8"));
+    render (bone, face); // the glyph and JUCE's caches are warm before measuring
+
+    // Building the looks again, twice, and drawing through them opens no
+    // second face: a copy of this one would take 15.7 MiB.
+    const auto before = residentMiB();
+    for (int round = 0; round < 2; ++round)
+    {
+        look = nullptr;
+        look = DefaultLookAndFeel::install (face);
+        juce::Typeface::clearTypefaceCache();
+        DefaultLookAndFeel second (face);
+        for (const auto* style : {"Regular", "Bold", "Italic"})
+        {
+            SCOPED_TRACE (style);
+            const juce::Font font ("Sans", style, 48.0f);
+            EXPECT_EQ (look->getTypefaceForFont (font).get(), face.get());
+            EXPECT_EQ (second.getTypefaceForFont (font).get(), face.get());
+            EXPECT_GT (litPixels (render (bone + style, font.getTypefacePtr())), 100);
+        }
+    }
+    EXPECT_LT (residentMiB() - before, 8.0);
+}
+
+TEST_F (DefaultLookTest, WithoutTheFaceJuceFacesAreUsed)
+{
+    DefaultLookAndFeel plain (nullptr);
+    EXPECT_FALSE (plain.hasInterfaceFace());
+    const auto fallback = plain.getTypefaceForFont (juce::Font (14.0f));
+    ASSERT_NE (fallback, nullptr);
+    EXPECT_NE (fallback.get(), face.get());
 }
 
 TEST_F (DefaultLookTest, ChineseUsesTheSimplifiedFormsNotTheCollectionsFirstFace)
@@ -125,14 +164,14 @@ TEST_F (DefaultLookTest, AlertFontsFollowTheScaleAndColoursAreSet)
     EXPECT_EQ (installed.findColour (juce::AlertWindow::textColourId), juce::Colour (0xffffffff));
 }
 
-TEST (InterfaceFont, ExtractFaceRejectsMalformedCollections)
+TEST (InterfaceFont, OpensTheAskedFaceOfACollectionAndRejectsMalformedFiles)
 {
+    EXPECT_EQ (InterfaceFont::open (notoCollection(), 2)->getName(), "Noto Sans CJK SC");
+    EXPECT_EQ (InterfaceFont::open (notoCollection(), 0)->getName(), "Noto Sans CJK JP");
+
     juce::MemoryBlock collection;
     ASSERT_TRUE (notoCollection().loadFileAsData (collection));
-    const auto face = InterfaceFont::extractFace (collection.getData(), collection.getSize(), 2);
-    ASSERT_GT (face.getSize(), 1000u);
-    EXPECT_EQ (std::memcmp (face.getData(), "OTTO", 4), 0);
-
+    juce::TemporaryFile temp;
     struct Case
     {
         const char* name;
@@ -147,6 +186,8 @@ TEST (InterfaceFont, ExtractFaceRejectsMalformedCollections)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        EXPECT_TRUE (InterfaceFont::extractFace (collection.getData(), c.size, c.index).isEmpty());
+        ASSERT_TRUE (temp.getFile().replaceWithData (collection.getData(), c.size));
+        EXPECT_EQ (InterfaceFont::open (temp.getFile(), c.index), nullptr);
     }
+    EXPECT_EQ (InterfaceFont::open (temp.getFile().getSiblingFile ("missing.ttc"), 0), nullptr);
 }

@@ -96,7 +96,7 @@ TEST_F (LooksTest, NoBordsComboArrowAndMenuItems)
         look.drawComboBox (g, 100, 20, false, 0, 0, 0, 0, box);
     }
     EXPECT_GT (canvas.getPixelAt (92, 9).getAlpha(), 100); // inside (87.6, 7.2) (96.4, 7.2) (92, 12.6)
-    EXPECT_EQ (canvas.getPixelAt (50, 10).getAlpha(), 0); // no background, no outline
+    EXPECT_EQ (canvas.getPixelAt (50, 10).getAlpha(), 0);  // no background, no outline
     EXPECT_EQ (canvas.getPixelAt (0, 0).getAlpha(), 0);
 
     const auto separatorRow = [&look] (int h)
@@ -168,6 +168,23 @@ TEST_F (LooksTest, LinearSliderFillAndLayout)
     EXPECT_EQ (layout.textBoxBounds, juce::Rectangle<int> (77, 20, 45, 10));
     EXPECT_EQ (layout.sliderBounds, juce::Rectangle<int> (0, 0, 200, 20));
     slider.setLookAndFeel (nullptr);
+}
+
+TEST_F (LooksTest, KnobLookLiftsTheValueBoxAndDarkensIt)
+{
+    KnobLookAndFeel look;
+    juce::Slider knob (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::TextBoxBelow);
+    knob.setLookAndFeel (&look);
+    knob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 50, 10);
+    knob.setSize (100, 120);
+    const auto layout = look.getSliderLayout (knob);
+    EXPECT_EQ (layout.textBoxBounds.getY(), 98); // 120 - 10 - 12
+    EXPECT_EQ (layout.textBoxBounds.getHeight(), 10);
+    std::unique_ptr<juce::Label> box (look.createSliderTextBox (knob));
+    EXPECT_EQ (box->findColour (juce::Label::backgroundColourId), juce::Colour (0xff000000));
+    EXPECT_EQ (box->findColour (juce::Label::textColourId), juce::Colour (0xffffffff));
+    EXPECT_EQ (box->findColour (juce::Label::outlineColourId).getAlpha(), 0);
+    knob.setLookAndFeel (nullptr);
 }
 
 TEST_F (LooksTest, StylePickerLabelsAndChoices)

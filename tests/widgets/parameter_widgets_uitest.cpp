@@ -46,7 +46,8 @@ TEST_F (WidgetTest, KnobsAndSlidersArePlacedByChildPosition)
     EXPECT_EQ (paramIdOf (*sliders->sliders[5]), 9);
     EXPECT_EQ (sliders->sliders[0]->paramId, 1);
 
-    auto mixed = widgetsFrom (R"(<a><Knob Name="K"/><Slider Name="1"/><Slider Name="2"/><Slider Name="3"/><Slider Name="4"/></a>)");
+    auto mixed = widgetsFrom (
+        R"(<a><Knob Name="K"/><Slider Name="1"/><Slider Name="2"/><Slider Name="3"/><Slider Name="4"/></a>)");
     ASSERT_EQ (mixed->sliders.size(), 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ (mixed->sliders[i]->getX(), 120 + 72 * i);
@@ -108,7 +109,7 @@ TEST_F (WidgetTest, RangesJuceRefusesAreHeldAndPaintQuietly)
     pictures.writeFilmstrip();
     pictures.writeLamps();
     auto w = widgetsFrom (R"(<a>
-        <Combox Name="One"><o Name="Only"/></Combox>
+        <Combox Name="One" ID="12"><o Name="Only"/></Combox>
         <Combox Name="None"/>
         <Knob Name="Flat" DisplayMin="5" DisplayMax="5" DefaultValue="9"/>
         <Slider Name="Flat" DisplayMin="2" DisplayMax="2"/>
@@ -121,6 +122,11 @@ TEST_F (WidgetTest, RangesJuceRefusesAreHeldAndPaintQuietly)
     EXPECT_EQ (one.step, 0);
     EXPECT_EQ (none.displayMax, -1);
     EXPECT_TRUE (one.holdsValue());
+    EXPECT_EQ (one.kind, 3);
+    EXPECT_EQ (one.paramId, 12);
+    EXPECT_EQ (paramIdOf (one), 12);
+    EXPECT_EQ (one.items[0]->label, "Only");
+    EXPECT_EQ (none.index, 1);
     EXPECT_TRUE (none.holdsValue());
 
     auto& knob = *w->knobs[0];
@@ -183,7 +189,8 @@ TEST_F (WidgetTest, KnobValueText)
         knob.type = c.type;
         knob.displayMode = c.displayMode;
         knob.setRange (0, c.rangeMax, c.step);
-        EXPECT_EQ (knob.getTextFromValue (c.value), c.expected) << c.code << " mode " << c.displayMode << " value " << c.value;
+        EXPECT_EQ (knob.getTextFromValue (c.value), c.expected)
+            << c.code << " mode " << c.displayMode << " value " << c.value;
     }
 }
 
@@ -237,6 +244,17 @@ TEST_F (WidgetTest, LampListRowsClicksAndWheel)
     EXPECT_EQ (image.getPixelAt (44, 30), juce::Colour (widgetstest::ScopedPictureFolder::brightLamp));
     EXPECT_EQ (image.getPixelAt (44, 58), juce::Colour (widgetstest::ScopedPictureFolder::darkLamp));
     EXPECT_EQ (image.getPixelAt (35, 30), juce::Colours::black); // lamp column starts at 36
+    // Labels start at x 56, after the 16-pixel lamp and a gap.
+    const auto litIn = [&image] (juce::Rectangle<int> area)
+    {
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (image.getPixelAt (x, y).getBrightness() > 0.2f)
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE (litIn ({52, 22, 4, 16}));
+    EXPECT_TRUE (litIn ({56, 22, 30, 16}));
 
     const auto clickAt = [&list] (int y)
     {
@@ -255,7 +273,8 @@ TEST_F (WidgetTest, LampListRowsClicksAndWheel)
     const auto wheel = [&list] (float deltaY)
     {
         list.mouseWheelMove (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f,
-                                               0.0f, 0.0f, 0.0f, &list, &list, juce::Time(), {}, juce::Time(), 1, false),
+                                               0.0f, 0.0f, 0.0f, &list, &list, juce::Time(), {}, juce::Time(), 1,
+                                               false),
                              {0.0f, deltaY, false, false, false});
         testsupport::pumpMessages();
         return list.getValue();

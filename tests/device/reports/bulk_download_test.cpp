@@ -138,9 +138,7 @@ TEST_F (PatchDownloadTest, ExportReadBatchAdvancesAndCompletes)
         ~MainViewStandIn() override { rig.engine.removeListener (this); }
         void bigData_transmission_next() override
         {
-            auto& engine = rig.engine;
-            ++engine.exportReadIndex;
-            rig.link.requests.requestPatchDownload (engine.exportReadList[engine.exportReadIndex]);
+            rig.link.requests.requestPatchDownload (rig.link.jobs.fetch().advance());
         }
         void transferProgress (short current, short total) override
         {
@@ -151,9 +149,7 @@ TEST_F (PatchDownloadTest, ExportReadBatchAdvancesAndCompletes)
     } mainView (rig);
 
     unitBulk.downloadPacketNibbles = 512;
-    rig.engine.exportReadList = {7, 150, 299};
-    rig.engine.exportReadIndex = 0;
-    rig.engine.exportReadActive = true;
+    rig.link.jobs.fetch().start ({7, 150, 299});
     ASSERT_TRUE (rig.link.requests.requestPatchDownload (7));
     runOut();
 
@@ -207,12 +203,12 @@ TEST_F (PatchDownloadTest, ASelectedPatchArrivesLoadedInStoreAndEditBuffer)
 
 TEST_F (PatchDownloadTest, AQuietDownloadLeavesThePatchUnloadedAndTheEditStateAlone)
 {
-    rig.engine.quietNextPatchDownload = true;
+    rig.link.requests.markNextDownloadQuiet();
     rig.link.requests.selectPatch (12);
     runOut();
     EXPECT_FALSE (rig.presets.getPatch (12).isDataLoaded());
     EXPECT_TRUE (rig.presets.editBuffer.isDataLoaded());
-    EXPECT_FALSE (rig.engine.quietNextPatchDownload);
+    EXPECT_FALSE (rig.link.requests.quietNextPatchDownload());
     EXPECT_TRUE (heard.edits.isEmpty());
 }
 

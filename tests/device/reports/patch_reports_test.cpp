@@ -196,7 +196,7 @@ TEST (PatchReports, APartialNameReadAsksPatchByPatchThenReadsTheStyles)
     EXPECT_LT (e.indexOf ("transferProgress 1 3"), e.indexOf ("transferProgress 2 3"));
     EXPECT_FALSE (e.contains ("transferProgress 3 3"));
     EXPECT_EQ (e[e.size() - 1], "transferFinished");
-    EXPECT_TRUE (rig.engine.partialReadList.isEmpty());
+    EXPECT_TRUE (rig.link.jobs.partialRead().isEmpty());
     EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_IDLE);
     EXPECT_FALSE (rig.unit.screenLocked);
 }

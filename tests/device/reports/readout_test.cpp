@@ -212,7 +212,7 @@ TEST (ReadOut, IRNamesAloneEndAfterTheLastSlot)
     EXPECT_EQ (rig.unit.countReceived (CMD_IR_NAME), 50);
     EXPECT_EQ (rig.unit.countReceived (CMD_PATCH_NAME_SEQ), 0);
     EXPECT_EQ (rig.irs.getName (31), "Cab 1");
-    EXPECT_FALSE (rig.engine.irNamesOnlyRefresh);
+    EXPECT_FALSE (rig.link.readOut.irNamesOnlyRefresh());
     EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_IDLE);
     EXPECT_FALSE (rig.engine.screenLocked);
     EXPECT_FALSE (rig.unit.screenLocked);

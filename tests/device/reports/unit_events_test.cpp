@@ -164,7 +164,7 @@ TEST (UnitEvents, SingleReportsTellTheirListeners)
         EXPECT_EQ (rig.heard.events, c.told) << std::hex << c.report.code;
     }
     // An upload batch takes the current patch number itself.
-    rig.engine.uploadBatchActive = true;
+    rig.link.jobs.beginUploadBatch();
     rig.heard.events.clear();
     rig.modelUnit.send ({CMD_QUERY_CURRENT_PATCH, {0x00, 0x05}});
     rig.deliver();
