@@ -64,7 +64,7 @@ std::unique_ptr<HostLink> readyLink()
     link->tick();
     link->device.getEngine().handshakeState = 1;
     link->device.getEngine().deviceMode = 1;
-    link->device.getManager().isCanSendUserMsg = true;
+    link->device.getManager().openSendGate();
     return link;
 }
 
@@ -206,7 +206,7 @@ void BM_ParameterEdit (benchmark::State& state)
         SysEx::appendU16 (payload, module);
         SysEx::appendU16 (payload, parameter);
         SysEx::appendF32 (payload, value);
-        link->device.getManager().sendSysEx (CMD_MODULE_PARAMETER, payload);
+        link->device.getEngine().send (Request::nibble (CMD_MODULE_PARAMETER, payload));
         ++i;
     }
     cpu.stop();

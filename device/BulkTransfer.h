@@ -48,7 +48,7 @@ public:
         // A FORMAT_RAW request frame.
         virtual void sendRawSysEx (std::uint32_t code, const juce::Array<juce::uint8>& bytes) = 0;
         // A FORMAT_NIBBLE frame; while a transfer runs the sender appends its
-        // inner checksum to bytes.
+        // inner checksum.
         virtual void sendSysEx (std::uint32_t code, juce::Array<juce::uint8>& bytes) = 0;
         virtual void startTimer (int timerId, int periodMs) = 0;
         virtual void stopTimer (int timerId) = 0;

@@ -39,7 +39,7 @@ void BulkTransferLink::startPatchUpload (const juce::MemoryBlock& stream, int ta
     engine.setTransmissionState (TRANSMISSION_SENDING, TRANSMISSION_PATCH_DATA, true);
     SysEx::Bytes target;
     SysEx::appendU16 (target, targetPatch);
-    engine.getManager().sendSysEx (CMD_UPLOAD_TARGET_PATCH, target);
+    engine.send (Request::nibble (CMD_UPLOAD_TARGET_PATCH, target));
     announceUpload (CMD_PATCH_DATA, stream);
 }
 
@@ -55,9 +55,8 @@ void BulkTransferLink::announceUpload (CommandCode announcement, const juce::Mem
 {
     SysEx::Bytes length;
     SysEx::appendU32 (length, (juce::uint32)bytes.getSize() * 2);
-    auto sent = length;
-    engine.getManager().sendSysEx (announcement, sent);
-    engine.registerLastRequest (announcement, length, SysEx::FORMAT_NIBBLE);
+    // A lost CMD_BULK_READY is asked for again.
+    engine.send (Request::nibble (announcement, length).resentUntilAnswered());
 }
 
 juce::MidiMessage BulkTransferLink::replayFrame (std::uint32_t code, const juce::uint8* payload, int payloadSize)
@@ -69,12 +68,12 @@ juce::MidiMessage BulkTransferLink::replayFrame (std::uint32_t code, const juce:
 
 void BulkTransferLink::sendRawSysEx (std::uint32_t code, const juce::Array<juce::uint8>& bytes)
 {
-    engine.getManager().sendRawSysEx (code, bytes, bytes.size());
+    engine.send (Request::raw (code, bytes));
 }
 
 void BulkTransferLink::sendSysEx (std::uint32_t code, juce::Array<juce::uint8>& bytes)
 {
-    engine.getManager().sendSysEx (code, bytes);
+    engine.send (Request::nibble (code, bytes));
 }
 
 void BulkTransferLink::startTimer (int timerId, int periodMs) { engine.startTimer (timerId, periodMs); }

@@ -41,11 +41,11 @@ void ConnectionRoad::deviceStateChanged (int mode)
     }
 }
 
-void ConnectionRoad::queryDeviceReady() { engine.getManager().sendRawSysEx (CMD_QUERY_READY, {}, 0); }
+void ConnectionRoad::queryDeviceReady() { engine.send (Request::raw (CMD_QUERY_READY)); }
 
 void ConnectionRoad::deviceReady (bool ready)
 {
-    engine.getManager().isCanSendUserMsg = true;
+    engine.getManager().openSendGate();
     if (!ready)
         return;
     if (deviceMode != 1)
@@ -64,7 +64,7 @@ void ConnectionRoad::requestGlobalSettings()
 {
     engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_GLOBAL_SETTINGS, true);
     // Not registered for resending: the transfer window's watchdog ends it.
-    engine.getManager().sendUserMessage (SysEx::buildRawFrame (CMD_GLOBAL_DATA, {}, 0));
+    engine.send (Request::raw (CMD_GLOBAL_DATA).afterGate());
 }
 
 //==============================================================================
@@ -76,7 +76,7 @@ void ConnectionRoad::bigData_transmission_complete (TRANSMISSION_TYPE type, TRAN
         if (type == TRANSMISSION_IR_DATA)
             refreshIRNamesAfterUpload();
         else if (type == TRANSMISSION_PATCH_DATA)
-            engine.getManager().sendRawSysEx (CMD_QUERY_CURRENT_PATCH, {}, 0);
+            engine.send (Request::raw (CMD_QUERY_CURRENT_PATCH));
         return;
     }
     if (link.jobs.fetch().active())

@@ -85,7 +85,7 @@ void MIDIMSGProcess::connectionEvent (int code)
     switch (code)
     {
     case 0:
-        manager.sendRawSysEx (CMD_HANDSHAKE, {}, 0);
+        sendNow (Request::raw (CMD_HANDSHAKE));
         startTimer (TIMER_HANDSHAKE, resendIntervalMs);
         break;
     case 1:
@@ -221,7 +221,7 @@ void MIDIMSGProcess::timerCallback (int timerId)
         break;
 
     case TIMER_HANDSHAKE:
-        manager.sendRawSysEx (CMD_HANDSHAKE, {}, 0);
+        sendNow (Request::raw (CMD_HANDSHAKE));
         restartTimer (timerId);
         break;
 
@@ -244,31 +244,45 @@ void MIDIMSGProcess::timerCallback (int timerId)
     }
 }
 
-void MIDIMSGProcess::sendLastRequest()
+void MIDIMSGProcess::sendNow (const Request& request)
 {
-    if (lastRequestFormat == SysEx::FORMAT_NIBBLE)
+    if (request.format == SysEx::FORMAT_NIBBLE)
     {
-        auto payload = lastRequestPayload;
-        manager.sendSysEx (lastRequestCommand, payload);
+        // The sender appends the inner checksum to this copy only.
+        auto payload = request.payload;
+        manager.sendSysEx (request.command, payload);
+    }
+    else if (request.waitsForGate)
+    {
+        manager.sendUserMessage (SysEx::buildRawFrame (request.command, request.payload, request.payload.size()));
     }
     else
     {
-        manager.sendRawSysEx (lastRequestCommand, lastRequestPayload, lastRequestPayload.size());
+        manager.sendRawSysEx (request.command, request.payload, request.payload.size());
     }
 }
 
-void MIDIMSGProcess::registerLastRequest (CommandCode command, const SysEx::Bytes& payload, juce::uint8 format)
+void MIDIMSGProcess::sendLastRequest()
 {
-    lastRequestCommand = command;
-    lastRequestPayload = payload;
-    lastRequestFormat = format;
+    auto request = Request::raw (lastRequestCommand, lastRequestPayload);
+    request.format = lastRequestFormat;
+    request.waitsForGate = lastRequestFormat == SysEx::FORMAT_NIBBLE;
+    sendNow (request);
+}
+
+void MIDIMSGProcess::registerLastRequest (const Request& request)
+{
+    lastRequestCommand = request.command;
+    lastRequestPayload = request.payload;
+    lastRequestFormat = request.format;
     startTimer (TIMER_REQUEST_RESEND, resendIntervalMs);
 }
 
-void MIDIMSGProcess::sendRequest (CommandCode command, const SysEx::Bytes& payload)
+void MIDIMSGProcess::send (const Request& request)
 {
-    manager.sendRawSysEx (command, payload, payload.size());
-    registerLastRequest (command, payload, SysEx::FORMAT_RAW);
+    sendNow (request);
+    if (request.resend == Request::Resend::untilAnswered)
+        registerLastRequest (request);
 }
 
 //==============================================================================
@@ -325,7 +339,7 @@ void MIDIMSGProcess::setTransmissionState (TRANSMISSION_STATE state, TRANSMISSIO
     if (!screenLocked)
     {
         SysEx::Bytes lock{0x00, 0x01};
-        manager.sendSysEx (CMD_SCREEN_LOCK, lock);
+        send (Request::nibble (CMD_SCREEN_LOCK, lock));
         screenLocked = true;
     }
 }
@@ -337,14 +351,14 @@ void MIDIMSGProcess::setDeviceScreenLocked (int locked, bool remember)
         if (screenLocked)
             return;
         SysEx::Bytes lock{0x00, 0x01};
-        manager.sendSysEx (CMD_SCREEN_LOCK, lock);
+        send (Request::nibble (CMD_SCREEN_LOCK, lock));
         if (remember)
             screenLocked = true;
     }
     else if (locked == 0)
     {
         SysEx::Bytes unlock{0x00, 0x00};
-        manager.sendSysEx (CMD_SCREEN_LOCK, unlock);
+        send (Request::nibble (CMD_SCREEN_LOCK, unlock));
         if (remember)
             screenLocked = false;
     }

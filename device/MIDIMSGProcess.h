@@ -2,6 +2,7 @@
 
 #include "device/MIDIListener.h"
 #include "device/MIDIManager.h"
+#include "device/Request.h"
 
 #include <map>
 
@@ -79,12 +80,15 @@ public:
     bool isTimerRunning (int timerId) const;
     void timerCallback (int timerId);
 
-    // Registers the request just sent so TIMER_REQUEST_RESEND repeats it,
-    // byte for byte, every 200 ms until stopTimer (TIMER_REQUEST_RESEND).
-    // `payload` is what was handed to the sender (before any inner checksum).
-    void registerLastRequest (CommandCode command, const SysEx::Bytes& payload, juce::uint8 format = SysEx::FORMAT_RAW);
-    // Sends a FORMAT_RAW request and registers it.
-    void sendRequest (CommandCode command, const SysEx::Bytes& payload);
+    // The one road to the unit. A request resent until answered is
+    // registered as the last request: TIMER_REQUEST_RESEND repeats it, byte
+    // for byte, every 200 ms until stopTimer (TIMER_REQUEST_RESEND).
+    void send (const Request& request);
+    // A FORMAT_RAW request, resent until answered.
+    void sendRequest (CommandCode command, const SysEx::Bytes& payload)
+    {
+        send (Request::raw (command, payload).resentUntilAnswered());
+    }
     // The bulk transfer plugs its handling of TIMER_BULK_DOWNLOAD and
     // TIMER_BULK_UPLOAD in here; without it they stop at their first expiry.
     // dropRunning is called first by setTransmissionState (a new transfer or
@@ -138,6 +142,8 @@ private:
     void handleReadyAnswer (const ReceivedFrame& received);
     void restartTimer (int timerId);
     void sendLastRequest();
+    void sendNow (const Request& request);
+    void registerLastRequest (const Request& request);
     bool isRegistered (const ListenerEntry& entry) const;
 
     MIDIManager& manager;

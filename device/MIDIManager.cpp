@@ -29,7 +29,7 @@ void MIDIManager::sendSysEx (CommandCode command, SysEx::Bytes& payload)
     if (transmissionStateSource && transmissionStateSource() != TRANSMISSION_IDLE)
         SysEx::appendInnerChecksum (payload);
     const auto message = SysEx::buildNibbleFrame (command, payload);
-    if (isCanSendUserMsg)
+    if (sendGateOpen)
         fireSend (message);
 }
 
@@ -40,7 +40,7 @@ void MIDIManager::sendRawSysEx (CommandCode command, const SysEx::Bytes& payload
 
 void MIDIManager::sendUserMessage (const juce::MidiMessage& message)
 {
-    if (isCanSendUserMsg)
+    if (sendGateOpen)
         fireSend (message);
 }
 

@@ -26,13 +26,13 @@ public:
     void removeMessageListener (MIDIMessageListener* listener);
 
     // A FORMAT_NIBBLE frame, sent only once the unit has reported ready
-    // (isCanSendUserMsg). While a transfer runs the payload first gets its
+    // (isCanSendUserMsg()). While a transfer runs the payload first gets its
     // inner checksum appended: the caller's array keeps those two bytes.
     void sendSysEx (CommandCode command, SysEx::Bytes& payload);
     // A FORMAT_RAW frame of `length` bytes (zeros past the array's end); no gate.
     void sendRawSysEx (CommandCode command, const SysEx::Bytes& payload, int length);
     // A message built elsewhere (firmware update, the raw settings request):
-    // sent only while isCanSendUserMsg is true.
+    // sent only while isCanSendUserMsg() is true.
     void sendUserMessage (const juce::MidiMessage& message);
 
     // Whether a transfer runs, for the inner checksum; set by the engine.
@@ -41,15 +41,18 @@ public:
     Scheduler& getScheduler() noexcept { return scheduler; }
 
     MIDIUSBFsm fsm;
-    // The send gate of sendSysEx: opened when the unit answers the readiness
-    // query, never closed again.
-    bool isCanSendUserMsg = false;
+
+    // The send gate of the connection: opened when the unit answers the
+    // readiness query, never closed again.
+    bool isCanSendUserMsg() const noexcept { return sendGateOpen; }
+    void openSendGate() noexcept { sendGateOpen = true; }
 
 private:
     void fireSend (const juce::MidiMessage& message);
 
     Scheduler& scheduler;
     std::unique_ptr<SchedulerTimer> tick;
+    bool sendGateOpen = false;
 
     JUCE_DECLARE_NON_COPYABLE (MIDIManager)
 };

@@ -2,6 +2,7 @@
 
 #include "constants/AppConstants.h"
 #include "constants/ConstVar.h"
+#include "effects/model/ComboboxLabels.h"
 #include "effects/model/ValueText.h"
 #include "widgets/PictureLoader.h"
 
@@ -27,9 +28,7 @@ ZDComboBox::ZDComboBox (const catalogue::WidgetSpec& spec)
     step = spec.step;
     defaultValue = spec.defaultValue;
 
-    if (std::isfinite (displayMin) && std::isfinite (displayMax))
-        for (double v = std::trunc (displayMin); v < displayMax + 1 && items.size() < maxLabels; ++v)
-            items.add (valToStr (valueCode, -1, v));
+    items = catalogue::comboboxLabels (spec);
 
     imageView.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (imageView);

@@ -128,9 +128,9 @@ void GlobalReports::requestEQ (int index)
 {
     pendingEQ = index;
     if (index == switchPending)
-        engine.getManager().sendRawSysEx (CMD_GLOBAL_EQ_SWITCH, {}, 0);
+        engine.send (Request::raw (CMD_GLOBAL_EQ_SWITCH));
     else
-        engine.getManager().sendRawSysEx (CMD_GLOBAL_EQ_VALUE, SysEx::idx4 (index), 4);
+        engine.send (Request::raw (CMD_GLOBAL_EQ_VALUE, SysEx::idx4 (index)));
 }
 
 void GlobalReports::handleEQValue (const SysEx::FrameView& f)

@@ -25,7 +25,7 @@ bool PatchRequests::selectPatch (int patch)
     presets.makeCurrent (patch);
     SysEx::Bytes payload;
     SysEx::appendU16 (payload, patch);
-    engine.getManager().sendSysEx (CMD_CURRENT_PATCH, payload);
+    engine.send (Request::nibble (CMD_CURRENT_PATCH, payload));
     if (presets.getPatch (patch).isDataLoaded())
         engine.callListeners ([] (MIDIListener& l) { l.currentPresetUpdated(); });
     else

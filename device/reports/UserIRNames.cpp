@@ -9,7 +9,7 @@ bool UserIRNames::rename (int slot, const juce::String& name)
     SysEx::Bytes payload;
     SysEx::appendU16 (payload, slot);
     SysEx::appendText (payload, name, juce::jmax (IRNameRecord::text.length, name.length()));
-    engine.getManager().sendSysEx (CMD_IR_NAME, payload);
+    engine.send (Request::nibble (CMD_IR_NAME, payload));
     engine.callListeners ([slot] (MIDIListener& l) { l.irNamesUpdated ((short)slot, false); });
     return true;
 }
@@ -20,7 +20,7 @@ bool UserIRNames::remove (int slot)
         return false;
     SysEx::Bytes payload;
     SysEx::appendU16 (payload, slot);
-    engine.getManager().sendSysEx (CMD_IR_DELETE, payload);
+    engine.send (Request::nibble (CMD_IR_DELETE, payload));
     engine.callListeners ([slot] (MIDIListener& l) { l.irNamesUpdated ((short)slot, false); });
     return true;
 }

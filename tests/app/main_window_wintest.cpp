@@ -3,35 +3,23 @@
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
 #include "support/TestSupport.h"
+#include "support/WindowSupport.h"
 
 namespace
 {
-juce::JUCEApplicationBase* noApplication() { return nullptr; }
-
 // The application object refuses to exist outside a standalone app.
 struct ApplicationFixture : testing::Test
 {
-    ApplicationFixture()
-    {
-        juce::JUCEApplicationBase::createInstance = &noApplication;
-        ConstVar::getInstance()->rate = 1.0f;
-    }
-    ~ApplicationFixture() override
-    {
-        juce::JUCEApplicationBase::createInstance = nullptr;
-        ConstVar::getInstance()->rate = 1.0f;
-    }
+    ApplicationFixture() { ConstVar::getInstance()->rate = 1.0f; }
+    ~ApplicationFixture() override { ConstVar::getInstance()->rate = 1.0f; }
+    testsupport::StandaloneForX standalone;
     testsupport::ScopedTempHome home;
 };
 
 void saveScreenshot (juce::Component& c, const juce::String& name)
 {
-    const auto image = c.createComponentSnapshot (c.getLocalBounds());
-    auto file = testsupport::binaryDir().getChildFile ("screenshots").getChildFile (name + ".png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (image, out);
+    testsupport::savePng (c.createComponentSnapshot (c.getLocalBounds()),
+                          testsupport::binaryDir().getChildFile ("screenshots").getChildFile (name + ".png"));
 }
 } // namespace
 

@@ -25,7 +25,7 @@ void floodWhileTheHostChurns (std::uint32_t seed, int steps, int messagesPerFloo
     DeviceLinkRig rig;
     rig.unit.ignoreRequest (CMD_TEMPLATE_NAMES);
     rig.connect();
-    ASSERT_TRUE (rig.manager.isCanSendUserMsg);
+    ASSERT_TRUE (rig.manager.isCanSendUserMsg());
 
     DeliveryCount delivered;
     rig.manager.addMessageListener (&delivered);

@@ -43,7 +43,7 @@ TEST (MIDIUSBFsm, ATickOpensBothPortsAndTheHandshakeRepeatsUntilAnswered)
     EXPECT_EQ (rig.unit.receiveTimes (CMD_HANDSHAKE), (std::vector<juce::int64>{200, 400, 600}));
     EXPECT_EQ (heard.count ("deviceStateChanged"), 1);
     EXPECT_EQ (rig.state(), MIDIUSBFsm::FSM_READY);
-    EXPECT_TRUE (rig.manager.isCanSendUserMsg);
+    EXPECT_TRUE (rig.manager.isCanSendUserMsg());
     EXPECT_EQ (rig.engine.handshakeState, 1);
 }
 

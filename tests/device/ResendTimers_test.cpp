@@ -97,9 +97,7 @@ TEST (ResendTimers, ANibbleRequestIsResentExactlyAsItWasFirstSent)
     rig.engine.setTransmissionState (TRANSMISSION_SENDING, TRANSMISSION_PATCH_DATA, false);
 
     const SysEx::Bytes announcement{0x00, 0x00, 0x07, 0xD0}; // 1000 bytes as 2000 nibbles
-    auto sent = announcement;
-    rig.manager.sendSysEx (CMD_PATCH_DATA, sent);
-    rig.engine.registerLastRequest (CMD_PATCH_DATA, announcement, SysEx::FORMAT_NIBBLE);
+    rig.engine.send (Request::nibble (CMD_PATCH_DATA, announcement).resentUntilAnswered());
     rig.clock.advance (2 * resendMs);
 
     std::vector<simunit::ByteVector> frames;

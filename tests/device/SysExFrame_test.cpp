@@ -103,7 +103,7 @@ TEST (MIDIManagerSenders, GateHoldsNibbleFramesUntilTheUnitIsReady)
     EXPECT_EQ (rig.unit.countReceived (CMD_SCREEN_LOCK), 0);
     EXPECT_EQ (rig.unit.countReceived (CMD_QUERY_READY), 2); // the shell's query and ours
 
-    rig.manager.isCanSendUserMsg = true;
+    rig.manager.openSendGate();
     rig.manager.sendSysEx (CMD_SCREEN_LOCK, lock);
     EXPECT_EQ (rig.unit.countReceived (CMD_SCREEN_LOCK), 1);
     EXPECT_TRUE (rig.unit.screenLocked);
@@ -112,20 +112,23 @@ TEST (MIDIManagerSenders, GateHoldsNibbleFramesUntilTheUnitIsReady)
 TEST (MIDIManagerSenders, InnerChecksumIsAddedWhileATransferRunsEvenWhenTheGateIsShut)
 {
     simunit::DeviceLinkRig rig;
+    // The unit never reports ready: the gate stays shut.
+    rig.unit.ignoreRequest (CMD_QUERY_READY);
     rig.connect();
+    ASSERT_FALSE (rig.manager.isCanSendUserMsg());
     rig.unit.clearLog();
 
     rig.engine.transmissionState = TRANSMISSION_RECEIVING;
+    SysEx::Bytes empty;
+    rig.manager.sendSysEx (CMD_SCREEN_LOCK, empty);
+    EXPECT_EQ (empty, (SysEx::Bytes{0, 0}));
+    EXPECT_TRUE (rig.unit.receivedFrames().empty());
+
+    rig.manager.openSendGate();
     SysEx::Bytes lock{0, 1};
     rig.manager.sendSysEx (CMD_SCREEN_LOCK, lock);
     EXPECT_EQ (lock, (SysEx::Bytes{0, 1, 0, 3}));
     const auto frames = rig.unit.receivedFrames();
     ASSERT_EQ (frames.size(), 1u);
     EXPECT_EQ (hexOf (frames[0].frame.bytes), "F021257F4B52025812000048000000000100000003020EF7");
-
-    rig.manager.isCanSendUserMsg = false;
-    SysEx::Bytes empty;
-    rig.manager.sendSysEx (CMD_SCREEN_LOCK, empty);
-    EXPECT_EQ (empty, (SysEx::Bytes{0, 0}));
-    EXPECT_EQ (rig.unit.receivedFrames().size(), 1u);
 }

@@ -86,7 +86,7 @@ TEST (ConnectionRoad, EndsWithTheStoresEqualToTheUnitsModel)
                juce::StringArray ({"showConnectedScreen", "setUpdateButtonHidden 1", "showReadOutScreens", "post 254",
                                    "closeTransferWindow", "post 246"}));
     EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_IDLE);
-    EXPECT_TRUE (rig.manager.isCanSendUserMsg);
+    EXPECT_TRUE (rig.manager.isCanSendUserMsg());
     EXPECT_TRUE (rig.unit.screenLocked); // until the editor's first refresh
     EXPECT_TRUE (rig.unit.failures().empty());
 }
@@ -206,7 +206,7 @@ TEST (ConnectionRoad, ModeAndReadinessDecideWhatFollows)
         EXPECT_EQ (rig.shell.events.joinIntoString (","), c.shellEvents);
         EXPECT_EQ (countSent (rig.unit, CMD_QUERY_READY), c.readyQueries);
         EXPECT_EQ (countSent (rig.unit, CMD_TEMPLATE_NAMES), c.readOutRequests);
-        EXPECT_EQ (rig.manager.isCanSendUserMsg, c.gateOpen);
+        EXPECT_EQ (rig.manager.isCanSendUserMsg(), c.gateOpen);
     }
 }
 
@@ -380,17 +380,19 @@ TEST (ConnectionRoad, TheGlobalSettingsRequestWaitsForTheGateAndIsNotRepeated)
 {
     RoadRig rig;
     rig.unit.onRequest (CMD_GLOBAL_DATA, [] (const SimFrame&) {});
+    // Not ready yet: the gate stays shut.
+    rig.unit.ignoreRequest (CMD_QUERY_READY);
     rig.unit.plugIn();
     rig.ticks (1);
     rig.unit.clearLog();
 
-    rig.manager.isCanSendUserMsg = false;
+    ASSERT_FALSE (rig.manager.isCanSendUserMsg());
     rig.road.requestGlobalSettings();
     EXPECT_EQ (countSent (rig.unit, CMD_GLOBAL_DATA), 0);
     EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_RECEIVING);
     EXPECT_EQ (rig.engine.transmissionType, TRANSMISSION_GLOBAL_SETTINGS);
 
-    rig.manager.isCanSendUserMsg = true;
+    rig.manager.openSendGate();
     rig.road.requestGlobalSettings();
     rig.ticks (10);
     const auto frames = rig.unit.receivedFrames();

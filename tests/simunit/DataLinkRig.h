@@ -36,7 +36,7 @@ struct DataLinkRig
     void connect()
     {
         unit.plugIn();
-        for (int i = 0; i < 40 && !manager.isCanSendUserMsg; ++i)
+        for (int i = 0; i < 40 && !manager.isCanSendUserMsg(); ++i)
             ticks (1);
     }
 

@@ -16,9 +16,9 @@ struct RoadStandIn : public MIDIListener
     void deviceStateChanged (int mode) override
     {
         if (mode == 1)
-            engine.getManager().sendRawSysEx (CMD_QUERY_READY, {}, 0);
+            engine.send (Request::raw (CMD_QUERY_READY));
     }
-    void deviceReady (bool) override { engine.getManager().isCanSendUserMsg = true; }
+    void deviceReady (bool) override { engine.getManager().openSendGate(); }
 
     MIDIMSGProcess& engine;
 };
@@ -38,7 +38,7 @@ struct DeviceLinkRig
     void connect()
     {
         unit.plugIn();
-        for (int i = 0; i < 40 && !manager.isCanSendUserMsg; ++i)
+        for (int i = 0; i < 40 && !manager.isCanSendUserMsg(); ++i)
             ticks (1);
     }
 

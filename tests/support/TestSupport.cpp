@@ -7,6 +7,7 @@
 namespace testsupport
 {
 juce::File sourceResources() { return juce::File (LUMORA_TEST_RESOURCES); }
+juce::File stagedResources() { return juce::File (LUMORA_TEST_STAGED_RESOURCES); }
 juce::File binaryDir() { return juce::File (LUMORA_TEST_BINARY_DIR); }
 
 ScopedSourceResources::ScopedSourceResources()
@@ -15,6 +16,13 @@ ScopedSourceResources::ScopedSourceResources()
 }
 
 ScopedSourceResources::~ScopedSourceResources() { ResourceFolderSeam::overrideRoot ({}); }
+
+ScopedStagedResources::ScopedStagedResources()
+{
+    ResourceFolderSeam::overrideRoot (stagedResources().getFullPathName());
+}
+
+ScopedStagedResources::~ScopedStagedResources() { ResourceFolderSeam::overrideRoot ({}); }
 
 ScopedTempHome::ScopedTempHome()
 {

@@ -5,8 +5,10 @@
 
 namespace testsupport
 {
-// The repository's resources/ tree and the test build folder.
+// The repository's resources/ tree, the resource tree staged in the build
+// folder (data files and the drawn pictures) and the test build folder.
 juce::File sourceResources();
+juce::File stagedResources();
 juce::File binaryDir();
 
 // Points the program's resource folder at the repository's resources/ tree
@@ -15,6 +17,14 @@ struct ScopedSourceResources
 {
     ScopedSourceResources();
     ~ScopedSourceResources();
+};
+
+// Points the program's resource folder at the staged tree, pictures and all,
+// for the lifetime of the object.
+struct ScopedStagedResources
+{
+    ScopedStagedResources();
+    ~ScopedStagedResources();
 };
 
 // A fresh, empty HOME for the lifetime of the object, so settings files

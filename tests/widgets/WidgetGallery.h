@@ -49,7 +49,7 @@ public:
         setButtonImages (imageButton, "patch_btn_cancel");
         addAndMakeVisible (imageButton);
         thumbLook.thumbMode = true;
-        thumbLook.backgroundImage = loadPicture ("Background/ir_slider_bg.png");
+        thumbLook.backgroundImage = loadPicture ("Background/volume_background.png");
         level.setLookAndFeel (&thumbLook);
         level.setRange (0, 100, 1);
         level.setValue (60, juce::dontSendNotification);

@@ -4,6 +4,7 @@
 #include "widgets/WidgetFixtures.h"
 #include "widgets/WidgetGallery.h"
 #include "widgets/ZDGradientsCombox.h"
+#include "support/WindowSupport.h"
 
 namespace
 {
@@ -15,23 +16,7 @@ juce::File artifacts()
     return folder;
 }
 
-void savePng (const juce::Image& image, const juce::String& name)
-{
-    auto file = artifacts().getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (image, out);
-}
-
-juce::JUCEApplicationBase* noApplication() { return nullptr; }
-
-// JUCE installs its forgiving X error handlers only in a standalone app; without
-// them the missing window-manager atoms of a bare Xvfb end the process.
-struct StandaloneForX
-{
-    StandaloneForX() { juce::JUCEApplicationBase::createInstance = &noApplication; }
-    ~StandaloneForX() { juce::JUCEApplicationBase::createInstance = nullptr; }
-};
+using testsupport::StandaloneForX;
 
 struct GalleryWindow : juce::DocumentWindow
 {
@@ -52,10 +37,10 @@ TEST (WidgetWindow, OneWidgetOfEachKindAtBothScales)
     // The program's own default look, as the application installs it.
     const auto face = InterfaceFont::open();
     const auto look = DefaultLookAndFeel::install (face);
-    testsupport::ScopedSourceResources resources;
+    testsupport::ScopedStagedResources resources;
     testsupport::takeLoggedAssertions();
     clearMissingPictures();
-    DataManager catalogue (testsupport::sourceResources().getChildFile ("File/algorithm.xml"));
+    DataManager catalogue (testsupport::stagedResources().getChildFile ("File/algorithm.xml"));
     ASSERT_FALSE (catalogue.effectModels.isEmpty());
 
     for (const float scale : {1.0f, 1.2f})
@@ -66,10 +51,9 @@ TEST (WidgetWindow, OneWidgetOfEachKindAtBothScales)
         GalleryWindow window (&gallery);
         testsupport::pumpMessages (200);
         ASSERT_TRUE (window.isOnDesktop());
-        savePng (window.createComponentSnapshot (window.getLocalBounds()), "widgets_scale_" + juce::String (scale, 1));
+        testsupport::savePng (window.createComponentSnapshot (window.getLocalBounds()),
+                              artifacts().getChildFile ("widgets_scale_" + juce::String (scale, 1) + ".png"));
     }
-    // What the skin still has to supply, for whoever draws it.
-    artifacts().getChildFile ("missing_pictures.txt").replaceWithText (missingPictures().joinIntoString ("\n") + "\n");
     EXPECT_TRUE (testsupport::takeLoggedAssertions().isEmpty());
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }

@@ -165,7 +165,7 @@ TEST_F (PatchDownloadTest, ExportReadBatchAdvancesAndCompletes)
 TEST_F (PatchDownloadTest, GlobalSettingsDownloadLandsAsLiveReportsDo)
 {
     rig.engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_GLOBAL_SETTINGS, true);
-    rig.engine.getManager().sendRawSysEx (CMD_GLOBAL_DATA, {}, 0);
+    rig.engine.send (Request::raw (CMD_GLOBAL_DATA));
     runOut();
     EXPECT_EQ (heard.completions, juce::Array<int> ({(int)TRANSMISSION_GLOBAL_SETTINGS}));
 
