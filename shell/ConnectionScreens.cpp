@@ -41,7 +41,8 @@ void LauncherLinkButton::clicked() { launcher.open (address); }
 ConnectedView::ConnectedView (DialogService& d) : dialogs (d)
 {
     updateButton.setName ("update");
-    setButtonImages (updateButton, "Update_1");
+    // Pictures with words have a twin per language, named by the translation.
+    setButtonImages (updateButton, juce::translate ("Update_1"));
     addChildComponent (updateButton);
     updateButton.addListener (this);
 }
@@ -103,7 +104,7 @@ DisconnectedInfoView::DisconnectedInfoView (LinkLauncher& launcher)
 
 DisconnectedInfoView::~DisconnectedInfoView() { closeButton->removeListener (this); }
 
-void DisconnectedInfoView::paint (juce::Graphics& g) { drawPicture (g, *this, "Background/disconnected_background.png"); }
+void DisconnectedInfoView::paint (juce::Graphics& g) { drawPicture (g, *this, "Background/" + juce::translate ("disconnected_background.png")); }
 
 void DisconnectedInfoView::resized()
 {
@@ -141,7 +142,7 @@ void DisconnectedView::DisconnectedInfoWindow::closeButtonPressed()
 DisconnectedView::DisconnectedView (LinkLauncher& l) : launcher (l)
 {
     infoButton = std::make_unique<juce::ImageButton> ("next");
-    setButtonImages (*infoButton, "info");
+    setButtonImages (*infoButton, juce::translate ("info"));
     addAndMakeVisible (*infoButton);
     infoButton->addListener (this);
 
@@ -214,14 +215,14 @@ void DisconnectedView::closeHelpWindowLater()
 //==============================================================================
 DemoVersionTip::DemoVersionTip()
 {
-    setButtonImages (okButton, "en_launch_btn_ok");
+    setButtonImages (okButton, juce::translate ("en_launch_btn_ok"));
     addAndMakeVisible (okButton);
     okButton.addListener (this);
 }
 
 DemoVersionTip::~DemoVersionTip() { okButton.removeListener (this); }
 
-void DemoVersionTip::paint (juce::Graphics& g) { drawPicture (g, *this, "Background/tips"); }
+void DemoVersionTip::paint (juce::Graphics& g) { drawPicture (g, *this, "Background/" + juce::translate ("tips")); }
 
 void DemoVersionTip::resized()
 {

@@ -5,18 +5,10 @@
 #include "simunit/ModelUnit.h"
 #include "simunit/RoadRig.h"
 #include "shell/ShellFixtures.h"
+#include "support/WindowSupport.h"
 
 namespace shelltest
 {
-inline juce::JUCEApplicationBase* noApplication() { return nullptr; }
-
-// Windows behave as in the program, a standalone application (JUCE keeps
-// windows of plug-ins always on top, which a bare X server cannot do).
-struct ScopedStandalone
-{
-    ScopedStandalone() { juce::JUCEApplicationBase::createInstance = &noApplication; }
-    ~ScopedStandalone() { juce::JUCEApplicationBase::createInstance = nullptr; }
-};
 
 // The program's main window and main component on the simulated unit and a
 // test clock, with dialogs and links answered by the test. The unit serves
@@ -82,9 +74,9 @@ struct ShellRig
         testsupport::pumpMessages (2);
     }
 
-    ScopedStandalone standalone;
+    testsupport::StandaloneForX standalone;
     testsupport::ScopedTempHome home;
-    testsupport::ScopedSourceResources resources;
+    testsupport::ScopedStagedResources resources;
     ManualScheduler clock;
     simunit::SimulatedUnit unit{clock};
     simunit::TapTransport tap{unit};
