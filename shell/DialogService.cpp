@@ -27,10 +27,22 @@ std::unique_ptr<juce::AlertWindow> AlertDialogService::makeAlert (const juce::St
         alert->addButton (juce::translate (text), result);
 
     const int w = scaled (100.0), h = scaled (28.0);
-    // Each keeps the place the window gave it.
+    // JUCE placed the buttons for their text widths; at the common size they
+    // would touch or overlap, so they are set side by side again, centred on
+    // the row the window gave them.
+    juce::Array<juce::TextButton*> buttonsInRow;
     for (auto* child : alert->getChildren())
         if (auto* button = dynamic_cast<juce::TextButton*> (child))
-            button->setSize (w, h);
+            buttonsInRow.add (button);
+    const int gap = scaled (12.0);
+    const int rowWidth = buttonsInRow.size() * w + juce::jmax (0, buttonsInRow.size() - 1) * gap;
+    int x = (alert->getWidth() - rowWidth) / 2;
+    for (auto* button : buttonsInRow)
+    {
+        const int centreY = button->getBounds().getCentreY();
+        button->setBounds (x, centreY - h / 2, w, h);
+        x += w + gap;
+    }
     return alert;
 }
 

@@ -3,6 +3,7 @@
 #include "constants/ConstVar.h"
 #include "shell/ShellRig.h"
 #include "update/model/VersionsManager.h"
+#include "widgets/ZDAlertWindowLookAndFeel.h"
 
 using shelltest::ShellRig;
 
@@ -339,6 +340,70 @@ TEST (ShellRoad, QuittingWithWindowsOpenLeavesNothingBehind)
         rig.main->deviceDisconnected();
         rig.tell ([] (MIDIListener& l) { l.progressTextChanged (0, "Getting patch data"); });
         rig.main->postCommandMessage (MainComponent::MSG_TRANSFER_TIMEOUT);
+    }
+    testsupport::pumpMessages (200);
+    EXPECT_TRUE (testsupport::takeLoggedAssertions().isEmpty());
+}
+
+TEST (ShellRoad, AProgressWindowCancelledFromOutsideLeavesNoPointerBehind)
+{
+    ShellRig rig;
+    rig.tell ([] (MIDIListener& l) { l.progressTextChanged (0, "Getting patch data"); });
+    rig.tell ([] (MIDIListener& l) { l.dataRequestStateChanged (true, "Reading...", "Patch settings"); });
+    ASSERT_NE (rig.main->getTransferWindow(), nullptr);
+    // Any modal cancel completes JUCE's progress windows, which delete themselves.
+    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    EXPECT_TRUE (testsupport::pumpUntil ([&] {
+        return rig.main->getTransferWindow() == nullptr && rig.main->getDataRequestWindow() == nullptr;
+    }));
+    // Later reports open a new window instead of touching a deleted one.
+    rig.tell ([] (MIDIListener& l) { l.transferProgress (1, 2); });
+    rig.tell ([] (MIDIListener& l) { l.progressTextChanged (0, "Getting IR data"); });
+    ASSERT_NE (rig.main->getTransferWindow(), nullptr);
+    EXPECT_EQ (rig.main->getTransferWindow()->getMessage(), "Getting IR data");
+}
+
+TEST (ShellAlerts, TheProgramsAlertFollowsTheConvention)
+{
+    testsupport::StandaloneForX standalone;
+    ConstVar::getInstance()->rate = 1.5f;
+    ZDAlertWindowLookAndFeel look;
+    auto alert = AlertDialogService::makeAlert ("WARNING", "Update error!", {{"Cancel", 0}, {"Continue", 1}}, look);
+    EXPECT_EQ (alert->getName(), "WARNING");
+    EXPECT_EQ (alert->getAlertType(), juce::MessageBoxIconType::NoIcon);
+    EXPECT_EQ (alert->findColour (juce::AlertWindow::backgroundColourId), juce::Colour (0xff292724));
+    EXPECT_EQ (&alert->getLookAndFeel(), &look);
+    int buttons = 0;
+    for (auto* child : alert->getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+        {
+            ++buttons;
+            EXPECT_EQ (button->getWidth(), 150);
+            EXPECT_EQ (button->getHeight(), 42);
+        }
+    EXPECT_EQ (buttons, 2);
+    alert = nullptr;
+    ConstVar::getInstance()->rate = 1.0f;
+}
+
+TEST (ShellAlerts, QuittingWithAQuestionOpenLeavesNothingBehind)
+{
+    testsupport::takeLoggedAssertions();
+    {
+        testsupport::StandaloneForX standalone;
+        testsupport::ScopedTempHome home;
+        testsupport::ScopedStagedResources resources;
+        ManualScheduler clock;
+        simunit::SimulatedUnit unit{clock};
+        MainComponent::Wiring wiring;
+        wiring.transport = &unit;
+        wiring.clock = &clock;
+        // The program's own dialogs: real alert windows.
+        MainComponent main (wiring);
+        main.getConnectedView().updateButton.triggerClick();
+        testsupport::pumpMessages (50);
+        EXPECT_NE (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+        shelltest::saveScreenshot ("shell_7_caution");
     }
     testsupport::pumpMessages (200);
     EXPECT_TRUE (testsupport::takeLoggedAssertions().isEmpty());
