@@ -7,7 +7,8 @@ namespace simunit
 {
 // The simulated unit with data of its own: answers every request of the
 // read-out chain, the EQ read and the settings snapshot from its model,
-// follows the host's patch selection and IR renames and deletes, logs the data requests whose bulk
+// follows the host's patch selection, tempo, names, saves, template loads
+// and saves and IR renames and deletes, logs the data requests whose bulk
 // answers it does not give, and sends any report of its model on demand.
 class ModelUnit
 {
@@ -35,6 +36,8 @@ public:
     // The patch numbers of the host's CMD_PATCH_DATA requests, in order.
     std::vector<int> patchDataRequests;
     int dspResourcesRequests = 0;
+    // The templates the host loaded into the current patch, in order.
+    std::vector<int> templateLoads;
 
     SimulatedUnit& unit;
     UnitModel& model;
@@ -43,5 +46,7 @@ private:
     void answerIndexed (std::uint32_t code, int first, int last, std::function<Report (int)> reply);
     void answer (const SimFrame& request, int first, int last, const std::function<Report (int)>& reply);
     static int indexOf (const SimFrame& request);
+    // A 16-bit value of a NIBBLE request's decoded payload, -1 when short.
+    static int u16At (const SimFrame& request, std::size_t at);
 };
 } // namespace simunit

@@ -12,6 +12,9 @@
 #include "widgets/InterfaceFont.h"
 #include "widgets/PictureLoader.h"
 #include "widgets/WidgetGallery.h"
+#include "patches/InputName.h"
+#include "patches/SaveEffectSloat.h"
+#include "patches/ZDPresetOperationView.h"
 
 namespace
 {
@@ -54,12 +57,37 @@ struct ConnectionHelp : juce::Component
     DisconnectedInfoView view{noLinks};
 };
 
+// The patch bar and the two name dialogs, each at its size on the editor
+// screen, with the looks and dialogs they are given there.
+struct PatchViews : juce::Component
+{
+    PatchViews()
+    {
+        addAndMakeVisible (bar);
+        addAndMakeVisible (nameDialog);
+        addAndMakeVisible (templateDialog);
+        setSize (scaled (800), scaled (340));
+    }
+    void resized() override
+    {
+        bar.setBounds (scaled (10), scaled (10), scaled (780), scaled (37));
+        nameDialog.setBounds (scaled (10), scaled (60), scaled (420), scaled (140));
+        templateDialog.setBounds (scaled (10), scaled (200), scaled (420), scaled (140));
+    }
+    AlertPatchDialogs dialogs;
+    juce::LookAndFeel_V4 look;
+    ZDPresetOperationView bar{&look, dialogs};
+    InputName nameDialog{TRANS ("Save Patch"), &look, &look, dialogs};
+    SaveEffectSloat templateDialog{TRANS ("Save Effect Chain Template"), dialogs};
+};
+
 const Screen screens[] = {
     {"widgets", [] (const DataManager& data) { return std::make_unique<widgetstest::WidgetGallery> (data); }},
     {"disconnected", [] (const DataManager&) { return fullWindow (std::make_unique<DisconnectedView> (noLinks)); }},
     {"connected", [] (const DataManager&) { return connectedInUpdateMode(); }},
     {"launch_tips", [] (const DataManager&) { return fullWindow (std::make_unique<DemoVersionTip>()); }},
     {"connection_help", [] (const DataManager&) { return std::make_unique<ConnectionHelp>(); }},
+    {"patch_bar_and_name_dialogs", [] (const DataManager&) { return std::make_unique<PatchViews>(); }},
 };
 
 struct Language
