@@ -3,6 +3,8 @@
 // exists. Each new screen adds a row to `screens`.
 #include "chain/ChainFixtures.h"
 #include "constants/ConstVar.h"
+#include "shell/ConnectionScreens.h"
+#include "shell/ShellFixtures.h"
 #include "effects/model/CatalogueXml.h"
 #include "effects/model/DataManager.h"
 #include "support/TestSupport.h"
@@ -21,6 +23,39 @@ struct Screen
 {
     const char* name;
     std::function<std::unique_ptr<juce::Component> (const DataManager&)> make;
+};
+
+shelltest::RecordingDialogs noDialogs;
+shelltest::RecordingLauncher noLinks;
+
+// A full-window screen at the window size of the current scale.
+template <typename View>
+std::unique_ptr<juce::Component> fullWindow (std::unique_ptr<View> view)
+{
+    const double rate = ConstVar::getInstance()->rate;
+    view->setSize ((int)(1020 * rate), (int)(600 * rate));
+    return view;
+}
+
+// The connected screen as in firmware-update mode, its button showing.
+std::unique_ptr<juce::Component> connectedInUpdateMode()
+{
+    auto view = std::make_unique<ConnectedView> (noDialogs);
+    view->updateButton.setVisible (true);
+    return fullWindow (std::move (view));
+}
+
+// The connection-help window's content at its window's size.
+struct ConnectionHelp : juce::Component
+{
+    ConnectionHelp()
+    {
+        addAndMakeVisible (view);
+        const double rate = ConstVar::getInstance()->rate;
+        setSize ((int)(600 * rate), (int)(605 * rate));
+    }
+    void resized() override { view.setBounds (getLocalBounds()); }
+    DisconnectedInfoView view{noLinks};
 };
 
 // The patch bar and the two name dialogs, each at its size on the editor
@@ -49,6 +84,10 @@ struct PatchViews : juce::Component
 
 const Screen screens[] = {
     {"widgets", [] (const DataManager& data) { return std::make_unique<widgetstest::WidgetGallery> (data); }},
+    {"disconnected", [] (const DataManager&) { return fullWindow (std::make_unique<DisconnectedView> (noLinks)); }},
+    {"connected", [] (const DataManager&) { return connectedInUpdateMode(); }},
+    {"launch_tips", [] (const DataManager&) { return fullWindow (std::make_unique<DemoVersionTip>()); }},
+    {"connection_help", [] (const DataManager&) { return std::make_unique<ConnectionHelp>(); }},
     {"patch_bar_and_name_dialogs", [] (const DataManager&) { return std::make_unique<PatchViews>(); }},
     {"routing", [] (const DataManager&) { return std::make_unique<chaintest::RoutingWalkScreen>(); }},
 };
