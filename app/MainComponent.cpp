@@ -1,13 +1,48 @@
 #include "app/MainComponent.h"
 
+#include "constants/AppConstants.h"
+#include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
 #include "effects/model/DataManager.h"
+#include "update/model/VersionsManager.h"
 #include "widgets/InterfaceFont.h"
 
-MainComponent::MainComponent()
+namespace
+{
+template <typename Service, typename Own>
+Service& chosen (Service* given, std::unique_ptr<Own>& own)
+{
+    if (given != nullptr)
+        return *given;
+    own = std::make_unique<Own>();
+    return *own;
+}
+} // namespace
+
+MainComponent::MainComponent() : MainComponent (Wiring{}) {}
+
+MainComponent::MainComponent (Wiring wiring)
+    : dialogs (chosen<DialogService> (wiring.dialogs, ownDialogs)),
+      launcher (chosen<LinkLauncher> (wiring.launcher, ownLauncher))
 {
     interfaceFace = InterfaceFont::open();
     defaultLookAndFeel = DefaultLookAndFeel::install (interfaceFace);
+
+    // The device link, with this component as its road's shell; the views
+    // reach it through the getInstance() accessors.
+    DeviceContext::Settings settings;
+    settings.productId = ConstVar::getInstance()->deviceProductId;
+    if (wiring.transport != nullptr && wiring.clock != nullptr)
+        device = std::make_unique<DeviceContext> (*wiring.transport, *wiring.clock, this, settings);
+    else
+        device = std::make_unique<DeviceContext> (std::make_unique<JuceMidiTransport>(),
+                                                  std::make_unique<JuceScheduler>(), *this, settings);
+    device->makeLive();
+    watchdog = device->getManager().getScheduler().createTimer ([this] { watchdogFired(); });
+
+    ownFirmwareUpdate = std::make_unique<FirmwareUpdate> (*this, device->getEngine());
+    firmwareUpdate = ownFirmwareUpdate.get();
+    firmwareUpdate->resetUpdateState();
 
     // Chooses the interface language and loads the effect catalogue.
     DataManager::getInstance();
@@ -15,43 +50,401 @@ MainComponent::MainComponent()
     const auto size = startSizeFromSettings();
     setSize (size.width, size.height);
 
-    // The device link on the system's MIDI ports, with this component as its
-    // road's shell; the views reach it through the getInstance() accessors.
-    DeviceContext::Settings settings;
-    settings.productId = ConstVar::getInstance()->deviceProductId;
-    device = std::make_unique<DeviceContext> (std::make_unique<JuceMidiTransport>(), std::make_unique<JuceScheduler>(),
-                                              *this, settings);
-    device->makeLive();
+    connectedView = std::make_unique<ConnectedView> (dialogs);
+    addAndMakeVisible (*connectedView);
+    connectedView->setVisible (false);
+    connectedView->updateCallback = [this] { updateAction(); };
+
+    disconnectedView = std::make_unique<DisconnectedView> (launcher);
+    addAndMakeVisible (*disconnectedView);
+
+    checkUpdate.resultCallback = [] (int) {};
+    checkUpdate.start();
+
+    mainView = std::make_unique<MainView>();
+    addChildComponent (*mainView);
+    launchTips = std::make_unique<DemoVersionTip>();
+    addChildComponent (*launchTips);
+
+    for (auto* screen : std::initializer_list<juce::Component*>{mainView.get(), connectedView.get(),
+                                                                 disconnectedView.get(), launchTips.get()})
+        screen->setBounds (getLocalBounds());
+
+    device->getEngine().addListener (&events);
 }
 
-MainComponent::~MainComponent() = default;
-
-void MainComponent::paint (juce::Graphics& g)
+MainComponent::~MainComponent()
 {
-    g.fillAll (findColour (juce::ResizableWindow::backgroundColourId));
-    g.setColour (juce::Colour (0xffd9b776));
-    g.setFont (scaledf (28.0));
-    g.drawText ("Lumora Deck", getLocalBounds(), juce::Justification::centred);
+    device->getEngine().removeListener (&events);
+    stopWatchdog();
+    // Windows that draw with looks held here, or post here, go first.
+    transferWindow.close();
+    dataRequestWindow.close();
+    progressWindow.close();
+    dialogs.closeAll();
 
+    launchTips = nullptr;
+    mainView = nullptr;
+    connectedView = nullptr;
+    disconnectedView = nullptr;
+    ownFirmwareUpdate = nullptr;
+    watchdog = nullptr;
+    device = nullptr;
+
+    // No component is left to draw with it: uninstall it, then delete it.
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == defaultLookAndFeel.get())
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    defaultLookAndFeel = nullptr;
+}
+
+void MainComponent::paint (juce::Graphics&)
+{
+    for (auto* screen : std::initializer_list<juce::Component*>{mainView.get(), connectedView.get(),
+                                                                 disconnectedView.get(), launchTips.get()})
+        screen->setBounds (getLocalBounds());
     if (titleBarUpdate)
         titleBarUpdate();
 }
 
-void MainComponent::resized() { ConstVar::getInstance()->rate = (float)(getWidth() / (double)ConstVar::designWidth); }
+void MainComponent::resized() {}
 
-void MainComponent::handleCommandMessage (int commandId)
+int MainComponent::deviceMode() const { return device->getRoad().getDeviceMode(); }
+
+//==============================================================================
+// The window half of the connection road.
+void MainComponent::showConnectedScreen()
 {
-    switch (commandId)
-    {
-        case ConnectionRoad::MSG_REQUEST_GLOBAL_SETTINGS:
-            device->getRoad().requestGlobalSettings();
-            break;
-        case ConnectionRoad::MSG_QUERY_DEVICE_READY:
-            device->getRoad().queryDeviceReady();
-            break;
-        default:
-            break;
-    }
+    connectedView->setVisible (true);
+    disconnectedView->setVisible (false);
+    disconnectedView->closeHelpWindow();
+}
+
+void MainComponent::setUpdateButtonHidden (bool hidden) { connectedView->updateButtonHidden (hidden); }
+
+void MainComponent::showReadOutScreens()
+{
+    disconnectedView->setVisible (false);
+    connectedView->setVisible (true);
+    mainView->setVisible (false);
+}
+
+void MainComponent::showDisconnected()
+{
+    connectedView->setVisible (false);
+    disconnectedView->setVisible (true);
+    mainView->closeOpenWindows();
+    mainView->setVisible (false);
+    launchTips->setVisible (false);
+    // Quietly: a unit that went away is no time-out.
+    stopWatchdog();
+    transferWindow.close();
+    dataRequestWindow.close();
+    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    mainView->importedPatches.clear();
+    mainView->patchSettingsAction = 0;
 }
 
 void MainComponent::deviceDisconnected() { device->getRoad().deviceDisconnected(); }
+
+//==============================================================================
+// Progress windows and the watchdog.
+void MainComponent::progressTextChanged (int kind, const juce::String& text)
+{
+    if (auto* window = transferWindow.get())
+    {
+        window->setMessage (text);
+    }
+    else
+    {
+        static const char* const titles[] = {"Loading...", "Reading...", "Exporting..."};
+        const auto title = juce::translate (titles[juce::jlimit (0, 2, kind)]);
+        transferWindow.launch (new GetPresetsThread (*this, title, text, alertLookAndFeel));
+    }
+    restartWatchdog (transferTimeoutMs);
+}
+
+void MainComponent::transferProgress (int current, int total)
+{
+    if (auto* window = transferWindow.get())
+    {
+        window->reportProgress (current, total);
+        if (current != total)
+            restartWatchdog (transferTimeoutMs);
+    }
+}
+
+void MainComponent::transferFinished()
+{
+    if (transferWindow)
+    {
+        stopWatchdog();
+        transferWindow.close();
+    }
+}
+
+void MainComponent::dataRequestStateChanged (bool show, const juce::String& title, const juce::String& message)
+{
+    dataRequestWindow.close();
+    if (!show)
+        return;
+    dataRequestWindow.launch (new GetPresetsThread (*this, title, message, alertLookAndFeel));
+    restartWatchdog (dataRequestTimeoutMs);
+}
+
+void MainComponent::requestGivenUp()
+{
+    stopWatchdog();
+    transferWindow.close();
+    if (!timeoutPending)
+    {
+        timeoutPending = true;
+        postCommandMessage (MSG_TRANSFER_TIMEOUT);
+    }
+}
+
+void MainComponent::restartWatchdog (int ms) { watchdog->startTimer (ms); }
+
+void MainComponent::stopWatchdog()
+{
+    if (watchdog != nullptr)
+        watchdog->stopTimer();
+}
+
+void MainComponent::watchdogFired()
+{
+    // The window posts the time-out as it goes.
+    if (transferWindow)
+    {
+        timeoutPending = true;
+        transferWindow.timeOut();
+    }
+    else if (dataRequestWindow)
+    {
+        timeoutPending = true;
+        dataRequestWindow.timeOut();
+    }
+    else
+    {
+        stopWatchdog();
+    }
+}
+
+void MainComponent::Events::algorithmStateChanged (int category, int code, int value)
+{
+    if (auto* data = DataManager::getInstance())
+        data->setAlgorithmState (category, code, value);
+}
+
+//==============================================================================
+// Command messages.
+void MainComponent::handleCommandMessage (int id)
+{
+    switch (id)
+    {
+        case MSG_CHOOSE_FIRMWARE_FILE: chooseFirmwareFile(); return;
+        case MSG_REQUEST_GLOBAL_SETTINGS:
+            connectedView->updateButton.setVisible (false);
+            device->getRoad().requestGlobalSettings();
+            return;
+        case MSG_QUERY_DEVICE_READY: device->getRoad().queryDeviceReady(); return;
+        case MSG_SHOW_CONNECTED_VIEW: showConnectedView(); return;
+        case MSG_CALL_UPDATE_FIRMWARE_WITH_FILE: startUpdateWithStoredFile(); return;
+        case MSG_CHECK_NEW_FIRMWARE: hasNewFirmware(); return;
+        default: break;
+    }
+
+    if (deviceMode() == 1)
+        handerRequestPresetMsg (id);
+    else
+        handleFirmwareUpdateMessage (id);
+}
+
+void MainComponent::handerRequestPresetMsg (int id)
+{
+    switch (id)
+    {
+        case MSG_PRESETS_LOADED: presetsLoaded(); break;
+        case MSG_UPDATE_ERROR:
+            transferWindow.close();
+            warn ("Request error!");
+            break;
+        case MSG_TRANSFER_TIMEOUT: transferTimedOut(); break;
+        case MSG_DEVICE_NOT_FOUND:
+            transferWindow.close();
+            warn ("Device not found!");
+            break;
+        default: break;
+    }
+}
+
+void MainComponent::presetsLoaded()
+{
+    transferWindow.close();
+    if (!mainView->isVisible())
+    {
+        mainView->setVisible (true);
+        postCommandMessage (MSG_CHECK_NEW_FIRMWARE);
+        if (readAppSetting (AppConstants::softwareVersion) == AppConstants::appVersionCode)
+        {
+            launchTips->setVisible (false);
+        }
+        else
+        {
+            launchTips->setVisible (true);
+            launchTips->toFront (false);
+            writeAppSetting (AppConstants::softwareVersion, AppConstants::appVersionCode);
+        }
+    }
+    connectedView->setVisible (false);
+    disconnectedView->setVisible (false);
+    device->getEngine().post ([&engine = device->getEngine()] { engine.broadcast<&MIDIListener::currentPresetUpdated>(); });
+}
+
+void MainComponent::transferTimedOut()
+{
+    timeoutPending = false;
+    transferWindow.close();
+    device->getEngine().clearPendingTransfers();
+    mainView->importedPatches.clear();
+    warnLater ("Data transferring timeout, please try again. ");
+}
+
+void MainComponent::warn (const juce::String& message) { dialogs.showWarning ("WARNING", message, alertLookAndFeel); }
+
+void MainComponent::warnLater (const juce::String& message)
+{
+    juce::Component::SafePointer<MainComponent> self (this);
+    juce::MessageManager::callAsync ([self, message] {
+        if (self != nullptr)
+            self->warn (message);
+    });
+}
+
+void MainComponent::hasNewFirmware()
+{
+    const int unit = firmwareVersionToInt (device->getPresets().getFirmwareVersion());
+    const int doNotShow = readUpdateSetting (AppConstants::donotShowUpdateTips, "0").getIntValue();
+    const auto latest = VersionsManager::getInstance()->latestFirmwareFor (ConstVar::getInstance()->deviceProductId);
+    if (!latest.has_value() || doNotShow != 0 || unit >= firmwareVersionToInt (*latest))
+        return;
+
+    juce::Component::SafePointer<MainComponent> self (this);
+    dialogs.askQuestion ("Firmware Update",
+                         juce::translate ("New firmware version (") + *latest
+                             + juce::translate (") detected. Download now?"),
+                         "Download Now", alertLookAndFeel,
+                         [self] (int answer) {
+                             // The update's own dialogue comes with the update issue; for
+                             // now the download page opens.
+                             if (answer == 1 && self != nullptr)
+                                 self->launcher.open (SupportLinks::supportPage);
+                         });
+}
+
+void MainComponent::showConnectedView()
+{
+    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    mainView->setVisible (false);
+    connectedView->setVisible (true);
+    disconnectedView->setVisible (false);
+    connectedView->updateButton.setVisible (deviceMode() == 0);
+}
+
+void MainComponent::updateAction()
+{
+    connectedView->updateButton.setVisible (false);
+    const int mode = deviceMode();
+    if (mode == 1)
+        postCommandMessage (MSG_REQUEST_GLOBAL_SETTINGS);
+    else if (mode == 0)
+        device->getRoad().queryDeviceReady();
+    else
+        warn ("Connect error!");
+}
+
+void MainComponent::launchProgressWindow()
+{
+    progressWindow.launch (new ProgressThread (*this, alertLookAndFeel));
+}
+
+void MainComponent::chooseFirmwareFile()
+{
+    connectedView->updateButton.setVisible (false);
+    juce::File start (readAppSetting (AppConstants::FirmwareDir));
+    if (readAppSetting (AppConstants::FirmwareDir).isEmpty() || !start.exists())
+        start = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+
+    juce::Component::SafePointer<MainComponent> self (this);
+    dialogs.chooseFileToOpen (start, "*.bin", [self] (const juce::File& file) {
+        if (self == nullptr)
+            return;
+        auto& me = *self;
+        if (file == juce::File())
+        {
+            if (me.deviceMode() == 0)
+                me.connectedView->updateButton.setVisible (true);
+            return;
+        }
+        if (!me.device->getRoad().isConnected())
+        {
+            me.warn ("No device connection.");
+            return;
+        }
+        if (file.getFullPathName().isEmpty() || !file.existsAsFile())
+        {
+            me.connectedView->updateButton.setVisible (true);
+            me.warn ("Update error!");
+            return;
+        }
+        writeAppSetting (AppConstants::FirmwareDir, file.getFullPathName());
+        me.launchProgressWindow();
+        if (auto* update = me.firmwareUpdate.getComponent())
+        {
+            update->resetUpdateState();
+            update->loadFirmwareFile (file);
+        }
+        me.firmwareUpdateIdle = false;
+    });
+}
+
+void MainComponent::startUpdateWithStoredFile()
+{
+    connectedView->updateButton.setVisible (false);
+    launchProgressWindow();
+    if (firmwareUpdateIdle)
+        if (auto* update = firmwareUpdate.getComponent())
+        {
+            update->resetUpdateState();
+            update->loadFirmwareFile (juce::File (device->getRoad().firmwareFilePath()));
+        }
+    firmwareUpdateIdle = false;
+}
+
+void MainComponent::handleFirmwareUpdateMessage (int id)
+{
+    if (firmwareUpdateIdle)
+        return;
+    // The update's own messages come with the update issue; until then every
+    // outcome ends the update and gives the button back.
+    switch (id)
+    {
+        case ProgressThread::MSG_PROGRESS_FINISHED:
+        case ProgressThread::MSG_PROGRESS_CANCELLED:
+        case FirmwareUpdate::MSG_FIRMWARE_FILE_INVALID:
+        case FirmwareUpdate::MSG_UPDATE_ERROR:
+        case FirmwareUpdate::MSG_DEVICE_NOT_FOUND:
+        case MSG_TRANSFER_TIMEOUT:
+        {
+            firmwareUpdateIdle = true;
+            progressWindow.close();
+            if (deviceMode() == 0)
+                connectedView->updateButton.setVisible (true);
+            if (id == FirmwareUpdate::MSG_DEVICE_NOT_FOUND)
+                warn ("Device not found!");
+            else if (id != ProgressThread::MSG_PROGRESS_FINISHED && id != ProgressThread::MSG_PROGRESS_CANCELLED)
+                warn ("Update error!");
+            break;
+        }
+        default: break;
+    }
+}

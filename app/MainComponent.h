@@ -1,22 +1,59 @@
 #pragma once
 
+#include "app/MainView.h"
 #include "device/DeviceContext.h"
+#include "shell/ConnectionScreens.h"
+#include "shell/DialogService.h"
+#include "shell/GetPresetsThread.h"
+#include "shell/LinkLauncher.h"
+#include "update/CheckUpdate.h"
+#include "update/FirmwareUpdate.h"
+#include "update/ProgressThread.h"
 #include "widgets/DefaultLookAndFeel.h"
+#include "widgets/ZDAlertWindowLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The main window's content. For now it installs the program's look, takes
-// its start size from the saved UI scale and drives the connection road; the
-// connection screens, progress windows and the editor come later.
+// The main window's content: holds the screens, follows the unit through
+// the connection road (whose device half is ConnectionRoad) with progress
+// windows and a watchdog, and handles the shell's command messages.
 class MainComponent : public juce::Component, public ConnectionRoad::Shell
 {
 public:
+    enum Command
+    {
+        MSG_PRESETS_LOADED = ConnectionRoad::MSG_PRESETS_LOADED,
+        MSG_CHOOSE_FIRMWARE_FILE = ConnectionRoad::MSG_CHOOSE_FIRMWARE_FILE,
+        MSG_REQUEST_GLOBAL_SETTINGS = ConnectionRoad::MSG_REQUEST_GLOBAL_SETTINGS,
+        MSG_UPDATE_ERROR = 260,
+        MSG_TRANSFER_TIMEOUT = 261,
+        MSG_DEVICE_NOT_FOUND = 262,
+        MSG_QUERY_DEVICE_READY = ConnectionRoad::MSG_QUERY_DEVICE_READY,
+        MSG_SHOW_CONNECTED_VIEW = ConnectionRoad::MSG_SHOW_CONNECTED_VIEW,
+        MSG_CALL_UPDATE_FIRMWARE_WITH_FILE = ConnectionRoad::MSG_CALL_UPDATE_FIRMWARE_WITH_FILE,
+        MSG_CHECK_NEW_FIRMWARE = 372
+    };
+
+    static constexpr int transferTimeoutMs = 10000;
+    static constexpr int dataRequestTimeoutMs = 300000;
+
+    // What the component is built on. Null members are the program's own:
+    // the system's MIDI ports, JUCE timers, alert windows, the browser.
+    // The development build and window tests put the simulated unit here.
+    struct Wiring
+    {
+        MidiTransport* transport = nullptr;
+        Scheduler* clock = nullptr;
+        DialogService* dialogs = nullptr;
+        LinkLauncher* launcher = nullptr;
+    };
+
     MainComponent();
+    explicit MainComponent (Wiring wiring);
     ~MainComponent() override;
 
     void paint (juce::Graphics&) override;
     void resized() override;
-
     void handleCommandMessage (int commandId) override;
 
     // Clean-up when the unit goes away, and at shutdown.
@@ -25,15 +62,105 @@ public:
     // Set by the main window: keeps the title bar at 30 x the UI scale.
     std::function<void()> titleBarUpdate;
 
+    // The screens and windows, for the development build and tests.
+    DeviceContext& getDevice() noexcept { return *device; }
+    ConnectedView& getConnectedView() noexcept { return *connectedView; }
+    DisconnectedView& getDisconnectedView() noexcept { return *disconnectedView; }
+    MainView& getMainView() noexcept { return *mainView; }
+    DemoVersionTip& getLaunchTips() noexcept { return *launchTips; }
+    GetPresetsThread* getTransferWindow() const noexcept { return transferWindow.get(); }
+    GetPresetsThread* getDataRequestWindow() const noexcept { return dataRequestWindow.get(); }
+    ProgressThread* getProgressWindow() const noexcept { return progressWindow.get(); }
+    bool isWatchdogRunning() const { return watchdog != nullptr && watchdog->isTimerRunning(); }
+    bool isFirmwareUpdateIdle() const noexcept { return firmwareUpdateIdle; }
+
+    // ConnectionRoad::Shell
+    void postCommandMessage (int commandId) override { juce::Component::postCommandMessage (commandId); }
+
 private:
+    // The device link's events that belong to windows.
+    struct Events : MIDIListener
+    {
+        explicit Events (MainComponent& o) : owner (o) {}
+        void progressTextChanged (int kind, juce::String text) override { owner.progressTextChanged (kind, text); }
+        void transferProgress (short current, short total) override { owner.transferProgress (current, total); }
+        void transferFinished() override { owner.transferFinished(); }
+        void bigData_transmission_next() override { owner.stopWatchdog(); }
+        void dataRequestStateChanged (bool show, juce::String title, juce::String message) override
+        {
+            owner.dataRequestStateChanged (show, title, message);
+        }
+        void algorithmStateChanged (int category, int code, int value) override;
+        void requestGivenUp (int command) override { owner.requestGivenUp(); }
+        MainComponent& owner;
+    };
+
+    // ConnectionRoad::Shell
+    void showConnectedScreen() override;
+    void setUpdateButtonHidden (bool hidden) override;
+    void showReadOutScreens() override;
+    void closeTransferWindow() override { transferWindow.close(); }
+    void closeOpenWindows() override { mainView->closeOpenWindows(); }
+    void exportPresetChoose() override { mainView->exportPresetChoose(); }
+    int takePatchSettingsAction() override { return std::exchange (mainView->patchSettingsAction, 0); }
+    void showDisconnected() override;
+
+    void progressTextChanged (int kind, const juce::String& text);
+    void transferProgress (int current, int total);
+    void transferFinished();
+    void dataRequestStateChanged (bool show, const juce::String& title, const juce::String& message);
+    void requestGivenUp();
+
+    void restartWatchdog (int ms);
+    void stopWatchdog();
+    void watchdogFired();
+
+    void handerRequestPresetMsg (int commandId);
+    void presetsLoaded();
+    void transferTimedOut();
+    void hasNewFirmware();
+    void chooseFirmwareFile();
+    void startUpdateWithStoredFile();
+    void showConnectedView();
+    void launchProgressWindow();
+    void handleFirmwareUpdateMessage (int commandId);
+    void updateAction();
+    void warn (const juce::String& message);
+    void warnLater (const juce::String& message);
+    int deviceMode() const;
+
     // Declared first so they outlive every child that draws with them: the
     // program's one interface face, shared by every look, and the default look.
     juce::Typeface::Ptr interfaceFace;
     std::unique_ptr<DefaultLookAndFeel> defaultLookAndFeel;
+    ZDAlertWindowLookAndFeel alertLookAndFeel;
+    CheckUpdate checkUpdate;
+
+    std::unique_ptr<MidiTransport> ownTransport;
+    std::unique_ptr<Scheduler> ownClock;
+    std::unique_ptr<AlertDialogService> ownDialogs;
+    std::unique_ptr<SystemLinkLauncher> ownLauncher;
+    DialogService& dialogs;
+    LinkLauncher& launcher;
+
     // The application's device link; live while the component lives.
     std::unique_ptr<DeviceContext> device;
+    std::unique_ptr<FirmwareUpdate> ownFirmwareUpdate;
+    juce::Component::SafePointer<FirmwareUpdate> firmwareUpdate;
 
-    void postCommandMessage (int commandId) override { juce::Component::postCommandMessage (commandId); }
+    std::unique_ptr<ConnectedView> connectedView;
+    std::unique_ptr<DisconnectedView> disconnectedView;
+    std::unique_ptr<MainView> mainView;
+    std::unique_ptr<DemoVersionTip> launchTips;
+
+    bool firmwareUpdateIdle = true;
+    // A time-out alert is on its way: the same failure gives only one.
+    bool timeoutPending = false;
+
+    ProgressWindowSlot<GetPresetsThread> transferWindow, dataRequestWindow;
+    ProgressWindowSlot<ProgressThread> progressWindow;
+    std::unique_ptr<SchedulerTimer> watchdog;
+    Events events{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

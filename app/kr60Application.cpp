@@ -1,5 +1,6 @@
 #include "app/kr60Application.h"
 
+#include "app/AlsaErrorLog.h"
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
@@ -37,7 +38,9 @@ juce::String kr60Application::windowTitle (const juce::String& name, const juce:
 
 void kr60Application::initialise (const juce::String&)
 {
-    mainWindow = std::make_unique<MainWindow> (windowTitle (getApplicationName(), getApplicationVersion()));
+    AlsaErrorLog::install();
+    mainWindow = std::make_unique<MainWindow> (windowTitle (getApplicationName(), getApplicationVersion()),
+                                               [this] { return createMainComponent(); });
 }
 
 void kr60Application::shutdown()
@@ -58,7 +61,7 @@ void kr60Application::timerCallback()
     mainWindow = nullptr;
 }
 
-kr60Application::MainWindow::MainWindow (const juce::String& title)
+kr60Application::MainWindow::MainWindow (const juce::String& title, std::function<MainComponent*()> makeContent)
     : DocumentWindow (title,
                       juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
                       DocumentWindow::minimiseButton | DocumentWindow::closeButton, true)
@@ -68,7 +71,7 @@ kr60Application::MainWindow::MainWindow (const juce::String& title)
     // the content's design size exactly.
     setTitleBarTextCentred (true);
     setTitleBarHeight (30);
-    mainComponent = new MainComponent();
+    mainComponent = makeContent != nullptr ? makeContent() : new MainComponent();
     setContentOwned (mainComponent, true);
     centreWithSize (getWidth(), getHeight());
     setVisible (true);

@@ -41,7 +41,8 @@ public:
     class MainWindow : public juce::DocumentWindow
     {
     public:
-        explicit MainWindow (const juce::String& title);
+        // Shows the given content, or the program's own when there is none.
+        explicit MainWindow (const juce::String& title, std::function<MainComponent*()> makeContent = nullptr);
         ~MainWindow() override;
         void closeButtonPressed() override;
 
@@ -58,6 +59,13 @@ public:
     };
 
     MainWindow* getMainWindow() const { return mainWindow.get(); }
+
+protected:
+    // The main window's content; the development build gives its own wiring.
+    virtual MainComponent* createMainComponent() { return new MainComponent(); }
+    // Deletes the main window now (a derived application whose members the
+    // window uses calls it from its destructor).
+    void closeMainWindow() { mainWindow = nullptr; }
 
 private:
     void timerCallback() override;

@@ -62,8 +62,8 @@ std::unique_ptr<HostLink> readyLink()
 {
     auto link = std::make_unique<HostLink>();
     link->tick();
-    link->device.getEngine().handshakeState = 1;
-    link->device.getEngine().deviceMode = 1;
+    link->device.getEngine().setHandshakeState (HandshakeState::answered);
+    link->device.getEngine().setDeviceMode (1);
     link->device.getManager().openSendGate();
     return link;
 }
@@ -201,7 +201,7 @@ void BM_ParameterEdit (benchmark::State& state)
         const int module = i % PatchRecord::numModules,
                   parameter = (i / PatchRecord::numModules) % PatchRecord::numParams;
         const float value = (float)(i % 100) * 0.01f;
-        link->device.getPresets().editBuffer.setFloat (PatchRecord::moduleParams.at (module, parameter), value);
+        link->device.getPresets().getEditBuffer().setFloat (PatchRecord::moduleParams.at (module, parameter), value);
         SysEx::Bytes payload;
         SysEx::appendU16 (payload, module);
         SysEx::appendU16 (payload, parameter);

@@ -77,9 +77,9 @@ bool BulkTransfer::handleFrame (std::uint32_t code, const juce::uint8* payload, 
 
 std::uint32_t BulkTransfer::packetCount() const noexcept
 {
-    if (bulkPacketSize == 0)
+    if (packetSize == 0)
         return 0;
-    return (bulkTotalSize + bulkPacketSize - 1) / bulkPacketSize;
+    return (totalSize + packetSize - 1) / packetSize;
 }
 
 void BulkTransfer::handleBegin (const juce::uint8* payload, int size)
@@ -102,15 +102,15 @@ void BulkTransfer::handleBegin (const juce::uint8* payload, int size)
         return fail (Failure::badAnnouncement, true);
 
     const auto total = readNibbles (payload, totalSizeNibbles);
-    const auto packetSize = readNibbles (payload + totalSizeNibbles, packetNumberNibbles);
-    if (packetSize == 0 || total < (std::uint32_t)crcNibbles || total > limit ||
-        (total + packetSize - 1) / packetSize > maxPacketCount)
+    const auto announced = readNibbles (payload + totalSizeNibbles, packetNumberNibbles);
+    if (announced == 0 || total < (std::uint32_t)crcNibbles || total > limit ||
+        (total + announced - 1) / announced > maxPacketCount)
         return fail (Failure::badAnnouncement, true);
 
-    bulkTotalSize = total;
-    bulkPacketSize = (std::uint16_t)packetSize;
-    packetNumber = 0;
-    retryCount = 0;
+    totalSize = total;
+    packetSize = (std::uint16_t)announced;
+    packet = 0;
+    retries = 0;
     restarts = 0;
     staged.clearQuick();
     staged.ensureStorageAllocated ((int)total);
@@ -132,7 +132,7 @@ void BulkTransfer::handleDownloadPacket (const juce::uint8* payload, int size)
         return fail (Failure::shortPacket, true);
 
     const auto number = readNibbles (payload, packetNumberNibbles);
-    if (number < packetNumber)
+    if (number < packet)
         return; // a repeat: the timer keeps asking for the one wanted
 
     const auto count = packetCount();
@@ -141,20 +141,20 @@ void BulkTransfer::handleDownloadPacket (const juce::uint8* payload, int size)
 
     // A higher number than wanted still fills the wanted slot, as the unit
     // resends from the slot the host asks for.
-    const bool last = (std::uint32_t)packetNumber + 1 >= count;
-    const auto carried = last ? bulkTotalSize - (std::uint32_t)packetNumber * bulkPacketSize : bulkPacketSize;
+    const bool last = (std::uint32_t)packet + 1 >= count;
+    const auto carried = last ? totalSize - (std::uint32_t)packet * packetSize : packetSize;
     if ((std::uint32_t) (size - packetNumberNibbles) < carried)
         return fail (Failure::shortPacket, true);
 
     staged.addArray (payload + packetNumberNibbles, (int)carried);
-    retryCount = 0;
-    ++packetNumber;
+    retries = 0;
+    ++packet;
 
     if (!last)
     {
-        requestPacket (packetNumber);
+        requestPacket (packet);
         host.startTimer (TIMER_BULK_DOWNLOAD, timerPeriodMs);
-        host.downloadProgress (packetNumber, (int)count);
+        host.downloadProgress (packet, (int)count);
         return;
     }
     finishDownload();
@@ -200,8 +200,8 @@ void BulkTransfer::finishDownload()
 void BulkTransfer::restartDownload()
 {
     staged.clearQuick();
-    packetNumber = 0;
-    retryCount = 0;
+    packet = 0;
+    retries = 0;
     requestPacket (0);
     host.startTimer (TIMER_BULK_DOWNLOAD, timerPeriodMs);
 }
@@ -220,15 +220,15 @@ void BulkTransfer::handleReady (const juce::uint8* payload, int size)
     host.setTransmissionStateValue (TRANSMISSION_SENDING);
 
     const auto nibbles = readNibbles (payload, packetNumberNibbles);
-    const auto packetSize = (nibbles + 1) / 2;
+    const auto announced = (nibbles + 1) / 2;
     const auto total = (std::uint32_t)host.getBulkBuffer().size();
-    if (packetSize == 0 || (total + packetSize - 1) / packetSize > maxPacketCount)
+    if (announced == 0 || (total + announced - 1) / announced > maxPacketCount)
         return fail (Failure::badAnnouncement, true);
 
-    bulkPacketSize = (std::uint16_t)packetSize;
-    bulkTotalSize = total;
-    packetNumber = 0;
-    retryCount = 0;
+    packetSize = (std::uint16_t)announced;
+    totalSize = total;
+    packet = 0;
+    retries = 0;
     restarts = 0;
     uploading = true;
     sendUploadPacket (0);
@@ -239,9 +239,9 @@ void BulkTransfer::sendUploadPacket (std::uint16_t number)
 {
     // The buffer is the engine's: never read past what it holds now.
     const auto& buffer = host.getBulkBuffer();
-    const auto end = juce::jmin (bulkTotalSize, (std::uint32_t)buffer.size());
-    const auto start = (std::uint32_t)number * bulkPacketSize;
-    const auto count = start < end ? juce::jmin ((std::uint32_t)bulkPacketSize, end - start) : 0u;
+    const auto end = juce::jmin (totalSize, (std::uint32_t)buffer.size());
+    const auto start = (std::uint32_t)number * packetSize;
+    const auto count = start < end ? juce::jmin ((std::uint32_t)packetSize, end - start) : 0u;
     // Only the low 8 bits of the number travel; the first byte is always 0.
     juce::Array<juce::uint8> bytes{0x00, (juce::uint8) (number & 0xFF)};
     if (count > 0)
@@ -257,20 +257,20 @@ void BulkTransfer::handleAcknowledgement (const juce::uint8* payload, int size)
         return fail (Failure::shortPacket, true);
 
     const auto number = readNibbles (payload, packetNumberNibbles);
-    if (number < packetNumber)
+    if (number < packet)
         return; // a repeat
-    if (number > packetNumber)
+    if (number > packet)
         return fail (Failure::badAcknowledgement, true);
 
-    retryCount = 0;
+    retries = 0;
     host.startTimer (TIMER_BULK_UPLOAD, timerPeriodMs);
     const auto count = packetCount();
     if (number + 1 >= count)
         return; // the last packet arrived: the unit ends the upload next
 
-    ++packetNumber;
-    sendUploadPacket (packetNumber);
-    host.uploadProgress (packetNumber + 1, (int)count);
+    ++packet;
+    sendUploadPacket (packet);
+    host.uploadProgress (packet + 1, (int)count);
 }
 
 void BulkTransfer::handleEnd (const juce::uint8* payload, int size)
@@ -290,8 +290,8 @@ void BulkTransfer::handleEnd (const juce::uint8* payload, int size)
             return restartDownload();
         if (uploading)
         {
-            packetNumber = 0;
-            retryCount = 0;
+            packet = 0;
+            retries = 0;
             sendUploadPacket (0);
             host.startTimer (TIMER_BULK_UPLOAD, timerPeriodMs);
         }
@@ -331,8 +331,8 @@ void BulkTransfer::clearTransfer()
     downloading = false;
     uploading = false;
     staged.clear();
-    retryCount = 0;
-    packetNumber = 0;
+    retries = 0;
+    packet = 0;
     restarts = 0;
 }
 
@@ -347,17 +347,17 @@ bool BulkTransfer::timerExpired (int timerId)
         host.stopTimer (timerId);
         return true;
     }
-    if (retryCount >= retryLimit)
+    if (retries >= retryLimit)
     {
         fail (timerId == TIMER_BULK_DOWNLOAD ? Failure::noPacket : Failure::noAcknowledgement, true);
         return true;
     }
-    ++retryCount;
+    ++retries;
     // A download asks again for the packet it wants. An upload packet is not
     // repeated: how the unit takes a repeated packet is unknown, so a lost
     // acknowledgement only runs the count down to the give-up.
     if (timerId == TIMER_BULK_DOWNLOAD)
-        requestPacket (packetNumber);
+        requestPacket (packet);
     host.startTimer (timerId, timerPeriodMs);
     return true;
 }

@@ -95,13 +95,13 @@ public:
     static std::uint32_t maxDownloadNibbles (int type) noexcept;
 
     // Download: stream nibbles including the CRC; upload: bytes to send.
-    std::uint32_t bulkTotalSize = 0;
+    std::uint32_t bulkTotalSize() const noexcept { return totalSize; }
     // Download: nibbles per packet; upload: data bytes per packet.
-    std::uint16_t bulkPacketSize = 0;
+    std::uint16_t bulkPacketSize() const noexcept { return packetSize; }
     // Download: the packet wanted next; upload: the packet last sent.
-    std::uint16_t packetNumber = 0;
+    std::uint16_t packetNumber() const noexcept { return packet; }
     // Timer expiries since the last accepted packet or acknowledgement.
-    int retryCount = 0;
+    int retryCount() const noexcept { return retries; }
 
     bool isDownloading() const noexcept { return downloading; }
     bool isUploading() const noexcept { return uploading; }
@@ -126,6 +126,10 @@ private:
     std::uint32_t packetCount() const noexcept;
 
     Host& host;
+    std::uint32_t totalSize = 0;
+    std::uint16_t packetSize = 0;
+    std::uint16_t packet = 0;
+    int retries = 0;
     juce::Array<juce::uint8> staged;
     bool downloading = false;
     bool uploading = false;

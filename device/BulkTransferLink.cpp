@@ -11,31 +11,33 @@ BulkTransferLink::BulkTransferLink (MIDIMSGProcess& e, int product, const Transf
                                   transfer.handleFrame (f.command(), f.bytes + SysEx::payloadOffset, f.payloadSize());
                               });
     engine.setBulkTransferHooks ([this] (int timerId) { transfer.timerExpired (timerId); },
-                                 [this] { transfer.abandon(); });
-    engine.addListener (this);
+                                 [this] { transfer.abandon(); }, [this] { connectionClosed(); });
 }
 
 BulkTransferLink::~BulkTransferLink()
 {
-    engine.removeListener (this);
-    engine.setBulkTransferHooks (nullptr, nullptr);
+    engine.setBulkTransferHooks (nullptr, nullptr, nullptr);
     for (auto code : {CMD_BULK_BEGIN, CMD_BULK_READY, CMD_BULK_PACKET_UNIT, CMD_BULK_END})
         engine.removeCommandHandler (code);
     engine.stopTimer (MIDIMSGProcess::TIMER_BULK_DOWNLOAD);
     engine.stopTimer (MIDIMSGProcess::TIMER_BULK_UPLOAD);
 }
 
-void BulkTransferLink::deviceDisconnected() { transfer.connectionClosed(); }
-
-void BulkTransferLink::takeUploadBytes (const juce::MemoryBlock& bytes)
+void BulkTransferLink::connectionClosed()
 {
-    engine.bulkBuffer.clearQuick();
-    engine.bulkBuffer.addArray (static_cast<const juce::uint8*> (bytes.getData()), (int)bytes.getSize());
+    transfer.connectionClosed();
+    uploadBytes.clear();
+}
+
+void BulkTransferLink::setUploadBytes (const juce::MemoryBlock& bytes)
+{
+    uploadBytes.clearQuick();
+    uploadBytes.addArray (static_cast<const juce::uint8*> (bytes.getData()), (int)bytes.getSize());
 }
 
 void BulkTransferLink::startPatchUpload (const juce::MemoryBlock& stream, int targetPatch)
 {
-    takeUploadBytes (stream);
+    setUploadBytes (stream);
     engine.setTransmissionState (TRANSMISSION_SENDING, TRANSMISSION_PATCH_DATA, true);
     SysEx::Bytes target;
     SysEx::appendU16 (target, targetPatch);
@@ -45,7 +47,7 @@ void BulkTransferLink::startPatchUpload (const juce::MemoryBlock& stream, int ta
 
 void BulkTransferLink::startIrUpload (const juce::MemoryBlock& data)
 {
-    takeUploadBytes (data);
+    setUploadBytes (data);
     engine.setDeviceScreenLocked (1, true);
     engine.setTransmissionState (TRANSMISSION_SENDING, TRANSMISSION_IR_DATA, true);
     announceUpload (CMD_IR_DATA, data);
@@ -78,12 +80,12 @@ void BulkTransferLink::sendSysEx (std::uint32_t code, juce::Array<juce::uint8>& 
 
 void BulkTransferLink::startTimer (int timerId, int periodMs) { engine.startTimer (timerId, periodMs); }
 void BulkTransferLink::stopTimer (int timerId) { engine.stopTimer (timerId); }
-TRANSMISSION_STATE BulkTransferLink::getTransmissionState() const { return engine.transmissionState; }
+TRANSMISSION_STATE BulkTransferLink::getTransmissionState() const { return engine.transmissionState(); }
 
-void BulkTransferLink::setTransmissionStateValue (TRANSMISSION_STATE state) { engine.transmissionState = state; }
+void BulkTransferLink::setTransmissionStateValue (TRANSMISSION_STATE state) { engine.setTransmissionStateValue (state); }
 
-TRANSMISSION_TYPE BulkTransferLink::getTransmissionType() const { return engine.transmissionType; }
-const juce::Array<juce::uint8>& BulkTransferLink::getBulkBuffer() const { return engine.bulkBuffer; }
+TRANSMISSION_TYPE BulkTransferLink::getTransmissionType() const { return engine.transmissionType(); }
+const juce::Array<juce::uint8>& BulkTransferLink::getBulkBuffer() const { return uploadBytes; }
 
 void BulkTransferLink::requestAnswered() { engine.stopTimer (MIDIMSGProcess::TIMER_REQUEST_RESEND); }
 
@@ -99,20 +101,20 @@ void BulkTransferLink::replayRecord (std::uint32_t code, const juce::uint8* payl
 void BulkTransferLink::downloadProgress (int packetsReceived, int packetCount)
 {
     TransferJobs::Progress shown;
-    if (jobs.downloadProgress (engine.transmissionType, packetsReceived, packetCount, shown))
+    if (jobs.downloadProgress (engine.transmissionType(), packetsReceived, packetCount, shown))
         reportProgress (shown.current, shown.total);
 }
 
 void BulkTransferLink::uploadProgress (int packetsSent, int packetCount)
 {
     TransferJobs::Progress shown;
-    if (jobs.uploadProgress (engine.transmissionType, packetsSent, packetCount, shown))
+    if (jobs.uploadProgress (engine.transmissionType(), packetsSent, packetCount, shown))
         reportProgress (shown.current, shown.total);
 }
 
 void BulkTransferLink::reportProgress (int current, int total)
 {
-    engine.callListeners ([current, total] (MIDIListener& l) { l.transferProgress ((short)current, (short)total); });
+    engine.raise<&MIDIListener::transferProgress> ((short)current, (short)total);
 }
 
 void BulkTransferLink::transferCompleted (TRANSMISSION_STATE oldState)
@@ -120,22 +122,24 @@ void BulkTransferLink::transferCompleted (TRANSMISSION_STATE oldState)
     // The job that started the transfer decides: its next item, or the end.
     if (jobs.hasNextItem())
     {
-        engine.postToListeners ([] (MIDIListener& l) { l.bigData_transmission_next(); });
+        engine.raise<&MIDIListener::bigData_transmission_next> ();
         return;
     }
 
-    // The type is read when the call runs, as the listeners may change it.
-    auto& e = engine;
+    // The type is read when the call runs, as what runs before may change it.
     engine.post (
-        [&e, oldState]
+        [this, oldState]
         {
-            const auto type = e.transmissionType;
-            e.callListeners ([type, oldState] (MIDIListener& l) { l.bigData_transmission_complete (type, oldState); });
+            const auto type = engine.transmissionType();
+            if (completionStep)
+                completionStep (type, oldState);
+            else
+                engine.raise<&MIDIListener::bigData_transmission_complete> (type, oldState);
         });
 }
 
 void BulkTransferLink::transmissionFailed (BulkTransfer::Failure)
 {
     // One give-up report, as for any request the engine stops repeating.
-    engine.postToListeners ([] (MIDIListener& l) { l.requestGivenUp ((int)CMD_BULK_PACKET_HOST); });
+    engine.post ([=] { engine.raise<&MIDIListener::requestGivenUp> ((int)CMD_BULK_PACKET_HOST); });
 }

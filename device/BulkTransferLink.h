@@ -9,7 +9,7 @@
 // through the manager, replays a downloaded stream through the engine's
 // dispatcher and tells the engine's listeners. A disconnection, the start of
 // another transfer or the clearing of the pending ones drops the running one.
-class BulkTransferLink : private BulkTransfer::Host, private MIDIListener
+class BulkTransferLink : private BulkTransfer::Host
 {
 public:
     // productId: the unit's product; only the one this program serves gets
@@ -24,7 +24,7 @@ public:
     BulkTransfer transfer{*this};
 
     // Starts the upload of one patch's record stream (records, then CRC)
-    // into targetPatch: the stream becomes the engine's buffer, the state is
+    // into targetPatch: the stream becomes the upload bytes, the state is
     // sending patch data, CMD_UPLOAD_TARGET_PATCH names the patch and the
     // CMD_PATCH_DATA announcement (its nibble count) is registered, so a lost
     // CMD_BULK_READY is asked for again. The caller marks the patch unloaded.
@@ -33,15 +33,28 @@ public:
     // CMD_IR_DATA announced and registered like a patch upload.
     void startIrUpload (const juce::MemoryBlock& data);
 
+    // The bytes an upload sends, until the next upload or disconnection.
+    // Set by the two starts; replacing them mid-upload is safe (packets
+    // never read past what they hold now).
+    void setUploadBytes (const juce::MemoryBlock& bytes);
+    const SysEx::Bytes& getUploadBytes() const noexcept { return uploadBytes; }
+
+    // Runs, later on the message thread, when a transfer has ended and no job
+    // goes on: the device link's ordered end of a transfer. Unset, the end is
+    // told to the listeners as bigData_transmission_complete.
+    void setCompletionStep (std::function<void (TRANSMISSION_TYPE, TRANSMISSION_STATE)> step)
+    {
+        completionStep = std::move (step);
+    }
+
     // The frame a replayed record becomes: FORMAT_NIBBLE, the record's code,
     // its payload as nibbles.
     static juce::MidiMessage replayFrame (std::uint32_t code, const juce::uint8* payload, int payloadSize);
 
 private:
-    // Makes the bytes the engine's buffer.
-    void takeUploadBytes (const juce::MemoryBlock& bytes);
     void announceUpload (CommandCode announcement, const juce::MemoryBlock& bytes);
-    void deviceDisconnected() override;
+    // The ports closed: the running transfer and the upload bytes go.
+    void connectionClosed();
 
     void sendRawSysEx (std::uint32_t code, const juce::Array<juce::uint8>& bytes) override;
     void sendSysEx (std::uint32_t code, juce::Array<juce::uint8>& bytes) override;
@@ -62,6 +75,8 @@ private:
     MIDIMSGProcess& engine;
     const int productId;
     const TransferJobs& jobs;
+    SysEx::Bytes uploadBytes;
+    std::function<void (TRANSMISSION_TYPE, TRANSMISSION_STATE)> completionStep;
 
     JUCE_DECLARE_NON_COPYABLE (BulkTransferLink)
 };

@@ -4,12 +4,17 @@ ConnectionRoad::ConnectionRoad (MIDIMSGProcess& e, DeviceDataLink& l, Shell& s)
     : engine (e), link (l), stores (l.stores), shell (s)
 {
     engine.addListener (this);
+    link.setRoadTransferStep ([this] (TRANSMISSION_TYPE type, TRANSMISSION_STATE state) { transferEnded (type, state); });
     // The first patch download of a run only brings the current patch up to
     // date; its stored record stays unloaded.
     link.requests.markNextDownloadQuiet();
 }
 
-ConnectionRoad::~ConnectionRoad() { engine.removeListener (this); }
+ConnectionRoad::~ConnectionRoad()
+{
+    link.setRoadTransferStep (nullptr);
+    engine.removeListener (this);
+}
 
 //==============================================================================
 void ConnectionRoad::deviceConnected()
@@ -32,10 +37,9 @@ void ConnectionRoad::deviceStateChanged (int mode)
     else if (mode == 0)
     {
         shell.setUpdateButtonHidden (false);
-        const auto& presets = stores.presets;
-        if (presets.firmwareUpdateRequested)
-            shell.postCommandMessage (presets.firmwareFilePath.isNotEmpty() ? MSG_CALL_UPDATE_FIRMWARE_WITH_FILE
-                                                                            : MSG_QUERY_DEVICE_READY);
+        if (firmwareRequested)
+            shell.postCommandMessage (firmwarePath.isNotEmpty() ? MSG_CALL_UPDATE_FIRMWARE_WITH_FILE
+                                                                : MSG_QUERY_DEVICE_READY);
         else
             shell.postCommandMessage (MSG_SHOW_CONNECTED_VIEW);
     }
@@ -50,8 +54,8 @@ void ConnectionRoad::deviceReady (bool ready)
         return;
     if (deviceMode != 1)
     {
-        shell.postCommandMessage (stores.presets.firmwareFilePath.isEmpty() ? MSG_CHOOSE_FIRMWARE_FILE
-                                                                            : MSG_CALL_UPDATE_FIRMWARE_WITH_FILE);
+        shell.postCommandMessage (firmwarePath.isEmpty() ? MSG_CHOOSE_FIRMWARE_FILE
+                                                         : MSG_CALL_UPDATE_FIRMWARE_WITH_FILE);
         return;
     }
     shell.showReadOutScreens();
@@ -68,7 +72,7 @@ void ConnectionRoad::requestGlobalSettings()
 }
 
 //==============================================================================
-void ConnectionRoad::bigData_transmission_complete (TRANSMISSION_TYPE type, TRANSMISSION_STATE state)
+void ConnectionRoad::transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE state)
 {
     if (link.jobs.uploadBatchActive())
     {
@@ -81,13 +85,13 @@ void ConnectionRoad::bigData_transmission_complete (TRANSMISSION_TYPE type, TRAN
     }
     if (link.jobs.fetch().active())
     {
-        // Once every listener has heard the end: the patch store's own
-        // listener tells a single download from an export's by this flag.
+        // Once the patch requests and every listener have had the end: the
+        // patch requests tell a single download from an export's by this flag.
         engine.post (
-            [this, alive = std::weak_ptr<bool> (alive)]
+            [road = juce::WeakReference<ConnectionRoad> (this)]
             {
-                if (alive.lock() != nullptr && link.jobs.fetch().active())
-                    exportReadEnded();
+                if (road != nullptr && road->link.jobs.fetch().active())
+                    road->exportReadEnded();
             });
         return;
     }
@@ -96,17 +100,17 @@ void ConnectionRoad::bigData_transmission_complete (TRANSMISSION_TYPE type, TRAN
     {
     case TRANSMISSION_PATCH_DATA:
         // PatchRequests marks the record the download filled and refreshes
-        // the edit buffer and its edit state (it hears this after the road).
+        // the edit buffer and its edit state (its step follows this one).
         shell.closeTransferWindow();
         shell.postCommandMessage (MSG_PRESETS_LOADED);
-        engine.transmissionState = TRANSMISSION_IDLE;
+        engine.setTransmissionStateValue (TRANSMISSION_IDLE);
         break;
 
     case TRANSMISSION_GLOBAL_SETTINGS:
     {
         // A number the unit reports outside 0..299 leaves the current patch.
         auto& presets = stores.presets;
-        presets.setCurrentPatch (stores.globals.globalRecord.get (GlobalRecord::currentPatch));
+        presets.setCurrentPatch (stores.globals.getGlobalRecord().get (GlobalRecord::currentPatch));
         link.requests.requestPatchDownload (presets.getCurrentPatch());
         break;
     }
@@ -193,5 +197,5 @@ void ConnectionRoad::deviceDisconnected()
 
 void ConnectionRoad::tellPresetEdited (bool edited)
 {
-    engine.callListeners ([edited] (MIDIListener& l) { l.presetEdited (edited); });
+    engine.raise<&MIDIListener::presetEdited> (edited);
 }

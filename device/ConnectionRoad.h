@@ -59,6 +59,16 @@ public:
     // MSG_QUERY_DEVICE_READY.
     void queryDeviceReady();
 
+    // The update window asked for a firmware update, with the file chosen
+    // (empty: none yet); read when the unit answers in update mode.
+    void requestFirmwareUpdate (const juce::String& filePath)
+    {
+        firmwareRequested = true;
+        firmwarePath = filePath;
+    }
+    bool firmwareUpdateRequested() const noexcept { return firmwareRequested; }
+    const juce::String& firmwareFilePath() const noexcept { return firmwarePath; }
+
     bool isConnected() const noexcept { return connected; }
     // -1 disconnected, 0 firmware-update mode, 1 normal mode.
     int getDeviceMode() const noexcept { return deviceMode; }
@@ -69,7 +79,9 @@ public:
     void deviceStateChanged (int mode) override;
     void deviceReady (bool ready) override;
     void globalSettingsRequested() override;
-    void bigData_transmission_complete (TRANSMISSION_TYPE type, TRANSMISSION_STATE state) override;
+    // The end of a transfer no job goes on with; the data link runs it first,
+    // before the patch requests' step and the listeners.
+    void transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE state);
     void currentPresetNumberChanged (short index) override;
 
 private:
@@ -85,8 +97,9 @@ private:
     bool connected = false;
     int deviceMode = -1;
     bool disconnecting = false;
-    // Posted calls hold it weakly, so none reaches a road that is gone.
-    std::shared_ptr<bool> alive = std::make_shared<bool> (true);
-
+    bool firmwareRequested = false;
+    juce::String firmwarePath;
+    // Posted calls hold the road weakly, so none reaches a road that is gone.
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ConnectionRoad)
     JUCE_DECLARE_NON_COPYABLE (ConnectionRoad)
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-MIDIMSGProcess::MIDIMSGProcess (MIDIManager& m) : manager (m), self (std::make_shared<MIDIMSGProcess*> (this))
+MIDIMSGProcess::MIDIMSGProcess (MIDIManager& m) : manager (m)
 {
     for (int id : {TIMER_BULK_DOWNLOAD, TIMER_HANDSHAKE, TIMER_REQUEST_RESEND, TIMER_BULK_UPLOAD})
         timers[id] = manager.getScheduler().createTimer ([this, id] { timerCallback (id); });
@@ -12,14 +12,14 @@ MIDIMSGProcess::MIDIMSGProcess (MIDIManager& m) : manager (m), self (std::make_s
     setCommandHandler ({CMD_QUERY_READY}, HandlerGate::always,
                        [this] (const ReceivedFrame& f) { handleReadyAnswer (f); });
 
-    manager.transmissionStateSource = [this] { return transmissionState; };
+    manager.setTransmissionStateSource ([this] { return txState; });
     manager.addMessageListener (this);
 }
 
 MIDIMSGProcess::~MIDIMSGProcess()
 {
     manager.removeMessageListener (this);
-    manager.transmissionStateSource = nullptr;
+    manager.setTransmissionStateSource (nullptr);
     timers.clear();
 }
 
@@ -33,7 +33,7 @@ void MIDIMSGProcess::messageReceived (const juce::MidiMessage& message)
 
     if (size > 2 && data[1] == 0x7E && data[2] == 0x5A)
     {
-        callListeners ([&message] (MIDIListener& l) { l.firmwareMessageReceived (message); });
+        raise<&MIDIListener::firmwareMessageReceived> (message);
         return;
     }
 
@@ -50,7 +50,7 @@ void MIDIMSGProcess::sysExSendDeal (const juce::MidiMessage& message)
         return;
 
     const auto command = SysEx::commandOf (data, n);
-    if (deviceLocked && command != CMD_FACTORY_RESET)
+    if (unitLock == LockState::locked && command != CMD_FACTORY_RESET)
         return;
 
     // Bytes n - 3 and n - 2 are the checksum nibbles; the payload ends before them.
@@ -72,7 +72,7 @@ void MIDIMSGProcess::sysExSendDeal (const juce::MidiMessage& message)
     const auto found = handlers.find (command);
     if (found == handlers.end())
         return;
-    if (found->second.gate == HandlerGate::afterHandshake && handshakeState != 1)
+    if (found->second.gate == HandlerGate::afterHandshake && handshake != HandshakeState::answered)
         return;
 
     // A copy: the handler may replace itself.
@@ -80,24 +80,25 @@ void MIDIMSGProcess::sysExSendDeal (const juce::MidiMessage& message)
     handler ({message, view});
 }
 
-void MIDIMSGProcess::connectionEvent (int code)
+void MIDIMSGProcess::connectionEvent (ConnectionEvent event)
 {
-    switch (code)
+    switch (event)
     {
-    case 0:
+    case ConnectionEvent::portsOpened:
         sendNow (Request::raw (CMD_HANDSHAKE));
         startTimer (TIMER_HANDSHAKE, resendIntervalMs);
         break;
-    case 1:
-        callListeners ([] (MIDIListener& l) { l.deviceDisconnected(); });
-        transmissionState = TRANSMISSION_IDLE;
-        transmissionType = TRANSMISSION_NONE;
-        bulkBuffer.clear();
-        handshakeState = 2;
+    case ConnectionEvent::portsClosed:
+        raise<&MIDIListener::deviceDisconnected> ();
+        if (bulkConnectionClosed)
+            bulkConnectionClosed();
+        txState = TRANSMISSION_IDLE;
+        txType = TRANSMISSION_NONE;
+        handshake = HandshakeState::waiting;
         stopTimer (TIMER_HANDSHAKE);
         break;
-    case 2:
-        callListeners ([] (MIDIListener& l) { l.connectionClosing(); });
+    case ConnectionEvent::closing:
+        raise<&MIDIListener::connectionClosing> ();
         stopTimer (TIMER_HANDSHAKE);
         break;
     default:
@@ -108,17 +109,17 @@ void MIDIMSGProcess::connectionEvent (int code)
 void MIDIMSGProcess::handleHandshakeAnswer (const ReceivedFrame& received)
 {
     stopTimer (TIMER_HANDSHAKE);
-    const int mode = received.frame.u16At (0);
-    deviceMode = mode;
-    if (mode == 1 || mode == 0)
-        callListeners ([mode] (MIDIListener& l) { l.deviceStateChanged (mode); });
-    handshakeState = 1;
+    const int answered = received.frame.u16At (0);
+    mode = answered;
+    if (answered == 1 || answered == 0)
+        raise<&MIDIListener::deviceStateChanged> (answered);
+    handshake = HandshakeState::answered;
 }
 
 void MIDIMSGProcess::handleReadyAnswer (const ReceivedFrame&)
 {
-    if (deviceMode == 1 || deviceMode == 0)
-        postToListeners ([] (MIDIListener& l) { l.deviceReady (true); });
+    if (mode == 1 || mode == 0)
+        raise<&MIDIListener::deviceReady> (true);
 }
 
 void MIDIMSGProcess::setCommandHandler (std::initializer_list<CommandCode> commands, HandlerGate gate,
@@ -131,50 +132,12 @@ void MIDIMSGProcess::setCommandHandler (std::initializer_list<CommandCode> comma
 void MIDIMSGProcess::removeCommandHandler (CommandCode command) { handlers.erase (command); }
 
 //==============================================================================
-void MIDIMSGProcess::addListener (MIDIListener* listener)
-{
-    for (const auto& entry : listeners)
-        if (entry.listener == listener)
-            return;
-    listeners.push_back ({listener, nextListenerSerial++});
-}
-
-void MIDIMSGProcess::removeListener (MIDIListener* listener)
-{
-    listeners.erase (std::remove_if (listeners.begin(), listeners.end(),
-                                     [listener] (const ListenerEntry& e) { return e.listener == listener; }),
-                     listeners.end());
-}
-
-bool MIDIMSGProcess::isRegistered (const ListenerEntry& entry) const
-{
-    for (const auto& e : listeners)
-        if (e.serial == entry.serial)
-            return true;
-    return false;
-}
-
-void MIDIMSGProcess::callListeners (const std::function<void (MIDIListener&)>& call)
-{
-    // Walk a snapshot, and skip entries that left meanwhile: the serial tells
-    // a listener apart from a new one at a reused address.
-    const auto snapshot = listeners;
-    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it)
-        if (isRegistered (*it))
-            call (*it->listener);
-}
-
-void MIDIMSGProcess::postToListeners (std::function<void (MIDIListener&)> call)
-{
-    post ([this, call = std::move (call)] { callListeners (call); });
-}
-
 void MIDIMSGProcess::post (std::function<void()> call)
 {
     manager.getScheduler().post (
-        [weak = std::weak_ptr<MIDIMSGProcess*> (self), call = std::move (call)]
+        [weak = juce::WeakReference<MIDIMSGProcess> (this), call = std::move (call)]
         {
-            if (weak.lock() != nullptr)
+            if (weak != nullptr)
                 call();
         });
 }
@@ -228,10 +191,10 @@ void MIDIMSGProcess::timerCallback (int timerId)
     case TIMER_REQUEST_RESEND:
         if (requestRetryCount >= requestRetryLimit)
         {
-            const auto command = lastRequestCommand;
-            transmissionState = TRANSMISSION_IDLE;
+            const auto command = lastRequest.command;
+            txState = TRANSMISSION_IDLE;
             stopTimer (timerId);
-            callListeners ([command] (MIDIListener& l) { l.requestGivenUp ((int)command); });
+            raise<&MIDIListener::requestGivenUp> ((int)command);
             return;
         }
         sendLastRequest();
@@ -264,17 +227,12 @@ void MIDIMSGProcess::sendNow (const Request& request)
 
 void MIDIMSGProcess::sendLastRequest()
 {
-    auto request = Request::raw (lastRequestCommand, lastRequestPayload);
-    request.format = lastRequestFormat;
-    request.waitsForGate = lastRequestFormat == SysEx::FORMAT_NIBBLE;
-    sendNow (request);
+    sendNow (lastRequest);
 }
 
 void MIDIMSGProcess::registerLastRequest (const Request& request)
 {
-    lastRequestCommand = request.command;
-    lastRequestPayload = request.payload;
-    lastRequestFormat = request.format;
+    lastRequest = request;
     startTimer (TIMER_REQUEST_RESEND, resendIntervalMs);
 }
 
@@ -328,19 +286,19 @@ void MIDIMSGProcess::setTransmissionState (TRANSMISSION_STATE state, TRANSMISSIO
 {
     if (dropRunningTransfer)
         dropRunningTransfer();
-    transmissionState = state;
-    transmissionType = type;
+    txState = state;
+    txType = type;
     if (notify)
     {
         const auto text = progressText (state, type);
         if (text.isNotEmpty())
-            postToListeners ([text] (MIDIListener& l) { l.progressTextChanged (0, text); });
+            raise<&MIDIListener::progressTextChanged> (0, text);
     }
-    if (!screenLocked)
+    if (!screenHeld)
     {
         SysEx::Bytes lock{0x00, 0x01};
         send (Request::nibble (CMD_SCREEN_LOCK, lock));
-        screenLocked = true;
+        screenHeld = true;
     }
 }
 
@@ -348,19 +306,19 @@ void MIDIMSGProcess::setDeviceScreenLocked (int locked, bool remember)
 {
     if (locked == 1)
     {
-        if (screenLocked)
+        if (screenHeld)
             return;
         SysEx::Bytes lock{0x00, 0x01};
         send (Request::nibble (CMD_SCREEN_LOCK, lock));
         if (remember)
-            screenLocked = true;
+            screenHeld = true;
     }
     else if (locked == 0)
     {
         SysEx::Bytes unlock{0x00, 0x00};
         send (Request::nibble (CMD_SCREEN_LOCK, unlock));
         if (remember)
-            screenLocked = false;
+            screenHeld = false;
     }
 }
 
@@ -368,23 +326,25 @@ void MIDIMSGProcess::clearPendingTransfers()
 {
     if (dropRunningTransfer)
         dropRunningTransfer();
-    screenLocked = false;
-    transmissionState = TRANSMISSION_IDLE;
+    screenHeld = false;
+    txState = TRANSMISSION_IDLE;
     if (dropPendingWork)
         dropPendingWork();
 }
 
-void MIDIMSGProcess::setBulkTransferHooks (std::function<void (int)> timerExpired, std::function<void()> dropRunning)
+void MIDIMSGProcess::setBulkTransferHooks (std::function<void (int)> timerExpired, std::function<void()> dropRunning,
+                                           std::function<void()> closed)
 {
     bulkTimerExpired = std::move (timerExpired);
     dropRunningTransfer = std::move (dropRunning);
+    bulkConnectionClosed = std::move (closed);
 }
 
 void MIDIMSGProcess::setPendingWorkHook (std::function<void()> hook) { dropPendingWork = std::move (hook); }
 
 void MIDIMSGProcess::handleDeviceDisconnected()
 {
-    manager.fsm.fireEvent (MIDIUSBFsm::EVENT_CLOSE);
+    manager.fsm().fireEvent (MIDIUSBFsm::EVENT_CLOSE);
     clearPendingTransfers();
-    deviceLocked = false;
+    unitLock = LockState::unlocked;
 }

@@ -7,9 +7,9 @@
 #include <map>
 
 // The protocol engine: accepts or drops every message from the unit, hands
-// each accepted frame to the handler registered for its command, keeps the
-// listeners, the transfer state, the resend timers and the batch queues.
-// Everything here runs on the message thread.
+// each accepted frame to the handler registered for its command, sends every
+// request (repeating those that ask for it), keeps the transmission state and
+// delivers the listener events. Everything here runs on the message thread.
 class MIDIMSGProcess : public MIDIMessageListener, public EngineTimers
 {
 public:
@@ -30,7 +30,7 @@ public:
     //==============================================================================
     // Receive path.
     void messageReceived (const juce::MidiMessage& message) override;
-    void connectionEvent (int code) override;
+    void connectionEvent (ConnectionEvent event) override;
     // Frame acceptance (lock filter, checksum) and dispatch by command. Also
     // the entry for frames rebuilt from a bulk download.
     void sysExSendDeal (const juce::MidiMessage& message);
@@ -46,7 +46,7 @@ public:
     };
     using FrameHandler = std::function<void (const ReceivedFrame&)>;
 
-    // afterHandshake: ignored while handshakeState is not 1 (the global and
+    // afterHandshake: ignored until the handshake is answered (the global and
     // patch groups).
     enum class HandlerGate
     {
@@ -62,12 +62,41 @@ public:
     // Listeners, walked from the last registered to the first. A listener
     // added during a walk is not called by it; one removed is not called
     // any more; none is called twice.
-    void addListener (MIDIListener* listener);
-    void removeListener (MIDIListener* listener);
-    int getNumListeners() const noexcept { return (int)listeners.size(); }
-    void callListeners (const std::function<void (MIDIListener&)>& call);
-    // The same walk, posted to run later on the message thread.
-    void postToListeners (std::function<void (MIDIListener&)> call);
+    void addListener (MIDIListener* listener) { listeners.add (listener); }
+    void removeListener (MIDIListener* listener) { listeners.remove (listener); }
+    int getNumListeners() const noexcept { return listeners.size(); }
+
+    // Tells every listener of an event, as the event's row in MIDIListener.h
+    // says: now, or posted with the arguments as they are now.
+    //     engine.raise<&MIDIListener::deviceReady> (true);
+    template <auto event, typename... Args>
+    void raise (Args&&... args)
+    {
+        constexpr auto delivery = EventDelivery<event>::value;
+        static_assert (delivery != Delivery::views, "the views raise this event themselves");
+        if constexpr (delivery == Delivery::immediate)
+        {
+            broadcast<event> (std::forward<Args> (args)...);
+        }
+        else
+        {
+            post (
+                [this, values = std::make_tuple (std::decay_t<Args> (args)...)]
+                {
+                    listeners.call ([&] (MIDIListener& l)
+                                    { std::apply ([&] (const auto&... a) { (l.*event) (a...); }, values); });
+                });
+        }
+    }
+
+    // A view's broadcast: every listener hears the event now, in the same
+    // walk as the engine's own events.
+    template <auto event, typename... Args>
+    void broadcast (Args&&... args)
+    {
+        listeners.call ([&] (MIDIListener& l) { (l.*event) (args...); });
+    }
+
     // Runs `call` later on the message thread, unless the engine is gone.
     void post (std::function<void()> call);
 
@@ -93,13 +122,48 @@ public:
     // TIMER_BULK_UPLOAD in here; without it they stop at their first expiry.
     // dropRunning is called first by setTransmissionState (a new transfer or
     // read starts) and by clearPendingTransfers: the bulk transfer drops,
-    // without a report, the one still running. Null leaves either.
-    void setBulkTransferHooks (std::function<void (int timerId)> timerExpired, std::function<void()> dropRunning);
+    // without a report, the one still running. closed is called when the
+    // ports have closed, after the listeners heard deviceDisconnected. Null
+    // leaves any.
+    void setBulkTransferHooks (std::function<void (int timerId)> timerExpired, std::function<void()> dropRunning,
+                               std::function<void()> closed);
     // The work queued above the engine (the jobs, the IR names re-read) that
     // clearPendingTransfers empties after its own state.
     void setPendingWorkHook (std::function<void()> dropPendingWork);
 
+    //==============================================================================
+    // The transmission state: what the host is receiving or sending.
+    TRANSMISSION_STATE transmissionState() const noexcept { return txState; }
+    TRANSMISSION_TYPE transmissionType() const noexcept { return txType; }
+    // A new transfer or read starts: the running bulk transfer is dropped,
+    // the state and type set, the progress text posted (notify) and the
+    // unit's screen locked unless it is already.
     void setTransmissionState (TRANSMISSION_STATE state, TRANSMISSION_TYPE type, bool notify);
+    // The state as a plain value: nothing dropped, posted or locked.
+    void setTransmissionStateValue (TRANSMISSION_STATE state) noexcept { txState = state; }
+    void setTransmissionStateValue (TRANSMISSION_STATE state, TRANSMISSION_TYPE type) noexcept
+    {
+        txState = state;
+        txType = type;
+    }
+
+    // The connection: whether the unit answered the handshake, in which mode
+    // (-1 none yet, 0 firmware update, 1 normal), and whether it locked
+    // itself (only a factory reset passes then).
+    HandshakeState handshakeState() const noexcept { return handshake; }
+    void setHandshakeState (HandshakeState state) noexcept { handshake = state; }
+    int deviceMode() const noexcept { return mode; }
+    void setDeviceMode (int newMode) noexcept { mode = newMode; }
+    LockState deviceLocked() const noexcept { return unitLock; }
+    void setDeviceLocked (LockState state) noexcept { unitLock = state; }
+    // Whether the host holds the unit's screen locked.
+    bool screenLocked() const noexcept { return screenHeld; }
+
+    // The request registry: the last request registered for resending.
+    CommandCode lastRequestCommand() const noexcept { return lastRequest.command; }
+    const SysEx::Bytes& lastRequestPayload() const noexcept { return lastRequest.payload; }
+    juce::uint8 lastRequestFormat() const noexcept { return lastRequest.format; }
+
     void setDeviceScreenLocked (int locked, bool remember);
     void clearPendingTransfers();
     // The shell's clean-up when the unit goes away: close the ports, drop
@@ -109,33 +173,11 @@ public:
     // The title shown for a transfer; empty when it has none.
     static juce::String progressText (int state, int type);
 
-    //==============================================================================
-    bool deviceLocked = false;
-    bool screenLocked = false;
-    SysEx::Bytes bulkBuffer;
-    int handshakeState = 2;
-    juce::uint32 bulkTotalSize = 0;
-    juce::uint16 bulkPacketSize = 0;
-    int deviceMode = -1;
-    TRANSMISSION_STATE transmissionState = TRANSMISSION_IDLE;
-    TRANSMISSION_TYPE transmissionType = TRANSMISSION_NONE;
-
-    // Consecutive unanswered repeats of the current request.
-    int requestRetryCount = 0;
-    CommandCode lastRequestCommand = 0;
-    SysEx::Bytes lastRequestPayload;
-    juce::uint8 lastRequestFormat = SysEx::FORMAT_RAW;
-
 private:
     struct HandlerEntry
     {
         HandlerGate gate;
         FrameHandler handler;
-    };
-    struct ListenerEntry
-    {
-        MIDIListener* listener;
-        juce::uint64 serial;
     };
 
     void handleHandshakeAnswer (const ReceivedFrame& received);
@@ -144,16 +186,24 @@ private:
     void sendLastRequest();
     void sendNow (const Request& request);
     void registerLastRequest (const Request& request);
-    bool isRegistered (const ListenerEntry& entry) const;
 
     MIDIManager& manager;
     std::function<void (int)> bulkTimerExpired;
-    std::function<void()> dropRunningTransfer, dropPendingWork;
+    std::function<void()> dropRunningTransfer, dropPendingWork, bulkConnectionClosed;
     std::map<int, std::unique_ptr<SchedulerTimer>> timers;
     std::map<CommandCode, HandlerEntry> handlers;
-    std::vector<ListenerEntry> listeners;
-    juce::uint64 nextListenerSerial = 0;
-    std::shared_ptr<MIDIMSGProcess*> self;
+    juce::ListenerList<MIDIListener> listeners;
 
+    TRANSMISSION_STATE txState = TRANSMISSION_IDLE;
+    TRANSMISSION_TYPE txType = TRANSMISSION_NONE;
+    HandshakeState handshake = HandshakeState::waiting;
+    int mode = -1;
+    LockState unitLock = LockState::unlocked;
+    bool screenHeld = false;
+    // Consecutive unanswered repeats of the current request.
+    int requestRetryCount = 0;
+    Request lastRequest;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (MIDIMSGProcess)
     JUCE_DECLARE_NON_COPYABLE (MIDIMSGProcess)
 };

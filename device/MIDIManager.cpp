@@ -1,7 +1,7 @@
 #include "device/MIDIManager.h"
 
 MIDIManager::MIDIManager (MidiTransport& transport, Scheduler& s)
-    : fsm (transport, s), scheduler (s), tick (s.createTimer ([this] { timerCallback(); }))
+    : stateMachine (transport, s), scheduler (s), tick (s.createTimer ([this] { timerCallback(); }))
 {
 }
 
@@ -12,16 +12,16 @@ MIDIManager::~MIDIManager()
 
 void MIDIManager::startTimer (int intervalMs) { tick->startTimer (intervalMs); }
 void MIDIManager::stopTimer() { tick->stopTimer(); }
-void MIDIManager::timerCallback() { fsm.fireEvent (MIDIUSBFsm::EVENT_TICK); }
+void MIDIManager::timerCallback() { stateMachine.fireEvent (MIDIUSBFsm::EVENT_TICK); }
 
 void MIDIManager::addMessageListener (MIDIMessageListener* listener)
 {
-    fsm.messageListeners.addIfNotAlreadyThere (listener);
+    stateMachine.messageListeners.add (listener);
 }
 
 void MIDIManager::removeMessageListener (MIDIMessageListener* listener)
 {
-    fsm.messageListeners.removeFirstMatchingValue (listener);
+    stateMachine.messageListeners.remove (listener);
 }
 
 void MIDIManager::sendSysEx (CommandCode command, SysEx::Bytes& payload)
@@ -46,5 +46,5 @@ void MIDIManager::sendUserMessage (const juce::MidiMessage& message)
 
 void MIDIManager::fireSend (const juce::MidiMessage& message)
 {
-    fsm.fireEvent (MIDIUSBFsm::EVENT_SEND, const_cast<juce::MidiMessage*> (&message));
+    stateMachine.fireEvent (MIDIUSBFsm::EVENT_SEND, const_cast<juce::MidiMessage*> (&message));
 }

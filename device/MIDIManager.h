@@ -36,11 +36,16 @@ public:
     void sendUserMessage (const juce::MidiMessage& message);
 
     // Whether a transfer runs, for the inner checksum; set by the engine.
-    std::function<TRANSMISSION_STATE()> transmissionStateSource;
+    void setTransmissionStateSource (std::function<TRANSMISSION_STATE()> source)
+    {
+        transmissionStateSource = std::move (source);
+    }
 
     Scheduler& getScheduler() noexcept { return scheduler; }
 
-    MIDIUSBFsm fsm;
+    // The connection state machine the tick drives.
+    MIDIUSBFsm& fsm() noexcept { return stateMachine; }
+    const MIDIUSBFsm& fsm() const noexcept { return stateMachine; }
 
     // The send gate of the connection: opened when the unit answers the
     // readiness query, never closed again.
@@ -50,9 +55,11 @@ public:
 private:
     void fireSend (const juce::MidiMessage& message);
 
+    MIDIUSBFsm stateMachine;
     Scheduler& scheduler;
     std::unique_ptr<SchedulerTimer> tick;
     bool sendGateOpen = false;
+    std::function<TRANSMISSION_STATE()> transmissionStateSource;
 
     JUCE_DECLARE_NON_COPYABLE (MIDIManager)
 };

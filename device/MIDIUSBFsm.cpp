@@ -27,8 +27,10 @@ void MIDIPortRecord::closeInputDevice()
 //==============================================================================
 MIDIUSBFsm::MIDIUSBFsm (MidiTransport& t, Scheduler& s)
     : machine (numFsmStates, numFsmEvents, this), ports (std::make_unique<MIDIPortRecord>()), transport (t),
-      scheduler (s), self (std::make_shared<MIDIUSBFsm*> (this))
+      scheduler (s)
 {
+    // After every member is built: the weak-reference master comes last.
+    self = this;
     currentState = FSM_SEARCHING;
     addTransition (FSM_SEARCHING, EVENT_DEVICE_FOUND, FSM_OPENED, actionOpenPorts);
     addTransition (FSM_SEARCHING, EVENT_TICK, FSM_SEARCHING, actionScanPorts);
@@ -66,10 +68,10 @@ void MIDIUSBFsm::handleIncomingMidiMessage (int generation, const juce::String& 
                                             const juce::MidiMessage& message)
 {
     scheduler.post (
-        [weak = std::weak_ptr<MIDIUSBFsm*> (self), generation, sourceIdentifier, copy = message]
+        [weak = self, generation, sourceIdentifier, copy = message]
         {
-            if (auto fsm = weak.lock())
-                (*fsm)->deliverIncoming (generation, sourceIdentifier, copy);
+            if (auto* fsm = weak.get())
+                fsm->deliverIncoming (generation, sourceIdentifier, copy);
         });
 }
 
@@ -86,8 +88,7 @@ void MIDIUSBFsm::deliverIncoming (int generation, const juce::String& sourceIden
 void MIDIUSBFsm::callMessageListeners (const std::function<void (MIDIMessageListener&)>& call)
 {
     // Last to first; a listener may remove entries during its call.
-    for (int i = messageListeners.size() - 1; i >= 0; i = juce::jmin (i - 1, messageListeners.size() - 1))
-        call (*messageListeners.getUnchecked (i));
+    messageListeners.call (call);
 }
 
 void MIDIUSBFsm::closeBothPorts()
@@ -154,7 +155,7 @@ void MIDIUSBFsm::actionOpenPorts (void* owner, void*)
         return;
     }
     p.input->start();
-    fsm.callMessageListeners ([] (MIDIMessageListener& l) { l.connectionEvent (0); });
+    fsm.callMessageListeners ([] (MIDIMessageListener& l) { l.connectionEvent (ConnectionEvent::portsOpened); });
 }
 
 void MIDIUSBFsm::actionCheckPresence (void* owner, void*)
@@ -173,7 +174,7 @@ void MIDIUSBFsm::actionClosePorts (void* owner, void*)
     auto& fsm = *static_cast<MIDIUSBFsm*> (owner);
     fsm.backoffTicks = 0;
     fsm.closeBothPorts();
-    fsm.callMessageListeners ([] (MIDIMessageListener& l) { l.connectionEvent (1); });
+    fsm.callMessageListeners ([] (MIDIMessageListener& l) { l.connectionEvent (ConnectionEvent::portsClosed); });
 }
 
 void MIDIUSBFsm::actionDeliver (void* owner, void* data)
@@ -195,7 +196,7 @@ void MIDIUSBFsm::actionSend (void* owner, void* data)
 
 void MIDIUSBFsm::actionCloseRequested (void* owner, void*)
 {
-    static_cast<MIDIUSBFsm*> (owner)->callMessageListeners ([] (MIDIMessageListener& l) { l.connectionEvent (2); });
+    static_cast<MIDIUSBFsm*> (owner)->callMessageListeners ([] (MIDIMessageListener& l) { l.connectionEvent (ConnectionEvent::closing); });
 }
 
 void MIDIUSBFsm::actionBackoff (void* owner, void*)

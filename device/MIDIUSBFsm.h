@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/MidiTransport.h"
+#include "device/Transmission.h"
 #include "device/Scheduler.h"
 #include "device/machine.h"
 
@@ -12,7 +13,7 @@ public:
     virtual ~MIDIMessageListener() = default;
     virtual void messageReceived (const juce::MidiMessage& message) = 0;
     // 0 ports opened, 1 ports closed, 2 close requested while busy.
-    virtual void connectionEvent (int code) = 0;
+    virtual void connectionEvent (ConnectionEvent event) = 0;
 };
 
 // The unit's two ports as found by the last scan, and the opened ports.
@@ -73,7 +74,7 @@ public:
     void handleIncomingMidiMessage (int inputGeneration, const juce::String& sourceIdentifier,
                                     const juce::MidiMessage& message);
 
-    juce::Array<MIDIMessageListener*> messageListeners;
+    juce::ListenerList<MIDIMessageListener> messageListeners;
     std::unique_ptr<MIDIPortRecord> ports;
     int backoffTicks = 0;
 
@@ -96,8 +97,10 @@ private:
     Scheduler& scheduler;
     // Messages still queued for a closed input are recognised by this number.
     int inputGeneration = 0;
-    // Posted deliveries hold it weakly, so none reaches a deleted machine.
-    std::shared_ptr<MIDIUSBFsm*> self;
+    // Posted deliveries hold the machine weakly, so none reaches a deleted
+    // one. Made here, on the owning thread, so input threads only copy it.
+    juce::WeakReference<MIDIUSBFsm> self;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (MIDIUSBFsm)
     JUCE_DECLARE_NON_COPYABLE (MIDIUSBFsm)
 };

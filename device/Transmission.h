@@ -33,3 +33,25 @@ struct EngineTimers
         TIMER_BULK_UPLOAD = 5
     };
 };
+
+// Whether the unit has answered the handshake of this connection.
+enum class HandshakeState
+{
+    answered = 1,
+    waiting = 2
+};
+
+// The unit's own lock: while locked it takes only a factory reset.
+enum class LockState
+{
+    unlocked,
+    locked
+};
+
+// What the connection state machine tells the engine.
+enum class ConnectionEvent
+{
+    portsOpened = 0, // handshake now
+    portsClosed = 1, // the unit went away
+    closing = 2      // the ports are about to close
+};

@@ -23,23 +23,22 @@ void movePatches (ZDTreeView& tree, const juce::Array<juce::ValueTree>& nodes, c
 
     std::vector<int> selected (slots.begin(), slots.end());
     const auto plan = PatchTreeRules::planPatchMove (selected, target, ontoRow, presets.getCurrentPatch(),
-                                                     presets.copySource);
+                                                     container.clipboard.copySource());
     if (plan.nothing)
         return;
     PatchTreeRules::carryOut (plan, presets, engine);
+    if (plan.copySource != -1)
+        container.clipboard.copy (plan.copySource);
 
     if (!plan.isSwap)
     {
-        engine.callListeners ([] (MIDIListener& l) { l.currentPresetUpdated(); });
+        engine.broadcast<&MIDIListener::currentPresetUpdated>();
         if (slots.size() >= 2)
         {
-            engine.callListeners (
-                [] (MIDIListener& l)
-                {
-                    l.dataRequestStateChanged (true, "Updating...",
-                                               "Processing patch data. This may take a long time if processing mass "
-                                               "data. Thank you for your patience. ");
-                });
+            engine.broadcast<&MIDIListener::dataRequestStateChanged> (
+                true, juce::String ("Updating..."),
+                juce::String ("Processing patch data. This may take a long time if processing mass data. Thank you "
+                              "for your patience. "));
             engine.send (Request::raw (CMD_QUERY_CURRENT_PATCH));
         }
     }
@@ -55,7 +54,7 @@ void movePatches (ZDTreeView& tree, const juce::Array<juce::ValueTree>& nodes, c
             tree.scrollToKeepItemVisible (row);
         }
     }
-    engine.callListeners ([] (MIDIListener& l) { l.presetListItemChanged (1, 0); });
+    engine.broadcast<&MIDIListener::presetListItemChanged> (1, (short)0);
     if (openness != nullptr)
         tree.restoreOpennessState (*openness, false);
 }

@@ -53,7 +53,7 @@ bool ZDTreeView::keyPressed (const juce::KeyPress& key)
                              (mods.getRawFlags() & (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::commandModifier)) ==
                                  juce::ModifierKeys::commandModifier;
     if ((key.getKeyCode() == 'A' || key.getKeyCode() == 'a') && onlyCommand)
-        owner.getEngine().callListeners ([] (MIDIListener& l) { l.selectAllPresets(); });
+        owner.getEngine().broadcast<&MIDIListener::selectAllPresets>();
     return false;
 }
 
@@ -237,7 +237,7 @@ void ZDPresetTreeView::bigData_transmission_complete (TRANSMISSION_TYPE type, TR
         {
             if (safe == nullptr)
                 return;
-            if (safe->getPresets().factoryResetOccurred)
+            if (safe->getPresets().hasFactoryResetOccurred())
                 safe->repaintAllRows();
             else
                 safe->repaintSelectedRows();
@@ -322,8 +322,8 @@ void ZDPresetTreeView::currentPresetUpdated()
 void ZDPresetTreeView::presetEdited (bool modified)
 {
     auto& presets = getPresets();
-    if (presets.currentPatchEdited == modified)
+    if (presets.isCurrentPatchEdited() == modified)
         return;
-    presets.currentPatchEdited = modified;
+    presets.setCurrentPatchEdited (modified);
     repaintSelectedRows();
 }

@@ -2,6 +2,7 @@
 
 #include "device/DeviceContext.h"
 #include "patches/ZDValueTreeItem.h"
+#include "patches/model/PatchClipboard.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -72,6 +73,8 @@ public:
     juce::Component* mainView = nullptr;
     std::unique_ptr<ZDValueTreeItem> rootItem;
     int numPatches = PresetManager::numPatches;
+    // The patch chosen with the row menu's "Copy"; moves keep it on its patch.
+    PatchClipboard clipboard;
     // The look of the row menus, and whether one is up (it is taken down
     // before the look goes).
     PopupMenuLookAndFeel menuLook;

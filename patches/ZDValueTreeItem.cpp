@@ -50,7 +50,7 @@ void ZDValueTreeItem::buildPatchRows()
             continue;
         addSubItem (new ZDValueTreeItem (node.getChild (i), owner, false, i, {}, -1));
     }
-    owner->getEngine().callListeners ([] (MIDIListener& l) { l.currentPresetUpdated(); });
+    owner->getEngine().broadcast<&MIDIListener::currentPresetUpdated>();
 }
 
 int ZDValueTreeItem::getItemHeight() const { return scaled (25); }
@@ -95,7 +95,7 @@ void ZDValueTreeItem::paintItem (juce::Graphics& g, int width, int height)
                 juce::Justification::centredLeft, false);
     g.drawText (presets.getPatch (patchIndex).getName(), scaled (45), 0, width - (scaled (40) + 2), height,
                 juce::Justification::centredLeft, false);
-    if (presets.currentPatchEdited && isSelected() && current)
+    if (presets.isCurrentPatchEdited() && isSelected() && current)
         g.drawText ("*", 2, 0, 5, height, juce::Justification::centredLeft, false);
 }
 
@@ -165,7 +165,7 @@ void ZDValueTreeItem::filesDropped (const juce::StringArray& files, int insertIn
     juce::Array<juce::File> paths;
     for (const auto& f : files)
         paths.add (juce::File (f));
-    owner->getEngine().callListeners ([target, paths] (MIDIListener& l) { l.presetFilesDropped (target, paths); });
+    owner->getEngine().broadcast<&MIDIListener::presetFilesDropped> (target, paths);
 }
 
 void ZDValueTreeItem::itemDropped (const juce::DragAndDropTarget::SourceDetails&, int insertIndex)
@@ -217,7 +217,7 @@ juce::PopupMenu ZDValueTreeItem::buildPatchMenu()
     for (int i = 0; i < PresetManager::numStyles; ++i)
         styles.add (presets.getStyleName (i));
 
-    const auto entries = PatchTreeRules::patchMenuEntries (isSinglePatch(), presets.copySource != -1, styles);
+    const auto entries = PatchTreeRules::patchMenuEntries (isSinglePatch(), owner->clipboard.copySource() != -1, styles);
     auto toItem = [] (const PatchTreeRules::MenuEntry& e)
     {
         juce::PopupMenu::Item item (e.inCatalog ? e.text : juce::translate (e.text));

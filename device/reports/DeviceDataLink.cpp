@@ -12,6 +12,15 @@ DeviceDataLink::DeviceDataLink (MIDIMSGProcess& engine, DeviceStores s, int prod
             jobs.clear();
             readOut.dropIRNamesOnlyRefresh();
         });
+    bulk.setCompletionStep ([this] (TRANSMISSION_TYPE type, TRANSMISSION_STATE state) { transferEnded (type, state); });
+}
+
+void DeviceDataLink::transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE state)
+{
+    if (roadTransferStep)
+        roadTransferStep (type, state);
+    requests.transferEnded (type, state);
+    engineRef.raise<&MIDIListener::bigData_transmission_complete> (type, state);
 }
 
 DeviceDataLink::~DeviceDataLink() { engineRef.setPendingWorkHook (nullptr); }

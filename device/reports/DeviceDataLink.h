@@ -21,6 +21,16 @@ public:
     // The live device context's link; null while none is live.
     static DeviceDataLink* getInstance();
 
+    // The end of a transfer no job goes on with, in its order: the connection
+    // road's step (when there is a road), the patch requests' (a single patch
+    // download's end), then the listeners hear bigData_transmission_complete.
+    void transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE state);
+    // The road's step; null removes it.
+    void setRoadTransferStep (std::function<void (TRANSMISSION_TYPE, TRANSMISSION_STATE)> step)
+    {
+        roadTransferStep = std::move (step);
+    }
+
     DeviceStores stores;
     TransferJobs jobs;
     PatchRequests requests;
@@ -33,6 +43,7 @@ public:
 
 private:
     MIDIMSGProcess& engineRef;
+    std::function<void (TRANSMISSION_TYPE, TRANSMISSION_STATE)> roadTransferStep;
 
     JUCE_DECLARE_NON_COPYABLE (DeviceDataLink)
 };

@@ -99,7 +99,7 @@ void GlobalReports::handleSetting (const SysEx::FrameView& f, RecordField field,
     if (!ReportPayload::has (f, valueAt + 4))
         return;
     const auto entry = field.at (indexed ? f.u16At (0) : 0);
-    auto& record = stores.globals.globalRecord;
+    auto& record = stores.globals.getGlobalRecord();
     if (!record.set (entry, f.u16At (valueAt)))
         return;
     tell (tellWhom, f.command(), (short)record.get (entry));
@@ -111,13 +111,13 @@ void GlobalReports::tell (int tellWhom, CommandCode command, short value)
     switch (tellWhom)
     {
     case general:
-        engine.callListeners ([=] (MIDIListener& l) { l.globalGeneralSettingValueChanged (code, value); });
+        engine.raise<&MIDIListener::globalGeneralSettingValueChanged> (code, value);
         break;
     case midi:
-        engine.callListeners ([=] (MIDIListener& l) { l.MIDIListener_MIDIValueChanged (code, value); });
+        engine.raise<&MIDIListener::MIDIListener_MIDIValueChanged> (code, value);
         break;
     case eqSwitch:
-        engine.callListeners ([=] (MIDIListener& l) { l.MIDIListener_globalEQSwitchChanged (code, value); });
+        engine.raise<&MIDIListener::MIDIListener_globalEQSwitchChanged> (code, value);
         break;
     default:
         break;
@@ -138,11 +138,11 @@ void GlobalReports::handleEQValue (const SysEx::FrameView& f)
     if (!ReportPayload::has (f, 12))
         return;
     const int p = f.u16At (0);
-    auto& record = stores.globals.globalRecord;
+    auto& record = stores.globals.getGlobalRecord();
     if (!record.set (GlobalRecord::globalEQParam.at (p), (std::int32_t)f.u32At (4)))
         return;
     const auto value = record.getFloat (GlobalRecord::globalEQParam.at (p));
-    engine.callListeners ([p, value] (MIDIListener& l) { l.MIDIListener_globalEQValueChanged ((short)p, value); });
+    engine.raise<&MIDIListener::MIDIListener_globalEQValueChanged> ((short)p, value);
     if (pendingEQ == p)
         requestEQ (p + 1);
 }
@@ -151,7 +151,7 @@ void GlobalReports::handleEQSwitch (const SysEx::FrameView& f)
 {
     if (!ReportPayload::has (f, 4))
         return;
-    auto& record = stores.globals.globalRecord;
+    auto& record = stores.globals.getGlobalRecord();
     record.set (GlobalRecord::globalEQSwitch, f.u16At (0));
     if (pendingEQ == switchPending)
         pendingEQ = -1;
@@ -162,11 +162,11 @@ void GlobalReports::handleBlock (const SysEx::FrameView& f)
 {
     if (!ReportPayload::has (f, 8 * GlobalRecord::numBlockWords))
         return;
-    auto& record = stores.globals.globalRecord;
+    auto& record = stores.globals.getGlobalRecord();
     for (int k = 0; k < GlobalRecord::numBlockWords; ++k)
         record.set (GlobalRecord::blockWord (k), (std::int32_t)f.u32At (8 * k));
     if (isIdle())
-        engine.postToListeners ([] (MIDIListener& l) { l.globalSettingsLoaded(); });
+        engine.raise<&MIDIListener::globalSettingsLoaded> ();
 }
 
 void GlobalReports::handleDeviceInfo (const SysEx::FrameView& f)
@@ -174,9 +174,9 @@ void GlobalReports::handleDeviceInfo (const SysEx::FrameView& f)
     std::vector<std::uint8_t> bytes;
     if (!ReportPayload::readBytes (f, 0, GlobalRecord::deviceInfo.length, bytes))
         return;
-    auto& record = stores.globals.globalRecord;
+    auto& record = stores.globals.getGlobalRecord();
     record.setTextBytes (GlobalRecord::deviceInfo, bytes.data(), (int)bytes.size());
-    stores.presets.firmwareVersion = record.getFirmwareVersionText();
+    stores.presets.setFirmwareVersion (record.getFirmwareVersionText());
 }
 
 void GlobalReports::handleCurrentPatch (const SysEx::FrameView& f)
@@ -188,13 +188,13 @@ void GlobalReports::handleCurrentPatch (const SysEx::FrameView& f)
     const int n = f.u16At (0);
     if (!PresetManager::isValidPatch (n))
         return;
-    stores.globals.globalRecord.set (GlobalRecord::currentPatch, n);
+    stores.globals.getGlobalRecord().set (GlobalRecord::currentPatch, n);
     if (!isIdle())
         return;
     auto& presets = stores.presets;
     presets.makeCurrent (n);
     if (presets.getPatch (n).isDataLoaded())
-        engine.postToListeners ([] (MIDIListener& l) { l.currentPresetUpdated(); });
+        engine.post ([=] { engine.raise<&MIDIListener::currentPresetUpdated> (); });
     else
         post ([this, n] { requests.requestPatchDownload (n); });
 }

@@ -71,9 +71,9 @@ PatchReports::PatchReports (MIDIMSGProcess& e, DeviceStores& s, PartialNameRead&
                  if (!ReportPayload::has (f, 4) || !target.set (v.field, f.s16At (0)))
                      return false;
                  if (v.notice == volume && isIdle())
-                     engine.postToListeners ([] (MIDIListener& l) { l.patchVolumeChanged(); });
+                     engine.raise<&MIDIListener::patchVolumeChanged> ();
                  if (v.notice == tempo && isIdle())
-                     engine.postToListeners ([] (MIDIListener& l) { l.patchTempoChanged(); });
+                     engine.raise<&MIDIListener::patchTempoChanged> ();
                  return true;
              });
 
@@ -116,7 +116,7 @@ PatchReports::PatchReports (MIDIMSGProcess& e, DeviceStores& s, PartialNameRead&
              if (!target.set (PatchRecord::outputTarget.at (chain), (std::int32_t)f.u32At (4)))
                  return false;
              if (chain == 1)
-                 engine.postToListeners ([] (MIDIListener& l) { l.chainRoutingChanged(); });
+                 engine.raise<&MIDIListener::chainRoutingChanged> ();
              return true;
          });
 
@@ -177,8 +177,8 @@ void PatchReports::add (CommandCode command, Apply applier)
     handle ({command}, MIDIMSGProcess::HandlerGate::afterHandshake,
             [this] (const SysEx::FrameView& f)
             {
-                apply (f, stores.presets.receiveTarget (engine.transmissionState == TRANSMISSION_RECEIVING,
-                                                        engine.transmissionType == TRANSMISSION_PATCH_DATA));
+                apply (f, stores.presets.receiveTarget (engine.transmissionState() == TRANSMISSION_RECEIVING,
+                                                        engine.transmissionType() == TRANSMISSION_PATCH_DATA));
             });
 }
 
@@ -190,8 +190,7 @@ bool PatchReports::apply (const SysEx::FrameView& frame, PatchRecord& target)
 
 void PatchReports::tellExpView (CommandCode command, int index)
 {
-    engine.callListeners ([command, index] (MIDIListener& l)
-                          { l.updateExpViewDataListener ((int)command, (short)index); });
+    engine.raise<&MIDIListener::updateExpViewDataListener> ((int)command, (short)index);
 }
 
 bool PatchReports::applyModuleAlgorithm (const SysEx::FrameView& f, PatchRecord& target)
@@ -206,7 +205,7 @@ bool PatchReports::applyModuleAlgorithm (const SysEx::FrameView& f, PatchRecord&
     const bool changed = target.get (entry) != code;
     target.set (entry, code);
     if (changed && isIdle())
-        engine.postToListeners ([module] (MIDIListener& l) { l.moduleAlgorithmChanged ((short)module); });
+        engine.raise<&MIDIListener::moduleAlgorithmChanged> ((short)module);
     return true;
 }
 
@@ -223,8 +222,7 @@ bool PatchReports::applyModuleParameter (const SysEx::FrameView& f, PatchRecord&
     if (!target.set (PatchRecord::moduleParams.at (module, param), (std::int32_t)f.u32At (8)))
         return false;
     if (isIdle())
-        engine.postToListeners ([module, param] (MIDIListener& l)
-                                { l.moduleParameterChanged ((short)module, (short)param); });
+        engine.raise<&MIDIListener::moduleParameterChanged> ((short)module, (short)param);
     return true;
 }
 
@@ -270,7 +268,7 @@ bool PatchReports::applyPatchName (const SysEx::FrameView& f, PatchRecord& targe
     presets.getPatch (patch).setTextBytes (PatchRecord::name, name.data(), (int)name.size());
     if (patch == presets.getCurrentPatch() && &target != &presets.getPatch (patch))
         target.setTextBytes (PatchRecord::name, name.data(), (int)name.size());
-    engine.postToListeners ([patch] (MIDIListener& l) { l.presetListItemChanged (0, (short)patch); });
+    engine.raise<&MIDIListener::presetListItemChanged> (0, (short)patch);
 
     // A partial re-read moves on only with the reply it waits for.
     const auto& list = partialRead.partialReadList();
@@ -284,7 +282,7 @@ bool PatchReports::applyPatchName (const SysEx::FrameView& f, PatchRecord& targe
     }
     engine.sendRequest (CMD_PATCH_NAME, SysEx::idx4 (list[position + 1]));
     const auto total = (short)list.size();
-    engine.callListeners ([position, total] (MIDIListener& l) { l.transferProgress ((short)(position + 1), total); });
+    engine.raise<&MIDIListener::transferProgress> ((short)(position + 1), total);
     return true;
 }
 

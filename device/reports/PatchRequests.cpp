@@ -3,10 +3,7 @@
 PatchRequests::PatchRequests (MIDIMSGProcess& e, PresetManager& p, const TransferJobs& j)
     : engine (e), presets (p), jobs (j)
 {
-    engine.addListener (this);
 }
-
-PatchRequests::~PatchRequests() { engine.removeListener (this); }
 
 bool PatchRequests::requestPatchDownload (int patch)
 {
@@ -21,28 +18,28 @@ bool PatchRequests::selectPatch (int patch)
 {
     if (!PresetManager::isValidPatch (patch))
         return false;
-    engine.callListeners ([] (MIDIListener& l) { l.presetWillChange(); });
+    engine.raise<&MIDIListener::presetWillChange> ();
     presets.makeCurrent (patch);
     SysEx::Bytes payload;
     SysEx::appendU16 (payload, patch);
     engine.send (Request::nibble (CMD_CURRENT_PATCH, payload));
     if (presets.getPatch (patch).isDataLoaded())
-        engine.callListeners ([] (MIDIListener& l) { l.currentPresetUpdated(); });
+        engine.raise<&MIDIListener::currentPresetUpdated> ();
     else
         requestPatchDownload (patch);
     return true;
 }
 
-void PatchRequests::bigData_transmission_complete (TRANSMISSION_TYPE type, TRANSMISSION_STATE state)
+void PatchRequests::transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE state)
 {
     if (type != TRANSMISSION_PATCH_DATA || state != TRANSMISSION_RECEIVING || jobs.uploadBatchActive() ||
         jobs.fetch().active())
         return;
     const bool current = presets.getRequestedPatch() == presets.getCurrentPatch();
     auto& filled = presets.completePatchDownload();
-    if (presets.templateApplied)
+    if (templateWaiting)
     {
-        presets.templateApplied = false;
+        templateWaiting = false;
         return;
     }
     if (quietNext)
@@ -53,5 +50,5 @@ void PatchRequests::bigData_transmission_complete (TRANSMISSION_TYPE type, TRANS
     }
     // The edit state is the current patch's: another patch's download leaves it.
     if (current)
-        engine.callListeners ([] (MIDIListener& l) { l.presetEdited (false); });
+        engine.raise<&MIDIListener::presetEdited> (false);
 }

@@ -8,11 +8,10 @@
 // requestPatchDownload, which records the patch asked for, so the download
 // lands in that patch whatever becomes current meanwhile; at its end the
 // patch is marked loaded and the edit buffer refreshed.
-class PatchRequests : private MIDIListener
+class PatchRequests
 {
 public:
     PatchRequests (MIDIMSGProcess& engine, PresetManager& presets, const TransferJobs& jobs);
-    ~PatchRequests() override;
 
     // Receiving patch data; CMD_PATCH_DATA with the index as four nibbles,
     // registered for resending. False, nothing sent, for a non-patch index.
@@ -29,17 +28,23 @@ public:
     // state changes. Taken by that download's end.
     bool quietNextPatchDownload() const noexcept { return quietNext; }
     void markNextDownloadQuiet() noexcept { quietNext = true; }
+    // A template was applied to the current patch: the next single patch
+    // download's end leaves the edit state alone. Taken by that end.
+    bool templateApplied() const noexcept { return templateWaiting; }
+    void markTemplateApplied() noexcept { templateWaiting = true; }
+
+    // A transfer has ended (the data link's step, after the road's). A
+    // single patch download's end (batches mark their patches themselves):
+    // the patch is loaded and, unless a template awaits it or the download was
+    // a quiet one, the current patch has no unsaved edit.
+    void transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE state);
 
 private:
-    // A single patch download has ended (batches mark their patches
-    // themselves): the patch is loaded and, unless a template awaits it or the
-    // download was a quiet one, the current patch has no unsaved edit.
-    void bigData_transmission_complete (TRANSMISSION_TYPE type, TRANSMISSION_STATE state) override;
-
     MIDIMSGProcess& engine;
     PresetManager& presets;
     const TransferJobs& jobs;
     bool quietNext = false;
+    bool templateWaiting = false;
 
     JUCE_DECLARE_NON_COPYABLE (PatchRequests)
 };

@@ -63,7 +63,7 @@ bool ReadOutReports::store (const Step& step, int index, const SysEx::FrameView&
     {
         const auto entry = TemplateNameTable::names.at (index);
         return ReportPayload::readTerminatedText (f, 4, entry.length, text) &&
-               stores.globals.templateNames.setTextBytes (entry, text.data(), (int)text.size());
+               stores.globals.getTemplateNames().setTextBytes (entry, text.data(), (int)text.size());
     }
     case CMD_STYLE_NAME:
     {
@@ -107,10 +107,10 @@ void ReadOutReports::finishStep (const Step& step)
         post (
             [this]
             {
-                engine.callListeners ([] (MIDIListener& l) { l.transferFinished(); });
+                engine.raise<&MIDIListener::transferFinished> ();
                 engine.setDeviceScreenLocked (0, true);
                 partialRead.clear();
-                engine.transmissionState = TRANSMISSION_IDLE;
+                engine.setTransmissionStateValue (TRANSMISSION_IDLE);
             });
         break;
     case CMD_IR_NAME:
@@ -123,9 +123,9 @@ void ReadOutReports::finishStep (const Step& step)
         post (
             [this]
             {
-                engine.transmissionState = TRANSMISSION_IDLE;
-                engine.callListeners ([] (MIDIListener& l) { l.irNamesUpdated (0, true); });
-                engine.callListeners ([] (MIDIListener& l) { l.transferFinished(); });
+                engine.setTransmissionStateValue (TRANSMISSION_IDLE);
+                engine.raise<&MIDIListener::irNamesUpdated> (0, true);
+                engine.raise<&MIDIListener::transferFinished> ();
                 engine.setDeviceScreenLocked (0, true);
             });
         break;
@@ -143,5 +143,5 @@ void ReadOutReports::finishStep (const Step& step)
 void ReadOutReports::postProgress (TRANSMISSION_TYPE type, int index, int total)
 {
     engine.setTransmissionState (TRANSMISSION_RECEIVING, type, true);
-    engine.postToListeners ([index, total] (MIDIListener& l) { l.transferProgress ((short)index, (short)total); });
+    engine.post ([=] { engine.raise<&MIDIListener::transferProgress> ((short)index, (short)total); });
 }

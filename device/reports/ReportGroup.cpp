@@ -23,21 +23,21 @@ void ReportGroup::handle (std::initializer_list<CommandCode> codes, MIDIMSGProce
 void ReportGroup::post (std::function<void()> call)
 {
     engine.post (
-        [weak = std::weak_ptr<int> (alive), call = std::move (call)]
+        [group = juce::WeakReference<ReportGroup> (this), call = std::move (call)]
         {
-            if (weak.lock() != nullptr)
+            if (group != nullptr)
                 call();
         });
 }
 
 bool ReportGroup::isOutstanding (CommandCode command, int index) const
 {
-    return isOutstanding (command) && engine.lastRequestPayload == SysEx::idx4 (index);
+    return isOutstanding (command) && engine.lastRequestPayload() == SysEx::idx4 (index);
 }
 
 bool ReportGroup::isOutstanding (CommandCode command) const
 {
-    return engine.isTimerRunning (MIDIMSGProcess::TIMER_REQUEST_RESEND) && engine.lastRequestCommand == command;
+    return engine.isTimerRunning (MIDIMSGProcess::TIMER_REQUEST_RESEND) && engine.lastRequestCommand() == command;
 }
 
 bool ReportPayload::readTerminatedText (const SysEx::FrameView& f, int firstNibble, int maxBytes,

@@ -36,7 +36,7 @@ protected:
     // Runs later on the message thread, unless this group is gone by then.
     void post (std::function<void()> call);
 
-    bool isIdle() const noexcept { return engine.transmissionState == TRANSMISSION_IDLE; }
+    bool isIdle() const noexcept { return engine.transmissionState() == TRANSMISSION_IDLE; }
     // Whether a reply answers the request that is registered and still being
     // repeated: only such a reply may move a request chain on.
     bool isOutstanding (CommandCode command, int index) const;
@@ -46,8 +46,9 @@ protected:
 
 private:
     std::vector<CommandCode> commands;
-    std::shared_ptr<int> alive = std::make_shared<int> (0);
 
+    // Posted calls hold the group weakly, so none reaches a group that is gone.
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ReportGroup)
     JUCE_DECLARE_NON_COPYABLE (ReportGroup)
 };
 

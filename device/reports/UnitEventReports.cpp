@@ -19,7 +19,7 @@ UnitEventReports::UnitEventReports (MIDIMSGProcess& e, DeviceStores& s, PatchReq
                 // The listeners make the saved patch current: it must be one.
                 const int n = f.u16At (0);
                 if (ReportPayload::has (f, 4) && PresetManager::isValidPatch (n))
-                    engine.callListeners ([n] (MIDIListener& l) { l.presetSaved ((short)n); });
+                    engine.raise<&MIDIListener::presetSaved> ((short)n);
             });
     handle ({CMD_DEVICE_LOCKED}, always, [this] (F) { handleDeviceLocked(); });
     handle ({CMD_PATCH_MOVE}, always, [this] (F f) { handleMove (f); });
@@ -30,7 +30,7 @@ UnitEventReports::UnitEventReports (MIDIMSGProcess& e, DeviceStores& s, PatchReq
             {
                 const int value = f.u16At (0);
                 if (ReportPayload::has (f, 4) && (value == 1 || value == 2))
-                    engine.postToListeners ([value] (MIDIListener& l) { l.dspOverloadListener (value == 1); });
+                    engine.raise<&MIDIListener::dspOverloadListener> (value == 1);
             });
     handle ({CMD_DEVICE_TEXT}, always, [this] (F f) { handleDeviceText (f); });
     // Handed on whole, F0 to F7, as it arrived.
@@ -40,9 +40,9 @@ UnitEventReports::UnitEventReports (MIDIMSGProcess& e, DeviceStores& s, PatchReq
                 {
                     const auto& message = r.message;
                     if (message.getRawDataSize() >= 19)
-                        engine.callListeners ([&message] (MIDIListener& l) { l.deviceStatusReceived (message); });
+                        engine.raise<&MIDIListener::deviceStatusReceived> (message);
                     else
-                        engine.callListeners ([&message] (MIDIListener& l) { l.deviceStatusShortReceived (message); });
+                        engine.raise<&MIDIListener::deviceStatusShortReceived> (message);
                 }));
     handle ({CMD_RELOAD_CURRENT_PATCH}, always,
             [this] (F)
@@ -56,7 +56,7 @@ UnitEventReports::UnitEventReports (MIDIMSGProcess& e, DeviceStores& s, PatchReq
                 if (!ReportPayload::has (f, 12))
                     return;
                 const int usage = (int)f.u32At (4);
-                engine.postToListeners ([usage] (MIDIListener& l) { l.dspUsageChanged (usage); });
+                engine.raise<&MIDIListener::dspUsageChanged> (usage);
             });
     handle ({CMD_ALGORITHM_STATE}, always,
             [this] (F f)
@@ -66,7 +66,7 @@ UnitEventReports::UnitEventReports (MIDIMSGProcess& e, DeviceStores& s, PatchReq
                 const int category = f.byteAt (0) + 1;
                 const int code = (int)f.u32At (2);
                 const int value = f.u16At (10);
-                engine.callListeners ([=] (MIDIListener& l) { l.algorithmStateChanged (category, code, value); });
+                engine.raise<&MIDIListener::algorithmStateChanged> (category, code, value);
             });
     handle ({CMD_TEMPLATE_NAMES_ONE}, always, [this] (F f) { handleTemplateName (f); });
 }
@@ -80,8 +80,8 @@ void UnitEventReports::handleQueryCurrentPatch (const SysEx::FrameView& f)
     post (
         [this, n]
         {
-            engine.callListeners ([n] (MIDIListener& l) { l.currentPresetNumberChanged ((short)n); });
-            engine.callListeners ([] (MIDIListener& l) { l.dataRequestStateChanged (false, {}, {}); });
+            engine.raise<&MIDIListener::currentPresetNumberChanged> ((short)n);
+            engine.raise<&MIDIListener::dataRequestStateChanged> (false, juce::String(), juce::String());
         });
 }
 
@@ -90,17 +90,18 @@ void UnitEventReports::handleMeters (const SysEx::FrameView& f, int firstMeter)
     if (!ReportPayload::has (f, 8))
         return;
     const auto a = (short)f.s16At (0), b = (short)f.s16At (4);
-    engine.callListeners ([=] (MIDIListener& l) { l.chainNodeValueChanged (firstMeter, a); });
-    engine.callListeners ([=] (MIDIListener& l) { l.chainNodeValueChanged (firstMeter + 1, b); });
+    engine.raise<&MIDIListener::chainNodeValueChanged> (firstMeter, a);
+    engine.raise<&MIDIListener::chainNodeValueChanged> (firstMeter + 1, b);
 }
 
 void UnitEventReports::handleDeviceLocked()
 {
-    if (engine.deviceLocked || engine.handshakeState != 1 || !isIdle() || engine.screenLocked)
+    if (engine.deviceLocked() == LockState::locked || engine.handshakeState() != HandshakeState::answered ||
+        !isIdle() || engine.screenLocked())
         return;
     stores.presets.markAllNotLoaded();
-    engine.deviceLocked = true;
-    engine.callListeners ([] (MIDIListener& l) { l.lockScreenListener(); });
+    engine.setDeviceLocked (LockState::locked);
+    engine.raise<&MIDIListener::lockScreenListener> ();
 }
 
 void UnitEventReports::handleMove (const SysEx::FrameView& f)
@@ -110,7 +111,7 @@ void UnitEventReports::handleMove (const SysEx::FrameView& f)
     const int from = f.u16At (0), to = f.u16At (4);
     stores.presets.movePatch (from, to);
     for (int i = from; i < to; ++i)
-        engine.postToListeners ([] (MIDIListener& l) { l.presetListItemChanged (1, 0); });
+        engine.raise<&MIDIListener::presetListItemChanged> (1, 0);
 }
 
 void UnitEventReports::handleSwap (const SysEx::FrameView& f)
@@ -121,7 +122,7 @@ void UnitEventReports::handleSwap (const SysEx::FrameView& f)
     stores.presets.swapPatches (a, b);
     // The refresh names an entry of the list: only a patch can be one.
     if (PresetManager::isValidPatch (a))
-        engine.postToListeners ([a] (MIDIListener& l) { l.presetListItemChanged (0, (short)a); });
+        engine.raise<&MIDIListener::presetListItemChanged> (0, (short)a);
 }
 
 void UnitEventReports::handleFactoryReset (const SysEx::FrameView& f)
@@ -131,12 +132,12 @@ void UnitEventReports::handleFactoryReset (const SysEx::FrameView& f)
     const int phase = f.u16At (0);
     if (phase == 1)
     {
-        engine.callListeners ([] (MIDIListener& l) { l.resetFactoryListener (false); });
+        engine.raise<&MIDIListener::resetFactoryListener> (false);
     }
     else if (phase == 0)
     {
         stores.presets.markAllNotLoaded();
-        engine.callListeners ([] (MIDIListener& l) { l.resetFactoryListener (true); });
+        engine.raise<&MIDIListener::resetFactoryListener> (true);
         // The restarted read-out is registered like any other, so a lost
         // reply is asked for again.
         readOut.start();
@@ -158,7 +159,7 @@ void UnitEventReports::handleDeviceText (const SysEx::FrameView& f)
         if (b >= 32 && b <= 125)
             text += (juce::juce_wchar)b;
     }
-    engine.callListeners ([text, index] (MIDIListener& l) { l.deviceTextReceived (text, index); });
+    engine.raise<&MIDIListener::deviceTextReceived> (text, index);
 }
 
 void UnitEventReports::handleTemplateName (const SysEx::FrameView& f)
@@ -166,5 +167,5 @@ void UnitEventReports::handleTemplateName (const SysEx::FrameView& f)
     std::vector<std::uint8_t> name;
     const auto entry = TemplateNameTable::names.at (f.s16At (0));
     if (ReportPayload::has (f, 4) && ReportPayload::readTerminatedText (f, 4, entry.length, name))
-        stores.globals.templateNames.setTextBytes (entry, name.data(), (int)name.size());
+        stores.globals.getTemplateNames().setTextBytes (entry, name.data(), (int)name.size());
 }

@@ -10,7 +10,7 @@ bool UserIRNames::rename (int slot, const juce::String& name)
     SysEx::appendU16 (payload, slot);
     SysEx::appendText (payload, name, juce::jmax (IRNameRecord::text.length, name.length()));
     engine.send (Request::nibble (CMD_IR_NAME, payload));
-    engine.callListeners ([slot] (MIDIListener& l) { l.irNamesUpdated ((short)slot, false); });
+    engine.raise<&MIDIListener::irNamesUpdated> ((short)slot, false);
     return true;
 }
 
@@ -21,6 +21,6 @@ bool UserIRNames::remove (int slot)
     SysEx::Bytes payload;
     SysEx::appendU16 (payload, slot);
     engine.send (Request::nibble (CMD_IR_DELETE, payload));
-    engine.callListeners ([slot] (MIDIListener& l) { l.irNamesUpdated ((short)slot, false); });
+    engine.raise<&MIDIListener::irNamesUpdated> ((short)slot, false);
     return true;
 }

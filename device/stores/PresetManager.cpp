@@ -15,15 +15,9 @@ void PresetManager::reset()
     editBuffer = PatchRecord();
     currentPatch = 0;
     requestedPatch = -1;
-    copySource = -1;
-    pasteTarget = -1;
     factoryResetOccurred = false;
     currentPatchEdited = false;
-    templateApplied = false;
-    slotCopied = false;
     firmwareVersion = "1.0.0";
-    firmwareUpdateRequested = false;
-    firmwareFilePath.clear();
 }
 
 PatchRecord& PresetManager::getPatch (int index) noexcept

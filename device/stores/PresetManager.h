@@ -7,9 +7,8 @@
 #include <vector>
 
 // The mirror of the unit's patch data: the 300 stored patches, the edit
-// buffer (the working copy of the current patch), the 60 style names, the
-// current patch number and the flags through which the receive path, the
-// transfers and the views coordinate.
+// buffer (the working copy of the current patch) and its edit state, the 60
+// style names, the current patch number and the unit's firmware version.
 class PresetManager
 {
 public:
@@ -78,19 +77,24 @@ public:
     // request is forgotten. Returns the record that was filled.
     PatchRecord& completePatchDownload() noexcept;
 
-    int copySource = -1;
-    int pasteTarget = -1;
-    bool factoryResetOccurred = false;
-    bool currentPatchEdited = false;
-    bool templateApplied = false;
-    bool slotCopied = false;
-    juce::String firmwareVersion{"1.0.0"};
-    bool firmwareUpdateRequested = false;
-    juce::String firmwareFilePath;
-
-    PatchRecord editBuffer;
+    // The working copy of the current patch.
+    PatchRecord& getEditBuffer() noexcept { return editBuffer; }
+    const PatchRecord& getEditBuffer() const noexcept { return editBuffer; }
+    // The current patch has edits not yet saved on the unit.
+    bool isCurrentPatchEdited() const noexcept { return currentPatchEdited; }
+    void setCurrentPatchEdited (bool edited) noexcept { currentPatchEdited = edited; }
+    // The unit reported a factory reset.
+    bool hasFactoryResetOccurred() const noexcept { return factoryResetOccurred; }
+    void setFactoryResetOccurred (bool occurred) noexcept { factoryResetOccurred = occurred; }
+    // As the unit's global settings report it ("1.0.0" until then).
+    const juce::String& getFirmwareVersion() const noexcept { return firmwareVersion; }
+    void setFirmwareVersion (const juce::String& version) { firmwareVersion = version; }
 
 private:
+    PatchRecord editBuffer;
+    bool currentPatchEdited = false;
+    bool factoryResetOccurred = false;
+    juce::String firmwareVersion{"1.0.0"};
     int currentPatch = 0;
     int requestedPatch = -1;
     std::vector<PatchRecord> patches;

@@ -21,10 +21,14 @@ public:
     // Back to the state just after construction, in place.
     void reset();
 
-    GlobalRecord globalRecord;
-    TemplateNameTable templateNames;
+    GlobalRecord& getGlobalRecord() noexcept { return globalRecord; }
+    const GlobalRecord& getGlobalRecord() const noexcept { return globalRecord; }
+    TemplateNameTable& getTemplateNames() noexcept { return templateNames; }
+    const TemplateNameTable& getTemplateNames() const noexcept { return templateNames; }
 
 private:
+    GlobalRecord globalRecord;
+    TemplateNameTable templateNames;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDGlobalManager)
 };

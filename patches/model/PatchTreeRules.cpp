@@ -221,6 +221,5 @@ void carryOut (const PatchMovePlan& plan, PresetManager& presets, MIDIMSGProcess
     if (plan.nothing)
         return;
     presets.setCurrentPatch (plan.currentPatch);
-    presets.copySource = plan.copySource;
 }
 } // namespace PatchTreeRules

@@ -115,6 +115,7 @@ PatchMovePlan planPatchMove (std::vector<int> selectedSlots, int target, bool on
 void applyToOrder (const PatchMovePlan& plan, std::vector<int>& order);
 
 // Carries the plan out: each step changes the store and sends its frame, in
-// order; then the current patch and copy source take the plan's values.
+// order; then the current patch takes the plan's value (the copy source is
+// the clipboard's holder's to take).
 void carryOut (const PatchMovePlan& plan, PresetManager& presets, MIDIMSGProcess& engine);
 } // namespace PatchTreeRules

@@ -16,7 +16,7 @@ namespace
 struct DeliveryCount : public MIDIMessageListener
 {
     void messageReceived (const juce::MidiMessage&) override { ++messages; }
-    void connectionEvent (int) override {}
+    void connectionEvent (ConnectionEvent) override {}
     int messages = 0;
 };
 

@@ -91,8 +91,8 @@ TEST (MIDIMSGProcess, IncomingMessagesAreDroppedOrHandedOnByTheirKind)
         testsupport::EventRecorder heard (rig.engine);
         HandledLog handled;
         handled.plugInto (rig.engine);
-        rig.engine.handshakeState = c.handshakeDone ? 1 : 2;
-        rig.engine.deviceLocked = c.locked;
+        rig.engine.setHandshakeState (c.handshakeDone ? HandshakeState::answered : HandshakeState::waiting);
+        rig.engine.setDeviceLocked (c.locked ? LockState::locked : LockState::unlocked);
 
         rig.engine.messageReceived (messageOf (c.bytes));
         juce::StringArray outcome = handled.lines;
@@ -144,7 +144,7 @@ TEST (MIDIMSGProcess, ListenerWalksGoFromTheLastRegisteredToTheFirst)
     auto walk = [&]
     {
         calls.clear();
-        rig.engine.callListeners ([] (MIDIListener& l) { l.presetWillChange(); });
+        rig.engine.raise<&MIDIListener::presetWillChange> ();
         return calls.joinIntoString ("");
     };
     auto registerAll = [&]
@@ -182,32 +182,31 @@ TEST (MIDIMSGProcess, ConnectionEventsResetWhatTheyOwn)
 {
     simunit::DataLinkRig rig;
     testsupport::EventRecorder heard (rig.engine);
-    rig.engine.transmissionState = TRANSMISSION_RECEIVING;
-    rig.engine.transmissionType = TRANSMISSION_PATCH_DATA;
-    rig.engine.handshakeState = 1;
-    rig.engine.deviceMode = 1;
-    rig.engine.deviceLocked = true;
-    rig.engine.bulkBuffer.add (7);
+    rig.engine.setTransmissionStateValue (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_DATA);
+    rig.engine.setHandshakeState (HandshakeState::answered);
+    rig.engine.setDeviceMode (1);
+    rig.engine.setDeviceLocked (LockState::locked);
+    rig.link.bulk.setUploadBytes (juce::MemoryBlock (1, true));
     rig.link.jobs.fetch().start ({3});
     rig.engine.startTimer (MIDIMSGProcess::TIMER_HANDSHAKE, 200);
 
-    rig.engine.connectionEvent (5);
-    rig.engine.connectionEvent (2);
-    EXPECT_EQ (rig.engine.handshakeState, 1);
-    EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_RECEIVING);
+    rig.engine.connectionEvent ((ConnectionEvent) 5); // no event of ours
+    rig.engine.connectionEvent (ConnectionEvent::closing);
+    EXPECT_EQ (rig.engine.handshakeState(), HandshakeState::answered);
+    EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_RECEIVING);
     EXPECT_FALSE (rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_HANDSHAKE));
 
     rig.engine.startTimer (MIDIMSGProcess::TIMER_HANDSHAKE, 200);
-    rig.engine.connectionEvent (1);
+    rig.engine.connectionEvent (ConnectionEvent::portsClosed);
     EXPECT_EQ (heard.events, juce::StringArray ({"connectionClosing", "deviceDisconnected"}));
-    EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_IDLE);
-    EXPECT_EQ (rig.engine.transmissionType, TRANSMISSION_NONE);
-    EXPECT_EQ (rig.engine.handshakeState, 2);
-    EXPECT_TRUE (rig.engine.bulkBuffer.isEmpty());
+    EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_IDLE);
+    EXPECT_EQ (rig.engine.transmissionType(), TRANSMISSION_NONE);
+    EXPECT_EQ (rig.engine.handshakeState(), HandshakeState::waiting);
+    EXPECT_TRUE (rig.link.bulk.getUploadBytes().isEmpty());
     EXPECT_FALSE (rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_HANDSHAKE));
     // Left for the listeners to clear.
-    EXPECT_EQ (rig.engine.deviceMode, 1);
-    EXPECT_TRUE (rig.engine.deviceLocked);
+    EXPECT_EQ (rig.engine.deviceMode(), 1);
+    EXPECT_EQ (rig.engine.deviceLocked(), LockState::locked);
     EXPECT_EQ (rig.link.jobs.fetch().patches().size(), 1);
 }
 
@@ -225,8 +224,8 @@ TEST (MIDIMSGProcess, HandshakeModesDecideWhoHearsAndWhetherReadinessCounts)
         rig.ticks (3);
 
         EXPECT_EQ (rig.unit.countReceived (CMD_HANDSHAKE), 1) << mode;
-        EXPECT_EQ (rig.engine.handshakeState, 1);
-        EXPECT_EQ (rig.engine.deviceMode, mode);
+        EXPECT_EQ (rig.engine.handshakeState(), HandshakeState::answered);
+        EXPECT_EQ (rig.engine.deviceMode(), mode);
         EXPECT_EQ (heard.count ("deviceStateChanged"), mode == 2 ? 0 : 1) << mode;
         EXPECT_EQ (heard.count ("deviceReady"), mode == 2 ? 0 : 1) << mode;
     }
@@ -248,8 +247,8 @@ TEST (MIDIMSGProcess, PostedEventsDieWithTheEngine)
     MIDIManager manager (unit, clock);
     {
         MIDIMSGProcess engine (manager);
-        engine.handshakeState = 1;
-        engine.deviceMode = 1;
+        engine.setHandshakeState (HandshakeState::answered);
+        engine.setDeviceMode (1);
         engine.sysExSendDeal (messageOf (nibbleFrame (CMD_QUERY_READY, {})));
     }
     EXPECT_EQ (clock.runPending(), 1); // ran, found no engine, did nothing

@@ -20,7 +20,7 @@ struct MessageTap : public MIDIMessageListener
         if (onMessage)
             onMessage();
     }
-    void connectionEvent (int code) override { codes.add (code); }
+    void connectionEvent (ConnectionEvent event) override { codes.add ((int)event); }
 
     int messages = 0;
     juce::Array<int> codes;
@@ -44,7 +44,7 @@ TEST (MIDIUSBFsm, ATickOpensBothPortsAndTheHandshakeRepeatsUntilAnswered)
     EXPECT_EQ (heard.count ("deviceStateChanged"), 1);
     EXPECT_EQ (rig.state(), MIDIUSBFsm::FSM_READY);
     EXPECT_TRUE (rig.manager.isCanSendUserMsg());
-    EXPECT_EQ (rig.engine.handshakeState, 1);
+    EXPECT_EQ (rig.engine.handshakeState(), HandshakeState::answered);
 }
 
 TEST (MIDIUSBFsm, UnpluggingTellsDisconnectedAndThePortsReopenOnTheTwentySeventhTick)
@@ -59,7 +59,7 @@ TEST (MIDIUSBFsm, UnpluggingTellsDisconnectedAndThePortsReopenOnTheTwentySeventh
     const auto lossSeenAt = rig.clock.now();
     EXPECT_EQ (rig.state(), MIDIUSBFsm::FSM_BACKOFF);
     EXPECT_EQ (heard.events, juce::StringArray ("deviceDisconnected"));
-    EXPECT_EQ (rig.engine.handshakeState, 2);
+    EXPECT_EQ (rig.engine.handshakeState(), HandshakeState::waiting);
 
     rig.unit.plugIn(); // back at once: the machine still waits
     rig.ticks (25);
@@ -151,7 +151,7 @@ TEST (MIDIUSBFsm, MessagesStillQueuedForAClosedInputAreDropped)
     rig.manager.addMessageListener (&tap);
 
     rig.unit.send (simunit::formatNibble, CMD_HANDSHAKE, {0, 1});
-    rig.manager.fsm.fireEvent (MIDIUSBFsm::EVENT_CLOSE);
+    rig.manager.fsm().fireEvent (MIDIUSBFsm::EVENT_CLOSE);
     rig.clock.runPending();
     EXPECT_EQ (tap.messages, 0);
     EXPECT_EQ (tap.codes, juce::Array<int>{1});
@@ -167,14 +167,14 @@ TEST (MIDIUSBFsm, CloseWhileBusyOnlyTellsClosingAndKeepsThePorts)
     tap.onMessage = [&]
     {
         EXPECT_EQ (rig.state(), MIDIUSBFsm::FSM_BUSY);
-        rig.manager.fsm.fireEvent (MIDIUSBFsm::EVENT_CLOSE);
+        rig.manager.fsm().fireEvent (MIDIUSBFsm::EVENT_CLOSE);
     };
 
     rig.unit.sendBytes ({0x90, 0x40, 0x7F});
     rig.clock.runPending();
     EXPECT_EQ (tap.codes, juce::Array<int>{2});
     EXPECT_EQ (rig.state(), MIDIUSBFsm::FSM_READY);
-    EXPECT_NE (rig.manager.fsm.ports->input, nullptr);
+    EXPECT_NE (rig.manager.fsm().ports->input, nullptr);
     rig.manager.removeMessageListener (&tap);
 }
 
@@ -198,7 +198,7 @@ TEST (MIDIUSBFsm, EventsWithoutACellChangeNothing)
     rig.connect();
     ASSERT_EQ (rig.state(), MIDIUSBFsm::FSM_READY);
     for (int event : {3, 8, 9, 100, -1})
-        rig.manager.fsm.fireEvent (event);
-    rig.manager.fsm.fireEvent (MIDIUSBFsm::EVENT_DEVICE_FOUND);
+        rig.manager.fsm().fireEvent (event);
+    rig.manager.fsm().fireEvent (MIDIUSBFsm::EVENT_DEVICE_FOUND);
     EXPECT_EQ (rig.state(), MIDIUSBFsm::FSM_READY);
 }

@@ -51,7 +51,7 @@ TEST (ResendTimers, ALostRequestIsResentEvery200MsAndGivenUpWithOneEvent)
         expected.push_back (t0 + i * resendMs);
     EXPECT_EQ (requestTimes (rig, CMD_TEMPLATE_NAMES, 0), expected);
     EXPECT_EQ (heard.events, juce::StringArray ("requestGivenUp 02001400"));
-    EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_IDLE);
+    EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_IDLE);
     EXPECT_FALSE (rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_REQUEST_RESEND));
 }
 
@@ -131,7 +131,7 @@ TEST (ResendTimers, BulkTimersAreHandedToTheBulkTransfer)
     rig.clock.advance (resendMs);
     EXPECT_FALSE (rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_BULK_UPLOAD)); // nobody to hand it to
 
-    rig.engine.setBulkTransferHooks ([&] (int id) { expired.add (id); }, nullptr);
+    rig.engine.setBulkTransferHooks ([&] (int id) { expired.add (id); }, nullptr, nullptr);
     rig.engine.startTimer (MIDIMSGProcess::TIMER_BULK_DOWNLOAD, resendMs);
     rig.clock.advance (2 * resendMs);
     EXPECT_EQ (expired, juce::Array<int> ({MIDIMSGProcess::TIMER_BULK_DOWNLOAD, MIDIMSGProcess::TIMER_BULK_DOWNLOAD}));
@@ -200,7 +200,7 @@ TEST (TransmissionState, ScreenLockRemembersOnlyWhenAsked)
     rig.engine.setDeviceScreenLocked (1, false);
     rig.engine.setDeviceScreenLocked (1, false);
     EXPECT_EQ (rig.unit.countReceived (CMD_SCREEN_LOCK), 2);
-    EXPECT_FALSE (rig.engine.screenLocked);
+    EXPECT_FALSE (rig.engine.screenLocked());
 
     rig.engine.setDeviceScreenLocked (1, true);
     rig.engine.setDeviceScreenLocked (1, true);
@@ -208,7 +208,7 @@ TEST (TransmissionState, ScreenLockRemembersOnlyWhenAsked)
 
     rig.engine.setDeviceScreenLocked (0, false);
     EXPECT_FALSE (rig.unit.screenLocked);
-    EXPECT_TRUE (rig.engine.screenLocked);
+    EXPECT_TRUE (rig.engine.screenLocked());
     rig.engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_DATA, false);
     EXPECT_EQ (rig.unit.countReceived (CMD_SCREEN_LOCK), 4); // the unlock only
 
@@ -221,14 +221,14 @@ TEST (TransmissionState, TheShellsDisconnectionCleanUpClosesAndForgets)
     simunit::DataLinkRig rig;
     rig.connect();
     testsupport::EventRecorder heard (rig.engine);
-    rig.engine.deviceLocked = true;
+    rig.engine.setDeviceLocked (LockState::locked);
     rig.link.jobs.beginUploadBatch();
     rig.link.jobs.import().start ({4}, {juce::File ("/tmp/a.prst")});
 
     rig.engine.handleDeviceDisconnected();
     EXPECT_EQ (rig.state(), MIDIUSBFsm::FSM_BACKOFF);
     EXPECT_EQ (heard.events, juce::StringArray ("deviceDisconnected"));
-    EXPECT_FALSE (rig.engine.deviceLocked);
+    EXPECT_EQ (rig.engine.deviceLocked(), LockState::unlocked);
     EXPECT_FALSE (rig.link.jobs.uploadBatchActive());
     EXPECT_TRUE (rig.link.jobs.import().files().isEmpty());
     EXPECT_EQ (rig.link.jobs.import().targets().size(), 1); // left as it was

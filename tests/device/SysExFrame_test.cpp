@@ -118,7 +118,7 @@ TEST (MIDIManagerSenders, InnerChecksumIsAddedWhileATransferRunsEvenWhenTheGateI
     ASSERT_FALSE (rig.manager.isCanSendUserMsg());
     rig.unit.clearLog();
 
-    rig.engine.transmissionState = TRANSMISSION_RECEIVING;
+    rig.engine.setTransmissionStateValue (TRANSMISSION_RECEIVING);
     SysEx::Bytes empty;
     rig.manager.sendSysEx (CMD_SCREEN_LOCK, empty);
     EXPECT_EQ (empty, (SysEx::Bytes{0, 0}));

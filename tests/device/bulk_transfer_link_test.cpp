@@ -157,13 +157,14 @@ TEST_F (BulkLinkTest, WorkedTablesOnTheWire)
     EXPECT_EQ (lastSent(), "F0 21 25 7F 4B 52 02 58 12 04 00 04 00 00 00 00 01 00 00 00 03 0E 0E F7");
     EXPECT_EQ (replayed.lines, juce::StringArray ({"2500=100", "2600=120"}));
     EXPECT_EQ (heard.events, juce::StringArray ({"transferProgress 1/3", "transferProgress 2/3", "complete 1 2"}));
-    EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_IDLE);
+    EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_IDLE);
 
     // Upload: ten bytes B0..B9, four per packet.
     heard.events.clear();
-    rig.engine.bulkBuffer.clearQuick();
+    juce::MemoryBlock upload (10);
     for (int i = 0; i < 10; ++i)
-        rig.engine.bulkBuffer.add ((juce::uint8) (0xB0 + i));
+        upload[i] = (char) (0xB0 + i);
+    link.setUploadBytes (upload);
     rig.engine.setTransmissionState (TRANSMISSION_SENDING, TRANSMISSION_PATCH_DATA, false);
     rig.unit.send (simunit::formatNibble, CMD_BULK_READY, SimFrameCodec::u16 (8));
     rig.clock.runPending();
@@ -176,7 +177,7 @@ TEST_F (BulkLinkTest, WorkedTablesOnTheWire)
     EXPECT_EQ (lastSent(), "F0 21 25 7F 4B 52 02 58 12 04 00 02 00 00 00 00 02 0B 08 0B 09 00 07 00 07 02 03 F7");
     fromUnit (CMD_BULK_END, nibbles16 (1));
     EXPECT_EQ (heard.events, juce::StringArray ({"transferProgress 2/3", "transferProgress 3/3", "complete 1 1"}));
-    EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_IDLE);
+    EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_IDLE);
 }
 
 // Each fault the unit can inject ends in the recovery the protocol has, or
@@ -250,7 +251,7 @@ TEST (BulkLink, FaultTable)
         EXPECT_EQ (heard.count ("complete"), outcome == "complete" ? 1 : 0);
         EXPECT_EQ (heard.count ("requestGivenUp"), outcome == "failed" ? 1 : 0);
         EXPECT_EQ (heard.count ("deviceDisconnected"), outcome == "disconnected" ? 1 : 0);
-        EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_IDLE);
+        EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_IDLE);
         EXPECT_FALSE (rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_BULK_DOWNLOAD));
         EXPECT_FALSE (rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_BULK_UPLOAD));
         EXPECT_FALSE (rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_REQUEST_RESEND));

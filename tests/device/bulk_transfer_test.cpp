@@ -206,12 +206,12 @@ TEST_F (BulkTransferTest, WorkedDownloadReproducesTheTable)
 
     startDownload (TRANSMISSION_PATCH_DATA, 40, 16);
     EXPECT_EQ (engine.take(), (std::vector<std::string>{"answered", "raw 04000200 00 00 00 00"}));
-    EXPECT_EQ (bulk.packetNumber, 0);
+    EXPECT_EQ (bulk.packetNumber(), 0);
     EXPECT_TRUE (engine.running (BulkTransfer::TIMER_BULK_DOWNLOAD));
 
     packet (0, stream, 0, 16);
     EXPECT_EQ (engine.take(), (std::vector<std::string>{"raw 04000200 00 00 00 01", "progress 1/3"}));
-    EXPECT_EQ (bulk.packetNumber, 1);
+    EXPECT_EQ (bulk.packetNumber(), 1);
     EXPECT_EQ (bulk.getStagedNibbles().size(), 16);
 
     packet (1, stream, 16, 16);
@@ -223,8 +223,8 @@ TEST_F (BulkTransferTest, WorkedDownloadReproducesTheTable)
                                                         "nib 04000400 00 01", "complete 2"}));
     EXPECT_EQ (engine.state, TRANSMISSION_IDLE);
     EXPECT_FALSE (engine.running (BulkTransfer::TIMER_BULK_DOWNLOAD));
-    EXPECT_EQ (bulk.packetNumber, 0);
-    EXPECT_EQ (bulk.retryCount, 0);
+    EXPECT_EQ (bulk.packetNumber(), 0);
+    EXPECT_EQ (bulk.retryCount(), 0);
 }
 
 TEST_F (BulkTransferTest, WorkedUploadReproducesTheTable)
@@ -233,16 +233,16 @@ TEST_F (BulkTransferTest, WorkedUploadReproducesTheTable)
     startUpload (TRANSMISSION_PATCH_DATA, data, 8);
     EXPECT_EQ (engine.take(), (std::vector<std::string>{"answered", "nib 04000200 00 00 B0 B1 B2 B3"}));
     EXPECT_EQ (engine.state, TRANSMISSION_SENDING);
-    EXPECT_EQ (bulk.bulkTotalSize, 10u);
-    EXPECT_EQ (bulk.bulkPacketSize, 4);
+    EXPECT_EQ (bulk.bulkTotalSize(), 10u);
+    EXPECT_EQ (bulk.bulkPacketSize(), 4);
 
     ack (0);
     EXPECT_EQ (engine.take(), (std::vector<std::string>{"nib 04000200 00 01 B4 B5 B6 B7", "progress 2/3"}));
-    EXPECT_EQ (bulk.packetNumber, 1);
+    EXPECT_EQ (bulk.packetNumber(), 1);
 
     ack (1);
     EXPECT_EQ (engine.take(), (std::vector<std::string>{"nib 04000200 00 02 B8 B9", "progress 3/3"}));
-    EXPECT_EQ (bulk.packetNumber, 2);
+    EXPECT_EQ (bulk.packetNumber(), 2);
 
     end (1);
     EXPECT_EQ (engine.take(), (std::vector<std::string>{"complete 1"}));
@@ -276,7 +276,7 @@ TEST_F (BulkTransferTest, RepeatedAndSkippedPacketsFollowThePacketWanted)
     // A repeat is dropped without an answer.
     packet (0, stream, 0, 16);
     EXPECT_TRUE (engine.take().empty());
-    EXPECT_EQ (bulk.packetNumber, 1);
+    EXPECT_EQ (bulk.packetNumber(), 1);
 
     // A higher number fills the wanted slot; the next request is for 2.
     packet (2, stream, 16, 16);
@@ -297,7 +297,7 @@ TEST_F (BulkTransferTest, CrcMismatchRestartsFromPacketZeroThenGivesUp)
         sendStream (stream, 16);
         auto log = engine.take();
         EXPECT_EQ (log.back(), "raw 04000200 00 00 00 00");
-        EXPECT_EQ (bulk.packetNumber, 0);
+        EXPECT_EQ (bulk.packetNumber(), 0);
         EXPECT_EQ (bulk.getStagedNibbles().size(), 0);
         EXPECT_EQ (engine.state, TRANSMISSION_RECEIVING);
     }
@@ -492,7 +492,7 @@ TEST_F (BulkTransferTest, DownloadTimerAsksAgainThenGivesUpOnce)
         expire (BulkTransfer::TIMER_BULK_DOWNLOAD);
     EXPECT_EQ (engine.take(), std::vector<std::string> (5, "raw 04000200 00 00 00 01"));
     packet (1, stream, 16, 16);
-    EXPECT_EQ (bulk.retryCount, 0);
+    EXPECT_EQ (bulk.retryCount(), 0);
     engine.take();
 
     for (int i = 0; i < BulkTransfer::retryLimit; ++i)

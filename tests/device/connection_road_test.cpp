@@ -60,14 +60,14 @@ TEST (ConnectionRoad, EndsWithTheStoresEqualToTheUnitsModel)
     ASSERT_TRUE (rig.connect());
 
     expectNamesMatch (rig.link.stores, rig.model);
-    expectGlobalsMatch (rig.globals.globalRecord, rig.model);
+    expectGlobalsMatch (rig.globals.getGlobalRecord(), rig.model);
     EXPECT_EQ (rig.presets.getCurrentPatch(), 123);
     expectPatchMatches (rig.presets.getPatch (123), rig.model.patches[123]);
-    expectPatchMatches (rig.presets.editBuffer, rig.model.patches[123]);
+    expectPatchMatches (rig.presets.getEditBuffer(), rig.model.patches[123]);
 
     // The first download of a run refreshes the current patch quietly: the
     // edit buffer is loaded, the stored record not, and no edit is announced.
-    EXPECT_TRUE (rig.presets.editBuffer.isDataLoaded());
+    EXPECT_TRUE (rig.presets.getEditBuffer().isDataLoaded());
     EXPECT_FALSE (rig.presets.getPatch (123).isDataLoaded());
     EXPECT_FALSE (rig.link.requests.quietNextPatchDownload());
     EXPECT_TRUE (heard.edits.isEmpty());
@@ -85,7 +85,7 @@ TEST (ConnectionRoad, EndsWithTheStoresEqualToTheUnitsModel)
     EXPECT_EQ (rig.shell.events,
                juce::StringArray ({"showConnectedScreen", "setUpdateButtonHidden 1", "showReadOutScreens", "post 254",
                                    "closeTransferWindow", "post 246"}));
-    EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_IDLE);
+    EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_IDLE);
     EXPECT_TRUE (rig.manager.isCanSendUserMsg());
     EXPECT_TRUE (rig.unit.screenLocked); // until the editor's first refresh
     EXPECT_TRUE (rig.unit.failures().empty());
@@ -118,7 +118,7 @@ TEST (ConnectionRoad, AfterAReconnectionTheFirstPatchDownloadIsQuietAgain)
     rig.unit.plugIn();
     ASSERT_TRUE (rig.runUntilPresetsLoaded (3, 60));
     EXPECT_EQ (rig.presets.getCurrentPatch(), 77);
-    expectPatchMatches (rig.presets.editBuffer, rig.model.patches[77]);
+    expectPatchMatches (rig.presets.getEditBuffer(), rig.model.patches[77]);
     EXPECT_FALSE (rig.presets.getPatch (77).isDataLoaded());
     EXPECT_TRUE (heard.edits.isEmpty());
     EXPECT_EQ (rig.shell.count ("showConnectedScreen"), 2);
@@ -140,8 +140,7 @@ TEST (ConnectionRoad, ModeAndReadinessDecideWhatFollows)
     {
         return [path] (RoadRig& r)
         {
-            r.presets.firmwareUpdateRequested = true;
-            r.presets.firmwareFilePath = path;
+            r.road.requestFirmwareUpdate (path);
         };
     };
     auto none = [] (RoadRig&) {};
@@ -258,7 +257,7 @@ TEST (ConnectionRoad, TheEndOfATransferLeadsOnByWhatRan)
         rig.shell.events.clear();
         c.setUp (rig);
 
-        rig.road.bigData_transmission_complete (c.type, c.state);
+        rig.road.transferEnded (c.type, c.state);
         rig.ticks (1);
         EXPECT_EQ (rig.shell.events.joinIntoString (","), c.shellEvents);
         EXPECT_EQ (requestsReceived (rig.unit)[0], c.request);
@@ -277,7 +276,7 @@ TEST (ConnectionRoad, AnIRUploadEndsWithTheIRNamesReadAgainAndTheScreenFree)
     rig.model.irNames[7] = makeText ("New cab", 32);
     rig.link.jobs.beginUploadBatch();
 
-    rig.road.bigData_transmission_complete (TRANSMISSION_IR_DATA, TRANSMISSION_SENDING);
+    rig.road.transferEnded (TRANSMISSION_IR_DATA, TRANSMISSION_SENDING);
     rig.ticks (1);
     EXPECT_EQ (rig.irs.getName (37), "New cab");
     EXPECT_EQ (heard.irNamesRefreshed, 1);
@@ -286,8 +285,8 @@ TEST (ConnectionRoad, AnIRUploadEndsWithTheIRNamesReadAgainAndTheScreenFree)
     EXPECT_EQ (countSent (rig.unit, CMD_PATCH_NAME_SEQ), 300); // the read-out's only, none after
 }
 
-// Every listener hears the end, the patch store's own included: the export's
-// end is the road's alone, so no edit state or quiet flag changes with it.
+// The whole end of a transfer runs, the patch requests' step included: the
+// export's end is the road's alone, so no edit state or quiet flag changes.
 TEST (ConnectionRoad, AnExportsReadEndsWithItsLastPatchLoaded)
 {
     RoadRig rig;
@@ -300,8 +299,7 @@ TEST (ConnectionRoad, AnExportsReadEndsWithItsLastPatchLoaded)
     rig.link.jobs.fetch().advance();
     rig.shell.events.clear();
 
-    rig.engine.callListeners ([] (MIDIListener& l)
-                              { l.bigData_transmission_complete (TRANSMISSION_PATCH_DATA, TRANSMISSION_RECEIVING); });
+    rig.link.transferEnded (TRANSMISSION_PATCH_DATA, TRANSMISSION_RECEIVING);
     rig.clock.runPending();
     EXPECT_TRUE (rig.presets.getPatch (9).isDataLoaded());
     EXPECT_FALSE (rig.presets.getPatch (5).isDataLoaded());
@@ -331,7 +329,7 @@ TEST (ConnectionRoad, SelectingAnotherPatchMidDownloadChangesNeitherWrongly)
     EXPECT_EQ (rig.shell.presetsLoaded, 2);
     EXPECT_EQ (rig.presets.getCurrentPatch(), 5);
     expectPatchMatches (rig.presets.getPatch (5), rig.model.patches[5]);
-    expectPatchMatches (rig.presets.editBuffer, rig.model.patches[5]);
+    expectPatchMatches (rig.presets.getEditBuffer(), rig.model.patches[5]);
     EXPECT_TRUE (rig.presets.getPatch (5).isDataLoaded());
     EXPECT_TRUE (rig.presets.getPatch (200) == before200);
 }
@@ -368,9 +366,9 @@ TEST (ConnectionRoad, TheUnitsCurrentPatchReport)
     rig.road.currentPresetNumberChanged (250);
     EXPECT_EQ (heard.edits, juce::Array<int> (0));
     EXPECT_EQ (rig.presets.getCurrentPatch(), 250);
-    EXPECT_TRUE (rig.presets.editBuffer == rig.presets.getPatch (250));
+    EXPECT_TRUE (rig.presets.getEditBuffer() == rig.presets.getPatch (250));
     ASSERT_TRUE (rig.runUntilPresetsLoaded (3));
-    expectPatchMatches (rig.presets.editBuffer, rig.model.patches[250]);
+    expectPatchMatches (rig.presets.getEditBuffer(), rig.model.patches[250]);
     EXPECT_EQ (rig.shell.count ("closeOpenWindows"), 2);
     EXPECT_EQ (requestsReceived (rig.unit).joinIntoString (","),
                hexCode (CMD_PATCH_DATA) + " " + juce::String (current) + "," + hexCode (CMD_PATCH_DATA) + " 250");
@@ -389,8 +387,8 @@ TEST (ConnectionRoad, TheGlobalSettingsRequestWaitsForTheGateAndIsNotRepeated)
     ASSERT_FALSE (rig.manager.isCanSendUserMsg());
     rig.road.requestGlobalSettings();
     EXPECT_EQ (countSent (rig.unit, CMD_GLOBAL_DATA), 0);
-    EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_RECEIVING);
-    EXPECT_EQ (rig.engine.transmissionType, TRANSMISSION_GLOBAL_SETTINGS);
+    EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_RECEIVING);
+    EXPECT_EQ (rig.engine.transmissionType(), TRANSMISSION_GLOBAL_SETTINGS);
 
     rig.manager.openSendGate();
     rig.road.requestGlobalSettings();
@@ -414,20 +412,20 @@ TEST (ConnectionRoad, DisconnectionCleansUpOnceEvenWhenItClosesThePortsItself)
     rig.unitBulk.injectFault (BulkFault::stall, 1);
     rig.link.requests.requestPatchDownload (33);
     rig.ticks (1);
-    rig.engine.deviceLocked = true;
+    rig.engine.setDeviceLocked (LockState::locked);
     rig.link.jobs.fetch().start ({});
     rig.shell.events.clear();
 
     // As the application's shutdown does, with the ports still open.
     rig.road.deviceDisconnected();
     EXPECT_EQ (rig.shell.events, juce::StringArray ("showDisconnected"));
-    EXPECT_EQ (rig.manager.fsm.getCurrentState(), MIDIUSBFsm::FSM_BACKOFF);
+    EXPECT_EQ (rig.manager.fsm().getCurrentState(), MIDIUSBFsm::FSM_BACKOFF);
     EXPECT_FALSE (rig.road.isConnected());
     EXPECT_EQ (rig.road.getDeviceMode(), -1);
     EXPECT_TRUE (rig.link.requests.quietNextPatchDownload());
-    EXPECT_FALSE (rig.engine.deviceLocked);
+    EXPECT_EQ (rig.engine.deviceLocked(), LockState::unlocked);
     EXPECT_FALSE (rig.link.jobs.fetch().active());
-    EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_IDLE);
+    EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_IDLE);
 
     // Nothing of the dropped download lands while the ports stay closed.
     const auto before = rig.presets.getPatch (33);
@@ -455,7 +453,7 @@ TEST (ConnectionRoad, DuplicatedFramesTakeTheRoadOnce)
         EXPECT_EQ (countSent (rig.unit, CMD_PATCH_DATA), 1);
         EXPECT_EQ (rig.unitBulk.downloadsCompleted, 3);
         expectNamesMatch (rig.link.stores, rig.model);
-        expectGlobalsMatch (rig.globals.globalRecord, rig.model);
-        expectPatchMatches (rig.presets.editBuffer, rig.model.patches[45]);
+        expectGlobalsMatch (rig.globals.getGlobalRecord(), rig.model);
+        expectPatchMatches (rig.presets.getEditBuffer(), rig.model.patches[45]);
     }
 }

@@ -58,8 +58,8 @@ TEST (DeviceContext, AResetClearsTheStoresInPlaceAndRebuildsTheLink)
     presets.getPatch (7).setDataLoaded (true);
     presets.makeCurrent (7);
     presets.setRequestedPatch (9);
-    presets.templateApplied = true;
-    rig.device.getGlobals().globalRecord.set (GlobalRecord::currentPatch, 12);
+    rig.device.getLink().requests.markTemplateApplied();
+    rig.device.getGlobals().getGlobalRecord().set (GlobalRecord::currentPatch, 12);
     rig.device.getIRs().rename (40, "Changed");
     rig.device.getEngine().setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_DATA, false);
 
@@ -71,11 +71,11 @@ TEST (DeviceContext, AResetClearsTheStoresInPlaceAndRebuildsTheLink)
     EXPECT_FALSE (presets.getPatch (7).isDataLoaded());
     EXPECT_EQ (presets.getCurrentPatch(), 0);
     EXPECT_EQ (presets.getRequestedPatch(), -1);
-    EXPECT_FALSE (presets.templateApplied);
-    EXPECT_EQ (rig.device.getGlobals().globalRecord, GlobalRecord());
+    EXPECT_FALSE (rig.device.getLink().requests.templateApplied());
+    EXPECT_EQ (rig.device.getGlobals().getGlobalRecord(), GlobalRecord());
     EXPECT_EQ (rig.device.getIRs().getName (40), ZDIRManager::defaultName (40));
-    EXPECT_EQ (rig.device.getEngine().transmissionState, TRANSMISSION_IDLE);
-    EXPECT_EQ (rig.device.getEngine().handshakeState, 2);
+    EXPECT_EQ (rig.device.getEngine().transmissionState(), TRANSMISSION_IDLE);
+    EXPECT_EQ (rig.device.getEngine().handshakeState(), HandshakeState::waiting);
 
     // The new manager finds and opens the port on its first tick.
     rig.clock.advance (MIDIManager::tickIntervalMs);

@@ -30,7 +30,7 @@ struct PatchTreeRig
     void deliver()
     {
         rig.clock.runPending();
-        for (int i = 0; i < 20 && rig.engine.transmissionState != TRANSMISSION_IDLE; ++i)
+        for (int i = 0; i < 20 && rig.engine.transmissionState() != TRANSMISSION_IDLE; ++i)
             rig.ticks (1);
     }
 

@@ -103,10 +103,11 @@ TEST (PatchMoves, DroppedRowsMoveThePatchesOnTheUnitAndInTheStore)
         t.tree->setSize (220, 9000);
         t.rig.presets.setCurrentPatch (c.current);
         t.rig.model.currentPatch = c.current;
-        t.rig.presets.copySource = c.copy;
+        if (c.copy != -1)
+            t.tree->clipboard.copy (c.copy);
         const auto before = t.rig.presets.getPatch (c.current).getName();
         testsupport::EventRecorder heard (t.rig.engine);
-        ASSERT_FALSE (t.rig.engine.screenLocked);
+        ASSERT_FALSE (t.rig.engine.screenLocked());
 
         dropRows (t, c.selected, c.drop, c.slot);
         const auto sent = t.frames();
@@ -118,7 +119,7 @@ TEST (PatchMoves, DroppedRowsMoveThePatchesOnTheUnitAndInTheStore)
         EXPECT_EQ (t.rig.modelUnit.hostSwaps, c.swaps);
         EXPECT_EQ (t.count (CMD_CURRENT_PATCH), c.currentPatchFrames);
         EXPECT_EQ (t.rig.presets.getCurrentPatch(), c.currentAfter);
-        EXPECT_EQ (t.rig.presets.copySource, c.copyAfter);
+        EXPECT_EQ (t.tree->clipboard.copySource(), c.copyAfter);
         t.expectStoreMatchesUnit();
         if (c.swaps.empty())
         {

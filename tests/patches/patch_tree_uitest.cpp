@@ -96,7 +96,7 @@ TEST (PatchTree, RowPainting)
     const juce::Rectangle<int> mark (2, 0, 5, 22);
     const juce::Colour gold (0xffe4b262);
     EXPECT_TRUE (areaIs (paintRow (*t.row (0)), mark, gold));
-    t.rig.presets.currentPatchEdited = true;
+    t.rig.presets.setCurrentPatchEdited (true);
     EXPECT_FALSE (areaIs (paintRow (*t.row (0)), mark, gold));
     t.row (1)->setSelected (true, false);
     EXPECT_TRUE (areaIs (paintRow (*t.row (1)), mark, gold));
@@ -309,7 +309,7 @@ TEST (PatchTree, MenuOfARowFollowsTheSinglePatchRule)
     EXPECT_EQ (entries[10 + 7], "01 - Sty 10");
     EXPECT_EQ (entries[59 + 7], "50 - Style59xyz");
 
-    t.rig.presets.copySource = 12;
+    t.tree->clipboard.copy (12);
     EXPECT_TRUE (findItem (t.row (0)->buildPatchMenu(), "Paste")->isEnabled);
 
     // A second selected row takes the single-patch entries away.

@@ -14,7 +14,7 @@ struct ReadOutStarter : public MIDIListener
     ~ReadOutStarter() override { engine.removeListener (this); }
     void deviceReady (bool) override
     {
-        if (enabled && engine.deviceMode == 1)
+        if (enabled && engine.deviceMode() == 1)
             link.readOut.start();
     }
     MIDIMSGProcess& engine;
@@ -31,7 +31,7 @@ struct DataLinkRig
 
     // Advances the clock by whole ticks.
     void ticks (int count) { clock.advance (count * MIDIManager::tickIntervalMs); }
-    int state() const { return manager.fsm.getCurrentState(); }
+    int state() const { return manager.fsm().getCurrentState(); }
     // Plugs the unit in and runs until it has answered the readiness query.
     void connect()
     {

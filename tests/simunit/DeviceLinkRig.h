@@ -33,7 +33,7 @@ struct DeviceLinkRig
 
     // Advances the clock by whole ticks.
     void ticks (int count) { clock.advance (count * MIDIManager::tickIntervalMs); }
-    int state() const { return manager.fsm.getCurrentState(); }
+    int state() const { return manager.fsm().getCurrentState(); }
     // Plugs the unit in and runs until it has answered the readiness query.
     void connect()
     {

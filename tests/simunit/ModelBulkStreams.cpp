@@ -31,8 +31,12 @@ ByteVector recordStream (const std::vector<Report>& reports)
 
 std::vector<Report> patchDownloadReports (const UnitModel& model, int patch)
 {
-    auto reports = model.patchReports (model.patches[(size_t)patch]);
-    reports.insert (reports.begin(), model.patchNameReply (patchNameCode, patch));
+    const auto& served = model.servedPatch (patch);
+    auto reports = model.patchReports (served);
+    Report name{patchNameCode, {}};
+    putU16 (name.payload, patch);
+    putText (name.payload, served.name);
+    reports.insert (reports.begin(), name);
     return reports;
 }
 

@@ -39,8 +39,64 @@ ModelUnit::ModelUnit (SimulatedUnit& u, UnitModel& m) : unit (u), model (m)
                     });
     answerIndexed (code::patchNameSeq, 0, UnitModel::numPatches - 1,
                    [this] (int i) { return model.patchNameReply (code::patchNameSeq, i); });
-    answerIndexed (code::patchName, 0, UnitModel::numPatches - 1,
-                   [this] (int i) { return model.patchNameReply (code::patchName, i); });
+    // A read-out request for a name is RAW; the host's rename is NIBBLE
+    // {patch 16-bit, 16 name bytes}.
+    unit.onRequest (code::patchName,
+                    [this] (const SimFrame& request)
+                    {
+                        if (request.format == formatRaw)
+                            return answer (request, 0, UnitModel::numPatches - 1, [this] (int i)
+                                           { return model.patchNameReply (code::patchName, i); });
+                        const int patch = u16At (request, 0);
+                        if (patch < 0 || patch >= UnitModel::numPatches || request.payload.size() < 2 + 16)
+                            return (void)(ADD_FAILURE() << "simulated unit: unexpected patch name message");
+                        const Text name (request.payload.begin() + 2, request.payload.begin() + 2 + 16);
+                        model.patches[(size_t)patch].name = name;
+                        if (patch == model.currentPatch)
+                            model.editBuffer.name = name;
+                    });
+    unit.onRequest (code::patchTempo,
+                    [this] (const SimFrame& request)
+                    {
+                        if (request.format != formatNibble || request.payload.size() < 2)
+                            return (void)(ADD_FAILURE() << "simulated unit: unexpected tempo message");
+                        model.editBuffer.tempo = (std::int16_t)u16At (request, 0);
+                        model.editBufferEdited = true;
+                    });
+    // The edit buffer is stored in the place and that place becomes current.
+    unit.onRequest (code::savePatch,
+                    [this] (const SimFrame& request)
+                    {
+                        const int patch = u16At (request, 0);
+                        if (request.format != formatNibble || patch < 0 || patch >= UnitModel::numPatches)
+                            return (void)(ADD_FAILURE() << "simulated unit: unexpected save");
+                        model.patches[(size_t)patch] = model.editBuffer;
+                        model.currentPatch = patch;
+                        model.editBufferEdited = false;
+                    });
+    // {0, template 0..9}: the template's chain goes into the edit buffer and
+    // the unit says so, upon which the host reads the current patch again.
+    unit.onRequest (code::reloadCurrentPatch,
+                    [this] (const SimFrame& request)
+                    {
+                        const auto& p = request.payload;
+                        if (request.format != formatNibble || p.size() < 2 || p[0] != 0 ||
+                            p[1] >= UnitModel::numTemplates)
+                            return (void)(ADD_FAILURE() << "simulated unit: unexpected template load");
+                        templateLoads.push_back (p[1]);
+                        model.loadTemplate (p[1]);
+                        send ({code::reloadCurrentPatch, {0x00, p[1]}});
+                    });
+    // {0, user template 5..9, 0, 12, 12 name bytes}.
+    unit.onRequest (code::templateName,
+                    [this] (const SimFrame& request)
+                    {
+                        const auto& p = request.payload;
+                        if (request.format != formatNibble || p.size() < 16 || p[0] != 0 || p[1] < 5 ||
+                            p[1] >= UnitModel::numTemplates || p[2] != 0 || p[3] != 12)
+                            return (void)(ADD_FAILURE() << "simulated unit: unexpected template save");
+                        model.saveTemplate (p[1], Text (p.begin() + 4, p.begin() + 16));
+                    });
     answerIndexed (code::eqValue, 0, 30,
                    [this] (int p)
                    {
@@ -71,7 +127,12 @@ ModelUnit::ModelUnit (SimulatedUnit& u, UnitModel& m) : unit (u), model (m)
                     {
                         if (request.format != formatNibble || request.payload.size() < 2)
                             return (void)(ADD_FAILURE() << "simulated unit: unexpected current patch message");
-                        model.currentPatch = (request.payload[0] << 8) | request.payload[1];
+                        const int patch = u16At (request, 0);
+                        if (patch >= UnitModel::numPatches)
+                            return (void)(ADD_FAILURE() << "simulated unit: no patch " << patch);
+                        model.currentPatch = patch;
+                        model.editBuffer = model.patches[(size_t)patch];
+                        model.editBufferEdited = false;
                     });
     // Two 16-bit slots; an inner checksum may follow.
     auto twoSlots = [] (const SimFrame& request, int& a, int& b)
@@ -125,6 +186,12 @@ ModelUnit::ModelUnit (SimulatedUnit& u, UnitModel& m) : unit (u), model (m)
                             return (void)(ADD_FAILURE() << "simulated unit: unexpected DSP resources request");
                         ++dspResourcesRequests;
                     });
+}
+
+int ModelUnit::u16At (const SimFrame& request, std::size_t at)
+{
+    const auto& p = request.payload;
+    return p.size() >= at + 2 ? (p[at] << 8) | p[at + 1] : -1;
 }
 
 int ModelUnit::indexOf (const SimFrame& request)

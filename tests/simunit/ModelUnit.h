@@ -7,11 +7,11 @@ namespace simunit
 {
 // The simulated unit with data of its own: answers every request of the
 // read-out chain, the EQ read and the settings snapshot from its model,
-// follows the host's patch selection, patch moves and swaps and IR renames
-// and deletes, answers the current-patch query, logs the data requests whose
-// bulk answers it does not give, and sends any report of its model on demand.
-// Its current patch follows the patch through a move; a swap makes the
-// target slot current.
+// follows the host's patch selection, tempo, names, saves, template loads
+// and saves, patch moves and swaps and IR renames and deletes, answers the
+// current-patch query, logs the data requests whose bulk answers it does not
+// give, and sends any report of its model on demand. Its current patch
+// follows the patch through a move; a swap makes the target slot current.
 class ModelUnit
 {
 public:
@@ -40,6 +40,8 @@ public:
     // The patch numbers of the host's CMD_PATCH_DATA requests, in order.
     std::vector<int> patchDataRequests;
     int dspResourcesRequests = 0;
+    // The templates the host loaded into the current patch, in order.
+    std::vector<int> templateLoads;
 
     SimulatedUnit& unit;
     UnitModel& model;
@@ -50,5 +52,7 @@ private:
     void answerIndexed (std::uint32_t code, int first, int last, std::function<Report (int)> reply);
     void answer (const SimFrame& request, int first, int last, const std::function<Report (int)>& reply);
     static int indexOf (const SimFrame& request);
+    // A 16-bit value of a NIBBLE request's decoded payload, -1 when short.
+    static int u16At (const SimFrame& request, std::size_t at);
 };
 } // namespace simunit

@@ -247,7 +247,10 @@ void SimulatedUnit::fail (const juce::String& why)
         const std::lock_guard<std::mutex> lock (logLock);
         failureList.push_back (why);
     }
-    ADD_FAILURE() << "simulated unit received " << why;
+    if (onFailure)
+        onFailure (why);
+    else
+        ADD_FAILURE() << "simulated unit received " << why;
 }
 
 void SimulatedUnit::onRequest (std::uint32_t command, RequestHandler handler)

@@ -97,6 +97,9 @@ public:
     void clearLog();
     // Messages that were not frames of the protocol or that it did not expect.
     std::vector<juce::String> failures() const;
+    // Where those failures are reported: the running test fails when this is
+    // empty; a program built on the unit logs them instead.
+    std::function<void (const juce::String&)> onFailure;
 
     //==============================================================================
     // Faults, applied in this order to the frames the unit sends next.

@@ -12,7 +12,7 @@ inline void expectNamesMatch (const DeviceStores& stores, const UnitModel& m)
 {
     auto bytesOf = [] (const std::uint8_t* p, int n) { return std::vector<std::uint8_t> (p, p + n); };
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ (bytesOf (stores.globals.templateNames.textBytes (TemplateNameTable::names.at (i)), 12),
+        EXPECT_EQ (bytesOf (stores.globals.getTemplateNames().textBytes (TemplateNameTable::names.at (i)), 12),
                    m.templateNames[(size_t)i])
             << "template " << i;
     for (int i = 0; i < 60; ++i)

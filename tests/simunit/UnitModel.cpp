@@ -8,6 +8,19 @@ namespace simunit
 {
 namespace
 {
+void copyChain (const UnitPatch& from, UnitPatch& to)
+{
+    to.chainOrder = from.chainOrder;
+    to.moduleType = from.moduleType;
+    to.moduleOn = from.moduleOn;
+    to.algorithm = from.algorithm;
+    to.moduleParams = from.moduleParams;
+    to.splitPosition = from.splitPosition;
+    to.mixerPosition = from.mixerPosition;
+    to.splitMode = from.splitMode;
+    to.splitParams = from.splitParams;
+    to.mixerParams = from.mixerParams;
+}
 
 Report withIndex (std::uint32_t code, int index)
 {
@@ -184,6 +197,9 @@ void UnitModel::fillVaried (std::uint32_t seed)
     }
     editBuffer = patches[0];
     currentPatch = 0;
+    // Each template's chain is a patch's far from the start.
+    for (int t = 0; t < numTemplates; ++t)
+        copyChain (patches[(size_t)(100 + 17 * t)], templateChains[(size_t)t]);
 
     for (auto& [code, value] : globalValues)
         value = any16 (0, 4);
@@ -281,6 +297,23 @@ std::vector<Report> UnitModel::patchReports (const UnitPatch& patch) const
     out.push_back (author);
     out.push_back (note);
     return out;
+}
+
+const UnitPatch& UnitModel::servedPatch (int patch) const
+{
+    return patch == currentPatch && editBufferEdited ? editBuffer : patches.at ((size_t)patch);
+}
+
+void UnitModel::loadTemplate (int index)
+{
+    copyChain (templateChains.at ((size_t)index), editBuffer);
+    editBufferEdited = true;
+}
+
+void UnitModel::saveTemplate (int index, const Text& name)
+{
+    templateNames.at ((size_t)index) = name;
+    copyChain (editBuffer, templateChains.at ((size_t)index));
 }
 
 Report UnitModel::templateNameReply (int index) const

@@ -53,7 +53,13 @@ struct UnitModel
 
     std::vector<UnitPatch> patches = std::vector<UnitPatch> (numPatches);
     UnitPatch editBuffer;
+    // The host changed the current patch in the edit buffer (tempo, a
+    // template): until it is saved or another patch is selected, downloads
+    // of the current patch serve the edit buffer.
+    bool editBufferEdited = false;
     std::array<Text, numTemplates> templateNames;
+    // The effect chain each template holds (only its chain fields count).
+    std::array<UnitPatch, numTemplates> templateChains;
     std::array<Text, numStyles> styleNames;
     std::array<Text, numIRs> irNames;
     int currentPatch = 0;
@@ -78,6 +84,16 @@ struct UnitModel
     // Every 16-bit global code and the codes of the indexed tables.
     static const std::vector<std::uint32_t>& singleGlobalCodes();
     static const std::vector<std::pair<std::uint32_t, int>>& globalTableCodes();
+
+    // The patch as a download serves it: the edited current patch from the
+    // edit buffer, every other from its place.
+    const UnitPatch& servedPatch (int patch) const;
+    // The host's template load: the template's chain replaces the edit
+    // buffer's; its name, sound settings and everything else stay.
+    void loadTemplate (int index);
+    // The host's template save: the edit buffer's chain becomes the
+    // template's, under the name.
+    void saveTemplate (int index, const Text& name);
 
     // The reports that carry one patch's data, in the order a download
     // replays them (the patch name excepted: it travels with its index).

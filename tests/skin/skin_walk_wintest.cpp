@@ -1,7 +1,10 @@
 // Walks every screen built so far in a real window, with the staged pictures,
 // in English and Chinese at two scales: every picture a screen asks for
 // exists. Each new screen adds a row to `screens`.
+#include "chain/ChainFixtures.h"
 #include "constants/ConstVar.h"
+#include "shell/ConnectionScreens.h"
+#include "shell/ShellFixtures.h"
 #include "effects/model/CatalogueXml.h"
 #include "effects/model/DataManager.h"
 #include "patches/PatchTreeHost.h"
@@ -11,6 +14,9 @@
 #include "widgets/InterfaceFont.h"
 #include "widgets/PictureLoader.h"
 #include "widgets/WidgetGallery.h"
+#include "patches/InputName.h"
+#include "patches/SaveEffectSloat.h"
+#include "patches/ZDPresetOperationView.h"
 
 namespace
 {
@@ -20,8 +26,71 @@ struct Screen
     std::function<std::unique_ptr<juce::Component> (const DataManager&)> make;
 };
 
+shelltest::RecordingDialogs noDialogs;
+shelltest::RecordingLauncher noLinks;
+
+// A full-window screen at the window size of the current scale.
+template <typename View>
+std::unique_ptr<juce::Component> fullWindow (std::unique_ptr<View> view)
+{
+    const double rate = ConstVar::getInstance()->rate;
+    view->setSize ((int)(1020 * rate), (int)(600 * rate));
+    return view;
+}
+
+// The connected screen as in firmware-update mode, its button showing.
+std::unique_ptr<juce::Component> connectedInUpdateMode()
+{
+    auto view = std::make_unique<ConnectedView> (noDialogs);
+    view->updateButton.setVisible (true);
+    return fullWindow (std::move (view));
+}
+
+// The connection-help window's content at its window's size.
+struct ConnectionHelp : juce::Component
+{
+    ConnectionHelp()
+    {
+        addAndMakeVisible (view);
+        const double rate = ConstVar::getInstance()->rate;
+        setSize ((int)(600 * rate), (int)(605 * rate));
+    }
+    void resized() override { view.setBounds (getLocalBounds()); }
+    DisconnectedInfoView view{noLinks};
+};
+
+// The patch bar and the two name dialogs, each at its size on the editor
+// screen, with the looks and dialogs they are given there.
+struct PatchViews : juce::Component
+{
+    PatchViews()
+    {
+        addAndMakeVisible (bar);
+        addAndMakeVisible (nameDialog);
+        addAndMakeVisible (templateDialog);
+        setSize (scaled (800), scaled (340));
+    }
+    void resized() override
+    {
+        bar.setBounds (scaled (10), scaled (10), scaled (780), scaled (37));
+        nameDialog.setBounds (scaled (10), scaled (60), scaled (420), scaled (140));
+        templateDialog.setBounds (scaled (10), scaled (200), scaled (420), scaled (140));
+    }
+    AlertPatchDialogs dialogs;
+    juce::LookAndFeel_V4 look;
+    ZDPresetOperationView bar{&look, dialogs};
+    InputName nameDialog{TRANS ("Save Patch"), &look, &look, dialogs};
+    SaveEffectSloat templateDialog{TRANS ("Save Effect Chain Template"), dialogs};
+};
+
 const Screen screens[] = {
     {"widgets", [] (const DataManager& data) { return std::make_unique<widgetstest::WidgetGallery> (data); }},
+    {"disconnected", [] (const DataManager&) { return fullWindow (std::make_unique<DisconnectedView> (noLinks)); }},
+    {"connected", [] (const DataManager&) { return connectedInUpdateMode(); }},
+    {"launch_tips", [] (const DataManager&) { return fullWindow (std::make_unique<DemoVersionTip>()); }},
+    {"connection_help", [] (const DataManager&) { return std::make_unique<ConnectionHelp>(); }},
+    {"patch_bar_and_name_dialogs", [] (const DataManager&) { return std::make_unique<PatchViews>(); }},
+    {"routing", [] (const DataManager&) { return std::make_unique<chaintest::RoutingWalkScreen>(); }},
     {"patch_tree", [] (const DataManager&) { return std::make_unique<patchtest::PatchTreeHost>(); }},
 };
 

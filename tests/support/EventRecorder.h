@@ -40,7 +40,7 @@ struct EventRecorder : public MIDIListener
 
     void add (const juce::String& line) { events.add (name.isEmpty() ? line : name + ":" + line); }
 
-#define LUMORA_RECORD_MIDI_LISTENER_EVENT(event, parameters, arguments)                                          \
+#define LUMORA_RECORD_MIDI_LISTENER_EVENT(event, delivery, parameters, arguments)                                          \
     void event parameters override { record (#event, #arguments, std::forward_as_tuple arguments); }
     LUMORA_MIDI_LISTENER_EVENTS (LUMORA_RECORD_MIDI_LISTENER_EVENT)
 #undef LUMORA_RECORD_MIDI_LISTENER_EVENT

@@ -76,7 +76,7 @@ TEST_F (PatchDownloadTest, FailedDownloadsChangeNoRecord)
         std::vector<PatchRecord> before;
         for (int i = 0; i < PresetManager::numPatches; ++i)
             before.push_back (rig.presets.getPatch (i));
-        const auto editBuffer = rig.presets.editBuffer;
+        const auto editBuffer = rig.presets.getEditBuffer();
         heard.givenUp = 0;
 
         unitBulk.injectFault (fault, at, times);
@@ -87,7 +87,7 @@ TEST_F (PatchDownloadTest, FailedDownloadsChangeNoRecord)
         EXPECT_TRUE (heard.completions.isEmpty());
         for (int i = 0; i < PresetManager::numPatches; ++i)
             EXPECT_TRUE (rig.presets.getPatch (i) == before[(size_t)i]) << "patch " << i;
-        EXPECT_TRUE (rig.presets.editBuffer == editBuffer);
+        EXPECT_TRUE (rig.presets.getEditBuffer() == editBuffer);
     }
 }
 
@@ -171,10 +171,10 @@ TEST_F (PatchDownloadTest, GlobalSettingsDownloadLandsAsLiveReportsDo)
 
     DataLinkRig live;
     live.connectQuietly();
-    EXPECT_FALSE (live.globals.globalRecord == rig.globals.globalRecord);
+    EXPECT_FALSE (live.globals.getGlobalRecord() == rig.globals.getGlobalRecord());
     live.modelUnit.sendAll (globalDownloadReports (live.model));
     live.deliver();
-    EXPECT_TRUE (live.globals.globalRecord == rig.globals.globalRecord);
+    EXPECT_TRUE (live.globals.getGlobalRecord() == rig.globals.getGlobalRecord());
 }
 
 TEST_F (PatchDownloadTest, DspResourcesDownloadTellsEveryAlgorithmState)
@@ -196,7 +196,7 @@ TEST_F (PatchDownloadTest, ASelectedPatchArrivesLoadedInStoreAndEditBuffer)
     const auto& stored = rig.presets.getPatch (12);
     expectCarriedFieldsEqual (stored, rig.model.patches[12]);
     EXPECT_TRUE (stored.isDataLoaded());
-    EXPECT_TRUE (rig.presets.editBuffer == stored);
+    EXPECT_TRUE (rig.presets.getEditBuffer() == stored);
     EXPECT_EQ (heard.edits, juce::Array<bool> ({false}));
     EXPECT_EQ (rig.presets.getRequestedPatch(), -1);
 }
@@ -207,31 +207,31 @@ TEST_F (PatchDownloadTest, AQuietDownloadLeavesThePatchUnloadedAndTheEditStateAl
     rig.link.requests.selectPatch (12);
     runOut();
     EXPECT_FALSE (rig.presets.getPatch (12).isDataLoaded());
-    EXPECT_TRUE (rig.presets.editBuffer.isDataLoaded());
+    EXPECT_TRUE (rig.presets.getEditBuffer().isDataLoaded());
     EXPECT_FALSE (rig.link.requests.quietNextPatchDownload());
     EXPECT_TRUE (heard.edits.isEmpty());
 }
 
 TEST_F (PatchDownloadTest, AnAppliedTemplateKeepsThePatchEdited)
 {
-    rig.presets.templateApplied = true;
+    rig.link.requests.markTemplateApplied();
     rig.link.requests.selectPatch (12);
     runOut();
     EXPECT_TRUE (rig.presets.getPatch (12).isDataLoaded());
-    EXPECT_FALSE (rig.presets.templateApplied);
+    EXPECT_FALSE (rig.link.requests.templateApplied());
     EXPECT_TRUE (heard.edits.isEmpty());
 }
 
 TEST_F (PatchDownloadTest, ADownloadOfAnotherPatchLeavesTheEditBufferAndItsEditState)
 {
     rig.presets.makeCurrent (3);
-    rig.presets.editBuffer.setText (PatchRecord::name, "Working");
-    rig.presets.currentPatchEdited = true;
-    const auto buffer = rig.presets.editBuffer;
+    rig.presets.getEditBuffer().setText (PatchRecord::name, "Working");
+    rig.presets.setCurrentPatchEdited (true);
+    const auto buffer = rig.presets.getEditBuffer();
     rig.link.requests.requestPatchDownload (40);
     runOut();
     expectCarriedFieldsEqual (rig.presets.getPatch (40), rig.model.patches[40]);
     EXPECT_TRUE (rig.presets.getPatch (40).isDataLoaded());
-    EXPECT_TRUE (rig.presets.editBuffer == buffer);
+    EXPECT_TRUE (rig.presets.getEditBuffer() == buffer);
     EXPECT_TRUE (heard.edits.isEmpty());
 }

@@ -89,15 +89,15 @@ TEST (GlobalReports, EverySettingLandsAtItsOffsetAndTellsItsListener)
     for (const auto& c : cases)
     {
         rig.heard.events.clear();
-        const auto before = rig.globals.globalRecord;
+        const auto before = rig.globals.getGlobalRecord();
         rig.modelUnit.sendGlobalSetting (c.code);
         rig.deliver();
 
         const auto value = rig.model.globalValues.at (c.code);
-        EXPECT_EQ (int16At (rig.globals.globalRecord, c.offset), value) << std::hex << c.code;
+        EXPECT_EQ (int16At (rig.globals.getGlobalRecord(), c.offset), value) << std::hex << c.code;
         auto expected = before;
         std::memcpy (expected.data() + c.offset, &value, 2);
-        EXPECT_EQ (rig.globals.globalRecord, expected) << "only its field changes: " << std::hex << c.code;
+        EXPECT_EQ (rig.globals.getGlobalRecord(), expected) << "only its field changes: " << std::hex << c.code;
         if (c.told == nullptr)
         {
             EXPECT_TRUE (rig.heard.events.isEmpty()) << std::hex << c.code;
@@ -116,8 +116,8 @@ TEST (GlobalReports, SignedLevelsAreStoredAndToldAsSigned)
     GlobalRig rig;
     rig.modelUnit.send ({CMD_GLOBAL_LEVEL_3, {0xFF, 0xC3}});
     rig.deliver();
-    EXPECT_EQ (int16At (rig.globals.globalRecord, 630), -61);
-    EXPECT_EQ (rig.globals.globalRecord.get (GlobalRecord::level3), -61);
+    EXPECT_EQ (int16At (rig.globals.getGlobalRecord(), 630), -61);
+    EXPECT_EQ (rig.globals.getGlobalRecord().get (GlobalRecord::level3), -61);
     EXPECT_EQ (rig.heard.events, juce::StringArray ("globalGeneralSettingValueChanged 00000802 -61"));
 }
 
@@ -143,7 +143,7 @@ TEST (GlobalReports, IndexedSettingsLandAtTheirEntriesAndRefuseOthers)
         rig.deliver();
         const auto& table = rig.model.globalTables.at (c.code);
         for (int i = 0; i < c.entries; ++i)
-            EXPECT_EQ (int16At (rig.globals.globalRecord, c.base + 2 * i), table[(size_t)i]) << std::hex << c.code;
+            EXPECT_EQ (int16At (rig.globals.getGlobalRecord(), c.base + 2 * i), table[(size_t)i]) << std::hex << c.code;
         EXPECT_EQ (rig.heard.events.size(), c.told ? c.entries : 0);
         if (c.told)
         {
@@ -154,10 +154,10 @@ TEST (GlobalReports, IndexedSettingsLandAtTheirEntriesAndRefuseOthers)
 
         // One past the last entry would land on the next field.
         rig.heard.events.clear();
-        const auto before = rig.globals.globalRecord;
+        const auto before = rig.globals.getGlobalRecord();
         rig.modelUnit.send ({c.code, {0x00, (std::uint8_t)c.entries, 0x12, 0x34}});
         rig.deliver();
-        EXPECT_EQ (rig.globals.globalRecord, before) << std::hex << c.code;
+        EXPECT_EQ (rig.globals.getGlobalRecord(), before) << std::hex << c.code;
         EXPECT_TRUE (rig.heard.events.isEmpty());
     }
 }
@@ -177,16 +177,16 @@ TEST (GlobalReports, TheEQReadChainRunsFromResetToSwitch)
         EXPECT_EQ (frames[(size_t)p].frame.payload,
                    (simunit::ByteVector{(std::uint8_t) (p >> 12), (std::uint8_t) ((p >> 8) & 15),
                                         (std::uint8_t) ((p >> 4) & 15), (std::uint8_t) (p & 15)}));
-        EXPECT_EQ (word32At (rig.globals.globalRecord, 676 + 4 * p), rig.model.eqWords[(size_t)p]);
+        EXPECT_EQ (word32At (rig.globals.getGlobalRecord(), 676 + 4 * p), rig.model.eqWords[(size_t)p]);
     }
     EXPECT_EQ (frames[31].frame.command, CMD_GLOBAL_EQ_SWITCH);
     EXPECT_TRUE (frames[31].frame.payload.empty());
-    EXPECT_EQ (int16At (rig.globals.globalRecord, 816), rig.model.globalValues.at (CMD_GLOBAL_EQ_SWITCH));
+    EXPECT_EQ (int16At (rig.globals.getGlobalRecord(), 816), rig.model.globalValues.at (CMD_GLOBAL_EQ_SWITCH));
     EXPECT_EQ (rig.heard.count ("globalEQValueChanged"), 31);
     EXPECT_EQ (rig.heard.events.size(), 32);
     EXPECT_TRUE (rig.heard.events.contains (
         "globalEQValueChanged 29 " +
-        juce::String (rig.globals.globalRecord.getFloat (GlobalRecord::globalEQParam.at (29)))));
+        juce::String (rig.globals.getGlobalRecord().getFloat (GlobalRecord::globalEQParam.at (29)))));
     EXPECT_EQ (rig.link.globalReports.getPendingEQRequest(), -1);
     // Nothing of the chain is registered for resending.
     EXPECT_FALSE (rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_REQUEST_RESEND));
@@ -207,10 +207,10 @@ TEST (GlobalReports, RepeatedOrUnaskedEQValuesDoNotForkTheChain)
     rig.deliver();
     EXPECT_TRUE (rig.unit.receivedFrames().empty());
     // Index 31 would fall on the settings snapshot's tail.
-    const auto before = rig.globals.globalRecord;
+    const auto before = rig.globals.getGlobalRecord();
     rig.modelUnit.send ({CMD_GLOBAL_EQ_VALUE, {0x00, 0x1F, 0x3F, 0x80, 0x00, 0x00}});
     rig.deliver();
-    EXPECT_EQ (rig.globals.globalRecord, before);
+    EXPECT_EQ (rig.globals.getGlobalRecord(), before);
 }
 
 TEST (GlobalReports, TheSettingsSnapshotIsStoredAndOpensTheSettingsOnlyWhenIdle)
@@ -219,13 +219,13 @@ TEST (GlobalReports, TheSettingsSnapshotIsStoredAndOpensTheSettingsOnlyWhenIdle)
     {
         GlobalRig rig;
         if (!idle)
-            rig.engine.transmissionState = TRANSMISSION_RECEIVING;
+            rig.engine.setTransmissionStateValue (TRANSMISSION_RECEIVING);
         rig.modelUnit.sendSettingsBlock();
         rig.deliver();
         for (int k = 0; k < 31; ++k)
-            EXPECT_EQ (word32At (rig.globals.globalRecord, 676 + 4 * k), rig.model.eqWords[(size_t)k]);
+            EXPECT_EQ (word32At (rig.globals.getGlobalRecord(), 676 + 4 * k), rig.model.eqWords[(size_t)k]);
         for (int k = 0; k < 4; ++k)
-            EXPECT_EQ (word32At (rig.globals.globalRecord, 800 + 4 * k), rig.model.blockTail[(size_t)k]);
+            EXPECT_EQ (word32At (rig.globals.getGlobalRecord(), 800 + 4 * k), rig.model.blockTail[(size_t)k]);
         EXPECT_EQ (rig.heard.events, idle ? juce::StringArray ("globalSettingsLoaded") : juce::StringArray());
     }
 }
@@ -248,23 +248,23 @@ TEST (GlobalReports, DeviceInformationGivesTheFirmwareText)
     {
         rig.modelUnit.send ({CMD_DEVICE_INFO_TEXT, c.bytes});
         rig.deliver();
-        EXPECT_EQ (rig.presets.firmwareVersion, c.text);
-        EXPECT_EQ (0, std::memcmp (rig.globals.globalRecord.data(), c.bytes.data(), 12));
+        EXPECT_EQ (rig.presets.getFirmwareVersion(), c.text);
+        EXPECT_EQ (0, std::memcmp (rig.globals.getGlobalRecord().data(), c.bytes.data(), 12));
     }
     // Eleven bytes are not a device information report.
     rig.modelUnit.send ({CMD_DEVICE_INFO_TEXT, {0, '9', '.', '9', 0, 0, 0, 0, 0, 0, 0}});
     rig.deliver();
-    EXPECT_EQ (rig.presets.firmwareVersion, "");
+    EXPECT_EQ (rig.presets.getFirmwareVersion(), "");
 }
 
 TEST (GlobalReports, TheUnitsCurrentPatchIsFollowedOnlyWhenIdle)
 {
     {
         GlobalRig rig;
-        rig.engine.transmissionState = TRANSMISSION_RECEIVING;
+        rig.engine.setTransmissionStateValue (TRANSMISSION_RECEIVING);
         rig.modelUnit.sendCurrentPatch (5);
         rig.deliver();
-        EXPECT_EQ (int16At (rig.globals.globalRecord, 12), 5);
+        EXPECT_EQ (int16At (rig.globals.getGlobalRecord(), 12), 5);
         EXPECT_EQ (rig.presets.getCurrentPatch(), 0);
         EXPECT_TRUE (rig.heard.events.isEmpty());
     }
@@ -275,7 +275,7 @@ TEST (GlobalReports, TheUnitsCurrentPatchIsFollowedOnlyWhenIdle)
         rig.modelUnit.sendCurrentPatch (5);
         rig.deliver();
         EXPECT_EQ (rig.presets.getCurrentPatch(), 5);
-        EXPECT_EQ (rig.presets.editBuffer.getName(), "Loaded");
+        EXPECT_EQ (rig.presets.getEditBuffer().getName(), "Loaded");
         EXPECT_EQ (rig.heard.events, juce::StringArray ("currentPresetUpdated"));
         EXPECT_TRUE (rig.modelUnit.patchDataRequests.empty());
     }
@@ -285,19 +285,19 @@ TEST (GlobalReports, TheUnitsCurrentPatchIsFollowedOnlyWhenIdle)
         rig.deliver();
         EXPECT_EQ (rig.presets.getCurrentPatch(), 5);
         EXPECT_EQ (rig.modelUnit.patchDataRequests, std::vector<int>{5});
-        EXPECT_EQ (rig.engine.lastRequestCommand, CMD_PATCH_DATA);
-        EXPECT_EQ (rig.engine.lastRequestPayload, SysEx::Bytes ({0, 0, 0, 5}));
+        EXPECT_EQ (rig.engine.lastRequestCommand(), CMD_PATCH_DATA);
+        EXPECT_EQ (rig.engine.lastRequestPayload(), SysEx::Bytes ({0, 0, 0, 5}));
         EXPECT_TRUE (rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_REQUEST_RESEND));
-        EXPECT_EQ (rig.engine.transmissionType, TRANSMISSION_PATCH_DATA);
+        EXPECT_EQ (rig.engine.transmissionType(), TRANSMISSION_PATCH_DATA);
         EXPECT_EQ (rig.presets.getRequestedPatch(), 5);
     }
     {
         // A number that names no patch changes nothing.
         GlobalRig rig;
-        const auto before = rig.globals.globalRecord;
+        const auto before = rig.globals.getGlobalRecord();
         rig.modelUnit.sendCurrentPatch (300);
         rig.deliver();
-        EXPECT_EQ (rig.globals.globalRecord, before);
+        EXPECT_EQ (rig.globals.getGlobalRecord(), before);
         EXPECT_EQ (rig.presets.getCurrentPatch(), 0);
         EXPECT_TRUE (rig.modelUnit.patchDataRequests.empty());
     }
@@ -306,12 +306,12 @@ TEST (GlobalReports, TheUnitsCurrentPatchIsFollowedOnlyWhenIdle)
 TEST (GlobalReports, NothingCountsBeforeTheHandshakeOrWhenShort)
 {
     GlobalRig rig;
-    const auto before = rig.globals.globalRecord;
-    rig.engine.handshakeState = 2;
+    const auto before = rig.globals.getGlobalRecord();
+    rig.engine.setHandshakeState (HandshakeState::waiting);
     rig.modelUnit.sendGlobalSetting (CMD_MIDI_CHANNEL_2);
     rig.deliver();
-    EXPECT_EQ (rig.globals.globalRecord, before);
-    rig.engine.handshakeState = 1;
+    EXPECT_EQ (rig.globals.getGlobalRecord(), before);
+    rig.engine.setHandshakeState (HandshakeState::answered);
 
     const std::vector<simunit::Report> shortOnes{
         {CMD_MIDI_CHANNEL_2, {0x01}},
@@ -323,7 +323,7 @@ TEST (GlobalReports, NothingCountsBeforeTheHandshakeOrWhenShort)
     };
     rig.modelUnit.sendAll (shortOnes);
     rig.deliver();
-    EXPECT_EQ (rig.globals.globalRecord, before);
+    EXPECT_EQ (rig.globals.getGlobalRecord(), before);
     EXPECT_TRUE (rig.heard.events.isEmpty());
     EXPECT_TRUE (rig.unit.receivedFrames().empty());
 }

@@ -29,7 +29,7 @@ TEST (PatchReports, ADownloadFillsThePatchThatWasAskedForWhateverBecomesCurrent)
 {
     PatchRig rig;
     rig.presets.makeCurrent (3);
-    const auto bufferBefore = rig.presets.editBuffer;
+    const auto bufferBefore = rig.presets.getEditBuffer();
     ASSERT_TRUE (rig.link.requests.requestPatchDownload (7));
     EXPECT_EQ (rig.modelUnit.patchDataRequests, std::vector<int>{7});
     // The user moves on while the patch arrives.
@@ -40,7 +40,7 @@ TEST (PatchReports, ADownloadFillsThePatchThatWasAskedForWhateverBecomesCurrent)
     expectPatchMatches (rig.presets.getPatch (7), rig.model.patches[7]);
     EXPECT_EQ (rig.presets.getPatch (3), PatchRecord());
     EXPECT_EQ (rig.presets.getPatch (4), PatchRecord());
-    EXPECT_EQ (rig.presets.editBuffer, bufferBefore);
+    EXPECT_EQ (rig.presets.getEditBuffer(), bufferBefore);
     // Only the routing of chain B is told during a transfer.
     EXPECT_EQ (rig.heard.events,
                juce::StringArray ({"progressTextChanged 0 [Getting patch data]", "chainRoutingChanged"}));
@@ -51,13 +51,13 @@ TEST (PatchReports, WithUnsavedEditsTheDownloadOfTheCurrentPatchGoesToTheEditBuf
     PatchRig rig;
     rig.presets.getPatch (7).setText (P::name, "Stored");
     rig.presets.makeCurrent (7);
-    rig.presets.currentPatchEdited = true;
+    rig.presets.setCurrentPatchEdited (true);
     const auto stored = rig.presets.getPatch (7);
     rig.link.requests.requestPatchDownload (7);
     rig.modelUnit.sendPatch (rig.model.patches[7]);
     rig.deliver();
 
-    expectPatchMatches (rig.presets.editBuffer, rig.model.patches[7]);
+    expectPatchMatches (rig.presets.getEditBuffer(), rig.model.patches[7]);
     EXPECT_EQ (rig.presets.getPatch (7), stored);
 }
 
@@ -101,7 +101,7 @@ TEST (PatchReports, LiveReportsEditTheBufferAndTellTheirViews)
             expected.add (t);
         EXPECT_EQ (rig.heard.events, expected) << std::hex << c.report.code;
     }
-    const auto& b = rig.presets.editBuffer;
+    const auto& b = rig.presets.getEditBuffer();
     EXPECT_EQ (b.get (P::volume), 0x42);
     EXPECT_EQ (b.get (P::style), 59);
     EXPECT_EQ (b.get (P::controlAssignModule.at (2)), 4);
@@ -148,9 +148,9 @@ TEST (PatchReports, InputSourceComesAsSixteenOrThirtyTwoBits)
                             {CMD_CHAIN_IO_0D00, {0x00, 0x01, 0x00, 0x01, 0x00, 0x05}},
                             {CMD_CHAIN_IO_0F00, {0x00, 0x01, 0xFF, 0xFE}}});
     rig.deliver();
-    EXPECT_EQ (rig.presets.editBuffer.get (P::inputSource.at (0)), -1);
-    EXPECT_EQ (rig.presets.editBuffer.get (P::inputSource.at (1)), 0x00010005);
-    EXPECT_EQ (rig.presets.editBuffer.get (P::outputTarget.at (1)), -2);
+    EXPECT_EQ (rig.presets.getEditBuffer().get (P::inputSource.at (0)), -1);
+    EXPECT_EQ (rig.presets.getEditBuffer().get (P::inputSource.at (1)), 0x00010005);
+    EXPECT_EQ (rig.presets.getEditBuffer().get (P::outputTarget.at (1)), -2);
 }
 
 TEST (PatchReports, PatchNamesAreClampedIntoTheListAndFollowTheCurrentPatch)
@@ -168,7 +168,7 @@ TEST (PatchReports, PatchNamesAreClampedIntoTheListAndFollowTheCurrentPatch)
     EXPECT_EQ (rig.presets.getPatch (0).getName(), "Neg");
     const std::uint8_t clean[16] = {'C', 'l', 'e', 'a', 'n'};
     EXPECT_EQ (0, std::memcmp (rig.presets.getPatch (12).textBytes (P::name), clean, 16));
-    EXPECT_EQ (0, std::memcmp (rig.presets.editBuffer.textBytes (P::name), clean, 16));
+    EXPECT_EQ (0, std::memcmp (rig.presets.getEditBuffer().textBytes (P::name), clean, 16));
     EXPECT_EQ (rig.presets.getPatch (5).getName(), "ABCDEFGHIJKLMNOP");
     EXPECT_EQ (rig.heard.events, juce::StringArray ({"presetListItemChanged 0 299", "presetListItemChanged 0 0",
                                                      "presetListItemChanged 0 12", "presetListItemChanged 0 5"}));
@@ -197,7 +197,7 @@ TEST (PatchReports, APartialNameReadAsksPatchByPatchThenReadsTheStyles)
     EXPECT_FALSE (e.contains ("transferProgress 3 3"));
     EXPECT_EQ (e[e.size() - 1], "transferFinished");
     EXPECT_TRUE (rig.link.jobs.partialRead().isEmpty());
-    EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_IDLE);
+    EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_IDLE);
     EXPECT_FALSE (rig.unit.screenLocked);
 }
 
@@ -212,7 +212,7 @@ TEST (PatchReports, HostileReportsLeaveEveryRecordUnchanged)
     rig.heard.events.clear();
     rig.presets.getPatch (0).set (P::inputSource.at (0), -1);
     rig.presets.getPatch (0).set (P::outputTarget.at (0), 3);
-    const auto buffer = rig.presets.editBuffer;
+    const auto buffer = rig.presets.getEditBuffer();
     std::vector<PatchRecord> stored;
     for (int p = 0; p < 300; ++p)
         stored.push_back (rig.presets.getPatch (p));
@@ -261,14 +261,13 @@ TEST (PatchReports, HostileReportsLeaveEveryRecordUnchanged)
     };
     for (bool downloading : {false, true})
     {
-        rig.engine.transmissionState = downloading ? TRANSMISSION_RECEIVING : TRANSMISSION_IDLE;
-        rig.engine.transmissionType = downloading ? TRANSMISSION_PATCH_DATA : TRANSMISSION_NONE;
+        rig.engine.setTransmissionStateValue (downloading ? TRANSMISSION_RECEIVING : TRANSMISSION_IDLE, downloading ? TRANSMISSION_PATCH_DATA : TRANSMISSION_NONE);
         rig.presets.setRequestedPatch (0);
         for (const auto& r : hostile)
         {
             rig.modelUnit.send (r);
             rig.deliver();
-            ASSERT_EQ (rig.presets.editBuffer, buffer) << std::hex << r.code;
+            ASSERT_EQ (rig.presets.getEditBuffer(), buffer) << std::hex << r.code;
             for (int p = 0; p < 300; ++p)
                 ASSERT_EQ (rig.presets.getPatch (p), stored[(size_t)p]) << std::hex << r.code << " patch " << p;
         }

@@ -58,7 +58,7 @@ TEST (ReadOut, AFullyNamedUnitIsReadOutEndingWithTheDSPResourcesRequest)
 
     ASSERT_EQ (rig.modelUnit.dspResourcesRequests, 1);
     simunit::expectNamesMatch (rig.link.stores, rig.model);
-    EXPECT_EQ (rig.globals.templateNames.getName (9), "TemplateNine");
+    EXPECT_EQ (rig.globals.getTemplateNames().getName (9), "TemplateNine");
     EXPECT_EQ (rig.presets.getStyleName (59), "Style59xyz");
     EXPECT_EQ (rig.presets.getPatch (299).getName(), "Last Patch 299 X");
     EXPECT_EQ (rig.presets.getPatch (299).get (PatchRecord::style), rig.model.patches[299].style);
@@ -66,10 +66,10 @@ TEST (ReadOut, AFullyNamedUnitIsReadOutEndingWithTheDSPResourcesRequest)
 
     const auto frames = rig.unit.receivedFrames();
     EXPECT_EQ (frames.back().frame.command, CMD_DSP_RESOURCES_DATA);
-    EXPECT_EQ (rig.engine.lastRequestCommand, CMD_DSP_RESOURCES_DATA);
-    EXPECT_TRUE (rig.engine.lastRequestPayload.isEmpty());
-    EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_RECEIVING);
-    EXPECT_EQ (rig.engine.transmissionType, TRANSMISSION_PATCH_DSP_RESOURCES);
+    EXPECT_EQ (rig.engine.lastRequestCommand(), CMD_DSP_RESOURCES_DATA);
+    EXPECT_TRUE (rig.engine.lastRequestPayload().isEmpty());
+    EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_RECEIVING);
+    EXPECT_EQ (rig.engine.transmissionType(), TRANSMISSION_PATCH_DSP_RESOURCES);
 
     const ChainLog log (rig.unit);
     EXPECT_EQ (log.total, chainRequests);
@@ -133,14 +133,14 @@ TEST (ReadOut, ASilentUnitEndsInExactlyOneGiveUp)
     EXPECT_EQ (heard.count ("requestGivenUp"), 1);
     EXPECT_TRUE (heard.events.contains ("requestGivenUp " + testsupport::hexCode ((std::uint32_t)(int)CMD_STYLE_NAME)));
     EXPECT_EQ (rig.unit.countReceived (CMD_STYLE_NAME), 1 + MIDIMSGProcess::requestRetryLimit);
-    EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_IDLE);
+    EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_IDLE);
 }
 
 TEST (ReadOut, RepliesOutsideTheStoresOrTooShortAreDroppedAndPatchNumbersClamped)
 {
     DataLinkRig rig;
     rig.connectQuietly();
-    const auto templatesBefore = rig.globals.templateNames;
+    const auto templatesBefore = rig.globals.getTemplateNames();
     const auto irsBefore = rig.irs.getName (30);
     const std::vector<simunit::Report> hostile{
         {CMD_TEMPLATE_NAMES, {0x00, 0x0A, 'x', 0}},                             // template 10
@@ -157,7 +157,7 @@ TEST (ReadOut, RepliesOutsideTheStoresOrTooShortAreDroppedAndPatchNumbersClamped
     rig.modelUnit.sendAll (hostile);
     rig.deliver();
 
-    EXPECT_EQ (rig.globals.templateNames, templatesBefore);
+    EXPECT_EQ (rig.globals.getTemplateNames(), templatesBefore);
     for (int i = 0; i < 60; ++i)
         EXPECT_EQ (rig.presets.getStyleName (i), "") << i;
     EXPECT_EQ (rig.irs.getName (30), irsBefore);
@@ -179,7 +179,7 @@ TEST (ReadOut, TextRulesOfTheEntries)
 {
     DataLinkRig rig;
     rig.connectQuietly();
-    rig.globals.templateNames.setName (2, "OLDOLDOLDOLD");
+    rig.globals.getTemplateNames().setName (2, "OLDOLDOLDOLD");
     rig.presets.findStyle (4)->setName ("XXXXXXXXXX");
     rig.modelUnit.sendAll ({
         // stops after the zero byte; the rest of the entry is cleared
@@ -193,7 +193,7 @@ TEST (ReadOut, TextRulesOfTheEntries)
     rig.deliver();
 
     const std::uint8_t templ[12] = {'N', 'e', 'w'};
-    EXPECT_EQ (0, std::memcmp (rig.globals.templateNames.textBytes (TemplateNameTable::names.at (2)), templ, 12));
+    EXPECT_EQ (0, std::memcmp (rig.globals.getTemplateNames().textBytes (TemplateNameTable::names.at (2)), templ, 12));
     const std::uint8_t style[10] = {'R', 'o', 0, 'k', 1, 2, 3, 4, 5, 6};
     EXPECT_EQ (0, std::memcmp (rig.presets.findStyle (4)->data(), style, 10));
     EXPECT_EQ (rig.presets.getStyleName (4), "Rok");
@@ -213,8 +213,8 @@ TEST (ReadOut, IRNamesAloneEndAfterTheLastSlot)
     EXPECT_EQ (rig.unit.countReceived (CMD_PATCH_NAME_SEQ), 0);
     EXPECT_EQ (rig.irs.getName (31), "Cab 1");
     EXPECT_FALSE (rig.link.readOut.irNamesOnlyRefresh());
-    EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_IDLE);
-    EXPECT_FALSE (rig.engine.screenLocked);
+    EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_IDLE);
+    EXPECT_FALSE (rig.engine.screenLocked());
     EXPECT_FALSE (rig.unit.screenLocked);
     const auto tail = heard.events.indexOf ("irNamesUpdated 0 1");
     ASSERT_GE (tail, 0);

@@ -84,10 +84,10 @@ TEST (UnitEvents, TheUnitsLockMarksEveryPatchUnloadedOnlyWhenNothingElseHoldsIt)
     };
     const Case cases[] = {
         {"idle", [] (EventRig&) {}, true},
-        {"transfer", [] (EventRig& r) { r.engine.transmissionState = TRANSMISSION_RECEIVING; }, false},
-        {"screen held", [] (EventRig& r) { r.engine.screenLocked = true; }, false},
-        {"no handshake", [] (EventRig& r) { r.engine.handshakeState = 2; }, false},
-        {"already locked", [] (EventRig& r) { r.engine.deviceLocked = true; }, false},
+        {"transfer", [] (EventRig& r) { r.engine.setTransmissionStateValue (TRANSMISSION_RECEIVING); }, false},
+        {"screen held", [] (EventRig& r) { r.engine.setDeviceScreenLocked (1, true); }, false},
+        {"no handshake", [] (EventRig& r) { r.engine.setHandshakeState (HandshakeState::waiting); }, false},
+        {"already locked", [] (EventRig& r) { r.engine.setDeviceLocked (LockState::locked); }, false},
     };
     for (const auto& c : cases)
     {
@@ -97,7 +97,8 @@ TEST (UnitEvents, TheUnitsLockMarksEveryPatchUnloadedOnlyWhenNothingElseHoldsIt)
         rig.deliver();
         EXPECT_EQ (rig.heard.count ("lockScreenListener"), c.locks ? 1 : 0) << c.situation;
         EXPECT_EQ (rig.presets.getPatch (150).isDataLoaded(), !c.locks) << c.situation;
-        EXPECT_EQ (rig.engine.deviceLocked, c.locks || juce::String (c.situation) == "already locked");
+        EXPECT_EQ (rig.engine.deviceLocked() == LockState::locked,
+                   c.locks || juce::String (c.situation) == "already locked");
     }
 }
 
@@ -111,16 +112,16 @@ TEST (UnitEvents, AFactoryResetRestartsTheReadOutAsARegisteredRequest)
 
     // The first reply of the restarted read-out is lost: it is asked for again.
     rig.unit.scheduleFaults ({simunit::FrameFault::none, simunit::FrameFault::drop});
-    rig.engine.deviceLocked = true; // a reset passes the unit's lock
+    rig.engine.setDeviceLocked (LockState::locked); // a reset passes the unit's lock
     rig.modelUnit.send ({CMD_FACTORY_RESET, {0x00, 0x00}});
     rig.deliver();
     EXPECT_TRUE (rig.heard.events.contains ("resetFactoryListener 1"));
     EXPECT_FALSE (rig.presets.getPatch (0).isDataLoaded());
     EXPECT_TRUE (rig.unit.screenLocked);
-    EXPECT_EQ (rig.engine.lastRequestCommand, CMD_TEMPLATE_NAMES);
+    EXPECT_EQ (rig.engine.lastRequestCommand(), CMD_TEMPLATE_NAMES);
     EXPECT_TRUE (rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_REQUEST_RESEND));
 
-    rig.engine.deviceLocked = false;
+    rig.engine.setDeviceLocked (LockState::unlocked);
     rig.ticks (2);
     EXPECT_EQ (rig.unit.countReceived (CMD_TEMPLATE_NAMES), 2 + 9);
     EXPECT_EQ (rig.unit.countReceived (CMD_PATCH_NAME_SEQ), 300);
@@ -188,14 +189,14 @@ TEST (UnitEvents, DeviceTextAndStatusAreReadRaw)
 TEST (UnitEvents, ASingleTemplateNameReplacesItsEntry)
 {
     EventRig rig;
-    rig.globals.templateNames.setName (6, "OldUserName!");
+    rig.globals.getTemplateNames().setName (6, "OldUserName!");
     rig.modelUnit.sendAll ({{CMD_TEMPLATE_NAMES_ONE, {0x00, 0x06, 'M', 'y', 0, 'x'}},
                             {CMD_TEMPLATE_NAMES_ONE, {0x00, 0x0A, 'B', 'a', 'd', 0}},
                             {CMD_TEMPLATE_NAMES_ONE, {0x00, 0x07, 'C', 'u', 't'}}});
     rig.deliver();
     const std::uint8_t expected[12] = {'M', 'y'};
-    EXPECT_EQ (0, std::memcmp (rig.globals.templateNames.textBytes (TemplateNameTable::names.at (6)), expected, 12));
-    EXPECT_EQ (rig.globals.templateNames.getName (7), "");
+    EXPECT_EQ (0, std::memcmp (rig.globals.getTemplateNames().textBytes (TemplateNameTable::names.at (6)), expected, 12));
+    EXPECT_EQ (rig.globals.getTemplateNames().getName (7), "");
     EXPECT_TRUE (rig.heard.events.isEmpty());
     EXPECT_FALSE (rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_REQUEST_RESEND));
 }
@@ -207,10 +208,10 @@ TEST (UnitEvents, AReloadRequestsTheCurrentPatchAgain)
     rig.modelUnit.send ({CMD_RELOAD_CURRENT_PATCH, {}});
     rig.deliver();
     EXPECT_EQ (rig.modelUnit.patchDataRequests, std::vector<int>{123});
-    EXPECT_EQ (rig.engine.lastRequestPayload, SysEx::Bytes ({0, 0, 7, 11}));
+    EXPECT_EQ (rig.engine.lastRequestPayload(), SysEx::Bytes ({0, 0, 7, 11}));
     EXPECT_EQ (rig.presets.getRequestedPatch(), 123);
-    EXPECT_EQ (rig.engine.transmissionState, TRANSMISSION_RECEIVING);
-    EXPECT_EQ (rig.engine.transmissionType, TRANSMISSION_PATCH_DATA);
+    EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_RECEIVING);
+    EXPECT_EQ (rig.engine.transmissionType(), TRANSMISSION_PATCH_DATA);
 }
 
 TEST (PatchRequests, SelectingALoadedPatchTellsTheViewsAndAnUnloadedOneIsRequested)
@@ -222,16 +223,16 @@ TEST (PatchRequests, SelectingALoadedPatchTellsTheViewsAndAnUnloadedOneIsRequest
     ASSERT_TRUE (rig.link.requests.selectPatch (4));
     EXPECT_EQ (rig.heard.events, juce::StringArray ({"presetWillChange", "currentPresetUpdated"}));
     EXPECT_EQ (rig.model.currentPatch, 4);
-    EXPECT_EQ (rig.presets.editBuffer.get (PatchRecord::volume), 4);
+    EXPECT_EQ (rig.presets.getEditBuffer().get (PatchRecord::volume), 4);
     EXPECT_TRUE (rig.modelUnit.patchDataRequests.empty());
 
     rig.heard.events.clear();
     ASSERT_TRUE (rig.link.requests.selectPatch (299));
     EXPECT_EQ (rig.heard.events, juce::StringArray ("presetWillChange"));
     EXPECT_EQ (rig.model.currentPatch, 299);
-    EXPECT_EQ (rig.presets.editBuffer.getName(), "Last");
+    EXPECT_EQ (rig.presets.getEditBuffer().getName(), "Last");
     EXPECT_EQ (rig.modelUnit.patchDataRequests, std::vector<int>{299});
-    EXPECT_EQ (rig.engine.lastRequestPayload, SysEx::Bytes ({0, 1, 2, 11}));
+    EXPECT_EQ (rig.engine.lastRequestPayload(), SysEx::Bytes ({0, 1, 2, 11}));
     EXPECT_TRUE (rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_REQUEST_RESEND));
 
     EXPECT_FALSE (rig.link.requests.selectPatch (300));

@@ -27,15 +27,12 @@ TEST (PresetManager, StartsEmptyWithNothingCopied)
     const PatchRecord zero;
     for (int i = 0; i < PresetManager::numPatches; ++i)
         ASSERT_EQ (store.getPatch (i), zero);
-    EXPECT_EQ (store.editBuffer, zero);
+    EXPECT_EQ (store.getEditBuffer(), zero);
     for (int i = 0; i < PresetManager::numStyles; ++i)
         EXPECT_EQ (store.getStyleName (i), "");
     EXPECT_EQ (store.getCurrentPatch(), 0);
-    EXPECT_EQ (store.copySource, -1);
-    EXPECT_EQ (store.pasteTarget, -1);
-    EXPECT_EQ (store.firmwareVersion, "1.0.0");
-    EXPECT_FALSE (store.currentPatchEdited || store.templateApplied || store.factoryResetOccurred || store.slotCopied ||
-                  store.firmwareUpdateRequested);
+    EXPECT_EQ (store.getFirmwareVersion(), "1.0.0");
+    EXPECT_FALSE (store.isCurrentPatchEdited() || store.hasFactoryResetOccurred());
 }
 
 TEST (PresetManager, GetPatchClampsAndFindPatchRefuses)
@@ -62,9 +59,9 @@ TEST (PresetManager, CurrentPatchStaysAnIndexOfTheStore)
 
     EXPECT_TRUE (store.makeCurrent (7));
     EXPECT_EQ (store.getCurrentPatch(), 7);
-    EXPECT_EQ (store.editBuffer, store.getPatch (7));
+    EXPECT_EQ (store.getEditBuffer(), store.getPatch (7));
 
-    const PatchRecord buffer = store.editBuffer;
+    const PatchRecord buffer = store.getEditBuffer();
     for (int bad : {-1, 300, 65535})
     {
         EXPECT_FALSE (store.makeCurrent (bad));
@@ -72,9 +69,9 @@ TEST (PresetManager, CurrentPatchStaysAnIndexOfTheStore)
         EXPECT_FALSE (store.saveEditBufferAs (bad));
     }
     EXPECT_EQ (store.getCurrentPatch(), 7);
-    EXPECT_EQ (store.editBuffer, buffer);
+    EXPECT_EQ (store.getEditBuffer(), buffer);
 
-    store.editBuffer.setText (PatchRecord::name, "Edited");
+    store.getEditBuffer().setText (PatchRecord::name, "Edited");
     EXPECT_TRUE (store.saveEditBufferAs (12));
     EXPECT_EQ (store.getCurrentPatch(), 12);
     EXPECT_EQ (store.getPatch (12).getName(), "Edited");
@@ -126,11 +123,11 @@ TEST (PresetManager, MarkAllNotLoadedLeavesTheEditBuffer)
     PresetManager store;
     for (int i : {0, 150, 299})
         store.getPatch (i).setDataLoaded (true);
-    store.editBuffer.setDataLoaded (true);
+    store.getEditBuffer().setDataLoaded (true);
     store.markAllNotLoaded();
     for (int i = 0; i < PresetManager::numPatches; ++i)
         ASSERT_FALSE (store.getPatch (i).isDataLoaded());
-    EXPECT_TRUE (store.editBuffer.isDataLoaded());
+    EXPECT_TRUE (store.getEditBuffer().isDataLoaded());
 }
 
 TEST (ZDIRManager, DefaultNamesRenameAndDelete)
@@ -158,8 +155,8 @@ TEST (PresetManager, ReportsGoToTheRequestedPatchOrTheEditBuffer)
 {
     PresetManager store;
     store.makeCurrent (4);
-    EXPECT_EQ (&store.receiveTarget (false, false), &store.editBuffer);
-    EXPECT_EQ (&store.receiveTarget (false, true), &store.editBuffer);
+    EXPECT_EQ (&store.receiveTarget (false, false), &store.getEditBuffer());
+    EXPECT_EQ (&store.receiveTarget (false, true), &store.getEditBuffer());
     // Nothing requested yet: the stored current patch.
     EXPECT_EQ (&store.receiveTarget (true, true), &store.getPatch (4));
 
@@ -171,38 +168,38 @@ TEST (PresetManager, ReportsGoToTheRequestedPatchOrTheEditBuffer)
     EXPECT_EQ (&store.receiveTarget (true, true), &store.getPatch (9));
     EXPECT_EQ (&store.receiveTarget (true, false), &store.getPatch (4));
 
-    store.currentPatchEdited = true;
+    store.setCurrentPatchEdited (true);
     EXPECT_EQ (&store.receiveTarget (true, true), &store.getPatch (9));
-    EXPECT_EQ (&store.receiveTarget (true, false), &store.editBuffer);
+    EXPECT_EQ (&store.receiveTarget (true, false), &store.getEditBuffer());
     store.setRequestedPatch (4);
-    EXPECT_EQ (&store.receiveTarget (true, true), &store.editBuffer);
+    EXPECT_EQ (&store.receiveTarget (true, true), &store.getEditBuffer());
 }
 
 TEST (PresetManager, TheEndOfADownloadMarksTheFilledRecordAndUpdatesTheBufferOnlyForTheCurrentPatch)
 {
     PresetManager store;
     store.makeCurrent (4);
-    store.editBuffer.setText (PatchRecord::name, "Working");
+    store.getEditBuffer().setText (PatchRecord::name, "Working");
 
     // Another patch (an export read): the edit buffer stays as it is.
     store.setRequestedPatch (9);
     store.getPatch (9).setText (PatchRecord::name, "Nine");
     EXPECT_EQ (&store.completePatchDownload(), &store.getPatch (9));
     EXPECT_TRUE (store.getPatch (9).isDataLoaded());
-    EXPECT_EQ (store.editBuffer.getName(), "Working");
+    EXPECT_EQ (store.getEditBuffer().getName(), "Working");
     EXPECT_EQ (store.getRequestedPatch(), -1);
 
     // The current patch: the buffer gets the downloaded copy.
     store.setRequestedPatch (4);
     store.getPatch (4).setText (PatchRecord::name, "Four");
     EXPECT_EQ (&store.completePatchDownload(), &store.getPatch (4));
-    EXPECT_EQ (store.editBuffer, store.getPatch (4));
-    EXPECT_TRUE (store.editBuffer.isDataLoaded());
+    EXPECT_EQ (store.getEditBuffer(), store.getPatch (4));
+    EXPECT_TRUE (store.getEditBuffer().isDataLoaded());
 
     // Unsaved edits of the current patch: the download filled the buffer.
-    store.currentPatchEdited = true;
+    store.setCurrentPatchEdited (true);
     store.getPatch (4).setDataLoaded (false);
     store.setRequestedPatch (4);
-    EXPECT_EQ (&store.completePatchDownload(), &store.editBuffer);
+    EXPECT_EQ (&store.completePatchDownload(), &store.getEditBuffer());
     EXPECT_FALSE (store.getPatch (4).isDataLoaded());
 }

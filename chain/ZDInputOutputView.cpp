@@ -1,0 +1,184 @@
+#include "chain/ZDInputOutputView.h"
+
+#include "chain/model/ChainTypes.h"
+#include "constants/ConstVar.h"
+#include "device/DeviceContext.h"
+#include "widgets/PictureLoader.h"
+
+namespace
+{
+// The edit buffer of the live device context; none while no context is live.
+PatchRecord* editBuffer()
+{
+    auto* live = DeviceContext::getLive();
+    return live != nullptr ? &live->getPresets().getEditBuffer() : nullptr;
+}
+
+void send (const ChainCommand& command)
+{
+    if (auto* live = DeviceContext::getLive())
+    {
+        auto payload = command.payload;
+        live->getManager().sendSysEx (command.code, payload);
+    }
+}
+
+void broadcastEdit()
+{
+    if (auto* live = DeviceContext::getLive())
+        ChainBroadcast::presetEdited (live->getEngine());
+}
+
+void drawStretched (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<int> area)
+{
+    if (picture.isValid())
+        g.drawImage (picture, area.getX(), area.getY(), area.getWidth(), area.getHeight(), 0, 0,
+                     picture.getWidth(), picture.getHeight());
+}
+} // namespace
+
+juce::String ZDSlider_InOutPut::getTextFromValue (double value) { return RoutingText::valueText (paramName, value); }
+
+ZDInputOutputView::ZDInputOutputView (int type, int blockIndex)
+    : index (blockIndex), displayMode (type), model (blockIndex)
+{
+    sliderLookAndFeel.backgroundImage = loadPicture ("Background/LinearSliderVolume_background.png");
+    sliderLookAndFeel.fillImage = loadPicture ("Background/LinearSliderVolume.png");
+
+    sourceBox = std::make_unique<juce::ComboBox> ("");
+    sourceBox->setLookAndFeel (&comboLookAndFeel);
+    int id = 1;
+    for (const auto& item : model.getItems())
+        sourceBox->addItem (juce::translate (item), id++);
+    sourceBox->setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xff000000));
+    sourceBox->setColour (juce::ComboBox::outlineColourId, juce::Colours::transparentBlack);
+    sourceBox->setColour (juce::ComboBox::focusedOutlineColourId, juce::Colours::transparentBlack);
+    addAndMakeVisible (*sourceBox);
+    sourceBox->addListener (this);
+
+    const auto* patch = editBuffer();
+    sourceBox->setSelectedId (patch != nullptr ? model.itemIdAtConstruction (*patch) : 0, juce::dontSendNotification);
+
+    for (const auto& s : model.getSliders())
+    {
+        const auto stored = patch != nullptr ? model.setting (*patch, s.param) : std::nullopt;
+        addSlider (juce::translate (s.text), s.param, s.minimum, s.maximum, stored.value_or (0.0f));
+    }
+    showSettings (patch);
+}
+
+ZDInputOutputView::~ZDInputOutputView()
+{
+    for (auto* s : sliders)
+        s->setLookAndFeel (nullptr);
+    for (auto* l : labels)
+        l->setLookAndFeel (nullptr);
+    sourceBox->setLookAndFeel (nullptr);
+}
+
+void ZDInputOutputView::addSlider (const juce::String& text, int p, double minimum, double maximum, double value)
+{
+    auto* label = labels.add (new juce::Label ({}, text));
+    addAndMakeVisible (label);
+    label->setFont (juce::Font (scaledf (7), juce::Font::bold));
+    label->setJustificationType (juce::Justification::centred);
+    label->setEditable (false);
+    label->setColour (juce::Label::textColourId, juce::Colour (0xffffffff));
+    label->setLookAndFeel (&sliderLookAndFeel);
+
+    auto* slider = sliders.add (new ZDSlider_InOutPut());
+    addAndMakeVisible (slider);
+    slider->paramName = text;
+    slider->paramIndex = p;
+    slider->setRange (minimum, maximum, 1.0);
+    slider->addListener (this);
+    slider->setSliderStyle (juce::Slider::LinearHorizontal);
+    slider->setTextBoxStyle (juce::Slider::TextBoxRight, false, scaled (30), scaled (15));
+    slider->setLookAndFeel (&sliderLookAndFeel);
+    slider->setValue (value, juce::dontSendNotification);
+}
+
+void ZDInputOutputView::showSettings (const PatchRecord* patch)
+{
+    const bool editable = patch != nullptr && model.hasValidChoice (*patch);
+    for (auto* s : sliders)
+    {
+        if (editable)
+            s->setValue (model.setting (*patch, s->paramIndex).value_or (0.0f), juce::dontSendNotification);
+        // A choice outside the stage's range has no settings to edit.
+        s->setEnabled (editable);
+    }
+}
+
+void ZDInputOutputView::selectFromPatch (int)
+{
+    const auto* patch = editBuffer();
+    sourceBox->setSelectedId (patch != nullptr ? model.itemIdOnRefresh (*patch) : 0, juce::dontSendNotification);
+}
+
+void ZDInputOutputView::refreshFromPatch()
+{
+    selectFromPatch (index);
+    showSettings (editBuffer());
+}
+
+void ZDInputOutputView::comboBoxChanged (juce::ComboBox* box)
+{
+    auto* patch = editBuffer();
+    if (patch == nullptr || box != sourceBox.get())
+        return;
+    const auto command = model.choose (*patch, box->getSelectedId());
+    if (!command)
+        return;
+    showSettings (patch);
+    send (*command);
+    for (int i = listeners.size(); --i >= 0;)
+        if (i < listeners.size())
+            listeners.getUnchecked (i)->inputOutputChanged (this, box);
+    broadcastEdit();
+}
+
+void ZDInputOutputView::sliderValueChanged (juce::Slider* changed)
+{
+    auto* slider = dynamic_cast<ZDSlider_InOutPut*> (changed);
+    auto* patch = editBuffer();
+    if (slider == nullptr || patch == nullptr)
+        return;
+    const auto command = model.setSetting (*patch, slider->paramIndex, (float)slider->getValue());
+    if (!command)
+        return;
+    send (*command);
+    broadcastEdit();
+}
+
+void ZDInputOutputView::paint (juce::Graphics& g)
+{
+    g.setColour (juce::Colour (0xffd3d3d3));
+    if (displayMode == collapsedDisplay)
+        drawStretched (g, loadPicture ("Background/home_bg_in&put_1.png"), {0, 0, scaled (130), scaled (38)});
+    else
+        drawStretched (g, loadPicture ("Background/home_bg_in&put_3.png"), {0, 0, scaled (130), scaled (80)});
+    const auto icon = model.getChain() == 0 ? "ButtonImage/home_icon_source_a.png" : "ButtonImage/home_icon_source_b.png";
+    drawStretched (g, loadPicture (icon), {scaled (13), scaled (11), scaled (18), scaled (18)});
+}
+
+void ZDInputOutputView::resized()
+{
+    sourceBox->setBounds (scaled (40), scaled (12), scaled (73), scaled (18));
+    if (displayMode == collapsedDisplay)
+    {
+        for (auto* s : sliders)
+            s->setBounds ({});
+        for (auto* l : labels)
+            l->setBounds ({});
+        return;
+    }
+    for (int i = 0; i < sliders.size(); ++i)
+    {
+        const double d = 20 * i;
+        sliders[i]->setBounds (scaled (38), (int)(38 * ConstVar::getInstance()->rate + d), scaled (85), scaled (12));
+        sliders[i]->setTextBoxStyle (juce::Slider::TextBoxRight, false, scaled (30), scaled (15));
+        labels[i]->setBounds (0, (int)(36 * ConstVar::getInstance()->rate + d), scaled (48), scaled (15));
+        labels[i]->setFont (juce::Font (scaledf (7), juce::Font::bold));
+    }
+}

@@ -1,0 +1,24 @@
+#include "chain/ZDLevelMeter.h"
+
+#include "chain/LevelMeterStrip.h"
+#include "chain/model/LevelMeterFrames.h"
+
+ZDLevelMeter::ZDLevelMeter() { startTimer (repaintIntervalMs); }
+
+ZDLevelMeter::~ZDLevelMeter() { stopTimer(); }
+
+void ZDLevelMeter::paint (juce::Graphics& g)
+{
+    const auto strip = levelMeterStrip();
+    if (!strip.isValid())
+        return;
+    const int frameHeight = (int)(strip.getHeight() * 0.0625);
+    const int frame = LevelMeterFrames::frameFor (level);
+    g.drawImage (strip, 0, 0, getWidth(), getHeight(), 0, frame * frameHeight, strip.getWidth(), frameHeight);
+}
+
+void ZDLevelMeter::timerCallback()
+{
+    if (isShowing())
+        repaint();
+}

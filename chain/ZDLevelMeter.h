@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// One of the chain view's four small level meters: draws the frame of the
+// meter strip that its level selects, and repaints every 50 ms while it is
+// showing. The owner writes `level` on the message thread.
+class ZDLevelMeter : public juce::Component, private juce::Timer
+{
+public:
+    static constexpr int repaintIntervalMs = 50;
+
+    ZDLevelMeter();
+    ~ZDLevelMeter() override;
+
+    void paint (juce::Graphics&) override;
+
+    // 0 (nothing lit) to 1 (all lit); above 1 shows the last frame.
+    float level = 0.0f;
+
+private:
+    void timerCallback() override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDLevelMeter)
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "patches/InputNameViewLabel.h"
+#include "patches/PatchDialogs.h"
+#include "widgets/ZDGradientsCombox.h"
+
+// The patch name dialog: renames the current patch ("Edit Patch Name") or
+// saves the edit buffer into a chosen place under a name ("Save Patch").
+// The hosting window sets closeCallback.
+class InputName : public juce::Component, public juce::Button::Listener
+{
+public:
+    // title: the translated "Edit Patch Name" or "Save Patch"; it sets the
+    // mode. alertLook: the look of its alerts; nameLook: of its name field.
+    // Neither is owned.
+    InputName (const juce::String& title, juce::LookAndFeel* alertLook, juce::LookAndFeel* nameLook,
+               PatchDialogs& dialogs);
+    ~InputName() override;
+
+    std::function<void()> closeCallback;
+
+    bool isSaveMode() const;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void buttonClicked (juce::Button*) override;
+
+    // The check of one typed text, posted at every edit.
+    void checkTypedName (const juce::String& text);
+    // Saves or renames with a name that passed the checks, then closes.
+    void saveToDevice (const juce::String& name);
+
+    static constexpr juce::uint32 hintColour = 0xff96897d, errorColour = 0xffe04949;
+
+    const juce::String title;
+    ZDGradientsCombox targetPicker;
+    juce::Label captionLabel, numberLabel, nameCaptionLabel;
+    InputNameViewLabel nameLabel;
+    juce::ImageButton cancelButton, okButton;
+    juce::Label hintLabel;
+
+private:
+    void askToReplace (const juce::String& name);
+
+    juce::LookAndFeel* alertLookAndFeel;
+    juce::LookAndFeel* nameLookAndFeel;
+    juce::LookAndFeel_V4 fallbackAlertLook;
+    PatchDialogs& dialogs;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InputName)
+};

@@ -1,0 +1,153 @@
+#include "patches/SaveEffectSloat.h"
+
+#include "constants/ConstVar.h"
+#include "device/stores/ZDGlobalManager.h"
+#include "patches/model/NameRules.h"
+#include "patches/model/PatchEdits.h"
+#include "widgets/PictureLoader.h"
+
+namespace
+{
+constexpr auto kind = NameRules::Kind::templateName;
+constexpr int numUserTemplates = TemplateNameTable::numTemplates - TemplateNameTable::firstUserTemplate;
+
+juce::Rectangle<int> scaledRect (int x, int y, int w, int h) { return {scaled (x), scaled (y), scaled (w), scaled (h)}; }
+
+void setUpLabel (juce::Label& label, const juce::String& text, juce::Font font, juce::Justification j,
+                 juce::uint32 colour)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setFont (font);
+    label.setJustificationType (j);
+    label.setColour (juce::Label::textColourId, juce::Colour (colour));
+    label.setEditable (false);
+}
+} // namespace
+
+SaveEffectSloat::SaveEffectSloat (const juce::String& t, PatchDialogs& d) : title (t), dialogs (d)
+{
+    if (auto* globals = ZDGlobalManager::getInstance())
+        for (int k = 0; k < numUserTemplates; ++k)
+            userTemplateNames.add (globals->getTemplateNames().getName (TemplateNameTable::firstUserTemplate + k));
+    else
+        for (int k = 0; k < numUserTemplates; ++k)
+            userTemplateNames.add ({});
+
+    addAndMakeVisible (captionLabel);
+    setUpLabel (captionLabel, TRANS ("Save To") + " : ", juce::Font (scaledf (12)), juce::Justification::centredRight,
+                0xffffffff);
+    addAndMakeVisible (nameCaptionLabel);
+    setUpLabel (nameCaptionLabel, TRANS ("Template Name") + " : ", juce::Font (scaledf (12)),
+                juce::Justification::centredRight, 0xffffffff);
+
+    addAndMakeVisible (nameLabel);
+    setUpLabel (nameLabel, userTemplateNames[0], juce::Font (scaledf (12)), juce::Justification::centred, 0xff808080);
+    nameLabel.setEditable (true, false, false);
+    nameLabel.setColour (juce::Label::backgroundColourId, juce::Colour (0xff1e1d1b));
+    nameLabel.setColour (juce::Label::outlineColourId, juce::Colour (0x00000000));
+    nameLabel.setColour (juce::Label::outlineWhenEditingColourId, juce::Colour (0x00000000));
+    nameLabel.setLookAndFeel (&nameLookAndFeel);
+    nameLabel.textChangedCallback = [safe = juce::Component::SafePointer<SaveEffectSloat> (this)] (juce::String text)
+    {
+        juce::MessageManager::callAsync (
+            [safe, text]
+            {
+                if (safe != nullptr)
+                    safe->checkTypedName (text);
+            });
+    };
+
+    addAndMakeVisible (targetPicker);
+    targetPicker.mode = 0;
+    for (int k = 1; k <= numUserTemplates; ++k)
+        targetPicker.items.add (TRANS ("User Template") + " " + juce::String (k));
+    targetPicker.textButton->setButtonText (targetPicker.items[0]);
+    targetPicker.selectedIndex = 0;
+    targetPicker.menuParent = this;
+    targetPicker.onSelect = [this] (juce::int16 place) { placeChosen (place); };
+
+    addAndMakeVisible (okButton);
+    okButton.setName (TRANS ("Save"));
+    setButtonImages (okButton, TRANS ("en_rename_btn_save"));
+    okButton.addListener (this);
+    addAndMakeVisible (cancelButton);
+    setButtonImages (cancelButton, TRANS ("patch_btn_cancel"));
+    cancelButton.addListener (this);
+    cancelButton.onClick = [this]
+    {
+        if (closeCallback)
+            closeCallback();
+    };
+
+    addAndMakeVisible (hintLabel);
+    setUpLabel (hintLabel, TRANS (NameRules::rule (kind).hint), juce::Font (scaledf (10), juce::Font::bold),
+                juce::Justification::centred, hintColour);
+}
+
+SaveEffectSloat::~SaveEffectSloat() { nameLabel.setLookAndFeel (nullptr); }
+
+void SaveEffectSloat::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff312f2b));
+    const auto w = (float)getWidth(), h = (float)getHeight();
+    juce::Path frame;
+    frame.startNewSubPath (0.0f, 0.0f);
+    frame.lineTo (0.0f, h);
+    frame.lineTo (w, h);
+    frame.lineTo (w, 0.0f);
+    g.setColour (juce::Colour (0xffd9b776));
+    g.strokePath (frame, juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+}
+
+void SaveEffectSloat::resized()
+{
+    captionLabel.setBounds (scaledRect (65, 18, 75, 13));
+    targetPicker.setBounds (scaledRect (145, 13, 189, 26));
+    nameCaptionLabel.setBounds (scaledRect (40, 47, 100, 13));
+    nameLabel.setBounds (scaledRect (145, 44, 189, 26));
+    hintLabel.setBounds (0, scaled (77), getWidth(), scaled (11));
+    cancelButton.setBounds (scaledRect (105, 95, 100, 28));
+    okButton.setBounds (scaledRect (215, 95, 100, 28));
+}
+
+void SaveEffectSloat::placeChosen (int place)
+{
+    nameLabel.setText (userTemplateNames[place], juce::dontSendNotification);
+}
+
+void SaveEffectSloat::checkTypedName (const juce::String& text)
+{
+    if (NameRules::firstUnsupported (kind, text) >= 0)
+    {
+        hintLabel.setColour (juce::Label::textColourId, juce::Colour (errorColour));
+        return;
+    }
+    hintLabel.setColour (juce::Label::textColourId, juce::Colour (hintColour));
+    okButton.setEnabled (text.isNotEmpty());
+}
+
+void SaveEffectSloat::buttonClicked (juce::Button* button)
+{
+    if (button != &okButton)
+        return;
+    const auto text = nameLabel.getText();
+    const auto verdict = NameRules::check (kind, text);
+    if (verdict == NameRules::Verdict::empty || verdict == NameRules::Verdict::tooLong)
+    {
+        nameLabel.setColour (juce::Label::outlineColourId, juce::Colour (errorColour));
+        hintLabel.setText (TRANS (NameRules::rule (kind).hint), juce::dontSendNotification);
+        hintLabel.setColour (juce::Label::textColourId, juce::Colour (errorColour));
+        return;
+    }
+    if (verdict == NameRules::Verdict::unsupported)
+    {
+        nameLabel.setText (NameRules::cutAtUnsupported (kind, text), juce::dontSendNotification);
+        hintLabel.setColour (juce::Label::textColourId, juce::Colour (hintColour));
+        dialogs.showWarning ("WARNING", NameRules::rule (kind).unsupported, alertLookAndFeel);
+        return;
+    }
+    if (auto edits = PatchEdits::live())
+        edits->saveUserTemplate (targetPicker.selectedIndex, text);
+    if (closeCallback)
+        closeCallback();
+}

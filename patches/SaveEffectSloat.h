@@ -1,0 +1,49 @@
+#pragma once
+
+#include "patches/InputNameViewLabel.h"
+#include "patches/PatchDialogs.h"
+#include "widgets/PopupMenuLookAndFeel.h"
+#include "widgets/ZDGradientsCombox.h"
+
+// The template save dialog: stores the current effect chain as one of the
+// five user templates under a name of up to 12 characters. The hosting
+// window sets closeCallback.
+class SaveEffectSloat : public juce::Component, public juce::Button::Listener
+{
+public:
+    SaveEffectSloat (const juce::String& title, PatchDialogs& dialogs);
+    ~SaveEffectSloat() override;
+
+    std::function<void()> closeCallback;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void buttonClicked (juce::Button*) override;
+
+    // The check of one typed text, posted at every edit.
+    void checkTypedName (const juce::String& text);
+    // The picker's choice: the field shows that place's stored name.
+    void placeChosen (int place);
+
+    static constexpr juce::uint32 hintColour = 0xff96897d, errorColour = 0xffe04949;
+
+    const juce::String title;
+
+private:
+    juce::LookAndFeel_V4 alertLookAndFeel;
+    // The name field's own look until the program's popup look is shared.
+    PopupMenuLookAndFeel nameLookAndFeel;
+
+public:
+    juce::Label captionLabel, nameCaptionLabel;
+    SaveEffectSloatLabel nameLabel;
+    ZDGradientsCombox targetPicker;
+    juce::ImageButton okButton, cancelButton;
+    juce::Label hintLabel;
+    juce::StringArray userTemplateNames;
+
+private:
+    PatchDialogs& dialogs;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SaveEffectSloat)
+};

@@ -1,0 +1,22 @@
+#include "patches/ZDWheelMoveLabel.h"
+
+#include "patches/model/PatchEdits.h"
+
+ZDWheelMoveLabel::~ZDWheelMoveLabel() = default;
+
+void ZDWheelMoveLabel::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+{
+    step (wheel.deltaY > 0.0f);
+}
+
+int ZDWheelMoveLabel::step (bool up)
+{
+    const int shown = PatchEdits::leadingNumber (getText());
+    const int next = up ? (shown >= PatchEdits::maxTempo ? PatchEdits::maxTempo : shown + 1)
+                        : (shown <= PatchEdits::minTempo ? PatchEdits::minTempo : shown - 1);
+    // Shown first, without notice: the bar's typing handler is not involved.
+    setText (PatchEdits::tempoText (PatchEdits::clampTempo (next)), juce::dontSendNotification);
+    if (auto edits = PatchEdits::live())
+        return edits->setTempo (next);
+    return PatchEdits::clampTempo (next);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "device/MIDIMSGProcess.h"
+#include "device/stores/PresetManager.h"
+#include "device/reports/PatchRequests.h"
+#include "device/stores/ZDGlobalManager.h"
+
+#include <optional>
+
+// The edits of the current patch that the patch operation bar and the name
+// dialogs make: each writes the mirrored records, sends its one command and
+// tells the views, in that order. Names arrive already checked by NameRules.
+// Message thread only.
+class PatchEdits
+{
+public:
+    static constexpr int minTempo = 40, maxTempo = 300;
+    static constexpr int numFactoryTemplates = 5;
+
+    PatchEdits (MIDIMSGProcess& engine, PresetManager& presets, ZDGlobalManager& globals, PatchRequests& requests);
+
+    // The live device context's, nothing while none is live.
+    static std::optional<PatchEdits> live();
+
+    static int clampTempo (int bpm) noexcept { return juce::jlimit (minTempo, maxTempo, bpm); }
+    // The leading decimal number of a text ("90BPM" 90); 0 without one.
+    static int leadingNumber (const juce::String& text);
+    // "120BPM".
+    static juce::String tempoText (int bpm) { return juce::String (bpm) + "BPM"; }
+
+    // The edit buffer's tempo, clamped into 40..300.
+    int currentTempo() const;
+    // Clamps, stores in the edit buffer (the stored patches stay), sends
+    // CMD_PATCH_TEMPO and tells every view presetEdited (true). Returns the
+    // tempo stored.
+    int setTempo (int bpm);
+
+    enum class Notice
+    {
+        now,
+        posted
+    };
+    // Renames the current patch: CMD_PATCH_NAME, then the edit buffer and
+    // the stored patch, then presetListItemChanged (1, 0), now or posted.
+    // No presetEdited: a name is not an edit of the patch's sound.
+    void renameCurrent (const juce::String& name, Notice notice);
+
+    // Saves the edit buffer to `target` under `name`: CMD_SAVE_PATCH and the
+    // views' presetSaved and currentPresetUpdated (the editor screen makes
+    // the target current there), then the name as a rename of the target,
+    // presetListItemChanged (0, target) and presetEdited (false).
+    bool saveCurrentAs (int target, const juce::String& name);
+
+    // Loads template 0..9 into the current patch: CMD_RELOAD_CURRENT_PATCH,
+    // the pending mark for the download that follows, presetEdited (true).
+    bool loadTemplate (int index);
+
+    // Saves the current effect chain as user template `place` 0..4 (entry
+    // place + 5) under `name`: CMD_TEMPLATE_NAME, then the table entry.
+    bool saveUserTemplate (int place, const juce::String& name);
+
+private:
+    void send (CommandCode command, SysEx::Bytes payload);
+    void writeName (int patch, const juce::String& name);
+
+    MIDIMSGProcess& engine;
+    PresetManager& presets;
+    ZDGlobalManager& globals;
+    PatchRequests& requests;
+};

@@ -1,0 +1,82 @@
+#include "shell/DialogService.h"
+
+#include "constants/ConstVar.h"
+#include "widgets/ZDAlertWindowLookAndFeel.h"
+
+AlertDialogService::AlertDialogService() = default;
+AlertDialogService::~AlertDialogService() { closeAll(); }
+
+void AlertDialogService::closeAll()
+{
+    for (auto& question : openQuestions)
+        delete question.getComponent();
+    openQuestions.clear();
+    chooser = nullptr;
+}
+
+std::unique_ptr<juce::AlertWindow> AlertDialogService::makeAlert (const juce::String& title,
+                                                                  const juce::String& message,
+                                                                  const std::vector<std::pair<juce::String, int>>& buttons,
+                                                                  juce::LookAndFeel& look)
+{
+    auto alert = std::make_unique<juce::AlertWindow> (juce::translate (title), juce::translate (message),
+                                                      juce::MessageBoxIconType::NoIcon);
+    alert->setColour (juce::AlertWindow::backgroundColourId, juce::Colour (ZDAlertWindowLookAndFeel::alertBackground));
+    alert->setLookAndFeel (&look);
+    for (const auto& [text, result] : buttons)
+        alert->addButton (juce::translate (text), result);
+
+    const int w = scaled (100.0), h = scaled (28.0);
+    // JUCE placed the buttons for their text widths; at the common size they
+    // would touch or overlap, so they are set side by side again, centred on
+    // the row the window gave them.
+    juce::Array<juce::TextButton*> buttonsInRow;
+    for (auto* child : alert->getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+            buttonsInRow.add (button);
+    const int gap = scaled (12.0);
+    const int rowWidth = buttonsInRow.size() * w + juce::jmax (0, buttonsInRow.size() - 1) * gap;
+    int x = (alert->getWidth() - rowWidth) / 2;
+    for (auto* button : buttonsInRow)
+    {
+        const int centreY = button->getBounds().getCentreY();
+        button->setBounds (x, centreY - h / 2, w, h);
+        x += w + gap;
+    }
+    return alert;
+}
+
+void AlertDialogService::showWarning (const juce::String& title, const juce::String& message, juce::LookAndFeel& look)
+{
+    auto alert = makeAlert (title, message, {{"OK", 1}}, look);
+#if JUCE_MODAL_LOOPS_PERMITTED
+    alert->runModalLoop();
+#else
+    alert.release()->enterModalState (true, nullptr, true);
+#endif
+}
+
+void AlertDialogService::askQuestion (const juce::String& title, const juce::String& message,
+                                      const juce::String& actionButton, juce::LookAndFeel& look,
+                                      std::function<void (int)> answer)
+{
+    auto alert = makeAlert (title, message, {{"Cancel", 0}, {actionButton, 1}}, look);
+    openQuestions.removeIf ([] (auto& q) { return q == nullptr; });
+    openQuestions.add (alert.get());
+    alert.release()->enterModalState (true, juce::ModalCallbackFunction::create ([answer] (int result) {
+                                          if (answer)
+                                              answer (result);
+                                      }),
+                                      true);
+}
+
+void AlertDialogService::chooseFileToOpen (const juce::File& start, const juce::String& pattern,
+                                           std::function<void (const juce::File&)> chosen)
+{
+    chooser = std::make_unique<juce::FileChooser> (juce::String(), start, pattern);
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                          [chosen] (const juce::FileChooser& fc) {
+                              if (chosen)
+                                  chosen (fc.getResult());
+                          });
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Every alert, question and file chooser of the shell goes through one of
+// these, so tests can answer them. The program's own shows the program's
+// alert windows; modal loops are on, so warnings block where they are raised.
+class DialogService
+{
+public:
+    virtual ~DialogService() = default;
+
+    // One "OK" button; returns once it is dismissed.
+    virtual void showWarning (const juce::String& title, const juce::String& message, juce::LookAndFeel& look) = 0;
+
+    // "Cancel" (0) and the action button (1); the answer arrives later on the
+    // message thread. A question dismissed without an answer gives 0.
+    virtual void askQuestion (const juce::String& title, const juce::String& message,
+                              const juce::String& actionButton, juce::LookAndFeel& look,
+                              std::function<void (int)> answer) = 0;
+
+    // One existing file to open; an empty File when the user cancels.
+    virtual void chooseFileToOpen (const juce::File& start, const juce::String& pattern,
+                                   std::function<void (const juce::File&)> chosen) = 0;
+
+    // Closes every question still open, before the looks they draw with go.
+    virtual void closeAll() {}
+};
+
+// The program's dialogs, following the alert convention: translated texts,
+// no icon, buttons of 100 x 28 at the UI scale, the dark alert background and
+// the holder's alert look.
+class AlertDialogService : public DialogService
+{
+public:
+    AlertDialogService();
+    ~AlertDialogService() override;
+
+    void showWarning (const juce::String& title, const juce::String& message, juce::LookAndFeel& look) override;
+    void askQuestion (const juce::String& title, const juce::String& message, const juce::String& actionButton,
+                      juce::LookAndFeel& look, std::function<void (int)> answer) override;
+    void chooseFileToOpen (const juce::File& start, const juce::String& pattern,
+                           std::function<void (const juce::File&)> chosen) override;
+    void closeAll() override;
+
+    // An alert window built the program's way; buttons are (text, result).
+    static std::unique_ptr<juce::AlertWindow> makeAlert (const juce::String& title, const juce::String& message,
+                                                         const std::vector<std::pair<juce::String, int>>& buttons,
+                                                         juce::LookAndFeel& look);
+
+private:
+    std::unique_ptr<juce::FileChooser> chooser;
+    juce::Array<juce::Component::SafePointer<juce::AlertWindow>> openQuestions;
+
+    JUCE_DECLARE_NON_COPYABLE (AlertDialogService)
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// A progress window deletes itself when it completes, and JUCE completes it
+// whenever its modal state is cancelled. The owner keeps its pointer to the
+// window in one of these; the window clears it as it goes, so the owner never
+// holds a dangling pointer.
+template <typename Window>
+class ProgressWindowSlot
+{
+public:
+    ProgressWindowSlot() = default;
+    ~ProgressWindowSlot() { close(); }
+
+    Window* get() const noexcept { return window; }
+    explicit operator bool() const noexcept { return window != nullptr; }
+    Window* operator->() const noexcept { return window; }
+
+    // Takes a new window (closing the one it held) and launches it.
+    void launch (Window* newWindow)
+    {
+        close();
+        window = newWindow;
+        window->attachTo (this);
+        window->launchThread (juce::Thread::Priority::normal);
+    }
+
+    // Completes the window as if the user had cancelled it: it closes and
+    // deletes itself, and this slot is empty again.
+    void close()
+    {
+        if (auto* w = window)
+            w->threadComplete (true);
+        jassert (window == nullptr);
+        window = nullptr;
+    }
+
+    // Completes the window as the watchdog does: it tells its owner.
+    void timeOut()
+    {
+        if (auto* w = window)
+            w->threadComplete (false);
+        window = nullptr;
+    }
+
+    // Called by the window's destructor.
+    void windowGone (Window* w) noexcept
+    {
+        if (window == w)
+            window = nullptr;
+    }
+
+private:
+    Window* window = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (ProgressWindowSlot)
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "patches/EditorStandIn.h"
+#include "patches/PatchDialogs.h"
+#include "simunit/RoadRig.h"
+#include "simunit/UnitCodes.h"
+#include "support/EventRecorder.h"
+
+namespace patchestest
+{
+// Answers the views' alerts and questions as a test tells it: warnings are
+// written down, questions wait in `questions` until the test answers them.
+struct ScriptedDialogs : PatchDialogs
+{
+    void showWarning (const juce::String& title, const juce::String& message, juce::LookAndFeel&) override
+    {
+        shown.add (title + ": " + message);
+    }
+    void askQuestion (const juce::String& title, const juce::String& message, const juce::String& action,
+                      juce::LookAndFeel&, std::function<void (int)> answer) override
+    {
+        shown.add (title + "? " + message + " [Cancel|" + action + "]");
+        questions.push_back (std::move (answer));
+    }
+    // Answers the oldest open question.
+    void answer (int result)
+    {
+        ASSERT_FALSE (questions.empty());
+        auto a = std::move (questions.front());
+        questions.erase (questions.begin());
+        a (result);
+    }
+
+    juce::StringArray shown;
+    std::vector<std::function<void (int)>> questions;
+};
+
+// The unit connected and read out, the device made live for the views, the
+// editor screen's save handling and a recorder of the views' events.
+struct ViewRig : simunit::RoadRig
+{
+    ViewRig()
+    {
+        EXPECT_TRUE (connect());
+        device.makeLive();
+        unit.clearLog();
+        heard.events.clear();
+    }
+
+    std::vector<simunit::ByteVector> sent (std::uint32_t command) const
+    {
+        std::vector<simunit::ByteVector> out;
+        for (const auto& r : unit.receivedFrames())
+            if (r.frame.command == command)
+                out.push_back (r.frame.payload);
+        return out;
+    }
+    int framesSent() const { return (int)unit.receivedFrames().size(); }
+
+    static simunit::ByteVector withName (simunit::ByteVector head, const char* name, int width)
+    {
+        const auto text = simunit::makeText (name, width);
+        head.insert (head.end(), text.begin(), text.end());
+        return head;
+    }
+
+    EditorStandIn editor{engine, presets};
+    testsupport::EventRecorder heard{engine};
+    ScriptedDialogs dialogs;
+};
+
+// Types into an editable label and leaves the field, in the order the label
+// tells its owner: the editor is about to go, the label takes its text.
+// (Without a display no editor can take the focus, so none is opened.)
+inline void typeInto (juce::Label& label, juce::Label::Listener& owner, const juce::String& text)
+{
+    juce::TextEditor editor;
+    editor.setText (text, false);
+    owner.editorHidden (&label, editor);
+    label.setText (editor.getText(), juce::sendNotificationSync);
+}
+} // namespace patchestest

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "shell/DialogService.h"
+#include "shell/LinkLauncher.h"
+#include "support/TestSupport.h"
+
+#include <deque>
+
+namespace shelltest
+{
+// Answers every dialog at once and writes down what was shown, one line
+// each: "warning TITLE / MESSAGE", "question TITLE / MESSAGE [BUTTON]",
+// "chooser PATTERN". Questions take the next queued answer (Cancel when
+// none is queued); the chooser gives `chosenFile`.
+struct RecordingDialogs : DialogService
+{
+    void showWarning (const juce::String& title, const juce::String& message, juce::LookAndFeel&) override
+    {
+        shown.add ("warning " + title + " / " + message);
+    }
+    void askQuestion (const juce::String& title, const juce::String& message, const juce::String& button,
+                      juce::LookAndFeel&, std::function<void (int)> answer) override
+    {
+        shown.add ("question " + title + " / " + message + " [" + button + "]");
+        int result = 0;
+        if (!answers.empty())
+        {
+            result = answers.front();
+            answers.pop_front();
+        }
+        if (answer)
+            answer (result);
+    }
+    void chooseFileToOpen (const juce::File&, const juce::String& pattern,
+                           std::function<void (const juce::File&)> chosen) override
+    {
+        shown.add ("chooser " + pattern);
+        if (chosen)
+            chosen (chosenFile);
+    }
+    int count (const juce::String& prefix) const
+    {
+        int n = 0;
+        for (const auto& s : shown)
+            n += s.startsWith (prefix) ? 1 : 0;
+        return n;
+    }
+
+    juce::StringArray shown;
+    std::deque<int> answers;
+    juce::File chosenFile;
+};
+
+// Opens nothing; keeps the addresses it was asked to open.
+struct RecordingLauncher : LinkLauncher
+{
+    bool open (const juce::String& address) override
+    {
+        opened.add (address);
+        return isOpenable (address);
+    }
+    juce::StringArray opened;
+};
+
+// Every window on the desktop, drawn in z-order into one picture of the
+// screen, saved as screenshots/NAME.png in the test build folder.
+inline juce::Image screenPicture()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    const auto area = desktop.getDisplays().getTotalBounds (true);
+    juce::Image screen (juce::Image::RGB, juce::jmax (1, area.getWidth()), juce::jmax (1, area.getHeight()), true);
+    juce::Graphics g (screen);
+    g.fillAll (juce::Colour (0xff303030));
+    // Index 0 is the back of the z-order.
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+    {
+        auto* c = desktop.getComponent (i);
+        if (c == nullptr || !c->isVisible() || c->getWidth() <= 0 || c->getHeight() <= 0)
+            continue;
+        g.drawImageAt (c->createComponentSnapshot (c->getLocalBounds()), c->getScreenX() - area.getX(),
+                       c->getScreenY() - area.getY());
+    }
+    return screen;
+}
+
+inline juce::File saveScreenshot (const juce::String& name)
+{
+    auto file = testsupport::binaryDir().getChildFile ("screenshots").getChildFile (name + ".png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (screenPicture(), out);
+    return file;
+}
+} // namespace shelltest

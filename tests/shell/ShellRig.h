@@ -1,0 +1,94 @@
+#pragma once
+
+#include "app/kr60Application.h"
+#include "simunit/ModelBulkStreams.h"
+#include "simunit/ModelUnit.h"
+#include "simunit/RoadRig.h"
+#include "shell/ShellFixtures.h"
+#include "support/WindowSupport.h"
+
+namespace shelltest
+{
+
+// The program's main window and main component on the simulated unit and a
+// test clock, with dialogs and links answered by the test. The unit serves
+// every download from its model; the raw messages the host sends are kept.
+struct ShellRig
+{
+    ShellRig()
+    {
+        model.fillVaried();
+        serveDownloadsFromModel (unitBulk, model);
+        tap.onHostSent = [this] (const juce::MidiMessage& m) {
+            const std::lock_guard<std::mutex> lock (sentLock);
+            hostSent.add (juce::String::toHexString (m.getRawData(), m.getRawDataSize(), 0).toUpperCase());
+        };
+        MainComponent::Wiring wiring;
+        wiring.transport = &tap;
+        wiring.clock = &clock;
+        wiring.dialogs = &dialogs;
+        wiring.launcher = &launcher;
+        window = std::make_unique<kr60Application::MainWindow> (
+            kr60Application::windowTitle ("Lumora Deck", "1.0.2"), [wiring] { return new MainComponent (wiring); });
+        main = window->getMainComponent();
+        testsupport::pumpMessages (20);
+    }
+
+    ~ShellRig()
+    {
+        window = nullptr;
+        testsupport::pumpMessages (20);
+    }
+
+    // One tick of the device link, then whatever it posted to the window side.
+    void tick (int ms = MIDIManager::tickIntervalMs)
+    {
+        clock.advance (ms);
+        testsupport::pumpMessages (2);
+    }
+
+    bool runUntil (const std::function<bool()>& done, int maxTicks = 200)
+    {
+        for (int i = 0; i < maxTicks && !done(); ++i)
+            tick();
+        return done();
+    }
+
+    // Plugs the unit in and runs the road until the editor shows.
+    bool connect()
+    {
+        unit.plugIn();
+        return runUntil ([this] { return main->getMainView().isVisible(); });
+    }
+
+    bool sent (const juce::String& hex)
+    {
+        const std::lock_guard<std::mutex> lock (sentLock);
+        return hostSent.contains (hex);
+    }
+
+    // The link's events as the engine delivers them.
+    template <auto event, typename... Args>
+    void tell (Args&&... args)
+    {
+        main->getDevice().getEngine().broadcast<event> (std::forward<Args> (args)...);
+        testsupport::pumpMessages (2);
+    }
+
+    testsupport::StandaloneForX standalone;
+    testsupport::ScopedTempHome home;
+    testsupport::ScopedStagedResources resources;
+    ManualScheduler clock;
+    simunit::SimulatedUnit unit{clock};
+    simunit::TapTransport tap{unit};
+    simunit::UnitModel model;
+    simunit::ModelUnit modelUnit{unit, model};
+    simunit::SimBulkTransfers unitBulk{unit};
+    RecordingDialogs dialogs;
+    RecordingLauncher launcher;
+    std::mutex sentLock;
+    juce::StringArray hostSent;
+    std::unique_ptr<kr60Application::MainWindow> window;
+    MainComponent* main = nullptr;
+};
+} // namespace shelltest

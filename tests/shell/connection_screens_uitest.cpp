@@ -1,0 +1,158 @@
+#include "shell/ConnectionScreens.h"
+#include "shell/ShellFixtures.h"
+#include "widgets/PictureLoader.h"
+#include "widgets/WidgetFixtures.h"
+
+using shelltest::RecordingDialogs;
+using shelltest::RecordingLauncher;
+
+namespace
+{
+struct ScreensTest : testing::Test
+{
+    ~ScreensTest() override { ConstVar::getInstance()->rate = 1.0f; }
+    widgetstest::ScopedPictureFolder pictures;
+    RecordingDialogs dialogs;
+    RecordingLauncher launcher;
+};
+} // namespace
+
+TEST_F (ScreensTest, LayoutAtTheDesignSizeAndWider)
+{
+    DisconnectedView disconnected (launcher);
+    disconnected.setSize (1020, 600);
+    EXPECT_FLOAT_EQ (ConstVar::getInstance()->rate, 1.0f);
+    EXPECT_EQ (disconnected.infoButton->getBounds(), juce::Rectangle<int> (382, 406, 256, 35));
+    EXPECT_EQ (disconnected.helpLink->getBounds(), juce::Rectangle<int> (0, 460, 1020, 35));
+
+    ConnectedView connected (dialogs);
+    connected.setSize (1530, 900);
+    EXPECT_FLOAT_EQ (ConstVar::getInstance()->rate, 1.5f);
+    EXPECT_EQ (connected.updateButton.getBounds(), juce::Rectangle<int> (687, 720, 156, 45));
+
+    DemoVersionTip tips;
+    tips.setSize (1530, 900);
+    EXPECT_EQ (tips.okButton.getBounds(), juce::Rectangle<int> (735, 45, 90, 40));
+
+    DisconnectedInfoView info (launcher);
+    info.setSize (900, 907);
+    EXPECT_EQ (info.closeButton->getBounds(), juce::Rectangle<int> (825, 15, 52, 52));
+    EXPECT_EQ (info.downloadLink->getBounds(), juce::Rectangle<int> (690, 824, 195, 45));
+}
+
+TEST_F (ScreensTest, UpdateButtonAsksTwiceBeforeActing)
+{
+    ConnectedView view (dialogs);
+    view.setSize (1020, 600);
+    int updates = 0;
+    view.updateCallback = [&] { ++updates; };
+
+    struct Case
+    {
+        std::deque<int> answers;
+        int questions;
+        bool acted;
+    };
+    const Case cases[] = {{{0}, 1, false}, {{1, 0}, 2, false}, {{1, 1}, 2, true}};
+    for (const auto& c : cases)
+    {
+        view.updateButton.setVisible (true);
+        dialogs.shown.clear();
+        dialogs.answers = c.answers;
+        updates = 0;
+        view.updateButton.triggerClick();
+        testsupport::pumpMessages (10);
+        EXPECT_EQ (dialogs.count ("question Firmware Update / CAUTION"), c.questions);
+        EXPECT_EQ (updates, c.acted ? 1 : 0);
+        EXPECT_EQ (view.updateButton.isVisible(), !c.acted);
+    }
+    EXPECT_TRUE (dialogs.shown[1].endsWith ("Are you sure to continue? [Continue]"));
+
+    // Shown or hidden a turn later, from any thread.
+    view.updateButtonHidden (false);
+    EXPECT_FALSE (view.updateButton.isVisible());
+    testsupport::pumpMessages (10);
+    EXPECT_TRUE (view.updateButton.isVisible());
+}
+
+TEST_F (ScreensTest, LinksOpenThroughOurLauncher)
+{
+    DisconnectedView view (launcher);
+    view.setSize (1020, 600);
+    view.helpLink->triggerClick();
+    testsupport::pumpMessages (10);
+    DisconnectedInfoView info (launcher);
+    info.downloadLink->triggerClick();
+    testsupport::pumpMessages (10);
+    EXPECT_EQ (launcher.opened, juce::StringArray (SupportLinks::supportPage, SupportLinks::supportPage));
+    EXPECT_TRUE (LinkLauncher::isOpenable (SupportLinks::supportPage));
+}
+
+TEST_F (ScreensTest, TheTipsOverlayLeavesForGood)
+{
+    juce::Component parent;
+    DemoVersionTip tips;
+    parent.addAndMakeVisible (tips);
+    tips.okButton.triggerClick();
+    testsupport::pumpMessages (10);
+    EXPECT_EQ (tips.getParentComponent(), nullptr);
+    tips.setVisible (true);
+    EXPECT_EQ (parent.getNumChildComponents(), 0);
+}
+
+TEST_F (ScreensTest, EveryPictureOfTheScreensIsAskedForByName)
+{
+    clearMissingPictures();
+    DisconnectedView disconnected (launcher);
+    ConnectedView connected (dialogs);
+    DemoVersionTip tips;
+    DisconnectedInfoView info (launcher);
+    for (juce::Component* c : std::initializer_list<juce::Component*>{&disconnected, &connected, &tips, &info})
+    {
+        c->setSize (1020, 600);
+        widgetstest::paintAlone (*c);
+    }
+    const auto missing = missingPictures();
+    for (const auto* name : {"Background/connected.png", "Background/disconnected.png",
+                             "Background/disconnected_background.png", "Background/tips", "ButtonImage/Update_1.png",
+                             "ButtonImage/info.png", "ButtonImage/close.png", "ButtonImage/en_launch_btn_ok.png"})
+        EXPECT_TRUE (missing.contains (name)) << name;
+    clearMissingPictures();
+}
+
+TEST (LinkLauncher, OpensOnlyPlainWebAddresses)
+{
+    struct Case
+    {
+        const char* address;
+        bool openable;
+    };
+    const Case cases[] = {
+        {"https://support.lumora-deck.example/connection", true},
+        {"http://example.org/a?b=c&d=e", true},
+        {"HTTPS://EXAMPLE.ORG", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"/usr/bin/xterm", false},
+        {"https://", false},
+        {"https://-oProxyCommand=x", false},
+        {"https://example.org/a b", false},
+        {"https://example.org/$(reboot)'", false},
+        {"https://example.org/\nsecond", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.address);
+        EXPECT_EQ (LinkLauncher::isOpenable (c.address), c.openable);
+        const auto command = SystemLinkLauncher::commandFor (c.address);
+        if (c.openable)
+        {
+            EXPECT_EQ (command, juce::StringArray ("xdg-open", c.address));
+        }
+        else
+        {
+            EXPECT_TRUE (command.isEmpty());
+        }
+    }
+}

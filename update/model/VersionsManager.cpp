@@ -1,0 +1,67 @@
+#include "update/model/VersionsManager.h"
+
+int firmwareVersionToInt (const juce::String& version)
+{
+    const auto parts = juce::StringArray::fromTokens (version, ".", {});
+    if (parts.size() != 3)
+        return 0;
+    return parts[0].getIntValue() * 1000000 + parts[1].getIntValue() * 1000 + parts[2].getIntValue();
+}
+
+VersionsManager* VersionsManager::instance = nullptr;
+
+VersionsManager* VersionsManager::getInstance()
+{
+    if (instance == nullptr)
+        instance = new VersionsManager();
+    return instance;
+}
+
+VersionsManager::~VersionsManager()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+std::optional<juce::String> VersionsManager::latestFirmwareFor (int productId) const
+{
+    for (const auto& record : products)
+        if (record.productId == productId)
+            return record.latestFirmware;
+    return std::nullopt;
+}
+
+juce::ApplicationProperties* getSettingsOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "Lumora Deck Update";
+    options.filenameSuffix = "settings";
+    options.osxLibrarySubFolder = "Preferences";
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.doNotSave = false;
+    options.millisecondsBeforeSaving = 3000;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    auto* properties = new juce::ApplicationProperties();
+    properties->setStorageParameters (options);
+    return properties;
+}
+
+juce::String readUpdateSetting (const juce::String& key, const juce::String& defaultValue)
+{
+    std::unique_ptr<juce::ApplicationProperties> properties (getSettingsOptions());
+    auto* file = properties->getUserSettings();
+    return file != nullptr ? file->getValue (key, defaultValue) : defaultValue;
+}
+
+bool writeUpdateSetting (const juce::String& key, const juce::var& value)
+{
+    std::unique_ptr<juce::ApplicationProperties> properties (getSettingsOptions());
+    auto* file = properties->getUserSettings();
+    if (file == nullptr)
+        return false;
+    if (!file->isValidFile())
+        file->getFile().create();
+    file->setValue (key, value);
+    return file->save();
+}

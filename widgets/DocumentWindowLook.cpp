@@ -1,0 +1,52 @@
+#include "widgets/DocumentWindowLook.h"
+
+#include "constants/ConstVar.h"
+#include "widgets/PictureLoader.h"
+
+DocumentWindowLook::~DocumentWindowLook() = default;
+
+void DocumentWindowLook::drawDocumentWindowTitleBar (juce::DocumentWindow& window, juce::Graphics& g, int w, int h,
+                                                     int, int, const juce::Image*, bool)
+{
+    juce::Path edges;
+    edges.startNewSubPath (0.0f, (float)h);
+    edges.lineTo (0.0f, 0.0f);
+    edges.lineTo ((float)w, 0.0f);
+    edges.lineTo ((float)w, (float)h);
+    g.setColour (juce::Colour (0xffd9b776));
+    g.strokePath (edges, juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+
+    g.setColour (juce::Colours::white);
+    juce::Font font;
+    font.setHeight (16.0f * ConstVar::getInstance()->rate);
+    g.setFont (font);
+    g.drawText (window.getName(), 10, 0, w - 40, h, juce::Justification::left, true);
+}
+
+juce::Button* DocumentWindowLook::createDocumentWindowButton (int buttonType)
+{
+    if (buttonType != juce::DocumentWindow::closeButton)
+        return nullptr;
+    auto* button = new juce::ImageButton();
+    setButtonImages (*button, "close");
+    return button;
+}
+
+void DocumentWindowLook::positionDocumentWindowButtons (juce::DocumentWindow&, int titleBarX, int, int titleBarW,
+                                                        int titleBarH, juce::Button*, juce::Button*,
+                                                        juce::Button* closeButton, bool)
+{
+    if (closeButton == nullptr)
+        return;
+    const int d = juce::jmin ((int)(30.0f * ConstVar::getInstance()->rate), titleBarH - 6);
+    closeButton->setBounds (titleBarX + titleBarW - titleBarH, (titleBarH - d) / 2, d, d);
+}
+
+ButtonLookAndFeel::~ButtonLookAndFeel() = default;
+
+juce::Font ButtonLookAndFeel::getTextButtonFont (juce::TextButton&, int)
+{
+    juce::Font font;
+    font.setHeight (12.0f * ConstVar::getInstance()->rate);
+    return font;
+}
