@@ -83,6 +83,10 @@ public:
     // The current patch has edits not yet saved on the unit.
     bool isCurrentPatchEdited() const noexcept { return currentPatchEdited; }
     void setCurrentPatchEdited (bool edited) noexcept { currentPatchEdited = edited; }
+    // A chain slot has been copied since the program started; a Paste needs
+    // one. Never cleared.
+    bool isSlotCopied() const noexcept { return slotCopied; }
+    void setSlotCopied() noexcept { slotCopied = true; }
     // The unit reported a factory reset.
     bool hasFactoryResetOccurred() const noexcept { return factoryResetOccurred; }
     void setFactoryResetOccurred (bool occurred) noexcept { factoryResetOccurred = occurred; }
@@ -94,6 +98,7 @@ private:
     PatchRecord editBuffer;
     bool currentPatchEdited = false;
     bool factoryResetOccurred = false;
+    bool slotCopied = false;
     juce::String firmwareVersion{"1.0.0"};
     int currentPatch = 0;
     int requestedPatch = -1;
