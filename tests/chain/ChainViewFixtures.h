@@ -9,7 +9,7 @@
 namespace chaintest
 {
 // The chain view on a live device context connected to the simulated unit,
-// the shipped catalogue, dialogs the test answers and the editor screen's
+// the shipped catalogue (from the resources staged by the caller), dialogs the test answers and the editor screen's
 // size for the view (750 x 205 at the UI scale in force when made). Module
 // edits go into both the program's edit buffer and the unit's, so the two
 // can be compared after every edit.
@@ -73,9 +73,13 @@ struct ChainViewRig : RoutingRig
         return out;
     }
 
-    const testsupport::ScopedStagedResources staged;
     const DataManager catalogue{catalogue::dataFile ("algorithm.xml")};
     shelltest::RecordingDialogs dialogs;
+};
+
+// The rig with the staged resources of its own (tests that stage nothing else).
+struct StagedChainViewRig : testsupport::ScopedStagedResources, ChainViewRig
+{
 };
 
 // The skin walk's and the window test's chain screen: the view on a full

@@ -4,7 +4,7 @@
 #include "chain/ChainViewFixtures.h"
 #include "widgets/PictureLoader.h"
 
-using chaintest::ChainViewRig;
+using ChainViewRig = chaintest::StagedChainViewRig;
 
 namespace
 {
@@ -29,7 +29,7 @@ juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> down, juce::Poi
 }
 
 // Whether the cell's menu lets "Paste" be chosen.
-bool pasteOffered (CollectionCell& cell, ChainViewRig& rig)
+bool pasteOffered (CollectionCell& cell, chaintest::ChainViewRig& rig)
 {
     auto menu = cell.buildMenu (rig.presets.isSlotCopied());
     for (juce::PopupMenu::MenuItemIterator i (menu); i.next();)
