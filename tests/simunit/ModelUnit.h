@@ -33,6 +33,10 @@ public:
     // A free-form report whose payload is read as raw bytes.
     void sendRawPayload (std::uint32_t code, const ByteVector& payload);
 
+    // The host's style edits (patch, style) and clears, in order; its
+    // style renames, author and note land in the model too.
+    std::vector<std::pair<int, int>> hostStyles;
+    std::vector<int> hostClears;
     // The patch numbers of the host's CMD_PATCH_DATA requests, in order.
     std::vector<int> patchDataRequests;
     int dspResourcesRequests = 0;
