@@ -9,23 +9,12 @@ namespace
 using simunit::ByteVector;
 namespace code = simunit::code;
 
-constexpr std::uint32_t queryCurrentPatch = 0x00000001, screenLock = 0x00004800;
-
-// A connected unit with the read-out done, the unit answering the current
-// patch query, and a recorder of the views' events.
+// A connected unit with the read-out done and a recorder of the views'
+// events.
 struct LibraryRig : simunit::RoadRig
 {
     LibraryRig()
     {
-        unit.onRequest (queryCurrentPatch,
-                        [this] (const simunit::SimFrame& request)
-                        {
-                            EXPECT_EQ (request.format, simunit::formatRaw);
-                            EXPECT_TRUE (request.payload.empty());
-                            simunit::Report r{queryCurrentPatch, {}};
-                            simunit::putU16 (r.payload, model.currentPatch);
-                            modelUnit.send (r);
-                        });
         EXPECT_TRUE (connect());
         // The read-out's last download leaves the unit's screen held; a
         // batch shows its own lock only from a released screen.
