@@ -3,12 +3,21 @@
 #include "patches/PatchTreeRig.h"
 #include "patches/PatchViewFixtures.h"
 #include "patches/ZDPresetView.h"
+#include "widgets/PictureLoader.h"
 
 namespace patchtest
 {
-// Stands in for the editor screen: writes down the panel's command messages.
+// Stands in for the editor screen: its background, and a record of the
+// panel's command messages.
 struct CommandRecorder : juce::Component
 {
+    void paint (juce::Graphics& g) override
+    {
+        g.fillAll (juce::Colour (0xff1e1d1b));
+        const auto picture = loadPicture ("Background/background.png");
+        if (picture.isValid())
+            g.drawImage (picture, getLocalBounds().toFloat());
+    }
     void handleCommandMessage (int id) override { messages.add (id); }
     juce::Array<int> messages;
 };
@@ -22,10 +31,11 @@ struct PatchPanelRig : PatchTreeRig
     {
         tree.reset();
         rig.device.makeLive();
-        host.setSize (1020, 570);
+        host.setSize (scaled (1020), scaled (570));
         panel = std::make_unique<ZDPresetView> (&host, rig.device, dialogs);
         host.addAndMakeVisible (*panel);
-        panel->setBounds (0, 0, scaled (205), 570);
+        // Where the editor screen puts its patch column.
+        panel->setBounds (scaled (6), scaled (44), scaled (210), scaled (520));
         rig.unit.clearLog();
     }
     ~PatchPanelRig()
@@ -71,5 +81,22 @@ struct PatchPanelRig : PatchTreeRig
     patchestest::ScriptedDialogs dialogs;
     CommandRecorder host;
     std::unique_ptr<ZDPresetView> panel;
+};
+// The panel on the editor stand-in as one screen for a window: a user-style
+// patch's information row open, and the style manager over it when asked.
+struct PatchPanelScreen : juce::Component
+{
+    explicit PatchPanelScreen (bool withStyleManager, float scale = 0.0f) : t (scale)
+    {
+        t.rig.presets.getPatch (1).set (PatchRecord::style, 12);
+        t.rig.presets.makeCurrent (1);
+        t.panelTree().currentPresetUpdated();
+        t.panelRow (1)->setOpen (true);
+        addAndMakeVisible (t.host);
+        setSize (t.host.getWidth(), t.host.getHeight());
+        if (withStyleManager)
+            t.panel->openStyleManager();
+    }
+    PatchPanelRig t;
 };
 } // namespace patchtest
