@@ -35,7 +35,7 @@ struct PatchPanelRig : PatchTreeRig
         panel = std::make_unique<ZDPresetView> (&host, rig.device, dialogs);
         host.addAndMakeVisible (*panel);
         // Where the editor screen puts its patch column.
-        panel->setBounds (scaled (6), scaled (44), scaled (210), scaled (520));
+        panel->setBounds (scaled (4), scaled (38), scaled (222), scaled (526));
         rig.unit.clearLog();
     }
     ~PatchPanelRig()
@@ -88,7 +88,11 @@ struct PatchPanelScreen : juce::Component
 {
     explicit PatchPanelScreen (bool withStyleManager, float scale = 0.0f) : t (scale)
     {
-        t.rig.presets.getPatch (1).set (PatchRecord::style, 12);
+        auto& patch = t.rig.presets.getPatch (1);
+        patch.set (PatchRecord::style, 12);
+        const juce::String author ("Lumora"), note ("Warm lead, neck pickup");
+        patch.setTextBytes (PatchRecord::author, (const std::uint8_t*)author.toRawUTF8(), author.length());
+        patch.setTextBytes (PatchRecord::note, (const std::uint8_t*)note.toRawUTF8(), note.length());
         t.rig.presets.makeCurrent (1);
         t.panelTree().currentPresetUpdated();
         t.panelRow (1)->setOpen (true);
