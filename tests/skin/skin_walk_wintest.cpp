@@ -8,6 +8,7 @@
 #include "shell/ShellFixtures.h"
 #include "effects/model/CatalogueXml.h"
 #include "effects/model/DataManager.h"
+#include "patches/PatchPanelRig.h"
 #include "patches/PatchTreeHost.h"
 #include "support/TestSupport.h"
 #include "support/WindowSupport.h"
@@ -94,6 +95,8 @@ const Screen screens[] = {
     {"routing", [] (const DataManager&) { return std::make_unique<chaintest::RoutingWalkScreen>(); }},
     {"patch_tree", [] (const DataManager&) { return std::make_unique<patchtest::PatchTreeHost>(); }},
     {"chain_view", [] (const DataManager&) { return std::make_unique<chaintest::ChainViewScreen>(); }},
+    {"patch_panel", [] (const DataManager&) { return std::make_unique<patchtest::PatchPanelScreen> (false); }},
+    {"style_manager", [] (const DataManager&) { return std::make_unique<patchtest::PatchPanelScreen> (true); }},
 };
 
 struct Language
