@@ -18,7 +18,13 @@ CollectionCell::CollectionCell() : juce::Button (juce::String())
     addChildComponent (*onOffSwitch);
 }
 
-CollectionCell::~CollectionCell() { onOffSwitch->removeListener (this); }
+CollectionCell::~CollectionCell()
+{
+    onOffSwitch->removeListener (this);
+    // The menu draws with this cell's look.
+    if (menuOpen)
+        juce::PopupMenu::dismissAllActiveMenus();
+}
 
 void CollectionCell::addListener (ZDEffectChainViewImageButtonListener* l)
 {
@@ -63,16 +69,22 @@ void CollectionCell::mouseDown (const juce::MouseEvent& e)
         if (isShowing() && e.source.isMouse())
             container->startDragging ("swipe", this, juce::ScaledImage(), false);
     if (e.mods.isRightButtonDown())
-    {
-        juce::Component::SafePointer<CollectionCell> safe (this);
-        buildMenu (canPaste && canPaste())
-            .showMenuAsync (juce::PopupMenu::Options(),
-                            [safe] (int result)
-                            {
-                                if (safe != nullptr)
-                                    safe->menuChosen (result);
-                            });
-    }
+        openMenu();
+}
+
+void CollectionCell::openMenu()
+{
+    juce::Component::SafePointer<CollectionCell> safe (this);
+    menuOpen = true;
+    buildMenu (canPaste && canPaste())
+        .showMenuAsync (juce::PopupMenu::Options(),
+                        [safe] (int result)
+                        {
+                            if (safe == nullptr)
+                                return;
+                            safe->menuOpen = false;
+                            safe->menuChosen (result);
+                        });
 }
 
 void CollectionCell::mouseDrag (const juce::MouseEvent& e)

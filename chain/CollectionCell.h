@@ -28,6 +28,8 @@ public:
         deleteItem = 3
     };
     juce::PopupMenu buildMenu (bool pasteEnabled);
+    // Opens the menu at the pointer; a cell deleted meanwhile takes it down.
+    void openMenu();
     void menuChosen (int result);
     // Whether "Paste" is offered: set by the owner from the device's flag.
     std::function<bool()> canPaste;
@@ -59,5 +61,7 @@ public:
     juce::Array<ZDEffectChainViewImageButtonListener*> listeners;
 
 private:
+    bool menuOpen = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CollectionCell)
 };

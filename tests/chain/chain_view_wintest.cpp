@@ -50,3 +50,24 @@ TEST (ChainViewWindow, FullChainWithUserIRSplitAndMixer)
     ConstVar::getInstance()->rate = 1.0f;
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
+
+// A chain view deleted while a cell's menu is up takes the menu down; the
+// menu's look is not left in use.
+TEST (ChainViewWindow, ViewDeletedWhileACellMenuIsOpen)
+{
+    testsupport::StandaloneForX standalone;
+    const testsupport::ScopedStagedResources staged;
+    testsupport::takeLoggedAssertions();
+    auto window = std::make_unique<juce::DocumentWindow> ("Chain view", juce::Colour (0xff5a4e37), 0, true);
+    auto* screen = new chaintest::ChainViewScreen();
+    window->setContentOwned (screen, true);
+    window->setVisible (true);
+    ASSERT_TRUE (testsupport::pumpUntil ([screen] { return screen->isShowing(); }));
+    screen->view->cells[2]->openMenu();
+    testsupport::pumpMessages (100);
+    ASSERT_GT (juce::Desktop::getInstance().getNumComponents(), 1);
+    window.reset();
+    testsupport::pumpMessages (100);
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0);
+    EXPECT_TRUE (testsupport::takeLoggedAssertions().isEmpty());
+}
