@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/DeviceContext.h"
+#include "device/context/DeviceContext.h"
 #include "widgets/DefaultLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -12,7 +12,7 @@
 // rest is cut after every F7 into messages. A message that starts with
 // F9 (undefined in MIDI) is not sent: it moves the clock on by 200 ms per
 // byte instead.
-#include "device/DeviceContext.h"
+#include "device/context/DeviceContext.h"
 #include "simunit/LoopbackTransport.h"
 #include "support/ShellStandIn.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/BulkTransferLink.h"
+#include "device/transfers/BulkTransferLink.h"
 #include "device/reports/GlobalReports.h"
 #include "device/reports/PatchReports.h"
 #include "device/reports/PatchRequests.h"

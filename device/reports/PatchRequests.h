@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/MIDIMSGProcess.h"
-#include "device/TransferJobs.h"
+#include "device/engine/MIDIMSGProcess.h"
+#include "device/transfers/TransferJobs.h"
 #include "device/stores/PresetManager.h"
 
 // The host's requests for patch data. Every patch download starts through

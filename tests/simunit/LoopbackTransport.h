@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/MidiTransport.h"
+#include "device/transport/MidiTransport.h"
 
 #include <functional>
 
