@@ -19,6 +19,8 @@
 // A tool that must see every event (the tests' recorder) walks the same rows,
 // so a new row needs no edit elsewhere.
 //
+// progressTextChanged: the text is passed untranslated; the window that
+// shows it translates it.
 // requestGivenUp: the engine stopped repeating an unanswered request (the
 // command it repeated) after its retry limit; nothing more will come of it.
 #define LUMORA_MIDI_LISTENER_EVENTS(X)                                                                      \
