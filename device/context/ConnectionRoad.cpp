@@ -10,6 +10,17 @@ ConnectionRoad::ConnectionRoad (MIDIMSGProcess& e, DeviceDataLink& l, Shell& s)
     link.requests.markNextDownloadQuiet();
 }
 
+void ConnectionRoad::reset()
+{
+    connected = false;
+    deviceMode = -1;
+    disconnecting = false;
+    firmwareRequested = false;
+    firmwarePath.clear();
+    ++postGeneration;
+    link.requests.markNextDownloadQuiet();
+}
+
 ConnectionRoad::~ConnectionRoad()
 {
     link.setRoadTransferStep (nullptr);
@@ -88,9 +99,9 @@ void ConnectionRoad::transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE s
         // Once the patch requests and every listener have had the end: the
         // patch requests tell a single download from an export's by this flag.
         engine.post (
-            [road = juce::WeakReference<ConnectionRoad> (this)]
+            [road = juce::WeakReference<ConnectionRoad> (this), generation = postGeneration]
             {
-                if (road != nullptr && road->link.jobs.fetch().active())
+                if (road != nullptr && road->postGeneration == generation && road->link.jobs.fetch().active())
                     road->exportReadEnded();
             });
         return;

@@ -53,6 +53,10 @@ public:
     ConnectionRoad (MIDIMSGProcess& engine, DeviceDataLink& link, Shell& shell);
     ~ConnectionRoad() override;
 
+    // As just built (after its link's reset): not connected, no firmware
+    // request, the next patch download quiet; calls posted before are dropped.
+    void reset();
+
     // The main component's MSG_REQUEST_GLOBAL_SETTINGS: a bulk download of the
     // unit's global settings, sent only once the unit has reported ready.
     void requestGlobalSettings();
@@ -98,6 +102,8 @@ private:
     int deviceMode = -1;
     bool disconnecting = false;
     bool firmwareRequested = false;
+    // Moved on by a reset: calls posted before it are dropped.
+    int postGeneration = 0;
     juce::String firmwarePath;
     // Posted calls hold the road weakly, so none reaches a road that is gone.
     JUCE_DECLARE_WEAK_REFERENCEABLE (ConnectionRoad)

@@ -45,11 +45,16 @@ DeviceContext* DeviceContext::getLive() noexcept { return liveContext; }
 
 void DeviceContext::reset()
 {
-    graph.reset();
+    auto& g = *graph;
+    g.manager.reset();
+    g.engine.reset();
+    g.link.reset();
+    if (g.road.has_value())
+        g.road->reset();
     presets.reset();
     globals.reset();
     irs.reset();
-    graph.emplace (*this);
+    g.manager.startTimer (MIDIManager::tickIntervalMs);
 }
 
 //==============================================================================

@@ -37,9 +37,9 @@ public:
     void makeLive() noexcept;
     static DeviceContext* getLive() noexcept;
 
-    // Back to the state just after construction: the manager, engine, link
-    // and road are built again in place; the stores are cleared, not
-    // reallocated. The port and clock stay; nothing of the old graph runs on.
+    // Back to the state just after construction, in place: the manager,
+    // engine, link, road and stores are cleared, nothing is reallocated. The
+    // port, clock and listeners stay; calls posted before are dropped.
     void reset();
 
     MIDIManager& getManager() noexcept { return graph->manager; }

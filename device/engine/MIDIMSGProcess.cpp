@@ -132,12 +132,27 @@ void MIDIMSGProcess::setCommandHandler (std::initializer_list<CommandCode> comma
 void MIDIMSGProcess::removeCommandHandler (CommandCode command) { handlers.erase (command); }
 
 //==============================================================================
+void MIDIMSGProcess::reset()
+{
+    for (auto& entry : timers)
+        entry.second->stopTimer();
+    txState = TRANSMISSION_IDLE;
+    txType = TRANSMISSION_NONE;
+    handshake = HandshakeState::waiting;
+    mode = -1;
+    unitLock = LockState::unlocked;
+    screenHeld = false;
+    requestRetryCount = 0;
+    lastRequest = {};
+    ++postGeneration;
+}
+
 void MIDIMSGProcess::post (std::function<void()> call)
 {
     manager.getScheduler().post (
-        [weak = juce::WeakReference<MIDIMSGProcess> (this), call = std::move (call)]
+        [weak = juce::WeakReference<MIDIMSGProcess> (this), generation = postGeneration, call = std::move (call)]
         {
-            if (weak != nullptr)
+            if (weak != nullptr && weak->postGeneration == generation)
                 call();
         });
 }

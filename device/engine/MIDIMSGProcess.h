@@ -89,6 +89,11 @@ public:
         }
     }
 
+    // As just built: every timer stopped, transmission idle, no handshake,
+    // mode or lock, no request registered; calls posted before are dropped.
+    // Handlers, hooks and listeners stay.
+    void reset();
+
     // Runs `call` later on the message thread, unless the engine is gone.
     void post (std::function<void()> call);
 
@@ -195,6 +200,8 @@ private:
     // Consecutive unanswered repeats of the current request.
     int requestRetryCount = 0;
     Request lastRequest;
+    // Moved on by a reset: calls posted before it are dropped.
+    int postGeneration = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (MIDIMSGProcess)
     JUCE_DECLARE_NON_COPYABLE (MIDIMSGProcess)

@@ -32,6 +32,12 @@ public:
     // download's end leaves the edit state alone. Taken by that end.
     bool templateApplied() const noexcept { return templateWaiting; }
     void markTemplateApplied() noexcept { templateWaiting = true; }
+    // As just built.
+    void reset() noexcept
+    {
+        quietNext = false;
+        templateWaiting = false;
+    }
 
     // A transfer has ended (the data link's step, after the road's). A
     // single patch download's end (batches mark their patches themselves):

@@ -33,6 +33,9 @@ public:
     // CMD_IR_DATA announced and registered like a patch upload.
     void startIrUpload (const juce::MemoryBlock& data);
 
+    // As just built: no transfer running, no upload bytes.
+    void reset() { connectionClosed(); }
+
     // The bytes an upload sends, until the next upload or disconnection.
     // Set by the two starts; replacing them mid-upload is safe (packets
     // never read past what they hold now).

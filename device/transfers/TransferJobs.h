@@ -143,6 +143,8 @@ public:
     // The pending transfers are dropped: every job emptied as its clear()
     // says, no batch running.
     void clear() noexcept;
+    // As just built, the import targets and IR slots included.
+    void reset() { *this = {}; }
 
 private:
     PatchFetchJob patchFetch;

@@ -12,6 +12,13 @@ MIDIManager::~MIDIManager()
 
 void MIDIManager::startTimer (int intervalMs) { tick->startTimer (intervalMs); }
 void MIDIManager::stopTimer() { tick->stopTimer(); }
+
+void MIDIManager::reset()
+{
+    tick->stopTimer();
+    stateMachine.reset();
+    sendGateOpen = false;
+}
 void MIDIManager::timerCallback() { stateMachine.fireEvent (MIDIUSBFsm::EVENT_TICK); }
 
 void MIDIManager::addMessageListener (MIDIMessageListener* listener)

@@ -20,6 +20,9 @@ public:
     // The tick; the application starts it with 200 ms.
     void startTimer (int intervalMs);
     void stopTimer();
+    // As just built: ports closed, state machine searching, gate shut, tick
+    // stopped.
+    void reset();
     void timerCallback();
 
     void addMessageListener (MIDIMessageListener* listener);

@@ -91,6 +91,19 @@ void MIDIUSBFsm::callMessageListeners (const std::function<void (MIDIMessageList
     messageListeners.call (call);
 }
 
+void MIDIUSBFsm::reset()
+{
+    closeBothPorts();
+    ports->outputIndex = -1;
+    ports->outputName.clear();
+    ports->inputIndex = -1;
+    ports->inputName.clear();
+    backoffTicks = 0;
+    // Closing the ports moved the input generation on: deliveries posted
+    // before are dropped when they arrive.
+    currentState = FSM_SEARCHING;
+}
+
 void MIDIUSBFsm::closeBothPorts()
 {
     ++inputGeneration;

@@ -74,6 +74,10 @@ public:
     void handleIncomingMidiMessage (int inputGeneration, const juce::String& sourceIdentifier,
                                     const juce::MidiMessage& message);
 
+    // Back to searching with no port open, as just built; deliveries posted
+    // before are dropped.
+    void reset();
+
     juce::ListenerList<MIDIMessageListener> messageListeners;
     std::unique_ptr<MIDIPortRecord> ports;
     int backoffTicks = 0;

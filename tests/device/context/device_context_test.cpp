@@ -48,7 +48,7 @@ TEST (DeviceContext, TheAccessorsAnswerWithTheLiveContextOnly)
     EXPECT_EQ (DeviceContext::getLive(), nullptr);
 }
 
-TEST (DeviceContext, AResetClearsTheStoresInPlaceAndRebuildsTheLink)
+TEST (DeviceContext, AResetClearsTheWholeGraphInPlace)
 {
     ContextRig rig;
     auto& presets = rig.device.getPresets();
@@ -62,8 +62,15 @@ TEST (DeviceContext, AResetClearsTheStoresInPlaceAndRebuildsTheLink)
     rig.device.getGlobals().getGlobalRecord().set (GlobalRecord::currentPatch, 12);
     rig.device.getIRs().rename (40, "Changed");
     rig.device.getEngine().setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_DATA, false);
+    bool postedRan = false;
+    rig.device.getEngine().post ([&postedRan] { postedRan = true; });
+    rig.device.getLink().jobs.fetch().start ({3, 4});
 
     rig.device.reset();
+    rig.clock.runPending();
+    EXPECT_FALSE (postedRan); // nothing of before the reset runs after it
+    EXPECT_FALSE (rig.device.getLink().jobs.fetch().active());
+    EXPECT_TRUE (rig.device.getLink().requests.quietNextPatchDownload()); // as the road starts
 
     // The same stores, as just built.
     EXPECT_EQ (&presets.getPatch (0), firstPatch);
