@@ -229,7 +229,7 @@ void BM_ParameterEdit (benchmark::State& state)
         SysEx::appendU16 (payload, module);
         SysEx::appendU16 (payload, parameter);
         SysEx::appendF32 (payload, value);
-        link->device.getEngine().send (Request::nibble (CMD_MODULE_PARAMETER, payload));
+        link->device.getEngine().send (Request::nibble (CMD_MODULE_PARAMETER, std::move (payload)));
         ++i;
     }
     cpu.stop();

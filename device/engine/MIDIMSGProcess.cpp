@@ -85,7 +85,7 @@ void MIDIMSGProcess::connectionEvent (ConnectionEvent event)
     switch (event)
     {
     case ConnectionEvent::portsOpened:
-        sendNow (Request::raw (CMD_HANDSHAKE));
+        send (Request::raw (CMD_HANDSHAKE));
         startTimer (TIMER_HANDSHAKE, resendIntervalMs);
         break;
     case ConnectionEvent::portsClosed:
@@ -199,7 +199,7 @@ void MIDIMSGProcess::timerCallback (int timerId)
         break;
 
     case TIMER_HANDSHAKE:
-        sendNow (Request::raw (CMD_HANDSHAKE));
+        send (Request::raw (CMD_HANDSHAKE));
         restartTimer (timerId);
         break;
 
@@ -222,13 +222,11 @@ void MIDIMSGProcess::timerCallback (int timerId)
     }
 }
 
-void MIDIMSGProcess::sendNow (const Request& request)
+void MIDIMSGProcess::sendNow (Request& request)
 {
     if (request.format == SysEx::FORMAT_NIBBLE)
     {
-        // The sender appends the inner checksum to this copy only.
-        auto payload = request.payload;
-        manager.sendSysEx (request.command, payload);
+        manager.sendSysEx (request.command, request.payload);
     }
     else if (request.waitsForGate)
     {
@@ -242,20 +240,19 @@ void MIDIMSGProcess::sendNow (const Request& request)
 
 void MIDIMSGProcess::sendLastRequest()
 {
-    sendNow (lastRequest);
-}
-
-void MIDIMSGProcess::registerLastRequest (const Request& request)
-{
-    lastRequest = request;
-    startTimer (TIMER_REQUEST_RESEND, resendIntervalMs);
-}
-
-void MIDIMSGProcess::send (const Request& request)
-{
+    // Byte for byte as registered: the checksum goes on a copy.
+    auto request = lastRequest;
     sendNow (request);
-    if (request.resend == Request::Resend::untilAnswered)
-        registerLastRequest (request);
+}
+
+void MIDIMSGProcess::send (Request request)
+{
+    const bool resend = request.resend == Request::Resend::untilAnswered;
+    if (resend)
+        lastRequest = request; // as handed over, before any inner checksum
+    sendNow (request);
+    if (resend)
+        startTimer (TIMER_REQUEST_RESEND, resendIntervalMs);
 }
 
 //==============================================================================

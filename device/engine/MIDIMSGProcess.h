@@ -109,7 +109,7 @@ public:
     // The one road to the unit. A request resent until answered is
     // registered as the last request: TIMER_REQUEST_RESEND repeats it, byte
     // for byte, every 200 ms until stopTimer (TIMER_REQUEST_RESEND).
-    void send (const Request& request);
+    void send (Request request);
     // A FORMAT_RAW request, resent until answered.
     void sendRequest (CommandCode command, const SysEx::Bytes& payload)
     {
@@ -181,8 +181,9 @@ private:
     void handleReadyAnswer (const ReceivedFrame& received);
     void restartTimer (int timerId);
     void sendLastRequest();
-    void sendNow (const Request& request);
-    void registerLastRequest (const Request& request);
+    // Sends as the request says; a NIBBLE frame's payload gets its inner
+    // checksum appended here while a transfer runs.
+    void sendNow (Request& request);
 
     MIDIManager& manager;
     std::function<void (int)> bulkTimerExpired;

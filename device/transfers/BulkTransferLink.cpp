@@ -75,7 +75,7 @@ void BulkTransferLink::sendRawSysEx (std::uint32_t code, const juce::Array<juce:
 
 void BulkTransferLink::sendSysEx (std::uint32_t code, juce::Array<juce::uint8>& bytes)
 {
-    engine.send (Request::nibble (code, bytes));
+    engine.send (Request::nibble (code, std::move (bytes)));
 }
 
 void BulkTransferLink::startTimer (int timerId, int periodMs) { engine.startTimer (timerId, periodMs); }

@@ -21,7 +21,7 @@ public:
     // The product this program serves.
     static constexpr int servedProductId = 6;
 
-    BulkTransfer transfer{*this};
+    const BulkTransfer& getTransfer() const noexcept { return transfer; }
 
     // Starts the upload of one patch's record stream (records, then CRC)
     // into targetPatch: the stream becomes the upload bytes, the state is
@@ -76,6 +76,7 @@ private:
     void transmissionFailed (BulkTransfer::Failure reason) override;
 
     MIDIMSGProcess& engine;
+    BulkTransfer transfer{*this};
     const int productId;
     const TransferJobs& jobs;
     SysEx::Bytes uploadBytes;

@@ -391,7 +391,7 @@ TEST_F (BulkLinkTest, ClearingPendingTransfersDropsTheRunningDownload)
     rig.engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_DATA, true);
     rig.engine.sendRequest (CMD_PATCH_DATA, SysEx::idx4 (5));
     rig.ticks (1);
-    ASSERT_TRUE (link.transfer.isDownloading());
+    ASSERT_TRUE (link.getTransfer().isDownloading());
 
     rig.engine.clearPendingTransfers();
     rig.unit.clearLog();
