@@ -246,7 +246,7 @@ int main (int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    // The singletons the link reaches (ConstVar) go before JUCE's leak check.
+    // Whatever is deleted at shutdown goes before JUCE's leak check.
     juce::DeletedAtShutdown::deleteAll();
     return 0;
 }

@@ -6,9 +6,10 @@
 
 // The bulk transfer protocol plugged into the engine: while it lives it takes
 // the four bulk codes the unit sends and the engine's two bulk timers, sends
-// through the manager, replays a downloaded stream through the engine's
-// dispatcher and tells the engine's listeners. A disconnection, the start of
-// another transfer or the clearing of the pending ones drops the running one.
+// through the engine, replays a downloaded stream through the engine's
+// dispatcher, and leaves what follows a transfer to the transfer jobs and the
+// data link's completion step. A disconnection, the start of another transfer
+// or the clearing of the pending ones drops the running one.
 class BulkTransferLink : private BulkTransfer::Host
 {
 public:
