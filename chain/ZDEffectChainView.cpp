@@ -2,7 +2,7 @@
 
 #include "chain/model/LevelMeterFrames.h"
 #include "constants/ConstVar.h"
-#include "device/DeviceContext.h"
+#include "device/context/DeviceContext.h"
 #include "effects/model/DataManager.h"
 #include "effects/model/EffectModel.h"
 #include "shell/DialogService.h"

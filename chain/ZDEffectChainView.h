@@ -5,7 +5,7 @@
 #include "chain/ZDLevelMeter.h"
 #include "chain/ZDLineChainView.h"
 #include "chain/model/ChainViewRules.h"
-#include "device/MIDIListener.h"
+#include "device/engine/MIDIListener.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
 class DataManager;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/MIDIListener.h"
+#include "device/engine/MIDIListener.h"
 #include "patches/InputNameViewLabel.h"
 #include "patches/PatchDialogs.h"
 #include "patches/ZDWheelMoveLabel.h"

@@ -1,7 +1,7 @@
 #include "chain/model/ChainViewRules.h"
 
-#include "device/CommandCodes.h"
-#include "device/Scheduler.h"
+#include "device/engine/CommandCodes.h"
+#include "device/transport/Scheduler.h"
 #include "device/stores/ZDIRManager.h"
 #include "effects/model/DataManager.h"
 #include "effects/model/EffectModel.h"

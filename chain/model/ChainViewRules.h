@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chain/model/ChainTypes.h"
-#include "device/Request.h"
+#include "device/engine/Request.h"
 
 #include <functional>
 #include <memory>

@@ -2,8 +2,8 @@
 // lines, what each cell shows and what every slot edit writes and sends,
 // with records the unit could send to hurt it among them.
 #include "chain/model/ChainViewRules.h"
-#include "device/CommandCodes.h"
-#include "device/Scheduler.h"
+#include "device/engine/CommandCodes.h"
+#include "device/transport/Scheduler.h"
 #include "device/stores/ZDIRManager.h"
 #include "effects/model/CatalogueXml.h"
 #include "effects/model/DataManager.h"
