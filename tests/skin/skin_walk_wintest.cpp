@@ -2,6 +2,7 @@
 // in English and Chinese at two scales: every picture a screen asks for
 // exists. Each new screen adds a row to `screens`.
 #include "chain/ChainFixtures.h"
+#include "chain/ChainViewFixtures.h"
 #include "constants/ConstVar.h"
 #include "shell/ConnectionScreens.h"
 #include "shell/ShellFixtures.h"
@@ -93,6 +94,7 @@ const Screen screens[] = {
     {"patch_bar_and_name_dialogs", [] (const DataManager&) { return std::make_unique<PatchViews>(); }},
     {"routing", [] (const DataManager&) { return std::make_unique<chaintest::RoutingWalkScreen>(); }},
     {"patch_tree", [] (const DataManager&) { return std::make_unique<patchtest::PatchTreeHost>(); }},
+    {"chain_view", [] (const DataManager&) { return std::make_unique<chaintest::ChainViewScreen>(); }},
     {"patch_panel", [] (const DataManager&) { return std::make_unique<patchtest::PatchPanelScreen> (false); }},
     {"style_manager", [] (const DataManager&) { return std::make_unique<patchtest::PatchPanelScreen> (true); }},
 };
