@@ -103,6 +103,8 @@ private:
     void closeOpenWindows() override { mainView->closeOpenWindows(); }
     void exportPresetChoose() override { mainView->exportPresetChoose(); }
     int takePatchSettingsAction() override { return std::exchange (mainView->patchSettingsAction, 0); }
+    void openSavePatchWindow() override;
+    void openControlSettingsWindow() override;
     void showDisconnected() override;
 
     void progressTextChanged (int kind, const juce::String& text);

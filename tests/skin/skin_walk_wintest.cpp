@@ -75,7 +75,7 @@ struct PatchViews : juce::Component
         nameDialog.setBounds (scaled (10), scaled (60), scaled (420), scaled (140));
         templateDialog.setBounds (scaled (10), scaled (200), scaled (420), scaled (140));
     }
-    AlertPatchDialogs dialogs;
+    AlertDialogService dialogs;
     juce::LookAndFeel_V4 look;
     ZDPresetOperationView bar{&look, dialogs};
     InputName nameDialog{TRANS ("Save Patch"), &look, &look, dialogs};
