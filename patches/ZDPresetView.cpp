@@ -35,18 +35,13 @@ juce::Array<short> ZDPresetView::getSelectedPatches() const
 
 void ZDPresetView::paint (juce::Graphics& g)
 {
-    const auto area = getLocalBounds().toFloat().reduced (1.0f);
-    g.setColour (juce::Colour (0xff1e1d1b).withAlpha (0.6f));
-    g.fillRoundedRectangle (area, scaledf (6));
-    g.setColour (juce::Colour (0xff6b5f4a));
-    g.drawRoundedRectangle (area, scaledf (6), 1.0f);
-
     auto* presets = PresetManager::getInstance();
     if (presets == nullptr)
         return;
     // The current patch's row, where the tree will show it.
     const int current = presets->getCurrentPatch();
-    auto row = getLocalBounds().reduced (scaled (6)).removeFromTop (scaled (24));
+    // The list keeps clear of the patch bar, which overlaps the panel's right edge.
+    auto row = getLocalBounds().withWidth (scaled (207)).reduced (scaled (6)).removeFromTop (scaled (24));
     g.setColour (juce::Colour (0xff5a4e37));
     g.fillRect (row);
     g.setColour (juce::Colour (0xfff4f4f4));
