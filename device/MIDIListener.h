@@ -45,6 +45,7 @@
     X (presetListItemChanged, posted, (int mode, short index), (mode, index))                                        \
     X (presetSelectRequested, views, (short index), (index))                                                        \
     X (presetStyleFilterChanged, views, (short style), (style))                                                     \
+    X (selectAllPresets, views, (), ())                                                                             \
     X (presetSaved, immediate, (short index), (index))                                                                  \
     X (currentPresetUpdated, immediate, (), ())                                                                         \
     X (irNamesUpdated, immediate, (short irSlot, bool all), (irSlot, all))                                              \

@@ -134,6 +134,43 @@ ModelUnit::ModelUnit (SimulatedUnit& u, UnitModel& m) : unit (u), model (m)
                         model.editBuffer = model.patches[(size_t)patch];
                         model.editBufferEdited = false;
                     });
+    // Two 16-bit slots; an inner checksum may follow.
+    auto twoSlots = [] (const SimFrame& request, int& a, int& b)
+    {
+        if (request.format != formatNibble || request.payload.size() < 4)
+            return false;
+        a = (request.payload[0] << 8) | request.payload[1];
+        b = (request.payload[2] << 8) | request.payload[3];
+        return a < UnitModel::numPatches && b <= UnitModel::numPatches;
+    };
+    unit.onRequest (code::patchMove,
+                    [this, twoSlots] (const SimFrame& request)
+                    {
+                        int from = 0, to = 0;
+                        if (!twoSlots (request, from, to))
+                            return (void)(ADD_FAILURE() << "simulated unit: unexpected patch move");
+                        hostMoves.emplace_back (from, to);
+                        applyMove (from, to);
+                    });
+    unit.onRequest (code::patchSwap,
+                    [this, twoSlots] (const SimFrame& request)
+                    {
+                        int a = 0, b = 0;
+                        if (!twoSlots (request, a, b) || b >= UnitModel::numPatches)
+                            return (void)(ADD_FAILURE() << "simulated unit: unexpected patch swap");
+                        hostSwaps.emplace_back (a, b);
+                        applySwap (a, b);
+                        model.currentPatch = b;
+                    });
+    unit.onRequest (code::queryCurrentPatch,
+                    [this] (const SimFrame& request)
+                    {
+                        if (request.format != formatRaw || !request.payload.empty())
+                            return (void)(ADD_FAILURE() << "simulated unit: unexpected current patch query");
+                        Report r{code::queryCurrentPatch, {}};
+                        putU16 (r.payload, model.currentPatch);
+                        send (r);
+                    });
     unit.onRequest (code::patchData,
                     [this] (const SimFrame& request)
                     {
@@ -244,16 +281,34 @@ void ModelUnit::sendCurrentPatch (int patch)
 
 void ModelUnit::sendPatch (const UnitPatch& patch) { sendAll (model.patchReports (patch)); }
 
-void ModelUnit::movePatch (int from, int to)
+void ModelUnit::applyMove (int from, int to)
 {
     auto& p = model.patches;
-    if (from != to && from < (int)p.size())
-    {
-        const int target = std::min (to, (int)p.size() - 1);
-        auto moved = p[(size_t)from];
-        p.erase (p.begin() + from);
-        p.insert (p.begin() + target, moved);
-    }
+    if (from == to || from < 0 || from >= (int)p.size() || to < 0)
+        return;
+    const int target = std::min (to, (int)p.size() - 1);
+    auto moved = p[(size_t)from];
+    p.erase (p.begin() + from);
+    p.insert (p.begin() + target, moved);
+    int& c = model.currentPatch;
+    if (c == from)
+        c = target;
+    else if (from < c && c <= target)
+        --c;
+    else if (target <= c && c < from)
+        ++c;
+}
+
+void ModelUnit::applySwap (int a, int b)
+{
+    auto& p = model.patches;
+    if (a >= 0 && b >= 0 && a < (int)p.size() && b < (int)p.size())
+        std::swap (p[(size_t)a], p[(size_t)b]);
+}
+
+void ModelUnit::movePatch (int from, int to)
+{
+    applyMove (from, to);
     Report r{code::patchMove, {}};
     putU16 (r.payload, from);
     putU16 (r.payload, to);
@@ -262,9 +317,7 @@ void ModelUnit::movePatch (int from, int to)
 
 void ModelUnit::swapPatches (int a, int b)
 {
-    auto& p = model.patches;
-    if (a < (int)p.size() && b < (int)p.size())
-        std::swap (p[(size_t)a], p[(size_t)b]);
+    applySwap (a, b);
     Report r{code::patchSwap, {}};
     putU16 (r.payload, a);
     putU16 (r.payload, b);

@@ -8,8 +8,10 @@ namespace simunit
 // The simulated unit with data of its own: answers every request of the
 // read-out chain, the EQ read and the settings snapshot from its model,
 // follows the host's patch selection, tempo, names, saves, template loads
-// and saves and IR renames and deletes, logs the data requests whose bulk
-// answers it does not give, and sends any report of its model on demand.
+// and saves, patch moves and swaps and IR renames and deletes, answers the
+// current-patch query, logs the data requests whose bulk answers it does not
+// give, and sends any report of its model on demand. Its current patch
+// follows the patch through a move; a swap makes the target slot current.
 class ModelUnit
 {
 public:
@@ -33,6 +35,8 @@ public:
     // A free-form report whose payload is read as raw bytes.
     void sendRawPayload (std::uint32_t code, const ByteVector& payload);
 
+    // The patch moves and swaps the host asked for, in order: (from, to).
+    std::vector<std::pair<int, int>> hostMoves, hostSwaps;
     // The patch numbers of the host's CMD_PATCH_DATA requests, in order.
     std::vector<int> patchDataRequests;
     int dspResourcesRequests = 0;
@@ -43,6 +47,8 @@ public:
     UnitModel& model;
 
 private:
+    void applyMove (int from, int to);
+    void applySwap (int a, int b);
     void answerIndexed (std::uint32_t code, int first, int last, std::function<Report (int)> reply);
     void answer (const SimFrame& request, int first, int last, const std::function<Report (int)>& reply);
     static int indexOf (const SimFrame& request);

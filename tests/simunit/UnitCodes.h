@@ -11,6 +11,7 @@ namespace code
 enum : std::uint32_t
 {
     currentPatch = 0x00000000,
+    queryCurrentPatch = 0x00000001,
     eqSwitch = 0x00001700,
     patchVolume = 0x00002500,
     patchTempo = 0x00002600,

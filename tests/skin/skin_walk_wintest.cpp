@@ -7,6 +7,7 @@
 #include "shell/ShellFixtures.h"
 #include "effects/model/CatalogueXml.h"
 #include "effects/model/DataManager.h"
+#include "patches/PatchTreeHost.h"
 #include "support/TestSupport.h"
 #include "support/WindowSupport.h"
 #include "widgets/DefaultLookAndFeel.h"
@@ -90,6 +91,7 @@ const Screen screens[] = {
     {"connection_help", [] (const DataManager&) { return std::make_unique<ConnectionHelp>(); }},
     {"patch_bar_and_name_dialogs", [] (const DataManager&) { return std::make_unique<PatchViews>(); }},
     {"routing", [] (const DataManager&) { return std::make_unique<chaintest::RoutingWalkScreen>(); }},
+    {"patch_tree", [] (const DataManager&) { return std::make_unique<patchtest::PatchTreeHost>(); }},
 };
 
 struct Language

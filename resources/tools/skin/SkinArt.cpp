@@ -1236,11 +1236,14 @@ void paintBackground (Painter& p, const String& kind)
         circuitLines (g, {unit.getRight(), unit.getCentreY() - 10 * k}, {computer.getX(), computer.getCentreY() - 30 * k}, lit, 3);
         if (!lit)
         {
-            // The broken link: a gap in the middle.
-            g.setColour (Colour (0xff1f1d1b));
-            g.fillRect (Rectangle<float> (r.getCentreX() - 30 * k, 0, 60 * k, r.getHeight() * 0.6f));
-            g.setColour (palette::warning.withAlpha (0.9f));
+            // The broken link: a dark badge with a red cross over the cables.
             const auto c = juce::Point<float> (r.getCentreX(), unit.getCentreY() - 10 * k);
+            const auto badge = Rectangle<float> (34 * k, 34 * k).withCentre (c);
+            g.setColour (Colour (0xff151413));
+            g.fillEllipse (badge);
+            g.setColour (palette::warning.withAlpha (0.5f));
+            g.drawEllipse (badge, 1.5f * k);
+            g.setColour (palette::warning.withAlpha (0.9f));
             g.drawLine (c.x - 10 * k, c.y - 10 * k, c.x + 10 * k, c.y + 10 * k, 3 * k);
             g.drawLine (c.x + 10 * k, c.y - 10 * k, c.x - 10 * k, c.y + 10 * k, 3 * k);
         }

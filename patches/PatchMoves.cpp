@@ -1,0 +1,60 @@
+#include "patches/ZDPresetTreeView.h"
+#include "patches/model/PatchTreeRules.h"
+
+void movePatches (ZDTreeView& tree, const juce::Array<juce::ValueTree>& nodes, const juce::Array<int>& slots,
+                  const juce::ValueTree& receivingNode, int target)
+{
+    auto& container = tree.getOwner();
+    auto& engine = container.getEngine();
+    auto& presets = container.getPresets();
+
+    engine.setDeviceScreenLocked (1, true);
+    // Every way out unlocks the screen last.
+    struct Unlock
+    {
+        MIDIMSGProcess& engine;
+        ~Unlock() { engine.setDeviceScreenLocked (0, true); }
+    } unlock{engine};
+
+    if (slots.isEmpty() || target > PresetManager::numPatches)
+        return;
+    const auto openness = tree.getOpennessState (true);
+    const bool ontoRow = nodes.isEmpty() || receivingNode != nodes.getFirst().getParent();
+
+    std::vector<int> selected (slots.begin(), slots.end());
+    const auto plan = PatchTreeRules::planPatchMove (selected, target, ontoRow, presets.getCurrentPatch(),
+                                                     container.clipboard.copySource());
+    if (plan.nothing)
+        return;
+    PatchTreeRules::carryOut (plan, presets, engine);
+    if (plan.copySource != -1)
+        container.clipboard.copy (plan.copySource);
+
+    if (!plan.isSwap)
+    {
+        engine.broadcast<&MIDIListener::currentPresetUpdated>();
+        if (slots.size() >= 2)
+        {
+            engine.broadcast<&MIDIListener::dataRequestStateChanged> (
+                true, juce::String ("Updating..."),
+                juce::String ("Processing patch data. This may take a long time if processing mass data. Thank you "
+                              "for your patience. "));
+            engine.send (Request::raw (CMD_QUERY_CURRENT_PATCH));
+        }
+    }
+
+    tree.closeAllRows();
+    for (auto* row : tree.patchRows())
+    {
+        const bool current = row->patchIndex == presets.getCurrentPatch();
+        row->highlighted = current;
+        if (current && row->canBeSelected())
+        {
+            row->setSelected (true, true);
+            tree.scrollToKeepItemVisible (row);
+        }
+    }
+    engine.broadcast<&MIDIListener::presetListItemChanged> (1, (short)0);
+    if (openness != nullptr)
+        tree.restoreOpennessState (*openness, false);
+}

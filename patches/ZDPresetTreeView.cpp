@@ -1,0 +1,329 @@
+#include "patches/ZDPresetTreeView.h"
+
+ZDTreeView::ZDTreeView (ZDPresetTreeView& o, Scheduler& clock) : owner (o)
+{
+    blockTimer = clock.createTimer ([this] { timerCallback (0); });
+    applyTimer = clock.createTimer ([this] { timerCallback (1); });
+}
+
+ZDTreeView::~ZDTreeView()
+{
+    blockTimer.reset();
+    applyTimer.reset();
+}
+
+std::vector<ZDValueTreeItem*> ZDTreeView::patchRows() const
+{
+    std::vector<ZDValueTreeItem*> rows;
+    for (int i = 0; i < getNumRowsInTree(); ++i)
+        if (auto* row = dynamic_cast<ZDValueTreeItem*> (getItemOnRow (i)); row != nullptr && !row->isRootRow())
+            rows.push_back (row);
+    return rows;
+}
+
+void ZDTreeView::closeAllRows()
+{
+    for (auto* row : patchRows())
+        if (row->isOpen())
+            row->setOpen (false);
+}
+
+bool ZDTreeView::keyPressed (const juce::KeyPress& key)
+{
+    if (keyBlock != 0)
+        return false;
+    closeAllRows();
+    keyBlock = keyBlockMs;
+    blockTimer->startTimer (keyBlockMs);
+    applyTimer->startTimer (applyDelayMs);
+
+    if (key.isKeyCode (juce::KeyPress::upKey))
+    {
+        pendingStep -= 1;
+        showPendingRow();
+    }
+    else if (key.isKeyCode (juce::KeyPress::downKey))
+    {
+        pendingStep += 1;
+        showPendingRow();
+    }
+
+    const auto mods = key.getModifiers();
+    const bool onlyCommand = mods.isCommandDown() && !mods.isShiftDown() && !mods.isAltDown() &&
+                             (mods.getRawFlags() & (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::commandModifier)) ==
+                                 juce::ModifierKeys::commandModifier;
+    if ((key.getKeyCode() == 'A' || key.getKeyCode() == 'a') && onlyCommand)
+        owner.getEngine().broadcast<&MIDIListener::selectAllPresets>();
+    return false;
+}
+
+void ZDTreeView::showPendingRow()
+{
+    const int last = getNumRowsInTree() - 1;
+    std::vector<int> targets;
+    for (int c = 0; c <= last; ++c)
+    {
+        auto* item = getItemOnRow (c);
+        if (item == nullptr || !item->isSelected())
+            continue;
+        int target = c + pendingStep;
+        if (target < 0)
+        {
+            target = 0;
+            pendingStep = -c;
+        }
+        else if (target > last)
+        {
+            target = last;
+            pendingStep = last - c;
+        }
+        targets.push_back (target);
+    }
+    for (int r = 0; r <= last; ++r)
+        if (auto* row = dynamic_cast<ZDValueTreeItem*> (getItemOnRow (r)))
+        {
+            row->pendingSelect = std::find (targets.begin(), targets.end(), r) != targets.end();
+            if (row->pendingSelect)
+                scrollToKeepItemVisible (row);
+            row->repaintItem();
+        }
+}
+
+void ZDTreeView::applyPendingRows (bool downwards)
+{
+    // The pending rows are collected first: a selection may rebuild nothing,
+    // but it closes rows, which renumbers them.
+    std::vector<ZDValueTreeItem*> pending;
+    for (auto* row : patchRows())
+        if (row->pendingSelect)
+            pending.push_back (row);
+    for (auto* row : pending)
+    {
+        if (downwards && row->isOpen())
+            row->setOpen (false);
+        row->pendingSelect = false;
+        owner.selectPatch (*row);
+    }
+    if (downwards)
+        for (auto* row : patchRows())
+            if (!row->pendingSelect && !row->isSelected() && row->isOpen())
+                row->setOpen (false);
+}
+
+void ZDTreeView::timerCallback (int timerId)
+{
+    if (timerId == 0)
+    {
+        keyBlock = 0;
+        blockTimer->stopTimer();
+        return;
+    }
+    if (pendingStep == 0)
+        return;
+    const bool downwards = pendingStep > 0;
+    applyTimer->stopTimer();
+    pendingStep = 0;
+    applyPendingRows (downwards);
+}
+
+//==============================================================================
+ZDPresetTreeView::ZDPresetTreeView (DeviceContext& d) : treeView (*this, d.getManager().getScheduler()), device (d)
+{
+    treeView.setRootItemVisible (false);
+    treeView.setDefaultOpenness (true);
+    treeView.setMultiSelectEnabled (true);
+    treeView.setIndentSize (0);
+    treeView.setOpenCloseButtonsVisible (false);
+    treeView.setColour (juce::TreeView::backgroundColourId, juce::Colour (0x00000000));
+    treeView.clearSelectedItems();
+    addAndMakeVisible (treeView);
+    treeView.addMouseListener (this, true);
+    // Registered first, so the rows' first refresh selects the current patch.
+    getEngine().addListener (this);
+    rebuildPresetTree ({}, -1);
+}
+
+ZDPresetTreeView::~ZDPresetTreeView()
+{
+    treeView.removeMouseListener (this);
+    getEngine().removeListener (this);
+    // A row menu still up uses this container's look.
+    if (menuShown)
+        juce::PopupMenu::dismissAllActiveMenus();
+    treeView.setRootItem (nullptr);
+    rootItem.reset();
+}
+
+void createPresetTree (juce::ValueTree& root, const ZDPresetTreeView& container)
+{
+    root = juce::ValueTree ("Item");
+    root.setProperty ("name", "root", nullptr);
+    for (int i = 0; i < container.numPatches; ++i)
+    {
+        juce::ValueTree patch ("Item");
+        patch.setProperty ("name", "patch" + juce::String (i), nullptr);
+        juce::ValueTree info ("Item");
+        info.setProperty ("name", "info" + juce::String (i), nullptr);
+        patch.appendChild (info, nullptr);
+        root.appendChild (patch, nullptr);
+    }
+}
+
+void ZDPresetTreeView::rebuildPresetTree (const juce::String& filterText, int styleFilter)
+{
+    treeView.setRootItem (nullptr);
+    rootItem.reset();
+    juce::ValueTree root;
+    createPresetTree (root, *this);
+    rootItem = std::make_unique<ZDValueTreeItem> (root, this, true, 0, filterText, styleFilter);
+    treeView.setRootItem (rootItem.get());
+}
+
+void ZDPresetTreeView::mouseUp (const juce::MouseEvent& e)
+{
+    finishClick (e.getMouseDownScreenPosition(), e.getScreenPosition());
+}
+
+void ZDPresetTreeView::finishClick (juce::Point<int> down, juce::Point<int> up)
+{
+    const int slot = armedClickSlot;
+    armedClickSlot = -1;
+    if (!PresetManager::isValidPatch (slot) || slot == getPresets().getCurrentPatch())
+        return;
+    if (std::abs (up.x - down.x) > 9 || std::abs (up.y - down.y) > 4)
+        return;
+    for (auto* row : treeView.patchRows())
+        if (row->patchIndex == slot)
+            return selectPatch (*row);
+}
+
+void ZDPresetTreeView::selectPatch (const ZDValueTreeItem& row) { device.getLink().requests.selectPatch (row.patchIndex); }
+
+juce::Array<int> ZDPresetTreeView::getSelectedPresetRows() const
+{
+    juce::Array<int> slots;
+    for (auto* row : treeView.patchRows())
+        if (row->isSelected() || row->highlighted)
+            slots.add (row->patchIndex);
+    return slots;
+}
+
+void ZDPresetTreeView::resized()
+{
+    const int w = getWidth(), h = getHeight();
+    const int innerH = juce::jmax (0, h - 16);
+    treeView.setBounds (8, 8, juce::jmax (0, w - 16), innerH - juce::jmin (innerH, 4));
+}
+
+void ZDPresetTreeView::repaintSelectedRows()
+{
+    for (auto* row : treeView.patchRows())
+        if (row->isSelected())
+            row->repaintItem();
+}
+
+void ZDPresetTreeView::repaintAllRows()
+{
+    for (auto* row : treeView.patchRows())
+        row->repaintItem();
+}
+
+void ZDPresetTreeView::bigData_transmission_complete (TRANSMISSION_TYPE type, TRANSMISSION_STATE)
+{
+    if (type != TRANSMISSION_PATCH_DATA)
+        return;
+    getEngine().post (
+        [safe = SafePointer<ZDPresetTreeView> (this)]
+        {
+            if (safe == nullptr)
+                return;
+            if (safe->getPresets().hasFactoryResetOccurred())
+                safe->repaintAllRows();
+            else
+                safe->repaintSelectedRows();
+        });
+}
+
+void ZDPresetTreeView::presetListItemChanged (int mode, short)
+{
+    if (mode == 0)
+        repaintAllRows();
+    else
+        repaintSelectedRows();
+}
+
+void ZDPresetTreeView::presetSelectRequested (short index)
+{
+    const auto rows = treeView.patchRows();
+    const int n = (int)rows.size();
+    for (int r = 0; r < n; ++r)
+    {
+        auto* row = rows[(size_t)r];
+        if (!row->isSelected())
+            continue;
+        if (row->patchIndex < index && r != n - 1)
+        {
+            rows[(size_t)r + 1]->pendingSelect = true;
+            treeView.applyPendingRows (true);
+            return;
+        }
+    }
+    for (int r = 0; r < n; ++r)
+    {
+        auto* row = rows[(size_t)r];
+        if (!row->isSelected())
+            continue;
+        if (r != 0 && row->patchIndex > index)
+        {
+            rows[(size_t)r - 1]->pendingSelect = true;
+            treeView.applyPendingRows (false);
+            return;
+        }
+    }
+}
+
+void ZDPresetTreeView::selectAllPresets()
+{
+    for (auto* row : treeView.patchRows())
+        if (row->canBeSelected())
+        {
+            row->setSelected (true, false, juce::dontSendNotification);
+            row->repaintItem();
+        }
+    treeView.repaint();
+}
+
+void ZDPresetTreeView::currentPresetUpdated()
+{
+    const int current = getPresets().getCurrentPatch();
+    // Closing a row removes its information row, so rows are walked by
+    // number afresh after each close.
+    for (int i = 0; i < treeView.getNumRowsInTree(); ++i)
+    {
+        auto* row = dynamic_cast<ZDValueTreeItem*> (treeView.getItemOnRow (i));
+        if (row == nullptr || row->isRootRow())
+            continue;
+        if (row->isOpen())
+            row->setOpen (false);
+        if (row->patchIndex == current)
+        {
+            treeView.clearSelectedItems();
+            row->setSelected (true, true, juce::dontSendNotification);
+            treeView.scrollToKeepItemVisible (row);
+            row->highlighted = true;
+        }
+        else
+        {
+            row->highlighted = false;
+        }
+    }
+}
+
+void ZDPresetTreeView::presetEdited (bool modified)
+{
+    auto& presets = getPresets();
+    if (presets.isCurrentPatchEdited() == modified)
+        return;
+    presets.setCurrentPatchEdited (modified);
+    repaintSelectedRows();
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "device/DeviceContext.h"
+#include "patches/ZDValueTreeItem.h"
+#include "patches/model/PatchClipboard.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class ZDPresetTreeView;
+
+// The tree control of the patch list. Arrow keys move only a highlight
+// (the pending row); the patch is selected on the unit 800 ms after the last
+// accepted key, and keys within 50 ms of an accepted one are passed over.
+// Every key also goes on to the parents. Its timers run on the device link's
+// clock.
+class ZDTreeView : public juce::TreeView
+{
+public:
+    static constexpr int keyBlockMs = 50;
+    static constexpr int applyDelayMs = 800;
+
+    ZDTreeView (ZDPresetTreeView& owner, Scheduler& clock);
+    ~ZDTreeView() override;
+
+    bool keyPressed (const juce::KeyPress& key) override;
+    // 0: the key block ends; 1: the pending row is applied.
+    void timerCallback (int timerId);
+
+    // Every visible row from the top that is a patch row (information rows
+    // are skipped).
+    std::vector<ZDValueTreeItem*> patchRows() const;
+    // Closes every open patch row.
+    void closeAllRows();
+    // Marks the row `step` rows away from each selected row as pending,
+    // clamping the step at either end, and scrolls it into view.
+    void showPendingRow();
+    // Selects the pending rows' patches on the unit; downwards also closes
+    // every other row that is neither pending nor selected.
+    void applyPendingRows (bool downwards);
+
+    ZDPresetTreeView& getOwner() noexcept { return owner; }
+
+    int keyBlock = 0;
+    int pendingStep = 0;
+    bool filterActive = false;
+
+private:
+    ZDPresetTreeView& owner;
+    std::unique_ptr<SchedulerTimer> blockTimer, applyTimer;
+
+    JUCE_DECLARE_NON_COPYABLE (ZDTreeView)
+};
+
+// The patch list of the patch panel: one row per patch slot, the current
+// patch's row kept selected, clicks and arrow keys turned into a patch change
+// on the unit, the row menu handed to `menuHandler`, rows dragged to move or
+// swap patches. Listens to the device link on the message thread.
+class ZDPresetTreeView : public juce::Component,
+                         public juce::DragAndDropContainer,
+                         public juce::Button::Listener,
+                         public juce::TextEditor::Listener,
+                         public MIDIListener
+{
+public:
+    explicit ZDPresetTreeView (DeviceContext& device);
+    ~ZDPresetTreeView() override;
+
+    // The row menu's choice: (menu result, patch slot); 0 when dismissed.
+    std::function<void (int menuResult, int patchIndex)> menuHandler;
+    ZDTreeView treeView;
+    // Row menus open inside this component (the editor screen); the tree
+    // itself while it is unset.
+    juce::Component* mainView = nullptr;
+    std::unique_ptr<ZDValueTreeItem> rootItem;
+    int numPatches = PresetManager::numPatches;
+    // The patch chosen with the row menu's "Copy"; moves keep it on its patch.
+    PatchClipboard clipboard;
+    // The look of the row menus, and whether one is up (it is taken down
+    // before the look goes).
+    PopupMenuLookAndFeel menuLook;
+    bool menuShown = false;
+
+    // Replaces the rows with those passing the filter; the selection follows
+    // the current patch.
+    void rebuildPresetTree (const juce::String& filterText, int styleFilter);
+    // The patch change on the unit for one row (listeners first hear
+    // presetWillChange).
+    void selectPatch (const ZDValueTreeItem& row);
+    // The slots of the visible patch rows that are selected or shown as
+    // selected, in row order.
+    juce::Array<int> getSelectedPresetRows() const;
+
+    // A plain left click on a row arms it; the release selects its patch
+    // unless the pointer moved more than 9 pixels across or 4 down, or the
+    // row is the current patch already.
+    int armedClickSlot = -1;
+    void finishClick (juce::Point<int> downOnScreen, juce::Point<int> upOnScreen);
+    void mouseUp (const juce::MouseEvent& e) override;
+
+    DeviceContext& getDevice() noexcept { return device; }
+    PresetManager& getPresets() noexcept { return device.getPresets(); }
+    MIDIMSGProcess& getEngine() noexcept { return device.getEngine(); }
+
+    void resized() override;
+    void buttonClicked (juce::Button*) override {}
+
+    // MIDIListener
+    void bigData_transmission_complete (TRANSMISSION_TYPE type, TRANSMISSION_STATE state) override;
+    void presetListItemChanged (int mode, short index) override;
+    void presetSelectRequested (short index) override;
+    void selectAllPresets() override;
+    void currentPresetUpdated() override;
+    void presetEdited (bool modified) override;
+
+    void repaintSelectedRows();
+    void repaintAllRows();
+
+private:
+    DeviceContext& device;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDPresetTreeView)
+};
+
+// The row model: a root node with one node per patch slot, each holding one
+// child node for its information row.
+void createPresetTree (juce::ValueTree& root, const ZDPresetTreeView& container);
+
+// Moves the selected patches (slots in row order, with their nodes) to the
+// drop position `target`, or swaps a single one with the row it was dropped
+// on; the store and the unit change alike, the unit's screen locked meanwhile.
+void movePatches (ZDTreeView& tree, const juce::Array<juce::ValueTree>& nodes, const juce::Array<int>& slots,
+                  const juce::ValueTree& receivingNode, int target);

@@ -1,0 +1,370 @@
+#include "patches/PatchTreeRig.h"
+#include "patches/model/PatchTreeRules.h"
+
+using patchtest::PatchTreeRig;
+
+namespace
+{
+juce::Image paintRow (ZDValueTreeItem& row, int width = 200)
+{
+    const int height = row.getItemHeight();
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::Graphics g (image);
+    row.paintItem (g, width, height);
+    return image;
+}
+
+// Every pixel of the area has the colour.
+bool areaIs (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (image.getPixelAt (x, y) != colour)
+                return false;
+    return true;
+}
+
+// A style of their own for the given slots, another for every other patch.
+void styleOnly (PresetManager& presets, std::initializer_list<int> slots, int style)
+{
+    for (int i = 0; i < PresetManager::numPatches; ++i)
+        presets.getPatch (i).set (PatchRecord::style, 0);
+    for (int s : slots)
+        presets.getPatch (s).set (PatchRecord::style, style);
+}
+
+juce::StringArray topLevelTexts (const juce::PopupMenu& menu)
+{
+    juce::StringArray texts;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        texts.add (it.getItem().text);
+    return texts;
+}
+
+const juce::PopupMenu::Item* findItem (const juce::PopupMenu& menu, const juce::String& text)
+{
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (it.getItem().text == text)
+            return &it.getItem();
+    return nullptr;
+}
+
+} // namespace
+
+TEST (PatchTree, OneRowPerPatchWithTheCurrentPatchSelected)
+{
+    PatchTreeRig t;
+    ASSERT_EQ (t.tree->treeView.patchRows().size(), 300u);
+    EXPECT_EQ (t.tree->getSelectedPresetRows(), juce::Array<int> ({0}));
+
+    t.rig.presets.setCurrentPatch (123);
+    t.tree->currentPresetUpdated();
+    EXPECT_EQ (t.tree->getSelectedPresetRows(), juce::Array<int> ({123}));
+    // Refreshing closes open rows.
+    t.row (50)->setOpen (true);
+    EXPECT_EQ (t.tree->treeView.getNumRowsInTree(), 301);
+    t.tree->currentPresetUpdated();
+    EXPECT_EQ (t.tree->treeView.getNumRowsInTree(), 300);
+    EXPECT_EQ (t.rig.unit.failures().size(), 0u);
+}
+
+TEST (PatchTree, RowPainting)
+{
+    PatchTreeRig t;
+    t.rig.presets.setCurrentPatch (0);
+    t.tree->currentPresetUpdated();
+    const juce::Rectangle<int> edge (190, 2, 8, 4);
+
+    // Banks of three alternate between the two shades.
+    for (int slot : {6, 7, 8})
+        EXPECT_TRUE (areaIs (paintRow (*t.row (slot)), edge, juce::Colour (0xff2b2b2e))) << slot;
+    for (int slot : {3, 4, 5, 299})
+        EXPECT_TRUE (areaIs (paintRow (*t.row (slot)), edge, juce::Colour (0xff262629))) << slot;
+    // The selected row is gold; a pending row brown.
+    EXPECT_TRUE (areaIs (paintRow (*t.row (0)), edge, juce::Colour (0xffe4b262)));
+    t.row (9)->pendingSelect = true;
+    EXPECT_TRUE (areaIs (paintRow (*t.row (9)), edge, juce::Colour (0xff504536)));
+
+    // A name starting with 0xF7 shows nothing; another name shows.
+    const juce::Rectangle<int> nameArea (45, 0, 140, 22);
+    EXPECT_FALSE (areaIs (paintRow (*t.row (7)), nameArea, juce::Colour (0xff2b2b2e)));
+    const std::uint8_t ended[] = {0xF7, 'A', 'B', 'C'};
+    t.rig.presets.getPatch (7).setTextBytes (PatchRecord::name, ended, 4);
+    EXPECT_TRUE (areaIs (paintRow (*t.row (7)), nameArea, juce::Colour (0xff2b2b2e)));
+
+    // The edit mark: only on the selected current patch while it is edited.
+    const juce::Rectangle<int> mark (2, 0, 5, 22);
+    const juce::Colour gold (0xffe4b262);
+    EXPECT_TRUE (areaIs (paintRow (*t.row (0)), mark, gold));
+    t.rig.presets.setCurrentPatchEdited (true);
+    EXPECT_FALSE (areaIs (paintRow (*t.row (0)), mark, gold));
+    t.row (1)->setSelected (true, false);
+    EXPECT_TRUE (areaIs (paintRow (*t.row (1)), mark, gold));
+}
+
+TEST (PatchTree, PaintingSelectsTheCurrentPatchsRow)
+{
+    PatchTreeRig t;
+    t.tree->treeView.clearSelectedItems();
+    t.rig.presets.setCurrentPatch (20);
+    paintRow (*t.row (20));
+    EXPECT_TRUE (t.row (20)->isSelected());
+    EXPECT_TRUE (t.row (20)->highlighted);
+}
+
+TEST (PatchTree, FilterByStyleAndText)
+{
+    PatchTreeRig t;
+    styleOnly (t.rig.presets, {4, 17, 30}, 59);
+    t.tree->rebuildPresetTree ({}, 59);
+    std::vector<int> shown;
+    for (auto* r : t.tree->treeView.patchRows())
+        shown.push_back (r->patchIndex);
+    EXPECT_EQ (shown, (std::vector<int>{4, 17, 30}));
+
+    t.tree->rebuildPresetTree ("patch 29", -1);
+    shown.clear();
+    for (auto* r : t.tree->treeView.patchRows())
+        shown.push_back (r->patchIndex);
+    std::vector<int> expected{29};
+    for (int i = 290; i < 300; ++i)
+        expected.push_back (i);
+    EXPECT_EQ (shown, expected);
+
+    // A filter that matches nothing: keys, select-all and requests do nothing.
+    t.tree->rebuildPresetTree ("no such patch", -1);
+    EXPECT_TRUE (t.tree->treeView.patchRows().empty());
+    t.tree->treeView.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    t.tree->treeView.keyPressed (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 'a'));
+    t.tree->presetSelectRequested (5);
+    t.rig.clock.advance (1000);
+    EXPECT_TRUE (t.frames().empty()) << t.frameTexts().joinIntoString (" ");
+}
+
+TEST (PatchTree, SelectingAnUnloadedPatchRequestsItsDataWithResends)
+{
+    PatchTreeRig t;
+    // The unit keeps silent, so the request is repeated.
+    t.rig.unit.onRequest (CMD_PATCH_DATA, [] (const simunit::SimFrame&) {});
+    auto* row = t.row (299);
+    row->itemClicked (patchtest::mouseEvent (*t.tree, juce::ModifierKeys::leftButtonModifier));
+    t.tree->finishClick ({10, 10}, {12, 11});
+    EXPECT_EQ (t.rig.presets.getCurrentPatch(), 299);
+
+    // The current patch as two bytes, then the raw request as four nibbles.
+    const auto frames = t.frames();
+    std::vector<simunit::SimFrame> relevant;
+    for (const auto& f : frames)
+        if (f.command != CMD_SCREEN_LOCK)
+            relevant.push_back (f);
+    ASSERT_EQ (relevant.size(), 2u) << t.frameTexts().joinIntoString (" ");
+    EXPECT_EQ (relevant[0].command, CMD_CURRENT_PATCH);
+    EXPECT_EQ (relevant[0].payload, (simunit::ByteVector{0x01, 0x2B}));
+    EXPECT_EQ (relevant[1].command, CMD_PATCH_DATA);
+    EXPECT_EQ (relevant[1].format, simunit::formatRaw);
+    EXPECT_EQ (relevant[1].payload, (simunit::ByteVector{0, 1, 2, 0xB}));
+    t.rig.clock.advance (MIDIMSGProcess::resendIntervalMs);
+    EXPECT_EQ (t.count (CMD_PATCH_DATA), 2);
+    EXPECT_EQ (t.rig.model.currentPatch, 299);
+}
+
+TEST (PatchTree, SelectingALoadedPatchSendsOnlyTheCurrentPatch)
+{
+    PatchTreeRig t;
+    t.loadAll();
+    testsupport::EventRecorder heard (t.rig.engine);
+    t.row (30)->itemClicked (patchtest::mouseEvent (*t.tree, juce::ModifierKeys::leftButtonModifier));
+    t.tree->finishClick ({0, 0}, {0, 0});
+    EXPECT_EQ (t.frameTexts(), juce::StringArray ({"00000000:001e"}));
+    EXPECT_EQ (heard.count ("presetWillChange"), 1);
+    EXPECT_EQ (heard.count ("currentPresetUpdated"), 1);
+    EXPECT_EQ (t.tree->getSelectedPresetRows(), juce::Array<int> ({30}));
+}
+
+TEST (PatchTree, ClicksThatSelectNothing)
+{
+    struct Case
+    {
+        const char* what;
+        int slot;
+        juce::ModifierKeys mods;
+        juce::Point<int> up;
+    } cases[] = {
+        {"the current patch", 0, juce::ModifierKeys::leftButtonModifier, {0, 0}},
+        {"with Command", 5, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier), {0, 0}},
+        {"with Shift", 5, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier), {0, 0}},
+        {"moved across", 5, juce::ModifierKeys::leftButtonModifier, {10, 0}},
+        {"moved down", 5, juce::ModifierKeys::leftButtonModifier, {0, 5}},
+    };
+    for (const auto& c : cases)
+    {
+        PatchTreeRig t;
+        t.loadAll();
+        t.row (c.slot)->itemClicked (patchtest::mouseEvent (*t.tree, c.mods));
+        t.tree->finishClick ({0, 0}, c.up);
+        EXPECT_TRUE (t.frames().empty()) << c.what;
+    }
+    PatchTreeRig t;
+    t.loadAll();
+    t.row (5)->itemClicked (patchtest::mouseEvent (*t.tree, juce::ModifierKeys::leftButtonModifier));
+    t.tree->finishClick ({0, 0}, {9, 4});
+    EXPECT_EQ (t.count (CMD_CURRENT_PATCH), 1) << "within the slack";
+}
+
+TEST (PatchTree, ArrowKeysMoveTheHighlightAndSelectOnce)
+{
+    PatchTreeRig t;
+    t.loadAll();
+    t.rig.presets.setCurrentPatch (2);
+    t.tree->currentPresetUpdated();
+    auto& tree = t.tree->treeView;
+    const juce::KeyPress up (juce::KeyPress::upKey);
+
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_FALSE (tree.keyPressed (up));
+        // A key within 50 ms of an accepted one is passed over.
+        t.rig.clock.advance (20);
+        tree.keyPressed (up);
+        t.rig.clock.advance (40);
+    }
+    EXPECT_EQ (tree.pendingStep, -2);
+    EXPECT_TRUE (t.row (0)->pendingSelect);
+    EXPECT_FALSE (t.row (1)->pendingSelect);
+    // 800 ms after the last accepted key, one patch change.
+    t.rig.clock.advance (800 - 60 - 1);
+    EXPECT_EQ (t.count (CMD_CURRENT_PATCH), 0);
+    t.rig.clock.advance (1);
+    EXPECT_EQ (t.frameTexts(), juce::StringArray ({"00000000:0000"}));
+    EXPECT_EQ (t.rig.presets.getCurrentPatch(), 0);
+    EXPECT_EQ (tree.pendingStep, 0);
+    t.rig.clock.advance (2000);
+    EXPECT_EQ (t.count (CMD_CURRENT_PATCH), 1);
+
+    // Down from the last row stays there.
+    t.rig.presets.setCurrentPatch (299);
+    t.tree->currentPresetUpdated();
+    t.rig.clock.advance (100);
+    tree.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    EXPECT_EQ (tree.pendingStep, 0);
+    t.rig.clock.advance (1000);
+    EXPECT_EQ (t.count (CMD_CURRENT_PATCH), 1);
+}
+
+TEST (PatchTree, CommandASelectsEveryRow)
+{
+    PatchTreeRig t;
+    auto& tree = t.tree->treeView;
+    tree.keyPressed (juce::KeyPress ('a', juce::ModifierKeys (juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier), 'A'));
+    EXPECT_EQ (tree.getNumSelectedItems(), 1);
+    t.rig.clock.advance (100);
+    tree.keyPressed (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 'a'));
+    EXPECT_EQ (tree.getNumSelectedItems(), 300);
+    EXPECT_EQ (t.tree->getSelectedPresetRows().size(), 300);
+}
+
+TEST (PatchTree, PreviousAndNextMoveOneVisibleRow)
+{
+    PatchTreeRig t;
+    t.loadAll();
+    styleOnly (t.rig.presets, {4, 17, 30}, 59);
+    t.rig.presets.setCurrentPatch (4);
+    t.tree->rebuildPresetTree ({}, 59);
+    EXPECT_EQ (t.tree->getSelectedPresetRows(), juce::Array<int> ({4}));
+
+    t.tree->presetSelectRequested (3); // already on the first visible row
+    EXPECT_TRUE (t.frames().empty());
+    t.tree->presetSelectRequested (5);
+    EXPECT_EQ (t.frameTexts(), juce::StringArray ({"00000000:0011"}));
+    EXPECT_EQ (t.rig.presets.getCurrentPatch(), 17);
+    t.tree->presetSelectRequested (16);
+    EXPECT_EQ (t.rig.presets.getCurrentPatch(), 4);
+}
+
+TEST (PatchTree, MenuOfARowFollowsTheSinglePatchRule)
+{
+    PatchTreeRig t;
+    const juce::StringArray plain{"Import", "Export", "Catalog", "Clear"};
+    const juce::StringArray full{"Import", "Export", "Catalog", "Rename", "Copy", "Paste", "Clear"};
+
+    EXPECT_EQ (topLevelTexts (t.row (5)->buildPatchMenu()), plain);
+    const auto currentMenu = t.row (0)->buildPatchMenu();
+    EXPECT_EQ (topLevelTexts (currentMenu), full);
+    const auto* paste = findItem (currentMenu, "Paste");
+    ASSERT_NE (paste, nullptr);
+    EXPECT_FALSE (paste->isEnabled);
+    EXPECT_EQ (paste->colour, juce::Colour (0xff808080));
+    EXPECT_EQ (findItem (currentMenu, "Clear")->colour, juce::Colour (0xffe04949));
+    EXPECT_EQ (findItem (currentMenu, "Rename")->itemID, 3);
+
+    // The catalogue: the style names from the unit, numbered from entry 10.
+    const auto* catalog = findItem (currentMenu, "Catalog");
+    ASSERT_NE (catalog, nullptr);
+    ASSERT_NE (catalog->subMenu, nullptr);
+    std::map<int, juce::String> entries;
+    for (juce::PopupMenu::MenuItemIterator it (*catalog->subMenu); it.next();)
+        entries[it.getItem().itemID] = it.getItem().text;
+    EXPECT_EQ (entries.size(), 60u);
+    EXPECT_EQ (entries[9 + 7], "Sty 9");
+    EXPECT_EQ (entries[10 + 7], "01 - Sty 10");
+    EXPECT_EQ (entries[59 + 7], "50 - Style59xyz");
+
+    t.tree->clipboard.copy (12);
+    EXPECT_TRUE (findItem (t.row (0)->buildPatchMenu(), "Paste")->isEnabled);
+
+    // A second selected row takes the single-patch entries away.
+    t.row (1)->setSelected (true, false);
+    EXPECT_EQ (topLevelTexts (t.row (0)->buildPatchMenu()), plain);
+    // With the current patch filtered out any single row has them.
+    styleOnly (t.rig.presets, {4, 17}, 59);
+    t.tree->rebuildPresetTree ({}, 59);
+    t.row (17)->setSelected (true, true);
+    EXPECT_EQ (topLevelTexts (t.row (17)->buildPatchMenu()), full);
+}
+
+TEST (PatchTree, MenuChoiceReachesTheHandlerWhileTheTreeExists)
+{
+    PatchTreeRig t;
+    std::vector<std::pair<int, int>> choices;
+    t.tree->menuHandler = [&choices] (int result, int slot) { choices.emplace_back (result, slot); };
+    presetMenuCallback (4, t.tree.get(), 12);
+    presetMenuCallback (0, t.tree.get(), 7);
+    EXPECT_EQ (choices, (std::vector<std::pair<int, int>>{{4, 12}, {0, 7}}));
+
+    juce::Component::SafePointer<ZDPresetTreeView> gone (t.tree.get());
+    t.tree.reset();
+    presetMenuCallback (5, gone, 3);
+    EXPECT_EQ (choices.size(), 2u);
+}
+
+TEST (PatchTree, DoubleClickOpensOneInformationRow)
+{
+    PatchTreeRig t;
+    const auto left = patchtest::mouseEvent (*t.tree, juce::ModifierKeys::leftButtonModifier);
+    t.row (10)->itemDoubleClicked (left);
+    EXPECT_TRUE (t.row (10)->isOpen());
+    t.row (20)->itemDoubleClicked (left);
+    EXPECT_FALSE (t.row (10)->isOpen());
+    EXPECT_TRUE (t.row (20)->isOpen());
+    EXPECT_EQ (t.tree->treeView.getNumRowsInTree(), 301);
+    t.row (20)->itemDoubleClicked (left);
+    EXPECT_FALSE (t.row (20)->isOpen());
+    // The right button only opens, leaving other rows alone.
+    const auto right = patchtest::mouseEvent (*t.tree, juce::ModifierKeys::rightButtonModifier);
+    t.row (10)->itemDoubleClicked (left);
+    t.row (30)->itemDoubleClicked (right);
+    EXPECT_TRUE (t.row (10)->isOpen());
+    EXPECT_TRUE (t.row (30)->isOpen());
+}
+
+TEST (PatchTree, RowsAreDraggedOnlySelectedAndUnfiltered)
+{
+    PatchTreeRig t;
+    EXPECT_TRUE (t.row (5)->getDragSourceDescription().isVoid());
+    t.row (5)->setSelected (true, false);
+    t.row (5)->setOpen (true);
+    EXPECT_FALSE (t.row (5)->getDragSourceDescription().isVoid());
+    EXPECT_FALSE (t.row (5)->isOpen());
+    t.tree->treeView.filterActive = true;
+    EXPECT_TRUE (t.row (5)->getDragSourceDescription().isVoid());
+}

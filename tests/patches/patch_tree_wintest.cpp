@@ -1,0 +1,183 @@
+// The patch tree in a real window against a filled simulated unit: a
+// selection of several rows with the row menu open, and a row dragged with
+// the mouse and dropped. Screenshots at scale 1.0 and 1.2 are kept in the
+// build folder's artifacts/patches/.
+#include "effects/model/CatalogueXml.h"
+#include "patches/PatchTreeHost.h"
+#include "support/WindowSupport.h"
+#include "widgets/DefaultLookAndFeel.h"
+#include "widgets/InterfaceFont.h"
+
+namespace
+{
+juce::File artifact (const juce::String& name)
+{
+    return testsupport::binaryDir().getParentDirectory().getChildFile ("artifacts").getChildFile ("patches").getChildFile (
+        name + ".png");
+}
+
+struct HostWindow : juce::DocumentWindow
+{
+    explicit HostWindow (juce::Component* content)
+        : juce::DocumentWindow ("Patch tree", juce::Colour (0xff5a4e37), 0, true)
+    {
+        setUsingNativeTitleBar (false);
+        setTitleBarHeight (0);
+        setContentNonOwned (content, true);
+        setTopLeftPosition (40, 40);
+        setVisible (true);
+    }
+};
+
+// What the screen shows around the window: the window and every other
+// window of the program over it (menus, the drag picture), each at its place.
+juce::Image screenAround (juce::Component& window)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    auto area = window.getScreenBounds();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c != nullptr && c->isVisible())
+            area = area.getUnion (c->getScreenBounds());
+    juce::Image shot (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+    juce::Graphics g (shot);
+    g.fillAll (juce::Colour (0xff101010));
+    auto draw = [&] (juce::Component& c)
+    {
+        const auto at = c.getScreenPosition() - area.getPosition();
+        g.drawImageAt (c.createComponentSnapshot (c.getLocalBounds()), at.x, at.y);
+    };
+    draw (window);
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c != nullptr && c != &window && c->isVisible())
+            draw (*c);
+    return shot;
+}
+
+// One mouse event through the window's peer, as the system would deliver it.
+void mouse (juce::Component& window, juce::Point<int> screenPos, bool buttonDown)
+{
+    auto* peer = window.getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto mods = buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
+    juce::ModifierKeys::currentModifiers = mods;
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                            peer->globalToLocal (screenPos.toFloat()), mods,
+                            juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
+    testsupport::pumpMessages (30);
+}
+
+juce::Point<int> rowPoint (patchtest::PatchTreeRig& t, int slot, float fractionDown)
+{
+    auto* row = t.row (slot);
+    auto& tree = t.tree->treeView;
+    const auto area = row->getItemPosition (true);
+    return tree.localPointToGlobal (juce::Point<int> (area.getX() + 60, area.getY() + (int)(area.getHeight() * fractionDown)));
+}
+} // namespace
+
+TEST (PatchTreeWindow, RowMenuOverASelectionAndARowDragAtBothScales)
+{
+    testsupport::StandaloneForX standalone;
+    const testsupport::ScopedSourceResources resources;
+    const auto face = InterfaceFont::open();
+    const auto look = DefaultLookAndFeel::install (face);
+    testsupport::takeLoggedAssertions();
+
+    for (const float rate : {1.0f, 1.2f})
+    {
+        SCOPED_TRACE (rate);
+        ConstVar::getInstance()->rate = rate;
+        // The menu in English at 1.0 and in Chinese at 1.2.
+        const bool chinese = rate > 1.0f;
+        juce::LocalisedStrings::setCurrentMappings (
+            chinese ? new juce::LocalisedStrings (catalogue::dataFile ("SimplifiedChinese.lng"), false) : nullptr);
+        const auto suffix = juce::String (chinese ? "_cn_" : "_en_") + juce::String (rate, 1);
+        {
+            patchtest::PatchTreeHost host;
+            auto& t = host.rig;
+            std::vector<std::pair<int, int>> choices;
+            t.tree->menuHandler = [&choices] (int result, int slot) { choices.emplace_back (result, slot); };
+            HostWindow window (&host);
+            testsupport::pumpMessages (100);
+            ASSERT_TRUE (window.isOnDesktop());
+
+            // Three rows selected besides the current patch, the menu of one.
+            for (int slot : {3, 4, 5})
+                t.row (slot)->setSelected (true, false);
+            const auto at = rowPoint (t, 4, 0.5f);
+            // As the tree delivers it: from its content, relative to the row.
+            auto* content = t.tree->treeView.getViewport()->getViewedComponent();
+            const auto local = content->getLocalPoint (nullptr, at) - t.row (4)->getItemPosition (false).getPosition();
+            t.row (4)->itemClicked (
+                patchtest::mouseEvent (*content, juce::ModifierKeys::rightButtonModifier, local.toFloat()));
+            testsupport::pumpMessages (200);
+            testsupport::savePng (screenAround (window), artifact ("patch_tree_menu" + suffix));
+            EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "the menu was up";
+            testsupport::pumpMessages (100);
+            EXPECT_EQ (choices, (std::vector<std::pair<int, int>>{{0, 4}}));
+
+            // The current patch's row always shows selected, so it goes with
+            // any dragged row: row 7, the current patch, is pressed, dragged
+            // above row 2 and held there.
+            t.rig.presets.setCurrentPatch (7);
+            t.rig.model.currentPatch = 7;
+            t.tree->currentPresetUpdated();
+            const auto from = rowPoint (t, 7, 0.5f);
+            const auto to = rowPoint (t, 2, 0.1f);
+            mouse (window, from, false);
+            mouse (window, from, true);
+
+
+            for (int i = 1; i <= 8; ++i)
+                mouse (window, from + (to - from) * i / 8, true);
+            testsupport::pumpMessages (100);
+            EXPECT_TRUE (t.tree->isDragAndDropActive());
+            testsupport::savePng (screenAround (window), artifact ("patch_tree_drag" + suffix));
+            t.rig.unit.clearLog();
+            mouse (window, to, false);
+            testsupport::pumpMessages (100);
+            t.deliver();
+
+            // The drop moved patch 7 before slot 2 on the unit and in the store.
+            EXPECT_EQ (t.rig.modelUnit.hostMoves, (std::vector<std::pair<int, int>>{{7, 2}}));
+            t.expectStoreMatchesUnit();
+            EXPECT_EQ (t.rig.presets.getCurrentPatch(), 2);
+            EXPECT_EQ (t.count (CMD_CURRENT_PATCH), 0);
+            EXPECT_TRUE (t.rig.unit.failures().empty());
+        }
+        testsupport::pumpMessages (50);
+    }
+    ConstVar::getInstance()->rate = 1.0f;
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+    juce::ModifierKeys::currentModifiers = {};
+    EXPECT_TRUE (testsupport::takeLoggedAssertions().isEmpty());
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+// The editor screen may go (a lost unit closes it) while a row menu is up:
+// the menu goes with the tree and nobody hears a choice.
+TEST (PatchTreeWindow, TreeDeletedWhileItsRowMenuIsUp)
+{
+    testsupport::StandaloneForX standalone;
+    testsupport::takeLoggedAssertions();
+    juce::Component content;
+    content.setSize (300, 600);
+    HostWindow window (&content);
+    int choices = 0;
+    {
+        patchtest::PatchTreeRig t;
+        t.tree->mainView = &content;
+        t.tree->menuHandler = [&choices] (int, int) { ++choices; };
+        content.addAndMakeVisible (*t.tree);
+        t.tree->setBounds (0, 0, 220, 560);
+        testsupport::pumpMessages (50);
+        auto* content2 = t.tree->treeView.getViewport()->getViewedComponent();
+        t.row (6)->itemClicked (patchtest::mouseEvent (*content2, juce::ModifierKeys::rightButtonModifier));
+        testsupport::pumpMessages (100);
+        ASSERT_TRUE (t.tree->menuShown);
+    }
+    testsupport::pumpMessages (100);
+    EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
+    EXPECT_EQ (choices, 0);
+    EXPECT_TRUE (testsupport::takeLoggedAssertions().isEmpty());
+}
