@@ -33,7 +33,7 @@ MainView::MainView (DialogService& d) : dialogs (d)
     setButtonImages (*settingsButton, TRANS ("Manu"));
     settingsButton->addListener (this);
 
-    presetPanel = std::make_unique<ZDPresetView> (this);
+    presetPanel = std::make_unique<ZDPresetView> (this, dialogs);
     presetPanel->setBounds (10, 78, 200, 500);
     addAndMakeVisible (*presetPanel);
 
@@ -216,7 +216,7 @@ void MainView::handleCommandMessage (int id)
     case MSG_SHOW_EXPORT_PRESET: exportPresetChoose (nullptr, true); break;
     case MSG_PASTE_PRESET:
         if (auto edits = PatchEdits::live())
-            edits->copyPatch (presetPanel->clipboard.copySource(), presetPanel->clipboard.pasteTarget());
+            edits->copyPatch (presetPanel->getClipboard().copySource(), presetPanel->getClipboard().pasteTarget());
         break;
     case MSG_EXPORT_FINISHED:
         if (auto* engine = MIDIMSGProcess::getInstance())

@@ -1,51 +1,63 @@
 #include "patches/ZDPresetView.h"
 
 #include "constants/ConstVar.h"
-#include "device/DeviceContext.h"
+#include "patches/model/PatchTreeRules.h"
 
-ZDPresetView::ZDPresetView (juce::Component* o) : owner (o)
+ZDPresetView::ZDPresetView (juce::Component* o, DialogService& d) : owner (o), dialogs (d)
 {
-    if (auto* engine = MIDIMSGProcess::getInstance())
-        engine->addListener (this);
+    if (auto* live = DeviceContext::getLive())
+    {
+        tree = std::make_unique<ZDPresetTreeView> (*live);
+        tree->mainView = owner;
+        tree->menuHandler = [this] (int result, int patch) { menuChosen (result, patch); };
+        addAndMakeVisible (*tree);
+    }
 }
 
-ZDPresetView::~ZDPresetView()
+ZDPresetView::~ZDPresetView() = default;
+
+void ZDPresetView::resized()
 {
-    if (auto* engine = MIDIMSGProcess::getInstance())
-        engine->removeListener (this);
+    // The patch bar and the browser overlap the panel's right edge, and the
+    // screen's background ends above its bottom: the list keeps clear of both.
+    if (tree != nullptr)
+        tree->setBounds (0, 0, juce::jmin (getWidth(), scaled (207)), juce::jmax (0, getHeight() - scaled (22)));
 }
 
-void ZDPresetView::presetSelectRequested (short index)
+void ZDPresetView::menuChosen (int result, int patch)
 {
-    auto* live = DeviceContext::getLive();
-    if (live == nullptr)
+    if (owner == nullptr)
         return;
-    const int current = live->getPresets().getCurrentPatch();
-    if (index == current)
-        return;
-    live->getLink().requests.selectPatch (current + (index > current ? 1 : -1));
+    switch (result)
+    {
+    case PatchTreeRules::MenuId::importPatches: owner->postCommandMessage (MSG_SHOW_IMPORT_PRESET); break;
+    case PatchTreeRules::MenuId::exportPatches: owner->postCommandMessage (MSG_SHOW_EXPORT_PRESET); break;
+    case PatchTreeRules::MenuId::rename: owner->postCommandMessage (MSG_SHOW_RENAME_PRESET); break;
+    case PatchTreeRules::MenuId::copy:
+        getClipboard().copy (patch);
+        owner->postCommandMessage (MSG_COPY_PRESET);
+        break;
+    case PatchTreeRules::MenuId::paste:
+    {
+        juce::Component::SafePointer<ZDPresetView> self (this);
+        dialogs.askQuestion ("Copy Patches", "Are you sure to overwrite the selected patch?", "OK", alertLook,
+                             [self, patch] (int answer) {
+                                 if (answer != 1 || self == nullptr || self->owner == nullptr)
+                                     return;
+                                 self->getClipboard().setPasteTarget (patch);
+                                 self->owner->postCommandMessage (MSG_PASTE_PRESET);
+                             });
+        break;
+    }
+    default: break;
+    }
 }
 
 juce::Array<short> ZDPresetView::getSelectedPatches() const
 {
-    if (auto* presets = PresetManager::getInstance())
-        return {(short)presets->getCurrentPatch()};
-    return {};
-}
-
-void ZDPresetView::paint (juce::Graphics& g)
-{
-    auto* presets = PresetManager::getInstance();
-    if (presets == nullptr)
-        return;
-    // The current patch's row, where the tree will show it.
-    const int current = presets->getCurrentPatch();
-    // The list keeps clear of the patch bar, which overlaps the panel's right edge.
-    auto row = getLocalBounds().withWidth (scaled (207)).reduced (scaled (6)).removeFromTop (scaled (24));
-    g.setColour (juce::Colour (0xff5a4e37));
-    g.fillRect (row);
-    g.setColour (juce::Colour (0xfff4f4f4));
-    g.setFont (scaledf (12));
-    g.drawFittedText (juce::String (current + 1).paddedLeft ('0', 3) + "  " + presets->getPatch (current).getName(),
-                      row.reduced (scaled (6), 0), juce::Justification::centredLeft, 1);
+    juce::Array<short> patches;
+    if (tree != nullptr)
+        for (auto slot : tree->getSelectedPresetRows())
+            patches.add ((short)slot);
+    return patches;
 }

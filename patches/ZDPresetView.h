@@ -1,15 +1,17 @@
 #pragma once
 
-#include "device/MIDIListener.h"
-#include "patches/model/PatchClipboard.h"
+#include "patches/ZDPresetTreeView.h"
+#include "shell/DialogService.h"
+#include "widgets/ZDAlertWindowLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The patch list panel as far as the editor screen wires it: its owner
-// (told with command messages), the copy and paste clipboard of its menu,
-// the patches chosen for an export, and the answer to a request to select
-// a patch. The tree of the 300 patches comes with the panel itself.
-class ZDPresetView : public juce::Component, public MIDIListener
+// The patch list panel as far as the editor screen wires it: the patch tree
+// (while a device link is live), its row menu turned into the owner's
+// command messages, the copy and paste clipboard and the patches chosen for
+// an export. The search field, style filter, clearing and styling come with
+// the panel itself.
+class ZDPresetView : public juce::Component
 {
 public:
     // What the panel's menu posts to its owner.
@@ -22,22 +24,26 @@ public:
         MSG_PASTE_PRESET = 235
     };
 
-    explicit ZDPresetView (juce::Component* owner);
+    ZDPresetView (juce::Component* owner, DialogService& dialogs);
     ~ZDPresetView() override;
 
-    void paint (juce::Graphics&) override;
+    void resized() override;
 
-    // Moves the selection one row towards the patch; the patch becomes current.
-    void presetSelectRequested (short index) override;
-    void currentPresetUpdated() override { repaint(); }
-    void presetListItemChanged (int, short) override { repaint(); }
+    // The row menu's choice for a patch slot.
+    void menuChosen (int menuResult, int patch);
 
-    // The patches an export writes: the selected rows (the current patch until
-    // the tree can select several).
+    // The patches an export writes: the selected rows.
     juce::Array<short> getSelectedPatches() const;
+    // The copy source and paste target of the row menu.
+    PatchClipboard& getClipboard() noexcept { return tree != nullptr ? tree->clipboard : ownClipboard; }
 
     juce::Component* const owner;
-    PatchClipboard clipboard;
+    std::unique_ptr<ZDPresetTreeView> tree;
+
+private:
+    DialogService& dialogs;
+    ZDAlertWindowLookAndFeel alertLook;
+    PatchClipboard ownClipboard;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDPresetView)
 };
