@@ -459,3 +459,16 @@ TEST (EditorScreen, EveryOtherCommandIdAndButtonChangesNothing)
     EXPECT_TRUE (rig.dialogs.shown.isEmpty());
     EXPECT_EQ (rig.view().getNumOpenWindows(), 0);
 }
+
+TEST (EditorScreen, AnExportReadPassesOverAnEntryThatIsNoPatch)
+{
+    EditorRig rig;
+    rig.unit.onRequest (CMD_PATCH_DATA, [] (const simunit::SimFrame&) {});
+    auto& fetch = rig.main->getDevice().getLink().jobs.fetch();
+    fetch.start ({400, 5});
+    rig.view().bigData_transmission_next();
+    EXPECT_EQ (fetch.index(), 1);
+    ASSERT_EQ (rig.received (CMD_PATCH_DATA).size(), 1u);
+    EXPECT_EQ (rig.received (CMD_PATCH_DATA)[0], (ByteVector{0x00, 0x00, 0x00, 0x05}));
+    rig.main->getDevice().getEngine().clearPendingTransfers();
+}

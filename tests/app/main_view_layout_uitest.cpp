@@ -1,6 +1,7 @@
 // The editor screen's layout as a function of its size, and where its
 // children stand before it is first painted.
 #include "app/MainView.h"
+#include "shell/DataTransferView.h"
 #include "constants/ConstVar.h"
 #include "shell/ShellFixtures.h"
 
@@ -69,4 +70,23 @@ TEST (MainViewLayout, TheViewPlacesItsChildrenWithoutPaintingAndStartsQuiet)
 
     ConstVar::getInstance()->rate = 1.0f;
     EXPECT_TRUE (dialogs.shown.isEmpty());
+}
+
+TEST (DataTransferView, TheChevronRunsLeftToRightAndRestsOnTheLast)
+{
+    DataTransferView view (false);
+    EXPECT_FALSE (view.animation.getImage().isValid());
+    EXPECT_TRUE (view.hintLabel.getText().isEmpty());
+    // Each step shows frame n; the sixth shows nothing new and starts again.
+    for (int step = 0; step < 12; ++step)
+    {
+        const int n = step % 6;
+        view.timerCallback (1);
+        if (n < 5)
+            EXPECT_EQ (view.animation.getImage(), DataTransferView::frame (n));
+        else
+            EXPECT_EQ (view.animation.getImage(), DataTransferView::frame (4));
+    }
+    EXPECT_EQ (DataTransferView::frame (0).getWidth(), 148);
+    EXPECT_EQ (DataTransferView::background().getWidth(), 1811);
 }
