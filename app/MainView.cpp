@@ -33,9 +33,14 @@ MainView::MainView (DialogService& d) : dialogs (d)
     setButtonImages (*settingsButton, TRANS ("Manu"));
     settingsButton->addListener (this);
 
-    presetPanel = std::make_unique<ZDPresetView> (this, dialogs);
-    presetPanel->setBounds (10, 78, 200, 500);
-    addAndMakeVisible (*presetPanel);
+    // The patch panel works on the live device link; without one (a screen
+    // built for its pictures alone) the column stays empty.
+    if (auto* live = DeviceContext::getLive())
+    {
+        presetPanel = std::make_unique<ZDPresetView> (this, *live, dialogs);
+        presetPanel->setBounds (10, 78, 200, 500);
+        addAndMakeVisible (*presetPanel);
+    }
 
     operationBar = std::make_unique<ZDPresetOperationView> (&popupMenuLook, dialogs);
     operationBar->addListener (this);
@@ -142,7 +147,8 @@ void MainView::layOut()
     ConstVar::getInstance()->rate = l.rate;
     settingsButton->setBounds (l.settingsButton);
     operationBar->setBounds (l.operationBar);
-    presetPanel->setBounds (l.presetPanel);
+    if (presetPanel != nullptr)
+        presetPanel->setBounds (l.presetPanel);
     chainEditor->setBounds (l.chainEditor);
     effectBrowser->setBounds (l.effectBrowser);
     volumeSlider->setBounds (l.volumeSlider);
@@ -215,8 +221,11 @@ void MainView::handleCommandMessage (int id)
     case MSG_SHOW_IMPORT_PRESET: importPresetChoose (nullptr); break;
     case MSG_SHOW_EXPORT_PRESET: exportPresetChoose (nullptr, true); break;
     case MSG_PASTE_PRESET:
-        if (auto edits = PatchEdits::live())
-            edits->copyPatch (presetPanel->getClipboard().copySource(), presetPanel->getClipboard().pasteTarget());
+        if (auto edits = PatchEdits::live(); edits && presetPanel != nullptr)
+        {
+            const auto& clipboard = presetPanel->presetTree->clipboard;
+            edits->copyPatch (clipboard.copySource(), clipboard.pasteTarget());
+        }
         break;
     case MSG_EXPORT_FINISHED:
         if (auto* engine = MIDIMSGProcess::getInstance())
@@ -571,11 +580,13 @@ void MainView::exportPresetFile()
     auto* live = DeviceContext::getLive();
     if (live == nullptr || exportFolder.isEmpty() || exportThread.isThreadRunning())
         return;
-    const auto selected = presetPanel->getSelectedPatches();
+    if (presetPanel == nullptr)
+        return;
+    const auto selected = presetPanel->presetTree->getSelectedPresetRows();
     juce::Array<short> unloaded;
     for (auto p : selected)
         if (auto* patch = live->getPresets().findPatch (p); patch != nullptr && !patch->isDataLoaded())
-            unloaded.add (p);
+            unloaded.add ((short)p);
     if (!unloaded.isEmpty())
     {
         // Read first; the road's end of the read calls exportPresetChoose,

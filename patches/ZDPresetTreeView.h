@@ -67,6 +67,9 @@ public:
 
     // The row menu's choice: (menu result, patch slot); 0 when dismissed.
     std::function<void (int menuResult, int patchIndex)> menuHandler;
+    // Builds what an open row shows under it (the patch panel's information
+    // view), with the look its fields take; an empty component while unset.
+    std::function<std::unique_ptr<juce::Component> (int patchIndex, PopupMenuLookAndFeel* look)> makeInformationView;
     ZDTreeView treeView;
     // Row menus open inside this component (the editor screen); the tree
     // itself while it is unset.

@@ -1,63 +1,169 @@
 #include "patches/ZDPresetView.h"
 
 #include "constants/ConstVar.h"
-#include "patches/model/PatchTreeRules.h"
+#include "patches/ZDPresetInformationView.h"
+#include "patches/model/PatchBatches.h"
 
-ZDPresetView::ZDPresetView (juce::Component* o, DialogService& d) : owner (o), dialogs (d)
+ZDPresetView::ZDPresetView (juce::Component* owner, DeviceContext& d, DialogService& dl)
+    : ownerView (owner), searchBar (this, this), device (d), dialogs (dl)
 {
-    if (auto* live = DeviceContext::getLive())
-    {
-        tree = std::make_unique<ZDPresetTreeView> (*live);
-        tree->mainView = owner;
-        tree->menuHandler = [this] (int result, int patch) { menuChosen (result, patch); };
-        addAndMakeVisible (*tree);
-    }
+    addAndMakeVisible (searchBar);
+    searchBar.getTextBox().setText ({}, false);
+
+    addAndMakeVisible (styleFilter);
+    styleFilter.menuParent = this;
+    styleFilter.mode = 1;
+    styleFilter.selectedIndex = -1;
+    styleFilter.textButton->setButtonText (TRANS ("All"));
+    styleFilter.onManage = [this] { openStyleManager(); };
+    styleFilter.onSelect = [this] (juce::int16 style) { onStyleFilterChosen (style); };
+
+    addAndMakeVisible (titleLabel);
+    titleLabel.setText (TRANS ("Patch List"), juce::dontSendNotification);
+    titleLabel.setColour (juce::Label::textColourId, juce::Colours::white);
+    titleLabel.setFont (juce::Font (scaledf (12)));
+
+    presetTree = std::make_unique<ZDPresetTreeView> (device);
+    presetTree->mainView = ownerView;
+    presetTree->makeInformationView = [this] (int patch, PopupMenuLookAndFeel* look) -> std::unique_ptr<juce::Component>
+    { return std::make_unique<ZDPresetInformationView> (patch, ownerView, look, dialogs); };
+    addAndMakeVisible (*presetTree);
+    presetTree->menuHandler = [this] (int result, int patch) { onPresetMenuResult (result, patch); };
+
+    auto& engine = device.getEngine();
+    engine.removeListener (this);
+    engine.addListener (this);
 }
 
-ZDPresetView::~ZDPresetView() = default;
+ZDPresetView::~ZDPresetView()
+{
+    styleWindow.reset();
+    presetTree.reset();
+    device.getEngine().removeListener (this);
+}
 
 void ZDPresetView::resized()
 {
-    // The patch bar and the browser overlap the panel's right edge, and the
-    // screen's background ends above its bottom: the list keeps clear of both.
-    if (tree != nullptr)
-        tree->setBounds (0, 0, juce::jmin (getWidth(), scaled (207)), juce::jmax (0, getHeight() - scaled (22)));
+    titleLabel.setBounds (scaled (18), scaled (6), scaled (120), scaled (15));
+    searchBar.setBounds (scaled (15), scaled (32), scaled (179), scaled (24));
+    styleFilter.setBounds (scaled (98), 0, scaled (96), scaled (24));
+    presetTree->setBounds (scaled (7), scaled (55), getWidth() - scaled (20), getHeight() - scaled (60));
+    titleLabel.setFont (juce::Font (scaledf (12)));
 }
 
-void ZDPresetView::menuChosen (int result, int patch)
+void ZDPresetView::applyFilter()
 {
-    if (owner == nullptr)
-        return;
+    const auto text = searchText();
+    const int style = styleFilter.selectedIndex;
+    presetTree->treeView.filterActive = style != -1 || text.isNotEmpty();
+    presetTree->rebuildPresetTree (text, style);
+}
+
+void ZDPresetView::textEditorTextChanged (juce::TextEditor&)
+{
+    applyFilter();
+    const int current = device.getPresets().getCurrentPatch();
+    for (auto* row : presetTree->treeView.patchRows())
+        if (row->patchIndex == current)
+            presetTree->treeView.scrollToKeepItemVisible (row);
+}
+
+void ZDPresetView::onStyleFilterChosen (juce::int16) { applyFilter(); }
+
+void ZDPresetView::lockScreenListener()
+{
+    // Posted: the panel may be gone by the time it runs.
+    juce::MessageManager::callAsync (
+        [safe = juce::Component::SafePointer<ZDPresetView> (this)]
+        {
+            if (safe != nullptr)
+                safe->resetFiltersAfterLock();
+        });
+}
+
+void ZDPresetView::resetFiltersAfterLock()
+{
+    searchBar.getTextBox().setText ({}, false);
+    styleFilter.selectedIndex = -1;
+    styleFilter.textButton->setButtonText (TRANS ("All"));
+    applyFilter();
+}
+
+void ZDPresetView::openStyleManager()
+{
+    auto* host = ownerView != nullptr ? ownerView : getTopLevelComponent();
+    if (styleWindow == nullptr)
+        styleWindow = std::make_unique<EditStyleWindow> (dialogs);
+    styleWindow->showOver (*host);
+}
+
+void ZDPresetView::post (int message)
+{
+    if (ownerView != nullptr)
+        ownerView->postCommandMessage (message);
+}
+
+juce::Array<int> ZDPresetView::matchSelection (const juce::Array<int>& rows, bool closeRows)
+{
+    juce::Array<int> patches;
+    const auto visible = presetTree->treeView.patchRows();
+    for (int s : rows)
+        for (auto* row : visible)
+            if (row->patchIndex == s)
+            {
+                patches.add (s);
+                if (closeRows && row->isOpen())
+                    row->setOpen (false);
+            }
+    return patches;
+}
+
+void ZDPresetView::onPresetMenuResult (int result, int patch)
+{
+    auto& presets = device.getPresets();
+    PatchBatches batches (device.getEngine(), presets, device.getLink().requests);
+    juce::WeakReference<ZDPresetView> safe (this);
     switch (result)
     {
-    case PatchTreeRules::MenuId::importPatches: owner->postCommandMessage (MSG_SHOW_IMPORT_PRESET); break;
-    case PatchTreeRules::MenuId::exportPatches: owner->postCommandMessage (MSG_SHOW_EXPORT_PRESET); break;
-    case PatchTreeRules::MenuId::rename: owner->postCommandMessage (MSG_SHOW_RENAME_PRESET); break;
-    case PatchTreeRules::MenuId::copy:
-        getClipboard().copy (patch);
-        owner->postCommandMessage (MSG_COPY_PRESET);
-        break;
-    case PatchTreeRules::MenuId::paste:
-    {
-        juce::Component::SafePointer<ZDPresetView> self (this);
+    case menuImport:
+        return post (MSG_SHOW_IMPORT_PRESET);
+    case menuExport:
+        return post (MSG_SHOW_EXPORT_PRESET);
+    case menuRename:
+        return post (MSG_SHOW_RENAME_PRESET);
+    case menuCopy:
+        presetTree->clipboard.copy (patch);
+        return;
+    case menuPaste:
         dialogs.askQuestion ("Copy Patches", "Are you sure to overwrite the selected patch?", "OK", alertLook,
-                             [self, patch] (int answer) {
-                                 if (answer != 1 || self == nullptr || self->owner == nullptr)
+                             [safe, patch] (int answer)
+                             {
+                                 if (safe == nullptr || answer != 1)
                                      return;
-                                 self->getClipboard().setPasteTarget (patch);
-                                 self->owner->postCommandMessage (MSG_PASTE_PRESET);
+                                 safe->presetTree->clipboard.setPasteTarget (patch);
+                                 safe->post (MSG_PASTE_PRESET);
                              });
+        return;
+    case menuClear:
+    {
+        // Each patch once, and only patches, whatever the rows repeat.
+        const auto rows = PatchBatches::patchesOf (presetTree->getSelectedPresetRows());
+        dialogs.askQuestion ("Clear Patches", PatchBatches::clearQuestion (rows.size()), "OK", alertLook,
+                             [safe, rows] (int answer)
+                             {
+                                 if (safe == nullptr || answer != 1)
+                                     return;
+                                 auto& d = safe->device;
+                                 PatchBatches (d.getEngine(), d.getPresets(), d.getLink().requests)
+                                     .clear (safe->matchSelection (rows, false));
+                             });
+        return;
+    }
+    default:
         break;
     }
-    default: break;
-    }
-}
-
-juce::Array<short> ZDPresetView::getSelectedPatches() const
-{
-    juce::Array<short> patches;
-    if (tree != nullptr)
-        for (auto slot : tree->getSelectedPresetRows())
-            patches.add ((short)slot);
-    return patches;
+    const int style = result - menuFirstStyle;
+    if (result < menuFirstStyle || !PresetManager::isValidStyle (style))
+        return;
+    batches.catalog (matchSelection (PatchBatches::patchesOf (presetTree->getSelectedPresetRows()), true), style);
 }

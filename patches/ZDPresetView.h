@@ -1,49 +1,86 @@
 #pragma once
 
-#include "patches/ZDPresetTreeView.h"
+#include "device/DeviceContext.h"
+#include "patches/EditStyleWindow.h"
 #include "shell/DialogService.h"
+#include "patches/ZDPresetTreeView.h"
+#include "widgets/SearchBar.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
+#include "widgets/ZDGradientsCombox.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
-// The patch list panel as far as the editor screen wires it: the patch tree
-// (while a device link is live), its row menu turned into the owner's
-// command messages, the copy and paste clipboard and the patches chosen for
-// an export. The search field, style filter, clearing and styling come with
-// the panel itself.
-class ZDPresetView : public juce::Component
+// The patch column of the editor screen: the title, the search field, the
+// style filter and the patch tree, kept filtered by the two; it carries out
+// the row menu's actions (import, export and rename are the editor screen's,
+// copy and paste go through the tree's clipboard, clear and catalog are
+// batches sent from here) and shows the style manager.
+class ZDPresetView : public juce::Component,
+                     public juce::DragAndDropContainer,
+                     public juce::Button::Listener,
+                     public juce::TextEditor::Listener,
+                     public MIDIListener
 {
 public:
-    // What the panel's menu posts to its owner.
-    enum Command
+    // Command messages posted to the editor screen.
+    enum
     {
         MSG_SHOW_RENAME_PRESET = 231,
         MSG_SHOW_IMPORT_PRESET = 232,
         MSG_SHOW_EXPORT_PRESET = 233,
-        MSG_COPY_PRESET = 234,
         MSG_PASTE_PRESET = 235
     };
+    // Row menu results: 7..66 give style result - 7.
+    enum
+    {
+        menuImport = 1,
+        menuExport,
+        menuRename,
+        menuCopy,
+        menuPaste,
+        menuClear,
+        menuFirstStyle
+    };
 
-    ZDPresetView (juce::Component* owner, DialogService& dialogs);
+    // ownerView: the editor screen, which gets the command messages, hosts
+    // the row menus and the style manager (not owned; may be null in tests).
+    ZDPresetView (juce::Component* ownerView, DeviceContext& device, DialogService& dialogs);
     ~ZDPresetView() override;
 
+    void paint (juce::Graphics&) override {}
     void resized() override;
 
-    // The row menu's choice for a patch slot.
-    void menuChosen (int menuResult, int patch);
+    void buttonClicked (juce::Button*) override {}
+    void textEditorReturnKeyPressed (juce::TextEditor&) override {}
+    void textEditorFocusLost (juce::TextEditor&) override {}
+    void textEditorTextChanged (juce::TextEditor&) override;
+    void lockScreenListener() override;
 
-    // The patches an export writes: the selected rows.
-    juce::Array<short> getSelectedPatches() const;
-    // The copy source and paste target of the row menu.
-    PatchClipboard& getClipboard() noexcept { return tree != nullptr ? tree->clipboard : ownClipboard; }
+    void onPresetMenuResult (int result, int patch);
+    void onStyleFilterChosen (juce::int16 style);
+    void openStyleManager();
+    // The search emptied and "All" shown, the tree unfiltered.
+    void resetFiltersAfterLock();
 
-    juce::Component* const owner;
-    std::unique_ptr<ZDPresetTreeView> tree;
+    // The patches of the selected rows as the visible rows show them, in the
+    // order of the selection; `closeRows` closes each matched row.
+    juce::Array<int> matchSelection (const juce::Array<int>& rows, bool closeRows);
+
+    juce::String searchText() { return searchBar.getTextBox().getText(); }
+
+    ZDGradientsCombox styleFilter;
+    ZDAlertWindowLookAndFeel alertLook;
+    juce::Label titleLabel;
+    juce::Component* ownerView = nullptr;
+    std::unique_ptr<ZDPresetTreeView> presetTree;
+    SearchBar searchBar;
+    std::unique_ptr<EditStyleWindow> styleWindow;
 
 private:
-    DialogService& dialogs;
-    ZDAlertWindowLookAndFeel alertLook;
-    PatchClipboard ownClipboard;
+    void applyFilter();
+    void post (int message);
 
+    DeviceContext& device;
+    DialogService& dialogs;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ZDPresetView)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDPresetView)
 };

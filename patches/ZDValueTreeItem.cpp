@@ -297,7 +297,8 @@ int ValueTreeItemCustom::getItemHeight() const { return scaled (99); }
 
 std::unique_ptr<juce::Component> ValueTreeItemCustom::createItemComponent()
 {
-    // The patch information panel comes with the patch panel; until then the
-    // row holds an empty component.
+    if (owner != nullptr && owner->makeInformationView)
+        if (auto view = owner->makeInformationView (patchIndex, look))
+            return view;
     return std::make_unique<juce::Component>();
 }

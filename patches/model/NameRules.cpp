@@ -15,8 +15,17 @@ const NameRules::Rule& NameRules::rule (Kind kind) noexcept
     static const Rule style{10, 32, 126,
                             "Enter uppercase/lowercase letters, numbers or other symbols here (up to 10 characters).",
                             "The Style name you entered contains unsupported characters. Please check and re-enter."};
+    // The patch's author and note: free text the information row takes.
+    static const Rule author{20, 32, 126, "",
+                             "The name you entered contains unsupported characters. Please check and re-enter."};
+    static const Rule note{50, 32, 126, "",
+                           "The name you entered contains unsupported characters. Please check and re-enter."};
     switch (kind)
     {
+    case Kind::author:
+        return author;
+    case Kind::note:
+        return note;
     case Kind::templateName:
         return templateName;
     case Kind::style:

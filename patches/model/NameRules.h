@@ -17,7 +17,9 @@ public:
     {
         patch,
         templateName,
-        style
+        style,
+        author,
+        note
     };
 
     struct Rule

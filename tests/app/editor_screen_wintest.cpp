@@ -84,8 +84,8 @@ TEST (EditorScreen, VolumePasteAndTheSettingsButtonReachTheUnit)
     rig.unit.clearLog();
     rig.view().handleCommandMessage (MainView::MSG_PASTE_PRESET);
     EXPECT_TRUE (rig.commands().empty());
-    rig.view().presetPanel->getClipboard().copy (5);
-    rig.view().presetPanel->getClipboard().setPasteTarget (260);
+    rig.view().presetPanel->presetTree->clipboard.copy (5);
+    rig.view().presetPanel->presetTree->clipboard.setPasteTarget (260);
     rig.view().handleCommandMessage (MainView::MSG_PASTE_PRESET);
     EXPECT_EQ (rig.commands(), (std::vector<std::uint32_t>{CMD_PATCH_COPY, CMD_CURRENT_PATCH}));
     EXPECT_EQ (rig.received (CMD_PATCH_COPY)[0], (ByteVector{0x00, 0x05, 0x01, 0x04}));

@@ -4,6 +4,7 @@
 #include "shell/DataTransferView.h"
 #include "constants/ConstVar.h"
 #include "shell/ShellFixtures.h"
+#include "simunit/RoadRig.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,8 @@ TEST (MainViewLayout, ChildrenFollowTheWidthAndThePanelKeepsItsMarginBelow)
 TEST (MainViewLayout, TheViewPlacesItsChildrenWithoutPaintingAndStartsQuiet)
 {
     testsupport::ScopedStagedResources staged;
+    simunit::RoadRig rig;
+    rig.device.makeLive();
     shelltest::RecordingDialogs dialogs;
     MainView view (dialogs);
     // Before the first layout.

@@ -23,6 +23,15 @@ TEST (NameRules, EachKindHasItsLimitAndTheRangeThatReadsBack)
         EXPECT_TRUE (juce::String (NameRules::rule (kind).hint)
                          .contains ("(up to " + juce::String (NameRules::rule (kind).limit) + " characters)."));
     }
+    // The information row's free texts: the widths of the patch's fields.
+    EXPECT_EQ (NameRules::rule (Kind::author).limit, 20);
+    EXPECT_EQ (NameRules::rule (Kind::note).limit, 50);
+    for (auto kind : {Kind::author, Kind::note})
+    {
+        EXPECT_EQ (NameRules::rule (kind).lowest, 32);
+        EXPECT_EQ (NameRules::rule (kind).highest, 126);
+        EXPECT_EQ (NameRules::firstUnsupported (kind, juce::String ("abcdefg") + juce::String::charToString (0x7f)), 7);
+    }
 }
 
 TEST (NameRules, Verdicts)

@@ -9,9 +9,56 @@ ModelUnit::ModelUnit (SimulatedUnit& u, UnitModel& m) : unit (u), model (m)
 {
     answerIndexed (code::templateNames, 0, UnitModel::numTemplates - 1,
                    [this] (int i) { return model.templateNameReply (i); });
-    answerIndexed (code::styleName, 0, UnitModel::numStyles - 1, [this] (int i) { return model.styleNameReply (i); });
-    answerIndexed (code::patchStyle, 0, UnitModel::numPatches - 1,
-                   [this] (int i) { return model.patchStyleReply (i); });
+    // A read-out request is RAW; the host's style edits and renames are NIBBLE.
+    unit.onRequest (code::styleName,
+                    [this] (const SimFrame& request)
+                    {
+                        if (request.format == formatRaw)
+                            return answer (request, 0, UnitModel::numStyles - 1,
+                                           [this] (int i) { return model.styleNameReply (i); });
+                        // {style 16-bit, 10 name bytes}
+                        const int style = u16At (request, 0);
+                        if (style < 0 || style >= UnitModel::numStyles || request.payload.size() < 2 + 10)
+                            return (void)(ADD_FAILURE() << "simulated unit: unexpected style rename");
+                        model.styleNames[(size_t)style] = Text (request.payload.begin() + 2, request.payload.begin() + 12);
+                    });
+    unit.onRequest (code::patchStyle,
+                    [this] (const SimFrame& request)
+                    {
+                        if (request.format == formatRaw)
+                            return answer (request, 0, UnitModel::numPatches - 1,
+                                           [this] (int i) { return model.patchStyleReply (i); });
+                        // {patch 16-bit, style 16-bit}
+                        const int patch = u16At (request, 0), style = u16At (request, 2);
+                        if (patch < 0 || patch >= UnitModel::numPatches || style < 0 || style >= UnitModel::numStyles)
+                            return (void)(ADD_FAILURE() << "simulated unit: unexpected patch style message");
+                        hostStyles.emplace_back (patch, style);
+                        model.patches[(size_t)patch].style = (std::int16_t)style;
+                        if (patch == model.currentPatch)
+                            model.editBuffer.style = (std::int16_t)style;
+                    });
+    // The current patch's author and note, the whole field each.
+    for (auto [command, width] : {std::make_pair ((std::uint32_t)code::author, 20), std::make_pair ((std::uint32_t)code::note, 50)})
+        unit.onRequest (command,
+                        [this, command = command, width = width] (const SimFrame& request)
+                        {
+                            if (request.format != formatNibble || (int)request.payload.size() < width)
+                                return (void)(ADD_FAILURE() << "simulated unit: unexpected author or note message");
+                            const Text text (request.payload.begin(), request.payload.begin() + width);
+                            auto& field = command == code::author ? model.editBuffer.author : model.editBuffer.note;
+                            field = text;
+                            model.editBufferEdited = true;
+                        });
+    // {patch 16-bit}: the place holds an empty patch.
+    unit.onRequest (code::patchClear,
+                    [this] (const SimFrame& request)
+                    {
+                        const int patch = u16At (request, 0);
+                        if (request.format != formatNibble || patch < 0 || patch >= UnitModel::numPatches)
+                            return (void)(ADD_FAILURE() << "simulated unit: unexpected patch clear");
+                        hostClears.push_back (patch);
+                        model.clearPatch (patch);
+                    });
     // Read-out requests for a name are RAW; a rename from the host is NIBBLE.
     const int lastIRSlot = UnitModel::firstIRSlot + UnitModel::numIRs - 1;
     unit.onRequest (code::irName,

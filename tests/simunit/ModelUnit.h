@@ -37,6 +37,10 @@ public:
 
     // The patch moves and swaps the host asked for, in order: (from, to).
     std::vector<std::pair<int, int>> hostMoves, hostSwaps;
+    // The host's style edits (patch, style) and clears, in order; its
+    // style renames, author and note land in the model too.
+    std::vector<std::pair<int, int>> hostStyles;
+    std::vector<int> hostClears;
     // The patch numbers of the host's CMD_PATCH_DATA requests, in order.
     std::vector<int> patchDataRequests;
     int dspResourcesRequests = 0;

@@ -26,6 +26,7 @@ enum : std::uint32_t
     patchMove = 0x00004A00,
     irDelete = 0x00004900,
     patchSwap = 0x00004B00,
+    patchClear = 0x00004D00,
     splitMode = 0x00005100,
     eqValue = 0x01000000,
     assignModule = 0x01000200,

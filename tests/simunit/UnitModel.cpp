@@ -304,6 +304,18 @@ const UnitPatch& UnitModel::servedPatch (int patch) const
     return patch == currentPatch && editBufferEdited ? editBuffer : patches.at ((size_t)patch);
 }
 
+void UnitModel::clearPatch (int patch)
+{
+    auto& place = patches.at ((size_t)patch);
+    place = UnitPatch();
+    place.name = makeText ("Empty", 16);
+    if (patch == currentPatch)
+    {
+        editBuffer = place;
+        editBufferEdited = false;
+    }
+}
+
 void UnitModel::loadTemplate (int index)
 {
     copyChain (templateChains.at ((size_t)index), editBuffer);

@@ -95,6 +95,9 @@ struct UnitModel
     // template's, under the name.
     void saveTemplate (int index, const Text& name);
 
+    // The host cleared a place: an empty patch named "Empty", style 0.
+    void clearPatch (int patch);
+
     // The reports that carry one patch's data, in the order a download
     // replays them (the patch name excepted: it travels with its index).
     std::vector<Report> patchReports (const UnitPatch& patch) const;

@@ -10,6 +10,7 @@
 #include "shell/ShellFixtures.h"
 #include "effects/model/CatalogueXml.h"
 #include "effects/model/DataManager.h"
+#include "patches/PatchPanelRig.h"
 #include "patches/PatchTreeHost.h"
 #include "support/TestSupport.h"
 #include "support/WindowSupport.h"
@@ -126,6 +127,8 @@ const Screen screens[] = {
     {"patch_bar_and_name_dialogs", [] (const DataManager&) { return std::make_unique<PatchViews>(); }},
     {"routing", [] (const DataManager&) { return std::make_unique<chaintest::RoutingWalkScreen>(); }},
     {"patch_tree", [] (const DataManager&) { return std::make_unique<patchtest::PatchTreeHost>(); }},
+    {"patch_panel", [] (const DataManager&) { return std::make_unique<patchtest::PatchPanelScreen> (false); }},
+    {"style_manager", [] (const DataManager&) { return std::make_unique<patchtest::PatchPanelScreen> (true); }},
     {"editor", [] (const DataManager&) { return std::make_unique<EditorScreen>(); }},
     {"editor_lock_screen", [] (const DataManager&) { return std::make_unique<LockScreen>(); }},
 };

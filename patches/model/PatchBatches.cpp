@@ -1,0 +1,100 @@
+#include "patches/model/PatchBatches.h"
+
+#include "device/reports/DeviceDataLink.h"
+
+const char* const PatchBatches::batchMessage =
+    "Processing patch data. This may take a long time if processing mass data. Thank you for your patience. ";
+
+PatchBatches::PatchBatches (MIDIMSGProcess& e, PresetManager& p, PatchRequests& r) : engine (e), presets (p), requests (r)
+{
+}
+
+std::optional<PatchBatches> PatchBatches::live()
+{
+    auto* engine = MIDIMSGProcess::getInstance();
+    auto* presets = PresetManager::getInstance();
+    auto* link = DeviceDataLink::getInstance();
+    if (engine == nullptr || presets == nullptr || link == nullptr)
+        return std::nullopt;
+    return PatchBatches (*engine, *presets, link->requests);
+}
+
+juce::Array<int> PatchBatches::patchesOf (const juce::Array<int>& rows)
+{
+    juce::Array<int> patches;
+    for (int p : rows)
+        if (PresetManager::isValidPatch (p))
+            patches.addIfNotAlreadyThere (p);
+    return patches;
+}
+
+juce::String PatchBatches::clearQuestion (int count)
+{
+    if (count < 2)
+        return TRANS ("Are you sure to clear the selected patch?");
+    return TRANS ("Are you sure to clear the selected ") + juce::String (count) + TRANS (" patches?");
+}
+
+void PatchBatches::announce (const char* title)
+{
+    engine.broadcast<&MIDIListener::dataRequestStateChanged> (true, juce::translate (title), juce::String (batchMessage));
+    engine.setDeviceScreenLocked (true, true);
+}
+
+bool PatchBatches::clear (const juce::Array<int>& rows)
+{
+    const auto patches = patchesOf (rows);
+    if (patches.isEmpty())
+        return false;
+    announce ("Deleting...");
+    for (int p : patches)
+    {
+        sendStyle (p, 0);
+        presets.getPatch (p).set (PatchRecord::style, 0);
+    }
+    static const std::uint8_t empty[] = {'E', 'm', 'p', 't', 'y'};
+    for (int p : patches)
+    {
+        SysEx::Bytes payload;
+        SysEx::appendU16 (payload, p);
+        send (CMD_PATCH_CLEAR, payload);
+        auto& record = presets.getPatch (p);
+        record.setTextBytes (PatchRecord::name, empty, (int)sizeof (empty));
+        record.setDataLoaded (false);
+    }
+    engine.send (Request::raw (CMD_QUERY_CURRENT_PATCH));
+    return true;
+}
+
+bool PatchBatches::catalog (const juce::Array<int>& rows, int style)
+{
+    if (!PresetManager::isValidStyle (style))
+        return false;
+    const auto patches = patchesOf (rows);
+    if (!patches.isEmpty())
+    {
+        announce ("Updating...");
+        for (int p : patches)
+        {
+            sendStyle (p, style);
+            presets.getPatch (p).set (PatchRecord::style, style);
+        }
+        engine.setDeviceScreenLocked (false, true);
+        // The current patch is read again only to follow the unit; its
+        // stored copy stays to be read in full.
+        requests.markNextDownloadQuiet();
+        engine.send (Request::raw (CMD_QUERY_CURRENT_PATCH));
+    }
+    presets.getEditBuffer().set (PatchRecord::style, style);
+    return true;
+}
+
+void PatchBatches::sendStyle (int patch, int style)
+{
+    SysEx::Bytes payload;
+    SysEx::appendU16 (payload, patch);
+    SysEx::appendU16 (payload, style);
+    send (CMD_PATCH_STYLE, payload);
+}
+
+void PatchBatches::send (CommandCode command, SysEx::Bytes payload) { engine.getManager().sendSysEx (command, payload); }

@@ -1,0 +1,149 @@
+#include "patches/model/PatchInfoEdits.h"
+
+PatchInfoEdits::PatchInfoEdits (MIDIMSGProcess& e, PresetManager& p) : engine (e), presets (p) {}
+
+std::optional<PatchInfoEdits> PatchInfoEdits::live()
+{
+    auto* engine = MIDIMSGProcess::getInstance();
+    auto* presets = PresetManager::getInstance();
+    if (engine == nullptr || presets == nullptr)
+        return std::nullopt;
+    return PatchInfoEdits (*engine, *presets);
+}
+
+int PatchInfoEdits::currentStyle() const
+{
+    const int style = presets.getEditBuffer().get (PatchRecord::style);
+    return PresetManager::isValidStyle (style) ? style : -1;
+}
+
+juce::String PatchInfoEdits::author() const
+{
+    return NameRules::readStored (presets.getEditBuffer().textBytes (PatchRecord::author), PatchRecord::author.length);
+}
+
+juce::String PatchInfoEdits::note() const
+{
+    return NameRules::readStored (presets.getEditBuffer().textBytes (PatchRecord::note), PatchRecord::note.length);
+}
+
+juce::String PatchInfoEdits::styleName (int style) const
+{
+    const auto* record = presets.findStyle (style);
+    return record == nullptr ? juce::String()
+                             : NameRules::readStored (record->textBytes (StyleNameRecord::text),
+                                                      StyleNameRecord::text.length);
+}
+
+juce::String PatchInfoEdits::styleEntry (int style, const juce::String& name)
+{
+    return style < firstUserStyle ? name : juce::String (style - firstUserStyle + 1) + " - " + name;
+}
+
+juce::StringArray PatchInfoEdits::styleEntries() const
+{
+    juce::StringArray entries;
+    for (int s = 0; s < PresetManager::numStyles; ++s)
+        entries.add (styleEntry (s, styleName (s)));
+    return entries;
+}
+
+PatchInfoEdits::Outcome PatchInfoEdits::setText (NameRules::Kind kind, CommandCode command, const TextField& field,
+                                                 const juce::String& text)
+{
+    Outcome outcome;
+    outcome.kept = NameRules::cutAtUnsupported (kind, text);
+    if (outcome.kept.length() != text.length())
+    {
+        outcome.verdict = NameRules::Verdict::unsupported;
+        return outcome;
+    }
+    const auto stored = NameRules::storedForm (kind, text);
+    SysEx::Bytes payload;
+    for (auto b : stored)
+        payload.add (b);
+    send (command, payload);
+    presets.getEditBuffer().setTextBytes (field, stored.data(), (int)stored.size());
+    engine.broadcast<&MIDIListener::presetEdited> (true);
+    return outcome;
+}
+
+PatchInfoEdits::Outcome PatchInfoEdits::setAuthor (const juce::String& text)
+{
+    return setText (NameRules::Kind::author, CMD_PATCH_AUTHOR, PatchRecord::author, text);
+}
+
+PatchInfoEdits::Outcome PatchInfoEdits::setNote (const juce::String& text)
+{
+    return setText (NameRules::Kind::note, CMD_PATCH_NOTE, PatchRecord::note, text);
+}
+
+bool PatchInfoEdits::chooseStyle (int patch, int style)
+{
+    if (!PresetManager::isValidStyle (style) || !PresetManager::isValidPatch (patch))
+        return false;
+    SysEx::Bytes payload;
+    SysEx::appendU16 (payload, patch);
+    SysEx::appendU16 (payload, style);
+    send (CMD_PATCH_STYLE, payload);
+    presets.getEditBuffer().set (PatchRecord::style, style);
+    engine.broadcast<&MIDIListener::presetEdited> (true);
+    return true;
+}
+
+PatchInfoEdits::Outcome PatchInfoEdits::renameCurrentStyle (const juce::String& text)
+{
+    Outcome outcome;
+    outcome.kept = NameRules::cutAtUnsupported (NameRules::Kind::style, text);
+    if (outcome.kept.length() != text.length())
+    {
+        outcome.verdict = NameRules::Verdict::unsupported;
+        return outcome;
+    }
+    const int style = currentStyle();
+    if (!isUserStyle (style))
+    {
+        // A factory style, or an index the unit gave that names no style:
+        // there is no record to write.
+        outcome.verdict = NameRules::Verdict::unsupported;
+        outcome.kept = styleName (style);
+        return outcome;
+    }
+    outcome.kept = text.substring (0, NameRules::rule (NameRules::Kind::style).limit);
+    writeStyleName (style, outcome.kept);
+    return outcome;
+}
+
+PatchInfoEdits::Outcome PatchInfoEdits::renameStyle (int style, const juce::String& text)
+{
+    Outcome outcome;
+    outcome.verdict = NameRules::check (NameRules::Kind::style, text);
+    outcome.kept = outcome.verdict == NameRules::Verdict::unsupported
+                       ? NameRules::cutAtUnsupported (NameRules::Kind::style, text)
+                       : text;
+    if (!outcome.ok())
+        return outcome;
+    if (!isUserStyle (style))
+    {
+        outcome.verdict = NameRules::Verdict::unsupported;
+        outcome.kept = styleName (style);
+        return outcome;
+    }
+    writeStyleName (style, text);
+    return outcome;
+}
+
+void PatchInfoEdits::writeStyleName (int style, const juce::String& name)
+{
+    const auto stored = NameRules::storedForm (NameRules::Kind::style, name);
+    SysEx::Bytes payload;
+    SysEx::appendU16 (payload, style);
+    for (auto b : stored)
+        payload.add (b);
+    send (CMD_STYLE_NAME, payload);
+    if (auto* record = presets.findStyle (style))
+        record->setTextBytes (StyleNameRecord::text, stored.data(), (int)stored.size());
+    engine.broadcast<&MIDIListener::styleNamesChanged>();
+}
+
+void PatchInfoEdits::send (CommandCode command, SysEx::Bytes payload) { engine.getManager().sendSysEx (command, payload); }

@@ -1,0 +1,212 @@
+#include "patches/EditStyleWindow.h"
+#include "patches/PatchViewFixtures.h"
+#include "patches/ZDPresetInformationView.h"
+#include "constants/ConstVar.h"
+#include "support/TestSupport.h"
+#include "widgets/PictureLoader.h"
+
+namespace
+{
+using namespace patchestest;
+using simunit::ByteVector;
+namespace code = simunit::code;
+
+ByteVector withText (ByteVector head, const char* text, int width)
+{
+    const auto t = simunit::makeText (text, width);
+    head.insert (head.end(), t.begin(), t.end());
+    return head;
+}
+
+struct InfoRig : ViewRig
+{
+    InfoRig()
+    {
+        presets.getEditBuffer().set (PatchRecord::style, 3);
+        presets.findStyle (12)->setName ("Crunch");
+    }
+    std::unique_ptr<ZDPresetInformationView> makeView (int patch = 4)
+    {
+        auto view = std::make_unique<ZDPresetInformationView> (patch, nullptr, &look, dialogs);
+        view->setSize (scaled (180), scaled (95));
+        return view;
+    }
+    PopupMenuLookAndFeel look;
+};
+
+// True when the image holds more than one colour.
+bool hasDrawing (const juce::Image& image)
+{
+    const auto first = image.getPixelAt (0, 0);
+    for (int y = 0; y < image.getHeight(); y += 2)
+        for (int x = 0; x < image.getWidth(); x += 2)
+            if (image.getPixelAt (x, y) != first)
+                return true;
+    return false;
+}
+} // namespace
+
+TEST (PatchInformation, ShowsTheCurrentPatchAndEditsItsAuthorAndNote)
+{
+    InfoRig rig;
+    auto view = rig.makeView();
+    EXPECT_EQ (view->authorCaption.getText(), "Author");
+    EXPECT_EQ (view->stylePicker.items.size(), 60);
+    EXPECT_EQ (view->stylePicker.items[12], "3 - Crunch");
+    EXPECT_EQ (view->stylePicker.selectedIndex, 3);
+    EXPECT_FALSE (view->styleNameLabel.isEditableOnSingleClick());
+    EXPECT_TRUE (view->authorLabel.isEditableOnSingleClick());
+
+    typeInto (view->authorLabel, *view, "abc");
+    EXPECT_EQ (rig.sent (code::author), std::vector<ByteVector>{withText ({}, "abc", 20)});
+    const auto* stored = rig.presets.getEditBuffer().textBytes (PatchRecord::author);
+    EXPECT_EQ (ByteVector (stored, stored + 20), withText ({}, "abc", 20));
+    EXPECT_EQ (rig.heard.events, juce::StringArray ("presetEdited 1"));
+
+    // A character above 126 at position 7 cuts the note, warns and sends nothing.
+    rig.unit.clearLog();
+    typeInto (view->noteLabel, *view, juce::String ("Warm le") + juce::String::charToString (0x2019) + "ad");
+    EXPECT_EQ (view->noteLabel.getText(), "Warm le");
+    EXPECT_EQ (rig.dialogs.shown, juce::StringArray ("WARNING: The name you entered contains unsupported characters. "
+                                                     "Please check and re-enter."));
+    EXPECT_EQ (rig.framesSent(), 0);
+
+    // The fields take no more than their widths.
+    const int widths[] = {20, 10, 50};
+    for (int kind = 0; kind < 3; ++kind)
+        EXPECT_EQ (InformationViewLabel::maxCharacters (kind), widths[kind]);
+}
+
+TEST (PatchInformation, StyleChoiceAndTheUserStyleName)
+{
+    InfoRig rig;
+    auto view = rig.makeView (4);
+    view->stylePicker.menuFinished (13); // entry 12
+    EXPECT_EQ (rig.sent (code::patchStyle), std::vector<ByteVector>{ByteVector ({0, 4, 0, 12})});
+    EXPECT_EQ (rig.model.patches[4].style, 12);
+    EXPECT_EQ (view->styleNameLabel.getText(), "Crunch");
+    EXPECT_TRUE (view->styleNameLabel.isEditableOnSingleClick());
+
+    // A second view hears the rename too.
+    auto other = rig.makeView (7);
+    rig.unit.clearLog();
+    rig.heard.events.clear();
+    typeInto (view->styleNameLabel, *view, "Clean");
+    EXPECT_EQ (rig.sent (code::styleName), std::vector<ByteVector>{withText ({0, 12}, "Clean", 10)});
+    EXPECT_EQ (rig.model.styleNames[12], simunit::makeText ("Clean", 10));
+    EXPECT_EQ (view->stylePicker.textButton->getButtonText(), "3 - Clean");
+    EXPECT_EQ (other->stylePicker.items[12], "3 - Clean");
+    EXPECT_EQ (rig.heard.events, juce::StringArray ("styleNamesChanged"));
+
+    view->stylePicker.menuFinished (4); // entry 3, a factory style
+    EXPECT_FALSE (view->styleNameLabel.isEditableOnSingleClick());
+}
+
+TEST (PatchInformation, AStyleIndexOutsideTheSixtyShowsNoStyleAndWritesNothing)
+{
+    InfoRig rig;
+    for (int bad : {60, 300, -1})
+    {
+        rig.presets.getEditBuffer().set (PatchRecord::style, bad);
+        auto view = rig.makeView();
+        EXPECT_EQ (view->stylePicker.selectedIndex, -1) << bad;
+        EXPECT_EQ (view->stylePicker.textButton->getButtonText(), "") << bad;
+        EXPECT_EQ (view->styleNameLabel.getText(), "") << bad;
+        EXPECT_FALSE (view->styleNameLabel.isEditableOnSingleClick()) << bad;
+        typeInto (view->styleNameLabel, *view, "Sneaky");
+        EXPECT_EQ (rig.framesSent(), 0) << bad;
+    }
+}
+
+TEST (StyleManager, RenamesARowAndRefusesBadNames)
+{
+    InfoRig rig;
+    EditStyleWindow window (rig.dialogs);
+    juce::Component host;
+    host.setSize (1020, 570);
+    window.showOver (host);
+    auto& view = *window.view;
+    auto* cell = dynamic_cast<ZDPresetEditStyleCell*> (view.refreshComponentForRow (0, false, nullptr));
+    ASSERT_NE (cell, nullptr);
+    std::unique_ptr<juce::Component> owned (cell);
+    EXPECT_EQ (cell->styleIndex, 10);
+    EXPECT_EQ (EditStyleView::rowNumber (0), "01 -");
+    EXPECT_EQ (EditStyleView::rowNumber (49), "50 -");
+
+    auto info = rig.makeView();
+    typeInto (cell->nameLabel, *cell, "Clean");
+    EXPECT_EQ (rig.sent (code::styleName),
+               std::vector<ByteVector>{ByteVector ({0x00, 0x0A, 0x43, 0x6C, 0x65, 0x61, 0x6E, 0, 0, 0, 0, 0})});
+    EXPECT_EQ (rig.heard.events, juce::StringArray ("styleNamesChanged"));
+    EXPECT_EQ (info->stylePicker.items[10], "1 - Clean");
+
+    // Empty: the last accepted name comes back with the first alert.
+    rig.unit.clearLog();
+    typeInto (cell->nameLabel, *cell, "");
+    EXPECT_EQ (cell->nameLabel.getText(), "Clean");
+    EXPECT_EQ (rig.dialogs.shown.size(), 1);
+    EXPECT_TRUE (rig.dialogs.shown[0].contains ("(up to 10 characters)."));
+    // Unsupported after two characters: cut, the second alert, nothing sent.
+    typeInto (cell->nameLabel, *cell, juce::String ("ab") + juce::String::charToString (0xe9));
+    EXPECT_EQ (cell->nameLabel.getText(), "ab");
+    EXPECT_TRUE (rig.dialogs.shown[1].contains ("The Style name you entered contains unsupported characters."));
+    EXPECT_EQ (rig.framesSent(), 0);
+    EXPECT_EQ (cell->storedName, "Clean");
+
+    // The reused cell shows another row.
+    EXPECT_EQ (view.refreshComponentForRow (49, false, cell), cell);
+    EXPECT_EQ (cell->styleIndex, 59);
+    EXPECT_EQ (view.refreshComponentForRow (50, false, nullptr), nullptr);
+}
+
+TEST (StyleManager, BuiltOnceShownAgainAtTheTopAndHiddenByALockReport)
+{
+    InfoRig rig;
+    testsupport::ScopedStagedResources resources;
+    juce::Component host;
+    host.setSize (1020, 570);
+    auto window = std::make_unique<EditStyleWindow> (rig.dialogs);
+    window->showOver (host);
+    EXPECT_EQ (window->getParentComponent(), &host);
+    EXPECT_EQ (window->getBounds(), host.getLocalBounds());
+    EXPECT_EQ (window->view->getBounds(),
+               juce::Rectangle<int> ((1020 - scaled (261)) / 2, (570 - scaled (420)) / 2, scaled (261), scaled (420)));
+    window->view->styleList.selectRow (7);
+    window->view->styleList.scrollToEnsureRowIsOnscreen (45);
+    window->view->okButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (window->getParentComponent(), nullptr);
+
+    window->showOver (host);
+    EXPECT_EQ (window->getParentComponent(), &host);
+    EXPECT_EQ (window->view->styleList.getNumSelectedRows(), 0);
+    EXPECT_EQ (window->view->styleList.getRowContainingPosition (10, 3), 0);
+
+    const auto picture = window->createComponentSnapshot (window->getLocalBounds());
+    EXPECT_TRUE (hasDrawing (picture));
+    EXPECT_TRUE (missingPictures().isEmpty()) << missingPictures().joinIntoString (", ").toStdString();
+
+    // A lock report takes the window off the screen, later.
+    rig.engine.broadcast<&MIDIListener::lockScreenListener>();
+    EXPECT_EQ (window->getParentComponent(), &host);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (window->getParentComponent(), nullptr);
+
+    // Gone before the posted hiding runs: nothing happens.
+    window->showOver (host);
+    rig.engine.broadcast<&MIDIListener::lockScreenListener>();
+    window.reset();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (host.getNumChildComponents(), 0);
+}
+
+TEST (PatchInformation, PaintsItsBackgroundAndFields)
+{
+    InfoRig rig;
+    testsupport::ScopedStagedResources resources;
+    clearMissingPictures();
+    auto view = rig.makeView();
+    const auto picture = view->createComponentSnapshot (view->getLocalBounds());
+    EXPECT_TRUE (hasDrawing (picture));
+    EXPECT_TRUE (missingPictures().isEmpty()) << missingPictures().joinIntoString (", ").toStdString();
+}

@@ -1,0 +1,131 @@
+// The patch panel in a real window against a filled simulated unit, on the
+// editor screen's ground: an open information row, the style picker open,
+// and the style manager over the editor screen, in English at 1.0 and in
+// Chinese at 1.2. Screenshots are kept in the build folder's
+// artifacts/patches/.
+#include "effects/model/CatalogueXml.h"
+#include "patches/PatchPanelRig.h"
+#include "patches/ZDPresetInformationView.h"
+#include "support/WindowSupport.h"
+#include "widgets/DefaultLookAndFeel.h"
+#include "widgets/InterfaceFont.h"
+
+namespace
+{
+juce::File artifact (const juce::String& name)
+{
+    return testsupport::binaryDir().getParentDirectory().getChildFile ("artifacts").getChildFile ("patches").getChildFile (
+        name + ".png");
+}
+
+struct HostWindow : juce::DocumentWindow
+{
+    explicit HostWindow (juce::Component* content)
+        : juce::DocumentWindow ("Patch panel", juce::Colour (0xff5a4e37), 0, true)
+    {
+        setUsingNativeTitleBar (false);
+        setTitleBarHeight (0);
+        setContentNonOwned (content, true);
+        setTopLeftPosition (20, 20);
+        setVisible (true);
+    }
+};
+
+// The window with every other visible window of the program (menus) over it.
+juce::Image screenAround (juce::Component& window)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    auto area = window.getScreenBounds();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c != nullptr && c->isVisible())
+            area = area.getUnion (c->getScreenBounds());
+    juce::Image shot (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+    juce::Graphics g (shot);
+    g.fillAll (juce::Colour (0xff101010));
+    auto draw = [&] (juce::Component& c)
+    {
+        const auto at = c.getScreenPosition() - area.getPosition();
+        g.drawImageAt (c.createComponentSnapshot (c.getLocalBounds()), at.x, at.y);
+    };
+    draw (window);
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c != nullptr && c != &window && c->isVisible())
+            draw (*c);
+    return shot;
+}
+ZDPresetInformationView* findInformationView (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* view = dynamic_cast<ZDPresetInformationView*> (child))
+            return view;
+        if (auto* view = findInformationView (*child))
+            return view;
+    }
+    return nullptr;
+}
+} // namespace
+
+TEST (PatchPanelWindow, InformationRowStylePickerAndStyleManagerAtBothScales)
+{
+    testsupport::StandaloneForX standalone;
+    const testsupport::ScopedStagedResources resources;
+    const auto face = InterfaceFont::open();
+    const auto look = DefaultLookAndFeel::install (face);
+    testsupport::takeLoggedAssertions();
+
+    for (const float rate : {1.0f, 1.2f})
+    {
+        SCOPED_TRACE (rate);
+        ConstVar::getInstance()->rate = rate;
+        const bool chinese = rate > 1.0f;
+        juce::LocalisedStrings::setCurrentMappings (
+            chinese ? new juce::LocalisedStrings (catalogue::dataFile ("SimplifiedChinese.lng"), false) : nullptr);
+        const auto suffix = juce::String (chinese ? "_cn_" : "_en_") + juce::String (rate, 1);
+        clearMissingPictures();
+        {
+            patchtest::PatchPanelScreen screen (false, rate);
+            auto& t = screen.t;
+            HostWindow window (&screen);
+            testsupport::pumpMessages (150);
+            ASSERT_TRUE (window.isOnDesktop());
+
+            // The open row holds the information view of its patch.
+            auto* row = t.panelRow (1);
+            ASSERT_TRUE (row->isOpen());
+            auto* info = findInformationView (*t.panel);
+            ASSERT_NE (info, nullptr);
+            EXPECT_TRUE (info->isShowing());
+            EXPECT_TRUE (info->styleNameLabel.isEditableOnSingleClick());
+            testsupport::savePng (screenAround (window), artifact ("patch_panel_info" + suffix));
+
+            // The style picker's menu: its header with the manage button, "All"
+            // and the sixty styles.
+            t.panel->styleFilter.textButton->triggerClick();
+            testsupport::pumpMessages (200);
+            testsupport::savePng (screenAround (window), artifact ("patch_panel_style_picker" + suffix));
+            EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "the menu was up";
+            testsupport::pumpMessages (100);
+
+            // The manager over the whole editor screen, twice the same window.
+            t.panel->openStyleManager();
+            auto* manager = t.panel->styleWindow.get();
+            testsupport::pumpMessages (100);
+            EXPECT_EQ (manager->getBounds(), t.host.getLocalBounds());
+            testsupport::savePng (screenAround (window), artifact ("style_manager" + suffix));
+            manager->view->okButton.triggerClick();
+            testsupport::pumpMessages (50);
+            EXPECT_FALSE (manager->isShowing());
+            t.panel->openStyleManager();
+            EXPECT_EQ (t.panel->styleWindow.get(), manager);
+            EXPECT_TRUE (manager->isShowing());
+            EXPECT_TRUE (t.rig.unit.failures().empty());
+        }
+        EXPECT_EQ (missingPictures().joinIntoString (", "), juce::String());
+        testsupport::pumpMessages (50);
+    }
+    ConstVar::getInstance()->rate = 1.0f;
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+    EXPECT_TRUE (testsupport::takeLoggedAssertions().isEmpty());
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
