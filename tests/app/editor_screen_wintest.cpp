@@ -1,6 +1,7 @@
 // The editor screen in the program's main window against the simulated unit:
 // its commands, its answers to the unit's events and its windows.
 #include "app/EditorWindows.h"
+#include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
 #include "patches/ImportPresetWindow.h"
 #include "shell/ShellRig.h"
@@ -471,4 +472,74 @@ TEST (EditorScreen, AnExportReadPassesOverAnEntryThatIsNoPatch)
     ASSERT_EQ (rig.received (CMD_PATCH_DATA).size(), 1u);
     EXPECT_EQ (rig.received (CMD_PATCH_DATA)[0], (ByteVector{0x00, 0x00, 0x00, 0x05}));
     rig.main->getDevice().getEngine().clearPendingTransfers();
+}
+
+TEST (EditorScreen, ImportAsksThenOpensOneWindowWithTheChosenFiles)
+{
+    EditorRig rig;
+    const auto folder = rig.home.folder.getChildFile ("patches");
+    folder.createDirectory();
+    for (auto name : {"a.prst", "b.prst", "c.prst"})
+        rig.dialogs.chosenFiles.add (folder.getChildFile (name));
+
+    // Cancelled: nothing follows.
+    rig.view().importPresetChoose (nullptr);
+    testsupport::pumpMessages (5);
+    EXPECT_EQ (rig.dialogs.shown,
+               juce::StringArray ("question Import Patch / Please select patch file (with a \".prst\" suffix). [OK]"));
+
+    rig.dialogs.answers = {1};
+    rig.view().importPresetChoose (nullptr);
+    testsupport::pumpMessages (5);
+    EXPECT_EQ (rig.dialogs.count ("chooser *.prst"), 1);
+    EXPECT_EQ (readAppSetting ("ImportFilePath"), folder.getFullPathName());
+    auto* window = rig.findWindow<ImportPresetWindow>();
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->files, rig.dialogs.chosenFiles);
+    EXPECT_EQ (window->getWidth(), 420);
+    EXPECT_EQ (window->getHeight(), 419);
+    rig.view().closeOpenWindows();
+}
+
+TEST (EditorScreen, ExportAsksForAFolderReadsThePatchAndWritesItsFile)
+{
+    EditorRig rig;
+    // A folder that is not there: the warning, nothing exported.
+    rig.dialogs.answers = {1};
+    rig.dialogs.chosenFile = rig.home.folder.getChildFile ("gone");
+    rig.view().exportPresetChoose (nullptr, true);
+    testsupport::pumpMessages (5);
+    EXPECT_TRUE (rig.dialogs.shown.contains ("alert WARNING / Wrong file path. Please try again. [OK]"));
+    EXPECT_TRUE (rig.view().exportFolder.isEmpty());
+
+    const auto folder = rig.home.folder.getChildFile ("exports");
+    folder.createDirectory();
+    rig.dialogs.chosenFile = folder;
+    rig.dialogs.answers = {1, 1};
+    rig.view().exportPresetChoose (nullptr, true);
+    ASSERT_TRUE (rig.runUntil ([&] { return rig.dialogs.count ("alert Export Patch / Export success!") == 1; }, 100));
+    EXPECT_EQ (readAppSetting ("ExportFilePath"), folder.getFullPathName());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*.prst"), 1);
+    rig.tick (1);
+    EXPECT_FALSE (rig.received (CMD_QUERY_CURRENT_PATCH).empty());
+    EXPECT_EQ (rig.main->getTransferWindow(), nullptr);
+
+    // The menu's export asks again, even right after one.
+    rig.dialogs.shown.clear();
+    rig.view().handleCommandMessage (MainView::MSG_SHOW_EXPORT_PRESET);
+    EXPECT_EQ (rig.dialogs.count ("question Export Patch"), 1);
+}
+
+TEST (EditorScreen, TheSettingsUpdateStartClosesTheWindowsAndSendsTheUnitToUpdateMode)
+{
+    EditorRig rig;
+    rig.unit.ignoreRequest (CMD_ENTER_UPDATE_MODE);
+    rig.view().openSettingsWindow();
+    auto* settings = rig.findWindow<SettingsWindow>();
+    ASSERT_NE (settings, nullptr);
+    settings->settingView.updateFirmware.content.onStartUpdate();
+    testsupport::pumpMessages (5);
+    EXPECT_EQ (rig.findWindow<SettingsWindow>(), nullptr);
+    EXPECT_EQ (rig.received (CMD_ENTER_UPDATE_MODE).size(), 1u);
+    EXPECT_EQ (rig.main->getDevice().getManager().fsm().getCurrentState(), (int)MIDIUSBFsm::FSM_BACKOFF);
 }
