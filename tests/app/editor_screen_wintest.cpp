@@ -297,16 +297,28 @@ TEST (EditorScreen, ATakenBackOverloadLeavesOtherModalWindowsOpen)
 TEST (EditorScreen, TheCurrentPatchReleasesTheScreenOnTheLinksClockOrReadsImportedNamesBack)
 {
     EditorRig rig;
+    rig.unit.ignoreRequest (CMD_DSP_USAGE);
     rig.engine().setDeviceScreenLocked (1, true);
     rig.unit.clearLog();
     rig.view().currentPresetUpdated();
     EXPECT_TRUE (rig.received (CMD_SCREEN_LOCK).empty());
+    // No module cell selected: no DSP usage asked for.
+    EXPECT_TRUE (rig.received (CMD_DSP_USAGE).empty());
     rig.clock.advance (MainView::unlockDelayMs - 1);
     EXPECT_TRUE (rig.received (CMD_SCREEN_LOCK).empty());
     rig.clock.advance (1);
     ASSERT_EQ (rig.received (CMD_SCREEN_LOCK).size(), 1u);
     EXPECT_EQ (first2 (rig.received (CMD_SCREEN_LOCK)[0]), (ByteVector{0x00, 0x00}));
     EXPECT_FALSE (rig.engine().screenLocked());
+
+    // The selected cell's slot is asked for.
+    rig.unit.clearLog();
+    rig.view().chainEditor->cells[3]->selected = true;
+    rig.view().currentPresetUpdated();
+    ASSERT_EQ (rig.received (CMD_DSP_USAGE).size(), 1u);
+    EXPECT_EQ (rig.received (CMD_DSP_USAGE)[0], (ByteVector{0x00, 0x00, 0x00, 0x03}));
+    rig.view().chainEditor->cells[3]->selected = false;
+    rig.clock.advance (MainView::unlockDelayMs);
 
     rig.unit.clearLog();
     rig.view().importedPatches = {5, 9};
