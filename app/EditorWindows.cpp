@@ -1,7 +1,7 @@
 #include "app/EditorWindows.h"
 
 #include "app/MainView.h"
-#include "device/MIDIMSGProcess.h"
+#include "device/engine/MIDIMSGProcess.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/MainView.h"
-#include "device/DeviceContext.h"
+#include "device/context/DeviceContext.h"
 #include "shell/ConnectionScreens.h"
 #include "shell/DialogService.h"
 #include "shell/GetPresetsThread.h"

@@ -3,7 +3,7 @@
 #include "app/EditorWindows.h"
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
-#include "device/DeviceContext.h"
+#include "device/context/DeviceContext.h"
 #include "patches/ImportPresetWindow.h"
 #include "patches/model/PatchEdits.h"
 #include "settings/model/UnitCommands.h"

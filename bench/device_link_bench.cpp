@@ -1,5 +1,6 @@
 // Host CPU spent by the device link, beside the time the same bytes take on
-// the wire. Figures only; nothing here is a pass or fail.
+// the wire and, for the whole connection, beside the floor its request and
+// reply exchanges set. Figures only; nothing here is a pass or fail.
 #include "simunit/LoopbackTransport.h"
 #include "simunit/RoadRig.h"
 
@@ -15,6 +16,9 @@ namespace
 constexpr double wireBytesPerSecond = 825000.0;
 
 double wireSeconds (double bytes) { return bytes / wireBytesPerSecond; }
+
+// A USB full-speed frame: the least a request and its reply can take.
+constexpr double usbFrameSeconds = 0.001;
 
 // CPU time of this thread, summed over the stretches between start and stop,
 // so a benchmark can set its figure beside the wire time itself.
@@ -92,12 +96,23 @@ struct RoadScript
         complete = rig.connect();
         rig.tap.onHostSent = nullptr;
         rig.tap.onUnitSent = nullptr;
+        unitLogFrames = rig.unit.receivedFrames().size();
     }
 
     std::size_t wireBytes() const { return hostBytes + unitBytes; }
 
+    // Frames the unit received that it answered: each is one request and its
+    // reply, a round trip a real unit makes in no less than one USB frame.
+    std::size_t exchanges() const
+    {
+        std::size_t n = 0;
+        for (const auto& a : answers)
+            n += a.empty() ? 0 : 1;
+        return n;
+    }
+
     std::vector<std::vector<juce::MidiMessage>> answers;
-    std::size_t hostBytes = 0, unitBytes = 0, unitFrames = 0;
+    std::size_t hostBytes = 0, unitBytes = 0, unitFrames = 0, unitLogFrames = 0;
     bool complete = false;
 };
 
@@ -141,8 +156,16 @@ void BM_ConnectionRoad (benchmark::State& state)
         link.reset();
         state.ResumeTiming();
     }
-    setWireCounters (state, cpu.seconds / (double)state.iterations(), (double)script.wireBytes());
+    const double cpuSeconds = cpu.seconds / (double)state.iterations();
+    setWireCounters (state, cpuSeconds, (double)script.wireBytes());
+    // The honest floor of a real connection: every exchange waits for its
+    // reply, at least one 1 ms USB frame each.
+    const double floor = (double)script.exchanges() * usbFrameSeconds;
+    state.counters["exchanges"] = (double)script.exchanges();
+    state.counters["floor_s"] = floor;
+    state.counters["cpu_%_of_floor"] = floor > 0 ? 100.0 * cpuSeconds / floor : 0.0;
     state.counters["host_frames"] = (double)script.answers.size();
+    state.counters["unit_log_frames"] = (double)script.unitLogFrames;
     state.counters["unit_frames"] = (double)script.unitFrames;
     state.counters["wire_bytes"] = (double)script.wireBytes();
 }
@@ -206,7 +229,7 @@ void BM_ParameterEdit (benchmark::State& state)
         SysEx::appendU16 (payload, module);
         SysEx::appendU16 (payload, parameter);
         SysEx::appendF32 (payload, value);
-        link->device.getEngine().send (Request::nibble (CMD_MODULE_PARAMETER, payload));
+        link->device.getEngine().send (Request::nibble (CMD_MODULE_PARAMETER, std::move (payload)));
         ++i;
     }
     cpu.stop();
@@ -223,7 +246,7 @@ int main (int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    // The singletons the link reaches (ConstVar) go before JUCE's leak check.
+    // Whatever is deleted at shutdown goes before JUCE's leak check.
     juce::DeletedAtShutdown::deleteAll();
     return 0;
 }

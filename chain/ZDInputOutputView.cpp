@@ -2,7 +2,7 @@
 
 #include "chain/model/ChainTypes.h"
 #include "constants/ConstVar.h"
-#include "device/DeviceContext.h"
+#include "device/context/DeviceContext.h"
 #include "widgets/PictureLoader.h"
 
 namespace

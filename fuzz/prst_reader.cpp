@@ -1,6 +1,6 @@
 // Arbitrary bytes as a ".prst" file: the reader must refuse or accept them
 // without reading outside the input, and what it accepts must upload cleanly.
-#include "device/PatchRecordStream.h"
+#include "device/transfers/PatchRecordStream.h"
 #include "patches/model/PresetFile.h"
 
 #include <cstdlib>

@@ -12,7 +12,7 @@
 // rest is cut after every F7 into messages. A message that starts with
 // F9 (undefined in MIDI) is not sent: it moves the clock on by 200 ms per
 // byte instead.
-#include "device/DeviceContext.h"
+#include "device/context/DeviceContext.h"
 #include "simunit/LoopbackTransport.h"
 #include "support/ShellStandIn.h"
 
@@ -139,7 +139,18 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         start = end;
     }
 
-    // Long enough for every repeated request and transfer to give up.
-    link.clock.advance (20 * MIDIMSGProcess::resendIntervalMs);
+    // Long enough for every repeated request and transfer to give up; once
+    // none of the engine's timers runs, more time only ticks the idle link.
+    auto& engine = link.device.getEngine();
+    for (int i = 0; i < 20; ++i)
+    {
+        bool waiting = false;
+        for (int id : {MIDIMSGProcess::TIMER_BULK_DOWNLOAD, MIDIMSGProcess::TIMER_HANDSHAKE,
+                       MIDIMSGProcess::TIMER_REQUEST_RESEND, MIDIMSGProcess::TIMER_BULK_UPLOAD})
+            waiting = waiting || engine.isTimerRunning (id);
+        if (!waiting)
+            break;
+        link.clock.advance (MIDIMSGProcess::resendIntervalMs);
+    }
     return 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/MIDIListener.h"
+#include "device/engine/MIDIListener.h"
 #include "shell/DialogService.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 

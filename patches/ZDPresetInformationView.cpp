@@ -1,7 +1,7 @@
 #include "patches/ZDPresetInformationView.h"
 
 #include "constants/ConstVar.h"
-#include "device/MIDIMSGProcess.h"
+#include "device/engine/MIDIMSGProcess.h"
 #include "patches/model/PatchInfoEdits.h"
 #include "widgets/PictureLoader.h"
 

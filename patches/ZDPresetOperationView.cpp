@@ -2,7 +2,7 @@
 
 #include "constants/AppConstants.h"
 #include "constants/ConstVar.h"
-#include "device/MIDIMSGProcess.h"
+#include "device/engine/MIDIMSGProcess.h"
 #include "patches/model/NameRules.h"
 #include "patches/model/PatchEdits.h"
 #include "widgets/PictureLoader.h"

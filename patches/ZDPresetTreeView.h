@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/DeviceContext.h"
+#include "device/context/DeviceContext.h"
 #include "patches/ZDValueTreeItem.h"
 #include "patches/model/PatchClipboard.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/DeviceContext.h"
+#include "device/context/DeviceContext.h"
 #include "patches/EditStyleWindow.h"
 #include "shell/DialogService.h"
 #include "patches/ZDPresetTreeView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/MIDIMSGProcess.h"
+#include "device/engine/MIDIMSGProcess.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

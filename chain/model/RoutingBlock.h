@@ -1,8 +1,8 @@
 #pragma once
 
-#include "device/CommandCodes.h"
-#include "device/SysExFrame.h"
-#include "device/stores/PatchRecord.h"
+#include "device/engine/CommandCodes.h"
+#include "device/engine/SysExFrame.h"
+#include "device/records/PatchRecord.h"
 
 #include <array>
 #include <optional>

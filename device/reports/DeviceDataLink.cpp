@@ -15,6 +15,17 @@ DeviceDataLink::DeviceDataLink (MIDIMSGProcess& engine, DeviceStores s, int prod
     bulk.setCompletionStep ([this] (TRANSMISSION_TYPE type, TRANSMISSION_STATE state) { transferEnded (type, state); });
 }
 
+void DeviceDataLink::reset()
+{
+    jobs.reset();
+    requests.reset();
+    readOut.reset();
+    globalReports.reset();
+    patchReports.dropPostedCalls();
+    unitEvents.dropPostedCalls();
+    bulk.reset();
+}
+
 void DeviceDataLink::transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE state)
 {
     if (roadTransferStep)

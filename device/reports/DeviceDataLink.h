@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/BulkTransferLink.h"
+#include "device/transfers/BulkTransferLink.h"
 #include "device/reports/GlobalReports.h"
 #include "device/reports/PatchReports.h"
 #include "device/reports/PatchRequests.h"
@@ -25,6 +25,10 @@ public:
     // road's step (when there is a road), the patch requests' (a single patch
     // download's end), then the listeners hear bigData_transmission_complete.
     void transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE state);
+    // As just built: the jobs, report groups and bulk transfer; the stores
+    // are the context's to reset.
+    void reset();
+
     // The road's step; null removes it.
     void setRoadTransferStep (std::function<void (TRANSMISSION_TYPE, TRANSMISSION_STATE)> step)
     {

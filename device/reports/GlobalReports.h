@@ -17,6 +17,12 @@ public:
     // repeated or unasked value cannot start a second chain.
     static constexpr int switchPending = 31;
     int getPendingEQRequest() const noexcept { return pendingEQ; }
+    // As just built.
+    void reset()
+    {
+        pendingEQ = -1;
+        dropPostedCalls();
+    }
 
 private:
     void handleSetting (const SysEx::FrameView& f, RecordField field, int tell, bool indexed);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/TransferJobs.h"
+#include "device/transfers/TransferJobs.h"
 #include "device/reports/ReportGroup.h"
 
 #include <map>

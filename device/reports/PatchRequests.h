@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/MIDIMSGProcess.h"
-#include "device/TransferJobs.h"
+#include "device/engine/MIDIMSGProcess.h"
+#include "device/transfers/TransferJobs.h"
 #include "device/stores/PresetManager.h"
 
 // The host's requests for patch data. Every patch download starts through
@@ -32,6 +32,12 @@ public:
     // download's end leaves the edit state alone. Taken by that end.
     bool templateApplied() const noexcept { return templateWaiting; }
     void markTemplateApplied() noexcept { templateWaiting = true; }
+    // As just built.
+    void reset() noexcept
+    {
+        quietNext = false;
+        templateWaiting = false;
+    }
 
     // A transfer has ended (the data link's step, after the road's). A
     // single patch download's end (batches mark their patches themselves):

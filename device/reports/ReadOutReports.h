@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/TransferJobs.h"
+#include "device/transfers/TransferJobs.h"
 #include "device/reports/ReportGroup.h"
 
 // The sequential read-out after the handshake: template names, style names,
@@ -21,6 +21,12 @@ public:
     bool irNamesOnlyRefresh() const noexcept { return irNamesOnly; }
     // The pending transfers were dropped: a later IR names read goes on.
     void dropIRNamesOnlyRefresh() noexcept { irNamesOnly = false; }
+    // As just built.
+    void reset()
+    {
+        irNamesOnly = false;
+        dropPostedCalls();
+    }
 
     struct Step
     {

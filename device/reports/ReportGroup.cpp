@@ -23,9 +23,9 @@ void ReportGroup::handle (std::initializer_list<CommandCode> codes, MIDIMSGProce
 void ReportGroup::post (std::function<void()> call)
 {
     engine.post (
-        [group = juce::WeakReference<ReportGroup> (this), call = std::move (call)]
+        [group = juce::WeakReference<ReportGroup> (this), generation = postGeneration, call = std::move (call)]
         {
-            if (group != nullptr)
+            if (group != nullptr && group->postGeneration == generation)
                 call();
         });
 }

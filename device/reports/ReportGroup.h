@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/MIDIMSGProcess.h"
+#include "device/engine/MIDIMSGProcess.h"
 #include "device/stores/PresetManager.h"
 #include "device/stores/ZDGlobalManager.h"
 #include "device/stores/ZDIRManager.h"
@@ -23,6 +23,9 @@ struct DeviceStores
 class ReportGroup
 {
 public:
+    // Calls the group posted before are dropped (a reset of its link).
+    void dropPostedCalls() noexcept { ++postGeneration; }
+
     virtual ~ReportGroup();
 
 protected:
@@ -46,6 +49,7 @@ protected:
 
 private:
     std::vector<CommandCode> commands;
+    int postGeneration = 0;
 
     // Posted calls hold the group weakly, so none reaches a group that is gone.
     JUCE_DECLARE_WEAK_REFERENCEABLE (ReportGroup)

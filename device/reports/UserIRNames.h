@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/MIDIMSGProcess.h"
+#include "device/engine/MIDIMSGProcess.h"
 #include "device/stores/ZDIRManager.h"
 
 // The host's edits of the user IR names: each tells the unit, updates the

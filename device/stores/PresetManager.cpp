@@ -8,11 +8,10 @@ PresetManager::~PresetManager() = default;
 
 void PresetManager::reset()
 {
-    for (auto& p : patches)
-        p = PatchRecord();
-    for (auto& s : styles)
-        s = StyleNameRecord();
-    editBuffer = PatchRecord();
+    static const PatchRecord blank;
+    std::fill (patches.begin(), patches.end(), blank);
+    std::fill (styles.begin(), styles.end(), StyleNameRecord());
+    editBuffer = blank;
     currentPatch = 0;
     requestedPatch = -1;
     factoryResetOccurred = false;
@@ -85,11 +84,15 @@ bool PresetManager::movePatch (int from, int to)
     if (from == to || !isValidPatch (from) || to < 0)
         return false;
     to = juce::jmin (to, numPatches - 1);
+    // One shift of the records between, not a rotation by swaps: a move
+    // across the whole list is a megabyte.
+    const auto moved = patches[(size_t)from];
     auto first = patches.begin();
     if (from < to)
-        std::rotate (first + from, first + from + 1, first + to + 1);
+        std::move (first + from + 1, first + to + 1, first + from);
     else
-        std::rotate (first + to, first + from, first + from + 1);
+        std::move_backward (first + to, first + from, first + from + 1);
+    patches[(size_t)to] = moved;
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/stores/GlobalRecord.h"
+#include "device/records/GlobalRecord.h"
 
 #include <juce_events/juce_events.h>
 

@@ -6,8 +6,15 @@ ZDIRManager::~ZDIRManager() = default;
 
 void ZDIRManager::reset()
 {
-    for (int slot = firstUserSlot; slot <= lastUserSlot; ++slot)
-        resetToDefault (slot);
+    // The default names are made once; a reset copies them.
+    static const auto defaults = []
+    {
+        std::array<IRNameRecord, numUserIRs> table;
+        for (int e = 0; e < numUserIRs; ++e)
+            table[(size_t)e].setText (IRNameRecord::text, defaultName (e + firstUserSlot));
+        return table;
+    }();
+    names = defaults;
 }
 
 juce::String ZDIRManager::defaultName (int slot) { return "User IR " + juce::String (slot - firstUserSlot + 1); }

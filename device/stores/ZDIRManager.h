@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/stores/RecordField.h"
+#include "device/records/RecordField.h"
 
 #include <juce_events/juce_events.h>
 

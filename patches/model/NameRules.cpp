@@ -1,6 +1,6 @@
 #include "patches/model/NameRules.h"
 
-#include "device/stores/RecordField.h"
+#include "device/records/RecordField.h"
 
 const NameRules::Rule& NameRules::rule (Kind kind) noexcept
 {

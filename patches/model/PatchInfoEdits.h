@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/MIDIMSGProcess.h"
+#include "device/engine/MIDIMSGProcess.h"
 #include "device/stores/PresetManager.h"
 #include "patches/model/NameRules.h"
 

@@ -1,6 +1,6 @@
 #include "patches/model/PresetFile.h"
 
-#include "device/PatchRecordStream.h"
+#include "device/transfers/PatchRecordStream.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/stores/PatchRecord.h"
+#include "device/records/PatchRecord.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
 #include "chain/model/ChainTypes.h"
 #include "chain/model/LevelMeterFrames.h"
-#include "device/MIDIMSGProcess.h"
+#include "device/engine/MIDIMSGProcess.h"
 #include "device/stores/ZDIRManager.h"
 #include "effects/model/EffectModel.h"
 #include "simunit/DeviceLinkRig.h"

@@ -1,4 +1,4 @@
-#include "device/stores/PatchRecord.h"
+#include "device/records/PatchRecord.h"
 #include "patches/model/NameRules.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "device/PatchRecordStream.h"
+#include "device/transfers/PatchRecordStream.h"
 #include "patches/model/PresetFile.h"
 #include "support/TestSupport.h"
 

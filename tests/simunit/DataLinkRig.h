@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/DeviceContext.h"
+#include "device/context/DeviceContext.h"
 #include "simunit/DeviceLinkRig.h"
 #include "simunit/ModelUnit.h"
 #include "support/EventRecorder.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/MIDIMSGProcess.h"
+#include "device/engine/MIDIMSGProcess.h"
 #include "simunit/SimulatedUnit.h"
 
 namespace simunit

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/MidiTransport.h"
+#include "device/transport/MidiTransport.h"
 
 #include <functional>
 
@@ -15,8 +15,9 @@ class LoopbackTransport : public MidiTransport
 public:
     static constexpr const char* portName = "Lumora Deck MIDI 1";
 
-    juce::Array<Port> getInputPorts() override { return {Port{portName, "in"}}; }
-    juce::Array<Port> getOutputPorts() override { return {Port{portName, "out"}}; }
+    // Built once: the lists are asked for on every tick.
+    juce::Array<Port> getInputPorts() override { return inputs; }
+    juce::Array<Port> getOutputPorts() override { return outputs; }
 
     std::unique_ptr<Input> openInput (const juce::String& identifier, InputCallback callback) override
     {
@@ -85,5 +86,6 @@ private:
     };
 
     LoopInput* open = nullptr;
+    const juce::Array<Port> inputs{Port{portName, "in"}}, outputs{Port{portName, "out"}};
 };
 } // namespace simunit

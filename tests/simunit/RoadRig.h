@@ -2,7 +2,7 @@
 
 #include "simunit/ModelBulkStreams.h"
 #include "simunit/ModelUnit.h"
-#include "device/DeviceContext.h"
+#include "device/context/DeviceContext.h"
 #include "support/ShellStandIn.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/MidiTransport.h"
-#include "device/Scheduler.h"
+#include "device/transport/MidiTransport.h"
+#include "device/transport/Scheduler.h"
 #include "simunit/SimFrameCodec.h"
 
 #include <atomic>

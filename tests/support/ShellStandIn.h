@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/ConnectionRoad.h"
+#include "device/context/ConnectionRoad.h"
 
 #include <utility>
 

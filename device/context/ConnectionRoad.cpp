@@ -1,0 +1,212 @@
+#include "device/context/ConnectionRoad.h"
+
+ConnectionRoad::ConnectionRoad (MIDIMSGProcess& e, DeviceDataLink& l, Shell& s)
+    : engine (e), link (l), stores (l.stores), shell (s)
+{
+    engine.addListener (this);
+    link.setRoadTransferStep ([this] (TRANSMISSION_TYPE type, TRANSMISSION_STATE state) { transferEnded (type, state); });
+    // The first patch download of a run only brings the current patch up to
+    // date; its stored record stays unloaded.
+    link.requests.markNextDownloadQuiet();
+}
+
+void ConnectionRoad::reset()
+{
+    connected = false;
+    deviceMode = -1;
+    disconnecting = false;
+    firmwareRequested = false;
+    firmwarePath.clear();
+    ++postGeneration;
+    link.requests.markNextDownloadQuiet();
+}
+
+ConnectionRoad::~ConnectionRoad()
+{
+    link.setRoadTransferStep (nullptr);
+    engine.removeListener (this);
+}
+
+//==============================================================================
+void ConnectionRoad::deviceConnected()
+{
+    if (connected)
+        return;
+    connected = true;
+    shell.showConnectedScreen();
+}
+
+void ConnectionRoad::deviceStateChanged (int mode)
+{
+    deviceConnected();
+    deviceMode = mode;
+    if (mode == 1)
+    {
+        shell.setUpdateButtonHidden (true);
+        queryDeviceReady();
+    }
+    else if (mode == 0)
+    {
+        shell.setUpdateButtonHidden (false);
+        if (firmwareRequested)
+            shell.postCommandMessage (firmwarePath.isNotEmpty() ? MSG_CALL_UPDATE_FIRMWARE_WITH_FILE
+                                                                : MSG_QUERY_DEVICE_READY);
+        else
+            shell.postCommandMessage (MSG_SHOW_CONNECTED_VIEW);
+    }
+}
+
+void ConnectionRoad::queryDeviceReady() { engine.send (Request::raw (CMD_QUERY_READY)); }
+
+void ConnectionRoad::deviceReady (bool ready)
+{
+    engine.getManager().openSendGate();
+    if (!ready)
+        return;
+    if (deviceMode != 1)
+    {
+        shell.postCommandMessage (firmwarePath.isEmpty() ? MSG_CHOOSE_FIRMWARE_FILE
+                                                         : MSG_CALL_UPDATE_FIRMWARE_WITH_FILE);
+        return;
+    }
+    shell.showReadOutScreens();
+    link.readOut.start();
+}
+
+void ConnectionRoad::globalSettingsRequested() { shell.postCommandMessage (MSG_REQUEST_GLOBAL_SETTINGS); }
+
+void ConnectionRoad::requestGlobalSettings()
+{
+    engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_GLOBAL_SETTINGS, true);
+    // Not registered for resending: the transfer window's watchdog ends it.
+    engine.send (Request::raw (CMD_GLOBAL_DATA).afterGate());
+}
+
+//==============================================================================
+void ConnectionRoad::transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE state)
+{
+    if (link.jobs.uploadBatchActive())
+    {
+        engine.clearPendingTransfers();
+        if (type == TRANSMISSION_IR_DATA)
+            refreshIRNamesAfterUpload();
+        else if (type == TRANSMISSION_PATCH_DATA)
+            engine.send (Request::raw (CMD_QUERY_CURRENT_PATCH));
+        return;
+    }
+    if (link.jobs.fetch().active())
+    {
+        // Once the patch requests and every listener have had the end: the
+        // patch requests tell a single download from an export's by this flag.
+        engine.post (
+            [road = juce::WeakReference<ConnectionRoad> (this), generation = postGeneration]
+            {
+                if (road != nullptr && road->postGeneration == generation && road->link.jobs.fetch().active())
+                    road->exportReadEnded();
+            });
+        return;
+    }
+
+    switch (type)
+    {
+    case TRANSMISSION_PATCH_DATA:
+        // PatchRequests marks the record the download filled and refreshes
+        // the edit buffer and its edit state (its step follows this one).
+        shell.closeTransferWindow();
+        shell.postCommandMessage (MSG_PRESETS_LOADED);
+        engine.setTransmissionStateValue (TRANSMISSION_IDLE);
+        break;
+
+    case TRANSMISSION_GLOBAL_SETTINGS:
+    {
+        // A number the unit reports outside 0..299 leaves the current patch.
+        auto& presets = stores.presets;
+        presets.setCurrentPatch (stores.globals.getGlobalRecord().get (GlobalRecord::currentPatch));
+        link.requests.requestPatchDownload (presets.getCurrentPatch());
+        break;
+    }
+
+    case TRANSMISSION_IR_DATA:
+        refreshIRNamesAfterUpload();
+        break;
+
+    case TRANSMISSION_PATCH_SETTINGS:
+        shell.closeTransferWindow();
+        patchSettingsDownloaded();
+        break;
+
+    case TRANSMISSION_PATCH_DSP_RESOURCES:
+        globalSettingsRequested();
+        break;
+
+    default:
+        break;
+    }
+}
+
+void ConnectionRoad::patchSettingsDownloaded()
+{
+    const int action = shell.takePatchSettingsAction();
+    if (action == 2)
+    {
+        engine.setDeviceScreenLocked (0, true);
+        shell.openSavePatchWindow();
+    }
+    else if (action == 1)
+    {
+        tellPresetEdited (false);
+        engine.setDeviceScreenLocked (0, true);
+        shell.openControlSettingsWindow();
+    }
+}
+
+void ConnectionRoad::refreshIRNamesAfterUpload()
+{
+    shell.closeTransferWindow();
+    link.readOut.startIRNamesOnly();
+    shell.closeOpenWindows();
+}
+
+void ConnectionRoad::exportReadEnded()
+{
+    auto& fetch = link.jobs.fetch();
+    fetch.finish();
+    shell.closeTransferWindow();
+    engine.setDeviceScreenLocked (0, true);
+    if (auto* patch = stores.presets.findPatch (fetch.currentPatch()))
+        patch->setDataLoaded (true);
+    fetch.clear();
+    shell.exportPresetChoose();
+}
+
+//==============================================================================
+void ConnectionRoad::currentPresetNumberChanged (short index)
+{
+    if (link.jobs.uploadBatchActive() || !PresetManager::isValidPatch (index))
+        return;
+    shell.closeOpenWindows();
+    auto& presets = stores.presets;
+    if (index != presets.getCurrentPatch())
+        tellPresetEdited (false);
+    presets.makeCurrent (index);
+    link.requests.requestPatchDownload (index);
+}
+
+void ConnectionRoad::deviceDisconnected()
+{
+    // Closing the ports tells every listener again, this one included.
+    if (disconnecting)
+        return;
+    const juce::ScopedValueSetter<bool> guard (disconnecting, true);
+
+    connected = false;
+    link.requests.markNextDownloadQuiet();
+    deviceMode = -1;
+    shell.showDisconnected();
+    engine.handleDeviceDisconnected();
+}
+
+void ConnectionRoad::tellPresetEdited (bool edited)
+{
+    engine.raise<&MIDIListener::presetEdited> (edited);
+}

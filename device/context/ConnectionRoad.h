@@ -1,0 +1,111 @@
+#pragma once
+
+#include "device/reports/DeviceDataLink.h"
+
+// The device half of the main component's road through a connection: what
+// happens when the unit answers the handshake and the readiness query, the
+// read-out's start, the global settings after the DSP resources, the current
+// patch after the global settings, the end of every transfer, the unit's
+// current-patch reports and the clean-up when the unit goes away. Screens,
+// progress windows, dialogs and command messages belong to the shell, which
+// hears of them through Shell. Registers itself with the engine while it
+// lives; everything runs on the message thread.
+class ConnectionRoad : public MIDIListener
+{
+public:
+    // The main component's command messages that the road posts.
+    enum Command
+    {
+        MSG_PRESETS_LOADED = 246,
+        MSG_CHOOSE_FIRMWARE_FILE = 247,
+        MSG_REQUEST_GLOBAL_SETTINGS = 254,
+        MSG_QUERY_DEVICE_READY = 263,
+        MSG_SHOW_CONNECTED_VIEW = 264,
+        MSG_CALL_UPDATE_FIRMWARE_WITH_FILE = 265
+    };
+
+    // The window half: the main component and its main view.
+    class Shell
+    {
+    public:
+        virtual ~Shell() = default;
+        // Posts a command message to the main component.
+        virtual void postCommandMessage (int commandId) = 0;
+        // The unit answered for the first time in this connection.
+        virtual void showConnectedScreen() {}
+        virtual void setUpdateButtonHidden (bool hidden) {}
+        // Normal mode and ready: the connected screen, under the read-out.
+        virtual void showReadOutScreens() {}
+        virtual void closeTransferWindow() {}
+        // MainView's open secondary windows.
+        virtual void closeOpenWindows() {}
+        // An export's read of unloaded patches has ended: the export goes on.
+        virtual void exportPresetChoose() {}
+        // MainView's patchSettingsAction, reset to 0 as it is taken.
+        virtual int takePatchSettingsAction() { return 0; }
+        virtual void openSavePatchWindow() {}
+        virtual void openControlSettingsWindow() {}
+        // The unit went away: screens, windows, tips, modal components and
+        // the main view's import state.
+        virtual void showDisconnected() {}
+    };
+
+    ConnectionRoad (MIDIMSGProcess& engine, DeviceDataLink& link, Shell& shell);
+    ~ConnectionRoad() override;
+
+    // As just built (after its link's reset): not connected, no firmware
+    // request, the next patch download quiet; calls posted before are dropped.
+    void reset();
+
+    // The main component's MSG_REQUEST_GLOBAL_SETTINGS: a bulk download of the
+    // unit's global settings, sent only once the unit has reported ready.
+    void requestGlobalSettings();
+    // MSG_QUERY_DEVICE_READY.
+    void queryDeviceReady();
+
+    // The update window asked for a firmware update, with the file chosen
+    // (empty: none yet); read when the unit answers in update mode.
+    void requestFirmwareUpdate (const juce::String& filePath)
+    {
+        firmwareRequested = true;
+        firmwarePath = filePath;
+    }
+    bool firmwareUpdateRequested() const noexcept { return firmwareRequested; }
+    const juce::String& firmwareFilePath() const noexcept { return firmwarePath; }
+
+    bool isConnected() const noexcept { return connected; }
+    // -1 disconnected, 0 firmware-update mode, 1 normal mode.
+    int getDeviceMode() const noexcept { return deviceMode; }
+
+    //==============================================================================
+    void deviceConnected() override;
+    void deviceDisconnected() override;
+    void deviceStateChanged (int mode) override;
+    void deviceReady (bool ready) override;
+    void globalSettingsRequested() override;
+    // The end of a transfer no job goes on with; the data link runs it first,
+    // before the patch requests' step and the listeners.
+    void transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE state);
+    void currentPresetNumberChanged (short index) override;
+
+private:
+    void patchSettingsDownloaded();
+    void refreshIRNamesAfterUpload();
+    void exportReadEnded();
+    void tellPresetEdited (bool edited);
+
+    MIDIMSGProcess& engine;
+    DeviceDataLink& link;
+    DeviceStores& stores;
+    Shell& shell;
+    bool connected = false;
+    int deviceMode = -1;
+    bool disconnecting = false;
+    bool firmwareRequested = false;
+    // Moved on by a reset: calls posted before it are dropped.
+    int postGeneration = 0;
+    juce::String firmwarePath;
+    // Posted calls hold the road weakly, so none reaches a road that is gone.
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ConnectionRoad)
+    JUCE_DECLARE_NON_COPYABLE (ConnectionRoad)
+};

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "device/engine/Transmission.h"
+
+#include <juce_core/juce_core.h>
+
+// The host's queued work above single requests, each an object with its own
+// state: the patches read before an export, the patch files of an import, the
+// IR files of an IR upload and the patch names read again. The views fill a
+// job and advance it; the bulk transfer's end asks the jobs what follows.
+// Message thread only.
+
+// The patches read from the unit one by one before an export.
+class PatchFetchJob
+{
+public:
+    bool active() const noexcept { return isActive; }
+    const juce::Array<short>& patches() const noexcept { return list; }
+    juce::int16 index() const noexcept { return position; }
+    // The same, under the engine's older names.
+    bool exportReadActive() const noexcept { return isActive; }
+    const juce::Array<short>& exportReadList() const noexcept { return list; }
+    juce::int16 exportReadIndex() const noexcept { return position; }
+
+    // Active, the patches to read, at the first.
+    void start (const juce::Array<short>& patchesToRead);
+    // The patch being read; -1 when the index is outside the list.
+    int currentPatch() const noexcept;
+    // A further patch follows the one being read (the index as int16).
+    bool hasNext() const noexcept { return isActive && (juce::int16) (position + 1) != list.size(); }
+    // On to the next patch; returns it (-1 past the end).
+    int advance() noexcept;
+    // The read is over; the list and index stay for the end's own use.
+    void finish() noexcept { isActive = false; }
+    // Inactive, no patches, index 0.
+    void clear() noexcept;
+
+private:
+    bool isActive = false;
+    juce::Array<short> list;
+    juce::int16 position = 0;
+};
+
+// Patch files uploaded one by one into their target patches.
+class PatchImportJob
+{
+public:
+    const juce::Array<juce::File>& files() const noexcept { return fileList; }
+    const juce::Array<short>& targets() const noexcept { return targetList; }
+    int index() const noexcept { return position; }
+    const juce::Array<juce::File>& importFiles() const noexcept { return fileList; }
+    const juce::Array<short>& importTargets() const noexcept { return targetList; }
+    int importIndex() const noexcept { return position; }
+    // The batch still asks the user-IR question.
+    bool warnThirdPartyIR() const noexcept { return warn; }
+
+    // The files, their targets in the same order, at the first; the user-IR
+    // question is still to be asked.
+    void start (const juce::Array<short>& targets, const juce::Array<juce::File>& files);
+    void setWarnThirdPartyIR (bool shouldWarn) noexcept { warn = shouldWarn; }
+    bool hasNext() const noexcept { return !fileList.isEmpty() && position + 1 != targetList.size(); }
+    void advance() noexcept { ++position; }
+    // No files, index 0, no question; the targets are left as they were.
+    void clear() noexcept;
+
+private:
+    juce::Array<juce::File> fileList;
+    juce::Array<short> targetList;
+    int position = 0;
+    bool warn = false;
+};
+
+// Converted IR files uploaded one by one into user IR slots.
+class IRUploadJob
+{
+public:
+    const juce::Array<short>& slots() const noexcept { return slotList; }
+    const juce::Array<juce::File>& files() const noexcept { return fileList; }
+    int nextIndex() const noexcept { return position; }
+    const juce::Array<short>& irUploadSlots() const noexcept { return slotList; }
+    const juce::Array<juce::File>& irUploadFiles() const noexcept { return fileList; }
+    int irUploadIndex() const noexcept { return position; }
+
+    void start (const juce::Array<short>& slots, const juce::Array<juce::File>& files);
+    bool hasNext() const noexcept { return !fileList.isEmpty() && position + 1 != slotList.size(); }
+    void advance() noexcept { ++position; }
+    // No files, index 0; the slots are left as they were.
+    void clear() noexcept;
+
+private:
+    juce::Array<short> slotList;
+    juce::Array<juce::File> fileList;
+    int position = 0;
+};
+
+// The patch names read again after an import or a move, in list order.
+class PartialNameRead
+{
+public:
+    const juce::Array<short>& partialReadList() const noexcept { return list; }
+    bool isEmpty() const noexcept { return list.isEmpty(); }
+
+    void start (const juce::Array<short>& patches) { list = patches; }
+    void clear() noexcept { list.clear(); }
+
+private:
+    juce::Array<short> list;
+};
+
+// Every job, and whether an upload batch (import or IR upload) runs.
+class TransferJobs
+{
+public:
+    PatchFetchJob& fetch() noexcept { return patchFetch; }
+    PatchImportJob& import() noexcept { return patchImport; }
+    IRUploadJob& irUpload() noexcept { return irUploadJob; }
+    PartialNameRead& partialRead() noexcept { return partialNames; }
+    const PatchFetchJob& fetch() const noexcept { return patchFetch; }
+    const PatchImportJob& import() const noexcept { return patchImport; }
+    const IRUploadJob& irUpload() const noexcept { return irUploadJob; }
+    const PartialNameRead& partialRead() const noexcept { return partialNames; }
+
+    bool uploadBatchActive() const noexcept { return batchActive; }
+    bool fileImportActive() const noexcept { return batchActive; }
+    void beginUploadBatch() noexcept { batchActive = true; }
+    void endUploadBatch() noexcept { batchActive = false; }
+
+    // A finished transfer of a job has a further item to send or read: the
+    // job goes on (bigData_transmission_next), else the transfer's end is
+    // the batch's (bigData_transmission_complete).
+    bool hasNextItem() const noexcept;
+
+    // What the progress of a transfer of `type` shows after `packets` of
+    // `count` packets: a job's item of its count while the job runs, else
+    // the packets for the types that show them; false for no progress.
+    struct Progress
+    {
+        int current = 0, total = 0;
+    };
+    bool downloadProgress (TRANSMISSION_TYPE type, int packets, int count, Progress& shown) const noexcept;
+    bool uploadProgress (TRANSMISSION_TYPE type, int packets, int count, Progress& shown) const noexcept;
+
+    // The pending transfers are dropped: every job emptied as its clear()
+    // says, no batch running.
+    void clear() noexcept;
+    // As just built, the import targets and IR slots included.
+    void reset() { *this = {}; }
+
+private:
+    PatchFetchJob patchFetch;
+    PatchImportJob patchImport;
+    IRUploadJob irUploadJob;
+    PartialNameRead partialNames;
+    bool batchActive = false;
+};

@@ -1,0 +1,170 @@
+#include "device/transfers/TransferJobs.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const juce::Array<juce::File> threeFiles{juce::File ("/a.prst"), juce::File ("/b.prst"), juce::File ("/c.prst")};
+const juce::Array<juce::File> twoIRs{juce::File ("/a.wav"), juce::File ("/b.wav")};
+
+struct JobCase
+{
+    const char* name;
+    std::function<void (TransferJobs&)> set;
+};
+
+juce::String progressText (bool shown, const TransferJobs::Progress& p)
+{
+    return shown ? juce::String (p.current) + "/" + juce::String (p.total) : juce::String ("none");
+}
+} // namespace
+
+// A transfer's end goes on with the job's next item while one is left.
+TEST (TransferJobs, TheEndOfATransferGoesOnWhileTheJobHasItemsLeft)
+{
+    struct Case
+    {
+        JobCase job;
+        bool next;
+    };
+    const std::vector<Case> cases{
+        {{"no job", [] (TransferJobs&) {}}, false},
+        {{"export read, more to come", [] (TransferJobs& j) { j.fetch().start ({5, 9, 12}); }}, true},
+        {{"export read, last",
+          [] (TransferJobs& j)
+          {
+              j.fetch().start ({5, 9, 12});
+              j.fetch().advance();
+              j.fetch().advance();
+          }},
+         false},
+        {{"import, more to come",
+          [] (TransferJobs& j)
+          {
+              j.beginUploadBatch();
+              j.import().start ({10, 11, 12}, threeFiles);
+              j.import().advance();
+          }},
+         true},
+        {{"import, last",
+          [] (TransferJobs& j)
+          {
+              j.beginUploadBatch();
+              j.import().start ({10, 11, 12}, threeFiles);
+              j.import().advance();
+              j.import().advance();
+          }},
+         false},
+        {{"import, batch not active", [] (TransferJobs& j) { j.import().start ({10, 11, 12}, threeFiles); }}, false},
+        {{"IR, more to come",
+          [] (TransferJobs& j)
+          {
+              j.beginUploadBatch();
+              j.irUpload().start ({3, 4}, twoIRs);
+          }},
+         true},
+        {{"IR, last",
+          [] (TransferJobs& j)
+          {
+              j.beginUploadBatch();
+              j.irUpload().start ({3, 4}, twoIRs);
+              j.irUpload().advance();
+          }},
+         false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.job.name);
+        TransferJobs jobs;
+        c.job.set (jobs);
+        EXPECT_EQ (jobs.hasNextItem(), c.next);
+    }
+}
+
+// A running job shows its items; otherwise the types that show packets do.
+TEST (TransferJobs, ProgressCountsItemsInABatchAndPacketsOtherwise)
+{
+    struct Case
+    {
+        JobCase job;
+        bool download;
+        TRANSMISSION_TYPE type;
+        const char* expected; // for packet 2 of 3
+    };
+    const JobCase none{"no job", [] (TransferJobs&) {}};
+    const JobCase exportRead{"export read",
+                             [] (TransferJobs& j)
+                             {
+                                 j.fetch().start ({1, 2, 3, 4, 5, 6, 7, 8, 9});
+                                 for (int i = 0; i < 4; ++i)
+                                     j.fetch().advance();
+                             }};
+    const JobCase imports{"import batch",
+                          [] (TransferJobs& j)
+                          {
+                              j.beginUploadBatch();
+                              j.import().start ({10, 11, 12}, threeFiles);
+                          }};
+    const JobCase oneIR{"one IR",
+                        [] (TransferJobs& j)
+                        {
+                            j.beginUploadBatch();
+                            j.irUpload().start ({3}, {juce::File ("/a.wav")});
+                        }};
+    const JobCase twoIRBatch{"IR batch",
+                             [] (TransferJobs& j)
+                             {
+                                 j.beginUploadBatch();
+                                 j.irUpload().start ({3, 4}, twoIRs);
+                                 j.irUpload().advance();
+                             }};
+    const std::vector<Case> cases{
+        {none, true, TRANSMISSION_PATCH_DATA, "2/3"},
+        {exportRead, true, TRANSMISSION_PATCH_DATA, "5/9"},
+        {none, true, TRANSMISSION_PATCH_DSP_RESOURCES, "2/3"},
+        {none, true, TRANSMISSION_GLOBAL_SETTINGS, "none"},
+        {none, false, TRANSMISSION_PATCH_DATA, "2/3"},
+        {none, false, TRANSMISSION_GLOBAL_SETTINGS, "none"},
+        {imports, false, TRANSMISSION_PATCH_DATA, "1/3"},
+        {oneIR, false, TRANSMISSION_IR_DATA, "2/3"},
+        {twoIRBatch, false, TRANSMISSION_IR_DATA, "2/2"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.job.name) + (c.download ? " download " : " upload ") + juce::String (c.type));
+        TransferJobs jobs;
+        c.job.set (jobs);
+        TransferJobs::Progress shown;
+        const bool any = c.download ? jobs.downloadProgress (c.type, 2, 3, shown) : jobs.uploadProgress (c.type, 2, 3, shown);
+        EXPECT_EQ (progressText (any, shown), c.expected);
+    }
+}
+
+// The clean-up empties every job as its owner expects; import targets and
+// IR slots stay for the views that show them.
+TEST (TransferJobs, ClearingEmptiesTheJobs)
+{
+    TransferJobs jobs;
+    jobs.beginUploadBatch();
+    jobs.fetch().start ({4, 5});
+    jobs.fetch().advance();
+    jobs.import().start ({10, 11, 12}, threeFiles);
+    jobs.import().advance();
+    jobs.irUpload().start ({3, 4}, twoIRs);
+    jobs.irUpload().advance();
+    jobs.partialRead().start ({7, 8});
+
+    jobs.clear();
+    EXPECT_FALSE (jobs.uploadBatchActive());
+    EXPECT_FALSE (jobs.fetch().active());
+    EXPECT_TRUE (jobs.fetch().patches().isEmpty());
+    EXPECT_EQ (jobs.fetch().index(), 0);
+    EXPECT_TRUE (jobs.import().files().isEmpty());
+    EXPECT_EQ (jobs.import().index(), 0);
+    EXPECT_FALSE (jobs.import().warnThirdPartyIR());
+    EXPECT_EQ (jobs.import().targets().size(), 3);
+    EXPECT_TRUE (jobs.irUpload().files().isEmpty());
+    EXPECT_EQ (jobs.irUpload().nextIndex(), 0);
+    EXPECT_EQ (jobs.irUpload().slots().size(), 2);
+    EXPECT_TRUE (jobs.partialRead().isEmpty());
+}
