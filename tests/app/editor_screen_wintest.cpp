@@ -73,6 +73,7 @@ ByteVector first2 (const ByteVector& payload) { return ByteVector (payload.begin
 TEST (EditorScreen, VolumePasteAndTheSettingsButtonReachTheUnit)
 {
     EditorRig rig;
+    shelltest::saveScreenshot ("editor_0_after_connecting");
     rig.unit.ignoreRequest (simunit::code::patchVolume);
     rig.unit.ignoreRequest (CMD_PATCH_COPY);
 
@@ -527,9 +528,13 @@ TEST (EditorScreen, ExportAsksForAFolderReadsThePatchAndWritesItsFile)
     const auto folder = rig.home.folder.getChildFile ("exports");
     folder.createDirectory();
     rig.dialogs.chosenFile = folder;
-    rig.dialogs.answers = {1, 1};
+    rig.dialogs.shown.clear();
+    rig.dialogs.answers = {1};
     rig.view().exportPresetChoose (nullptr, true);
     ASSERT_TRUE (rig.runUntil ([&] { return rig.dialogs.count ("alert Export Patch / Export success!") == 1; }, 100));
+    // The read of the unloaded patch went on into the chosen folder: one question, one chooser.
+    EXPECT_EQ (rig.dialogs.count ("question Export Patch"), 1);
+    EXPECT_EQ (rig.dialogs.count ("folder chooser"), 1);
     EXPECT_EQ (readAppSetting ("ExportFilePath"), folder.getFullPathName());
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*.prst"), 1);
     rig.tick (1);
