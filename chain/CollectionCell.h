@@ -16,6 +16,7 @@ public:
     ~CollectionCell() override;
 
     void addListener (ZDEffectChainViewImageButtonListener* l);
+    int getNumListeners() const noexcept { return listeners.size(); }
     void addStateListener (ModulStateChangedListener* l) { stateListeners.addIfNotAlreadyThere (l); }
     // The switch's pictures for the category; an empty slot has no switch.
     void updateSwitchImages();

@@ -8,7 +8,8 @@ bool UserIRNames::rename (int slot, const juce::String& name)
         return false;
     SysEx::Bytes payload;
     SysEx::appendU16 (payload, slot);
-    SysEx::appendText (payload, name, juce::jmax (IRNameRecord::text.length, name.length()));
+    // The unit keeps 32 bytes; a longer name is clipped so unit and store agree.
+    SysEx::appendText (payload, name, IRNameRecord::text.length);
     engine.send (Request::nibble (CMD_IR_NAME, payload));
     engine.raise<&MIDIListener::irNamesUpdated> ((short)slot, false);
     return true;
