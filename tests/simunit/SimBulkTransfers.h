@@ -70,6 +70,12 @@ public:
     // aborted with {0, 0}.
     int downloadsCompleted = 0;
     int abortsReceived = 0;
+    // Called with each upload as the unit stores it.
+    std::function<void (const ReceivedUpload&)> onUploadStored;
+    // Frames of the host's the unit cannot take (it refuses the transfer):
+    // they fail the running test unless this is set.
+    std::function<void (const std::string&)> onProtocolFault;
+    int protocolFaults = 0;
 
     // The frame of packet `number` of the running download, as the unit
     // sends it without faults.
@@ -89,6 +95,7 @@ private:
     // True when the fault fires now (and uses one of its times).
     bool faultAt (BulkFault kind, int packet);
     void endWith (int value);
+    void complain (const std::string& why);
 
     SimulatedUnit& unit;
 
