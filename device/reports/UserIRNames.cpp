@@ -8,7 +8,9 @@ bool UserIRNames::rename (int slot, const juce::String& name)
         return false;
     SysEx::Bytes payload;
     SysEx::appendU16 (payload, slot);
-    SysEx::appendText (payload, name, juce::jmax (IRNameRecord::text.length, name.length()));
+    // Exactly the field's 32 bytes: the unit takes no other length, and the
+    // store keeps the same first 32 characters.
+    SysEx::appendText (payload, name, IRNameRecord::text.length);
     engine.send (Request::nibble (CMD_IR_NAME, payload));
     engine.raise<&MIDIListener::irNamesUpdated> ((short)slot, false);
     return true;

@@ -255,9 +255,9 @@ void SimBulkTransfers::receiveUploadPacket (const SimFrame& packet)
 
 void SimBulkTransfers::receiveEnd (const SimFrame& end)
 {
+    // Always sent while the transfer state is set: with its inner checksum.
     auto payload = end.payload;
-    stripInnerChecksum (payload);
-    if (payload.size() != 2 || payload[0] != 0 || payload[1] > 1)
+    if (!stripInnerChecksum (payload) || payload.size() != 2 || payload[0] != 0 || payload[1] > 1)
     {
         complain ("simulated unit: a bad CMD_BULK_END from the host");
         return;

@@ -1,4 +1,5 @@
 #include "simunit/DataLinkRig.h"
+#include "simunit/UnitCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -54,12 +55,22 @@ TEST (UnitEvents, MovesShiftThePatchesBetweenAndRefreshTheWholeList)
         EXPECT_EQ (rig.heard.count ("presetListItemChanged"), c.refreshes);
         EXPECT_EQ (rig.heard.events.size(), c.refreshes);
     }
+    // A target beyond the list is the last place; the refreshes stop at
+    // the list's end however far the unit says.
+    for (int to : {400, 0xFFFF})
+    {
+        EventRig rig;
+        rig.modelUnit.movePatch (10, to);
+        rig.deliver();
+        EXPECT_EQ (rig.volumesAt ({9, 10, 298, 299}), (std::vector<int>{9, 11, 299, 10}));
+        EXPECT_EQ (rig.heard.count ("presetListItemChanged"), 290) << to;
+        EXPECT_TRUE (rig.presets.getPatch (299).isDataLoaded());
+    }
+    // A source outside the list moves nothing and refreshes nothing.
     EventRig rig;
-    rig.modelUnit.movePatch (10, 400);
+    rig.unit.send (simunit::formatNibble, simunit::code::patchMove, {0x01, 0x2C, 0x01, 0x2E});
     rig.deliver();
-    EXPECT_EQ (rig.volumesAt ({9, 10, 298, 299}), (std::vector<int>{9, 11, 299, 10}));
-    EXPECT_EQ (rig.heard.count ("presetListItemChanged"), 390);
-    EXPECT_TRUE (rig.presets.getPatch (299).isDataLoaded());
+    EXPECT_EQ (rig.heard.count ("presetListItemChanged"), 0);
 }
 
 TEST (UnitEvents, SwapsExchangeTwoPatchesAndRefreshTheFirst)
@@ -253,11 +264,14 @@ TEST (UserIRNames, RenameAndDeleteTellTheUnitTheStoreAndTheSlotsViews)
     EXPECT_EQ (frames[0].frame.payload.size(), 34u);
     EXPECT_EQ (frames[0].frame.payload[1], 0x1F);
 
-    // A longer name goes out whole and is kept as its first 32 characters.
+    // A longer name is kept, and sent, as its first 32 characters: the unit
+    // takes only a 32-byte name.
     const juce::String longName ("0123456789012345678901234567890123456789");
     rig.link.irNames.rename (79, longName);
+    rig.deliver();
     EXPECT_EQ (rig.irs.getName (79), longName.substring (0, 32));
-    EXPECT_EQ (rig.unit.receivedFrames().back().frame.payload.size(), 42u);
+    EXPECT_EQ (rig.unit.receivedFrames().back().frame.payload.size(), 34u);
+    EXPECT_EQ (rig.model.irNames[49], simunit::makeText (longName.substring (0, 32).toStdString(), 32));
 
     rig.unit.clearLog();
     ASSERT_TRUE (rig.link.irNames.remove (42));
