@@ -206,7 +206,7 @@ void ConnectionRoad::requestGivenUp (int command)
     shell.closeTransferWindow();
     // The unit may hold the whole patch although its last acknowledgement
     // was lost: the mirror shows what it really holds.
-    if (command == (int)CMD_BULK_PACKET_HOST && readBack >= 0)
+    if (readBack >= 0)
         link.requests.requestPatchDownload (readBack);
 }
 

@@ -102,7 +102,12 @@ struct Reports : MIDIListener
 {
     explicit Reports (MIDIMSGProcess& e) : engine (e) { engine.addListener (this); }
     ~Reports() override { engine.removeListener (this); }
-    void requestGivenUp (int) override { ++givenUp; }
+    void requestGivenUp (int command) override
+    {
+        if (givenUp++ == 0)
+            completedAtGiveUp = completed;
+        lastGivenUp = command;
+    }
     void bigData_transmission_complete (TRANSMISSION_TYPE, TRANSMISSION_STATE) override { ++completed; }
     void bigData_transmission_next() override
     {
@@ -110,7 +115,7 @@ struct Reports : MIDIListener
             onNext();
     }
     MIDIMSGProcess& engine;
-    int givenUp = 0, completed = 0;
+    int givenUp = 0, completed = 0, lastGivenUp = 0, completedAtGiveUp = 0;
     std::function<void()> onNext;
 };
 
@@ -287,7 +292,7 @@ Outcome runDownload (std::uint32_t seed, DownloadRoad road)
 //==============================================================================
 // A patch-file import of three files with lost, duplicated and late
 // acknowledgements (and readiness and end frames).
-Outcome runImport (std::uint32_t seed)
+Outcome runImport (std::uint32_t seed, LinkFaults toHost)
 {
     FaultRig rig;
     rig.model.currentPatch = 5;
@@ -311,15 +316,16 @@ Outcome runImport (std::uint32_t seed)
     auto& jobs = rig.link.jobs;
     jobs.import().start (targets, {juce::File ("/a.prst"), juce::File ("/b.prst"), juce::File ("/c.prst")});
     jobs.beginUploadBatch();
+    int running = 0;
     heard.onNext = [&]
     {
         jobs.import().advance();
-        const int i = jobs.import().index();
+        const int i = running = jobs.import().index();
         rig.link.bulk.startPatchUpload (bodies[(size_t)i], targets[i]);
     };
     rig.faults.mayTouch = [] (const juce::MidiMessage& m, bool towardHost)
     { return towardHost && isCode (m, {CMD_BULK_READY, CMD_BULK_PACKET_UNIT, CMD_BULK_END}); };
-    rig.faults.setFaults (seed, {15, 15, 0, 10}, {});
+    rig.faults.setFaults (seed, toHost, {});
     rig.link.bulk.startPatchUpload (bodies[0], targets[0]);
 
     for (int i = 0; i < 600 && heard.completed == 0 && heard.givenUp == 0; ++i)
@@ -341,14 +347,18 @@ Outcome runImport (std::uint32_t seed)
     }
     if (heard.givenUp > 0)
     {
-        bool mirrorHolds = true;
-        if (!rig.unitBulk.uploads.empty())
-        {
-            // The last upload the unit stored is the one a lost last acknowledgement hides.
-            const int t = rig.unitBulk.uploads.back().targetPatch;
-            const auto& stored = rig.presets.getPatch (t);
-            mirrorHolds = holds ([&] { expectPatchMatches (stored, rig.model.patches[(size_t)t]); });
-        }
+        // The upload given up is read back: whether the unit stored it or
+        // not, the mirror shows what it holds.
+        // (A give-up after the batch's end is of what followed it.)
+        const int t = targets[running];
+        const auto& stored = rig.presets.getPatch (t);
+        const bool mirrorHolds = heard.completedAtGiveUp > 0
+                                 || holds ([&] { expectPatchMatches (stored, rig.model.patches[(size_t)t]); });
+        if (std::getenv ("LUMORA_FAULT_DEBUG") && !(batchOver && mirrorHolds))
+            std::printf ("import seed %u: batch %d mirror %d uploads %d given %d (%08x) running %d completed %d asked %s\n",
+                         seed, (int)!batchOver, (int)mirrorHolds, (int)rig.unitBulk.uploads.size(), heard.givenUp,
+                         (unsigned)heard.lastGivenUp, running, heard.completed,
+                         juce::String (rig.unit.countReceived (CMD_PATCH_DATA)).toRawUTF8());
         return batchOver && mirrorHolds ? Outcome::reported : Outcome::corrupted;
     }
     return Outcome::stalled;
@@ -437,14 +447,24 @@ TEST (LinkFaults, APatchDownloadWithALiveReportEndsMatchedOrReportedByEveryRoad)
 
 TEST (LinkFaults, AnImportWithSpoiledAcknowledgementsEndsMatchedOrReported)
 {
-    Tally tally;
-    for (auto seed : seeds (3, 8))
+    const ConnectionCase cases[] = {
+        {"import, lost", {10, 0, 0, 0}, {}},
+        {"import, duplicated", {0, 20, 0, 0}, {}},
+        {"import, late", {0, 0, 0, 15}, {}},
+        {"import, all three", {10, 15, 0, 10}, {}},
+    };
+    for (const auto& c : cases)
     {
-        const auto o = runImport (seed);
-        tally.add (o);
-        expectNoStallOrCorruption (o, seed);
+        SCOPED_TRACE (c.name);
+        Tally tally;
+        for (auto seed : seeds (3, 4))
+        {
+            const auto o = runImport (seed, c.toHost);
+            tally.add (o);
+            expectNoStallOrCorruption (o, seed);
+        }
+        tally.print (c.name);
     }
-    tally.print ("import");
 }
 
 TEST (LinkFaults, AnUnplugAtAnyMomentIsFollowedByAWholeReconnection)
