@@ -61,7 +61,7 @@ MainComponent::MainComponent (Wiring wiring)
     checkUpdate.resultCallback = [] (int) {};
     checkUpdate.start();
 
-    mainView = std::make_unique<MainView>();
+    mainView = std::make_unique<MainView> (dialogs);
     addChildComponent (*mainView);
     launchTips = std::make_unique<DemoVersionTip>();
     addChildComponent (*launchTips);
@@ -140,8 +140,27 @@ void MainComponent::showDisconnected()
     transferWindow.close();
     dataRequestWindow.close();
     juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-    mainView->importedPatches.clear();
+    mainView->clearImportedPatches();
     mainView->patchSettingsAction = 0;
+}
+
+// The road is in the middle of a transfer's end: the window opens after it.
+void MainComponent::openSavePatchWindow()
+{
+    juce::Component::SafePointer<MainView> view (mainView.get());
+    juce::MessageManager::callAsync ([view] {
+        if (view != nullptr)
+            view->openNameWindow (TRANS ("Save Patch"));
+    });
+}
+
+void MainComponent::openControlSettingsWindow()
+{
+    juce::Component::SafePointer<MainView> view (mainView.get());
+    juce::MessageManager::callAsync ([view] {
+        if (view != nullptr)
+            view->openControlSettingsWindow();
+    });
 }
 
 void MainComponent::deviceDisconnected() { device->getRoad().deviceDisconnected(); }
@@ -305,7 +324,7 @@ void MainComponent::transferTimedOut()
     timeoutPending = false;
     transferWindow.close();
     device->getEngine().clearPendingTransfers();
-    mainView->importedPatches.clear();
+    mainView->clearImportedPatches();
     warnLater ("Data transferring timeout, please try again. ");
 }
 

@@ -101,8 +101,11 @@ private:
     void showReadOutScreens() override;
     void closeTransferWindow() override { transferWindow.close(); }
     void closeOpenWindows() override { mainView->closeOpenWindows(); }
-    void exportPresetChoose() override { mainView->exportPresetChoose(); }
+    // The export goes on into the folder already chosen.
+    void exportPresetChoose() override { mainView->exportPresetChoose (nullptr, false); }
     int takePatchSettingsAction() override { return std::exchange (mainView->patchSettingsAction, 0); }
+    void openSavePatchWindow() override;
+    void openControlSettingsWindow() override;
     void showDisconnected() override;
 
     void progressTextChanged (int kind, const juce::String& text);

@@ -1,22 +1,739 @@
 #include "app/MainView.h"
 
+#include "app/EditorWindows.h"
+#include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
-#include "device/stores/PresetManager.h"
+#include "device/context/DeviceContext.h"
+#include "effects/model/DataManager.h"
+#include "patches/ImportPresetWindow.h"
+#include "patches/model/PatchEdits.h"
+#include "settings/model/UnitCommands.h"
+#include "widgets/PictureLoader.h"
 
-MainView::MainView() = default;
-MainView::~MainView() = default;
+namespace
+{
+const juce::Colour windowBackground (EditorWindows::windowBackground);
+
+// A folder setting, or the documents folder when it is empty or gone.
+juce::File folderSetting (const juce::String& key)
+{
+    const juce::File folder (readAppSetting (key));
+    if (readAppSetting (key).isEmpty() || !folder.exists())
+        return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    return folder;
+}
+} // namespace
+
+MainView::MainView (DialogService& d) : dialogs (d)
+{
+    documentWindowLook.setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xff433a2d));
+
+    settingsButton = std::make_unique<juce::ImageButton>();
+    settingsButton->setName ("set");
+    addAndMakeVisible (*settingsButton);
+    setButtonImages (*settingsButton, TRANS ("Manu"));
+    settingsButton->addListener (this);
+
+    // The patch panel works on the live device link; without one (a screen
+    // built for its pictures alone) the column stays empty.
+    if (auto* live = DeviceContext::getLive())
+    {
+        presetPanel = std::make_unique<ZDPresetView> (this, *live, dialogs);
+        presetPanel->setBounds (10, 78, 200, 500);
+        addAndMakeVisible (*presetPanel);
+    }
+
+    operationBar = std::make_unique<ZDPresetOperationView> (&popupMenuLook, dialogs);
+    operationBar->addListener (this);
+    addAndMakeVisible (*operationBar);
+
+    // The chain view too edits the live device link's edit buffer.
+    if (auto* live = DeviceContext::getLive())
+    {
+        chainEditor = std::make_unique<ZDEffectChainView> (*live, dialogs, *DataManager::getInstance());
+        juce::Component::SafePointer<MainView> owner (this);
+        chainEditor->onSyncEffectBrowser = [owner] {
+            if (owner != nullptr)
+                owner->postCommandMessage (MSG_SYNC_EFFECT_BROWSER);
+        };
+        addAndMakeVisible (*chainEditor);
+    }
+
+    effectBrowser = std::make_unique<ZDEffectClassifyView>();
+    addAndMakeVisible (*effectBrowser);
+    juce::Component::SafePointer<MainView> self (this);
+    effectBrowser->onImportIR = [self] {
+        if (self != nullptr)
+            self->onImportIRClicked();
+    };
+
+    for (auto* list : {&effectBrowser->moduleTypeList, &effectBrowser->categoryList, &effectBrowser->algorithmList,
+                       &effectBrowser->parameterPanel})
+        if (chainEditor != nullptr)
+            list->add (chainEditor.get());
+    if (chainEditor != nullptr)
+        for (auto* cell : chainEditor->cells)
+            cell->addListener (effectBrowser.get());
+
+    volumeSlider = std::make_unique<ZDBaseSlider>();
+    addAndMakeVisible (*volumeSlider);
+    volumeSlider->setRange (0.0, 100.0, 1.0);
+    volumeSlider->addListener (this);
+    volumeSlider->setSliderStyle (juce::Slider::LinearHorizontal);
+    volumeLook.trackImage = loadPicture ("Background/volume_background.png");
+    volumeLook.transparentTextBox = false;
+    volumeSlider->setLookAndFeel (&volumeLook);
+    volumeSlider->setValue (50.0, juce::dontSendNotification);
+
+    if (auto* live = DeviceContext::getLive())
+    {
+        presetImport = std::make_unique<PresetImport> (live->getEngine(), live->getLink());
+        presetImport->checkImportPresetIRState = [this] { return check_ImportPresetIRState(); };
+        presetImport->fileRefused = [this] (const PresetImport::FileResult& result) {
+            closeOpenWindows();
+            showWarning (result.alertTitle, result.alertMessage);
+        };
+        auto& clock = live->getManager().getScheduler();
+        lockScreenTimer = clock.createTimer ([this] {
+            lockScreenTimer->stopTimer();
+            // The unit may have gone, or the screen been left, meanwhile.
+            if (isShowing() && unitConnected())
+                openLockScreen();
+        });
+        unlockTimer = clock.createTimer ([this] {
+            unlockTimer->stopTimer();
+            if (auto* engine = MIDIMSGProcess::getInstance())
+                engine->setDeviceScreenLocked (0, true);
+        });
+    }
+
+    exportThread.onFinished = [self] (const juce::StringArray&) {
+        if (self != nullptr)
+            self->postCommandMessage (MSG_EXPORT_FINISHED);
+    };
+    exportThread.onProgress = [] (int index, int count) {
+        if (auto* engine = MIDIMSGProcess::getInstance())
+            engine->broadcast<&MIDIListener::transferProgress> ((short)(index + 1), (short)count);
+    };
+
+    if (auto* engine = MIDIMSGProcess::getInstance())
+        engine->addListener (this);
+}
+
+MainView::~MainView()
+{
+    // Windows draw with the looks held here: they go first.
+    closeOpenWindows();
+    settingsButton = nullptr;
+    volumeSlider = nullptr;
+    presetPanel = nullptr;
+    operationBar = nullptr;
+    chainEditor = nullptr;
+    effectBrowser = nullptr;
+    lockScreenTimer = nullptr;
+    unlockTimer = nullptr;
+    presetImport = nullptr;
+    // Leaves the engine's list without creating anything.
+    if (auto* engine = MIDIMSGProcess::getInstance())
+        engine->removeListener (this);
+    exportThread.stopThread (10000);
+}
+
+Scheduler* MainView::scheduler() const
+{
+    auto* live = DeviceContext::getLive();
+    return live != nullptr ? &live->getManager().getScheduler() : nullptr;
+}
+
+bool MainView::unitConnected() const
+{
+    auto* live = DeviceContext::getLive();
+    return live != nullptr && live->hasRoad() && live->getRoad().isConnected();
+}
+
+//==============================================================================
+void MainView::layOut()
+{
+    const auto l = MainViewLayout::forSize (getWidth(), getHeight());
+    ConstVar::getInstance()->rate = l.rate;
+    settingsButton->setBounds (l.settingsButton);
+    operationBar->setBounds (l.operationBar);
+    if (presetPanel != nullptr)
+        presetPanel->setBounds (l.presetPanel);
+    if (chainEditor != nullptr)
+        chainEditor->setBounds (l.chainEditor);
+    effectBrowser->setBounds (l.effectBrowser);
+    volumeSlider->setBounds (l.volumeSlider);
+    volumeSlider->setTextBoxStyle (juce::Slider::TextBoxRight, false, l.volumeTextBoxWidth, l.volumeTextBoxHeight);
+}
 
 void MainView::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff232120));
-    g.setColour (juce::Colour (0xffd9b776));
-    g.setFont (scaledf (28.0));
-    juce::String text = "Lumora Deck";
-    if (auto* presets = PresetManager::getInstance())
-        text << "\n" << juce::String (presets->getCurrentPatch() + 1);
-    g.drawFittedText (text, getLocalBounds(), juce::Justification::centred, 2);
+    layOut();
+    const auto l = MainViewLayout::forSize (getWidth(), getHeight());
+    g.drawImage (loadPicture ("Background/background.png"), l.background.toFloat(),
+                 juce::RectanglePlacement::stretchToFit);
+    g.setFont (juce::Font (scaledf (12)));
+    g.setColour (juce::Colour (0xfff4f4f4));
+    g.drawFittedText (TRANS ("Patch Volume"), l.volumeCaption, juce::Justification::centred, 1);
 }
 
-void MainView::closeOpenWindows() { ++closeOpenWindowsCalls; }
+void MainView::resized()
+{
+    dragConstrainer.setMinimumOnscreenAmounts (getHeight(), getWidth(), getHeight(), getWidth());
+}
 
-void MainView::exportPresetChoose (juce::Component*, bool) { ++exportPresetChooseCalls; }
+void MainView::mouseDown (const juce::MouseEvent& e) { dragger.startDraggingComponent (this, e); }
+
+void MainView::mouseDrag (const juce::MouseEvent& e) { dragger.dragComponent (this, e, &dragConstrainer); }
+
+//==============================================================================
+void MainView::handleCommandMessage (int id)
+{
+    switch (id)
+    {
+    case MSG_IMPORT_PRESET_FILES:
+    {
+        juce::Component::SafePointer<MainView> self (this);
+        dialogs.chooseFilesToOpen (folderSetting ("ImportFilePath"), "*.prst",
+                                   [self] (const juce::Array<juce::File>& files) {
+                                       if (self == nullptr || files.isEmpty())
+                                           return;
+                                       writeAppSetting ("ImportFilePath",
+                                                        files.getFirst().getParentDirectory().getFullPathName());
+                                       auto* window = new ImportPresetWindow (TRANS ("Import Patch"), windowBackground,
+                                                                              self.getComponent(), files);
+                                       self->addOpenWindow (window);
+                                       self->showWindow (window, 420, 419);
+                                   });
+        break;
+    }
+    case MSG_EXPORT_PRESET_FILES:
+    {
+        juce::Component::SafePointer<MainView> self (this);
+        dialogs.chooseFolder (folderSetting ("ExportFilePath"), [self] (const juce::File& folder) {
+            if (self == nullptr || folder == juce::File())
+                return;
+            if (folder.getFullPathName().isEmpty() || !folder.exists())
+            {
+                self->closeOpenWindows();
+                self->showWarning ("WARNING", "Wrong file path. Please try again.");
+                return;
+            }
+            self->exportFolder = folder.getFullPathName();
+            writeAppSetting ("ExportFilePath", self->exportFolder);
+            juce::MessageManager::callAsync ([self] {
+                if (self != nullptr)
+                    self->exportPresetFile();
+            });
+        });
+        break;
+    }
+    case MSG_SHOW_RENAME_PRESET: renamePreset (nullptr); break;
+    case MSG_SHOW_IMPORT_PRESET: importPresetChoose (nullptr); break;
+    case MSG_SHOW_EXPORT_PRESET: exportPresetChoose (nullptr, true); break;
+    case MSG_PASTE_PRESET:
+        if (auto edits = PatchEdits::live(); edits && presetPanel != nullptr)
+        {
+            const auto& clipboard = presetPanel->presetTree->clipboard;
+            edits->copyPatch (clipboard.copySource(), clipboard.pasteTarget());
+        }
+        break;
+    case MSG_EXPORT_FINISHED:
+        if (auto* engine = MIDIMSGProcess::getInstance())
+            engine->broadcast<&MIDIListener::transferFinished>();
+        showWarning ("Export Patch", "Export success!");
+        if (auto* engine = MIDIMSGProcess::getInstance())
+            engine->send (Request::raw (CMD_QUERY_CURRENT_PATCH));
+        break;
+    case MSG_SYNC_EFFECT_BROWSER: effectBrowser->syncToSelectedSlot(); break;
+    case MSG_ENTER_UPDATE_MODE:
+        closeOpenWindows();
+        if (auto commands = UnitCommands::live())
+            commands->enterUpdateMode();
+        break;
+    default: break;
+    }
+}
+
+void MainView::showWarning (const juce::String& title, const juce::String& message)
+{
+    dialogs.showAlert (title, message, {{"OK", 1}}, alertWindowLook);
+}
+
+void MainView::sliderValueChanged (juce::Slider* slider)
+{
+    if (slider != volumeSlider.get())
+        return;
+    if (auto edits = PatchEdits::live())
+        edits->setVolume ((int)slider->getValue());
+}
+
+void MainView::buttonClicked (juce::Button* button)
+{
+    if (button->getName() != "set")
+        return;
+    if (auto commands = UnitCommands::live())
+        commands->requestGlobalSettings();
+}
+
+//==============================================================================
+void MainView::previousPreset (juce::Component*)
+{
+    auto* presets = PresetManager::getInstance();
+    auto* engine = MIDIMSGProcess::getInstance();
+    if (presets != nullptr && engine != nullptr && presets->getCurrentPatch() != 0)
+        engine->broadcast<&MIDIListener::presetSelectRequested> ((short)(presets->getCurrentPatch() - 1));
+}
+
+void MainView::nextPreset (juce::Component*)
+{
+    auto* presets = PresetManager::getInstance();
+    auto* engine = MIDIMSGProcess::getInstance();
+    if (presets != nullptr && engine != nullptr && presets->getCurrentPatch() < PresetManager::numPatches - 1)
+        engine->broadcast<&MIDIListener::presetSelectRequested> ((short)(presets->getCurrentPatch() + 1));
+}
+
+void MainView::openControlSettings (juce::Component*)
+{
+    auto edits = PatchEdits::live();
+    if (!edits)
+        return;
+    if (auto* engine = MIDIMSGProcess::getInstance())
+        engine->broadcast<&MIDIListener::presetEdited> (true);
+    edits->requestPatchSettings();
+    patchSettingsAction = 1;
+}
+
+void MainView::savePreset (juce::Component*)
+{
+    auto edits = PatchEdits::live();
+    if (!edits)
+        return;
+    edits->requestPatchSettings();
+    patchSettingsAction = 2;
+}
+
+void MainView::renamePreset (juce::Component*) { openNameWindow (TRANS ("Edit Patch Name")); }
+
+void MainView::saveEffectChainTemplate (juce::Component*) { openTemplateWindow(); }
+
+void MainView::importPresetChoose (juce::Component*)
+{
+    juce::Component::SafePointer<MainView> self (this);
+    dialogs.askQuestion ("Import Patch", "Please select patch file (with a \".prst\" suffix).", "OK", alertWindowLook,
+                         [self] (int result) {
+                             if (result == 1 && self != nullptr)
+                                 self->postCommandMessage (MSG_IMPORT_PRESET_FILES);
+                         });
+}
+
+void MainView::exportPresetChoose (juce::Component*, bool resetFolder)
+{
+    if (resetFolder)
+        exportFolder.clear();
+    if (exportFolder.isNotEmpty())
+    {
+        exportPresetFile();
+        return;
+    }
+    juce::Component::SafePointer<MainView> self (this);
+    dialogs.askQuestion ("Export Patch",
+                         "All exported patches will be stored as a \".prst\" file. Click \"OK\" to enter select an "
+                         "export directory.\n Note: Make sure to save all changes before exporting. Unsaved changes "
+                         "will be cleared. ",
+                         "OK", alertWindowLook, [self] (int result) {
+                             if (result == 1 && self != nullptr)
+                                 self->postCommandMessage (MSG_EXPORT_PRESET_FILES);
+                         });
+}
+
+//==============================================================================
+void MainView::bigData_transmission_next()
+{
+    auto* live = DeviceContext::getLive();
+    if (live == nullptr)
+        return;
+    auto& jobs = live->getLink().jobs;
+    if (jobs.fetch().active())
+    {
+        // A batch entry that is no patch is passed over.
+        if (auto* patch = live->getPresets().findPatch (jobs.fetch().currentPatch()))
+            patch->setDataLoaded (true);
+        jobs.fetch().advance();
+        loadPresetArray (jobs.fetch().index());
+    }
+    else if (jobs.uploadBatchActive())
+    {
+        // A patch import goes on by itself (PresetImport).
+        if (jobs.import().files().isEmpty() && !jobs.irUpload().files().isEmpty())
+        {
+            jobs.irUpload().advance();
+            if (loadIRFile != nullptr)
+                loadIRFile->sendIRFileToDevice();
+        }
+    }
+}
+
+void MainView::globalSettingsLoaded() { openSettingsWindow(); }
+
+void MainView::presetSaved (short index)
+{
+    if (auto* presets = PresetManager::getInstance())
+    {
+        presets->setCurrentPatch (index);
+        if (PresetManager::isValidPatch (index))
+            presets->saveEditBufferAs (index);
+    }
+}
+
+void MainView::currentPresetUpdated()
+{
+    auto* engine = MIDIMSGProcess::getInstance();
+    if (engine == nullptr)
+        return;
+    if (auto edits = PatchEdits::live())
+        volumeSlider->setValue (edits->currentVolume(), juce::dontSendNotification);
+    effectBrowser->syncToSelectedSlot();
+    for (int node = 0; node < 4; ++node)
+        engine->broadcast<&MIDIListener::chainNodeValueChanged> (node, (short)0);
+    auto commands = UnitCommands::live();
+    if (auto* cell = chainEditor != nullptr ? chainEditor->selectedCell() : nullptr; cell != nullptr && commands)
+        commands->requestDspUsage (cell->module);
+
+    if (presetImport != nullptr)
+    {
+        for (auto patch : presetImport->importedPatches)
+            importedPatches.addIfNotAlreadyThere (patch);
+        presetImport->importedPatches.clear();
+    }
+    if (importedPatches.isEmpty())
+    {
+        // Released a moment later, on the link's clock: the message thread
+        // does not wait.
+        if (unlockTimer != nullptr)
+            unlockTimer->startTimer (unlockDelayMs);
+        return;
+    }
+    if (commands)
+        commands->readBackNames (importedPatches);
+    importedPatches.clear();
+}
+
+void MainView::clearImportedPatches()
+{
+    importedPatches.clear();
+    if (presetImport != nullptr)
+        presetImport->importedPatches.clear();
+}
+
+void MainView::presetWillChange()
+{
+    auto* presets = PresetManager::getInstance();
+    if (presets == nullptr || !presets->isCurrentPatchEdited())
+        return;
+    const int answer = dialogs.showAlert ("Save", "Previous patch has been changed, do you want to save the patch?",
+                                          {{"Don't Save", 0}, {"Save", 1}}, alertWindowLook);
+    if (answer == 1)
+        openNameWindow (TRANS ("Save Patch"));
+    if (auto* p = PresetManager::getInstance())
+        p->setCurrentPatchEdited (false);
+}
+
+void MainView::lockScreenListener()
+{
+    juce::Component::SafePointer<MainView> self (this);
+    if (auto* engine = MIDIMSGProcess::getInstance())
+        engine->post ([self] {
+            if (self != nullptr)
+                self->lockScreenJob();
+        });
+}
+
+void MainView::lockScreenJob()
+{
+    if (!isVisible())
+        return;
+    closeOpenWindows();
+    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    if (lockScreenTimer != nullptr)
+        lockScreenTimer->startTimer (lockScreenDelayMs);
+}
+
+void MainView::resetFactoryListener (bool finished)
+{
+    juce::Component::SafePointer<MainView> self (this);
+    if (auto* engine = MIDIMSGProcess::getInstance())
+        engine->post ([self, finished] {
+            if (self != nullptr)
+                self->resetFactoryJob (finished);
+        });
+}
+
+void MainView::resetFactoryJob (bool finished)
+{
+    if (finished)
+    {
+        closeOpenWindows();
+        return;
+    }
+    if (!isVisible())
+        return;
+    if (auto* engine = MIDIMSGProcess::getInstance())
+        engine->broadcast<&MIDIListener::presetEdited> (false);
+    if (auto* presets = PresetManager::getInstance())
+    {
+        presets->setFactoryResetOccurred (true);
+        presets->setCurrentPatchEdited (false);
+    }
+    closeOpenWindows();
+    openResetFactoryWindow();
+}
+
+void MainView::reloadDeviceData()
+{
+    if (auto commands = UnitCommands::live())
+        commands->reloadDeviceData();
+}
+
+void MainView::irRenameRequested (int action, short slot, juce::String name)
+{
+    if (action == 3)
+    {
+        if (effectBrowser->onImportIR)
+            effectBrowser->onImportIR();
+        return;
+    }
+    // Only the user slots have names of their own.
+    auto* live = DeviceContext::getLive();
+    if (live == nullptr || !ZDIRManager::isUserSlot (slot))
+        return;
+    if (action == 2)
+    {
+        const int answer = dialogs.showAlert ("Delete", "Are you sure to delete the selected IR file?",
+                                              {{"Cancel", 0}, {"Continue", 1}}, alertWindowLook);
+        if (answer == 1)
+            live->getLink().irNames.remove (slot);
+    }
+    else if (action == 1)
+    {
+        openIRRenameWindow (slot, name);
+    }
+}
+
+void MainView::renameAndSaveIR (juce::String name, int slot)
+{
+    if (auto* live = DeviceContext::getLive())
+        live->getLink().irNames.rename (slot, name);
+    closeOpenWindowsLater();
+}
+
+void MainView::presetFilesDropped (int firstRow, juce::Array<juce::File> files)
+{
+    if (presetImport == nullptr || files.isEmpty())
+        return;
+    // A drop outside the patch rows imports nothing; the targets run on past
+    // the last patch to the first.
+    if (!PresetManager::isValidPatch (firstRow))
+        return;
+    juce::Array<short> targets;
+    for (int i = 0; i < files.size(); ++i)
+        targets.add ((short)((firstRow + i) % PresetManager::numPatches));
+    presetImport->startImport (targets, files);
+}
+
+bool MainView::check_ImportPresetIRState()
+{
+    if (presetImport == nullptr || !presetImport->batchNeedsIRQuestion())
+        return true;
+    auto* live = DeviceContext::getLive();
+    if (live != nullptr)
+        live->getLink().jobs.import().setWarnThirdPartyIR (false);
+    const int answer = dialogs.showAlert (
+        "Import Patch",
+        juce::translate ("The patches you selected contain 3rd party IR files, which won't be imported with the patches.")
+            + "\n"
+            + juce::translate ("You need to import the IR files manually after importing patches, or the unit may be muted."),
+        {{"Cancel", 0}, {"Continue", 1}}, alertWindowLook);
+    if (answer != 1)
+    {
+        closeOpenWindows();
+        juce::PopupMenu::dismissAllActiveMenus();
+        if (live != nullptr)
+            live->getEngine().broadcast<&MIDIListener::transferFinished>();
+    }
+    return answer == 1;
+}
+
+void MainView::patchVolumeChanged()
+{
+    if (auto edits = PatchEdits::live())
+        volumeSlider->setValue (edits->currentVolume(), juce::dontSendNotification);
+}
+
+void MainView::dspOverloadListener (bool overloaded)
+{
+    if (!overloaded)
+    {
+        // The unit takes its report back: only the overload alert closes.
+        dialogs.dismissAlert (overloadAlertTag);
+        return;
+    }
+    const int answer = dialogs.showAlert ("WARNING", "System overload. Please try to reorganize your effect chain.",
+                                          {{"OK", 1}}, alertWindowLook, overloadAlertTag);
+    if (answer == 1)
+        if (auto commands = UnitCommands::live())
+            commands->acknowledgeOverload();
+}
+
+//==============================================================================
+void MainView::exportPresetFile()
+{
+    auto* live = DeviceContext::getLive();
+    if (live == nullptr || exportFolder.isEmpty() || exportThread.isThreadRunning())
+        return;
+    if (presetPanel == nullptr)
+        return;
+    const auto selected = presetPanel->presetTree->getSelectedPresetRows();
+    juce::Array<short> unloaded;
+    for (auto p : selected)
+        if (auto* patch = live->getPresets().findPatch (p); patch != nullptr && !patch->isDataLoaded())
+            unloaded.add ((short)p);
+    if (!unloaded.isEmpty())
+    {
+        // Read first; the road's end of the read calls exportPresetChoose,
+        // which comes back here with the folder kept.
+        live->getLink().jobs.fetch().start (unloaded);
+        loadPresetArray (0);
+        return;
+    }
+    juce::StringArray paths;
+    juce::Array<std::int16_t> numbers;
+    for (auto p : selected)
+    {
+        const auto name = live->getPresets().getPatch (p).getName().trim();
+        const auto fileName = juce::File::createLegalFileName (juce::String (p + 1).paddedLeft ('0', 3) + " " + name);
+        paths.add (juce::File (exportFolder).getChildFile (fileName + ".prst").getFullPathName());
+        numbers.add ((std::int16_t)p);
+    }
+    if (paths.isEmpty())
+        return;
+    live->getEngine().broadcast<&MIDIListener::progressTextChanged> (2, TRANS ("Exporting..."));
+    exportThread.setExport (paths, numbers, live->getPresets(), exportFolder);
+    exportThread.startThread();
+}
+
+void MainView::loadPresetArray (int position)
+{
+    auto* live = DeviceContext::getLive();
+    if (live == nullptr)
+        return;
+    auto& fetch = live->getLink().jobs.fetch();
+    if (fetch.active() && juce::isPositiveAndBelow (position, fetch.patches().size()))
+    {
+        const int patch = fetch.patches()[position];
+        live->getEngine().setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_DATA, position == 0);
+        live->getEngine().sendRequest (CMD_PATCH_DATA, SysEx::idx4 (patch));
+    }
+}
+
+//==============================================================================
+void MainView::addOpenWindow (juce::Component* window) { openWindows.add (window); }
+
+int MainView::getNumOpenWindows() const
+{
+    int n = 0;
+    for (const auto& w : openWindows)
+        n += w != nullptr ? 1 : 0;
+    return n;
+}
+
+void MainView::closeOpenWindows()
+{
+    if (openWindows.isEmpty())
+        return;
+    const auto windows = openWindows;
+    openWindows.clear();
+    for (const auto& window : windows)
+        if (auto* w = window.getComponent())
+            delete w;
+    juce::PopupMenu::dismissAllActiveMenus();
+}
+
+void MainView::closeOpenWindowsLater()
+{
+    // The caller is a window's own button handler: the window goes once the
+    // handler has returned.
+    juce::Component::SafePointer<MainView> self (this);
+    juce::MessageManager::callAsync ([self] {
+        if (self != nullptr)
+            self->closeOpenWindows();
+    });
+}
+
+void MainView::showWindow (juce::DocumentWindow* window, int designWidth, int designHeight)
+{
+    if (!openWindows.contains (window))
+        addOpenWindow (window);
+    window->setLookAndFeel (&documentWindowLook);
+    const int width = scaled (designWidth), height = scaled (designHeight);
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = displays.getPrimaryDisplay();
+    if (width == 0 || height == 0 || display == nullptr)
+    {
+        window->setBounds (0, 0, width, height);
+    }
+    else
+    {
+        const auto area = display->userArea;
+        window->setBounds ((int)(area.getX() + (area.getWidth() - width) * 0.5),
+                           (int)(area.getY() + (area.getHeight() - height) * 0.5), width, height);
+    }
+    window->setResizable (false, false);
+    window->setUsingNativeTitleBar (false);
+    window->setTitleBarHeight (scaled (40));
+
+    if (windowRun == WindowRun::modalState)
+    {
+        window->enterModalState (true);
+        return;
+    }
+#if JUCE_MODAL_LOOPS_PERMITTED
+    window->runModalLoop();
+#else
+    window->enterModalState (true);
+#endif
+}
+
+void MainView::openSettingsWindow()
+{
+    auto* window = new SettingsWindow (TRANS (" Settings"), windowBackground, juce::DocumentWindow::closeButton, *this);
+    showWindow (window, 770, 541);
+}
+
+void MainView::openNameWindow (const juce::String& title)
+{
+    auto* window = new InputNameWindow (title, windowBackground, true, *this, &alertWindowLook, &popupMenuLook, dialogs);
+    window->inputName.closeCallback = [this] { closeOpenWindowsLater(); };
+    showWindow (window, 420, 180);
+}
+
+void MainView::openTemplateWindow()
+{
+    auto* window = new SaveEffectSloatWindow (TRANS ("Save Effect Chain Template"), windowBackground, true, *this, dialogs);
+    window->saveEffectSloat.closeCallback = [this] { closeOpenWindowsLater(); };
+    showWindow (window, 420, 180);
+}
+
+void MainView::openControlSettingsWindow() { showWindow (new CtrlAndEXPsWindow (*this), 830, 500); }
+
+void MainView::openLockScreen() { showWindow (new BasicWindow (*this), 740, 302); }
+
+void MainView::openResetFactoryWindow() { showWindow (new ResetFactoryWindow(), 740, 302); }
+
+void MainView::openIRRenameWindow (int slot, const juce::String& name)
+{
+    auto* window = new IRRenameWindow ("IR " + TRANS ("Rename"), windowBackground, name, slot);
+    window->irRename.addListener (this);
+    showWindow (window, 430, 150);
+}

@@ -1,31 +1,175 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "app/MainViewLayout.h"
+#include "chain/ZDEffectChainView.h"
+#include "chain/ZDEffectClassifyView.h"
+#include "device/engine/MIDIListener.h"
+#include "device/transport/Scheduler.h"
+#include "ir/IRRename.h"
+#include "ir/LoadIRFile.h"
+#include "patches/ZDPresetOperationView.h"
+#include "patches/ZDPresetView.h"
+#include "patches/model/PresetExportFileThread.h"
+#include "patches/model/PresetImport.h"
+#include "shell/DialogService.h"
+#include "widgets/DocumentWindowLook.h"
+#include "widgets/ParameterSliders.h"
+#include "widgets/PopupMenuLookAndFeel.h"
+#include "widgets/TextButtonLooks.h"
+#include "widgets/VolumnLookAndFeel.h"
+#include "widgets/ZDAlertWindowLookAndFeel.h"
 
-// The editor screen's place holder until the editor arrives: it carries what
-// the main component and the connection road use of it and shows the current
-// patch's number, so the road's end can be seen.
-class MainView : public juce::Component
+// The editor screen: the patch panel, the patch bar, the chain view, the
+// effect browser, the patch volume and the settings button on the 1020 x
+// 600 design grid at the view's scale. It carries out the bar's and the
+// panel's requests, follows the unit's events, and opens the secondary
+// windows, which it keeps in its open-window list so that the shell can
+// close them all at once. Message thread only.
+class MainView : public juce::Component,
+                 public juce::Slider::Listener,
+                 public juce::Button::Listener,
+                 public PresetOperationViewListener,
+                 public MIDIListener,
+                 public RenameAndSaveIRListener
 {
 public:
-    MainView();
+    enum Command
+    {
+        MSG_IMPORT_PRESET_FILES = 229,
+        MSG_EXPORT_PRESET_FILES = 230,
+        MSG_SHOW_RENAME_PRESET = ZDPresetView::MSG_SHOW_RENAME_PRESET,
+        MSG_SHOW_IMPORT_PRESET = ZDPresetView::MSG_SHOW_IMPORT_PRESET,
+        MSG_SHOW_EXPORT_PRESET = ZDPresetView::MSG_SHOW_EXPORT_PRESET,
+        MSG_COPY_PRESET = 234,
+        MSG_PASTE_PRESET = ZDPresetView::MSG_PASTE_PRESET,
+        MSG_EXPORT_FINISHED = 238,
+        MSG_SYNC_EFFECT_BROWSER = 239,
+        MSG_ENTER_UPDATE_MODE = 269
+    };
+
+    // The lock screen shows this long after the unit reported its lock.
+    static constexpr int lockScreenDelayMs = 200;
+    // The unit's screen is released this long after a current patch is shown.
+    static constexpr int unlockDelayMs = 20;
+    // The tag of the overload alert, which the unit may take back.
+    static constexpr const char* overloadAlertTag = "dsp overload";
+
+    explicit MainView (DialogService& dialogs);
     ~MainView() override;
 
     void paint (juce::Graphics&) override;
+    void resized() override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void handleCommandMessage (int commandId) override;
 
-    // Closes every secondary window the editor has open.
+    // Places the children for the view's size and sets the UI scale; paint
+    // does this first.
+    void layOut();
+
+    void sliderValueChanged (juce::Slider*) override;
+    void buttonClicked (juce::Button*) override;
+
+    // PresetOperationViewListener
+    void previousPreset (juce::Component*) override;
+    void nextPreset (juce::Component*) override;
+    void openControlSettings (juce::Component*) override;
+    void renamePreset (juce::Component*) override;
+    void savePreset (juce::Component*) override;
+    void importPresetChoose (juce::Component*) override;
+    void exportPresetChoose (juce::Component* = nullptr, bool resetFolder = true) override;
+    void saveEffectChainTemplate (juce::Component*) override;
+
+    // MIDIListener
+    void bigData_transmission_next() override;
+    void globalSettingsLoaded() override;
+    void presetSaved (short index) override;
+    void currentPresetUpdated() override;
+    void presetWillChange() override;
+    void lockScreenListener() override;
+    void reloadDeviceData() override;
+    void resetFactoryListener (bool finished) override;
+    void irRenameRequested (int action, short slot, juce::String name) override;
+    void presetFilesDropped (int firstRow, juce::Array<juce::File> files) override;
+    void patchVolumeChanged() override;
+    void dspOverloadListener (bool overloaded) override;
+
+    void renameAndSaveIR (juce::String name, int slot) override;
+
+    //==============================================================================
+    // The open-window list.
+    void addOpenWindow (juce::Component* window);
+    // Deletes every registered window that still exists, empties the list and
+    // closes open popup menus; an empty list does nothing.
     void closeOpenWindows();
-    // An export's read of unloaded patches ended: the export goes on.
-    void exportPresetChoose (juce::Component* caller = nullptr, bool fromButton = true);
+    int getNumOpenWindows() const;
 
-    // Patches written by an import that has not finished.
-    juce::Array<int> importedPatches;
+    void openSettingsWindow();
+    void openNameWindow (const juce::String& title);
+    void openTemplateWindow();
+    void openControlSettingsWindow();
+    void openLockScreen();
+    void openResetFactoryWindow();
+    void openIRRenameWindow (int slot, const juce::String& name);
+
+    // How windows run: in a nested modal loop (the program), or only modal,
+    // the opener returning at once (tests, which drive the loop themselves).
+    enum class WindowRun
+    {
+        modalLoop,
+        modalState
+    };
+    WindowRun windowRun = WindowRun::modalLoop;
+
+    //==============================================================================
+    // The patch-file work.
+    void exportPresetFile();
+    void loadPresetArray (int position);
+    bool check_ImportPresetIRState();
+    void onImportIRClicked() { ++irImportRequests; }
+    int irImportRequests = 0;
+
+    // Patches written by an import, whose names are read back when the unit
+    // next reports its current patch.
+    juce::Array<short> importedPatches;
+    void clearImportedPatches();
     // What the next patch-settings download is for: 1 CTRL/EXP, 2 save.
     int patchSettingsAction = 0;
+    // The IR upload running, if any (not owned).
+    LoadIRFile* loadIRFile = nullptr;
+    juce::String exportFolder;
 
-    // What the shell asked of it, for the development build and tests.
-    int closeOpenWindowsCalls = 0;
-    int exportPresetChooseCalls = 0;
+    // The children.
+    std::unique_ptr<ZDEffectClassifyView> effectBrowser;
+    std::unique_ptr<ZDEffectChainView> chainEditor;
+    std::unique_ptr<ZDPresetView> presetPanel;
+    std::unique_ptr<ZDBaseSlider> volumeSlider;
+    std::unique_ptr<ZDPresetOperationView> operationBar;
+    std::unique_ptr<juce::ImageButton> settingsButton;
 
+    ZDAlertWindowLookAndFeel alertWindowLook;
+    PopupMenuLookAndFeel popupMenuLook;
+    VolumnLookAndFeel volumeLook;
+    SelectIRFileTextButtonLook selectFileButtonLook;
+    DocumentWindowLook documentWindowLook;
+
+private:
+    void showWindow (juce::DocumentWindow* window, int designWidth, int designHeight);
+    void lockScreenJob();
+    void resetFactoryJob (bool finished);
+    void closeOpenWindowsLater();
+    void showWarning (const juce::String& title, const juce::String& message);
+    Scheduler* scheduler() const;
+    bool unitConnected() const;
+
+    DialogService& dialogs;
+    juce::Array<juce::Component::SafePointer<juce::Component>> openWindows;
+    PresetExportFileThread exportThread;
+    std::unique_ptr<PresetImport> presetImport;
+    std::unique_ptr<SchedulerTimer> lockScreenTimer, unlockTimer;
+    juce::ComponentBoundsConstrainer dragConstrainer;
+    juce::ComponentDragger dragger;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (MainView)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainView)
 };

@@ -23,7 +23,7 @@ juce::TextEditor* EditStyleViewLabel::createEditorComponent()
 }
 
 //==============================================================================
-ZDPresetEditStyleCell::ZDPresetEditStyleCell (int style, const juce::String& name, PatchDialogs& d) : dialogs (d)
+ZDPresetEditStyleCell::ZDPresetEditStyleCell (int style, const juce::String& name, DialogService& d) : dialogs (d)
 {
     addAndMakeVisible (nameLabel);
     nameLabel.setFont (juce::Font (scaledf (9)));
@@ -84,7 +84,7 @@ void ZDPresetEditStyleCell::labelTextChanged (juce::Label* label)
 }
 
 //==============================================================================
-EditStyleView::EditStyleView (PatchDialogs& d) : dialogs (d)
+EditStyleView::EditStyleView (DialogService& d) : dialogs (d)
 {
     struct Text
     {
@@ -182,7 +182,7 @@ juce::Component* EditStyleView::refreshComponentForRow (int row, bool, juce::Com
 }
 
 //==============================================================================
-EditStyleWindow::EditStyleWindow (PatchDialogs& dialogs) : view (std::make_unique<EditStyleView> (dialogs))
+EditStyleWindow::EditStyleWindow (DialogService& dialogs) : view (std::make_unique<EditStyleView> (dialogs))
 {
     addAndMakeVisible (*view);
     view->styleList.selectRow (1);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "device/engine/MIDIListener.h"
-#include "patches/PatchDialogs.h"
+#include "shell/DialogService.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
 // The name field of a user style row: its editor takes at most ten
@@ -19,7 +19,7 @@ protected:
 class ZDPresetEditStyleCell : public juce::Component, public juce::Label::Listener
 {
 public:
-    ZDPresetEditStyleCell (int styleIndex, const juce::String& name, PatchDialogs& dialogs);
+    ZDPresetEditStyleCell (int styleIndex, const juce::String& name, DialogService& dialogs);
     ~ZDPresetEditStyleCell() override;
 
     void paint (juce::Graphics&) override;
@@ -39,7 +39,7 @@ public:
     ZDAlertWindowLookAndFeel alertLook;
 
 private:
-    PatchDialogs& dialogs;
+    DialogService& dialogs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDPresetEditStyleCell)
 };
@@ -51,7 +51,7 @@ class EditStyleView : public juce::Component, public juce::ListBoxModel
 public:
     static constexpr int numUserStyles = 50, firstUserStyle = 10;
 
-    explicit EditStyleView (PatchDialogs& dialogs);
+    explicit EditStyleView (DialogService& dialogs);
     ~EditStyleView() override;
 
     void paint (juce::Graphics&) override;
@@ -70,7 +70,7 @@ public:
     juce::Label heading, factoryHeading, factoryLine1, factoryLine2, userHeading;
 
 private:
-    PatchDialogs& dialogs;
+    DialogService& dialogs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditStyleView)
 };
@@ -81,7 +81,7 @@ private:
 class EditStyleWindow : public juce::Component, public MIDIListener
 {
 public:
-    explicit EditStyleWindow (PatchDialogs& dialogs);
+    explicit EditStyleWindow (DialogService& dialogs);
     ~EditStyleWindow() override;
 
     // Over the whole of `host`, on top, with the names read again, nothing

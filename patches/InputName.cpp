@@ -24,7 +24,7 @@ void setUpLabel (juce::Label& label, const juce::String& text, float fontHeight,
 } // namespace
 
 InputName::InputName (const juce::String& t, juce::LookAndFeel* alertLook, juce::LookAndFeel* nameLook,
-                      PatchDialogs& d)
+                      DialogService& d)
     : title (t), alertLookAndFeel (alertLook), nameLookAndFeel (nameLook), dialogs (d)
 {
     auto* presets = PresetManager::getInstance();

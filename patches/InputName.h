@@ -1,7 +1,8 @@
 #pragma once
 
 #include "patches/InputNameViewLabel.h"
-#include "patches/PatchDialogs.h"
+#include "shell/DialogService.h"
+#include "widgets/ZDAlertWindowLookAndFeel.h"
 #include "widgets/ZDGradientsCombox.h"
 
 // The patch name dialog: renames the current patch ("Edit Patch Name") or
@@ -14,7 +15,7 @@ public:
     // mode. alertLook: the look of its alerts; nameLook: of its name field.
     // Neither is owned.
     InputName (const juce::String& title, juce::LookAndFeel* alertLook, juce::LookAndFeel* nameLook,
-               PatchDialogs& dialogs);
+               DialogService& dialogs);
     ~InputName() override;
 
     std::function<void()> closeCallback;
@@ -44,8 +45,8 @@ private:
 
     juce::LookAndFeel* alertLookAndFeel;
     juce::LookAndFeel* nameLookAndFeel;
-    juce::LookAndFeel_V4 fallbackAlertLook;
-    PatchDialogs& dialogs;
+    ZDAlertWindowLookAndFeel fallbackAlertLook;
+    DialogService& dialogs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InputName)
 };

@@ -24,7 +24,7 @@ void setUpLabel (juce::Label& label, const juce::String& text, juce::Font font, 
 }
 } // namespace
 
-SaveEffectSloat::SaveEffectSloat (const juce::String& t, PatchDialogs& d) : title (t), dialogs (d)
+SaveEffectSloat::SaveEffectSloat (const juce::String& t, DialogService& d) : title (t), dialogs (d)
 {
     if (auto* globals = ZDGlobalManager::getInstance())
         for (int k = 0; k < numUserTemplates; ++k)

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "patches/InputNameViewLabel.h"
-#include "patches/PatchDialogs.h"
+#include "shell/DialogService.h"
+#include "widgets/ZDAlertWindowLookAndFeel.h"
 #include "widgets/PopupMenuLookAndFeel.h"
 #include "widgets/ZDGradientsCombox.h"
 
@@ -11,7 +12,7 @@
 class SaveEffectSloat : public juce::Component, public juce::Button::Listener
 {
 public:
-    SaveEffectSloat (const juce::String& title, PatchDialogs& dialogs);
+    SaveEffectSloat (const juce::String& title, DialogService& dialogs);
     ~SaveEffectSloat() override;
 
     std::function<void()> closeCallback;
@@ -30,7 +31,7 @@ public:
     const juce::String title;
 
 private:
-    juce::LookAndFeel_V4 alertLookAndFeel;
+    ZDAlertWindowLookAndFeel alertLookAndFeel;
     // The name field's own look until the program's popup look is shared.
     PopupMenuLookAndFeel nameLookAndFeel;
 
@@ -43,7 +44,7 @@ public:
     juce::StringArray userTemplateNames;
 
 private:
-    PatchDialogs& dialogs;
+    DialogService& dialogs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SaveEffectSloat)
 };

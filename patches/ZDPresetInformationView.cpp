@@ -13,7 +13,7 @@ juce::TextEditor* InformationViewLabel::createEditorComponent()
 }
 
 ZDPresetInformationView::ZDPresetInformationView (int patch, juce::Component* ownerComponent,
-                                                  PopupMenuLookAndFeel* look, PatchDialogs& d)
+                                                  PopupMenuLookAndFeel* look, DialogService& d)
     : editLook (look), patchIndex (patch), dialogs (d)
 {
     auto edits = PatchInfoEdits::live();

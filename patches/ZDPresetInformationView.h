@@ -1,7 +1,7 @@
 #pragma once
 
 #include "device/engine/MIDIListener.h"
-#include "patches/PatchDialogs.h"
+#include "shell/DialogService.h"
 #include "widgets/PopupMenuLookAndFeel.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 #include "widgets/ZDGradientsCombox.h"
@@ -44,7 +44,7 @@ public:
     // patchIndex: the row's patch, the one a style choice names; editLook:
     // the look of the three fields (not owned).
     ZDPresetInformationView (int patchIndex, juce::Component* ownerComponent, PopupMenuLookAndFeel* editLook,
-                             PatchDialogs& dialogs);
+                             DialogService& dialogs);
     ~ZDPresetInformationView() override;
 
     void paint (juce::Graphics&) override;
@@ -73,7 +73,7 @@ private:
     void showStyle (int style);
     void warnUnsupported();
 
-    PatchDialogs& dialogs;
+    DialogService& dialogs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDPresetInformationView)
 };

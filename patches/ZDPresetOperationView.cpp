@@ -42,7 +42,7 @@ void setUpLabel (juce::Label& label, int fontHeight, juce::Justification justifi
 }
 } // namespace
 
-ZDPresetOperationView::ZDPresetOperationView (juce::LookAndFeel* labelLook, PatchDialogs& d)
+ZDPresetOperationView::ZDPresetOperationView (juce::LookAndFeel* labelLook, DialogService& d)
     : labelLookAndFeel (labelLook), dialogs (d)
 {
     if (auto* engine = MIDIMSGProcess::getInstance())

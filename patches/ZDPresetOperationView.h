@@ -2,7 +2,8 @@
 
 #include "device/engine/MIDIListener.h"
 #include "patches/InputNameViewLabel.h"
-#include "patches/PatchDialogs.h"
+#include "shell/DialogService.h"
+#include "widgets/ZDAlertWindowLookAndFeel.h"
 #include "patches/ZDWheelMoveLabel.h"
 #include "widgets/NoBordsLookAndFeel.h"
 
@@ -34,7 +35,7 @@ class ZDPresetOperationView : public juce::Component,
 {
 public:
     // labelLook: the look of the name and tempo fields (not owned).
-    ZDPresetOperationView (juce::LookAndFeel* labelLook, PatchDialogs& dialogs);
+    ZDPresetOperationView (juce::LookAndFeel* labelLook, DialogService& dialogs);
     ~ZDPresetOperationView() override;
 
     void addListener (PresetOperationViewListener* listener);
@@ -77,10 +78,10 @@ private:
 
     juce::Array<PresetOperationViewListener*> listeners;
     NoBordsLookAndFeel menuLookAndFeel;
-    // Until the program's alert look is shared, the alerts draw with this.
-    juce::LookAndFeel_V4 alertLookAndFeel;
+    // The look of its alerts.
+    ZDAlertWindowLookAndFeel alertLookAndFeel;
     juce::LookAndFeel* labelLookAndFeel;
-    PatchDialogs& dialogs;
+    DialogService& dialogs;
     bool menuShowing = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDPresetOperationView)

@@ -4,7 +4,7 @@
 #include "patches/ZDPresetInformationView.h"
 #include "patches/model/PatchBatches.h"
 
-ZDPresetView::ZDPresetView (juce::Component* owner, DeviceContext& d, PatchDialogs& dl)
+ZDPresetView::ZDPresetView (juce::Component* owner, DeviceContext& d, DialogService& dl)
     : ownerView (owner), searchBar (this, this), device (d), dialogs (dl)
 {
     addAndMakeVisible (searchBar);

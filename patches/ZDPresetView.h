@@ -2,7 +2,7 @@
 
 #include "device/context/DeviceContext.h"
 #include "patches/EditStyleWindow.h"
-#include "patches/PatchDialogs.h"
+#include "shell/DialogService.h"
 #include "patches/ZDPresetTreeView.h"
 #include "widgets/SearchBar.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
@@ -42,7 +42,7 @@ public:
 
     // ownerView: the editor screen, which gets the command messages, hosts
     // the row menus and the style manager (not owned; may be null in tests).
-    ZDPresetView (juce::Component* ownerView, DeviceContext& device, PatchDialogs& dialogs);
+    ZDPresetView (juce::Component* ownerView, DeviceContext& device, DialogService& dialogs);
     ~ZDPresetView() override;
 
     void paint (juce::Graphics&) override {}
@@ -79,7 +79,7 @@ private:
     void post (int message);
 
     DeviceContext& device;
-    PatchDialogs& dialogs;
+    DialogService& dialogs;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ZDPresetView)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDPresetView)

@@ -11,6 +11,10 @@ void AlertDialogService::closeAll()
     for (auto& question : openQuestions)
         delete question.getComponent();
     openQuestions.clear();
+    // Alerts in a modal loop belong to their loop: ending it deletes them.
+    for (auto& [tag, alert] : taggedAlerts)
+        if (auto* window = alert.getComponent())
+            window->exitModalState (0);
     chooser = nullptr;
 }
 
@@ -56,6 +60,31 @@ void AlertDialogService::showWarning (const juce::String& title, const juce::Str
 #endif
 }
 
+int AlertDialogService::showAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
+                                  juce::LookAndFeel& look, const juce::String& tag)
+{
+    auto alert = makeAlert (title, message, buttons, look);
+    if (tag.isNotEmpty())
+        taggedAlerts[tag] = alert.get();
+#if JUCE_MODAL_LOOPS_PERMITTED
+    const int result = alert->runModalLoop();
+#else
+    const int result = 0;
+#endif
+    if (tag.isNotEmpty())
+        taggedAlerts.erase (tag);
+    return result;
+}
+
+void AlertDialogService::dismissAlert (const juce::String& tag)
+{
+    const auto found = taggedAlerts.find (tag);
+    if (found == taggedAlerts.end())
+        return;
+    if (auto* alert = found->second.getComponent())
+        alert->exitModalState (0);
+}
+
 void AlertDialogService::askQuestion (const juce::String& title, const juce::String& message,
                                       const juce::String& actionButton, juce::LookAndFeel& look,
                                       std::function<void (int)> answer)
@@ -75,6 +104,28 @@ void AlertDialogService::chooseFileToOpen (const juce::File& start, const juce::
 {
     chooser = std::make_unique<juce::FileChooser> (juce::String(), start, pattern);
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                          [chosen] (const juce::FileChooser& fc) {
+                              if (chosen)
+                                  chosen (fc.getResult());
+                          });
+}
+
+void AlertDialogService::chooseFilesToOpen (const juce::File& start, const juce::String& pattern,
+                                            std::function<void (const juce::Array<juce::File>&)> chosen)
+{
+    chooser = std::make_unique<juce::FileChooser> (juce::String(), start, pattern);
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
+                              | juce::FileBrowserComponent::canSelectMultipleItems,
+                          [chosen] (const juce::FileChooser& fc) {
+                              if (chosen)
+                                  chosen (fc.getResults());
+                          });
+}
+
+void AlertDialogService::chooseFolder (const juce::File& start, std::function<void (const juce::File&)> chosen)
+{
+    chooser = std::make_unique<juce::FileChooser> (juce::String(), start, juce::String());
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
                           [chosen] (const juce::FileChooser& fc) {
                               if (chosen)
                                   chosen (fc.getResult());

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <map>
+
 // Every alert, question and file chooser of the shell goes through one of
 // these, so tests can answer them. The program's own shows the program's
 // alert windows; modal loops are on, so warnings block where they are raised.
@@ -19,9 +21,23 @@ public:
                               const juce::String& actionButton, juce::LookAndFeel& look,
                               std::function<void (int)> answer) = 0;
 
+    // Buttons in the order given, each (text, result); returns once it is
+    // dismissed with the result of the button pressed (0 when it is closed
+    // otherwise). A tag names the alert for dismissAlert.
+    using Buttons = std::vector<std::pair<juce::String, int>>;
+    virtual int showAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
+                           juce::LookAndFeel& look, const juce::String& tag = {}) = 0;
+    // Closes the open alert of that tag with 0; any other stays.
+    virtual void dismissAlert (const juce::String& tag) = 0;
+
     // One existing file to open; an empty File when the user cancels.
     virtual void chooseFileToOpen (const juce::File& start, const juce::String& pattern,
                                    std::function<void (const juce::File&)> chosen) = 0;
+    // Several files to open; none when the user cancels.
+    virtual void chooseFilesToOpen (const juce::File& start, const juce::String& pattern,
+                                    std::function<void (const juce::Array<juce::File>&)> chosen) = 0;
+    // One folder; an empty File when the user cancels.
+    virtual void chooseFolder (const juce::File& start, std::function<void (const juce::File&)> chosen) = 0;
 
     // Closes every question still open, before the looks they draw with go.
     virtual void closeAll() {}
@@ -39,8 +55,14 @@ public:
     void showWarning (const juce::String& title, const juce::String& message, juce::LookAndFeel& look) override;
     void askQuestion (const juce::String& title, const juce::String& message, const juce::String& actionButton,
                       juce::LookAndFeel& look, std::function<void (int)> answer) override;
+    int showAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
+                   juce::LookAndFeel& look, const juce::String& tag = {}) override;
+    void dismissAlert (const juce::String& tag) override;
     void chooseFileToOpen (const juce::File& start, const juce::String& pattern,
                            std::function<void (const juce::File&)> chosen) override;
+    void chooseFilesToOpen (const juce::File& start, const juce::String& pattern,
+                            std::function<void (const juce::Array<juce::File>&)> chosen) override;
+    void chooseFolder (const juce::File& start, std::function<void (const juce::File&)> chosen) override;
     void closeAll() override;
 
     // An alert window built the program's way; buttons are (text, result).
@@ -51,6 +73,7 @@ public:
 private:
     std::unique_ptr<juce::FileChooser> chooser;
     juce::Array<juce::Component::SafePointer<juce::AlertWindow>> openQuestions;
+    std::map<juce::String, juce::Component::SafePointer<juce::AlertWindow>> taggedAlerts;
 
     JUCE_DECLARE_NON_COPYABLE (AlertDialogService)
 };

@@ -14,8 +14,9 @@ void ZDSwitch::setImages (const juce::String& onName, const juce::String& offNam
 {
     onImageName = onName;
     offImageName = offName;
-    onImage = loadPicture (onImageName);
-    offImage = loadPicture (offImageName);
+    // An empty name is no picture (an empty chain slot), not a missing one.
+    onImage = onName.isEmpty() ? juce::Image() : loadPicture (onImageName);
+    offImage = offName.isEmpty() ? juce::Image() : loadPicture (offImageName);
     subType = 0;
 }
 
@@ -26,7 +27,7 @@ void ZDSwitch::paint (juce::Graphics& g)
 
     // Pictures named without being loaded, or replaced in the cache, are
     // (re)loaded here.
-    const auto cached = loadPicture (onImageName);
+    const auto cached = onImageName.isEmpty() ? juce::Image() : loadPicture (onImageName);
     if (cached.isValid() && cached != onImage)
     {
         onImage = cached;

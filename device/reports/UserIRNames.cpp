@@ -8,8 +8,7 @@ bool UserIRNames::rename (int slot, const juce::String& name)
         return false;
     SysEx::Bytes payload;
     SysEx::appendU16 (payload, slot);
-    // Exactly the field's 32 bytes: the unit takes no other length, and the
-    // store keeps the same first 32 characters.
+    // The unit keeps 32 bytes; a longer name is clipped so unit and store agree.
     SysEx::appendText (payload, name, IRNameRecord::text.length);
     engine.send (Request::nibble (CMD_IR_NAME, payload));
     engine.raise<&MIDIListener::irNamesUpdated> ((short)slot, false);

@@ -10,8 +10,8 @@ class UserIRNames
 public:
     UserIRNames (MIDIMSGProcess& engine, ZDIRManager& irs);
 
-    // CMD_IR_NAME with the slot and the name (zeros up to 32 characters; a
-    // longer name is sent whole but stored as its first 32). False, nothing
+    // CMD_IR_NAME with the slot and the name in 32 bytes (zeros after a
+    // shorter name, a longer one clipped), stored the same. False, nothing
     // sent, for a slot that is not a user slot.
     bool rename (int slot, const juce::String& name);
     // CMD_IR_DELETE; the slot gets its default name back.

@@ -8,7 +8,7 @@ class PatchClipboard
 public:
     int copySource() const noexcept { return source; }
     int pasteTarget() const noexcept { return target; }
-    bool slotCopied() const noexcept { return copied; }
+    bool hasCopy() const noexcept { return copied; }
 
     void copy (int patch) noexcept
     {

@@ -45,6 +45,36 @@ int PatchEdits::setTempo (int bpm)
     return tempo;
 }
 
+int PatchEdits::currentVolume() const { return (juce::int16)presets.getEditBuffer().get (PatchRecord::volume); }
+
+int PatchEdits::setVolume (int volume)
+{
+    const int v = juce::jlimit (0, maxVolume, volume);
+    send (CMD_PATCH_VOLUME, {0, (juce::uint8)v});
+    presets.getEditBuffer().set (PatchRecord::volume, v);
+    engine.broadcast<&MIDIListener::presetEdited> (true);
+    return v;
+}
+
+bool PatchEdits::copyPatch (int source, int target)
+{
+    if (!PresetManager::isValidPatch (source) || !PresetManager::isValidPatch (target) || source == target)
+        return false;
+    SysEx::Bytes copy, current;
+    SysEx::appendU16 (copy, source);
+    SysEx::appendU16 (copy, target);
+    SysEx::appendU16 (current, target);
+    send (CMD_PATCH_COPY, copy);
+    send (CMD_CURRENT_PATCH, current);
+    return true;
+}
+
+void PatchEdits::requestPatchSettings()
+{
+    engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_SETTINGS, false);
+    engine.sendRequest (CMD_PATCH_SETTINGS_DATA, SysEx::idx4 (presets.getCurrentPatch()));
+}
+
 void PatchEdits::writeName (int patch, const juce::String& name)
 {
     const auto stored = NameRules::storedForm (NameRules::Kind::patch, name);

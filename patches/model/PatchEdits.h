@@ -35,6 +35,22 @@ public:
     // tempo stored.
     int setTempo (int bpm);
 
+    static constexpr int maxVolume = 100;
+    // The edit buffer's volume as the unit keeps it (signed 16 bits).
+    int currentVolume() const;
+    // Clamps into 0..100, sends CMD_PATCH_VOLUME, stores it in the edit
+    // buffer and tells every view presetEdited (true). Returns the volume.
+    int setVolume (int volume);
+
+    // Copies patch `source` over patch `target` on the unit and makes the
+    // target current there. False, nothing sent, unless both are patches and
+    // they differ.
+    bool copyPatch (int source, int target);
+
+    // Reads the current patch's settings (CTRL/EXP assignments and the rest a
+    // save needs), repeated until the unit answers; no progress text.
+    void requestPatchSettings();
+
     enum class Notice
     {
         now,

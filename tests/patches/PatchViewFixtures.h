@@ -1,7 +1,7 @@
 #pragma once
 
 #include "patches/EditorStandIn.h"
-#include "patches/PatchDialogs.h"
+#include "shell/DialogService.h"
 #include "simunit/RoadRig.h"
 #include "simunit/UnitCodes.h"
 #include "support/EventRecorder.h"
@@ -10,7 +10,7 @@ namespace patchestest
 {
 // Answers the views' alerts and questions as a test tells it: warnings are
 // written down, questions wait in `questions` until the test answers them.
-struct ScriptedDialogs : PatchDialogs
+struct ScriptedDialogs : DialogService
 {
     void showWarning (const juce::String& title, const juce::String& message, juce::LookAndFeel&) override
     {
@@ -22,6 +22,19 @@ struct ScriptedDialogs : PatchDialogs
         shown.add (title + "? " + message + " [Cancel|" + action + "]");
         questions.push_back (std::move (answer));
     }
+    int showAlert (const juce::String& title, const juce::String& message, const Buttons&, juce::LookAndFeel&,
+                   const juce::String&) override
+    {
+        shown.add (title + ": " + message);
+        return 0;
+    }
+    void dismissAlert (const juce::String&) override {}
+    void chooseFileToOpen (const juce::File&, const juce::String&, std::function<void (const juce::File&)>) override {}
+    void chooseFilesToOpen (const juce::File&, const juce::String&,
+                            std::function<void (const juce::Array<juce::File>&)>) override
+    {
+    }
+    void chooseFolder (const juce::File&, std::function<void (const juce::File&)>) override {}
     // Answers the oldest open question.
     void answer (int result)
     {

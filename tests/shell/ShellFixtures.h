@@ -31,10 +31,43 @@ struct RecordingDialogs : DialogService
         if (answer)
             answer (result);
     }
+    // "alert TITLE / MESSAGE [B1|B2]"; takes the next queued answer (0 when
+    // none is queued).
+    int showAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
+                   juce::LookAndFeel&, const juce::String& tag) override
+    {
+        juce::StringArray texts;
+        for (const auto& b : buttons)
+            texts.add (b.first);
+        shown.add ("alert " + title + " / " + message + " [" + texts.joinIntoString ("|") + "]");
+        if (onAlert)
+            onAlert (tag);
+        int result = 0;
+        if (!answers.empty())
+        {
+            result = answers.front();
+            answers.pop_front();
+        }
+        return result;
+    }
+    void dismissAlert (const juce::String& tag) override { shown.add ("dismiss " + tag); }
     void chooseFileToOpen (const juce::File&, const juce::String& pattern,
                            std::function<void (const juce::File&)> chosen) override
     {
         shown.add ("chooser " + pattern);
+        if (chosen)
+            chosen (chosenFile);
+    }
+    void chooseFilesToOpen (const juce::File&, const juce::String& pattern,
+                            std::function<void (const juce::Array<juce::File>&)> chosen) override
+    {
+        shown.add ("chooser " + pattern);
+        if (chosen)
+            chosen (chosenFiles);
+    }
+    void chooseFolder (const juce::File&, std::function<void (const juce::File&)> chosen) override
+    {
+        shown.add ("folder chooser");
         if (chosen)
             chosen (chosenFile);
     }
@@ -49,6 +82,9 @@ struct RecordingDialogs : DialogService
     juce::StringArray shown;
     std::deque<int> answers;
     juce::File chosenFile;
+    juce::Array<juce::File> chosenFiles;
+    // Called while an alert is shown, with its tag.
+    std::function<void (const juce::String&)> onAlert;
 };
 
 // Opens nothing; keeps the addresses it was asked to open.

@@ -238,6 +238,121 @@ ModelUnit::ModelUnit (SimulatedUnit& u, UnitModel& m) : unit (u), model (m)
                             return (void)(ADD_FAILURE() << "simulated unit: unexpected DSP resources request");
                         ++dspResourcesRequests;
                     });
+    answerModuleEdits();
+}
+
+// The edits of one module of the edit buffer, and the two requests about
+// modules: {module 16-bit, code 32-bit} for an algorithm, {position 16-bit,
+// usage 32-bit} for the DSP usage.
+void ModelUnit::answerModuleEdits()
+{
+    const auto moduleOf = [] (const SimFrame& request, std::size_t at)
+    {
+        const int m = u16At (request, at);
+        return m >= 0 && m < 12 ? m : -1;
+    };
+    const auto fail = [] (const char* what) { ADD_FAILURE() << "simulated unit: unexpected " << what; };
+    const auto edited = [this] { model.editBufferEdited = true; };
+    auto& patch = model.editBuffer;
+
+    unit.onRequest (code::moduleSelect,
+                    [=, &patch] (const SimFrame& request)
+                    {
+                        const int m = moduleOf (request, 0);
+                        const int type = (std::int16_t)u16At (request, 2);
+                        if (request.format != formatNibble || m < 0 || type < -1 || type > 15)
+                            return fail ("module select");
+                        patch.moduleType[(size_t)m] = (std::int16_t)type;
+                        edited();
+                    });
+    unit.onRequest (code::moduleAlgorithm,
+                    [=, &patch] (const SimFrame& request)
+                    {
+                        if (request.format == formatRaw)
+                        {
+                            const int m = indexOf (request);
+                            if (m < 0 || m >= 12)
+                                return fail ("algorithm request");
+                            Report r{code::moduleAlgorithm, {}};
+                            putU16 (r.payload, m);
+                            putU32 (r.payload, patch.algorithm[(size_t)m]);
+                            return send (r);
+                        }
+                        const int m = moduleOf (request, 0);
+                        if (m < 0 || request.payload.size() < 8)
+                            return fail ("algorithm choice");
+                        const auto& p = request.payload;
+                        patch.algorithm[(size_t)m] = ((std::uint32_t)p[4] << 24) | ((std::uint32_t)p[5] << 16) |
+                                                     ((std::uint32_t)p[6] << 8) | p[7];
+                        edited();
+                    });
+    unit.onRequest (code::moduleParameter,
+                    [=, &patch] (const SimFrame& request)
+                    {
+                        const int m = moduleOf (request, 0);
+                        const int param = u16At (request, 2);
+                        if (request.format != formatNibble || m < 0 || param < 0 || param >= 25 ||
+                            request.payload.size() < 8)
+                            return fail ("parameter change");
+                        const auto& p = request.payload;
+                        patch.moduleParams[(size_t)m][(size_t)param] = ((std::uint32_t)p[4] << 24) |
+                                                                       ((std::uint32_t)p[5] << 16) |
+                                                                       ((std::uint32_t)p[6] << 8) | p[7];
+                        edited();
+                    });
+    unit.onRequest (code::moduleSwitch,
+                    [=, &patch] (const SimFrame& request)
+                    {
+                        const int m = moduleOf (request, 0);
+                        const int state = u16At (request, 2);
+                        if (request.format != formatNibble || m < 0 || state < 0 || state > 1)
+                            return fail ("module switch");
+                        patch.moduleOn[(size_t)m] = (std::int16_t)state;
+                        edited();
+                    });
+    unit.onRequest (code::slotCopy,
+                    [=, &patch] (const SimFrame& request)
+                    {
+                        const int m = moduleOf (request, 0);
+                        if (request.format != formatNibble || m < 0)
+                            return fail ("slot copy");
+                        copiedModule = m;
+                        copiedFrom = patch;
+                    });
+    unit.onRequest (code::slotPaste,
+                    [=, &patch] (const SimFrame& request)
+                    {
+                        const int d = moduleOf (request, 0);
+                        if (request.format != formatNibble || d < 0 || copiedModule < 0)
+                            return fail ("slot paste");
+                        const auto e = (size_t)copiedModule;
+                        patch.moduleType[(size_t)d] = copiedFrom.moduleType[e];
+                        patch.algorithm[(size_t)d] = copiedFrom.algorithm[e];
+                        patch.moduleParams[(size_t)d] = copiedFrom.moduleParams[e];
+                        patch.moduleOn[(size_t)d] = copiedFrom.moduleOn[e];
+                        edited();
+                    });
+    unit.onRequest (code::slotClear,
+                    [=, &patch] (const SimFrame& request)
+                    {
+                        const int d = moduleOf (request, 0);
+                        if (request.format != formatNibble || d < 0)
+                            return fail ("slot clear");
+                        patch.moduleType[(size_t)d] = -1;
+                        patch.algorithm[(size_t)d] = 0xFFFFFFFFu;
+                        edited();
+                    });
+    unit.onRequest (code::dspUsage,
+                    [this] (const SimFrame& request)
+                    {
+                        const int position = indexOf (request);
+                        if (request.format != formatRaw || position < 0 || position >= 12)
+                            return (void)(ADD_FAILURE() << "simulated unit: unexpected DSP usage request");
+                        Report r{code::dspUsage, {}};
+                        putU16 (r.payload, position);
+                        putU32 (r.payload, (std::uint32_t)model.dspUsage);
+                        send (r);
+                    });
 }
 
 int ModelUnit::u16At (const SimFrame& request, std::size_t at)

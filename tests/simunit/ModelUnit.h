@@ -44,6 +44,9 @@ public:
     // The patch numbers of the host's CMD_PATCH_DATA requests, in order.
     std::vector<int> patchDataRequests;
     int dspResourcesRequests = 0;
+    // The module the host copied last (-1 none) and that module as it was.
+    int copiedModule = -1;
+    UnitPatch copiedFrom;
     // The templates the host loaded into the current patch, in order.
     std::vector<int> templateLoads;
 
@@ -51,6 +54,7 @@ public:
     UnitModel& model;
 
 private:
+    void answerModuleEdits();
     void applyMove (int from, int to);
     void applySwap (int a, int b);
     void answerIndexed (std::uint32_t code, int first, int last, std::function<Report (int)> reply);

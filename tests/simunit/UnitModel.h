@@ -63,6 +63,8 @@ struct UnitModel
     std::array<Text, numStyles> styleNames;
     std::array<Text, numIRs> irNames;
     int currentPatch = 0;
+    // What the unit reports as its free DSP resources at any chain position.
+    int dspUsage = 60;
 
     // Global settings: the single 16-bit values by command code, the indexed
     // tables by command code, the EQ words, the snapshot tail and the

@@ -1,7 +1,11 @@
 // Walks every screen built so far in a real window, with the staged pictures,
 // in English and Chinese at two scales: every picture a screen asks for
 // exists. Each new screen adds a row to `screens`.
+#include "app/MainView.h"
 #include "chain/ChainFixtures.h"
+#include "chain/ChainViewFixtures.h"
+#include "shell/DataTransferView.h"
+#include "simunit/RoadRig.h"
 #include "constants/ConstVar.h"
 #include "shell/ConnectionScreens.h"
 #include "shell/ShellFixtures.h"
@@ -77,11 +81,42 @@ struct PatchViews : juce::Component
         nameDialog.setBounds (scaled (10), scaled (60), scaled (420), scaled (140));
         templateDialog.setBounds (scaled (10), scaled (200), scaled (420), scaled (140));
     }
-    AlertPatchDialogs dialogs;
+    AlertDialogService dialogs;
     juce::LookAndFeel_V4 look;
     ZDPresetOperationView bar{&look, dialogs};
     InputName nameDialog{TRANS ("Save Patch"), &look, &look, dialogs};
     SaveEffectSloat templateDialog{TRANS ("Save Effect Chain Template"), dialogs};
+};
+
+// The editor screen on a unit read out, at the window size of the scale.
+struct EditorScreen : juce::Component
+{
+    EditorScreen()
+    {
+        EXPECT_TRUE (rig.connect());
+        rig.device.makeLive();
+        view = std::make_unique<MainView> (noDialogs);
+        addAndMakeVisible (*view);
+        const double rate = ConstVar::getInstance()->rate;
+        setSize ((int)(1020 * rate), (int)(600 * rate));
+    }
+    ~EditorScreen() override { view = nullptr; }
+    void resized() override { view->setBounds (getLocalBounds()); }
+
+    simunit::RoadRig rig;
+    std::unique_ptr<MainView> view;
+};
+
+// The lock screen's content at its window's size, below the title bar.
+struct LockScreen : juce::Component
+{
+    LockScreen()
+    {
+        addAndMakeVisible (view);
+        setSize (scaled (740), scaled (302) - scaled (40));
+    }
+    void resized() override { view.setBounds (getLocalBounds()); }
+    DataTransferView view{true};
 };
 
 const Screen screens[] = {
@@ -93,8 +128,11 @@ const Screen screens[] = {
     {"patch_bar_and_name_dialogs", [] (const DataManager&) { return std::make_unique<PatchViews>(); }},
     {"routing", [] (const DataManager&) { return std::make_unique<chaintest::RoutingWalkScreen>(); }},
     {"patch_tree", [] (const DataManager&) { return std::make_unique<patchtest::PatchTreeHost>(); }},
+    {"chain_view", [] (const DataManager&) { return std::make_unique<chaintest::ChainViewScreen>(); }},
     {"patch_panel", [] (const DataManager&) { return std::make_unique<patchtest::PatchPanelScreen> (false); }},
     {"style_manager", [] (const DataManager&) { return std::make_unique<patchtest::PatchPanelScreen> (true); }},
+    {"editor", [] (const DataManager&) { return std::make_unique<EditorScreen>(); }},
+    {"editor_lock_screen", [] (const DataManager&) { return std::make_unique<LockScreen>(); }},
 };
 
 struct Language

@@ -1195,14 +1195,20 @@ void paintBackground (Painter& p, const String& kind)
     if (kind == "main")
     {
         panelGround (g, r, Colour (0xff34302b), Colour (0xff1f1d1b));
-        // Wells behind the editor's views: the operation bar, the patch list,
-        // the chain and the effect browser.
-        recess (g, {217, 8, 789, 44});
-        recess (g, {8, 70, 204, 494});
-        recess (g, {230, 60, 760, 258});
-        recess (g, {213, 320, 797, 246});
+        // Wells behind the editor's views, where the screen lays them out:
+        // the settings button, the patch bar, the patch list, the chain with the
+        // patch volume, and the effect browser.
+        recess (g, {212, 14, 48, 48});
+        recess (g, {214, 68, 792, 47});
+        recess (g, {6, 74, 206, 494}, 6);
+        recess (g, {230, 120, 760, 196});
+        recess (g, {213, 321, 797, 244});
         g.setColour (palette::gold.withAlpha (0.7f));
-        g.fillRect (8.0f, 60.0f, 204.0f, 2.0f);
+        g.fillRect (8.0f, 66.0f, 202.0f, 2.0f);
+        // The maker's mark above the patch list.
+        g.setColour (palette::gold);
+        g.setFont (p.font (22.0f));
+        g.drawText ("LUMORA DECK", Rectangle<float> (10, 18, 196, 40), juce::Justification::centred);
         return;
     }
     if (kind == "connected" || kind == "disconnected" || kind == "waiting")
@@ -1217,8 +1223,15 @@ void paintBackground (Painter& p, const String& kind)
         auto computer = Rectangle<float> (610 * k, 110 * k, 270 * k, 230 * k);
         if (kind == "waiting")
         {
-            unit = Rectangle<float> (120 * k, 200 * k, 420 * k, 240 * k);
-            computer = Rectangle<float> (1250 * k, 150 * k, 420 * k, 340 * k);
+            // The waiting view is 2.83 times wider than high: unit and screen
+            // sit at its ends, joined level with the chevrons that run between
+            // them, with the hint's row free below.
+            unit = Rectangle<float> (150, 110, 600, 320);
+            computer = Rectangle<float> (1150, 40, 480, 420);
+            circuitLines (g, {unit.getRight(), 238}, {computer.getX(), 238}, lit, 3);
+            drawUnit (g, unit, lit);
+            drawComputer (g, computer, lit);
+            return;
         }
         circuitLines (g, {unit.getRight(), unit.getCentreY() - 10 * k}, {computer.getX(), computer.getCentreY() - 30 * k}, lit, 3);
         if (!lit)

@@ -264,14 +264,14 @@ TEST (UserIRNames, RenameAndDeleteTellTheUnitTheStoreAndTheSlotsViews)
     EXPECT_EQ (frames[0].frame.payload.size(), 34u);
     EXPECT_EQ (frames[0].frame.payload[1], 0x1F);
 
-    // A longer name is kept, and sent, as its first 32 characters: the unit
-    // takes only a 32-byte name.
+    // A longer name is clipped to the 32 bytes both sides keep: the payload
+    // stays 34 bytes and the unit holds what the store holds.
     const juce::String longName ("0123456789012345678901234567890123456789");
     rig.link.irNames.rename (79, longName);
     rig.deliver();
     EXPECT_EQ (rig.irs.getName (79), longName.substring (0, 32));
     EXPECT_EQ (rig.unit.receivedFrames().back().frame.payload.size(), 34u);
-    EXPECT_EQ (rig.model.irNames[49], simunit::makeText (longName.substring (0, 32).toStdString(), 32));
+    EXPECT_EQ (rig.model.irNames[49], simunit::Text (rig.irs.findSlot (79)->data(), rig.irs.findSlot (79)->data() + 32));
 
     rig.unit.clearLog();
     ASSERT_TRUE (rig.link.irNames.remove (42));

@@ -1,0 +1,135 @@
+#include "app/EditorWindows.h"
+
+#include "app/MainView.h"
+#include "device/engine/MIDIMSGProcess.h"
+
+namespace
+{
+// The unit's screen is released once the window is gone, unless the engine
+// went first.
+void postScreenUnlock()
+{
+    if (auto* engine = MIDIMSGProcess::getInstance())
+        engine->post ([] {
+            if (auto* e = MIDIMSGProcess::getInstance())
+                e->setDeviceScreenLocked (0, true);
+        });
+}
+} // namespace
+
+SettingsWindow::SettingsWindow (const juce::String& title, juce::Colour background, int buttons, MainView& m)
+    : juce::DocumentWindow (title, background, buttons, true), mainView (&m)
+{
+    setContentNonOwned (&settingView, false);
+    settingView.updateFirmware.content.onStartUpdate = [view = mainView] {
+        if (view != nullptr)
+            view->postCommandMessage (MainView::MSG_ENTER_UPDATE_MODE);
+    };
+}
+
+SettingsWindow::~SettingsWindow()
+{
+    clearContentComponent();
+    postScreenUnlock();
+}
+
+void SettingsWindow::closeButtonPressed() { delete this; }
+
+//==============================================================================
+InputNameWindow::InputNameWindow (const juce::String& title, juce::Colour background, bool escapeKeyCloses, MainView& m,
+                                  juce::LookAndFeel* alertLook, juce::LookAndFeel* popupMenuLook, DialogService& dialogs)
+    : juce::DialogWindow (title, background, escapeKeyCloses, true), mainView (&m),
+      inputName (title, alertLook, popupMenuLook, dialogs)
+{
+    inputName.setName (title);
+    setContentNonOwned (&inputName, false);
+}
+
+InputNameWindow::~InputNameWindow() { clearContentComponent(); }
+void InputNameWindow::closeButtonPressed() { delete this; }
+bool InputNameWindow::escapeKeyPressed()
+{
+    closeButtonPressed();
+    return true;
+}
+
+//==============================================================================
+SaveEffectSloatWindow::SaveEffectSloatWindow (const juce::String& title, juce::Colour background, bool escapeKeyCloses,
+                                              MainView& m, DialogService& dialogs)
+    : juce::DialogWindow (title, background, escapeKeyCloses, true), mainView (&m), saveEffectSloat (title, dialogs)
+{
+    saveEffectSloat.setName (title);
+    setContentNonOwned (&saveEffectSloat, false);
+}
+
+SaveEffectSloatWindow::~SaveEffectSloatWindow() { clearContentComponent(); }
+void SaveEffectSloatWindow::closeButtonPressed() { delete this; }
+bool SaveEffectSloatWindow::escapeKeyPressed()
+{
+    closeButtonPressed();
+    return true;
+}
+
+//==============================================================================
+CtrlAndEXPsWindow::CtrlAndEXPsWindow (MainView& m)
+    : juce::DialogWindow (TRANS ("CTRL/EXP"), juce::Colour (EditorWindows::windowBackground), true, true), mainView (&m)
+{
+    setContentNonOwned (&controlAndEXP, false);
+}
+
+CtrlAndEXPsWindow::~CtrlAndEXPsWindow()
+{
+    clearContentComponent();
+    postScreenUnlock();
+}
+
+void CtrlAndEXPsWindow::closeButtonPressed() { delete this; }
+bool CtrlAndEXPsWindow::escapeKeyPressed()
+{
+    closeButtonPressed();
+    return true;
+}
+
+//==============================================================================
+BasicWindow::BasicWindow (MainView& m)
+    : juce::DocumentWindow (TRANS ("Data transferring, please wait..."), juce::Colour (EditorWindows::windowBackground),
+                            juce::DocumentWindow::closeButton, true),
+      mainView (&m)
+{
+    setContentNonOwned (&dataTransferView, false);
+}
+
+BasicWindow::~BasicWindow() { clearContentComponent(); }
+
+void BasicWindow::closeButtonPressed()
+{
+    // The user leaves the lock screen: the editor reads the whole unit again.
+    if (auto* engine = MIDIMSGProcess::getInstance())
+        engine->broadcast<&MIDIListener::reloadDeviceData>();
+    delete this;
+}
+
+//==============================================================================
+ResetFactoryWindow::ResetFactoryWindow()
+    : juce::DocumentWindow (TRANS ("ResetFactory"), juce::Colour (EditorWindows::windowBackground), 0, true)
+{
+    setContentNonOwned (&dataTransferView, false);
+}
+
+ResetFactoryWindow::~ResetFactoryWindow() { clearContentComponent(); }
+void ResetFactoryWindow::closeButtonPressed() { delete this; }
+
+//==============================================================================
+IRRenameWindow::IRRenameWindow (const juce::String& title, juce::Colour background, const juce::String& name, int slot)
+    : juce::DialogWindow (title, background, true, true), irRename (name, slot)
+{
+    setContentNonOwned (&irRename, false);
+}
+
+IRRenameWindow::~IRRenameWindow() { clearContentComponent(); }
+void IRRenameWindow::closeButtonPressed() { delete this; }
+bool IRRenameWindow::escapeKeyPressed()
+{
+    closeButtonPressed();
+    return true;
+}

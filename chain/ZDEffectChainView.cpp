@@ -1,0 +1,497 @@
+#include "chain/ZDEffectChainView.h"
+
+#include "chain/model/LevelMeterFrames.h"
+#include "constants/ConstVar.h"
+#include "device/context/DeviceContext.h"
+#include "effects/model/DataManager.h"
+#include "effects/model/EffectModel.h"
+#include "shell/DialogService.h"
+#include "widgets/PictureLoader.h"
+
+namespace
+{
+constexpr int numNodeButtons = 9;
+constexpr int chainBInputButton = 7, chainBOutputButton = 8;
+
+void place (juce::Component& c, const ChainGeometry::Box& b) { c.setBounds (b.x, b.y, b.w, b.h); }
+
+ChainGeometry::Sizes sizes() { return ChainGeometry::Sizes (ConstVar::getInstance()->rate); }
+} // namespace
+
+ZDEffectChainView::ZDEffectChainView (DeviceContext& d, DialogService& ds, const DataManager& data)
+    : device (d), dialogs (ds), catalogue (data),
+      cabRequests (d.getManager().getScheduler(), [&d] (const Request& r) { d.getEngine().send (r); })
+{
+    lineChainView = std::make_unique<ZDLineChainView>();
+    addAndMakeVisible (*lineChainView);
+
+    for (int p = 0; p < ChainLayout::numPositions; ++p)
+    {
+        auto* cell = cells.add (new CollectionCell());
+        cell->addListener (this);
+        cell->addStateListener (this);
+        cell->position = p;
+        cell->onChainB = p >= ChainLayout::positionsPerChain ? 1 : 0;
+        cell->selected = p == 0;
+        cell->canPaste = [this] { return slotCopied(); };
+        cell->onCopy = [this] (short m) { copySlot (m); };
+        cell->onPaste = [this] (short position, short m) { pasteSlot (position, m); };
+        cell->onClear = [this] (short position, short m) { clearSlot (position, m); };
+        addAndMakeVisible (cell);
+        showCell (*cell, ChainCells::contentAt (edit(), p, &catalogue, &device.getIRs()));
+    }
+
+    for (int j = 0; j < numNodeButtons; ++j)
+    {
+        auto* button = nodeButtons.add (new ZDEffectChainViewImageButton());
+        lineChainView->addAndMakeVisible (button);
+        button->addListener (this);
+        button->draggable = true;
+        button->index = j;
+        button->isEndNode = j >= chainBInputButton;
+        if (j < chainBInputButton)
+            button->onDoubleClick = [this] (ZDEffectChainViewImageButton* b)
+            {
+                if (onNodeDoubleClicked)
+                    onNodeDoubleClicked (b);
+            };
+    }
+
+    const int firstModes[] = {0, 1, 2, 1};
+    for (int i = 0; i < RoutingBlock::numBlocks; ++i)
+    {
+        auto* block = routingBlocks.add (new ZDInputOutputView (firstModes[i], i));
+        block->addListener (this);
+        addAndMakeVisible (block);
+    }
+    routingBlocks[2]->addMouseListener (nodeButtons[chainBInputButton], false);
+    routingBlocks[3]->addMouseListener (nodeButtons[chainBOutputButton], false);
+
+    for (int i = 0; i < 4; ++i)
+        addAndMakeVisible (levelMeters.add (new ZDLevelMeter()));
+
+    for (auto* text : {"IN", "L", "R", "OUT", "L", "R"})
+    {
+        auto* label = labels.add (new juce::Label ({}, text));
+        const bool title = juce::String (text).length() > 1;
+        label->setColour (juce::Label::textColourId, juce::Colour (title ? 0xffffffff : 0xffcbab69));
+        label->setJustificationType (juce::Justification::centred);
+        label->setEditable (false);
+        addAndMakeVisible (label);
+    }
+
+    refreshNodes();
+    device.getEngine().addListener (this);
+}
+
+ZDEffectChainView::~ZDEffectChainView()
+{
+    device.getEngine().removeListener (this);
+    animator.cancelAllAnimations (false);
+    routingBlocks[2]->removeMouseListener (nodeButtons[chainBInputButton]);
+    routingBlocks[3]->removeMouseListener (nodeButtons[chainBOutputButton]);
+}
+
+PatchRecord& ZDEffectChainView::edit() { return device.getPresets().getEditBuffer(); }
+
+void ZDEffectChainView::send (const std::vector<Request>& requests)
+{
+    for (const auto& r : requests)
+        device.getEngine().send (r);
+}
+
+void ZDEffectChainView::edited() { ChainBroadcast::presetEdited (device.getEngine()); }
+
+bool ZDEffectChainView::isInterestedInDragSource (const SourceDetails& details)
+{
+    return details.description.toString() == "swipe";
+}
+
+void ZDEffectChainView::timerCallback()
+{
+    if (dragHoldOff > 0)
+        --dragHoldOff;
+}
+
+//==============================================================================
+void ZDEffectChainView::resized()
+{
+    const auto s = sizes();
+    const int width = getWidth();
+    lineChainView->setBounds (getLocalBounds());
+    for (int i = 0; i < routingBlocks.size(); ++i)
+        layoutRoutingBlock (i);
+    layoutCells (false, true);
+
+    const int c20 = s.c20;
+    for (int h = 0; h < 7; ++h)
+    {
+        auto* button = nodeButtons[h];
+        place (*button, ChainGeometry::nodeButtonBounds (h, width, s));
+        button->isEndNode = false;
+        button->nodePosition = h + 1;
+        if (button->nodePosition == lineChainView->splitNode)
+            button->nodeType = NODE_SPLIT;
+        else if (button->nodePosition == lineChainView->mixerNode)
+            button->nodeType = NODE_MIXER;
+        else
+            button->nodeType = NODE_NONE;
+        button->setEnabled (button->nodeType != NODE_NONE);
+        button->setVisible (button->nodeType != NODE_NONE);
+        const auto scaledTo = [c20] (const juce::Image& i) { return i.isValid() ? i.rescaled (c20, c20) : i; };
+        button->setImages (true, true, true, scaledTo (loadButtonImageNormal ("home_chain_btn_source")), 1.0f, {},
+                           scaledTo (loadButtonImageHovering ("home_chain_btn_source")), 1.0f, {},
+                           scaledTo (loadButtonImageClick ("home_chain_btn_source")), 1.0f, {});
+        place (*button, ChainGeometry::nodeButtonBounds (h, width, s));
+    }
+    for (int j : {chainBInputButton, chainBOutputButton})
+    {
+        auto* button = nodeButtons[j];
+        place (*button, ChainGeometry::nodeButtonBounds (j, width, s));
+        button->isEndNode = true;
+        button->nodePosition = j == chainBInputButton ? lineChainView->splitEntryNode : lineChainView->mixerExitNode;
+        button->nodeType = j == chainBInputButton ? NODE_SPLIT : NODE_MIXER;
+        button->setEnabled (true);
+    }
+
+    for (int i = 0; i < levelMeters.size(); ++i)
+        place (*levelMeters[i], ChainGeometry::meterBounds (i, width, s));
+    for (int i = 0; i < labels.size(); ++i)
+    {
+        place (*labels[i], ChainGeometry::labelBounds (i, width, s));
+        const bool title = i % 3 == 0;
+        labels[i]->setFont (juce::Font ((title ? 11 : 10) * s.r, juce::Font::bold));
+    }
+}
+
+void ZDEffectChainView::layoutRoutingBlock (int index)
+{
+    auto* block = routingBlocks[index];
+    if (block == nullptr)
+        return;
+    if (const auto b = ChainGeometry::routingBlockBounds (index, block->displayMode, getWidth(), sizes()))
+        place (*block, *b);
+    block->resized();
+}
+
+void ZDEffectChainView::layoutCells (bool animate, bool storeHome)
+{
+    const auto s = sizes();
+    for (int i = 0; i < cells.size(); ++i)
+    {
+        auto* cell = cells[i];
+        cell->position = i;
+        const auto b = ChainGeometry::cellBounds (i, cell->onChainB != 0, getWidth(), s);
+        const juce::Rectangle<int> target (b.x, b.y, b.w, b.h);
+        if (storeHome)
+            cell->homeBounds = target;
+        if (animate)
+            animator.animateComponent (cell, target, 1.0f, 200, true, 0.0, 0.0);
+        else
+            cell->setBounds (target);
+    }
+}
+
+//==============================================================================
+void ZDEffectChainView::showCell (CollectionCell& cell, const ChainCells::Content& content)
+{
+    cell.module = (short)content.module;
+    cell.categoryName = content.categoryName;
+    cell.algorithmName = content.algorithmName;
+    cell.setName (content.categoryName);
+    cell.onOffSwitch->setToggleState (content.on, juce::dontSendNotification);
+    cell.repaint();
+    cell.updateSwitchImages();
+}
+
+void ZDEffectChainView::refreshChain()
+{
+    for (int p = 0; p < cells.size(); ++p)
+        showCell (*cells[p], ChainCells::contentAt (edit(), p, &catalogue, &device.getIRs()));
+}
+
+void ZDEffectChainView::refreshNodes()
+{
+    const auto n = ChainLines::fromPatch (edit());
+    lineChainView->splitNode = n.split;
+    lineChainView->mixerNode = n.mixer;
+    lineChainView->splitEntryNode = 1;
+    lineChainView->mixerExitNode = 7;
+    lineChainView->repaint();
+    for (auto* b : nodeButtons)
+        b->setVisible (b->nodeType != NODE_NONE);
+}
+
+bool ZDEffectChainView::lastItemSelected (int block, int fromEnd) const
+{
+    auto& box = routingBlocks[block]->getSourceBox();
+    return box.getNumItems() > fromEnd && box.getSelectedId() == box.getNumItems() - fromEnd;
+}
+
+void ZDEffectChainView::refreshRoutingBlocks()
+{
+    for (auto* block : routingBlocks)
+    {
+        block->setAlpha (1.0f);
+        block->refreshFromPatch();
+        const int i = block->index;
+        if (i == 0)
+            block->displayMode = ZDInputOutputView::fullDisplay;
+        else if (i == 2)
+            block->displayMode = lastItemSelected (2) || lastItemSelected (2, 1) ? ZDInputOutputView::collapsedDisplay
+                                                                                 : ZDInputOutputView::fullDisplay;
+        else
+            block->displayMode =
+                lastItemSelected (i) ? ZDInputOutputView::collapsedDisplay : ZDInputOutputView::outputDisplay;
+        if (i == 1)
+            block->setVisible (lineChainView->splitNode != 7);
+        else if (i == 2)
+            block->setVisible (lineChainView->splitNode == -1);
+        else if (i == 3)
+            block->setVisible (lineChainView->mixerNode == -1);
+        layoutRoutingBlock (i);
+    }
+}
+
+//==============================================================================
+CollectionCell* ZDEffectChainView::selectedCell() const
+{
+    for (auto* c : cells)
+        if (c->selected)
+            return c;
+    return nullptr;
+}
+
+void ZDEffectChainView::cellClicked (CollectionCell* cell)
+{
+    for (auto* c : cells)
+        if (c != cell && c->selected)
+        {
+            c->selected = false;
+            c->repaint();
+        }
+    cell->selected = true;
+    cell->repaint();
+}
+
+void ZDEffectChainView::inputOutputChanged (ZDInputOutputView* block, juce::ComboBox*)
+{
+    const int i = block->index;
+    if (i == 2 && lastItemSelected (2, 1))
+        block->displayMode = ZDInputOutputView::collapsedDisplay;
+    else if (lastItemSelected (i))
+        block->displayMode = i == 0 ? ZDInputOutputView::fullDisplay : ZDInputOutputView::collapsedDisplay;
+    else
+        block->displayMode = i % 2 == 0 ? ZDInputOutputView::fullDisplay : ZDInputOutputView::outputDisplay;
+    layoutRoutingBlock (i);
+    block->repaint();
+
+    const auto selected = block->getSourceBox().getSelectedId();
+    if ((i == 1 && selected == 3) || (i == 2 && selected == 6))
+    {
+        const auto request = SlotEdits::makeSerial (edit());
+        refreshNodes();
+        for (int h = 0; h < 7; ++h)
+        {
+            auto* b = nodeButtons[h];
+            b->nodeType = h == 6 ? NODE_SPLIT : NODE_NONE;
+            b->setEnabled (h == 6);
+            b->setVisible (h == 6);
+        }
+        refreshRoutingBlocks();
+        device.getEngine().send (request);
+    }
+}
+
+void ZDEffectChainView::autoSplitForChainB()
+{
+    int modules = 0;
+    for (int p = ChainLayout::positionsPerChain; p < cells.size(); ++p)
+        modules += cells[p]->algorithmName.isNotEmpty() ? 1 : 0;
+    if (!SlotEdits::wantsAutoSplit (modules, lastItemSelected (2), lastItemSelected (3), lineChainView->nodes()))
+        return;
+    lineChainView->splitNode = 1;
+    lineChainView->mixerNode = 7;
+    SlotEdits::applyAutoSplit (edit());
+    currentPresetUpdated();
+}
+
+void ZDEffectChainView::requestCabAlgorithms()
+{
+    for (auto* cell : cells)
+        if (cell->categoryName == "CAB" && cell->module >= 0)
+            cabRequests.add (SlotEdits::algorithmRequest (cell->module));
+}
+
+//==============================================================================
+void ZDEffectChainView::currentPresetUpdated()
+{
+    refreshNodes();
+    refreshRoutingBlocks();
+    for (int h = 0; h < 7; ++h)
+    {
+        auto* b = nodeButtons[h];
+        if (b->nodePosition == lineChainView->splitNode)
+            b->nodeType = NODE_SPLIT;
+        else if (b->nodePosition == lineChainView->mixerNode)
+            b->nodeType = NODE_MIXER;
+        else
+            b->nodeType = NODE_NONE;
+        b->setEnabled (b->nodeType != NODE_NONE);
+        b->setVisible (b->nodeType != NODE_NONE);
+    }
+    refreshChain();
+    if (auto* cell = selectedCell())
+    {
+        const auto listeners = cell->listeners;
+        for (int i = listeners.size(); --i >= 0;)
+            listeners.getUnchecked (i)->cellClicked (cell);
+    }
+}
+
+void ZDEffectChainView::irNamesUpdated (short irSlot, bool all)
+{
+    // A renamed user IR may be shown by any cell, not only the selected one.
+    if (all || ZDIRManager::isUserSlot (irSlot))
+        refreshChain();
+}
+
+void ZDEffectChainView::chainNodeValueChanged (int which, short value)
+{
+    if (juce::isPositiveAndBelow (which, levelMeters.size()))
+        levelMeters[which]->level = LevelMeterFrames::levelFor (value);
+}
+
+void ZDEffectChainView::deviceDisconnected()
+{
+    for (auto* m : levelMeters)
+        m->level = 0.0f;
+}
+
+//==============================================================================
+void ZDEffectChainView::copySlot (short module)
+{
+    const auto requests = SlotEdits::copy (clipboard, edit(), module);
+    if (requests.empty())
+        return;
+    send (requests);
+}
+
+void ZDEffectChainView::pasteSlot (short position, short)
+{
+    if (!clipboard.hasCopy())
+    {
+        dialogs.showWarning ("WARNING", "Please copy the data of any slot and try again.", alertLookAndFeel);
+        return;
+    }
+    const auto paste = [this, position]
+    {
+        const auto requests = SlotEdits::paste (clipboard, edit(), position);
+        if (requests.empty())
+            return;
+        refreshChain();
+        if (onSyncEffectBrowser)
+            onSyncEffectBrowser();
+        send (requests);
+        edited();
+        autoSplitForChainB();
+        device.getEngine().send (SlotEdits::dspUsageRequest (position));
+        ChainBroadcast::chainLayoutChanged (device.getEngine());
+    };
+    if (!SlotEdits::pasteReplacesModule (edit(), position))
+        return paste();
+    juce::Component::SafePointer<ZDEffectChainView> safe (this);
+    dialogs.askQuestion ("Paste", "Caution: The effect in the selected slot will be replaced. Are you sure to continue?",
+                         "Continue", alertLookAndFeel,
+                         [safe, paste] (int answer)
+                         {
+                             if (safe != nullptr && answer == 1)
+                                 paste();
+                         });
+}
+
+void ZDEffectChainView::clearSlot (short position, short)
+{
+    juce::Component::SafePointer<ZDEffectChainView> safe (this);
+    dialogs.askQuestion ("Delete", "Caution: The effect in the selected slot will be cleared. Are you sure to continue?",
+                         "Continue", alertLookAndFeel,
+                         [safe, position] (int answer)
+                         {
+                             if (safe == nullptr || answer != 1)
+                                 return;
+                             const auto requests = SlotEdits::clear (safe->edit(), position);
+                             if (requests.empty())
+                                 return;
+                             safe->send (requests);
+                             safe->refreshChain();
+                             if (safe->onSyncEffectBrowser)
+                                 safe->onSyncEffectBrowser();
+                             safe->edited();
+                             ChainBroadcast::chainLayoutChanged (safe->device.getEngine());
+                         });
+}
+
+void ZDEffectChainView::modulStateChanged (CollectionCell* cell)
+{
+    const auto requests = SlotEdits::setModuleOn (edit(), cell->module, cell->onOffSwitch->getToggleState());
+    if (requests.empty())
+        return;
+    send (requests);
+    edited();
+}
+
+void ZDEffectChainView::applyCategoryNames (CollectionCell& cell, const juce::String& category,
+                                            const juce::String& algorithm)
+{
+    cell.categoryName = category;
+    cell.algorithmName = algorithm;
+    cell.setName (category);
+    cell.repaint();
+    cell.updateSwitchImages();
+}
+
+void ZDEffectChainView::categorySelected (EffectModel* category, int categoryNumber)
+{
+    auto* cell = selectedCell();
+    if (cell == nullptr)
+        return;
+    const auto choice = SlotEdits::selectCategory (edit(), cell->position, category, categoryNumber, dspValue);
+    if (!choice)
+        return;
+    cell->onOffSwitch->setToggleState (true, juce::dontSendNotification);
+    applyCategoryNames (*cell, choice->categoryName, choice->algorithmName);
+    send (choice->requests);
+    edited();
+    autoSplitForChainB();
+    ChainBroadcast::chainLayoutChanged (device.getEngine());
+}
+
+void ZDEffectChainView::algorithmSelected (int categoryNumber, int, const juce::String& categoryName, int code,
+                                           const juce::String& algorithmName, int)
+{
+    auto* cell = selectedCell();
+    if (cell == nullptr || ChainLayout::moduleAt (edit(), cell->position) < 0)
+        return;
+    const auto requests = SlotEdits::selectAlgorithm (edit(), cell->position, categoryNumber, code);
+    if (requests.empty())
+        return;
+    applyCategoryNames (*cell, categoryName,
+                        ChainCells::shownAlgorithmName (categoryNumber, code, algorithmName, &device.getIRs()));
+    send (requests);
+    edited();
+    constexpr int ampCategory = 5;
+    if (categoryNumber == ampCategory && device.getGlobals().getGlobalRecord().get (GlobalRecord::generalSwitch) == 1)
+        requestCabAlgorithms();
+}
+
+void ZDEffectChainView::parameterValueChanged (int parameterId, float value)
+{
+    auto* cell = selectedCell();
+    if (cell == nullptr)
+        return;
+    const auto requests = SlotEdits::setParameter (edit(), cell->position, parameterId, value);
+    if (requests.empty())
+        return;
+    send (requests);
+    edited();
+}

@@ -1,0 +1,566 @@
+// The editor screen in the program's main window against the simulated unit:
+// its commands, its answers to the unit's events and its windows.
+#include "app/EditorWindows.h"
+#include "constants/AppSettings.h"
+#include "constants/ConstVar.h"
+#include "patches/ImportPresetWindow.h"
+#include "shell/ShellRig.h"
+#include "simunit/UnitCodes.h"
+
+namespace
+{
+using simunit::ByteVector;
+
+// The main window read out and showing the editor. Windows open modal but
+// without their own loop, so the test drives the message loop itself.
+struct EditorRig : shelltest::ShellRig
+{
+    EditorRig()
+    {
+        view().windowRun = MainView::WindowRun::modalState;
+        EXPECT_TRUE (connect());
+        // The launch tips of a first start would cover the screenshots.
+        main->getLaunchTips().setVisible (false);
+        // The screen's release after the current patch.
+        tick();
+        unit.clearLog();
+        dialogs.shown.clear();
+    }
+
+    MainView& view() { return main->getMainView(); }
+    MIDIMSGProcess& engine() { return main->getDevice().getEngine(); }
+    PresetManager& presets() { return main->getDevice().getPresets(); }
+
+    // The payloads of the frames the unit received with this command, with
+    // the inner checksum of a frame sent during a transfer left out.
+    std::vector<ByteVector> received (std::uint32_t command) const
+    {
+        std::vector<ByteVector> out;
+        for (const auto& r : unit.receivedFrames())
+            if (r.frame.command == command)
+                out.push_back (r.frame.payload);
+        return out;
+    }
+    std::vector<std::uint32_t> commands() const
+    {
+        std::vector<std::uint32_t> out;
+        for (const auto& r : unit.receivedFrames())
+            out.push_back (r.frame.command);
+        return out;
+    }
+
+    // The unit reports something of its own.
+    void report (std::uint32_t command, ByteVector payload)
+    {
+        unit.send (simunit::formatNibble, command, payload);
+        tick (1);
+    }
+
+    template <typename Window>
+    Window* findWindow()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* w = dynamic_cast<Window*> (desktop.getComponent (i)))
+                return w;
+        return nullptr;
+    }
+};
+
+ByteVector first2 (const ByteVector& payload) { return ByteVector (payload.begin(), payload.begin() + juce::jmin<size_t> (2, payload.size())); }
+} // namespace
+
+TEST (EditorScreen, VolumePasteAndTheSettingsButtonReachTheUnit)
+{
+    EditorRig rig;
+    shelltest::saveScreenshot ("editor_0_after_connecting");
+    rig.unit.ignoreRequest (simunit::code::patchVolume);
+    rig.unit.ignoreRequest (CMD_PATCH_COPY);
+
+    rig.view().volumeSlider->setValue (100, juce::sendNotificationSync);
+    ASSERT_EQ (rig.received (CMD_PATCH_VOLUME).size(), 1u);
+    EXPECT_EQ (first2 (rig.received (CMD_PATCH_VOLUME)[0]), (ByteVector{0x00, 0x64}));
+    EXPECT_EQ ((int)rig.presets().getEditBuffer().get (PatchRecord::volume), 100);
+
+    // Paste without a copy sends nothing; 5 onto 260 copies and selects 260.
+    rig.unit.clearLog();
+    rig.view().handleCommandMessage (MainView::MSG_PASTE_PRESET);
+    EXPECT_TRUE (rig.commands().empty());
+    rig.view().presetPanel->presetTree->clipboard.copy (5);
+    rig.view().presetPanel->presetTree->clipboard.setPasteTarget (260);
+    rig.view().handleCommandMessage (MainView::MSG_PASTE_PRESET);
+    EXPECT_EQ (rig.commands(), (std::vector<std::uint32_t>{CMD_PATCH_COPY, CMD_CURRENT_PATCH}));
+    EXPECT_EQ (rig.received (CMD_PATCH_COPY)[0], (ByteVector{0x00, 0x05, 0x01, 0x04}));
+    EXPECT_EQ (first2 (rig.received (CMD_CURRENT_PATCH)[0]), (ByteVector{0x01, 0x04}));
+
+    // "set": the screen held, the settings asked for; their arrival opens the window.
+    rig.unit.clearLog();
+    rig.view().settingsButton->triggerClick();
+    testsupport::pumpMessages (5);
+    EXPECT_EQ (rig.commands(), (std::vector<std::uint32_t>{CMD_SCREEN_LOCK, CMD_GLOBAL_BLOCK}));
+    EXPECT_EQ (first2 (rig.received (CMD_SCREEN_LOCK)[0]), (ByteVector{0x00, 0x01}));
+    ASSERT_TRUE (rig.runUntil ([&] { return rig.findWindow<SettingsWindow>() != nullptr; }, 20));
+    auto* settings = rig.findWindow<SettingsWindow>();
+    EXPECT_EQ (settings->getName(), " Settings");
+    EXPECT_EQ (settings->getBounds().getWidth(), 770);
+    EXPECT_EQ (settings->getBounds().getHeight(), 541);
+    EXPECT_EQ (settings->getTitleBarHeight(), 40);
+    EXPECT_EQ (rig.view().getNumOpenWindows(), 1);
+    shelltest::saveScreenshot ("editor_2_settings");
+
+    // Closing it releases the unit's screen once it is gone.
+    rig.unit.clearLog();
+    settings->closeButtonPressed();
+    rig.tick (1);
+    ASSERT_EQ (rig.received (CMD_SCREEN_LOCK).size(), 1u);
+    EXPECT_EQ (first2 (rig.received (CMD_SCREEN_LOCK)[0]), (ByteVector{0x00, 0x00}));
+    EXPECT_EQ (rig.view().getNumOpenWindows(), 0);
+}
+
+TEST (EditorScreen, PatchSettingsAreAskedForUntilAnsweredThenTheirWindowOpens)
+{
+    EditorRig rig;
+    rig.presets().setCurrentPatch (120);
+    rig.unit.onRequest (CMD_PATCH_SETTINGS_DATA, [] (const simunit::SimFrame&) {});
+    rig.view().openControlSettings (nullptr);
+    EXPECT_EQ (rig.view().patchSettingsAction, 1);
+    ASSERT_EQ (rig.received (CMD_PATCH_SETTINGS_DATA).size(), 1u);
+    EXPECT_EQ (rig.received (CMD_PATCH_SETTINGS_DATA)[0], (ByteVector{0x00, 0x00, 0x07, 0x08}));
+    rig.tick (MIDIMSGProcess::resendIntervalMs);
+    EXPECT_EQ (rig.received (CMD_PATCH_SETTINGS_DATA).size(), 2u);
+}
+
+TEST (EditorScreen, TheCtrlExpReadEndsInItsWindow)
+{
+    EditorRig rig;
+    rig.presets().setCurrentPatch (120);
+    rig.view().openControlSettings (nullptr);
+    ASSERT_TRUE (rig.runUntil ([&] { return rig.findWindow<CtrlAndEXPsWindow>() != nullptr; }, 100));
+    auto* window = rig.findWindow<CtrlAndEXPsWindow>();
+    EXPECT_EQ (window->getName(), "CTRL/EXP");
+    EXPECT_EQ (window->getWidth(), 830);
+    EXPECT_EQ (rig.view().patchSettingsAction, 0);
+    shelltest::saveScreenshot ("editor_4_ctrl_exp");
+    rig.view().closeOpenWindows();
+    EXPECT_EQ (rig.findWindow<CtrlAndEXPsWindow>(), nullptr);
+}
+
+TEST (EditorScreen, WindowsTakeTheUIScale)
+{
+    EditorRig rig;
+    ConstVar::getInstance()->rate = 1.2f;
+    rig.view().openSettingsWindow();
+    rig.view().openControlSettingsWindow();
+    auto* settings = rig.findWindow<SettingsWindow>();
+    auto* ctrl = rig.findWindow<CtrlAndEXPsWindow>();
+    ASSERT_NE (settings, nullptr);
+    ASSERT_NE (ctrl, nullptr);
+    EXPECT_EQ (settings->getBounds().getWidth(), 924);
+    EXPECT_EQ (settings->getBounds().getHeight(), 649);
+    EXPECT_EQ (ctrl->getBounds().getWidth(), 996);
+    EXPECT_EQ (ctrl->getBounds().getHeight(), 600);
+    EXPECT_EQ (settings->getTitleBarHeight(), 48);
+    EXPECT_EQ (ctrl->getTitleBarHeight(), 48);
+    rig.view().closeOpenWindows();
+    ConstVar::getInstance()->rate = 1.0f;
+}
+
+TEST (EditorScreen, DroppedFilesWrapPastTheLastPatch)
+{
+    struct Case
+    {
+        int row, files;
+        juce::Array<short> targets;
+    };
+    const Case cases[] = {
+        {298, 3, {298, 299, 0}},
+        {0, 302, {}}, // checked below: every target a patch
+        {300, 1, {}},
+        {-1, 1, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.row) + " with " + juce::String (c.files));
+        EditorRig rig;
+        juce::Array<juce::File> files;
+        for (int i = 0; i < c.files; ++i)
+            files.add (rig.home.folder.getChildFile ("p" + juce::String (i) + ".prst"));
+        // The files do not exist: the first is refused, nothing is sent.
+        rig.view().presetFilesDropped (c.row, files);
+        const auto& targets = rig.main->getDevice().getLink().jobs.import().targets();
+        if (c.row == 0)
+        {
+            ASSERT_EQ (targets.size(), 302);
+            for (auto t : targets)
+                EXPECT_TRUE (PresetManager::isValidPatch (t));
+            EXPECT_EQ (targets[300], 0);
+        }
+        else if (!PresetManager::isValidPatch (c.row))
+        {
+            EXPECT_TRUE (rig.commands().empty());
+        }
+        else
+        {
+            EXPECT_EQ (targets, c.targets);
+        }
+        rig.tick (1);
+    }
+}
+
+TEST (EditorScreen, UserIRsAreDeletedAndRenamedOnlyInTheirSlots)
+{
+    EditorRig rig;
+    rig.unit.ignoreRequest (simunit::code::irDelete);
+    rig.unit.ignoreRequest (simunit::code::irName);
+    auto& irs = rig.main->getDevice().getIRs();
+
+    rig.dialogs.answers = {1};
+    rig.view().irRenameRequested (2, 30, "Cab");
+    EXPECT_EQ (rig.received (CMD_IR_DELETE)[0], (ByteVector{0x00, 0x1E}));
+    EXPECT_EQ (irs.getName (30), "User IR 1");
+
+    // Cancelled: nothing.
+    rig.unit.clearLog();
+    rig.view().irRenameRequested (2, 31, "Cab");
+    EXPECT_TRUE (rig.commands().empty());
+
+    struct Case
+    {
+        juce::String name;
+        juce::String stored;
+    };
+    const Case cases[] = {{"Amber", "Amber"},
+                          {"0123456789012345678901234567890123456789", "01234567890123456789012345678901"}};
+    for (const auto& c : cases)
+    {
+        rig.unit.clearLog();
+        rig.view().irRenameRequested (1, 45, irs.getName (45));
+        auto* window = rig.findWindow<IRRenameWindow>();
+        ASSERT_NE (window, nullptr);
+        EXPECT_EQ (window->getWidth(), 430);
+        window->irRename.nameEditor.setText (c.name);
+        window->irRename.saveButton.triggerClick();
+        testsupport::pumpMessages (5);
+        const auto sent = rig.received (CMD_IR_NAME);
+        ASSERT_EQ (sent.size(), 1u);
+        ASSERT_EQ (sent[0].size(), 34u);
+        ByteVector expected{0x00, 0x2D};
+        for (int i = 0; i < 32; ++i)
+            expected.push_back (i < c.stored.length() ? (std::uint8_t)c.stored[i] : 0);
+        EXPECT_EQ (sent[0], expected);
+        EXPECT_EQ (irs.getName (45), c.stored);
+        EXPECT_EQ (rig.findWindow<IRRenameWindow>(), nullptr);
+    }
+
+    // A slot without a user name: no question, no window, nothing sent.
+    rig.unit.clearLog();
+    rig.dialogs.shown.clear();
+    rig.view().irRenameRequested (2, 29, "Factory");
+    rig.view().irRenameRequested (1, 80, "Factory");
+    EXPECT_TRUE (rig.dialogs.shown.isEmpty());
+    EXPECT_EQ (rig.findWindow<IRRenameWindow>(), nullptr);
+    EXPECT_TRUE (rig.commands().empty());
+}
+
+TEST (EditorScreen, OverloadIsAcknowledgedAndItsTakeBackClosesOnlyItsAlert)
+{
+    EditorRig rig;
+    rig.unit.ignoreRequest (CMD_DSP_OVERLOAD);
+    rig.dialogs.answers = {1};
+    rig.report (CMD_DSP_OVERLOAD, {0x00, 0x01});
+    EXPECT_EQ (rig.dialogs.shown[0],
+               "alert WARNING / System overload. Please try to reorganize your effect chain. [OK]");
+    ASSERT_EQ (rig.received (CMD_DSP_OVERLOAD).size(), 1u);
+    EXPECT_EQ (first2 (rig.received (CMD_DSP_OVERLOAD)[0]), (ByteVector{0x00, 0x02}));
+
+    rig.dialogs.shown.clear();
+    rig.report (CMD_DSP_OVERLOAD, {0x00, 0x02});
+    EXPECT_EQ (rig.dialogs.shown, juce::StringArray ("dismiss " + juce::String (MainView::overloadAlertTag)));
+}
+
+TEST (EditorScreen, ATakenBackOverloadLeavesOtherModalWindowsOpen)
+{
+    // The program's own alerts: the overload alert is open in its loop while
+    // another modal window (a transfer window) is up.
+    testsupport::StandaloneForX standalone;
+    AlertDialogService dialogs;
+    ZDAlertWindowLookAndFeel look;
+    juce::DocumentWindow other ("Transfer", juce::Colours::black, 0, true);
+    other.setBounds (10, 10, 200, 100);
+    other.enterModalState (false);
+    juce::MessageManager::callAsync ([&] { dialogs.dismissAlert ("overload"); });
+    const int result = dialogs.showAlert ("WARNING", "System overload.", {{"OK", 1}}, look, "overload");
+    EXPECT_EQ (result, 0);
+    EXPECT_TRUE (other.isCurrentlyModal (false));
+    other.exitModalState (0);
+}
+
+TEST (EditorScreen, TheCurrentPatchReleasesTheScreenOnTheLinksClockOrReadsImportedNamesBack)
+{
+    EditorRig rig;
+    rig.unit.ignoreRequest (CMD_DSP_USAGE);
+    rig.engine().setDeviceScreenLocked (1, true);
+    for (auto* cell : rig.view().chainEditor->cells)
+        cell->selected = false;
+    rig.unit.clearLog();
+    rig.view().currentPresetUpdated();
+    EXPECT_TRUE (rig.received (CMD_SCREEN_LOCK).empty());
+    // No module cell selected: no DSP usage asked for.
+    EXPECT_TRUE (rig.received (CMD_DSP_USAGE).empty());
+    rig.clock.advance (MainView::unlockDelayMs - 1);
+    EXPECT_TRUE (rig.received (CMD_SCREEN_LOCK).empty());
+    rig.clock.advance (1);
+    ASSERT_EQ (rig.received (CMD_SCREEN_LOCK).size(), 1u);
+    EXPECT_EQ (first2 (rig.received (CMD_SCREEN_LOCK)[0]), (ByteVector{0x00, 0x00}));
+    EXPECT_FALSE (rig.engine().screenLocked());
+
+    // The selected cell's slot is asked for.
+    rig.unit.clearLog();
+    auto* cell = rig.view().chainEditor->cells[3];
+    cell->selected = true;
+    ASSERT_GE (cell->module, 0);
+    rig.view().currentPresetUpdated();
+    ASSERT_EQ (rig.received (CMD_DSP_USAGE).size(), 1u);
+    EXPECT_EQ (rig.received (CMD_DSP_USAGE)[0], (ByteVector{0x00, 0x00, 0x00, (std::uint8_t) cell->module}));
+    cell->selected = false;
+    rig.clock.advance (MainView::unlockDelayMs);
+
+    rig.unit.clearLog();
+    rig.view().importedPatches = {5, 9};
+    rig.view().currentPresetUpdated();
+    EXPECT_TRUE (rig.view().importedPatches.isEmpty());
+    ASSERT_TRUE (rig.runUntil ([&] { return rig.received (CMD_PATCH_NAME).size() >= 2; }, 20));
+    EXPECT_EQ (rig.received (CMD_PATCH_NAME)[0], (ByteVector{0x00, 0x00, 0x00, 0x05}));
+    EXPECT_EQ (rig.received (CMD_PATCH_NAME)[1], (ByteVector{0x00, 0x00, 0x00, 0x09}));
+}
+
+TEST (EditorScreen, ALockReportClosesTheWindowsAndShowsTheLockScreen)
+{
+    EditorRig rig;
+    rig.view().openSettingsWindow();
+    ASSERT_NE (rig.findWindow<SettingsWindow>(), nullptr);
+    shelltest::saveScreenshot ("editor_1_after_connecting_with_settings");
+
+    rig.report (CMD_DEVICE_LOCKED, {0x00, 0x01});
+    EXPECT_EQ (rig.findWindow<SettingsWindow>(), nullptr);
+    EXPECT_EQ (rig.findWindow<BasicWindow>(), nullptr);
+    rig.clock.advance (MainView::lockScreenDelayMs);
+    testsupport::pumpMessages (5);
+    auto* lock = rig.findWindow<BasicWindow>();
+    ASSERT_NE (lock, nullptr);
+    EXPECT_EQ (lock->getName(), "Data transferring, please wait...");
+    EXPECT_EQ (lock->dataTransferView.hintLabel.getText(), "Click X button to return to main menu");
+    // The chevrons have started running.
+    testsupport::pumpMessages (1100);
+    EXPECT_TRUE (lock->dataTransferView.animation.getImage().isValid());
+    shelltest::saveScreenshot ("editor_3_lock_screen");
+
+    // Its close button: the screen held, the read-out from its first request.
+    rig.unit.clearLog();
+    lock->closeButtonPressed();
+    EXPECT_EQ (rig.findWindow<BasicWindow>(), nullptr);
+    ASSERT_FALSE (rig.received (CMD_SCREEN_LOCK).empty());
+    EXPECT_EQ (first2 (rig.received (CMD_SCREEN_LOCK)[0]), (ByteVector{0x00, 0x01}));
+    ASSERT_FALSE (rig.received (CMD_TEMPLATE_NAMES).empty());
+    EXPECT_EQ (rig.received (CMD_TEMPLATE_NAMES)[0], (ByteVector{0x00, 0x00, 0x00, 0x00}));
+    EXPECT_TRUE (rig.runUntil ([&] { return rig.view().isVisible() && rig.main->getTransferWindow() == nullptr; }));
+}
+
+TEST (EditorScreen, ADisconnectionClosesTheLockScreenSendingNothing)
+{
+    EditorRig rig;
+    rig.report (CMD_DEVICE_LOCKED, {0x00, 0x01});
+    rig.clock.advance (MainView::lockScreenDelayMs);
+    testsupport::pumpMessages (5);
+    ASSERT_NE (rig.findWindow<BasicWindow>(), nullptr);
+    rig.unit.unplug();
+    rig.tick();
+    rig.tick();
+    EXPECT_EQ (rig.findWindow<BasicWindow>(), nullptr);
+    EXPECT_TRUE (rig.received (CMD_TEMPLATE_NAMES).empty());
+}
+
+TEST (EditorScreen, TheLockScreenWaitsForAViewThatIsStillShownAndConnected)
+{
+    EditorRig rig;
+    rig.report (CMD_DEVICE_LOCKED, {0x00, 0x01});
+    rig.unit.unplug();
+    rig.tick();
+    rig.clock.advance (MainView::lockScreenDelayMs);
+    testsupport::pumpMessages (5);
+    EXPECT_EQ (rig.findWindow<BasicWindow>(), nullptr);
+}
+
+TEST (EditorScreen, TheResetWindowHasNoHintAndGoesAtTheResetsEnd)
+{
+    EditorRig rig;
+    rig.report (CMD_FACTORY_RESET, {0x00, 0x01});
+    auto* reset = rig.findWindow<ResetFactoryWindow>();
+    ASSERT_NE (reset, nullptr);
+    EXPECT_EQ (reset->getName(), "ResetFactory");
+    EXPECT_TRUE (reset->dataTransferView.hintLabel.getText().isEmpty());
+    EXPECT_TRUE (rig.presets().hasFactoryResetOccurred());
+    shelltest::saveScreenshot ("editor_5_factory_reset");
+    rig.report (CMD_FACTORY_RESET, {0x00, 0x00});
+    EXPECT_EQ (rig.findWindow<ResetFactoryWindow>(), nullptr);
+}
+
+TEST (EditorScreen, NameDialogsCloseTheirWindowAfterTheirOwnHandler)
+{
+    EditorRig rig;
+    rig.view().renamePreset (nullptr);
+    auto* window = rig.findWindow<InputNameWindow>();
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getName(), "Edit Patch Name");
+    EXPECT_EQ (window->inputName.getName(), "Edit Patch Name");
+    EXPECT_EQ (window->getWidth(), 420);
+    shelltest::saveScreenshot ("editor_6_name_window");
+    window->inputName.closeCallback();
+    EXPECT_NE (rig.findWindow<InputNameWindow>(), nullptr);
+    testsupport::pumpMessages (5);
+    EXPECT_EQ (rig.findWindow<InputNameWindow>(), nullptr);
+
+    rig.view().saveEffectChainTemplate (nullptr);
+    auto* templates = rig.findWindow<SaveEffectSloatWindow>();
+    ASSERT_NE (templates, nullptr);
+    EXPECT_EQ (templates->getName(), "Save Effect Chain Template");
+    shelltest::saveScreenshot ("editor_7_template_window");
+    templates->saveEffectSloat.closeCallback();
+    testsupport::pumpMessages (5);
+    EXPECT_EQ (rig.findWindow<SaveEffectSloatWindow>(), nullptr);
+}
+
+TEST (EditorScreen, AnEditedPatchAsksToBeSavedBeforeItChanges)
+{
+    EditorRig rig;
+    rig.view().presetWillChange();
+    EXPECT_TRUE (rig.dialogs.shown.isEmpty());
+
+    rig.presets().setCurrentPatchEdited (true);
+    rig.dialogs.answers = {1};
+    rig.view().presetWillChange();
+    EXPECT_EQ (rig.dialogs.shown[0], "alert Save / Previous patch has been changed, do you want to save the patch? "
+                                     "[Don't Save|Save]");
+    auto* window = rig.findWindow<InputNameWindow>();
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getName(), "Save Patch");
+    EXPECT_FALSE (rig.presets().isCurrentPatchEdited());
+    rig.view().closeOpenWindows();
+}
+
+TEST (EditorScreen, QuittingWithWindowsOpenLeavesNothingBehind)
+{
+    auto rig = std::make_unique<EditorRig>();
+    rig->view().openSettingsWindow();
+    rig->view().openNameWindow ("Save Patch");
+    rig->report (CMD_FACTORY_RESET, {0x00, 0x01});
+    rig->report (CMD_DEVICE_LOCKED, {0x00, 0x01});
+    rig->view().lockScreenListener();
+    rig->unit.clearLog();
+    rig = nullptr;
+    testsupport::pumpMessages (20);
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0);
+}
+
+TEST (EditorScreen, EveryOtherCommandIdAndButtonChangesNothing)
+{
+    EditorRig rig;
+    rig.view().handleCommandMessage (MainView::MSG_COPY_PRESET);
+    rig.view().handleCommandMessage (1234);
+    juce::TextButton other ("other");
+    rig.view().buttonClicked (&other);
+    // At the first patch there is no previous one.
+    rig.presets().setCurrentPatch (0);
+    rig.view().previousPreset (nullptr);
+    EXPECT_TRUE (rig.commands().empty());
+    testsupport::pumpMessages (5);
+    EXPECT_TRUE (rig.dialogs.shown.isEmpty());
+    EXPECT_EQ (rig.view().getNumOpenWindows(), 0);
+}
+
+TEST (EditorScreen, AnExportReadPassesOverAnEntryThatIsNoPatch)
+{
+    EditorRig rig;
+    rig.unit.onRequest (CMD_PATCH_DATA, [] (const simunit::SimFrame&) {});
+    auto& fetch = rig.main->getDevice().getLink().jobs.fetch();
+    fetch.start ({400, 5});
+    rig.view().bigData_transmission_next();
+    EXPECT_EQ (fetch.index(), 1);
+    ASSERT_EQ (rig.received (CMD_PATCH_DATA).size(), 1u);
+    EXPECT_EQ (rig.received (CMD_PATCH_DATA)[0], (ByteVector{0x00, 0x00, 0x00, 0x05}));
+    rig.main->getDevice().getEngine().clearPendingTransfers();
+}
+
+TEST (EditorScreen, ImportAsksThenOpensOneWindowWithTheChosenFiles)
+{
+    EditorRig rig;
+    const auto folder = rig.home.folder.getChildFile ("patches");
+    folder.createDirectory();
+    for (auto name : {"a.prst", "b.prst", "c.prst"})
+        rig.dialogs.chosenFiles.add (folder.getChildFile (name));
+
+    // Cancelled: nothing follows.
+    rig.view().importPresetChoose (nullptr);
+    testsupport::pumpMessages (5);
+    EXPECT_EQ (rig.dialogs.shown,
+               juce::StringArray ("question Import Patch / Please select patch file (with a \".prst\" suffix). [OK]"));
+
+    rig.dialogs.answers = {1};
+    rig.view().importPresetChoose (nullptr);
+    testsupport::pumpMessages (5);
+    EXPECT_EQ (rig.dialogs.count ("chooser *.prst"), 1);
+    EXPECT_EQ (readAppSetting ("ImportFilePath"), folder.getFullPathName());
+    auto* window = rig.findWindow<ImportPresetWindow>();
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->files, rig.dialogs.chosenFiles);
+    EXPECT_EQ (window->getWidth(), 420);
+    EXPECT_EQ (window->getHeight(), 419);
+    rig.view().closeOpenWindows();
+}
+
+TEST (EditorScreen, ExportAsksForAFolderReadsThePatchAndWritesItsFile)
+{
+    EditorRig rig;
+    // A folder that is not there: the warning, nothing exported.
+    rig.dialogs.answers = {1};
+    rig.dialogs.chosenFile = rig.home.folder.getChildFile ("gone");
+    rig.view().exportPresetChoose (nullptr, true);
+    testsupport::pumpMessages (5);
+    EXPECT_TRUE (rig.dialogs.shown.contains ("alert WARNING / Wrong file path. Please try again. [OK]"));
+    EXPECT_TRUE (rig.view().exportFolder.isEmpty());
+
+    const auto folder = rig.home.folder.getChildFile ("exports");
+    folder.createDirectory();
+    rig.dialogs.chosenFile = folder;
+    rig.dialogs.shown.clear();
+    rig.dialogs.answers = {1};
+    rig.view().exportPresetChoose (nullptr, true);
+    ASSERT_TRUE (rig.runUntil ([&] { return rig.dialogs.count ("alert Export Patch / Export success!") == 1; }, 100));
+    // The read of the unloaded patch went on into the chosen folder: one question, one chooser.
+    EXPECT_EQ (rig.dialogs.count ("question Export Patch"), 1);
+    EXPECT_EQ (rig.dialogs.count ("folder chooser"), 1);
+    EXPECT_EQ (readAppSetting ("ExportFilePath"), folder.getFullPathName());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*.prst"), 1);
+    rig.tick (1);
+    EXPECT_FALSE (rig.received (CMD_QUERY_CURRENT_PATCH).empty());
+    EXPECT_EQ (rig.main->getTransferWindow(), nullptr);
+
+    // The menu's export asks again, even right after one.
+    rig.dialogs.shown.clear();
+    rig.view().handleCommandMessage (MainView::MSG_SHOW_EXPORT_PRESET);
+    EXPECT_EQ (rig.dialogs.count ("question Export Patch"), 1);
+}
+
+TEST (EditorScreen, TheSettingsUpdateStartClosesTheWindowsAndSendsTheUnitToUpdateMode)
+{
+    EditorRig rig;
+    rig.unit.ignoreRequest (CMD_ENTER_UPDATE_MODE);
+    rig.view().openSettingsWindow();
+    auto* settings = rig.findWindow<SettingsWindow>();
+    ASSERT_NE (settings, nullptr);
+    settings->settingView.updateFirmware.content.onStartUpdate();
+    testsupport::pumpMessages (5);
+    EXPECT_EQ (rig.findWindow<SettingsWindow>(), nullptr);
+    EXPECT_EQ (rig.received (CMD_ENTER_UPDATE_MODE).size(), 1u);
+    EXPECT_EQ (rig.main->getDevice().getManager().fsm().getCurrentState(), (int)MIDIUSBFsm::FSM_BACKOFF);
+}

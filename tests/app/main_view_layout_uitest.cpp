@@ -1,0 +1,95 @@
+// The editor screen's layout as a function of its size, and where its
+// children stand before it is first painted.
+#include "app/MainView.h"
+#include "shell/DataTransferView.h"
+#include "constants/ConstVar.h"
+#include "shell/ShellFixtures.h"
+#include "simunit/RoadRig.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using R = juce::Rectangle<int>;
+}
+
+TEST (MainViewLayout, ChildrenFollowTheWidthAndThePanelKeepsItsMarginBelow)
+{
+    struct Case
+    {
+        int width, height;
+        float rate;
+        R settings, bar, panel, chain, browser, volume, background;
+    };
+    const Case cases[] = {
+        {1020, 600, 1.0f, {218, 20, 36, 36}, {220, 73, 780, 37}, {5, 78, 223, 510}, {235, 115, 750, 205},
+         {217, 323, 789, 240}, {480, 290, 310, 16}, {0, 0, 1020, 570}},
+        {1224, 720, 1.2f, {261, 24, 43, 43}, {264, 87, 936, 44}, {6, 93, 267, 612}, {282, 138, 900, 246},
+         {260, 387, 946, 288}, {576, 348, 372, 19}, {0, 0, 1224, 684}},
+        // A taller view: only the panel's height follows the height.
+        {1020, 700, 1.0f, {218, 20, 36, 36}, {220, 73, 780, 37}, {5, 78, 223, 610}, {235, 115, 750, 205},
+         {217, 323, 789, 240}, {480, 290, 310, 16}, {0, 0, 1020, 570}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
+        const auto l = MainViewLayout::forSize (c.width, c.height);
+        EXPECT_FLOAT_EQ (l.rate, c.rate);
+        EXPECT_EQ (l.settingsButton, c.settings);
+        EXPECT_EQ (l.operationBar, c.bar);
+        EXPECT_EQ (l.presetPanel, c.panel);
+        EXPECT_EQ (l.chainEditor, c.chain);
+        EXPECT_EQ (l.effectBrowser, c.browser);
+        EXPECT_EQ (l.volumeSlider, c.volume);
+        EXPECT_EQ (l.background, c.background);
+    }
+}
+
+TEST (MainViewLayout, TheViewPlacesItsChildrenWithoutPaintingAndStartsQuiet)
+{
+    testsupport::ScopedStagedResources staged;
+    simunit::RoadRig rig;
+    rig.device.makeLive();
+    shelltest::RecordingDialogs dialogs;
+    MainView view (dialogs);
+    // Before the first layout.
+    EXPECT_EQ (view.presetPanel->getBounds(), R (10, 78, 200, 500));
+    EXPECT_EQ (view.chainEditor->getBounds(), R());
+    EXPECT_EQ (view.volumeSlider->getValue(), 50.0);
+    EXPECT_EQ (view.settingsButton->getName(), "set");
+
+    view.setSize (1224, 720);
+    view.layOut();
+    EXPECT_FLOAT_EQ (ConstVar::getInstance()->rate, 1.2f);
+    EXPECT_EQ (view.chainEditor->getBounds(), R (282, 138, 900, 246));
+    EXPECT_EQ (view.presetPanel->getHeight(), 612);
+    EXPECT_EQ (view.volumeSlider->getTextBoxWidth(), 48);
+
+    // The browser and chain view are wired both ways.
+    EXPECT_TRUE (view.effectBrowser->categoryList.items.contains (view.chainEditor.get()));
+    EXPECT_TRUE (view.effectBrowser->parameterPanel.items.contains (view.chainEditor.get()));
+    // The chain view hears its cells, and so does the browser.
+    EXPECT_EQ (view.chainEditor->cells[0]->getNumListeners(), 2);
+
+    ConstVar::getInstance()->rate = 1.0f;
+    EXPECT_TRUE (dialogs.shown.isEmpty());
+}
+
+TEST (DataTransferView, TheChevronRunsLeftToRightAndRestsOnTheLast)
+{
+    DataTransferView view (false);
+    EXPECT_FALSE (view.animation.getImage().isValid());
+    EXPECT_TRUE (view.hintLabel.getText().isEmpty());
+    // Each step shows frame n; the sixth shows nothing new and starts again.
+    for (int step = 0; step < 12; ++step)
+    {
+        const int n = step % 6;
+        view.timerCallback (1);
+        if (n < 5)
+            EXPECT_EQ (view.animation.getImage(), DataTransferView::frame (n));
+        else
+            EXPECT_EQ (view.animation.getImage(), DataTransferView::frame (4));
+    }
+    EXPECT_EQ (DataTransferView::frame (0).getWidth(), 148);
+    EXPECT_EQ (DataTransferView::background().getWidth(), 1811);
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "chain/ChainFixtures.h"
+#include "chain/ZDEffectChainView.h"
+#include "effects/model/CatalogueXml.h"
+#include "effects/model/DataManager.h"
+#include "shell/ShellFixtures.h"
+
+namespace chaintest
+{
+// The chain view on a live device context connected to the simulated unit,
+// the shipped catalogue (from the resources staged by the caller), dialogs the test answers and the editor screen's
+// size for the view (750 x 205 at the UI scale in force when made). Module
+// edits go into both the program's edit buffer and the unit's, so the two
+// can be compared after every edit.
+struct ChainViewRig : RoutingRig
+{
+    ChainViewRig()
+    {
+        for (int p = 0; p < 12; ++p)
+            placeModule (p, p, -1, -1, false);
+        setNodes (-1, -1);
+    }
+
+    // Module m at chain position p with a type, a code and its switch.
+    void placeModule (int p, int m, int type, int code, bool on = true)
+    {
+        edit().set (PatchRecord::chainOrder.at (p), m);
+        model.editBuffer.chainOrder[(size_t)p] = (std::int16_t)m;
+        if (m < 0 || m >= 12)
+            return;
+        edit().set (PatchRecord::moduleType.at (m), type);
+        edit().set (PatchRecord::algorithmCode.at (m), code);
+        edit().set (PatchRecord::moduleOn.at (m), on ? 1 : 0);
+        model.editBuffer.moduleType[(size_t)m] = (std::int16_t)type;
+        model.editBuffer.algorithm[(size_t)m] = (std::uint32_t)code;
+        model.editBuffer.moduleOn[(size_t)m] = on ? 1 : 0;
+    }
+    void setNodes (int split, int mixer)
+    {
+        edit().set (PatchRecord::splitPosition, split);
+        edit().set (PatchRecord::mixerPosition, mixer);
+    }
+    int firstCode (int type) const { return catalogue.getModel (type)->algorithms[0]->code; }
+
+    // A full chain of twelve categories, a user IR on A5 (user IR 4, named
+    // "Studio Cab"), the split on node position 3 and the mixer on 6.
+    void fillFullChain()
+    {
+        const int types[] = {0, 3, 4, 6, 7, 8, 9, 10, 11, 1, 2, 15};
+        for (int p = 0; p < 12; ++p)
+            placeModule (p, p, types[p], types[p] == 7 ? 0x0A100000 + 4 : firstCode (types[p]), p != 9);
+        irs.rename (34, "Studio Cab");
+        setNodes (2, 5);
+    }
+
+    std::unique_ptr<ZDEffectChainView> makeView()
+    {
+        auto v = std::make_unique<ZDEffectChainView> (device, dialogs, catalogue);
+        v->setSize (scaled (750), scaled (205));
+        return v;
+    }
+
+    // The frames the unit received: "01000A00 raw: 00 00 00 03",
+    // "00005500: 00 06" (decoded by its own reader).
+    juce::StringArray frames() const
+    {
+        juce::StringArray out;
+        for (const auto& r : unit.receivedFrames())
+            out.add (testsupport::hexCode (r.frame.command).toUpperCase() +
+                     (r.frame.format == simunit::formatRaw ? " raw: " : ": ") +
+                     testsupport::hexBytes (r.frame.payload, " "));
+        return out;
+    }
+
+    const DataManager catalogue{catalogue::dataFile ("algorithm.xml")};
+    shelltest::RecordingDialogs dialogs;
+};
+
+// The rig with the staged resources of its own (tests that stage nothing else).
+struct StagedChainViewRig : testsupport::ScopedStagedResources, ChainViewRig
+{
+};
+
+// The skin walk's and the window test's chain screen: the view on a full
+// chain with a user IR, a split and a mixer, on the editor's background.
+struct ChainViewScreen : juce::Component
+{
+    ChainViewScreen()
+    {
+        rig.fillFullChain();
+        view = rig.makeView();
+        view->currentPresetUpdated();
+        for (int i = 0; i < 4; ++i)
+            view->levelMeters[i]->level = 0.2f + 0.2f * (float)i;
+        view->cellClicked (view->cells[4]);
+        addAndMakeVisible (*view);
+        setSize (view->getWidth() + scaled (20), view->getHeight() + scaled (20));
+    }
+    void resized() override { view->setTopLeftPosition (scaled (10), scaled (10)); }
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff292724)); }
+
+    ChainViewRig rig;
+    std::unique_ptr<ZDEffectChainView> view;
+};
+} // namespace chaintest
