@@ -29,6 +29,8 @@ struct LinkFaults
 class FaultTransport : public MidiTransport
 {
 public:
+    using Deliver = std::function<void (const juce::MidiMessage&)>;
+
     FaultTransport (MidiTransport& inner, Scheduler& clock) : inner (inner), clock (clock) {}
     ~FaultTransport() override { pending.clear(); }
 
@@ -48,6 +50,18 @@ public:
     // the direction.
     std::function<bool (const juce::MidiMessage&, bool towardHost)> mayTouch;
 
+    // While set, what the unit sends is held back, as a MIDI driver may
+    // still hold a message for a port that has since been closed; released
+    // later through the callback of the port it came in on.
+    bool holdHostward = false;
+    void releaseHeld()
+    {
+        auto messages = std::move (held);
+        held.clear();
+        for (auto& [deliver, m] : messages)
+            deliver (m);
+    }
+
     struct Counts
     {
         int dropped = 0, duplicated = 0, flipped = 0, delayed = 0;
@@ -61,7 +75,12 @@ public:
     {
         return inner.openInput (identifier,
                                 [this, callback] (const juce::String& source, const juce::MidiMessage& m)
-                                { pass (m, true, [callback, source] (const juce::MidiMessage& x) { callback (source, x); }); });
+                                {
+                                    Deliver deliver = [callback, source] (const juce::MidiMessage& x) { callback (source, x); };
+                                    if (holdHostward)
+                                        return held.emplace_back (deliver, m), void();
+                                    pass (m, true, deliver);
+                                });
     }
 
     std::unique_ptr<Output> openOutput (const juce::String& identifier) override
@@ -71,7 +90,6 @@ public:
     }
 
 private:
-    using Deliver = std::function<void (const juce::MidiMessage&)>;
 
     struct FaultOutput : Output
     {
@@ -143,6 +161,7 @@ private:
     Scheduler& clock;
     LinkFaults hostward, unitward;
     juce::Random random;
+    std::vector<std::pair<Deliver, juce::MidiMessage>> held;
     // Timers of delayed messages; stopped ones stay until the transport goes.
     std::deque<std::unique_ptr<SchedulerTimer>> pending;
 };

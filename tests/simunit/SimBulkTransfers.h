@@ -80,6 +80,11 @@ public:
     // The frame of packet `number` of the running download, as the unit
     // sends it without faults.
     ByteVector packetFrame (int number) const;
+    // Packets of the running (or last) download.
+    int downloadPacketCount() const
+    {
+        return (int)((stream.size() + (std::size_t)downloadPacketNibbles - 1) / (std::size_t)downloadPacketNibbles);
+    }
 
     // The host's NIBBLE frames end their payload with an inner checksum while
     // a transfer runs: checks and removes it. False when it is missing or wrong.
