@@ -1,4 +1,5 @@
 #include "simunit/DataLinkRig.h"
+#include "simunit/UnitCodes.h"
 #include "simunit/PatchExpectations.h"
 #include "simunit/SimFrameCodec.h"
 
@@ -98,8 +99,8 @@ TEST (PatchReports, LiveReportsEditTheBufferAndTellTheirViews)
         {{CMD_CHAIN_IO_0F01, {0x00, 0x00, 0x00, 0x00, 0x00, 0x02}}, {}},
         {{CMD_CHAIN_IO_0F01, {0x00, 0x01, 0x00, 0x00, 0x00, 0x01}}, {"chainRoutingChanged"}},
         {{CMD_CTRL_SWITCH_TARGETS, {0x00, 0x00}}, {"updateExpViewDataListener 02000500 0"}},
-        {{CMD_PATCH_2A00, {0x12, 0x34}}, {}},
-        {{CMD_01000700, {}}, {}},
+        {{simunit::code::patch2A00, {0x12, 0x34}}, {}},
+        {{simunit::code::code01000700, {}}, {}},
     };
     PatchRig rig;
     for (const auto& c : cases)
@@ -257,8 +258,8 @@ TEST (PatchReports, HostileReportsLeaveEveryRecordUnchanged)
         {CMD_CHAIN_IO_0D00, {0x00, 0x01, 0x00, 0x01, 0x00}},
         {CMD_CHAIN_IO_0F00, {0x00, 0x02, 0x00, 0x01}},
         {CMD_CHAIN_IO_0F01, {0x00, 0x02, 0x00, 0x00, 0x00, 0x01}},
-        {CMD_SPLIT_PARAMETER, {0x00, 0x19, 0x3F, 0x80, 0x00, 0x00}},
-        {CMD_MIXER_PARAMETER, {0x00, 0x19, 0x3F, 0x80, 0x00, 0x00}},
+        {simunit::code::splitParameter, {0x00, 0x19, 0x3F, 0x80, 0x00, 0x00}},
+        {simunit::code::mixerParameter, {0x00, 0x19, 0x3F, 0x80, 0x00, 0x00}},
         {CMD_CTRL_EXP_TARGET_MODULE, {0x00, 0x04, 0x00, 0x01}},
         {CMD_CTRL_EXP_TARGET_MAX, {0x00, 0x04, 0x3F, 0x80, 0x00, 0x00}},
         {CMD_CTRL_EXP_TARGET_CURVE, {0x00, 0x01, 0x3F, 0x80}},
