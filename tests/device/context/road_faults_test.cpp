@@ -64,6 +64,22 @@ TEST (RoadFaults, ALostReadinessAnswerIsAskedForAgainAndANeverAnsweredOneIsGiven
         EXPECT_TRUE (heard.givenUp.isEmpty());
     }
     {
+        // A spoiled answer (a mode other than 0 or 1; it has no checked
+        // checksum) counts as none: asked again.
+        RoadRig rig;
+        Heard heard (rig.engine);
+        int answers = 0;
+        rig.unit.onRequest (CMD_QUERY_READY,
+                            [&] (const SimFrame&)
+                            {
+                                const std::uint8_t mode = answers++ == 0 ? 7 : 1;
+                                rig.unit.send (formatNibble, CMD_QUERY_READY, {0x00, mode});
+                            });
+        ASSERT_TRUE (rig.connect());
+        EXPECT_EQ (answers, 2);
+        EXPECT_TRUE (heard.givenUp.isEmpty());
+    }
+    {
         RoadRig rig;
         Heard heard (rig.engine);
         rig.unit.ignoreRequest (CMD_QUERY_READY);
