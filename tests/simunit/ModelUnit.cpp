@@ -239,6 +239,7 @@ ModelUnit::ModelUnit (SimulatedUnit& u, UnitModel& m) : unit (u), model (m)
                         ++dspResourcesRequests;
                     });
     answerModuleEdits();
+    answerChainEdits();
 }
 
 // The edits of one module of the edit buffer, and the two requests about
@@ -352,6 +353,100 @@ void ModelUnit::answerModuleEdits()
                         putU16 (r.payload, position);
                         putU32 (r.payload, (std::uint32_t)model.dspUsage);
                         send (r);
+                    });
+}
+
+void ModelUnit::answerChainEdits()
+{
+    const auto fail = [] (const char* what) { ADD_FAILURE() << "simulated unit: unexpected " << what; };
+    auto& patch = model.editBuffer;
+    const auto edited = [this] { model.editBufferEdited = true; };
+
+    // {0, module} per chain position, twelve of them.
+    unit.onRequest (code::chainOrder,
+                    [=, &patch] (const SimFrame& request)
+                    {
+                        if (request.format != formatNibble || request.payload.size() != 24)
+                            return fail ("chain order");
+                        for (std::size_t k = 0; k < 12; ++k)
+                        {
+                            const int m = (std::int8_t)request.payload[2 * k + 1];
+                            if (request.payload[2 * k] != 0 || m < -1 || m > 11)
+                                return fail ("module in the chain order");
+                        }
+                        for (std::size_t k = 0; k < 12; ++k)
+                            patch.chainOrder[k] = (std::int8_t)request.payload[2 * k + 1];
+                        edited();
+                    });
+    // A node position 0..6, or -1 for none.
+    for (std::uint32_t command : {(std::uint32_t)code::splitPos, (std::uint32_t)code::mixerPos})
+        unit.onRequest (command,
+                        [=, &patch] (const SimFrame& request)
+                        {
+                            const int v = (std::int16_t)u16At (request, 0);
+                            if (request.format != formatNibble || request.payload.size() != 2 || v < -1 || v > 6)
+                                return fail ("node position");
+                            (command == code::splitPos ? patch.splitPosition : patch.mixerPosition) = (std::int16_t)v;
+                            // A split placed or removed ends chain A feeding chain B.
+                            if (command == code::splitPos && (patch.inputSource[1] == 5 || patch.outputTarget[0] == 2))
+                                patch.inputSource[1] = patch.outputTarget[0] = 0;
+                            edited();
+                        });
+    unit.onRequest (code::splitMode,
+                    [=, &patch] (const SimFrame& request)
+                    {
+                        const int mode = u16At (request, 0);
+                        if (request.format != formatNibble || mode < 0 || mode > 1)
+                            return fail ("split mode");
+                        // The mode's levels full and balances centred.
+                        patch.splitMode = (std::int16_t)mode;
+                        patch.splitParams[0] = floatBits (100);
+                        patch.splitParams[1] = floatBits (mode == 0 ? 100.0f : 0.0f);
+                        if (mode == 1)
+                        {
+                            patch.splitParams[2] = floatBits (100);
+                            patch.splitParams[3] = floatBits (0);
+                        }
+                        edited();
+                    });
+    // {0, p, float32}.
+    for (std::uint32_t command : {(std::uint32_t)code::splitParameter, (std::uint32_t)code::mixerParameter})
+        unit.onRequest (command,
+                        [=, &patch] (const SimFrame& request)
+                        {
+                            const int p = u16At (request, 0);
+                            const auto& b = request.payload;
+                            if (request.format != formatNibble || b.size() != 6 || p < 0 || p >= 25)
+                                return fail ("node parameter");
+                            const auto bits = ((std::uint32_t)b[2] << 24) | ((std::uint32_t)b[3] << 16) |
+                                              ((std::uint32_t)b[4] << 8) | b[5];
+                            (command == code::splitParameter ? patch.splitParams : patch.mixerParams)[(size_t)p] = bits;
+                            edited();
+                        });
+    // The unit's own defaults: the split's by its mode, the mixer's.
+    unit.onRequest (code::splitReset,
+                    [=, &patch] (const SimFrame& request)
+                    {
+                        if (request.format != formatNibble || !request.payload.empty())
+                            return fail ("split reset");
+                        patch.splitParams[0] = floatBits (100);
+                        patch.splitParams[1] = floatBits (patch.splitMode == 0 ? 100.0f : 0.0f);
+                        if (patch.splitMode != 0)
+                        {
+                            patch.splitParams[2] = floatBits (100);
+                            patch.splitParams[3] = floatBits (0);
+                        }
+                        edited();
+                    });
+    unit.onRequest (code::mixerReset,
+                    [=, &patch] (const SimFrame& request)
+                    {
+                        if (request.format != formatNibble || !request.payload.empty())
+                            return fail ("mixer reset");
+                        const float defaults[] = {100, 0, 100, 0, 0, 50, 0};
+                        for (std::size_t p = 0; p < 7; ++p)
+                            patch.mixerParams[p] = floatBits (defaults[p]);
+                        edited();
                     });
 }
 
