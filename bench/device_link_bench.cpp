@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <ctime>
 
 using namespace simunit;
@@ -35,6 +36,15 @@ struct CpuClock
 
     double started = 0, seconds = 0;
 };
+
+// A benchmark whose work did not happen: reported, and the run fails.
+bool anyBenchmarkFailed = false;
+void failBenchmark (benchmark::State& state, const char* why)
+{
+    anyBenchmarkFailed = true;
+    std::fprintf (stderr, "BENCHMARK FAILED: %s\n", why);
+    state.SkipWithError (why);
+}
 
 // Prints the host's CPU time beside the wire time of the same bytes.
 void setWireCounters (benchmark::State& state, double cpuSeconds, double wireBytes)
@@ -152,7 +162,7 @@ void BM_ConnectionRoad (benchmark::State& state)
 
         state.PauseTiming();
         if (link->shell.presetsLoaded != 1 || sent != script.answers.size())
-            state.SkipWithError ("the replayed road went another way");
+            failBenchmark (state, "the replayed road went another way");
         link.reset();
         state.ResumeTiming();
     }
@@ -199,6 +209,14 @@ void BM_ReceivePath (benchmark::State& state)
             link->transport.deliver (m);
         link->clock.runPending();
     }
+    // A figure for frames that were dropped on the way means nothing.
+    const auto& buffer = link->device.getPresets().getEditBuffer();
+    const GlobalRecord blank;
+    const auto& global = link->device.getGlobals().getGlobalRecord();
+    if (buffer.get (PatchRecord::volume) != model.patches[7].volume ||
+        buffer.get (PatchRecord::tempo) != model.patches[7].tempo ||
+        std::memcmp (global.data(), blank.data(), (size_t)GlobalRecord::numBytes) == 0)
+        failBenchmark (state, "the receive path left the stores empty: no frame was handled");
     state.SetBytesProcessed ((std::int64_t) (state.iterations() * bytes));
     state.counters["frames_per_s"] =
         benchmark::Counter ((double)frames.size(), benchmark::Counter::kIsIterationInvariantRate);
@@ -248,5 +266,5 @@ int main (int argc, char** argv)
     benchmark::Shutdown();
     // Whatever is deleted at shutdown goes before JUCE's leak check.
     juce::DeletedAtShutdown::deleteAll();
-    return 0;
+    return anyBenchmarkFailed ? 1 : 0;
 }

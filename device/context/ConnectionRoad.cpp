@@ -56,7 +56,8 @@ void ConnectionRoad::deviceStateChanged (int mode)
     }
 }
 
-void ConnectionRoad::queryDeviceReady() { engine.send (Request::raw (CMD_QUERY_READY)); }
+// Repeated until answered, and given up, like every other request.
+void ConnectionRoad::queryDeviceReady() { engine.send (Request::raw (CMD_QUERY_READY).resentUntilAnswered()); }
 
 void ConnectionRoad::deviceReady (bool ready)
 {
@@ -78,8 +79,8 @@ void ConnectionRoad::globalSettingsRequested() { shell.postCommandMessage (MSG_R
 void ConnectionRoad::requestGlobalSettings()
 {
     engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_GLOBAL_SETTINGS, true);
-    // Not registered for resending: the transfer window's watchdog ends it.
-    engine.send (Request::raw (CMD_GLOBAL_DATA).afterGate());
+    // Not repeated; an answer that never comes is still given up.
+    engine.send (Request::raw (CMD_GLOBAL_DATA).afterGate().awaitingAnswer());
 }
 
 //==============================================================================
@@ -190,6 +191,23 @@ void ConnectionRoad::currentPresetNumberChanged (short index)
         tellPresetEdited (false);
     presets.makeCurrent (index);
     link.requests.requestPatchDownload (index);
+}
+
+void ConnectionRoad::requestGivenUp (int command)
+{
+    const int readBack = link.bulk.takeFailedUploadTarget();
+    if (!connected)
+        return;
+    if (engine.transmissionType() == TRANSMISSION_PATCH_DATA)
+        link.requests.forgetPendingDownload();
+    if (engine.screenLocked())
+        engine.setDeviceScreenLocked (0, true);
+    engine.clearPendingTransfers();
+    shell.closeTransferWindow();
+    // The unit may hold the whole patch although its last acknowledgement
+    // was lost: the mirror shows what it really holds.
+    if (readBack >= 0)
+        link.requests.requestPatchDownload (readBack);
 }
 
 void ConnectionRoad::deviceDisconnected()

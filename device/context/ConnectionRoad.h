@@ -87,6 +87,9 @@ public:
     // before the patch requests' step and the listeners.
     void transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE state);
     void currentPresetNumberChanged (short index) override;
+    // A give-up ends the job it belongs to at once, as the job's own end
+    // would; a patch upload given up is read back from the unit.
+    void requestGivenUp (int command) override;
 
 private:
     void patchSettingsDownloaded();

@@ -80,6 +80,12 @@ void MIDIMSGProcess::sysExSendDeal (const juce::MidiMessage& message)
     handler ({message, view});
 }
 
+void MIDIMSGProcess::replayDownloadedFrame (const juce::MidiMessage& message)
+{
+    const juce::ScopedValueSetter<bool> flag (replaying, true);
+    sysExSendDeal (message);
+}
+
 void MIDIMSGProcess::connectionEvent (ConnectionEvent event)
 {
     switch (event)
@@ -96,6 +102,11 @@ void MIDIMSGProcess::connectionEvent (ConnectionEvent event)
         txType = TRANSMISSION_NONE;
         handshake = HandshakeState::waiting;
         stopTimer (TIMER_HANDSHAKE);
+        // Nothing is repeated, or given up, for a unit that has gone.
+        stopTimer (TIMER_REQUEST_RESEND);
+        stopTimer (TIMER_BULK_DOWNLOAD);
+        stopTimer (TIMER_BULK_UPLOAD);
+        lastRequest = {};
         break;
     case ConnectionEvent::closing:
         raise<&MIDIListener::connectionClosing> ();
@@ -106,20 +117,31 @@ void MIDIMSGProcess::connectionEvent (ConnectionEvent event)
     }
 }
 
+namespace
+{
+// The handshake and readiness answers carry no checked checksum: a mode
+// other than 0 or 1 is a spoiled frame, taken as no answer at all.
+bool isKnownMode (int mode) noexcept { return mode == 0 || mode == 1; }
+} // namespace
+
 void MIDIMSGProcess::handleHandshakeAnswer (const ReceivedFrame& received)
 {
-    stopTimer (TIMER_HANDSHAKE);
     const int answered = received.frame.u16At (0);
+    if (!isKnownMode (answered))
+        return; // the handshake timer asks again
+    stopTimer (TIMER_HANDSHAKE);
     mode = answered;
-    if (answered == 1 || answered == 0)
-        raise<&MIDIListener::deviceStateChanged> (answered);
+    raise<&MIDIListener::deviceStateChanged> (answered);
     handshake = HandshakeState::answered;
 }
 
-void MIDIMSGProcess::handleReadyAnswer (const ReceivedFrame&)
+void MIDIMSGProcess::handleReadyAnswer (const ReceivedFrame& received)
 {
-    if (mode == 1 || mode == 0)
-        raise<&MIDIListener::deviceReady> (true);
+    if (!isKnownMode (received.frame.u16At (0)) || !isKnownMode (mode))
+        return; // the query is repeated until the give-up
+    if (lastRequest.command == CMD_QUERY_READY)
+        stopTimer (TIMER_REQUEST_RESEND);
+    raise<&MIDIListener::deviceReady> (true);
 }
 
 void MIDIMSGProcess::setCommandHandler (std::initializer_list<CommandCode> commands, HandlerGate gate,
@@ -142,6 +164,7 @@ void MIDIMSGProcess::reset()
     mode = -1;
     unitLock = LockState::unlocked;
     screenHeld = false;
+    replaying = false;
     requestRetryCount = 0;
     lastRequest = {};
     ++postGeneration;
@@ -212,7 +235,8 @@ void MIDIMSGProcess::timerCallback (int timerId)
             raise<&MIDIListener::requestGivenUp> ((int)command);
             return;
         }
-        sendLastRequest();
+        if (lastRequest.resend == Request::Resend::untilAnswered)
+            sendLastRequest();
         ++requestRetryCount;
         restartTimer (timerId);
         break;
@@ -247,7 +271,7 @@ void MIDIMSGProcess::sendLastRequest()
 
 void MIDIMSGProcess::send (Request request)
 {
-    const bool resend = request.resend == Request::Resend::untilAnswered;
+    const bool resend = request.resend != Request::Resend::never;
     if (resend)
         lastRequest = request; // as handed over, before any inner checksum
     sendNow (request);

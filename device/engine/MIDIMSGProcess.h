@@ -34,6 +34,11 @@ public:
     // Frame acceptance (lock filter, checksum) and dispatch by command. Also
     // the entry for frames rebuilt from a bulk download.
     void sysExSendDeal (const juce::MidiMessage& message);
+    // A record of a whole, checked download, dispatched as a frame: while it
+    // runs, replayingDownload() tells the handlers the frame is the
+    // download's, not a report the unit sent now.
+    void replayDownloadedFrame (const juce::MidiMessage& message);
+    bool replayingDownload() const noexcept { return replaying; }
 
     // An accepted frame as its handler gets it. For CMD_HANDSHAKE and
     // CMD_QUERY_READY `frame` is the message as it arrived; for every other
@@ -206,6 +211,7 @@ private:
     int mode = -1;
     LockState unitLock = LockState::unlocked;
     bool screenHeld = false;
+    bool replaying = false;
     // Consecutive unanswered repeats of the current request.
     int requestRetryCount = 0;
     Request lastRequest;

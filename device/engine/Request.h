@@ -12,7 +12,10 @@ struct Request
     enum class Resend
     {
         never,
-        untilAnswered // every 200 ms, up to the engine's retry limit
+        untilAnswered, // every 200 ms, up to the engine's retry limit
+        // Sent once; given up as a repeated request would be, after the
+        // engine's retry limit, when no answer came.
+        onceAwaitingAnswer
     };
 
     CommandCode command = 0;
@@ -38,6 +41,12 @@ struct Request
     {
         auto r = *this;
         r.resend = Resend::untilAnswered;
+        return r;
+    }
+    Request awaitingAnswer() const
+    {
+        auto r = *this;
+        r.resend = Resend::onceAwaitingAnswer;
         return r;
     }
     Request afterGate() const

@@ -70,9 +70,9 @@ PatchReports::PatchReports (MIDIMSGProcess& e, DeviceStores& s, PartialNameRead&
              {
                  if (!ReportPayload::has (f, 4) || !target.set (v.field, f.s16At (0)))
                      return false;
-                 if (v.notice == volume && isIdle())
+                 if (v.notice == volume && heardNow())
                      engine.raise<&MIDIListener::patchVolumeChanged> ();
-                 if (v.notice == tempo && isIdle())
+                 if (v.notice == tempo && heardNow())
                      engine.raise<&MIDIListener::patchTempoChanged> ();
                  return true;
              });
@@ -86,7 +86,7 @@ PatchReports::PatchReports (MIDIMSGProcess& e, DeviceStores& s, PartialNameRead&
                  const int index = f.s16At (0);
                  if (!target.set (v.field.at (index), valueAt (f, 4, v.valueNibbles)))
                      return false;
-                 if (v.notice == expView && isIdle())
+                 if (v.notice == expView && heardNow())
                      tellExpView (v.command, index);
                  return true;
              });
@@ -131,7 +131,7 @@ PatchReports::PatchReports (MIDIMSGProcess& e, DeviceStores& s, PartialNameRead&
                  return false;
              for (int k = 0; k < count; ++k)
                  target.set (PatchRecord::ctrlSwitchTargets.at (k), f.s16At (4 + 4 * k));
-             if (isIdle())
+             if (heardNow())
                  tellExpView (CMD_CTRL_SWITCH_TARGETS, 0);
              return true;
          });
@@ -177,6 +177,11 @@ void PatchReports::add (CommandCode command, Apply applier)
     handle ({command}, MIDIMSGProcess::HandlerGate::afterHandshake,
             [this] (const SysEx::FrameView& f)
             {
+                // A download's records fill the record it was asked for; a
+                // report the unit sends now is about its current patch, so it
+                // goes to the edit buffer whatever download runs.
+                if (!engine.replayingDownload())
+                    return (void)apply (f, stores.presets.getEditBuffer());
                 apply (f, stores.presets.receiveTarget (engine.transmissionState() == TRANSMISSION_RECEIVING,
                                                         engine.transmissionType() == TRANSMISSION_PATCH_DATA));
             });
@@ -204,7 +209,7 @@ bool PatchReports::applyModuleAlgorithm (const SysEx::FrameView& f, PatchRecord&
     const auto code = (std::int32_t)f.u32At (4);
     const bool changed = target.get (entry) != code;
     target.set (entry, code);
-    if (changed && isIdle())
+    if (changed && heardNow())
         engine.raise<&MIDIListener::moduleAlgorithmChanged> ((short)module);
     return true;
 }
@@ -221,7 +226,7 @@ bool PatchReports::applyModuleParameter (const SysEx::FrameView& f, PatchRecord&
     const int param = f.s16At (4);
     if (!target.set (PatchRecord::moduleParams.at (module, param), (std::int32_t)f.u32At (8)))
         return false;
-    if (isIdle())
+    if (heardNow())
         engine.raise<&MIDIListener::moduleParameterChanged> ((short)module, (short)param);
     return true;
 }

@@ -40,6 +40,8 @@ private:
     bool applyBlock (const SysEx::FrameView& f, PatchRecord& target, RecordField field, BlockOf blockOf,
                      RecordField selector = {});
     void tellExpView (CommandCode command, int index);
+    // The views hear a change the unit reports now (not a download's record).
+    bool heardNow() const noexcept { return isIdle() || !engine.replayingDownload(); }
 
     DeviceStores& stores;
     PartialNameRead& partialRead;

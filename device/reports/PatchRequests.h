@@ -32,6 +32,13 @@ public:
     // download's end leaves the edit state alone. Taken by that end.
     bool templateApplied() const noexcept { return templateWaiting; }
     void markTemplateApplied() noexcept { templateWaiting = true; }
+    // The running download was given up: its quiet and template marks go
+    // with it, as its end would take them.
+    void forgetPendingDownload() noexcept
+    {
+        quietNext = false;
+        templateWaiting = false;
+    }
     // As just built.
     void reset() noexcept
     {

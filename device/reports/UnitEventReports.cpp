@@ -109,8 +109,11 @@ void UnitEventReports::handleMove (const SysEx::FrameView& f)
     if (!ReportPayload::has (f, 8))
         return;
     const int from = f.u16At (0), to = f.u16At (4);
-    stores.presets.movePatch (from, to);
-    for (int i = from; i < to; ++i)
+    if (!stores.presets.movePatch (from, to))
+        return;
+    // A target beyond the list is its last place: refresh no further than it.
+    const int end = juce::jmin (to, PresetManager::numPatches);
+    for (int i = from; i < end; ++i)
         engine.raise<&MIDIListener::presetListItemChanged> (1, 0);
 }
 

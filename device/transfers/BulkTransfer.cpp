@@ -137,7 +137,12 @@ void BulkTransfer::handleDownloadPacket (const juce::uint8* payload, int size)
 
     const auto count = packetCount();
     if (number >= count)
-        return fail (Failure::packetPastEnd, true);
+    {
+        // A late packet of an earlier download: dropped; this transfer's own
+        // requests and time-out decide how it ends.
+        ++strayPacketCount;
+        return;
+    }
 
     // A higher number than wanted still fills the wanted slot, as the unit
     // resends from the slot the host asks for.
@@ -209,6 +214,9 @@ void BulkTransfer::restartDownload()
 void BulkTransfer::handleReady (const juce::uint8* payload, int size)
 {
     if (size < packetNumberNibbles)
+        return;
+    // A repeated READY must not send packet 0 again.
+    if (uploading)
         return;
     host.requestAnswered();
     if (downloading)

@@ -30,7 +30,6 @@ public:
     {
         badAnnouncement,    // packet size 0, total under 8 nibbles or over the type's limit, short frame
         shortPacket,        // fewer data bytes than the packet must carry
-        packetPastEnd,      // a packet number at or past the announced count
         crcMismatch,        // the stream's CRC failed on every restart
         badRecordStream,    // the CRC held but the records are not well framed
         noPacket,           // download packets stopped coming
@@ -106,6 +105,8 @@ public:
     bool isDownloading() const noexcept { return downloading; }
     bool isUploading() const noexcept { return uploading; }
     int getRestartCount() const noexcept { return restarts; }
+    // Download packets numbered past the end of the running transfer, dropped.
+    int strayPackets() const noexcept { return strayPacketCount; }
     // The nibbles of the running download received so far.
     const juce::Array<juce::uint8>& getStagedNibbles() const noexcept { return staged; }
 
@@ -134,6 +135,7 @@ private:
     bool downloading = false;
     bool uploading = false;
     int restarts = 0;
+    int strayPacketCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE (BulkTransfer)
 };

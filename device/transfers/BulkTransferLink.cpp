@@ -27,6 +27,7 @@ void BulkTransferLink::connectionClosed()
 {
     transfer.connectionClosed();
     uploadBytes.clear();
+    uploadTarget = failedUploadTarget = -1;
 }
 
 void BulkTransferLink::setUploadBytes (const juce::MemoryBlock& bytes)
@@ -39,6 +40,7 @@ void BulkTransferLink::startPatchUpload (const juce::MemoryBlock& stream, int ta
 {
     setUploadBytes (stream);
     engine.setTransmissionState (TRANSMISSION_SENDING, TRANSMISSION_PATCH_DATA, true);
+    uploadTarget = targetPatch;
     SysEx::Bytes target;
     SysEx::appendU16 (target, targetPatch);
     engine.send (Request::nibble (CMD_UPLOAD_TARGET_PATCH, target));
@@ -48,6 +50,7 @@ void BulkTransferLink::startPatchUpload (const juce::MemoryBlock& stream, int ta
 void BulkTransferLink::startIrUpload (const juce::MemoryBlock& data)
 {
     setUploadBytes (data);
+    uploadTarget = -1;
     engine.setDeviceScreenLocked (1, true);
     engine.setTransmissionState (TRANSMISSION_SENDING, TRANSMISSION_IR_DATA, true);
     announceUpload (CMD_IR_DATA, data);
@@ -95,7 +98,7 @@ void BulkTransferLink::replayRecord (std::uint32_t code, const juce::uint8* payl
     // this program serves; without it no frame would be taken.
     if (productId != servedProductId)
         return;
-    engine.sysExSendDeal (replayFrame (code, payload, payloadSize));
+    engine.replayDownloadedFrame (replayFrame (code, payload, payloadSize));
 }
 
 void BulkTransferLink::downloadProgress (int packetsReceived, int packetCount)
@@ -119,6 +122,7 @@ void BulkTransferLink::reportProgress (int current, int total)
 
 void BulkTransferLink::transferCompleted (TRANSMISSION_STATE oldState)
 {
+    uploadTarget = -1;
     // The job that started the transfer decides: its next item, or the end.
     if (jobs.hasNextItem())
     {
@@ -140,6 +144,7 @@ void BulkTransferLink::transferCompleted (TRANSMISSION_STATE oldState)
 
 void BulkTransferLink::transmissionFailed (BulkTransfer::Failure)
 {
+    failedUploadTarget = std::exchange (uploadTarget, -1);
     // One give-up report, as for any request the engine stops repeating.
     engine.post ([=] { engine.raise<&MIDIListener::requestGivenUp> ((int)CMD_BULK_PACKET_HOST); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "device/transfers/BulkTransfer.h"
 #include "device/engine/MIDIMSGProcess.h"
 #include "device/transfers/TransferJobs.h"
@@ -42,6 +44,15 @@ public:
     // never read past what they hold now).
     void setUploadBytes (const juce::MemoryBlock& bytes);
     const SysEx::Bytes& getUploadBytes() const noexcept { return uploadBytes; }
+    // The target of a patch upload that was given up, by the transfer or by
+    // the engine's repeats of its announcement (-1: none), taken once: the
+    // unit may have stored it although an answer was lost.
+    int takeFailedUploadTarget() noexcept
+    {
+        const int target = failedUploadTarget >= 0 ? failedUploadTarget : uploadTarget;
+        failedUploadTarget = uploadTarget = -1;
+        return target;
+    }
 
     // Runs, later on the message thread, when a transfer has ended and no job
     // goes on: the device link's ordered end of a transfer. Unset, the end is
@@ -81,6 +92,7 @@ private:
     const int productId;
     const TransferJobs& jobs;
     SysEx::Bytes uploadBytes;
+    int uploadTarget = -1, failedUploadTarget = -1;
     std::function<void (TRANSMISSION_TYPE, TRANSMISSION_STATE)> completionStep;
 
     JUCE_DECLARE_NON_COPYABLE (BulkTransferLink)

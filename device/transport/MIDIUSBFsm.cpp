@@ -175,9 +175,13 @@ void MIDIUSBFsm::actionCheckPresence (void* owner, void*)
 {
     auto& fsm = *static_cast<MIDIUSBFsm*> (owner);
     const auto& p = *fsm.ports;
+    // The identifier as well as the name: a port unplugged and plugged in
+    // again between two scans has the old name but a new identifier.
+    const auto openIdentifier = p.input != nullptr ? p.input->getIdentifier() : juce::String();
     if (p.inputIndex != -1)
         for (const auto& port : fsm.transport.getInputPorts())
-            if (port.name.equalsIgnoreCase (p.inputName))
+            if (port.name.equalsIgnoreCase (p.inputName) &&
+                (openIdentifier.isEmpty() || port.identifier == openIdentifier))
                 return;
     fsm.fireEvent (EVENT_DEVICE_LOST);
 }

@@ -492,7 +492,12 @@ TEST_F (ShippedTranslations, EveryTextTheProgramTranslatesHasAnEntry)
     ASSERT_NE (chinese, nullptr);
     const auto englishKeys = keysOf (*english);
     const auto chineseKeys = keysOf (*chinese);
-    for (const auto& [text, file] : translatedLiteralsInSources())
+    const auto literals = translatedLiteralsInSources();
+    // The scan must reach the sources: the shell's own texts are among them.
+    EXPECT_GT (literals.size(), 10u);
+    EXPECT_EQ (literals.count (") detected. Download now?"), 1u);
+    EXPECT_EQ (literals.count ("Update_1"), 1u);
+    for (const auto& [text, file] : literals)
     {
         EXPECT_TRUE (englishKeys.contains (text)) << "\"" << text << "\" (" << file << ") missing in English.lng";
         EXPECT_TRUE (chineseKeys.contains (text))

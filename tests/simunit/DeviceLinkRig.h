@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/engine/MIDIMSGProcess.h"
+#include "simunit/FaultTransport.h"
 #include "simunit/SimulatedUnit.h"
 
 namespace simunit
@@ -44,7 +45,9 @@ struct DeviceLinkRig
 
     ManualScheduler clock;
     SimulatedUnit unit{clock};
-    MIDIManager manager{unit, clock};
+    // Passes everything through until a test sets faults or holds messages.
+    FaultTransport faults{unit, clock};
+    MIDIManager manager{faults, clock};
     MIDIMSGProcess engine{manager};
     RoadStandIn shell{engine};
 };

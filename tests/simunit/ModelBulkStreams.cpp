@@ -1,4 +1,5 @@
 #include "simunit/ModelBulkStreams.h"
+#include "simunit/PatchUploadDecoder.h"
 #include "simunit/UnitCodes.h"
 
 #include <set>
@@ -104,6 +105,18 @@ void serveDownloadsFromModel (SimBulkTransfers& bulk, const UnitModel& model)
         default:
             return recordStream (dspResourcesReports (model));
         }
+    };
+}
+
+void storeUploadsInModel (SimBulkTransfers& bulk, UnitModel& model)
+{
+    bulk.onUploadStored = [&model] (const ReceivedUpload& upload)
+    {
+        if (upload.announcement != SimBulkTransfers::codePatchData || upload.targetPatch < 0 ||
+            upload.targetPatch >= UnitModel::numPatches)
+            return;
+        if (const auto decoded = decodePatchUpload (upload.bytes); decoded && decoded->crcHolds)
+            model.patches[(std::size_t)upload.targetPatch] = decoded->patch;
     };
 }
 } // namespace simunit

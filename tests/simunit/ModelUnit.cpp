@@ -1,4 +1,5 @@
 #include "simunit/ModelUnit.h"
+#include "simunit/SimBulkTransfers.h"
 #include "simunit/UnitCodes.h"
 
 #include <gtest/gtest.h>
@@ -67,12 +68,16 @@ ModelUnit::ModelUnit (SimulatedUnit& u, UnitModel& m) : unit (u), model (m)
                         if (request.format == formatRaw)
                             return answer (request, UnitModel::firstIRSlot, lastIRSlot,
                                            [this] (int i) { return model.irNameReply (i); });
-                        const int slot =
-                            request.payload.size() >= 2 ? (request.payload[0] << 8) | request.payload[1] : -1;
-                        if (slot < UnitModel::firstIRSlot || slot > lastIRSlot || request.payload.size() < 2 + 32)
+                        // The slot and exactly 32 name bytes; sent during a transfer,
+                        // with a right inner checksum after them.
+                        auto payload = request.payload;
+                        if (payload.size() == 2 + 32 + 2 && !SimBulkTransfers::stripInnerChecksum (payload))
+                            return (void)(ADD_FAILURE() << "simulated unit: IR rename with a wrong inner checksum");
+                        const int slot = payload.size() >= 2 ? (payload[0] << 8) | payload[1] : -1;
+                        if (slot < UnitModel::firstIRSlot || slot > lastIRSlot || payload.size() != 2 + 32)
                             return (void)(ADD_FAILURE() << "simulated unit: unexpected IR rename");
                         model.irNames[(size_t)(slot - UnitModel::firstIRSlot)] =
-                            Text (request.payload.begin() + 2, request.payload.begin() + 2 + 32);
+                            Text (payload.begin() + 2, payload.begin() + 2 + 32);
                     });
     unit.onRequest (code::irDelete,
                     [this, lastIRSlot] (const SimFrame& request)

@@ -2,6 +2,7 @@
 
 #include "simunit/ModelBulkStreams.h"
 #include "simunit/ModelUnit.h"
+#include "simunit/FaultTransport.h"
 #include "device/context/DeviceContext.h"
 #include "support/ShellStandIn.h"
 
@@ -92,7 +93,9 @@ struct RoadRig
 
     ManualScheduler clock;
     SimulatedUnit unit{clock};
-    TapTransport tap{unit};
+    // Passes everything through until a test sets faults.
+    FaultTransport faults{unit, clock};
+    TapTransport tap{faults};
     UnitModel model;
     ModelUnit modelUnit{unit, model};
     SimBulkTransfers unitBulk{unit};

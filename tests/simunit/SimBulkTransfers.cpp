@@ -24,6 +24,15 @@ std::uint32_t valueOf (const ByteVector& bytes, std::size_t from, int count)
 }
 } // namespace
 
+void SimBulkTransfers::complain (const std::string& why)
+{
+    ++protocolFaults;
+    if (onProtocolFault)
+        onProtocolFault (why);
+    else
+        ADD_FAILURE() << why;
+}
+
 SimBulkTransfers::SimBulkTransfers (SimulatedUnit& u) : unit (u)
 {
     unit.onRequest (codePatchData,
@@ -45,7 +54,7 @@ SimBulkTransfers::SimBulkTransfers (SimulatedUnit& u) : unit (u)
                         if (stripInnerChecksum (payload) && payload.size() == 2)
                             pendingTarget = payload[0] << 8 | payload[1];
                         else
-                            ADD_FAILURE() << "simulated unit: a bad upload target";
+                            complain ("simulated unit: a bad upload target");
                     });
     unit.onRequest (codeBulkPacketHost,
                     [this] (const SimFrame& f)
@@ -147,8 +156,7 @@ void SimBulkTransfers::sendDownloadPacket (int number)
     auto wire = packetWire (number);
     if (wire.empty())
     {
-        ADD_FAILURE() << "simulated unit: packet " << number << " lies past the stream";
-        return;
+        return complain ("simulated unit: packet " + std::to_string (number) + " lies past the stream");
     }
     // A wrong CRC for this pass of the stream: its last nibble flipped.
     const bool lastPacket = (std::size_t) (number + 1) * (std::size_t)downloadPacketNibbles >= stream.size();
@@ -181,7 +189,7 @@ void SimBulkTransfers::announceUpload (const SimFrame& announcement)
     auto payload = announcement.payload;
     if (!stripInnerChecksum (payload) || payload.size() != 4)
     {
-        ADD_FAILURE() << "simulated unit: a bad upload announcement";
+        complain ("simulated unit: a bad upload announcement");
         return;
     }
     const auto nibbles =
@@ -202,8 +210,10 @@ void SimBulkTransfers::receiveUploadPacket (const SimFrame& packet)
     if (!stripInnerChecksum (payload) || payload.size() < 2 || payload[0] != 0 ||
         payload[1] != (nextUploadPacket & 0xFF))
     {
-        ADD_FAILURE() << "simulated unit: upload packet " << nextUploadPacket << " malformed or out of order";
-        return;
+        // The unit refuses the stream.
+        complain ("simulated unit: upload packet " + std::to_string (nextUploadPacket) + " malformed or out of order");
+        upload.reset();
+        return endWith (0);
     }
     const int number = nextUploadPacket;
     if (faultAt (BulkFault::stall, number))
@@ -234,6 +244,8 @@ void SimBulkTransfers::receiveUploadPacket (const SimFrame& packet)
     {
         uploads.push_back (*upload);
         upload.reset();
+        if (onUploadStored)
+            onUploadStored (uploads.back());
         return endWith (1);
     }
     if (faultAt (BulkFault::dropAck, number))
@@ -243,11 +255,11 @@ void SimBulkTransfers::receiveUploadPacket (const SimFrame& packet)
 
 void SimBulkTransfers::receiveEnd (const SimFrame& end)
 {
+    // Always sent while the transfer state is set: with its inner checksum.
     auto payload = end.payload;
-    stripInnerChecksum (payload);
-    if (payload.size() != 2 || payload[0] != 0 || payload[1] > 1)
+    if (!stripInnerChecksum (payload) || payload.size() != 2 || payload[0] != 0 || payload[1] > 1)
     {
-        ADD_FAILURE() << "simulated unit: a bad CMD_BULK_END from the host";
+        complain ("simulated unit: a bad CMD_BULK_END from the host");
         return;
     }
     if (payload[1] == 1)

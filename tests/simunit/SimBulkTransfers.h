@@ -70,10 +70,21 @@ public:
     // aborted with {0, 0}.
     int downloadsCompleted = 0;
     int abortsReceived = 0;
+    // Called with each upload as the unit stores it.
+    std::function<void (const ReceivedUpload&)> onUploadStored;
+    // Frames of the host's the unit cannot take (it refuses the transfer):
+    // they fail the running test unless this is set.
+    std::function<void (const std::string&)> onProtocolFault;
+    int protocolFaults = 0;
 
     // The frame of packet `number` of the running download, as the unit
     // sends it without faults.
     ByteVector packetFrame (int number) const;
+    // Packets of the running (or last) download.
+    int downloadPacketCount() const
+    {
+        return (int)((stream.size() + (std::size_t)downloadPacketNibbles - 1) / (std::size_t)downloadPacketNibbles);
+    }
 
     // The host's NIBBLE frames end their payload with an inner checksum while
     // a transfer runs: checks and removes it. False when it is missing or wrong.
@@ -89,6 +100,7 @@ private:
     // True when the fault fires now (and uses one of its times).
     bool faultAt (BulkFault kind, int packet);
     void endWith (int value);
+    void complain (const std::string& why);
 
     SimulatedUnit& unit;
 

@@ -74,6 +74,15 @@ enum : std::uint32_t
     irName = 0x02001700,
     patchData = 0x03000300,
     dspResources = 0x03000900,
+    deviceLocked = 0x00004500,
+    globalEqReset = 0x00004600,
+    dspOverload = 0x00005300,
+    patch2A00 = 0x00002A00,
+    patch2F00 = 0x00002F00,
+    patch3000 = 0x00003000,
+    deviceText = 0x00020620,
+    deviceStatus = 0x00020700,
+    code01000700 = 0x01000700,
 };
 } // namespace code
 } // namespace simunit

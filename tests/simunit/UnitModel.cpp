@@ -190,7 +190,7 @@ void UnitModel::fillVaried (std::uint32_t seed)
             patch.expAlgorithm[(size_t)j] = (std::uint32_t) (0x02000000 + p * 8 + j);
             patch.expMin[(size_t)j] = anyFloat (0.0f, 0.5f);
             patch.expMax[(size_t)j] = anyFloat (0.5f, 1.0f);
-            patch.expCurve[(size_t)j] = floatBits ((float)(j % 3));
+            patch.expCurve[(size_t)j] = floatBits (1.0f + 0.5f * (float)j);
         }
         patch.author = makeText (p % 2 == 0 ? "Author " + std::to_string (p) : "A full twenty chars!", 20);
         patch.note = makeText ("Note of patch " + std::to_string (p) + ", kept in fifty bytes of text..", 50);
@@ -201,15 +201,22 @@ void UnitModel::fillVaried (std::uint32_t seed)
     for (int t = 0; t < numTemplates; ++t)
         copyChain (patches[(size_t)(100 + 17 * t)], templateChains[(size_t)t]);
 
+    // Distinct and non-zero, from each setting's place and each entry's
+    // index, so a missing handler or two swapped offsets show.
+    std::int16_t next = 10;
     for (auto& [code, value] : globalValues)
-        value = any16 (0, 4);
+        value = next++;
     globalValues[0x00000800] = -12;
     globalValues[0x00000802] = -61;
     globalValues[0x00000900] = 6;
     globalValues[0x00001B00] = 7;
+    int tableNumber = 0;
     for (auto& [code, table] : globalTables)
-        for (auto& v : table)
-            v = any16 (-5, 27);
+    {
+        for (int i = 0; i < (int)table.size(); ++i)
+            table[(size_t)i] = (std::int16_t) (i % 2 == 0 ? 1 + i + 3 * tableNumber : -(1 + i + 3 * tableNumber));
+        ++tableNumber;
+    }
     for (auto& w : eqWords)
         w = anyFloat (-20.0f, 20.0f);
     for (auto& w : blockTail)

@@ -427,10 +427,19 @@ TEST (ConnectionRoad, DisconnectionCleansUpOnceEvenWhenItClosesThePortsItself)
     EXPECT_FALSE (rig.link.jobs.fetch().active());
     EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_IDLE);
 
-    // Nothing of the dropped download lands while the ports stay closed.
+    // Nothing of the dropped download lands while the ports stay closed,
+    // not even its remaining packets handed to the engine directly.
     const auto before = rig.presets.getPatch (33);
+    const int packets = rig.unitBulk.downloadPacketCount();
+    ASSERT_GT (packets, 2);
+    for (int n = 1; n < packets; ++n)
+    {
+        const auto frame = rig.unitBulk.packetFrame (n);
+        rig.engine.messageReceived (juce::MidiMessage (frame.data(), (int)frame.size()));
+    }
     rig.ticks (MIDIUSBFsm::backoffLimit - 2);
     EXPECT_TRUE (rig.presets.getPatch (33) == before);
+    EXPECT_FALSE (rig.presets.getPatch (33).isDataLoaded());
     EXPECT_EQ (rig.shell.presetsLoaded, 1);
 }
 

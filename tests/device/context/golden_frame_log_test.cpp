@@ -59,6 +59,12 @@ struct UnitSide
     explicit UnitSide (Scheduler& clock) : unit (clock)
     {
         model.fillVaried();
+        // The curve values the log was recorded with (its data, not the
+        // program, decides these bytes).
+        for (auto& patch : model.patches)
+            for (int j = 0; j < 4; ++j)
+                patch.expCurve[(size_t)j] = floatBits ((float)(j % 3));
+        model.editBuffer = model.patches[0];
         serveDownloadsFromModel (bulk, model);
         // The end of an import asks which patch is current.
         unit.onRequest (CMD_QUERY_CURRENT_PATCH,

@@ -223,9 +223,19 @@ TEST (MIDIMSGProcess, HandshakeModesDecideWhoHearsAndWhetherReadinessCounts)
             rig.unit.send (simunit::formatNibble, CMD_QUERY_READY, {0, 1});
         rig.ticks (3);
 
-        EXPECT_EQ (rig.unit.countReceived (CMD_HANDSHAKE), 1) << mode;
-        EXPECT_EQ (rig.engine.handshakeState(), HandshakeState::answered);
-        EXPECT_EQ (rig.engine.deviceMode(), mode);
+        // A mode other than 0 or 1 is a spoiled answer: asked again.
+        if (mode == 2)
+        {
+            EXPECT_GT (rig.unit.countReceived (CMD_HANDSHAKE), 1);
+            EXPECT_EQ (rig.engine.handshakeState(), HandshakeState::waiting);
+            EXPECT_EQ (rig.engine.deviceMode(), -1);
+        }
+        else
+        {
+            EXPECT_EQ (rig.unit.countReceived (CMD_HANDSHAKE), 1) << mode;
+            EXPECT_EQ (rig.engine.handshakeState(), HandshakeState::answered);
+            EXPECT_EQ (rig.engine.deviceMode(), mode);
+        }
         EXPECT_EQ (heard.count ("deviceStateChanged"), mode == 2 ? 0 : 1) << mode;
         EXPECT_EQ (heard.count ("deviceReady"), mode == 2 ? 0 : 1) << mode;
     }

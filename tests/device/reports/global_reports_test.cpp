@@ -1,4 +1,5 @@
 #include "simunit/DataLinkRig.h"
+#include "simunit/UnitCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +166,7 @@ TEST (GlobalReports, IndexedSettingsLandAtTheirEntriesAndRefuseOthers)
 TEST (GlobalReports, TheEQReadChainRunsFromResetToSwitch)
 {
     GlobalRig rig;
-    rig.modelUnit.send ({CMD_GLOBAL_EQ_RESET, {}});
+    rig.modelUnit.send ({simunit::code::globalEqReset, {}});
     rig.deliver();
 
     // Requests 0..30 in order, then the switch.
@@ -196,7 +197,7 @@ TEST (GlobalReports, RepeatedOrUnaskedEQValuesDoNotForkTheChain)
 {
     GlobalRig rig;
     rig.unit.scheduleFaults ({FrameFault::none, FrameFault::duplicate, FrameFault::none, FrameFault::duplicate});
-    rig.modelUnit.send ({CMD_GLOBAL_EQ_RESET, {}});
+    rig.modelUnit.send ({simunit::code::globalEqReset, {}});
     rig.deliver();
     EXPECT_EQ (rig.unit.countReceived (CMD_GLOBAL_EQ_VALUE), 31);
     EXPECT_EQ (rig.unit.countReceived (CMD_GLOBAL_EQ_SWITCH), 1);

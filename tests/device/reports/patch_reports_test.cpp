@@ -1,5 +1,7 @@
 #include "simunit/DataLinkRig.h"
+#include "simunit/UnitCodes.h"
 #include "simunit/PatchExpectations.h"
+#include "simunit/SimFrameCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,16 @@ struct PatchRig : DataLinkRig
         unit.clearLog();
         heard.events.clear();
     }
+    // Records of a whole download, as the bulk transfer hands them over:
+    // framed by the unit, dispatched as the download's, not as live reports.
+    void replay (const std::vector<simunit::Report>& reports)
+    {
+        for (const auto& r : reports)
+        {
+            const auto bytes = simunit::SimFrameCodec::encode (simunit::formatNibble, r.code, r.payload);
+            engine.replayDownloadedFrame (juce::MidiMessage (bytes.data(), (int)bytes.size()));
+        }
+    }
     testsupport::EventRecorder heard{engine};
 };
 } // namespace
@@ -34,7 +46,7 @@ TEST (PatchReports, ADownloadFillsThePatchThatWasAskedForWhateverBecomesCurrent)
     EXPECT_EQ (rig.modelUnit.patchDataRequests, std::vector<int>{7});
     // The user moves on while the patch arrives.
     rig.presets.makeCurrent (4);
-    rig.modelUnit.sendPatch (rig.model.patches[7]);
+    rig.replay (rig.model.patchReports (rig.model.patches[7]));
     rig.deliver();
 
     expectPatchMatches (rig.presets.getPatch (7), rig.model.patches[7]);
@@ -54,7 +66,7 @@ TEST (PatchReports, WithUnsavedEditsTheDownloadOfTheCurrentPatchGoesToTheEditBuf
     rig.presets.setCurrentPatchEdited (true);
     const auto stored = rig.presets.getPatch (7);
     rig.link.requests.requestPatchDownload (7);
-    rig.modelUnit.sendPatch (rig.model.patches[7]);
+    rig.replay (rig.model.patchReports (rig.model.patches[7]));
     rig.deliver();
 
     expectPatchMatches (rig.presets.getEditBuffer(), rig.model.patches[7]);
@@ -87,8 +99,8 @@ TEST (PatchReports, LiveReportsEditTheBufferAndTellTheirViews)
         {{CMD_CHAIN_IO_0F01, {0x00, 0x00, 0x00, 0x00, 0x00, 0x02}}, {}},
         {{CMD_CHAIN_IO_0F01, {0x00, 0x01, 0x00, 0x00, 0x00, 0x01}}, {"chainRoutingChanged"}},
         {{CMD_CTRL_SWITCH_TARGETS, {0x00, 0x00}}, {"updateExpViewDataListener 02000500 0"}},
-        {{CMD_PATCH_2A00, {0x12, 0x34}}, {}},
-        {{CMD_01000700, {}}, {}},
+        {{simunit::code::patch2A00, {0x12, 0x34}}, {}},
+        {{simunit::code::code01000700, {}}, {}},
     };
     PatchRig rig;
     for (const auto& c : cases)
@@ -117,25 +129,31 @@ TEST (PatchReports, LiveReportsEditTheBufferAndTellTheirViews)
 TEST (PatchReports, AModuleParameterReportIsReadByItsLengthNotByTheTransferState)
 {
     PatchRig rig;
+    rig.presets.makeCurrent (5);
     rig.link.requests.requestPatchDownload (0);
     auto& target = rig.presets.getPatch (0);
-    // A live single-parameter change during a download.
+    // A live single-parameter change during a download is the current
+    // patch's: it lands in the edit buffer, not in the patch downloading,
+    // and the views hear it.
     rig.modelUnit.send ({CMD_MODULE_PARAMETER, {0x00, 0x02, 0x00, 0x07, 0x3F, 0x80, 0x00, 0x00}});
     rig.deliver();
-    EXPECT_FLOAT_EQ (target.getFloat (P::moduleParams.at (2, 7)), 1.0f);
+    const auto& buffer = rig.presets.getEditBuffer();
+    EXPECT_FLOAT_EQ (buffer.getFloat (P::moduleParams.at (2, 7)), 1.0f);
     for (int p = 0; p < 25; ++p)
+    {
+        EXPECT_EQ (target.get (P::moduleParams.at (2, p)), 0) << p;
+        EXPECT_EQ (rig.presets.getPatch (5).get (P::moduleParams.at (2, p)), 0) << p;
         if (p != 7)
-        {
-            EXPECT_EQ (target.get (P::moduleParams.at (2, p)), 0) << p;
-        }
-    EXPECT_EQ (rig.heard.count ("moduleParameterChanged"), 0);
+            EXPECT_EQ (buffer.get (P::moduleParams.at (2, p)), 0) << p;
+    }
+    EXPECT_EQ (rig.heard.count ("moduleParameterChanged"), 1);
 
     // The block form keeps every bit of its 25 values.
     simunit::Report block{CMD_MODULE_PARAMETER, {}};
     simunit::putU16 (block.payload, 11);
     for (int p = 0; p < 25; ++p)
         simunit::putU32 (block.payload, 0x3DCCCCCDu + (std::uint32_t)p);
-    rig.modelUnit.send (block);
+    rig.replay ({block});
     rig.deliver();
     for (int p = 0; p < 25; ++p)
         EXPECT_EQ (bits (target, P::moduleParams.at (11, p)), 0x3DCCCCCDu + (std::uint32_t)p);
@@ -240,8 +258,8 @@ TEST (PatchReports, HostileReportsLeaveEveryRecordUnchanged)
         {CMD_CHAIN_IO_0D00, {0x00, 0x01, 0x00, 0x01, 0x00}},
         {CMD_CHAIN_IO_0F00, {0x00, 0x02, 0x00, 0x01}},
         {CMD_CHAIN_IO_0F01, {0x00, 0x02, 0x00, 0x00, 0x00, 0x01}},
-        {CMD_SPLIT_PARAMETER, {0x00, 0x19, 0x3F, 0x80, 0x00, 0x00}},
-        {CMD_MIXER_PARAMETER, {0x00, 0x19, 0x3F, 0x80, 0x00, 0x00}},
+        {simunit::code::splitParameter, {0x00, 0x19, 0x3F, 0x80, 0x00, 0x00}},
+        {simunit::code::mixerParameter, {0x00, 0x19, 0x3F, 0x80, 0x00, 0x00}},
         {CMD_CTRL_EXP_TARGET_MODULE, {0x00, 0x04, 0x00, 0x01}},
         {CMD_CTRL_EXP_TARGET_MAX, {0x00, 0x04, 0x3F, 0x80, 0x00, 0x00}},
         {CMD_CTRL_EXP_TARGET_CURVE, {0x00, 0x01, 0x3F, 0x80}},

@@ -1,4 +1,5 @@
 #include "simunit/DataLinkRig.h"
+#include "simunit/UnitCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -54,12 +55,22 @@ TEST (UnitEvents, MovesShiftThePatchesBetweenAndRefreshTheWholeList)
         EXPECT_EQ (rig.heard.count ("presetListItemChanged"), c.refreshes);
         EXPECT_EQ (rig.heard.events.size(), c.refreshes);
     }
+    // A target beyond the list is the last place; the refreshes stop at
+    // the list's end however far the unit says.
+    for (int to : {400, 0xFFFF})
+    {
+        EventRig rig;
+        rig.modelUnit.movePatch (10, to);
+        rig.deliver();
+        EXPECT_EQ (rig.volumesAt ({9, 10, 298, 299}), (std::vector<int>{9, 11, 299, 10}));
+        EXPECT_EQ (rig.heard.count ("presetListItemChanged"), 290) << to;
+        EXPECT_TRUE (rig.presets.getPatch (299).isDataLoaded());
+    }
+    // A source outside the list moves nothing and refreshes nothing.
     EventRig rig;
-    rig.modelUnit.movePatch (10, 400);
+    rig.unit.send (simunit::formatNibble, simunit::code::patchMove, {0x01, 0x2C, 0x01, 0x2E});
     rig.deliver();
-    EXPECT_EQ (rig.volumesAt ({9, 10, 298, 299}), (std::vector<int>{9, 11, 299, 10}));
-    EXPECT_EQ (rig.heard.count ("presetListItemChanged"), 390);
-    EXPECT_TRUE (rig.presets.getPatch (299).isDataLoaded());
+    EXPECT_EQ (rig.heard.count ("presetListItemChanged"), 0);
 }
 
 TEST (UnitEvents, SwapsExchangeTwoPatchesAndRefreshTheFirst)
@@ -93,7 +104,7 @@ TEST (UnitEvents, TheUnitsLockMarksEveryPatchUnloadedOnlyWhenNothingElseHoldsIt)
     {
         EventRig rig;
         c.arrange (rig);
-        rig.modelUnit.send ({CMD_DEVICE_LOCKED, {}});
+        rig.modelUnit.send ({simunit::code::deviceLocked, {}});
         rig.deliver();
         EXPECT_EQ (rig.heard.count ("lockScreenListener"), c.locks ? 1 : 0) << c.situation;
         EXPECT_EQ (rig.presets.getPatch (150).isDataLoaded(), !c.locks) << c.situation;
@@ -144,15 +155,15 @@ TEST (UnitEvents, SingleReportsTellTheirListeners)
     const std::vector<Case> cases{
         {{CMD_QUERY_CURRENT_PATCH, {0x00, 0x05}}, {"currentPresetNumberChanged 5", "dataRequestStateChanged 0 [] []"}},
         {{CMD_QUERY_CURRENT_PATCH, {0x01, 0x2C}}, {}},
-        {{CMD_PATCH_2F00, {0xFF, 0xF6, 0x00, 0x32}}, {"chainNodeValueChanged 0 -10", "chainNodeValueChanged 1 50"}},
-        {{CMD_PATCH_3000, {0x00, 0x01, 0x00, 0x02}}, {"chainNodeValueChanged 2 1", "chainNodeValueChanged 3 2"}},
+        {{simunit::code::patch2F00, {0xFF, 0xF6, 0x00, 0x32}}, {"chainNodeValueChanged 0 -10", "chainNodeValueChanged 1 50"}},
+        {{simunit::code::patch3000, {0x00, 0x01, 0x00, 0x02}}, {"chainNodeValueChanged 2 1", "chainNodeValueChanged 3 2"}},
         {{CMD_SAVE_PATCH, {0x00, 0x2A}}, {"presetSaved 42"}},
         {{CMD_SAVE_PATCH, {0xFF, 0xFF}}, {}},
-        {{CMD_DSP_OVERLOAD, {0x00, 0x01}}, {"dspOverloadListener 1"}},
-        {{CMD_DSP_OVERLOAD, {0x00, 0x02}}, {"dspOverloadListener 0"}},
-        {{CMD_DSP_OVERLOAD, {0x00, 0x03}}, {}},
-        {{CMD_DSP_USAGE, {0x12, 0x34, 0x00, 0x00, 0x01, 0x2C}}, {"dspUsageChanged 300"}},
-        {{CMD_DSP_USAGE, {0xAB, 0xCD, 0x00, 0x00, 0x01, 0x2C}}, {"dspUsageChanged 300"}},
+        {{simunit::code::dspOverload, {0x00, 0x01}}, {"dspOverloadListener 1"}},
+        {{simunit::code::dspOverload, {0x00, 0x02}}, {"dspOverloadListener 0"}},
+        {{simunit::code::dspOverload, {0x00, 0x03}}, {}},
+        {{simunit::code::dspUsage, {0x12, 0x34, 0x00, 0x00, 0x01, 0x2C}}, {"dspUsageChanged 300"}},
+        {{simunit::code::dspUsage, {0xAB, 0xCD, 0x00, 0x00, 0x01, 0x2C}}, {"dspUsageChanged 300"}},
         {{CMD_ALGORITHM_STATE, {0x00, 0x0A, 0x00, 0x00, 0x07, 0x00, 0x01}}, {"algorithmStateChanged 1 0a000007 1"}},
         {{CMD_ALGORITHM_STATE, {0x00, 0x0A, 0x00}}, {}},
     };
@@ -175,12 +186,12 @@ TEST (UnitEvents, SingleReportsTellTheirListeners)
 TEST (UnitEvents, DeviceTextAndStatusAreReadRaw)
 {
     EventRig rig;
-    rig.modelUnit.sendRawPayload (CMD_DEVICE_TEXT, {3, 'A', 9, 'b', '~', 'c', 0, 'z'});
-    rig.modelUnit.sendRawPayload (CMD_DEVICE_TEXT, {7, 'e', 'n', 'd'});
-    rig.modelUnit.sendRawPayload (CMD_DEVICE_TEXT, {});
+    rig.modelUnit.sendRawPayload (simunit::code::deviceText, {3, 'A', 9, 'b', '~', 'c', 0, 'z'});
+    rig.modelUnit.sendRawPayload (simunit::code::deviceText, {7, 'e', 'n', 'd'});
+    rig.modelUnit.sendRawPayload (simunit::code::deviceText, {});
     // 16 framing bytes around the payload.
-    rig.modelUnit.sendRawPayload (CMD_DEVICE_STATUS, {1, 2, 3});
-    rig.modelUnit.sendRawPayload (CMD_DEVICE_STATUS, {1, 2});
+    rig.modelUnit.sendRawPayload (simunit::code::deviceStatus, {1, 2, 3});
+    rig.modelUnit.sendRawPayload (simunit::code::deviceStatus, {1, 2});
     rig.deliver();
     EXPECT_EQ (rig.heard.events, juce::StringArray ({"deviceTextReceived [Abc] 3", "deviceTextReceived [end] 7",
                                                      "deviceStatusReceived 19", "deviceStatusShortReceived 18"}));
@@ -205,7 +216,7 @@ TEST (UnitEvents, AReloadRequestsTheCurrentPatchAgain)
 {
     EventRig rig;
     rig.presets.makeCurrent (123);
-    rig.modelUnit.send ({CMD_RELOAD_CURRENT_PATCH, {}});
+    rig.modelUnit.send ({simunit::code::reloadCurrentPatch, {}});
     rig.deliver();
     EXPECT_EQ (rig.modelUnit.patchDataRequests, std::vector<int>{123});
     EXPECT_EQ (rig.engine.lastRequestPayload(), SysEx::Bytes ({0, 0, 7, 11}));

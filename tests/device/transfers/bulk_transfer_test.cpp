@@ -28,8 +28,6 @@ const char* failureName (Failure f)
         return "badAnnouncement";
     case Failure::shortPacket:
         return "shortPacket";
-    case Failure::packetPastEnd:
-        return "packetPastEnd";
     case Failure::crcMismatch:
         return "crcMismatch";
     case Failure::badRecordStream:
@@ -372,13 +370,19 @@ TEST_F (BulkTransferTest, HostileDownloadsEndInOneFailure)
              t.packet (2, stream, 32, 7);
          },
          "shortPacket"},
-        {"packet number past the end",
+        {"only packets numbered past the end",
          [=] (auto& t)
          {
+             // Each is dropped and counted; the time-out ends the download.
              t.startDownload (TRANSMISSION_PATCH_DATA, 40, 16);
-             t.packet (3, stream, 0, 16);
+             for (int i = 0; i <= BulkTransfer::retryLimit; ++i)
+             {
+                 t.packet (3 + i, stream, 0, 16);
+                 t.expire (BulkTransfer::TIMER_BULK_DOWNLOAD);
+             }
+             EXPECT_EQ (t.bulk.strayPackets(), BulkTransfer::retryLimit + 1);
          },
-         "packetPastEnd"},
+         "noPacket"},
         {"record length under 4",
          [] (auto& t)
          {
@@ -550,7 +554,9 @@ TEST_F (BulkTransferTest, UploadAcknowledgementRules)
     ack (0);
     EXPECT_TRUE (engine.take().empty());
 
-    // Packet size 0 from the unit.
+    // Packet size 0 from the unit, for the next upload (its announcement
+    // drops the one still waiting for its end).
+    bulk.abandon();
     startUpload (TRANSMISSION_IR_DATA, Bytes (4, 1), 0);
     EXPECT_EQ (engine.take(), (std::vector<std::string>{"answered", "nib 04000400 00 00", "failed badAnnouncement"}));
 }
@@ -718,4 +724,31 @@ TEST_F (BulkTransferTest, UploadPacketsReadOnlyWhatTheBufferHolds)
     auto log = engine.take();
     EXPECT_EQ (log[0], "nib 04000200 00 01 33 33");
     EXPECT_EQ (log[2], "nib 04000200 00 02");
+}
+
+TEST_F (BulkTransferTest, ALatePacketOfAnEarlierDownloadLeavesTheRunningOneGoing)
+{
+    const auto stream = downloadStream (twoRecords);
+    startDownload (TRANSMISSION_PATCH_DATA, 40, 16);
+    packet (0, stream, 0, 16);
+    engine.take();
+    packet (7, stream, 0, 16); // past the end of this one
+    EXPECT_TRUE (engine.take().empty());
+    EXPECT_EQ (bulk.strayPackets(), 1);
+    packet (1, stream, 16, 16);
+    packet (2, stream, 32, 8);
+    auto log = engine.take();
+    EXPECT_EQ (count (log, "complete"), 1);
+    EXPECT_EQ (count (log, "failed"), 0);
+}
+
+TEST_F (BulkTransferTest, ARepeatedReadyDoesNotRestartARunningUpload)
+{
+    startUpload (TRANSMISSION_PATCH_DATA, Bytes (10, 0x11), 8);
+    ack (0);
+    engine.take();
+    unit (CMD_BULK_READY, nibbles16 (8));
+    EXPECT_TRUE (engine.take().empty()); // packet 0 is not sent again
+    EXPECT_EQ (bulk.packetNumber(), 1);
+    EXPECT_TRUE (bulk.isUploading());
 }

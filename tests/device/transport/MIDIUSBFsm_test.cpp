@@ -110,8 +110,9 @@ TEST (MIDIUSBFsm, RenamingTheOpenPortIsALoss)
     rig.ticks (1);
     EXPECT_EQ (rig.state(), MIDIUSBFsm::FSM_BACKOFF);
     EXPECT_EQ (heard.count ("deviceDisconnected"), 1);
+    rig.unit.clearLog(); // only the handshake of the new connection counts
     rig.ticks (27);
-    EXPECT_EQ (rig.unit.countReceived (CMD_HANDSHAKE) > 0, true);
+    EXPECT_EQ (rig.unit.countReceived (CMD_HANDSHAKE), 1);
     EXPECT_EQ (rig.state(), MIDIUSBFsm::FSM_READY);
 }
 
@@ -150,11 +151,26 @@ TEST (MIDIUSBFsm, MessagesStillQueuedForAClosedInputAreDropped)
     MessageTap tap;
     rig.manager.addMessageListener (&tap);
 
+    // A message the driver still holds when the ports close, handed over
+    // only once the same port has opened again.
+    rig.faults.holdHostward = true;
     rig.unit.send (simunit::formatNibble, CMD_HANDSHAKE, {0, 1});
+    rig.faults.holdHostward = false;
     rig.manager.fsm().fireEvent (MIDIUSBFsm::EVENT_CLOSE);
     rig.clock.runPending();
-    EXPECT_EQ (tap.messages, 0);
     EXPECT_EQ (tap.codes, juce::Array<int>{1});
+    for (int i = 0; i < 40 && rig.state() != MIDIUSBFsm::FSM_READY; ++i)
+        rig.ticks (1);
+    ASSERT_EQ (rig.state(), MIDIUSBFsm::FSM_READY);
+    tap.messages = 0;
+
+    rig.faults.releaseHeld();
+    rig.clock.runPending();
+    EXPECT_EQ (tap.messages, 0);
+    // The port itself is open: a message sent now arrives.
+    rig.unit.send (simunit::formatNibble, CMD_HANDSHAKE, {0, 1});
+    rig.clock.runPending();
+    EXPECT_GE (tap.messages, 1);
     rig.manager.removeMessageListener (&tap);
 }
 
