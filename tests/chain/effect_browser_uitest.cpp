@@ -2,72 +2,15 @@
 // its lists with the unit's DSP value, the search, the user IR rows, the
 // parameter panel with the tempo-sync rule and the synchronisation with the
 // chain's selected module. The chain view is wired as on the editor screen.
-#include "chain/ChainViewFixtures.h"
-#include "chain/ZDEffectClassifyView.h"
+#include "chain/BrowserFixtures.h"
 #include "chain/model/BrowserRules.h"
 #include "constants/AppConstants.h"
 #include "effects/model/DescriptionModel.h"
 
 namespace
 {
-constexpr int dlyType = 10, drvType = 3, irType = 7;
+using namespace chaintest;
 
-struct BrowserRig : chaintest::StagedChainViewRig
-{
-    BrowserRig()
-    {
-        placeModule (0, 0, dlyType, firstCode (dlyType)); // Analog Delay M
-        placeModule (1, 1, drvType, firstCode (drvType));
-        placeModule (4, 4, irType, 0x0A100000 + 4);
-        chain = makeView();
-        chain->currentPresetUpdated();
-        chain->cellClicked (chain->cells[0]);
-        browser = std::make_unique<ZDEffectClassifyView> (&device, catalogue, &descriptions);
-        browser->addChoiceListener (chain.get());
-        for (auto* cell : chain->cells)
-            cell->addListener (browser.get());
-        browser->setSize (scaled (789), scaled (240));
-        unit.clearLog();
-    }
-    ~BrowserRig()
-    {
-        browser = nullptr;
-        chain = nullptr;
-    }
-
-    // Clicks a cell as the chain view's own click does: the chain view
-    // selects it, then the browser follows.
-    void click (int position)
-    {
-        chain->cellClicked (chain->cells[position]);
-        browser->cellClicked (chain->cells[position]);
-        deliver();
-    }
-    void setStates (int value)
-    {
-        for (auto* c : catalogue.effectModels)
-            for (auto* a : c->algorithms)
-                a->state = value;
-    }
-    const ZDKnob* knob (int id) const
-    {
-        for (auto* k : browser->normalView->getWidgets()->knobs)
-            if (k->paramId == id)
-                return k;
-        return nullptr;
-    }
-    ZDSwitch* sw (int id) const
-    {
-        for (auto* s : browser->normalView->getWidgets()->switches)
-            if ((int)s->getProperties()[AppConstants::PARAM_ID] == id)
-                return s;
-        return nullptr;
-    }
-
-    const DescriptionModel descriptions{catalogue::dataFile ("description.xml")};
-    std::unique_ptr<ZDEffectChainView> chain;
-    std::unique_ptr<ZDEffectClassifyView> browser;
-};
 // Types into the search field; the field tells its listener later, so the
 // browser hears it here at once.
 void search (ZDEffectClassifyView& b, const juce::String& text)
@@ -79,7 +22,7 @@ void search (ZDEffectClassifyView& b, const juce::String& text)
 
 TEST (EffectBrowser, BeforeADspValueOnlyNoneIsChosenThenTheUnitsValueDecides)
 {
-    BrowserRig rig;
+    StagedBrowserRig rig;
     auto& b = *rig.browser;
     EXPECT_EQ (b.categoryList.getSelectedRow(), dlyType + 1);
     EXPECT_EQ (b.categoryListModel.getNumRows(), rig.catalogue.effectModels.size() + 1);
@@ -117,7 +60,7 @@ TEST (EffectBrowser, BeforeADspValueOnlyNoneIsChosenThenTheUnitsValueDecides)
 
 TEST (EffectBrowser, TheFirstUnavailableAlgorithmIsNotShownForTheOneApplied)
 {
-    BrowserRig rig;
+    StagedBrowserRig rig;
     auto& b = *rig.browser;
     auto* drv = rig.catalogue.getModel (drvType);
     rig.setStates (0);
@@ -142,7 +85,7 @@ TEST (EffectBrowser, TheFirstUnavailableAlgorithmIsNotShownForTheOneApplied)
 
 TEST (EffectBrowser, SearchInAnyLetterCaseAndEmptyingItShowsTheWholeListing)
 {
-    BrowserRig rig;
+    StagedBrowserRig rig;
     auto& b = *rig.browser;
     rig.click (1); // the DRV module
     auto* drv = rig.catalogue.getModel (drvType);
@@ -164,7 +107,7 @@ TEST (EffectBrowser, SearchInAnyLetterCaseAndEmptyingItShowsTheWholeListing)
 
 TEST (EffectBrowser, UserIRRowsNameTheirSlotAndFollowRenames)
 {
-    BrowserRig rig;
+    StagedBrowserRig rig;
     auto& b = *rig.browser;
     rig.irs.rename (34, "Studio Cab");
     rig.click (4);
@@ -199,7 +142,7 @@ TEST (EffectBrowser, UserIRRowsNameTheirSlotAndFollowRenames)
 
 TEST (EffectBrowser, SyncSwitchTurnsTheRateKnobIntoNoteDivisions)
 {
-    BrowserRig rig;
+    StagedBrowserRig rig;
     auto& panel = *rig.browser->normalView;
     ASSERT_EQ (panel.getShownAlgorithm()->name, "Analog Delay M");
     auto* sync = rig.sw (4);
@@ -236,7 +179,7 @@ TEST (EffectBrowser, SyncSwitchTurnsTheRateKnobIntoNoteDivisions)
 
 TEST (EffectBrowser, PanelMapsKnobRangesAndSkipsIdsOutsideTheModule)
 {
-    BrowserRig rig;
+    StagedBrowserRig rig;
     auto& panel = *rig.browser->normalView;
     // A made-up algorithm: a knob shown 0..100 over the device's 0..10, a
     // knob with a flat device range and one whose id lies past the module.
