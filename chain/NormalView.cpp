@@ -202,9 +202,11 @@ void NormalView::setAlgorithmModel (const AlgorithmModel* algorithm)
     {
         importIRButton = std::make_unique<juce::ImageButton> ("importIR");
         addAndMakeVisible (*importIRButton);
-        importIRButton->setImages (false, true, true, loadButtonImageNormal ("importIR"), 1.0f, juce::Colour(),
-                                   loadButtonImageHovering ("importIR"), 1.0f, juce::Colour(),
-                                   loadButtonImageClick ("importIR"), 1.0f, juce::Colour());
+        // The picture carries words: the Chinese one through the translations.
+        const auto picture = TRANS ("importIR");
+        importIRButton->setImages (false, true, true, loadButtonImageNormal (picture), 1.0f, juce::Colour(),
+                                   loadButtonImageHovering (picture), 1.0f, juce::Colour(),
+                                   loadButtonImageClick (picture), 1.0f, juce::Colour());
         importIRButton->addListener (this);
         hasImportButton = true;
     }

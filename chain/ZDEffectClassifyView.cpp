@@ -158,7 +158,13 @@ void ZDEffectClassifyView::resized()
     normalView->setBounds (box (380, 0, 420, 240));
     titleLabel.setFont (juce::Font (12.0f * ConstVar::getInstance()->rate));
     for (auto* list : {&categoryList, &subCategoryList, &algorithmList})
+    {
         list->setRowHeight (rowHeight());
+        // A row scrolled to before the list had a height would hide the rows above it.
+        list->getViewport()->setViewPosition (0, 0);
+        if (list->getSelectedRow() >= 0)
+            list->scrollToEnsureRowIsOnscreen (list->getSelectedRow());
+    }
 }
 
 void ZDEffectClassifyView::setListing (EffectModel* set, std::unique_ptr<EffectModel> owned)
