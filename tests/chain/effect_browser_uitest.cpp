@@ -226,3 +226,56 @@ TEST (EffectBrowser, PanelMapsKnobRangesAndSkipsIdsOutsideTheModule)
     EXPECT_EQ (panel.getNumChildComponents(), 0);
     rig.deliver();
 }
+
+TEST (EffectBrowser, SelectedRowsFillByFocusAndUnavailableRowsAreDimmed)
+{
+    StagedBrowserRig rig;
+    auto& model = rig.browser->algorithmListModel;
+    const auto paintRow = [&] (int row, bool selected) {
+        juce::Image image (juce::Image::ARGB, 100, 21, true);
+        juce::Graphics g (image);
+        model.paintListBoxItem (row, g, 100, 21, selected);
+        return image;
+    };
+    model.hasFocus = true;
+    EXPECT_EQ (paintRow (0, true).getPixelAt (1, 1), juce::Colour (0xffe4b262));
+    model.hasFocus = false;
+    EXPECT_EQ (paintRow (0, true).getPixelAt (1, 1), juce::Colour (0xff554b3b));
+    EXPECT_EQ (model.lastAcceptedRow, 0);
+
+    // The brightest text pixel of a row, plain and dimmed.
+    const auto brightest = [] (const juce::Image& image) {
+        float most = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                most = juce::jmax (most, image.getPixelAt (x, y).getFloatAlpha());
+        return most;
+    };
+    rig.setStates (0);
+    rig.browser->dspUsageChanged (10);
+    EXPECT_GT (brightest (paintRow (1, false)), 0.9f);
+    rig.catalogue.getModel (dlyType)->algorithms[1]->state = 20;
+    rig.browser->dspUsageChanged (10);
+    EXPECT_LT (brightest (paintRow (1, false)), 0.4f);
+    // Nothing beyond the rows.
+    EXPECT_EQ (brightest (paintRow (999, true)), 0.0f);
+}
+
+TEST (EffectBrowser, ANewCabAlgorithmWritesItsDefaultsOnlyForACabCode)
+{
+    StagedBrowserRig rig;
+    auto& panel = *rig.browser->normalView;
+    auto* cab = rig.catalogue.getModel (6);
+    rig.placeModule (3, 3, 6, cab->algorithms[1]->code);
+    const auto before = rig.edit();
+    rig.edit().set (PatchRecord::algorithmCode.at (3), 0x12345);
+    panel.moduleAlgorithmChanged (3);
+    rig.edit().set (PatchRecord::algorithmCode.at (3), cab->algorithms[1]->code);
+    EXPECT_TRUE (before == rig.edit());
+    panel.moduleAlgorithmChanged (3);
+    PatchRecord expected = before;
+    writeAlgorithmDefaults (AlgorithmWidgets (*cab->algorithms[1]), expected, 3);
+    EXPECT_TRUE (expected == rig.edit());
+    panel.moduleAlgorithmChanged (-1);
+    panel.moduleAlgorithmChanged (12);
+}
