@@ -129,6 +129,8 @@ const Screen screens[] = {
     {"routing", [] (const DataManager&) { return std::make_unique<chaintest::RoutingWalkScreen>(); }},
     {"patch_tree", [] (const DataManager&) { return std::make_unique<patchtest::PatchTreeHost>(); }},
     {"chain_view", [] (const DataManager&) { return std::make_unique<chaintest::ChainViewScreen>(); }},
+    {"node_editor_split", [] (const DataManager&) { return std::make_unique<chaintest::NodeEditorScreen> (NODE_SPLIT); }},
+    {"node_editor_mixer", [] (const DataManager&) { return std::make_unique<chaintest::NodeEditorScreen> (NODE_MIXER); }},
     {"patch_panel", [] (const DataManager&) { return std::make_unique<patchtest::PatchPanelScreen> (false); }},
     {"style_manager", [] (const DataManager&) { return std::make_unique<patchtest::PatchPanelScreen> (true); }},
     {"editor", [] (const DataManager&) { return std::make_unique<EditorScreen>(); }},
