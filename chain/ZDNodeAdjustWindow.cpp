@@ -172,7 +172,7 @@ void ZDNodeAdjustView::paint (juce::Graphics& g)
     g.strokePath (outline, juce::PathStrokeType (2.0f));
     g.setColour (juce::Colours::white);
     g.setFont (juce::Font (12 * r));
-    g.drawText (TRANS (nodeType == NODE_SPLIT ? "Source: Split" : "Source: Mixer"), 9, 2, w - 34, (int)(30 * r),
+    g.drawText (nodeType == NODE_SPLIT ? TRANS ("Source: Split") : TRANS ("Source: Mixer"), 9, 2, w - 34, (int)(30 * r),
                 juce::Justification::centredLeft, true);
 }
 

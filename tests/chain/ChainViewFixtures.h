@@ -150,13 +150,21 @@ struct NodeEditorScreen : juce::Component
     explicit NodeEditorScreen (ZDEffectChainView_NodeType node = NODE_NONE)
     {
         rig.fillFullChain();
+        rig.setSerialRouting (0, 0);
+        rig.setNodeValues (1);
         auto& e = rig.edit();
-        e.set (PatchRecord::splitMode, 1);
+        auto& u = rig.model.editBuffer;
         const float split[] = {80, -10, 65, 20}, mixer[] = {90, -20, 75, 15, 1, 50, 0};
         for (int p = 0; p < 4; ++p)
+        {
             e.setFloat (PatchRecord::splitParams.at (p), split[p]);
+            u.splitParams[(size_t)p] = simunit::floatBits (split[p]);
+        }
         for (int p = 0; p < 7; ++p)
+        {
             e.setFloat (PatchRecord::mixerParams.at (p), mixer[p]);
+            u.mixerParams[(size_t)p] = simunit::floatBits (mixer[p]);
+        }
         view = rig.makeView();
         view->currentPresetUpdated();
         view->onNodeDoubleClicked = [this] (ZDEffectChainViewImageButton* b) { view->showNodeAdjustWindow (b, *this); };

@@ -75,17 +75,21 @@ TEST (ChainDrag, GapMoveCommitsOnReleaseAndAReleaseOnNothingRestores)
     EXPECT_EQ (rig.sent(), juce::StringArray ({"02000F00: 00 01 00 00 00 02 00 03 00 04 00 05 00 06 00 07 00 08 00 09 00 0A 00 0B",
                                                "01002200 raw: 00 00 00 04"}));
     rig.expectChainMatchesUnit();
+    // The commit ends with the paced algorithm request of the CAB (module 3).
+    rig.unit.clearLog();
+    rig.clock.advance (400);
+    EXPECT_EQ (rig.sent(), juce::StringArray ({"01000A00 raw: 00 00 00 03"}));
 
     // A preview, then a release outside every body and zone.
     rig.unit.clearLog();
-    rig.clock.advance (400);
     v.cellDragged (120, 0, v.cells[0], false);
     EXPECT_EQ (rig.modules (1), 1);
     v.cellDragged (0, 50, v.cells[1], true);
     EXPECT_EQ (rig.modules (0), 1);
     EXPECT_EQ (rig.modules (1), 0);
     EXPECT_FALSE (v.previewActive);
-    EXPECT_TRUE (rig.sent().isEmpty());
+    rig.clock.advance (400);
+    EXPECT_TRUE (rig.sent().isEmpty()) << rig.frames().joinIntoString (" | ");
     rig.expectChainMatchesUnit();
 }
 
@@ -147,9 +151,10 @@ TEST (ChainDrag, NodeDropsAgainstTheUnit)
     // The split released over chain B's input block is removed, and chain B
     // fed from "Chain A" goes back to "Input".
     rig.setSerialRouting (5, 0);
+    v.chainRoutingChanged();
     rig.unit.clearLog();
-    const auto block = v.routingBlocks[2]->getBounds();
-    v.imageButtonDragged (block.getX() + 60, block.getY() + 58, v.nodeButtons[2], true);
+    const auto block = v.routingBlocks[2]->getBounds().getCentre();
+    v.imageButtonDragged (block.x, block.y, v.nodeButtons[2], true);
     expected = routing;
     expected.insert (0, "00002700: FF FF");
     EXPECT_EQ (rig.sent(), expected);

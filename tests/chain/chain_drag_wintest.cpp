@@ -16,8 +16,12 @@ struct Pointer
     void to (juce::Point<int> screen, bool down)
     {
         time += 40;
+        // As the display's own button handlers do: an enter event from the
+        // real pointer must not end the drag.
+        const auto mods = down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
+        juce::ModifierKeys::currentModifiers = mods;
         peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer.globalToLocal (screen.toFloat()),
-                               down ? juce::ModifierKeys::leftButtonModifier : juce::ModifierKeys(),
+                               mods,
                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                time);
         testsupport::pumpMessages (20);
@@ -67,7 +71,7 @@ TEST (ChainDragWindow, MouseDragsACellIntoAGapAndOpensTheMixerEditor)
         EXPECT_EQ (view.cells[0]->module, 1);
         shoot (window, "chain_drag_preview.png");
         rig.deliver();
-        EXPECT_TRUE (rig.frames().isEmpty());
+        EXPECT_TRUE (rig.frames().isEmpty()) << rig.frames().joinIntoString (" | ");
 
         pointer.to (start + juce::Point<int> (120, 0), false);
         rig.deliver();
