@@ -59,6 +59,11 @@ MainView::MainView (DialogService& d) : dialogs (d)
             if (owner != nullptr)
                 owner->postCommandMessage (MSG_SYNC_EFFECT_BROWSER);
         };
+        // The node editor covers the whole editor screen.
+        chainEditor->onNodeDoubleClicked = [owner] (ZDEffectChainViewImageButton* b) {
+            if (owner != nullptr && owner->chainEditor != nullptr)
+                owner->chainEditor->showNodeAdjustWindow (b, *owner);
+        };
         addAndMakeVisible (*chainEditor);
     }
 

@@ -4,6 +4,8 @@
 #include "chain/ZDInputOutputView.h"
 #include "chain/ZDLevelMeter.h"
 #include "chain/ZDLineChainView.h"
+#include "chain/ZDNodeAdjustWindow.h"
+#include "chain/model/ChainDragRules.h"
 #include "chain/model/ChainViewRules.h"
 #include "device/engine/MIDIListener.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
@@ -24,7 +26,6 @@ class ZDEffectChainView : public juce::Component,
                           public juce::DragAndDropContainer,
                           public juce::DragAndDropTarget,
                           public ZDEffectChainViewImageButtonListener,
-                          public juce::Timer,
                           public ModulStateChangedListener,
                           public ZDEffectClassifyViewListener,
                           public ZDInputOutputViewListener,
@@ -44,9 +45,10 @@ public:
     bool isInterestedInDragSource (const SourceDetails& details) override;
     void itemDropped (const SourceDetails&) override {}
 
-    // Drags of nodes and cells take effect with the drag editing to come.
-    void imageButtonDragged (int x, int y, ZDEffectChainViewImageButton* button, bool mouseUp) override {}
-    void cellDragged (int dx, int dy, CollectionCell* cell, bool mouseUp) override {}
+    // A node dragged along chain A, onto or off chain B's ends.
+    void imageButtonDragged (int x, int y, ZDEffectChainViewImageButton* button, bool mouseUp) override;
+    // A cell dragged onto another (swap) or into a gap (move).
+    void cellDragged (int dx, int dy, CollectionCell* cell, bool mouseUp) override;
     void cellClicked (CollectionCell* cell) override;
 
     void categorySelected (EffectModel* category, int categoryNumber) override;
@@ -55,7 +57,8 @@ public:
                             const juce::String& algorithmName, int row) override;
     void parameterValueChanged (int parameterId, float value) override;
     void inputOutputChanged (ZDInputOutputView* block, juce::ComboBox* box) override;
-    void timerCallback() override;
+    // One 20 ms tick of the drag hold-off (on the device link's clock).
+    void timerCallback();
     void modulStateChanged (CollectionCell* cell) override;
 
     void irNamesUpdated (short irSlot, bool all) override;
@@ -75,6 +78,11 @@ public:
     void autoSplitForChainB();
     void requestCabAlgorithms();
 
+    // Builds or reuses the node editor for the button's node and puts it
+    // over `owner` as its topmost child; null when the node has no editor.
+    ZDNodeAdjustWindow* showNodeAdjustWindow (ZDEffectChainViewImageButton* button, juce::Component& owner);
+    std::unique_ptr<ZDNodeAdjustWindow> nodeAdjustWindow;
+
     void copySlot (short module);
     void pasteSlot (short position, short module);
     void clearSlot (short position, short module);
@@ -89,7 +97,7 @@ public:
     int dragHoldOff = 0;
     // The editor screen resyncs the effect browser (its sync message).
     std::function<void()> onSyncEffectBrowser;
-    // A double click on a node: the node editor to come.
+    // A double click on a node: the editor screen shows the node editor.
     std::function<void (ZDEffectChainViewImageButton*)> onNodeDoubleClicked;
     int previewFrom = -1, previewTo = -1;
     bool previewActive = false;
@@ -107,11 +115,26 @@ private:
     void showCell (CollectionCell& cell, const ChainCells::Content& content);
     void applyCategoryNames (CollectionCell& cell, const juce::String& category, const juce::String& algorithm);
     bool lastItemSelected (int block, int fromEnd = 0) const;
+    void startHoldOff (int ticks);
+    // Cells and nodes in drags.
+    int rowTop (const CollectionCell& cell, const CollectionCell& dragged) const;
+    void lower (CollectionCell& cell, const CollectionCell& dragged);
+    void reorderCells (const ChainOrderEdit::Order& order);
+    void undoPreview();
+    void clearPreview();
+    void commitOrder (bool layoutAfterOrder);
+    void setLayerNodes (const ChainLines::Nodes& n);
+    void showNodesCarried();
+    void applyNodeDrop (ZDEffectChainViewImageButton& c, ZDEffectChainViewImageButton& f, const NodeDrop::Drop& drop);
+    void rebuildLayerFromButtons (ZDEffectChainViewImageButton& c, int hx, int hy);
+    void commitNodes (ZDEffectChainView_NodeType dragged);
+    void clearInnerNodes (ZDEffectChainView_NodeType type, bool hide);
 
     DeviceContext& device;
     DialogService& dialogs;
     const DataManager& catalogue;
     PacedRequests cabRequests;
+    std::unique_ptr<SchedulerTimer> holdOffTimer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDEffectChainView)
 };

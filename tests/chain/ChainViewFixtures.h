@@ -40,6 +40,46 @@ struct ChainViewRig : RoutingRig
     {
         edit().set (PatchRecord::splitPosition, split);
         edit().set (PatchRecord::mixerPosition, mixer);
+        model.editBuffer.splitPosition = (std::int16_t)split;
+        model.editBuffer.mixerPosition = (std::int16_t)mixer;
+    }
+    // Chain B's input source and chain A's output target, in both buffers.
+    void setSerialRouting (int inputB, int outputA)
+    {
+        edit().set (PatchRecord::inputSource.at (1), inputB);
+        edit().set (PatchRecord::outputTarget.at (0), outputA);
+        model.editBuffer.inputSource[1] = (std::uint32_t)inputB;
+        model.editBuffer.outputTarget[0] = (std::uint32_t)outputA;
+    }
+    // The node editor's fields in both buffers.
+    void setNodeValues (int splitMode)
+    {
+        edit().set (PatchRecord::splitMode, splitMode);
+        model.editBuffer.splitMode = (std::int16_t)splitMode;
+        for (int p = 0; p < 25; ++p)
+        {
+            edit().setFloat (PatchRecord::splitParams.at (p), (float)p);
+            edit().setFloat (PatchRecord::mixerParams.at (p), (float)p);
+            model.editBuffer.splitParams[(size_t)p] = model.editBuffer.mixerParams[(size_t)p] = simunit::floatBits ((float)p);
+        }
+    }
+    // The chain's make-up, nodes, routing ends and node values match the
+    // unit's copy.
+    void expectChainMatchesUnit()
+    {
+        const auto& u = model.editBuffer;
+        for (int k = 0; k < 12; ++k)
+            EXPECT_EQ (edit().get (PatchRecord::chainOrder.at (k)), u.chainOrder[(size_t)k]) << "position " << k;
+        EXPECT_EQ (edit().get (PatchRecord::splitPosition), u.splitPosition);
+        EXPECT_EQ (edit().get (PatchRecord::mixerPosition), u.mixerPosition);
+        EXPECT_EQ ((std::uint32_t)edit().get (PatchRecord::inputSource.at (1)), u.inputSource[1]);
+        EXPECT_EQ ((std::uint32_t)edit().get (PatchRecord::outputTarget.at (0)), u.outputTarget[0]);
+        EXPECT_EQ (edit().get (PatchRecord::splitMode), u.splitMode);
+        for (int p = 0; p < 25; ++p)
+        {
+            EXPECT_EQ ((std::uint32_t)edit().get (PatchRecord::splitParams.at (p)), u.splitParams[(size_t)p]) << p;
+            EXPECT_EQ ((std::uint32_t)edit().get (PatchRecord::mixerParams.at (p)), u.mixerParams[(size_t)p]) << p;
+        }
     }
     int firstCode (int type) const { return catalogue.getModel (type)->algorithms[0]->code; }
 
@@ -98,6 +138,47 @@ struct ChainViewScreen : juce::Component
         setSize (view->getWidth() + scaled (20), view->getHeight() + scaled (20));
     }
     void resized() override { view->setTopLeftPosition (scaled (10), scaled (10)); }
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff292724)); }
+
+    ChainViewRig rig;
+    std::unique_ptr<ZDEffectChainView> view;
+};
+// The chain view on a screen of the editor's size, its node buttons opening
+// the node editor over the whole screen; opened for `node` when asked.
+struct NodeEditorScreen : juce::Component
+{
+    explicit NodeEditorScreen (ZDEffectChainView_NodeType node = NODE_NONE)
+    {
+        rig.fillFullChain();
+        rig.setSerialRouting (0, 0);
+        rig.setNodeValues (1);
+        auto& e = rig.edit();
+        auto& u = rig.model.editBuffer;
+        const float split[] = {80, -10, 65, 20}, mixer[] = {90, -20, 75, 15, 1, 50, 0};
+        for (int p = 0; p < 4; ++p)
+        {
+            e.setFloat (PatchRecord::splitParams.at (p), split[p]);
+            u.splitParams[(size_t)p] = simunit::floatBits (split[p]);
+        }
+        for (int p = 0; p < 7; ++p)
+        {
+            e.setFloat (PatchRecord::mixerParams.at (p), mixer[p]);
+            u.mixerParams[(size_t)p] = simunit::floatBits (mixer[p]);
+        }
+        view = rig.makeView();
+        view->currentPresetUpdated();
+        view->onNodeDoubleClicked = [this] (ZDEffectChainViewImageButton* b) { view->showNodeAdjustWindow (b, *this); };
+        addAndMakeVisible (*view);
+        setSize (scaled (1020), scaled (600));
+        if (node != NODE_NONE)
+            view->showNodeAdjustWindow (view->nodeButtons[node == NODE_SPLIT ? 2 : 5], *this);
+    }
+    void resized() override
+    {
+        view->setTopLeftPosition (scaled (135), scaled (330));
+        if (auto* w = view->nodeAdjustWindow.get(); w != nullptr && w->getParentComponent() == this)
+            w->setBounds (getLocalBounds());
+    }
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff292724)); }
 
     ChainViewRig rig;

@@ -132,6 +132,8 @@ const Screen screens[] = {
     {"chain_view", [] (const DataManager&) { return std::make_unique<chaintest::ChainViewScreen>(); }},
     {"effect_browser_delay_synced", [] (const DataManager&) { return std::make_unique<chaintest::BrowserScreen> (false); }},
     {"effect_browser_user_ir", [] (const DataManager&) { return std::make_unique<chaintest::BrowserScreen> (true); }},
+    {"node_editor_split", [] (const DataManager&) { return std::make_unique<chaintest::NodeEditorScreen> (NODE_SPLIT); }},
+    {"node_editor_mixer", [] (const DataManager&) { return std::make_unique<chaintest::NodeEditorScreen> (NODE_MIXER); }},
     {"patch_panel", [] (const DataManager&) { return std::make_unique<patchtest::PatchPanelScreen> (false); }},
     {"style_manager", [] (const DataManager&) { return std::make_unique<patchtest::PatchPanelScreen> (true); }},
     {"editor", [] (const DataManager&) { return std::make_unique<EditorScreen>(); }},

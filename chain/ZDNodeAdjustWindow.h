@@ -1,0 +1,79 @@
+#pragma once
+
+#include "chain/model/ChainTypes.h"
+#include "widgets/LinearSliderLooks.h"
+#include "widgets/NoBordsLookAndFeel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class DeviceContext;
+
+// A node slider: its parameter index and the control text, which decides
+// how the value reads ("L20", "Center", "Reverse").
+class ZDSlider_Node : public juce::Slider
+{
+public:
+    juce::String getTextFromValue (double value) override;
+
+    int paramIndex = 0;
+    juce::String paramName;
+};
+
+// The split or mixer editor's panel: the split's mode and its two or four
+// sliders, or the mixer's seven, and the reset button. Every change goes
+// into the edit buffer and to the unit at once. Its controls are rebuilt
+// from the edit buffer on every opening, mode change and reset; a rebuild
+// asked for from a control's own callback waits until that has returned.
+class ZDNodeAdjustView : public juce::Component, public juce::Slider::Listener, public juce::ComboBox::Listener
+{
+public:
+    ZDNodeAdjustView (DeviceContext& device, ZDEffectChainView_NodeType type);
+    ~ZDNodeAdjustView() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void comboBoxChanged (juce::ComboBox*) override;
+    void sliderValueChanged (juce::Slider*) override;
+
+    // Removes the controls and builds those of the node and the mode.
+    void getControSlider (short mode);
+    // The reset button's work.
+    void resetValues();
+    int numSliders() const;
+
+    short splitMode = -1;
+    std::unique_ptr<juce::Label> modeLabel;
+    std::unique_ptr<juce::ComboBox> modeBox;
+    std::unique_ptr<juce::ImageButton> resetButton;
+    std::array<std::unique_ptr<juce::Label>, 7> paramLabels;
+    std::array<std::unique_ptr<ZDSlider_Node>, 7> paramSliders;
+    ZDEffectChainView_NodeType nodeType;
+    ZDLinearSliderLookAndFeel sliderLookAndFeel;
+    NoBordsLookAndFeel comboLookAndFeel;
+
+private:
+    void rebuildLater();
+
+    DeviceContext& device;
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ZDNodeAdjustView)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDNodeAdjustView)
+};
+
+// The node editor: a veil over the editor screen with the panel in its
+// middle and a close button that only takes it off the screen.
+class ZDNodeAdjustWindow : public juce::Component
+{
+public:
+    ZDNodeAdjustWindow (DeviceContext& device, ZDEffectChainView_NodeType type);
+    ~ZDNodeAdjustWindow() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    juce::ImageButton closeButton;
+    std::unique_ptr<ZDNodeAdjustView> content;
+    ZDEffectChainView_NodeType nodeType;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDNodeAdjustWindow)
+};

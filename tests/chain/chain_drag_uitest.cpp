@@ -1,0 +1,285 @@
+// Drags on the chain view and the node editor against the simulated unit:
+// the frames it receives, the program's edit buffer and the unit's own copy
+// after each drag or edit. Positions are those of a 750 x 205 view at scale 1.
+#include "chain/ChainViewFixtures.h"
+
+using ChainViewRig = chaintest::StagedChainViewRig;
+
+namespace
+{
+struct DragRig : ChainViewRig
+{
+    DragRig()
+    {
+        fillFullChain();
+        setSerialRouting (0, 0);
+        setNodeValues (0);
+        view = makeView();
+        view->currentPresetUpdated();
+        unit.clearLog();
+        heard.events.clear();
+    }
+    // Sends what was asked and lets the unit's answers come back.
+    juce::StringArray sent()
+    {
+        deliver();
+        return frames();
+    }
+    int modules (int p) const { return view->cells[p]->module; }
+
+    std::unique_ptr<ZDEffectChainView> view;
+};
+
+// The editor screen stand-in the node editor covers.
+struct Screen : juce::Component
+{
+    Screen() { setSize (1020, 570); }
+};
+} // namespace
+
+TEST (ChainDrag, CellOntoAnotherCellSwapsThem)
+{
+    DragRig rig;
+    auto& v = *rig.view;
+    v.cellDragged (79, 90, v.cells[1], false);
+    EXPECT_TRUE (v.cells[8]->raised);
+    EXPECT_TRUE (rig.sent().isEmpty());
+
+    v.cellDragged (79, 90, v.cells[1], true);
+    EXPECT_EQ (rig.modules (1), 8);
+    EXPECT_EQ (rig.modules (8), 1);
+    EXPECT_EQ (v.cells[1]->onChainB, 0);
+    EXPECT_EQ (v.cells[8]->onChainB, 1);
+    EXPECT_EQ (rig.sent(), juce::StringArray ({"02000F00: 00 00 00 08 00 02 00 03 00 04 00 05 00 06 00 07 00 01 00 09 00 0A 00 0B",
+                                               "01002200 raw: 00 00 00 00"}));
+    EXPECT_EQ (rig.heard.count ("presetEdited"), 1);
+    EXPECT_EQ (rig.heard.count ("chainLayoutChanged"), 1);
+    rig.expectChainMatchesUnit();
+}
+
+TEST (ChainDrag, GapMoveCommitsOnReleaseAndAReleaseOnNothingRestores)
+{
+    DragRig rig;
+    auto& v = *rig.view;
+    // The fifth cell selected: the DSP query asks for its position.
+    v.cellClicked (v.cells[4]);
+    v.cellDragged (120, 0, v.cells[0], false);
+    EXPECT_TRUE (v.previewActive);
+    EXPECT_EQ (rig.modules (0), 1);
+    EXPECT_EQ (rig.modules (1), 0);
+    EXPECT_TRUE (rig.sent().isEmpty()) << rig.frames().joinIntoString (" | ");
+
+    v.cellDragged (120, 0, v.cells[1], true);
+    EXPECT_FALSE (v.previewActive);
+    EXPECT_EQ (v.previewFrom, -1);
+    EXPECT_EQ (rig.sent(), juce::StringArray ({"02000F00: 00 01 00 00 00 02 00 03 00 04 00 05 00 06 00 07 00 08 00 09 00 0A 00 0B",
+                                               "01002200 raw: 00 00 00 04"}));
+    rig.expectChainMatchesUnit();
+    // The commit ends with the paced algorithm request of the CAB (module 3).
+    rig.unit.clearLog();
+    rig.clock.advance (400);
+    EXPECT_EQ (rig.sent(), juce::StringArray ({"01000A00 raw: 00 00 00 03"}));
+
+    // A preview, then a release outside every body and zone.
+    rig.unit.clearLog();
+    v.cellDragged (120, 0, v.cells[0], false);
+    EXPECT_EQ (rig.modules (1), 1);
+    v.cellDragged (0, 50, v.cells[1], true);
+    EXPECT_EQ (rig.modules (0), 1);
+    EXPECT_EQ (rig.modules (1), 0);
+    EXPECT_FALSE (v.previewActive);
+    rig.clock.advance (400);
+    EXPECT_TRUE (rig.sent().isEmpty()) << rig.frames().joinIntoString (" | ");
+    rig.expectChainMatchesUnit();
+}
+
+TEST (ChainDrag, GapPreviewsAreHeldOffFor400Milliseconds)
+{
+    DragRig rig;
+    auto& v = *rig.view;
+    v.cellDragged (120, 0, v.cells[0], false);
+    ASSERT_EQ (rig.modules (1), 0);
+    // The next zone, right of A3, at once: ignored.
+    v.cellDragged (200, 0, v.cells[1], false);
+    EXPECT_EQ (rig.modules (1), 0);
+    rig.clock.advance (380);
+    v.cellDragged (200, 0, v.cells[1], false);
+    EXPECT_EQ (rig.modules (1), 0);
+    rig.clock.advance (400);
+    EXPECT_EQ (v.dragHoldOff, 0);
+    v.cellDragged (200, 0, v.cells[1], false);
+    EXPECT_EQ (rig.modules (0), 1);
+    EXPECT_EQ (rig.modules (1), 2);
+    EXPECT_EQ (rig.modules (2), 0);
+    // A node drag holds previews off too.
+    v.imageButtonDragged (0, 0, v.nodeButtons[2], false);
+    EXPECT_EQ (v.dragHoldOff, 30);
+    EXPECT_TRUE (rig.sent().isEmpty());
+}
+
+TEST (ChainDrag, NodeDropsAgainstTheUnit)
+{
+    DragRig rig;
+    auto& v = *rig.view;
+    const auto routing = juce::StringArray ({"01000D00 raw: 00 00 00 01", "01000F00 raw: 00 00 00 00",
+                                             "01000F00 raw: 00 00 00 01"});
+
+    // The split on node 2, the mixer on node 4: the split onto node 5 is refused.
+    rig.setNodes (1, 3);
+    v.currentPresetUpdated();
+    rig.unit.clearLog();
+    v.imageButtonDragged (443, 25, v.nodeButtons[1], false);
+    v.imageButtonDragged (443, 25, v.nodeButtons[1], true);
+    EXPECT_EQ (v.lineChainView->splitNode, 2);
+    EXPECT_EQ (v.lineChainView->mixerNode, 4);
+    EXPECT_TRUE (v.nodeButtons[1]->isVisible());
+    EXPECT_TRUE (rig.sent().isEmpty());
+
+    // The mixer from node 6 to node 7.
+    rig.setNodes (2, 5);
+    v.currentPresetUpdated();
+    rig.unit.clearLog();
+    v.imageButtonDragged (601, 25, v.nodeButtons[5], true);
+    auto expected = routing;
+    expected.insert (0, "00002800: 00 06");
+    EXPECT_EQ (rig.sent(), expected);
+    EXPECT_EQ (v.lineChainView->mixerNode, 7);
+    EXPECT_EQ (v.nodeButtons[6]->nodeType, NODE_MIXER);
+    EXPECT_EQ (v.nodeButtons[5]->nodeType, NODE_NONE);
+    rig.expectChainMatchesUnit();
+
+    // The split released over chain B's input block is removed, and chain B
+    // fed from "Chain A" goes back to "Input".
+    rig.setSerialRouting (5, 0);
+    v.chainRoutingChanged();
+    rig.unit.clearLog();
+    const auto block = v.routingBlocks[2]->getBounds().getCentre();
+    v.imageButtonDragged (block.x, block.y, v.nodeButtons[2], true);
+    expected = routing;
+    expected.insert (0, "00002700: FF FF");
+    EXPECT_EQ (rig.sent(), expected);
+    EXPECT_EQ (rig.edit().get (PatchRecord::splitPosition), -1);
+    EXPECT_EQ (rig.edit().get (PatchRecord::inputSource.at (1)), 0);
+    EXPECT_EQ (v.lineChainView->splitNode, -1);
+    EXPECT_FALSE (v.nodeButtons[2]->isVisible());
+    rig.expectChainMatchesUnit();
+
+    // Chain B's input block dragged onto node 3 makes the split there.
+    rig.setNodes (-1, -1);
+    v.currentPresetUpdated();
+    rig.unit.clearLog();
+    v.imageButtonDragged (270, 10, v.nodeButtons[7], false);
+    EXPECT_EQ (v.lineChainView->splitNode, 3);
+    v.imageButtonDragged (270, 10, v.nodeButtons[7], true);
+    expected = routing;
+    expected.insert (0, "00002700: 00 02");
+    EXPECT_EQ (rig.sent(), expected);
+    EXPECT_EQ (v.nodeButtons[2]->nodeType, NODE_SPLIT);
+    EXPECT_TRUE (v.nodeButtons[2]->isVisible());
+    rig.expectChainMatchesUnit();
+
+    // Released where it was pressed: nothing.
+    rig.unit.clearLog();
+    v.imageButtonDragged (v.nodeButtons[2]->getX(), v.nodeButtons[2]->getY(), v.nodeButtons[2], true);
+    EXPECT_TRUE (rig.sent().isEmpty());
+}
+
+TEST (NodeEditor, SplitModeTwoWritesDefaultsAndSendsOneCommand)
+{
+    DragRig rig;
+    rig.setNodeValues (0);
+    Screen screen;
+    auto* window = rig.view->showNodeAdjustWindow (rig.view->nodeButtons[2], screen);
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (screen.getIndexOfChildComponent (window), screen.getNumChildComponents() - 1);
+    EXPECT_EQ (window->getBounds(), screen.getLocalBounds());
+    auto& panel = *window->content;
+    EXPECT_EQ (panel.numSliders(), 2);
+    EXPECT_EQ (panel.paramSliders[1]->paramName, "LEVEL TO B");
+    EXPECT_EQ (panel.getHeight(), 245);
+
+    panel.modeBox->setSelectedId (2, juce::sendNotificationSync);
+    const float defaults[] = {100, 0, 100, 0};
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ (rig.edit().getFloat (PatchRecord::splitParams.at (p)), defaults[p]) << p;
+    EXPECT_EQ (rig.sent(), juce::StringArray ({"00005100: 00 01"}));
+    EXPECT_TRUE (rig.heard.events.isEmpty()) << rig.heard.events.joinIntoString (", ");
+    EXPECT_EQ (panel.numSliders(), 4);
+    EXPECT_EQ (panel.paramSliders[2]->paramName, "LEVEL TO B");
+    EXPECT_EQ (panel.paramSliders[2]->getValue(), 100.0);
+    rig.expectChainMatchesUnit();
+
+    // "LEVEL TO B" is the third slider now and writes split parameter 2.
+    rig.unit.clearLog();
+    panel.paramSliders[2]->setValue (50, juce::sendNotificationSync);
+    EXPECT_EQ (rig.sent(), juce::StringArray ({"01001100: 00 02 42 48 00 00"}));
+    EXPECT_EQ (rig.heard.count ("presetEdited"), 1);
+    rig.expectChainMatchesUnit();
+}
+
+TEST (NodeEditor, MixerSliderResetAndReuse)
+{
+    DragRig rig;
+    rig.setNodeValues (1);
+    Screen screen;
+    rig.view->showNodeAdjustWindow (rig.view->nodeButtons[2], screen);
+    auto* window = rig.view->showNodeAdjustWindow (rig.view->nodeButtons[5], screen);
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window, rig.view->nodeAdjustWindow.get());
+    auto& panel = *window->content;
+    EXPECT_EQ (panel.getHeight(), 350);
+    EXPECT_EQ (panel.numSliders(), 7);
+    EXPECT_EQ (panel.modeBox, nullptr);
+
+    panel.paramSliders[1]->setValue (-20, juce::sendNotificationSync);
+    EXPECT_EQ (rig.sent(), juce::StringArray ({"01001200: 00 01 C1 A0 00 00"}));
+    EXPECT_EQ (panel.paramSliders[1]->getTextFromValue (-20), "L20");
+    EXPECT_EQ (rig.edit().getFloat (PatchRecord::mixerParams.at (1)), -20.0f);
+    rig.expectChainMatchesUnit();
+
+    // The reset's own button is kept until its click has returned.
+    rig.unit.clearLog();
+    auto* button = panel.resetButton.get();
+    button->onClick();
+    EXPECT_EQ (panel.resetButton.get(), button);
+    EXPECT_EQ (rig.sent(), juce::StringArray ({"00005000: "}));
+    const float defaults[] = {100, 0, 100, 0, 0, 50, 0};
+    for (int p = 0; p < 7; ++p)
+        EXPECT_EQ (rig.edit().getFloat (PatchRecord::mixerParams.at (p)), defaults[p]) << p;
+    EXPECT_EQ (panel.paramSliders[5]->getTextFromValue (panel.paramSliders[5]->getValue()), "50");
+    rig.expectChainMatchesUnit();
+
+    // A patch change closes it.
+    rig.view->currentPresetUpdated();
+    EXPECT_EQ (rig.view->nodeAdjustWindow, nullptr);
+    EXPECT_EQ (screen.getNumChildComponents(), 0);
+}
+
+TEST (NodeEditor, AStoredModeOutOfRangeShowsNoSlidersUntilOneIsChosen)
+{
+    DragRig rig;
+    rig.setNodeValues (7);
+    Screen screen;
+    auto& panel = *rig.view->showNodeAdjustWindow (rig.view->nodeButtons[2], screen)->content;
+    EXPECT_EQ (panel.modeBox->getSelectedId(), 0);
+    EXPECT_EQ (panel.numSliders(), 0);
+
+    // Switching back and forth, each rebuild after the box's callback.
+    for (int i = 0; i < 10; ++i)
+    {
+        panel.modeBox->setSelectedId (i % 2 + 1, juce::sendNotificationSync);
+        if (i % 3 == 0)
+            rig.deliver();
+    }
+    rig.deliver();
+    EXPECT_EQ (panel.numSliders(), 4);
+    EXPECT_EQ (panel.modeBox->getSelectedId(), 2);
+    rig.expectChainMatchesUnit();
+
+    // The split after A6 (serial routing) has no editor.
+    rig.view->nodeAdjustWindow.reset();
+    rig.setNodes (6, -1);
+    rig.view->currentPresetUpdated();
+    EXPECT_EQ (rig.view->showNodeAdjustWindow (rig.view->nodeButtons[6], screen), nullptr);
+    EXPECT_EQ (screen.getNumChildComponents(), 0);
+}

@@ -1,0 +1,97 @@
+#include "chain/ChainViewFixtures.h"
+#include "support/WindowSupport.h"
+#include "widgets/DefaultLookAndFeel.h"
+#include "widgets/InterfaceFont.h"
+#include "widgets/PictureLoader.h"
+
+// Drags on the chain view in a real window, the mouse moved through the
+// window's own peer as the display would move it, against the simulated
+// unit. Screenshots of the preview, the committed order and the mixer
+// editor go to screenshots/.
+namespace
+{
+struct Pointer
+{
+    explicit Pointer (juce::Component& window) : peer (*window.getPeer()) {}
+    void to (juce::Point<int> screen, bool down)
+    {
+        time += 40;
+        // As the display's own button handlers do: an enter event from the
+        // real pointer must not end the drag.
+        const auto mods = down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
+        juce::ModifierKeys::currentModifiers = mods;
+        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer.globalToLocal (screen.toFloat()),
+                               mods,
+                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                               time);
+        testsupport::pumpMessages (20);
+    }
+    juce::ComponentPeer& peer;
+    juce::int64 time = juce::Time::currentTimeMillis();
+};
+
+void shoot (juce::Component& window, const char* name)
+{
+    testsupport::pumpMessages (300);
+    testsupport::savePng (window.createComponentSnapshot (window.getLocalBounds()),
+                          testsupport::binaryDir().getChildFile ("screenshots").getChildFile (name));
+}
+} // namespace
+
+TEST (ChainDragWindow, MouseDragsACellIntoAGapAndOpensTheMixerEditor)
+{
+    testsupport::StandaloneForX standalone;
+    const testsupport::ScopedStagedResources staged;
+    const auto face = InterfaceFont::open();
+    const auto look = DefaultLookAndFeel::install (face);
+    ConstVar::getInstance()->rate = 1.0f;
+    {
+        juce::DocumentWindow window ("Chain drag", juce::Colour (0xff5a4e37), 0, true);
+        auto* screen = new chaintest::NodeEditorScreen();
+        auto& rig = screen->rig;
+        auto& view = *screen->view;
+        window.setUsingNativeTitleBar (false);
+        window.setContentOwned (screen, true);
+        window.setTopLeftPosition (20, 20);
+        window.setVisible (true);
+        ASSERT_TRUE (testsupport::pumpUntil ([screen] { return screen->isShowing(); }));
+        rig.unit.clearLog();
+
+        Pointer pointer (window);
+        const auto start = view.cells[0]->getScreenBounds().getCentre();
+        pointer.to (start, false);
+        pointer.to (start, true);
+        for (int dx : {5, 15, 100, 110, 120})
+        {
+            pointer.to (start + juce::Point<int> (dx, 0), true);
+            rig.clock.advance (40);
+        }
+        EXPECT_TRUE (view.previewActive);
+        EXPECT_EQ (view.cells[1]->module, 0);
+        EXPECT_EQ (view.cells[0]->module, 1);
+        shoot (window, "chain_drag_preview.png");
+        rig.deliver();
+        EXPECT_TRUE (rig.frames().isEmpty()) << rig.frames().joinIntoString (" | ");
+
+        pointer.to (start + juce::Point<int> (120, 0), false);
+        rig.deliver();
+        EXPECT_FALSE (view.previewActive);
+        EXPECT_EQ (rig.frames()[0], "02000F00: 00 01 00 00 00 02 00 03 00 04 00 05 00 06 00 07 00 08 00 09 00 0A 00 0B");
+        rig.expectChainMatchesUnit();
+        shoot (window, "chain_drag_committed.png");
+
+        // A double click on the mixer's node opens its editor over the screen.
+        const auto mixer = view.nodeButtons[5]->getScreenBounds().getCentre();
+        pointer.to (mixer, false);
+        pointer.to (mixer, true);
+        pointer.to (mixer, false);
+        pointer.to (mixer, true);
+        pointer.to (mixer, false);
+        ASSERT_NE (view.nodeAdjustWindow, nullptr);
+        EXPECT_TRUE (view.nodeAdjustWindow->isShowing());
+        EXPECT_EQ (view.nodeAdjustWindow->content->numSliders(), 7);
+        shoot (window, "node_editor_mixer.png");
+        EXPECT_EQ (missingPictures().joinIntoString (", "), juce::String());
+    }
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
