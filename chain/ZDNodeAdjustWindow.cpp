@@ -102,7 +102,8 @@ void ZDNodeAdjustView::getControSlider (short mode)
     }
 
     resetButton = std::make_unique<juce::ImageButton>();
-    setTrio (*resetButton, "settings_split_btn_reset");
+    // The picture carries its word: the Chinese interface takes its twin.
+    setTrio (*resetButton, juce::translate ("settings_split_btn_reset"));
     resetButton->onClick = [this] { resetValues(); };
     addAndMakeVisible (*resetButton);
     resized();
