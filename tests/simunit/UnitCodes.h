@@ -83,8 +83,6 @@ enum : std::uint32_t
     deviceText = 0x00020620,
     deviceStatus = 0x00020700,
     code01000700 = 0x01000700,
-    splitParameter = 0x01001100,
-    mixerParameter = 0x01001200,
 };
 } // namespace code
 } // namespace simunit
