@@ -1,10 +1,13 @@
 #include "app/MainView.h"
 
+#include "effects/model/DescriptionModel.h"
+
 #include "app/EditorWindows.h"
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
 #include "device/context/DeviceContext.h"
 #include "effects/model/DataManager.h"
+#include "effects/model/DescriptionModel.h"
 #include "patches/ImportPresetWindow.h"
 #include "patches/model/PatchEdits.h"
 #include "settings/model/UnitCommands.h"
@@ -59,7 +62,8 @@ MainView::MainView (DialogService& d) : dialogs (d)
         addAndMakeVisible (*chainEditor);
     }
 
-    effectBrowser = std::make_unique<ZDEffectClassifyView>();
+    effectBrowser = std::make_unique<ZDEffectClassifyView> (DeviceContext::getLive(), *DataManager::getInstance(),
+                                                            DescriptionModel::getInstance());
     addAndMakeVisible (*effectBrowser);
     juce::Component::SafePointer<MainView> self (this);
     effectBrowser->onImportIR = [self] {
@@ -67,13 +71,13 @@ MainView::MainView (DialogService& d) : dialogs (d)
             self->onImportIRClicked();
     };
 
-    for (auto* list : {&effectBrowser->moduleTypeList, &effectBrowser->categoryList, &effectBrowser->algorithmList,
-                       &effectBrowser->parameterPanel})
-        if (chainEditor != nullptr)
-            list->add (chainEditor.get());
+    // The chain view listens after the browser, so it applies a choice first.
     if (chainEditor != nullptr)
+    {
+        effectBrowser->addChoiceListener (chainEditor.get());
         for (auto* cell : chainEditor->cells)
             cell->addListener (effectBrowser.get());
+    }
 
     volumeSlider = std::make_unique<ZDBaseSlider>();
     addAndMakeVisible (*volumeSlider);

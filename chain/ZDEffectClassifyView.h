@@ -1,41 +1,101 @@
 #pragma once
 
-#include "chain/ChainListeners.h"
+#include "chain/BrowserLists.h"
+#include "chain/DescriptionView.h"
+#include "chain/NormalView.h"
+#include "device/engine/MIDIListener.h"
+#include "widgets/SearchBar.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+class DataManager;
+class DescriptionModel;
+class DeviceContext;
 
-// The effect browser as far as the editor screen wires it: its three lists
-// (module types, categories, algorithms) and its parameter panel, each with
-// its listeners, the chain's selected slot shown again on request, and the
-// import of IR files it asks its owner for. The lists and panel themselves
-// come with the browser.
-class ZDEffectClassifyView : public juce::Component, public ZDEffectChainViewImageButtonListener
+// The effect browser below the chain: the category, sub-category and
+// algorithm lists (dimming and refusing what the unit cannot run at the
+// selected position), a search over the algorithms, the description pane
+// and the parameter panel of the selected module. The chain view applies
+// every choice to the module first (it listens after the browser, so it is
+// told first); the browser then shows what was applied. Message thread only.
+class ZDEffectClassifyView : public juce::Component,
+                             public juce::TextEditor::Listener,
+                             public juce::Button::Listener,
+                             public ZDEffectClassifyViewListener,
+                             public ZDEffectChainViewImageButtonListener,
+                             public MIDIListener,
+                             public juce::FocusChangeListener
 {
 public:
-    // One list's or the panel's listeners; an add ignores one already present.
-    struct Listeners
-    {
-        void add (ZDEffectClassifyViewListener* l) { items.addIfNotAlreadyThere (l); }
-        void remove (ZDEffectClassifyViewListener* l) { items.removeAllInstancesOf (l); }
-        juce::Array<ZDEffectClassifyViewListener*> items;
-    };
-
-    ZDEffectClassifyView();
+    // Without a device context the lists show the catalogue and nothing is
+    // read from or sent to a unit.
+    ZDEffectClassifyView (DeviceContext* device, const DataManager& catalogue, const DescriptionModel* descriptions);
     ~ZDEffectClassifyView() override;
 
-    void paint (juce::Graphics&) override;
+    void paint (juce::Graphics&) override {}
+    void resized() override;
 
-    // Shows the module, category and algorithm of the chain's selected slot.
-    void syncToSelectedSlot() { ++syncCount; }
-    int syncCount = 0;
+    void textEditorTextChanged (juce::TextEditor&) override;
+    void textEditorReturnKeyPressed (juce::TextEditor&) override {}
+    void buttonClicked (juce::Button*) override {}
+
+    void categorySelected (EffectModel* category, int categoryNumber) override;
+    void selectCategoryRow (int row) override;
+    void subCategorySelected (const juce::String& categoryName, const juce::String& subCategory, int row) override;
+    void selectSubCategoryRow (int row) override;
+    void algorithmSelected (int categoryNumber, int listKind, const juce::String& categoryName, int algorithmCode,
+                            const juce::String& algorithmName, int row) override;
+    void selectAlgorithmRow (int row) override;
 
     void imageButtonDragged (int, int, ZDEffectChainViewImageButton*, bool) override {}
     void cellDragged (int, int, CollectionCell*, bool) override {}
-    void cellClicked (CollectionCell*) override {}
+    void cellClicked (CollectionCell* cell) override;
 
-    Listeners moduleTypeList, categoryList, algorithmList, parameterPanel;
-    // The parameter panel's import button and the user-IR menu's import item.
+    void moduleAlgorithmChanged (short module) override;
+    void irNamesUpdated (short irSlot, bool all) override;
+    void dspUsageChanged (int value) override;
+
+    void globalFocusChanged (juce::Component*) override;
+
+    // Brings the lists, the description and the panel into line with the
+    // selected module; sends nothing and tells no listener.
+    void syncToSelectedSlot();
+    // Adds a receiver of the lists' and the panel's choices (after the
+    // browser itself, so it is told first).
+    void addChoiceListener (ZDEffectClassifyViewListener* listener);
+
+    juce::Label titleLabel;
+    juce::ListBox categoryList, subCategoryList, algorithmList;
+    ZDPatchListModel categoryListModel;
+    ZDCategoryListboxModel subCategoryListModel;
+    ZDAlgorithmListBoxModel algorithmListModel;
+    std::unique_ptr<DescriptionView> descriptionView;
+    std::unique_ptr<NormalView> normalView;
     std::function<void()> onImportIR;
+    int currentModule = 0;
+    std::unique_ptr<EffectModel> noneCategory;
+    SearchBar searchBar{this, this};
+    int lastDspValue = -1;
+
+    // The set the category and sub-category lists chose; the search filters it.
+    EffectModel* getListing() const noexcept { return listing; }
+
+private:
+    PatchRecord& edit() const;
+    const ZDIRManager* irs() const;
+    void showSet (EffectModel* set);
+    void setListing (EffectModel* set, std::unique_ptr<EffectModel> owned);
+    void applyDspValue (int value);
+    void showAlgorithm (int categoryNumber, const juce::String& algorithmName);
+    void endSearch();
+    const DescriptionItem* descriptionOf (int categoryNumber, const juce::String& name) const;
+    void selectRowQuietly (juce::ListBox& list, int row);
+
+    DeviceContext* device = nullptr;
+    const DataManager& catalogue;
+    const DescriptionModel* descriptions = nullptr;
+    EffectModel* listing = nullptr;
+    std::unique_ptr<EffectModel> ownedListing, ownedResult;
+    bool setChangedSinceDsp = false;
+    PatchRecord blank;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDEffectClassifyView)
 };

@@ -83,10 +83,12 @@ void ManualScheduler::post (std::function<void()> call)
 int ManualScheduler::runPending()
 {
     int count = 0;
+    std::vector<std::function<void()>> batch;
     for (;;)
     {
-        std::vector<std::function<void()>> batch;
         {
+            // The emptied batch comes back as the queue, which so keeps
+            // its room between runs instead of growing anew.
             const std::lock_guard<std::mutex> lock (postLock);
             batch.swap (posted);
         }
@@ -97,6 +99,7 @@ int ManualScheduler::runPending()
             call();
             ++count;
         }
+        batch.clear();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/EditorWindows.h"
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
+#include "effects/model/DataManager.h"
 #include "patches/ImportPresetWindow.h"
 #include "shell/ShellRig.h"
 #include "simunit/UnitCodes.h"
@@ -563,4 +564,54 @@ TEST (EditorScreen, TheSettingsUpdateStartClosesTheWindowsAndSendsTheUnitToUpdat
     EXPECT_EQ (rig.findWindow<SettingsWindow>(), nullptr);
     EXPECT_EQ (rig.received (CMD_ENTER_UPDATE_MODE).size(), 1u);
     EXPECT_EQ (rig.main->getDevice().getManager().fsm().getCurrentState(), (int)MIDIUSBFsm::FSM_BACKOFF);
+}
+
+TEST (EditorScreen, TheEffectBrowserFollowsTheChainAgainstTheUnit)
+{
+    EditorRig rig;
+    auto& view = rig.view();
+    auto& browser = *view.effectBrowser;
+    auto& chain = *view.chainEditor;
+    auto& patch = rig.presets().getEditBuffer();
+    const auto& catalogue = *DataManager::getInstance();
+    auto* dly = catalogue.getModel (10);
+    ASSERT_NE (dly, nullptr);
+    for (auto* c : catalogue.effectModels)
+        for (auto* a : c->algorithms)
+            a->state = 0;
+
+    // The module on A2 becomes a delay with its sync switch on and 1/4 stored.
+    const int module = patch.get (PatchRecord::chainOrder.at (1));
+    patch.set (PatchRecord::moduleType.at (module), 10);
+    patch.set (PatchRecord::algorithmCode.at (module), dly->algorithms[0]->code);
+    patch.setFloat (PatchRecord::moduleParams.at (module, 4), 1.0f);
+    patch.setFloat (PatchRecord::moduleParams.at (module, 1), 4.0f);
+    chain.refreshChain();
+    rig.unit.clearLog();
+    chain.cellClicked (chain.cells[1]);
+    browser.cellClicked (chain.cells[1]);
+    rig.tick (2);
+    EXPECT_EQ (rig.received (CMD_DSP_USAGE), (std::vector<ByteVector>{{0x00, 0x00, 0x00, 0x01}}));
+    EXPECT_NE (browser.lastDspValue, -1);
+    EXPECT_EQ (browser.categoryList.getSelectedRow(), 11);
+    ASSERT_NE (browser.normalView->getShownAlgorithm(), nullptr);
+    EXPECT_EQ (browser.normalView->getShownAlgorithm()->name, "Analog Delay M");
+    for (auto* k : browser.normalView->getWidgets()->knobs)
+        if (k->paramId == 1)
+            EXPECT_EQ (k->getTextFromValue (k->getValue()), "1/4");
+    testsupport::pumpMessages (5);
+    shelltest::saveScreenshot ("editor_8_browser_delay_synced");
+
+    // The IR category chosen in the browser: the chain view applies it, the
+    // browser lists it with the stored user IR names.
+    rig.main->getDevice().getIRs().rename (34, "Studio Cab");
+    rig.unit.clearLog();
+    browser.categoryList.selectRow (8);
+    rig.tick (2);
+    EXPECT_EQ (patch.get (PatchRecord::moduleType.at (module)), 7);
+    EXPECT_EQ (browser.algorithmListModel.algorithmSet, catalogue.getModel (7));
+    EXPECT_EQ (browser.algorithmListModel.rowName (34), "Studio Cab");
+    ASSERT_NE (browser.normalView->importIRButton, nullptr);
+    testsupport::pumpMessages (5);
+    shelltest::saveScreenshot ("editor_9_browser_ir_listed");
 }

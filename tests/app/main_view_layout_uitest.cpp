@@ -66,8 +66,14 @@ TEST (MainViewLayout, TheViewPlacesItsChildrenWithoutPaintingAndStartsQuiet)
     EXPECT_EQ (view.volumeSlider->getTextBoxWidth(), 48);
 
     // The browser and chain view are wired both ways.
-    EXPECT_TRUE (view.effectBrowser->categoryList.items.contains (view.chainEditor.get()));
-    EXPECT_TRUE (view.effectBrowser->parameterPanel.items.contains (view.chainEditor.get()));
+    for (auto* listeners : {&view.effectBrowser->categoryListModel.listeners,
+                            &view.effectBrowser->subCategoryListModel.listeners,
+                            &view.effectBrowser->algorithmListModel.listeners, &view.effectBrowser->normalView->listeners})
+    {
+        // The browser first, so the chain view (told last added first) applies a choice first.
+        ASSERT_EQ (listeners->items.size(), 2);
+        EXPECT_EQ (listeners->items.getLast(), view.chainEditor.get());
+    }
     // The chain view hears its cells, and so does the browser.
     EXPECT_EQ (view.chainEditor->cells[0]->getNumListeners(), 2);
 

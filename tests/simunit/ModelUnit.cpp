@@ -351,7 +351,7 @@ void ModelUnit::answerModuleEdits()
                             return (void)(ADD_FAILURE() << "simulated unit: unexpected DSP usage request");
                         Report r{code::dspUsage, {}};
                         putU16 (r.payload, position);
-                        putU32 (r.payload, (std::uint32_t)model.dspUsage);
+                        putU32 (r.payload, (std::uint32_t)model.dspUsageOf (position));
                         send (r);
                     });
 }

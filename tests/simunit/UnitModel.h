@@ -63,8 +63,15 @@ struct UnitModel
     std::array<Text, numStyles> styleNames;
     std::array<Text, numIRs> irNames;
     int currentPatch = 0;
-    // What the unit reports as its free DSP resources at any chain position.
+    // What the unit reports as its free DSP resources at any chain position,
+    // unless the position has its own value.
     int dspUsage = 60;
+    std::map<int, int> dspUsageAt;
+    int dspUsageOf (int position) const
+    {
+        const auto it = dspUsageAt.find (position);
+        return it != dspUsageAt.end() ? it->second : dspUsage;
+    }
 
     // Global settings: the single 16-bit values by command code, the indexed
     // tables by command code, the EQ words, the snapshot tail and the

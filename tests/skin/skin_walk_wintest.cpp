@@ -2,6 +2,7 @@
 // in English and Chinese at two scales: every picture a screen asks for
 // exists. Each new screen adds a row to `screens`.
 #include "app/MainView.h"
+#include "chain/BrowserFixtures.h"
 #include "chain/ChainFixtures.h"
 #include "chain/ChainViewFixtures.h"
 #include "shell/DataTransferView.h"
@@ -129,6 +130,8 @@ const Screen screens[] = {
     {"routing", [] (const DataManager&) { return std::make_unique<chaintest::RoutingWalkScreen>(); }},
     {"patch_tree", [] (const DataManager&) { return std::make_unique<patchtest::PatchTreeHost>(); }},
     {"chain_view", [] (const DataManager&) { return std::make_unique<chaintest::ChainViewScreen>(); }},
+    {"effect_browser_delay_synced", [] (const DataManager&) { return std::make_unique<chaintest::BrowserScreen> (false); }},
+    {"effect_browser_user_ir", [] (const DataManager&) { return std::make_unique<chaintest::BrowserScreen> (true); }},
     {"patch_panel", [] (const DataManager&) { return std::make_unique<patchtest::PatchPanelScreen> (false); }},
     {"style_manager", [] (const DataManager&) { return std::make_unique<patchtest::PatchPanelScreen> (true); }},
     {"editor", [] (const DataManager&) { return std::make_unique<EditorScreen>(); }},

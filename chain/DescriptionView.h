@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class DescriptionItem;
+class ZDIRManager;
+
+// The browser's middle pane: the shown algorithm's title, its picture and
+// its description, read-only. A user IR shows the name the unit stores for
+// its slot and the one common user IR picture.
+class DescriptionView : public juce::Component
+{
+public:
+    DescriptionView (const DescriptionItem* item, const ZDIRManager* irs);
+    ~DescriptionView() override;
+
+    // Null empties the pane.
+    void setItem (const DescriptionItem* item);
+    bool isUserIR() const;
+    // The picture's name under the resource folder.
+    juce::String pictureName() const;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    juce::String algorithmName, category, title, descriptionText;
+    juce::TextEditor textBox;
+    int code = 0;
+
+private:
+    const ZDIRManager* irs = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DescriptionView)
+};

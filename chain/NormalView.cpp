@@ -1,0 +1,441 @@
+#include "chain/NormalView.h"
+
+#include "chain/model/BrowserRules.h"
+#include "constants/AppConstants.h"
+#include "constants/ConstVar.h"
+#include "device/context/DeviceContext.h"
+#include "effects/model/DataManager.h"
+#include "widgets/PictureLoader.h"
+
+namespace
+{
+float rate() { return ConstVar::getInstance()->rate; }
+
+int paramIdOf (const juce::Component& c) { return (int)c.getProperties()[AppConstants::PARAM_ID]; }
+
+ParameterRules::KnobRange rangeOf (const ZDBaseSlider& knob)
+{
+    return {knob.minValue, knob.maxValue, knob.displayMin, knob.displayMax};
+}
+
+// A synced knob holds a note division, the same number on both sides.
+bool isSynced (const ZDKnob& knob) { return knob.displayMode == 4; }
+
+double knobToDevice (const ZDKnob& knob)
+{
+    return isSynced (knob) ? knob.getValue() : rangeOf (knob).toDevice (knob.getValue());
+}
+
+double knobToDisplay (const ZDKnob& knob, double deviceValue)
+{
+    return isSynced (knob) ? deviceValue : rangeOf (knob).toDisplay (deviceValue);
+}
+
+bool isLevelName (const juce::String& name) { return name.equalsIgnoreCase ("Volume") || name.equalsIgnoreCase ("Level"); }
+
+void setIfDifferent (juce::Slider& s, double v)
+{
+    if (s.getValue() != v)
+        s.setValue (v, juce::dontSendNotification);
+}
+} // namespace
+
+void writeAlgorithmDefaults (const AlgorithmWidgets& widgets, PatchRecord& patch, int moduleSlot)
+{
+    const auto write = [&] (int id, double value) {
+        // The catalogue's ids are data: one outside the record is left out.
+        if (ParameterRules::isParameterId (id))
+            patch.setFloat (PatchRecord::moduleParams.at (moduleSlot, id), (float)value);
+    };
+    for (auto* k : widgets.knobs)
+        write (k->paramId, knobToDevice (*k));
+    for (auto* s : widgets.switches)
+        write (paramIdOf (*s), s->getToggleState() ? 1.0 : 0.0);
+    for (auto* c : widgets.comboxes)
+        write (paramIdOf (*c), std::trunc (c->getValue()));
+    for (auto* s : widgets.sliders)
+        write (paramIdOf (*s), s->getValue());
+    for (auto* b : widgets.comboBoxes)
+        write (paramIdOf (*b), std::trunc (b->getValue()));
+}
+
+NormalView::NormalView (const AlgorithmModel* first, DeviceContext* context, const DataManager& data)
+    : device (context), catalogue (data)
+{
+    background.setImage (loadPicture ("Background/edit_eq_bg.png"));
+    background.setImagePlacement (juce::RectanglePlacement::stretchToFit);
+    background.setInterceptsMouseClicks (false, false);
+    const char* texts[3] = {"50", " 0", "-50"};
+    for (int i = 0; i < 3; ++i)
+    {
+        scaleLabels[i].setText (texts[i], juce::dontSendNotification);
+        scaleLabels[i].setFont (juce::Font (10.0f));
+        scaleLabels[i].setJustificationType (juce::Justification::centredRight);
+        scaleLabels[i].setColour (juce::Label::textColourId, juce::Colour (0xff96897d));
+    }
+    if (device != nullptr)
+        device->getEngine().addListener (this);
+    setAlgorithmModel (first);
+}
+
+NormalView::~NormalView()
+{
+    if (device != nullptr)
+        device->getEngine().removeListener (this);
+    setAlgorithmModel (nullptr);
+}
+
+PatchRecord* NormalView::record() const { return device != nullptr ? &device->getPresets().getEditBuffer() : nullptr; }
+
+bool NormalView::isIR() const { return shown != nullptr && shown->module.equalsIgnoreCase ("IR"); }
+
+bool NormalView::hasLevelSlider() const
+{
+    if (widgets != nullptr)
+        for (auto* s : widgets->sliders)
+            if (isLevelName (s->name))
+                return true;
+    return false;
+}
+
+int NormalView::widgetCount() const
+{
+    if (widgets == nullptr)
+        return 0;
+    return widgets->knobs.size() + widgets->switches.size() + widgets->comboxes.size() + widgets->sliders.size()
+         + widgets->comboBoxes.size();
+}
+
+void NormalView::setAlgorithmModel (const AlgorithmModel* algorithm)
+{
+    for (int i = getNumChildComponents(); --i >= 0;)
+        removeChildComponent (i);
+    if (widgets != nullptr)
+    {
+        for (auto* k : widgets->knobs)
+            k->removeListener (this);
+        for (auto* c : widgets->comboxes)
+            c->removeListener (this);
+        for (auto* s : widgets->sliders)
+        {
+            s->removeListener (this);
+            s->setLookAndFeel (nullptr);
+        }
+        for (auto* b : widgets->comboBoxes)
+            b->removeListener (this);
+        for (auto* s : widgets->switches)
+            s->removeListener (this);
+    }
+    sliderLabels.clear();
+    if (hasImportButton)
+    {
+        hasImportButton = false;
+        importIRButton = nullptr;
+    }
+    widgets = nullptr;
+    shown = algorithm;
+    if (algorithm == nullptr)
+    {
+        repaint();
+        return;
+    }
+    // The panel's own widgets: the catalogue keeps only their specs.
+    widgets = std::make_unique<AlgorithmWidgets> (*algorithm);
+
+    if (!widgets->sliders.isEmpty())
+    {
+        addAndMakeVisible (background);
+        for (auto& l : scaleLabels)
+            addAndMakeVisible (l);
+    }
+    for (auto* k : widgets->knobs)
+    {
+        k->addListener (this);
+        addAndMakeVisible (k);
+    }
+    for (auto* s : widgets->switches)
+    {
+        s->addListener (this);
+        addAndMakeVisible (s);
+    }
+    for (auto* c : widgets->comboxes)
+    {
+        c->addListener (this);
+        addAndMakeVisible (c);
+    }
+    const int w = 40, h = 16;
+    for (auto* s : widgets->sliders)
+    {
+        if (isLevelName (s->name))
+        {
+            s->setSliderStyle (juce::Slider::LinearHorizontal);
+            s->setTextBoxStyle (juce::Slider::TextBoxRight, false, scaled (w), scaled (h));
+            volumnLookAndFeel.trackImage = loadPicture ("Background/edit_eq_level_bg_slider.png");
+        }
+        else
+        {
+            s->setSliderStyle (juce::Slider::LinearVertical);
+            s->setTextBoxStyle (juce::Slider::TextBoxBelow, false, scaled (w), scaled (h));
+            s->setPopupDisplayEnabled (true, true, this, 2000);
+        }
+        s->setTextBoxIsEditable (true);
+        s->setLookAndFeel (&volumnLookAndFeel);
+        s->addListener (this);
+        addAndMakeVisible (s);
+    }
+    for (auto* b : widgets->comboBoxes)
+    {
+        b->addListener (this);
+        addAndMakeVisible (b);
+    }
+    for (auto* s : widgets->sliders)
+    {
+        auto* label = sliderLabels.add (new juce::Label ({}, TRANS (s->name)));
+        label->setEditable (false);
+        label->setFont (juce::Font (10.0f * rate(), juce::Font::bold));
+        label->setJustificationType (juce::Justification::centred);
+        label->setColour (juce::Label::textColourId, juce::Colour (0xff96897d));
+        label->setInterceptsMouseClicks (false, false);
+        addAndMakeVisible (label);
+    }
+    if (isIR())
+    {
+        importIRButton = std::make_unique<juce::ImageButton> ("importIR");
+        addAndMakeVisible (*importIRButton);
+        // The picture carries words: the Chinese one through the translations.
+        const auto picture = TRANS ("importIR");
+        importIRButton->setImages (false, true, true, loadButtonImageNormal (picture), 1.0f, juce::Colour(),
+                                   loadButtonImageHovering (picture), 1.0f, juce::Colour(),
+                                   loadButtonImageClick (picture), 1.0f, juce::Colour());
+        importIRButton->addListener (this);
+        hasImportButton = true;
+    }
+    resized();
+    repaint();
+}
+
+void NormalView::resized()
+{
+    if (widgets == nullptr)
+        return;
+    const float s = rate();
+    const int n = widgetCount();
+    const auto cellOf = [n, s] (int position) { return ParameterRules::getWidgetCellBounds (n, position, s); };
+    for (auto* k : widgets->knobs)
+    {
+        const auto cell = cellOf (k->index);
+        const int side = juce::jmin (cell.w, cell.h);
+        k->knobSize = (float)side;
+        k->setBounds (cell.x, cell.y, side, cell.h);
+    }
+    for (auto* sw : widgets->switches)
+    {
+        const auto cell = cellOf (sw->index);
+        sw->setBounds (cell.x, cell.y, juce::jmin (cell.w, cell.h), cell.h);
+    }
+    for (auto* c : widgets->comboxes)
+    {
+        const auto cell = cellOf (c->index);
+        c->setBounds (cell.x, cell.y, juce::jmin (cell.w, cell.h), cell.h);
+    }
+    const bool level = hasLevelSlider();
+    const int columns = juce::jmax (1, level ? n - 1 : n);
+    for (int j = 0; j < widgets->sliders.size(); ++j)
+    {
+        auto* slider = widgets->sliders[j];
+        const bool isLevel = isLevelName (slider->name);
+        const auto c = PanelLayout::sliderCell (isLevel, slider->index, columns, s);
+        slider->setBounds (c.x, c.y, c.w, c.h);
+        if (!isLevel)
+            slider->setTextBoxStyle (juce::Slider::TextBoxBelow, false, scaled (40), scaled (16));
+        if (auto* label = sliderLabels[j])
+        {
+            label->setFont (juce::Font (10.0f * s, juce::Font::bold));
+            const int u = (getWidth() - 50) / columns;
+            if (isLevel)
+                label->setBounds (0, c.y, c.x, c.h);
+            else
+                label->setBounds (slider->index * u + 25, c.y - scaled (10), u, scaled (20));
+        }
+    }
+    for (auto* b : widgets->comboBoxes)
+    {
+        const auto cell = cellOf (b->index);
+        const int side = juce::jmin (cell.w, cell.h);
+        b->setBounds (cell.x, cell.y, side, side);
+    }
+    if (importIRButton != nullptr)
+        importIRButton->setBounds ((getWidth() - scaled (150)) / 2, scaled (10), scaled (150), scaled (50));
+    background.setBounds (getLocalBounds());
+    const int ys[3] = {25, 95, 167};
+    for (int i = 0; i < 3; ++i)
+    {
+        scaleLabels[i].setFont (juce::Font (10.0f * s));
+        scaleLabels[i].setBounds (scaled (5), scaled (ys[i]), scaled (25), scaled (10));
+    }
+}
+
+void NormalView::tellListeners (int parameterId, float value)
+{
+    listeners.call ([=] (ZDEffectClassifyViewListener& l) { l.parameterValueChanged (parameterId, value); });
+}
+
+void NormalView::sliderValueChanged (juce::Slider* slider)
+{
+    if (widgets == nullptr)
+        return;
+    for (auto* k : widgets->knobs)
+        if (k == slider)
+            return tellListeners (k->paramId, (float)knobToDevice (*k));
+    for (auto* c : widgets->comboxes)
+        if (c == slider)
+            return tellListeners (paramIdOf (*c), (float)std::trunc (c->getValue()));
+    for (auto* s : widgets->sliders)
+        if (s == slider)
+            return tellListeners (paramIdOf (*s), (float)s->getValue());
+    for (auto* b : widgets->comboBoxes)
+        if (b == slider)
+            return tellListeners (paramIdOf (*b), (float)std::trunc (b->getValue()));
+}
+
+void NormalView::buttonClicked (juce::Button* button)
+{
+    if (button->getName() == "importIR")
+    {
+        if (onImportIR)
+            onImportIR();
+        return;
+    }
+    auto* sw = dynamic_cast<ZDSwitch*> (button);
+    if (sw == nullptr || widgets == nullptr || !widgets->switches.contains (sw))
+        return;
+    tellListeners (paramIdOf (*sw), sw->getToggleState() ? 1.0f : 0.0f);
+    applySyncSwitch (sw, true);
+}
+
+void NormalView::applySyncSwitch (ZDSwitch* sw, bool reset)
+{
+    if (sw == nullptr || widgets == nullptr || shown == nullptr)
+        return;
+    auto* patch = record();
+    const bool on = sw->getToggleState();
+    for (const auto& rule : ParameterRules::tempoSyncRules (shown->module, shown->name, paramIdOf (*sw)))
+        for (auto* knob : widgets->knobs)
+        {
+            if (knob->paramId != rule.knobId)
+                continue;
+            const bool writable = patch != nullptr && ParameterRules::isParameterId (knob->paramId);
+            const auto entry = PatchRecord::moduleParams.at (moduleSlot, knob->paramId);
+            const double stored = writable ? patch->getFloat (entry) : knob->getValue();
+            if (on)
+            {
+                knob->displayMode = 4;
+                knob->setParameterRange (ParameterRules::syncedMinimum, ParameterRules::syncedMaximum,
+                                         ParameterRules::syncedStep);
+                const double v = reset ? ParameterRules::syncedStart : stored;
+                knob->setValue (v, juce::dontSendNotification);
+                if (reset && writable)
+                    patch->setFloat (entry, (float)v);
+            }
+            else
+            {
+                knob->displayMode = 0;
+                knob->setParameterRange (knob->displayMin, knob->displayMax, knob->step);
+                if (reset)
+                {
+                    knob->setValue (knob->defaultValue, juce::dontSendNotification);
+                    if (writable)
+                        patch->setFloat (entry, (float)rangeOf (*knob).toDevice (knob->defaultValue));
+                }
+                else
+                    knob->setValue (rangeOf (*knob).toDisplay (stored), juce::dontSendNotification);
+            }
+            knob->updateText();
+            knob->repaint();
+        }
+}
+
+void NormalView::loadFromRecord()
+{
+    auto* patch = record();
+    if (patch == nullptr || widgets == nullptr)
+        return;
+    const auto valueOf = [&] (int id, double& v) {
+        if (!ParameterRules::isParameterId (id))
+            return false;
+        v = patch->getFloat (PatchRecord::moduleParams.at (moduleSlot, id));
+        return true;
+    };
+    double v = 0;
+    for (auto* k : widgets->knobs)
+        if (valueOf (k->paramId, v))
+        {
+            k->setValue (knobToDisplay (*k, v), juce::dontSendNotification);
+            k->repaint();
+        }
+    for (auto* s : widgets->switches)
+        if (valueOf (paramIdOf (*s), v))
+        {
+            s->setToggleState (v != 0, juce::dontSendNotification);
+            applySyncSwitch (s, false);
+        }
+    for (auto* c : widgets->comboxes)
+        if (valueOf (paramIdOf (*c), v))
+            setIfDifferent (*c, v);
+    for (auto* s : widgets->sliders)
+        if (valueOf (paramIdOf (*s), v))
+            s->setValue (v, juce::dontSendNotification);
+    for (auto* b : widgets->comboBoxes)
+        if (valueOf (paramIdOf (*b), v))
+            setIfDifferent (*b, v);
+}
+
+void NormalView::moduleParameterChanged (short slot, short p)
+{
+    auto* patch = record();
+    if (slot != moduleSlot || patch == nullptr || widgets == nullptr || !ParameterRules::isParameterId (p))
+        return;
+    const double v = patch->getFloat (PatchRecord::moduleParams.at (slot, p));
+    for (auto* k : widgets->knobs)
+        if (k->paramId == p)
+        {
+            k->setValue (knobToDisplay (*k, v), juce::dontSendNotification);
+            k->repaint();
+        }
+    for (auto* s : widgets->switches)
+        if (paramIdOf (*s) == p)
+        {
+            s->setToggleState (v != 0, juce::dontSendNotification);
+            applySyncSwitch (s, false);
+        }
+    for (auto* c : widgets->comboxes)
+        if (paramIdOf (*c) == p)
+            setIfDifferent (*c, v);
+    for (auto* s : widgets->sliders)
+        if (paramIdOf (*s) == p)
+            s->setValue (v, juce::dontSendNotification);
+    for (auto* b : widgets->comboBoxes)
+        if (paramIdOf (*b) == p)
+            setIfDifferent (*b, v);
+}
+
+void NormalView::moduleAlgorithmChanged (short slot)
+{
+    auto* patch = record();
+    if (patch == nullptr || catalogue.cabModel == nullptr || slot < 0 || slot >= PatchRecord::numModules)
+        return;
+    const int code = patch->get (PatchRecord::algorithmCode.at (slot));
+    for (auto* algorithm : catalogue.cabModel->algorithms)
+        if (algorithm->code == code)
+        {
+            const AlgorithmWidgets temporary (*algorithm);
+            writeAlgorithmDefaults (temporary, *patch, slot);
+            return;
+        }
+}
+
+void NormalView::writeDefaults()
+{
+    if (auto* patch = record(); patch != nullptr && widgets != nullptr)
+        writeAlgorithmDefaults (*widgets, *patch, moduleSlot);
+}

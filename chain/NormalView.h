@@ -1,0 +1,83 @@
+#pragma once
+
+#include "chain/BrowserLists.h"
+#include "device/engine/MIDIListener.h"
+#include "widgets/VolumnLookAndFeel.h"
+#include "widgets/WidgetLoader.h"
+
+class AlgorithmModel;
+class DataManager;
+class DeviceContext;
+class PatchRecord;
+
+// Writes every widget's current value into the module's parameters of the
+// record (knobs converted to the device range); ids outside 0..24 are
+// skipped. Nothing is sent and no listener told.
+void writeAlgorithmDefaults (const AlgorithmWidgets& widgets, PatchRecord& patch, int moduleSlot);
+
+// The browser's right-hand pane: the parameter widgets of one module's
+// algorithm on the 420 x 240 grid, an "importIR" button for IRs. User edits
+// go to its listeners as parameterValueChanged (the chain view stores and
+// sends them); reports of the unit set the widgets. A rate knob shows note
+// divisions while its algorithm's sync switch is on.
+class NormalView : public juce::Component,
+                   public juce::Slider::Listener,
+                   public juce::Button::Listener,
+                   public MIDIListener,
+                   public ZDEffectClassifyViewListener
+{
+public:
+    // Without a device context the panel shows widgets but edits no record.
+    NormalView (const AlgorithmModel* first, DeviceContext* device, const DataManager& catalogue);
+    ~NormalView() override;
+
+    void paint (juce::Graphics&) override {}
+    void resized() override;
+    void handleCommandMessage (int) override {}
+
+    void moduleParameterChanged (short moduleSlot, short index) override;
+    void moduleAlgorithmChanged (short moduleSlot) override;
+    void sliderValueChanged (juce::Slider*) override;
+    void sliderDragEnded (juce::Slider*) override {}
+    void buttonClicked (juce::Button*) override;
+
+    void categorySelected (EffectModel*, int) override {}
+    void subCategorySelected (const juce::String&, const juce::String&, int) override {}
+    void algorithmSelected (int, int, const juce::String&, int, const juce::String&, int) override {}
+
+    // Null empties the panel.
+    void setAlgorithmModel (const AlgorithmModel* algorithm);
+    // Every widget from the module's stored parameters, without notification.
+    void loadFromRecord();
+    // The tempo-sync rule for a switch; with reset the knob starts again
+    // (1/4 when synced, its default when not) and the record is written.
+    void applySyncSwitch (ZDSwitch* sw, bool reset);
+    void writeDefaults();
+
+    const AlgorithmModel* getShownAlgorithm() const noexcept { return shown; }
+    AlgorithmWidgets* getWidgets() const noexcept { return widgets.get(); }
+    int widgetCount() const;
+
+    std::function<void()> onImportIR;
+    ClassifyListeners listeners;
+    VolumnLookAndFeel volumnLookAndFeel;
+    int moduleSlot = 0;
+    std::unique_ptr<juce::ImageButton> importIRButton;
+    bool hasImportButton = false;
+    juce::OwnedArray<juce::Label> sliderLabels;
+    juce::ImageComponent background;
+    juce::Label scaleLabels[3];
+
+private:
+    PatchRecord* record() const;
+    bool isIR() const;
+    bool hasLevelSlider() const;
+    void tellListeners (int parameterId, float value);
+
+    DeviceContext* device = nullptr;
+    const DataManager& catalogue;
+    const AlgorithmModel* shown = nullptr;
+    std::unique_ptr<AlgorithmWidgets> widgets;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NormalView)
+};

@@ -1,0 +1,281 @@
+// The effect browser on a live device context against the simulated unit:
+// its lists with the unit's DSP value, the search, the user IR rows, the
+// parameter panel with the tempo-sync rule and the synchronisation with the
+// chain's selected module. The chain view is wired as on the editor screen.
+#include "chain/BrowserFixtures.h"
+#include "chain/model/BrowserRules.h"
+#include "constants/AppConstants.h"
+#include "effects/model/DescriptionModel.h"
+
+namespace
+{
+using namespace chaintest;
+
+// Types into the search field; the field tells its listener later, so the
+// browser hears it here at once.
+void search (ZDEffectClassifyView& b, const juce::String& text)
+{
+    b.searchBar.getTextBox().setText (text, false);
+    b.textEditorTextChanged (b.searchBar.getTextBox());
+}
+} // namespace
+
+TEST (EffectBrowser, BeforeADspValueOnlyNoneIsChosenThenTheUnitsValueDecides)
+{
+    StagedBrowserRig rig;
+    auto& b = *rig.browser;
+    EXPECT_EQ (b.categoryList.getSelectedRow(), dlyType + 1);
+    EXPECT_EQ (b.categoryListModel.getNumRows(), rig.catalogue.effectModels.size() + 1);
+
+    // No DSP value yet: every category but "None" is refused, the selection stays.
+    b.categoryList.selectRow (drvType + 1);
+    EXPECT_EQ (b.categoryList.getSelectedRow(), dlyType + 1);
+    EXPECT_EQ (rig.edit().get (PatchRecord::moduleType.at (0)), dlyType);
+    EXPECT_TRUE (rig.frames().isEmpty());
+
+    // Position 10 reports 40: a category is available when one of its
+    // algorithms has a state at most 40.
+    rig.setStates (50);
+    rig.catalogue.getModel (drvType)->algorithms[2]->state = 40;
+    rig.model.dspUsageAt[10] = 40;
+    rig.placeModule (10, 10, drvType, rig.catalogue.getModel (drvType)->algorithms[2]->code);
+    rig.chain->refreshChain();
+    rig.click (10);
+    EXPECT_EQ (rig.frames(), juce::StringArray ("01002200 raw: 00 00 00 0A"));
+    EXPECT_EQ (b.lastDspValue, 40);
+    EXPECT_FALSE (b.categoryListModel.isRowUnavailable (drvType + 1));
+    EXPECT_TRUE (b.categoryListModel.isRowUnavailable (dlyType + 1));
+    EXPECT_TRUE (b.algorithmListModel.isRowUnavailable (0));
+    EXPECT_FALSE (b.algorithmListModel.isRowUnavailable (2));
+    // An unavailable algorithm row is refused.
+    EXPECT_EQ (b.algorithmList.getSelectedRow(), 2);
+    b.algorithmList.selectRow (0);
+    EXPECT_EQ (b.algorithmList.getSelectedRow(), 2);
+
+    // Clicking the cell already shown sends nothing.
+    rig.unit.clearLog();
+    rig.click (10);
+    EXPECT_TRUE (rig.frames().isEmpty());
+}
+
+TEST (EffectBrowser, TheFirstUnavailableAlgorithmIsNotShownForTheOneApplied)
+{
+    StagedBrowserRig rig;
+    auto& b = *rig.browser;
+    auto* drv = rig.catalogue.getModel (drvType);
+    rig.setStates (0);
+    drv->algorithms[0]->state = 50;
+    b.dspUsageChanged (40);
+    rig.chain->dspUsageChanged (40);
+    b.categoryList.selectRow (drvType + 1);
+    rig.deliver();
+    // The chain view applied the first it can run, and the panes show that one.
+    const auto applied = rig.edit().get (PatchRecord::algorithmCode.at (0));
+    EXPECT_EQ (applied, drv->algorithms[1]->code);
+    ASSERT_NE (b.normalView->getShownAlgorithm(), nullptr);
+    EXPECT_EQ (b.normalView->getShownAlgorithm()->code, applied);
+    EXPECT_EQ (b.descriptionView->algorithmName, drv->algorithms[1]->name);
+    EXPECT_EQ (b.algorithmList.getSelectedRow(), 1);
+    // Its defaults went into the module, not the first algorithm's.
+    const AlgorithmWidgets shown (*drv->algorithms[1]);
+    PatchRecord expected = rig.edit();
+    writeAlgorithmDefaults (shown, expected, 0);
+    EXPECT_TRUE (expected == rig.edit());
+}
+
+TEST (EffectBrowser, SearchInAnyLetterCaseAndEmptyingItShowsTheWholeListing)
+{
+    StagedBrowserRig rig;
+    auto& b = *rig.browser;
+    rig.click (1); // the DRV module
+    auto* drv = rig.catalogue.getModel (drvType);
+    ASSERT_EQ (b.getListing(), drv);
+    for (const char* text : {"dr", "DR"})
+    {
+        search (b, text);
+        EXPECT_TRUE (b.algorithmListModel.searchActive);
+        EXPECT_EQ (b.algorithmListModel.getNumRows(), 6) << text;
+        for (int r = 0; r < b.algorithmListModel.getNumRows(); ++r)
+            EXPECT_TRUE (b.algorithmListModel.rowName (r).containsIgnoreCase ("dr"));
+    }
+    search (b, {});
+    EXPECT_FALSE (b.algorithmListModel.searchActive);
+    EXPECT_EQ (b.algorithmListModel.getNumRows(), drv->algorithms.size());
+    EXPECT_EQ (b.getListing(), drv);
+    EXPECT_TRUE (rig.frames().size() == 1); // the click's DSP request only
+}
+
+TEST (EffectBrowser, UserIRRowsNameTheirSlotAndFollowRenames)
+{
+    StagedBrowserRig rig;
+    auto& b = *rig.browser;
+    rig.irs.rename (34, "Studio Cab");
+    rig.click (4);
+    EXPECT_EQ (b.descriptionView->title, "Studio Cab");
+    EXPECT_EQ (b.descriptionView->pictureName(), "Image/IR/User IR.png");
+
+    // The "User IR" sub-category: row 4 is wire slot 34 with its stored name.
+    b.dspUsageChanged (60);
+    const int userRow = rig.catalogue.getModel (irType)->classifyNames.indexOf ("User IR");
+    b.subCategoryList.selectRow (userRow);
+    EXPECT_EQ (b.algorithmListModel.listKind, LIST_KIND_USER_IR);
+    const auto slot = BrowserRules::userIRMenuSlot (b.algorithmListModel.algorithmSet, b.algorithmListModel.listKind,
+                                                    b.algorithmListModel.searchActive, 4);
+    ASSERT_TRUE (slot.has_value());
+    EXPECT_EQ (*slot, 34);
+    EXPECT_EQ (b.algorithmListModel.userIRName (4), "Studio Cab");
+    rig.heard.events.clear();
+    b.algorithmListModel.userIRMenuChosen (BrowserRules::userIRRename, *slot, b.algorithmListModel.userIRName (4));
+    EXPECT_EQ (rig.heard.events, juce::StringArray ("irRenameRequested 1 34 [Studio Cab]"));
+
+    // A rename of slot 42 reaches the description when the list shows it.
+    rig.irs.rename (42, "Cathedral");
+    b.irNamesUpdated (42, false);
+    EXPECT_EQ (b.descriptionView->algorithmName, "User IR 13");
+    EXPECT_EQ (b.descriptionView->title, "Cathedral");
+
+    // An unknown item empties the pane.
+    b.descriptionView->setItem (nullptr);
+    EXPECT_EQ (b.descriptionView->title, juce::String());
+    EXPECT_EQ (b.descriptionView->textBox.getText(), " ");
+}
+
+TEST (EffectBrowser, SyncSwitchTurnsTheRateKnobIntoNoteDivisions)
+{
+    StagedBrowserRig rig;
+    auto& panel = *rig.browser->normalView;
+    ASSERT_EQ (panel.getShownAlgorithm()->name, "Analog Delay M");
+    auto* sync = rig.sw (4);
+    const auto* rate = rig.knob (1);
+    ASSERT_NE (sync, nullptr);
+    ASSERT_NE (rate, nullptr);
+    const double min = rate->getMinimum(), max = rate->getMaximum(), def = rate->defaultValue;
+
+    sync->setToggleState (true, juce::sendNotificationSync);
+    EXPECT_EQ (rate->displayMode, 4);
+    EXPECT_EQ (rate->getValue(), 4.0);
+    EXPECT_EQ (const_cast<ZDKnob*> (rate)->getTextFromValue (rate->getValue()), "1/4");
+    EXPECT_EQ (rig.edit().getFloat (PatchRecord::moduleParams.at (0, 1)), 4.0f);
+    rig.deliver();
+    // The chain view stored and sent the switch.
+    EXPECT_EQ (rig.frames(), juce::StringArray ("01000B00: 00 00 00 04 3F 80 00 00"));
+
+    // Synchronising again shows the same and sends nothing.
+    rig.unit.clearLog();
+    rig.browser->syncToSelectedSlot();
+    rig.browser->syncToSelectedSlot();
+    rig.deliver();
+    EXPECT_TRUE (rig.frames().isEmpty());
+    EXPECT_EQ (rig.knob (1)->displayMode, 4);
+    EXPECT_EQ (rig.knob (1)->getValue(), 4.0);
+
+    rig.sw (4)->setToggleState (false, juce::sendNotificationSync);
+    EXPECT_EQ (rig.knob (1)->displayMode, 0);
+    EXPECT_EQ (rig.knob (1)->getMinimum(), min);
+    EXPECT_EQ (rig.knob (1)->getMaximum(), max);
+    EXPECT_EQ (rig.knob (1)->getValue(), def);
+    rig.deliver();
+}
+
+TEST (EffectBrowser, PanelMapsKnobRangesAndSkipsIdsOutsideTheModule)
+{
+    StagedBrowserRig rig;
+    auto& panel = *rig.browser->normalView;
+    // A made-up algorithm: a knob shown 0..100 over the device's 0..10, a
+    // knob with a flat device range and one whose id lies past the module.
+    const auto xml = juce::parseXML (R"(<Algorithm Module="DLY" Name="Test" classify="Analog" Code="1">
+        <Knob Name="A" ID="2" Codeing="ValToStr_001" DefaultValue="30" DisplayMin="0" DisplayMax="100" Min="0" Max="10" Step="1" Image="Knob/knob.png" Frames="101" Type="0"/>
+        <Knob Name="B" ID="3" Codeing="ValToStr_001" DefaultValue="7" DisplayMin="0" DisplayMax="100" Min="5" Max="5" Step="1" Image="Knob/knob.png" Frames="101" Type="0"/>
+        <Knob Name="C" ID="30" Codeing="ValToStr_001" DefaultValue="1" DisplayMin="0" DisplayMax="10" Min="0" Max="10" Step="1" Image="Knob/knob.png" Frames="101" Type="0"/>
+        <Slider Name="Level" ID="5" Codeing="ValToStr_001" DefaultValue="0" DisplayMin="-12" DisplayMax="12" Min="-12" Max="12" Step="0.5"/>
+        </Algorithm>)");
+    ASSERT_NE (xml, nullptr);
+    const AlgorithmModel algorithm (xml.get());
+    panel.setAlgorithmModel (&algorithm);
+    ASSERT_EQ (panel.getWidgets()->knobs.size(), 3);
+    ASSERT_EQ (panel.getWidgets()->sliders.size(), 1);
+    EXPECT_EQ (panel.getWidgets()->sliders[0]->getSliderStyle(), juce::Slider::LinearHorizontal);
+
+    const auto before = rig.edit();
+    panel.writeDefaults();
+    EXPECT_EQ (rig.edit().getFloat (PatchRecord::moduleParams.at (0, 2)), 3.0f);
+    EXPECT_EQ (rig.edit().getFloat (PatchRecord::moduleParams.at (0, 3)), 7.0f);
+    // Id 30 wrote nothing anywhere (module 1 starts at parameter 25 of module 0).
+    EXPECT_EQ (rig.edit().getFloat (PatchRecord::moduleParams.at (1, 5)),
+               before.getFloat (PatchRecord::moduleParams.at (1, 5)));
+
+    rig.edit().setFloat (PatchRecord::moduleParams.at (0, 2), 5.0f);
+    panel.moduleParameterChanged (0, 2);
+    EXPECT_EQ (rig.knob (2)->getValue(), 50.0);
+    panel.moduleParameterChanged (1, 2); // another module: nothing
+    panel.moduleParameterChanged (0, 30);
+
+    struct Heard : ZDEffectClassifyViewListener
+    {
+        void categorySelected (EffectModel*, int) override {}
+        void subCategorySelected (const juce::String&, const juce::String&, int) override {}
+        void algorithmSelected (int, int, const juce::String&, int, const juce::String&, int) override {}
+        void parameterValueChanged (int id, float v) override { values.add (juce::String (id) + "=" + juce::String (v)); }
+        juce::StringArray values;
+    } heard;
+    panel.listeners.add (&heard);
+    const_cast<ZDKnob*> (rig.knob (2))->setValue (60.0, juce::sendNotificationSync);
+    EXPECT_EQ (heard.values.joinIntoString (" "), "2=6");
+    panel.listeners.remove (&heard);
+    panel.setAlgorithmModel (nullptr);
+    EXPECT_EQ (panel.getNumChildComponents(), 0);
+    rig.deliver();
+}
+
+TEST (EffectBrowser, SelectedRowsFillByFocusAndUnavailableRowsAreDimmed)
+{
+    StagedBrowserRig rig;
+    auto& model = rig.browser->algorithmListModel;
+    const auto paintRow = [&] (int row, bool selected) {
+        juce::Image image (juce::Image::ARGB, 100, 21, true);
+        juce::Graphics g (image);
+        model.paintListBoxItem (row, g, 100, 21, selected);
+        return image;
+    };
+    model.hasFocus = true;
+    EXPECT_EQ (paintRow (0, true).getPixelAt (1, 1), juce::Colour (0xffe4b262));
+    model.hasFocus = false;
+    EXPECT_EQ (paintRow (0, true).getPixelAt (1, 1), juce::Colour (0xff554b3b));
+    EXPECT_EQ (model.lastAcceptedRow, 0);
+
+    // The brightest text pixel of a row, plain and dimmed.
+    const auto brightest = [] (const juce::Image& image) {
+        float most = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                most = juce::jmax (most, image.getPixelAt (x, y).getFloatAlpha());
+        return most;
+    };
+    rig.setStates (0);
+    rig.browser->dspUsageChanged (10);
+    EXPECT_GT (brightest (paintRow (1, false)), 0.9f);
+    rig.catalogue.getModel (dlyType)->algorithms[1]->state = 20;
+    rig.browser->dspUsageChanged (10);
+    EXPECT_LT (brightest (paintRow (1, false)), 0.4f);
+    // Nothing beyond the rows.
+    EXPECT_EQ (brightest (paintRow (999, true)), 0.0f);
+}
+
+TEST (EffectBrowser, ANewCabAlgorithmWritesItsDefaultsOnlyForACabCode)
+{
+    StagedBrowserRig rig;
+    auto& panel = *rig.browser->normalView;
+    auto* cab = rig.catalogue.getModel (6);
+    rig.placeModule (3, 3, 6, cab->algorithms[1]->code);
+    const auto before = rig.edit();
+    rig.edit().set (PatchRecord::algorithmCode.at (3), 0x12345);
+    panel.moduleAlgorithmChanged (3);
+    rig.edit().set (PatchRecord::algorithmCode.at (3), cab->algorithms[1]->code);
+    EXPECT_TRUE (before == rig.edit());
+    panel.moduleAlgorithmChanged (3);
+    PatchRecord expected = before;
+    writeAlgorithmDefaults (AlgorithmWidgets (*cab->algorithms[1]), expected, 3);
+    EXPECT_TRUE (expected == rig.edit());
+    panel.moduleAlgorithmChanged (-1);
+    panel.moduleAlgorithmChanged (12);
+}
