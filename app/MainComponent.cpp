@@ -325,6 +325,7 @@ void MainComponent::transferTimedOut()
     transferWindow.close();
     device->getEngine().clearPendingTransfers();
     mainView->clearImportedPatches();
+    device->getRoad().giveUpHandled();
     warnLater ("Data transferring timeout, please try again. ");
 }
 

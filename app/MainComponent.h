@@ -107,6 +107,8 @@ private:
     void openSavePatchWindow() override;
     void openControlSettingsWindow() override;
     void showDisconnected() override;
+    // transferTimedOut ends every give-up.
+    bool endsGiveUpsItself() const override { return true; }
 
     void progressTextChanged (int kind, const juce::String& text);
     void transferProgress (int current, int total);

@@ -16,6 +16,7 @@ void ConnectionRoad::reset()
     deviceMode = -1;
     disconnecting = false;
     firmwareRequested = false;
+    pendingReadBack = -1;
     firmwarePath.clear();
     ++postGeneration;
     link.requests.markNextDownloadQuiet();
@@ -205,9 +206,23 @@ void ConnectionRoad::requestGivenUp (int command)
     engine.clearPendingTransfers();
     shell.closeTransferWindow();
     // The unit may hold the whole patch although its last acknowledgement
-    // was lost: the mirror shows what it really holds.
-    if (readBack >= 0)
-        link.requests.requestPatchDownload (readBack);
+    // was lost: the mirror shows what it really holds. Read once the shell
+    // has handled the give-up, as its time-out empties the pending transfers.
+    pendingReadBack = readBack;
+    if (readBack >= 0 && !shell.endsGiveUpsItself())
+        engine.post (
+            [road = juce::WeakReference<ConnectionRoad> (this), generation = postGeneration]
+            {
+                if (road != nullptr && road->postGeneration == generation)
+                    road->giveUpHandled();
+            });
+}
+
+void ConnectionRoad::giveUpHandled()
+{
+    const int patch = std::exchange (pendingReadBack, -1);
+    if (patch >= 0 && connected)
+        link.requests.requestPatchDownload (patch);
 }
 
 void ConnectionRoad::deviceDisconnected()
@@ -218,6 +233,7 @@ void ConnectionRoad::deviceDisconnected()
     const juce::ScopedValueSetter<bool> guard (disconnecting, true);
 
     connected = false;
+    pendingReadBack = -1;
     link.requests.markNextDownloadQuiet();
     deviceMode = -1;
     shell.showDisconnected();

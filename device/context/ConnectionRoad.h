@@ -48,6 +48,9 @@ public:
         // The unit went away: screens, windows, tips, modal components and
         // the main view's import state.
         virtual void showDisconnected() {}
+        // The shell handles a give-up on a turn of its own (its time-out
+        // empties the pending transfers) and then calls giveUpHandled.
+        virtual bool endsGiveUpsItself() const { return false; }
     };
 
     ConnectionRoad (MIDIMSGProcess& engine, DeviceDataLink& link, Shell& shell);
@@ -90,6 +93,8 @@ public:
     // A give-up ends the job it belongs to at once, as the job's own end
     // would; a patch upload given up is read back from the unit.
     void requestGivenUp (int command) override;
+    // The shell has handled a give-up: a patch upload given up is read back.
+    void giveUpHandled();
 
 private:
     void patchSettingsDownloaded();
@@ -107,6 +112,7 @@ private:
     bool firmwareRequested = false;
     // Moved on by a reset: calls posted before it are dropped.
     int postGeneration = 0;
+    int pendingReadBack = -1;
     juce::String firmwarePath;
     // Posted calls hold the road weakly, so none reaches a road that is gone.
     JUCE_DECLARE_WEAK_REFERENCEABLE (ConnectionRoad)

@@ -80,7 +80,8 @@ struct ShellRig
     testsupport::ScopedStagedResources resources;
     ManualScheduler clock;
     simunit::SimulatedUnit unit{clock};
-    simunit::TapTransport tap{unit};
+    simunit::FaultTransport faults{unit, clock};
+    simunit::TapTransport tap{faults};
     simunit::UnitModel model;
     simunit::ModelUnit modelUnit{unit, model};
     simunit::SimBulkTransfers unitBulk{unit};

@@ -2,6 +2,8 @@
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
 #include "shell/ShellRig.h"
+#include "simunit/PatchExpectations.h"
+#include "patches/model/PresetFile.h"
 #include "update/model/VersionsManager.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
@@ -202,6 +204,41 @@ TEST (ShellRoad, AStalledDownloadOrASilentUnitGivesOneAlert)
         EXPECT_EQ (rig.main->getTransferWindow(), nullptr);
         EXPECT_FALSE (rig.main->getMainView().isVisible());
     }
+}
+
+TEST (ShellRoad, AnUploadWhoseEndIsLostGivesOneAlertAndIsReadBackAfterIt)
+{
+    ShellRig rig;
+    ASSERT_TRUE (rig.connect());
+    simunit::storeUploadsInModel (rig.unitBulk, rig.model);
+    // The unit stores the patch, but its end never arrives.
+    rig.faults.mayTouch = [] (const juce::MidiMessage& m, bool towardHost)
+    {
+        const auto* d = m.getRawData();
+        const int n = m.getRawDataSize();
+        return towardHost && SysEx::hasHeader (d, n) && n >= SysEx::minimumFrameSize
+               && SysEx::commandOf (d, n) == CMD_BULK_END;
+    };
+    rig.faults.setFaults (1, {100}, {});
+    // The read-back then takes more than one turn: its second packet is
+    // asked for again.
+    rig.unitBulk.downloadPacketNibbles = 256;
+    rig.unitBulk.injectFault (simunit::BulkFault::dropPacket, 1);
+    PatchRecord patch;
+    patch.set (PatchRecord::volume, 345);
+    rig.main->getDevice().getLink().bulk.startPatchUpload (PresetFile::fromPatch (patch, 77).makeUploadBody (77), 77);
+
+    rig.runUntil ([&] { return rig.dialogs.shown.size() > 0; }, 100);
+    rig.faults.clearFaults();
+    for (int i = 0; i < 20; ++i)
+        rig.tick();
+    testsupport::pumpMessages (20);
+    EXPECT_EQ (rig.dialogs.shown, juce::StringArray (timeoutAlert));
+    ASSERT_EQ (rig.unitBulk.uploads.size(), 1u);
+    // The time-out's clean-up did not drop the read-back.
+    const auto& stored = rig.main->getDevice().getPresets().getPatch (77);
+    EXPECT_TRUE (stored.isDataLoaded());
+    simunit::expectPatchMatches (stored, rig.model.patches[77]);
 }
 
 TEST (ShellRoad, UnpluggingClosesTheWindowSilently)

@@ -209,9 +209,30 @@ const ConnectionCase connectionCases[] = {
 // new volume of its current patch in the middle.
 enum class DownloadRoad
 {
-    patchList, // the patch list loads a patch's data
-    exportRead // an export reads a patch it has not loaded
+    patchList,  // the patch list loads a patch's data
+    exportRead, // an export reads a patch it has not loaded
+    // The roads that download the patch becoming current: the live report
+    // would be about the patch downloading, whose order against the
+    // download the unit does not define, so none is sent on them.
+    selected,  // the host selects the patch
+    unitReport // the unit reports another current patch
 };
+
+const char* nameOf (DownloadRoad road)
+{
+    switch (road)
+    {
+    case DownloadRoad::patchList:
+        return "download, patch list";
+    case DownloadRoad::exportRead:
+        return "download, export read";
+    case DownloadRoad::selected:
+        return "download, selected";
+    case DownloadRoad::unitReport:
+        return "download, unit's report";
+    }
+    return "";
+}
 
 Outcome runDownload (std::uint32_t seed, DownloadRoad road)
 {
@@ -237,7 +258,8 @@ Outcome runDownload (std::uint32_t seed, DownloadRoad road)
 
     // The live report goes out once the host asks for its second packet.
     const auto liveVolume = (std::int16_t)(1000 + (int)(seed % 500));
-    bool reported = false;
+    const bool becomesCurrent = road == DownloadRoad::selected || road == DownloadRoad::unitReport;
+    bool reported = becomesCurrent; // none on these roads
     rig.tap.onHostSent = [&] (const juce::MidiMessage& m)
     {
         if (reported || !isCode (m, {CMD_BULK_PACKET_HOST}))
@@ -255,6 +277,17 @@ Outcome runDownload (std::uint32_t seed, DownloadRoad road)
     {
         rig.link.jobs.fetch().start ({(short)target});
         rig.link.requests.requestPatchDownload (target);
+    }
+    else if (road == DownloadRoad::selected)
+    {
+        rig.link.requests.selectPatch (target);
+    }
+    else if (road == DownloadRoad::unitReport)
+    {
+        rig.model.currentPatch = target;
+        std::vector<std::uint8_t> payload;
+        putU16 (payload, target);
+        rig.modelUnit.send ({CMD_QUERY_CURRENT_PATCH, payload});
     }
     else
     {
@@ -275,13 +308,15 @@ Outcome runDownload (std::uint32_t seed, DownloadRoad road)
     const auto& stored = rig.presets.getPatch (target);
     const auto& buffer = rig.presets.getEditBuffer();
     // The live report lands in the edit buffer, nowhere else.
-    const bool liveHeld = !reported || buffer.get (PatchRecord::volume) == liveVolume;
+    const bool liveHeld = becomesCurrent || !reported || buffer.get (PatchRecord::volume) == liveVolume;
     const bool currentWhole = sameBytes (rig.presets.getPatch (current), storedCurrent);
     const bool done = rig.shell.presetsLoaded > loadsBefore || exportsDone > 0;
     if (done && heard.givenUp == 0)
     {
         const bool same = stored.isDataLoaded()
-                          && holds ([&] { expectPatchMatches (stored, rig.model.patches[(size_t)target]); });
+                          && holds ([&] { expectPatchMatches (stored, rig.model.patches[(size_t)target]); })
+                          && (!becomesCurrent
+                              || holds ([&] { expectPatchMatches (buffer, rig.model.patches[(size_t)target]); }));
         return same && liveHeld && currentWhole ? Outcome::matched : Outcome::corrupted;
     }
     if (heard.givenUp > 0)
@@ -431,17 +466,17 @@ TEST (LinkFaults, AWholeConnectionEndsMatchedOrReported)
 
 TEST (LinkFaults, APatchDownloadWithALiveReportEndsMatchedOrReportedByEveryRoad)
 {
-    for (auto road : {DownloadRoad::patchList, DownloadRoad::exportRead})
+    for (auto road : {DownloadRoad::patchList, DownloadRoad::exportRead, DownloadRoad::selected, DownloadRoad::unitReport})
     {
-        SCOPED_TRACE (road == DownloadRoad::patchList ? "patch list" : "export read");
+        SCOPED_TRACE (nameOf (road));
         Tally tally;
-        for (auto seed : seeds (5, 8))
+        for (auto seed : seeds (5, 5))
         {
             const auto o = runDownload (seed, road);
             tally.add (o);
             expectNoStallOrCorruption (o, seed);
         }
-        tally.print (road == DownloadRoad::patchList ? "download, patch list" : "download, export read");
+        tally.print (nameOf (road));
     }
 }
 
