@@ -1,5 +1,7 @@
 #include "patches/SaveEffectSloat.h"
 
+#include "patches/DialogFrame.h"
+
 #include "constants/ConstVar.h"
 #include "device/stores/ZDGlobalManager.h"
 #include "patches/model/NameRules.h"
@@ -88,15 +90,7 @@ SaveEffectSloat::~SaveEffectSloat() { nameLabel.setLookAndFeel (nullptr); }
 
 void SaveEffectSloat::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff312f2b));
-    const auto w = (float)getWidth(), h = (float)getHeight();
-    juce::Path frame;
-    frame.startNewSubPath (0.0f, 0.0f);
-    frame.lineTo (0.0f, h);
-    frame.lineTo (w, h);
-    frame.lineTo (w, 0.0f);
-    g.setColour (juce::Colour (0xffd9b776));
-    g.strokePath (frame, juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    paintDialogFrame (g, getWidth(), getHeight());
 }
 
 void SaveEffectSloat::resized()

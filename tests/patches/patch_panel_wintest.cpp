@@ -12,47 +12,15 @@
 
 namespace
 {
+using testsupport::HostWindow;
+using testsupport::screenAround;
+
 juce::File artifact (const juce::String& name)
 {
     return testsupport::binaryDir().getParentDirectory().getChildFile ("artifacts").getChildFile ("patches").getChildFile (
         name + ".png");
 }
 
-struct HostWindow : juce::DocumentWindow
-{
-    explicit HostWindow (juce::Component* content)
-        : juce::DocumentWindow ("Patch panel", juce::Colour (0xff5a4e37), 0, true)
-    {
-        setUsingNativeTitleBar (false);
-        setTitleBarHeight (0);
-        setContentNonOwned (content, true);
-        setTopLeftPosition (20, 20);
-        setVisible (true);
-    }
-};
-
-// The window with every other visible window of the program (menus) over it.
-juce::Image screenAround (juce::Component& window)
-{
-    auto& desktop = juce::Desktop::getInstance();
-    auto area = window.getScreenBounds();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i); c != nullptr && c->isVisible())
-            area = area.getUnion (c->getScreenBounds());
-    juce::Image shot (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
-    juce::Graphics g (shot);
-    g.fillAll (juce::Colour (0xff101010));
-    auto draw = [&] (juce::Component& c)
-    {
-        const auto at = c.getScreenPosition() - area.getPosition();
-        g.drawImageAt (c.createComponentSnapshot (c.getLocalBounds()), at.x, at.y);
-    };
-    draw (window);
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i); c != nullptr && c != &window && c->isVisible())
-            draw (*c);
-    return shot;
-}
 ZDPresetInformationView* findInformationView (juce::Component& parent)
 {
     for (auto* child : parent.getChildren())
@@ -86,7 +54,7 @@ TEST (PatchPanelWindow, InformationRowStylePickerAndStyleManagerAtBothScales)
         {
             patchtest::PatchPanelScreen screen (false, rate);
             auto& t = screen.t;
-            HostWindow window (&screen);
+            HostWindow window (&screen, {20, 20});
             testsupport::pumpMessages (150);
             ASSERT_TRUE (window.isOnDesktop());
 

@@ -10,47 +10,13 @@
 
 namespace
 {
+using testsupport::HostWindow;
+using testsupport::screenAround;
+
 juce::File artifact (const juce::String& name)
 {
     return testsupport::binaryDir().getParentDirectory().getChildFile ("artifacts").getChildFile ("patches").getChildFile (
         name + ".png");
-}
-
-struct HostWindow : juce::DocumentWindow
-{
-    explicit HostWindow (juce::Component* content)
-        : juce::DocumentWindow ("Patch tree", juce::Colour (0xff5a4e37), 0, true)
-    {
-        setUsingNativeTitleBar (false);
-        setTitleBarHeight (0);
-        setContentNonOwned (content, true);
-        setTopLeftPosition (40, 40);
-        setVisible (true);
-    }
-};
-
-// What the screen shows around the window: the window and every other
-// window of the program over it (menus, the drag picture), each at its place.
-juce::Image screenAround (juce::Component& window)
-{
-    auto& desktop = juce::Desktop::getInstance();
-    auto area = window.getScreenBounds();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i); c != nullptr && c->isVisible())
-            area = area.getUnion (c->getScreenBounds());
-    juce::Image shot (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
-    juce::Graphics g (shot);
-    g.fillAll (juce::Colour (0xff101010));
-    auto draw = [&] (juce::Component& c)
-    {
-        const auto at = c.getScreenPosition() - area.getPosition();
-        g.drawImageAt (c.createComponentSnapshot (c.getLocalBounds()), at.x, at.y);
-    };
-    draw (window);
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i); c != nullptr && c != &window && c->isVisible())
-            draw (*c);
-    return shot;
 }
 
 // One mouse event through the window's peer, as the system would deliver it.
@@ -126,7 +92,6 @@ TEST (PatchTreeWindow, RowMenuOverASelectionAndARowDragAtBothScales)
             const auto to = rowPoint (t, 2, 0.1f);
             mouse (window, from, false);
             mouse (window, from, true);
-
 
             for (int i = 1; i <= 8; ++i)
                 mouse (window, from + (to - from) * i / 8, true);

@@ -146,17 +146,6 @@ struct Language
     const char* file;
 };
 
-struct WalkWindow : juce::DocumentWindow
-{
-    explicit WalkWindow (juce::Component* content)
-        : juce::DocumentWindow ("Walk", juce::Colour (0xff5a4e37), 0, true)
-    {
-        setUsingNativeTitleBar (false);
-        setTitleBarHeight (0);
-        setContentNonOwned (content, true);
-        setVisible (true);
-    }
-};
 } // namespace
 
 TEST (SkinWalk, EveryScreenFindsEveryPictureItAsksFor)
@@ -180,7 +169,7 @@ TEST (SkinWalk, EveryScreenFindsEveryPictureItAsksFor)
                 clearMissingPictures();
                 {
                     auto content = screen.make (data);
-                    WalkWindow window (content.get());
+                    testsupport::HostWindow window (content.get());
                     testsupport::pumpMessages (100);
                     ASSERT_TRUE (window.isOnDesktop());
                     testsupport::savePng (window.createComponentSnapshot (window.getLocalBounds()),

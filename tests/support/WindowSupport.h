@@ -23,4 +23,41 @@ inline void savePng (const juce::Image& image, const juce::File& file)
     juce::FileOutputStream out (file);
     juce::PNGImageFormat().writeImageToStream (image, out);
 }
+// A window without a title bar that shows a test's component.
+struct HostWindow : juce::DocumentWindow
+{
+    explicit HostWindow (juce::Component* content, juce::Point<int> topLeft = {40, 40})
+        : juce::DocumentWindow ("Test", juce::Colour (0xff5a4e37), 0, true)
+    {
+        setUsingNativeTitleBar (false);
+        setTitleBarHeight (0);
+        setContentNonOwned (content, true);
+        setTopLeftPosition (topLeft.x, topLeft.y);
+        setVisible (true);
+    }
+};
+
+// The window with every other visible window of the program (menus, a drag
+// picture) over it, each at its place on the screen.
+inline juce::Image screenAround (juce::Component& window)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    auto area = window.getScreenBounds();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c != nullptr && c->isVisible())
+            area = area.getUnion (c->getScreenBounds());
+    juce::Image shot (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+    juce::Graphics g (shot);
+    g.fillAll (juce::Colour (0xff101010));
+    auto draw = [&] (juce::Component& c)
+    {
+        const auto at = c.getScreenPosition() - area.getPosition();
+        g.drawImageAt (c.createComponentSnapshot (c.getLocalBounds()), at.x, at.y);
+    };
+    draw (window);
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c != nullptr && c != &window && c->isVisible())
+            draw (*c);
+    return shot;
+}
 } // namespace testsupport
