@@ -19,17 +19,17 @@ juce::ApplicationProperties* getAppSettingsOptions()
     return props;
 }
 
-juce::String readAppSetting (const juce::String& key, const juce::String& defaultValue)
+juce::String readSetting (juce::ApplicationProperties* settings, const juce::String& key, const juce::String& defaultValue)
 {
-    std::unique_ptr<juce::ApplicationProperties> props (getAppSettingsOptions());
+    std::unique_ptr<juce::ApplicationProperties> props (settings);
     if (auto* file = props->getUserSettings())
         return file->getValue (key, defaultValue);
     return defaultValue;
 }
 
-bool writeAppSetting (const juce::String& key, const juce::var& value)
+bool writeSetting (juce::ApplicationProperties* settings, const juce::String& key, const juce::var& value)
 {
-    std::unique_ptr<juce::ApplicationProperties> props (getAppSettingsOptions());
+    std::unique_ptr<juce::ApplicationProperties> props (settings);
     auto* file = props->getUserSettings();
     if (file == nullptr)
         return false;
@@ -37,4 +37,14 @@ bool writeAppSetting (const juce::String& key, const juce::var& value)
         file->getFile().create();
     file->setValue (key, value);
     return file->save();
+}
+
+juce::String readAppSetting (const juce::String& key, const juce::String& defaultValue)
+{
+    return readSetting (getAppSettingsOptions(), key, defaultValue);
+}
+
+bool writeAppSetting (const juce::String& key, const juce::var& value)
+{
+    return writeSetting (getAppSettingsOptions(), key, value);
 }

@@ -7,7 +7,13 @@
 // caller owns the returned object.
 juce::ApplicationProperties* getAppSettingsOptions();
 
-// Convenience wrappers around the pattern above.
+// One read or write (saved at once) of a settings file; takes ownership of
+// `settings`. Writing creates the file (and its folder) when it did not load
+// and returns false when it cannot be saved.
+juce::String readSetting (juce::ApplicationProperties* settings, const juce::String& key, const juce::String& defaultValue);
+bool writeSetting (juce::ApplicationProperties* settings, const juce::String& key, const juce::var& value);
+
+// The two above on the application's settings file.
 juce::String readAppSetting (const juce::String& key, const juce::String& defaultValue = {});
 // Creates the file (and its folder) when it did not load; returns false when it cannot be saved.
 bool writeAppSetting (const juce::String& key, const juce::var& value);

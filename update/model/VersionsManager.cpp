@@ -1,5 +1,7 @@
 #include "update/model/VersionsManager.h"
 
+#include "constants/AppSettings.h"
+
 int firmwareVersionToInt (const juce::String& version)
 {
     const auto parts = juce::StringArray::fromTokens (version, ".", {});
@@ -49,19 +51,10 @@ juce::ApplicationProperties* getSettingsOptions()
 
 juce::String readUpdateSetting (const juce::String& key, const juce::String& defaultValue)
 {
-    std::unique_ptr<juce::ApplicationProperties> properties (getSettingsOptions());
-    auto* file = properties->getUserSettings();
-    return file != nullptr ? file->getValue (key, defaultValue) : defaultValue;
+    return readSetting (getSettingsOptions(), key, defaultValue);
 }
 
 bool writeUpdateSetting (const juce::String& key, const juce::var& value)
 {
-    std::unique_ptr<juce::ApplicationProperties> properties (getSettingsOptions());
-    auto* file = properties->getUserSettings();
-    if (file == nullptr)
-        return false;
-    if (!file->isValidFile())
-        file->getFile().create();
-    file->setValue (key, value);
-    return file->save();
+    return writeSetting (getSettingsOptions(), key, value);
 }
