@@ -66,7 +66,8 @@ TEST_F (BrowserRulesTest, SearchMatchesAnyLetterCaseAndAnEmptyTextListsEverythin
     }
     EXPECT_EQ (BrowserRules::searchResult (drv, "All", "", &irs)->algorithms.size(), drv.algorithms.size());
     // Within a sub-category only its algorithms are searched.
-    for (auto* a : BrowserRules::searchResult (drv, "Overdrive", "", &irs)->algorithms)
+    const auto overdrive = BrowserRules::searchResult (drv, "Overdrive", "", &irs);
+    for (auto* a : overdrive->algorithms)
         EXPECT_EQ (a->classify, "Overdrive");
 }
 
