@@ -76,11 +76,11 @@ TEST (EditorScreen, VolumePasteAndTheSettingsButtonReachTheUnit)
     EditorRig rig;
     shelltest::saveScreenshot ("editor_0_after_connecting");
     rig.unit.ignoreRequest (simunit::code::patchVolume);
-    rig.unit.ignoreRequest (CMD_PATCH_COPY);
+    rig.unit.ignoreRequest (simunit::code::patchCopy);
 
     rig.view().volumeSlider->setValue (100, juce::sendNotificationSync);
-    ASSERT_EQ (rig.received (CMD_PATCH_VOLUME).size(), 1u);
-    EXPECT_EQ (first2 (rig.received (CMD_PATCH_VOLUME)[0]), (ByteVector{0x00, 0x64}));
+    ASSERT_EQ (rig.received (simunit::code::patchVolume).size(), 1u);
+    EXPECT_EQ (first2 (rig.received (simunit::code::patchVolume)[0]), (ByteVector{0x00, 0x64}));
     EXPECT_EQ ((int)rig.presets().getEditBuffer().get (PatchRecord::volume), 100);
 
     // Paste without a copy sends nothing; 5 onto 260 copies and selects 260.
@@ -90,16 +90,16 @@ TEST (EditorScreen, VolumePasteAndTheSettingsButtonReachTheUnit)
     rig.view().presetPanel->presetTree->clipboard.copy (5);
     rig.view().presetPanel->presetTree->clipboard.setPasteTarget (260);
     rig.view().handleCommandMessage (MainView::MSG_PASTE_PRESET);
-    EXPECT_EQ (rig.commands(), (std::vector<std::uint32_t>{CMD_PATCH_COPY, CMD_CURRENT_PATCH}));
-    EXPECT_EQ (rig.received (CMD_PATCH_COPY)[0], (ByteVector{0x00, 0x05, 0x01, 0x04}));
-    EXPECT_EQ (first2 (rig.received (CMD_CURRENT_PATCH)[0]), (ByteVector{0x01, 0x04}));
+    EXPECT_EQ (rig.commands(), (std::vector<std::uint32_t>{simunit::code::patchCopy, simunit::code::currentPatch}));
+    EXPECT_EQ (rig.received (simunit::code::patchCopy)[0], (ByteVector{0x00, 0x05, 0x01, 0x04}));
+    EXPECT_EQ (first2 (rig.received (simunit::code::currentPatch)[0]), (ByteVector{0x01, 0x04}));
 
     // "set": the screen held, the settings asked for; their arrival opens the window.
     rig.unit.clearLog();
     rig.view().settingsButton->triggerClick();
     testsupport::pumpMessages (5);
-    EXPECT_EQ (rig.commands(), (std::vector<std::uint32_t>{CMD_SCREEN_LOCK, CMD_GLOBAL_BLOCK}));
-    EXPECT_EQ (first2 (rig.received (CMD_SCREEN_LOCK)[0]), (ByteVector{0x00, 0x01}));
+    EXPECT_EQ (rig.commands(), (std::vector<std::uint32_t>{simunit::code::screenLock, simunit::code::globalBlock}));
+    EXPECT_EQ (first2 (rig.received (simunit::code::screenLock)[0]), (ByteVector{0x00, 0x01}));
     ASSERT_TRUE (rig.runUntil ([&] { return rig.findWindow<SettingsWindow>() != nullptr; }, 20));
     auto* settings = rig.findWindow<SettingsWindow>();
     EXPECT_EQ (settings->getName(), " Settings");
@@ -113,8 +113,8 @@ TEST (EditorScreen, VolumePasteAndTheSettingsButtonReachTheUnit)
     rig.unit.clearLog();
     settings->closeButtonPressed();
     rig.tick (1);
-    ASSERT_EQ (rig.received (CMD_SCREEN_LOCK).size(), 1u);
-    EXPECT_EQ (first2 (rig.received (CMD_SCREEN_LOCK)[0]), (ByteVector{0x00, 0x00}));
+    ASSERT_EQ (rig.received (simunit::code::screenLock).size(), 1u);
+    EXPECT_EQ (first2 (rig.received (simunit::code::screenLock)[0]), (ByteVector{0x00, 0x00}));
     EXPECT_EQ (rig.view().getNumOpenWindows(), 0);
 }
 
@@ -122,13 +122,13 @@ TEST (EditorScreen, PatchSettingsAreAskedForUntilAnsweredThenTheirWindowOpens)
 {
     EditorRig rig;
     rig.presets().setCurrentPatch (120);
-    rig.unit.onRequest (CMD_PATCH_SETTINGS_DATA, [] (const simunit::SimFrame&) {});
+    rig.unit.onRequest (simunit::code::patchSettingsData, [] (const simunit::SimFrame&) {});
     rig.view().openControlSettings (nullptr);
     EXPECT_EQ (rig.view().patchSettingsAction, 1);
-    ASSERT_EQ (rig.received (CMD_PATCH_SETTINGS_DATA).size(), 1u);
-    EXPECT_EQ (rig.received (CMD_PATCH_SETTINGS_DATA)[0], (ByteVector{0x00, 0x00, 0x07, 0x08}));
+    ASSERT_EQ (rig.received (simunit::code::patchSettingsData).size(), 1u);
+    EXPECT_EQ (rig.received (simunit::code::patchSettingsData)[0], (ByteVector{0x00, 0x00, 0x07, 0x08}));
     rig.tick (MIDIMSGProcess::resendIntervalMs);
-    EXPECT_EQ (rig.received (CMD_PATCH_SETTINGS_DATA).size(), 2u);
+    EXPECT_EQ (rig.received (simunit::code::patchSettingsData).size(), 2u);
 }
 
 TEST (EditorScreen, TheCtrlExpReadEndsInItsWindow)
@@ -217,7 +217,7 @@ TEST (EditorScreen, UserIRsAreDeletedAndRenamedOnlyInTheirSlots)
 
     rig.dialogs.answers = {1};
     rig.view().irRenameRequested (2, 30, "Cab");
-    EXPECT_EQ (rig.received (CMD_IR_DELETE)[0], (ByteVector{0x00, 0x1E}));
+    EXPECT_EQ (rig.received (simunit::code::irDelete)[0], (ByteVector{0x00, 0x1E}));
     EXPECT_EQ (irs.getName (30), "User IR 1");
 
     // Cancelled: nothing.
@@ -242,7 +242,7 @@ TEST (EditorScreen, UserIRsAreDeletedAndRenamedOnlyInTheirSlots)
         window->irRename.nameEditor.setText (c.name);
         window->irRename.saveButton.triggerClick();
         testsupport::pumpMessages (5);
-        const auto sent = rig.received (CMD_IR_NAME);
+        const auto sent = rig.received (simunit::code::irName);
         ASSERT_EQ (sent.size(), 1u);
         ASSERT_EQ (sent[0].size(), 34u);
         ByteVector expected{0x00, 0x2D};
@@ -266,16 +266,16 @@ TEST (EditorScreen, UserIRsAreDeletedAndRenamedOnlyInTheirSlots)
 TEST (EditorScreen, OverloadIsAcknowledgedAndItsTakeBackClosesOnlyItsAlert)
 {
     EditorRig rig;
-    rig.unit.ignoreRequest (CMD_DSP_OVERLOAD);
+    rig.unit.ignoreRequest (simunit::code::dspOverload);
     rig.dialogs.answers = {1};
-    rig.report (CMD_DSP_OVERLOAD, {0x00, 0x01});
+    rig.report (simunit::code::dspOverload, {0x00, 0x01});
     EXPECT_EQ (rig.dialogs.shown[0],
                "alert WARNING / System overload. Please try to reorganize your effect chain. [OK]");
-    ASSERT_EQ (rig.received (CMD_DSP_OVERLOAD).size(), 1u);
-    EXPECT_EQ (first2 (rig.received (CMD_DSP_OVERLOAD)[0]), (ByteVector{0x00, 0x02}));
+    ASSERT_EQ (rig.received (simunit::code::dspOverload).size(), 1u);
+    EXPECT_EQ (first2 (rig.received (simunit::code::dspOverload)[0]), (ByteVector{0x00, 0x02}));
 
     rig.dialogs.shown.clear();
-    rig.report (CMD_DSP_OVERLOAD, {0x00, 0x02});
+    rig.report (simunit::code::dspOverload, {0x00, 0x02});
     EXPECT_EQ (rig.dialogs.shown, juce::StringArray ("dismiss " + juce::String (MainView::overloadAlertTag)));
 }
 
@@ -299,20 +299,20 @@ TEST (EditorScreen, ATakenBackOverloadLeavesOtherModalWindowsOpen)
 TEST (EditorScreen, TheCurrentPatchReleasesTheScreenOnTheLinksClockOrReadsImportedNamesBack)
 {
     EditorRig rig;
-    rig.unit.ignoreRequest (CMD_DSP_USAGE);
+    rig.unit.ignoreRequest (simunit::code::dspUsage);
     rig.engine().setDeviceScreenLocked (1, true);
     for (auto* cell : rig.view().chainEditor->cells)
         cell->selected = false;
     rig.unit.clearLog();
     rig.view().currentPresetUpdated();
-    EXPECT_TRUE (rig.received (CMD_SCREEN_LOCK).empty());
+    EXPECT_TRUE (rig.received (simunit::code::screenLock).empty());
     // No module cell selected: no DSP usage asked for.
-    EXPECT_TRUE (rig.received (CMD_DSP_USAGE).empty());
+    EXPECT_TRUE (rig.received (simunit::code::dspUsage).empty());
     rig.clock.advance (MainView::unlockDelayMs - 1);
-    EXPECT_TRUE (rig.received (CMD_SCREEN_LOCK).empty());
+    EXPECT_TRUE (rig.received (simunit::code::screenLock).empty());
     rig.clock.advance (1);
-    ASSERT_EQ (rig.received (CMD_SCREEN_LOCK).size(), 1u);
-    EXPECT_EQ (first2 (rig.received (CMD_SCREEN_LOCK)[0]), (ByteVector{0x00, 0x00}));
+    ASSERT_EQ (rig.received (simunit::code::screenLock).size(), 1u);
+    EXPECT_EQ (first2 (rig.received (simunit::code::screenLock)[0]), (ByteVector{0x00, 0x00}));
     EXPECT_FALSE (rig.engine().screenLocked());
 
     // The selected cell's slot is asked for.
@@ -321,8 +321,8 @@ TEST (EditorScreen, TheCurrentPatchReleasesTheScreenOnTheLinksClockOrReadsImport
     cell->selected = true;
     ASSERT_GE (cell->module, 0);
     rig.view().currentPresetUpdated();
-    ASSERT_EQ (rig.received (CMD_DSP_USAGE).size(), 1u);
-    EXPECT_EQ (rig.received (CMD_DSP_USAGE)[0], (ByteVector{0x00, 0x00, 0x00, (std::uint8_t) cell->module}));
+    ASSERT_EQ (rig.received (simunit::code::dspUsage).size(), 1u);
+    EXPECT_EQ (rig.received (simunit::code::dspUsage)[0], (ByteVector{0x00, 0x00, 0x00, (std::uint8_t) cell->module}));
     cell->selected = false;
     rig.clock.advance (MainView::unlockDelayMs);
 
@@ -330,9 +330,9 @@ TEST (EditorScreen, TheCurrentPatchReleasesTheScreenOnTheLinksClockOrReadsImport
     rig.view().importedPatches = {5, 9};
     rig.view().currentPresetUpdated();
     EXPECT_TRUE (rig.view().importedPatches.isEmpty());
-    ASSERT_TRUE (rig.runUntil ([&] { return rig.received (CMD_PATCH_NAME).size() >= 2; }, 20));
-    EXPECT_EQ (rig.received (CMD_PATCH_NAME)[0], (ByteVector{0x00, 0x00, 0x00, 0x05}));
-    EXPECT_EQ (rig.received (CMD_PATCH_NAME)[1], (ByteVector{0x00, 0x00, 0x00, 0x09}));
+    ASSERT_TRUE (rig.runUntil ([&] { return rig.received (simunit::code::patchName).size() >= 2; }, 20));
+    EXPECT_EQ (rig.received (simunit::code::patchName)[0], (ByteVector{0x00, 0x00, 0x00, 0x05}));
+    EXPECT_EQ (rig.received (simunit::code::patchName)[1], (ByteVector{0x00, 0x00, 0x00, 0x09}));
 }
 
 TEST (EditorScreen, ALockReportClosesTheWindowsAndShowsTheLockScreen)
@@ -342,7 +342,7 @@ TEST (EditorScreen, ALockReportClosesTheWindowsAndShowsTheLockScreen)
     ASSERT_NE (rig.findWindow<SettingsWindow>(), nullptr);
     shelltest::saveScreenshot ("editor_1_after_connecting_with_settings");
 
-    rig.report (CMD_DEVICE_LOCKED, {0x00, 0x01});
+    rig.report (simunit::code::deviceLocked, {0x00, 0x01});
     EXPECT_EQ (rig.findWindow<SettingsWindow>(), nullptr);
     EXPECT_EQ (rig.findWindow<BasicWindow>(), nullptr);
     rig.clock.advance (MainView::lockScreenDelayMs);
@@ -360,17 +360,17 @@ TEST (EditorScreen, ALockReportClosesTheWindowsAndShowsTheLockScreen)
     rig.unit.clearLog();
     lock->closeButtonPressed();
     EXPECT_EQ (rig.findWindow<BasicWindow>(), nullptr);
-    ASSERT_FALSE (rig.received (CMD_SCREEN_LOCK).empty());
-    EXPECT_EQ (first2 (rig.received (CMD_SCREEN_LOCK)[0]), (ByteVector{0x00, 0x01}));
-    ASSERT_FALSE (rig.received (CMD_TEMPLATE_NAMES).empty());
-    EXPECT_EQ (rig.received (CMD_TEMPLATE_NAMES)[0], (ByteVector{0x00, 0x00, 0x00, 0x00}));
+    ASSERT_FALSE (rig.received (simunit::code::screenLock).empty());
+    EXPECT_EQ (first2 (rig.received (simunit::code::screenLock)[0]), (ByteVector{0x00, 0x01}));
+    ASSERT_FALSE (rig.received (simunit::code::templateNames).empty());
+    EXPECT_EQ (rig.received (simunit::code::templateNames)[0], (ByteVector{0x00, 0x00, 0x00, 0x00}));
     EXPECT_TRUE (rig.runUntil ([&] { return rig.view().isVisible() && rig.main->getTransferWindow() == nullptr; }));
 }
 
 TEST (EditorScreen, ADisconnectionClosesTheLockScreenSendingNothing)
 {
     EditorRig rig;
-    rig.report (CMD_DEVICE_LOCKED, {0x00, 0x01});
+    rig.report (simunit::code::deviceLocked, {0x00, 0x01});
     rig.clock.advance (MainView::lockScreenDelayMs);
     testsupport::pumpMessages (5);
     ASSERT_NE (rig.findWindow<BasicWindow>(), nullptr);
@@ -378,13 +378,13 @@ TEST (EditorScreen, ADisconnectionClosesTheLockScreenSendingNothing)
     rig.tick();
     rig.tick();
     EXPECT_EQ (rig.findWindow<BasicWindow>(), nullptr);
-    EXPECT_TRUE (rig.received (CMD_TEMPLATE_NAMES).empty());
+    EXPECT_TRUE (rig.received (simunit::code::templateNames).empty());
 }
 
 TEST (EditorScreen, TheLockScreenWaitsForAViewThatIsStillShownAndConnected)
 {
     EditorRig rig;
-    rig.report (CMD_DEVICE_LOCKED, {0x00, 0x01});
+    rig.report (simunit::code::deviceLocked, {0x00, 0x01});
     rig.unit.unplug();
     rig.tick();
     rig.clock.advance (MainView::lockScreenDelayMs);
@@ -395,14 +395,14 @@ TEST (EditorScreen, TheLockScreenWaitsForAViewThatIsStillShownAndConnected)
 TEST (EditorScreen, TheResetWindowHasNoHintAndGoesAtTheResetsEnd)
 {
     EditorRig rig;
-    rig.report (CMD_FACTORY_RESET, {0x00, 0x01});
+    rig.report (simunit::code::factoryReset, {0x00, 0x01});
     auto* reset = rig.findWindow<ResetFactoryWindow>();
     ASSERT_NE (reset, nullptr);
     EXPECT_EQ (reset->getName(), "ResetFactory");
     EXPECT_TRUE (reset->dataTransferView.hintLabel.getText().isEmpty());
     EXPECT_TRUE (rig.presets().hasFactoryResetOccurred());
     shelltest::saveScreenshot ("editor_5_factory_reset");
-    rig.report (CMD_FACTORY_RESET, {0x00, 0x00});
+    rig.report (simunit::code::factoryReset, {0x00, 0x00});
     EXPECT_EQ (rig.findWindow<ResetFactoryWindow>(), nullptr);
 }
 
@@ -454,8 +454,8 @@ TEST (EditorScreen, QuittingWithWindowsOpenLeavesNothingBehind)
     auto rig = std::make_unique<EditorRig>();
     rig->view().openSettingsWindow();
     rig->view().openNameWindow ("Save Patch");
-    rig->report (CMD_FACTORY_RESET, {0x00, 0x01});
-    rig->report (CMD_DEVICE_LOCKED, {0x00, 0x01});
+    rig->report (simunit::code::factoryReset, {0x00, 0x01});
+    rig->report (simunit::code::deviceLocked, {0x00, 0x01});
     rig->view().lockScreenListener();
     rig->unit.clearLog();
     rig = nullptr;
@@ -482,13 +482,13 @@ TEST (EditorScreen, EveryOtherCommandIdAndButtonChangesNothing)
 TEST (EditorScreen, AnExportReadPassesOverAnEntryThatIsNoPatch)
 {
     EditorRig rig;
-    rig.unit.onRequest (CMD_PATCH_DATA, [] (const simunit::SimFrame&) {});
+    rig.unit.onRequest (simunit::code::patchData, [] (const simunit::SimFrame&) {});
     auto& fetch = rig.main->getDevice().getLink().jobs.fetch();
     fetch.start ({400, 5});
     rig.view().bigData_transmission_next();
     EXPECT_EQ (fetch.index(), 1);
-    ASSERT_EQ (rig.received (CMD_PATCH_DATA).size(), 1u);
-    EXPECT_EQ (rig.received (CMD_PATCH_DATA)[0], (ByteVector{0x00, 0x00, 0x00, 0x05}));
+    ASSERT_EQ (rig.received (simunit::code::patchData).size(), 1u);
+    EXPECT_EQ (rig.received (simunit::code::patchData)[0], (ByteVector{0x00, 0x00, 0x00, 0x05}));
     rig.main->getDevice().getEngine().clearPendingTransfers();
 }
 
@@ -543,7 +543,7 @@ TEST (EditorScreen, ExportAsksForAFolderReadsThePatchAndWritesItsFile)
     EXPECT_EQ (readAppSetting ("ExportFilePath"), folder.getFullPathName());
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*.prst"), 1);
     rig.tick (1);
-    EXPECT_FALSE (rig.received (CMD_QUERY_CURRENT_PATCH).empty());
+    EXPECT_FALSE (rig.received (simunit::code::queryCurrentPatch).empty());
     EXPECT_EQ (rig.main->getTransferWindow(), nullptr);
 
     // The menu's export asks again, even right after one.
@@ -555,14 +555,14 @@ TEST (EditorScreen, ExportAsksForAFolderReadsThePatchAndWritesItsFile)
 TEST (EditorScreen, TheSettingsUpdateStartClosesTheWindowsAndSendsTheUnitToUpdateMode)
 {
     EditorRig rig;
-    rig.unit.ignoreRequest (CMD_ENTER_UPDATE_MODE);
+    rig.unit.ignoreRequest (simunit::code::enterUpdateMode);
     rig.view().openSettingsWindow();
     auto* settings = rig.findWindow<SettingsWindow>();
     ASSERT_NE (settings, nullptr);
     settings->settingView.updateFirmware.content.onStartUpdate();
     testsupport::pumpMessages (5);
     EXPECT_EQ (rig.findWindow<SettingsWindow>(), nullptr);
-    EXPECT_EQ (rig.received (CMD_ENTER_UPDATE_MODE).size(), 1u);
+    EXPECT_EQ (rig.received (simunit::code::enterUpdateMode).size(), 1u);
     EXPECT_EQ (rig.main->getDevice().getManager().fsm().getCurrentState(), (int)MIDIUSBFsm::FSM_BACKOFF);
 }
 
@@ -591,7 +591,7 @@ TEST (EditorScreen, TheEffectBrowserFollowsTheChainAgainstTheUnit)
     chain.cellClicked (chain.cells[1]);
     browser.cellClicked (chain.cells[1]);
     rig.tick (2);
-    EXPECT_EQ (rig.received (CMD_DSP_USAGE), (std::vector<ByteVector>{{0x00, 0x00, 0x00, 0x01}}));
+    EXPECT_EQ (rig.received (simunit::code::dspUsage), (std::vector<ByteVector>{{0x00, 0x00, 0x00, 0x01}}));
     EXPECT_NE (browser.lastDspValue, -1);
     EXPECT_EQ (browser.categoryList.getSelectedRow(), 11);
     ASSERT_NE (browser.normalView->getShownAlgorithm(), nullptr);
