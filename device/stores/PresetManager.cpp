@@ -85,13 +85,15 @@ bool PresetManager::movePatch (int from, int to)
         return false;
     to = juce::jmin (to, numPatches - 1);
     // One shift of the records between, not a rotation by swaps: a move
-    // across the whole list is a megabyte.
+    // across the whole list is a megabyte. Record by record, so each copy is
+    // a plain copy of two records that do not overlap.
     const auto moved = patches[(size_t)from];
-    auto first = patches.begin();
     if (from < to)
-        std::move (first + from + 1, first + to + 1, first + from);
+        for (int i = from; i < to; ++i)
+            patches[(size_t)i] = patches[(size_t)i + 1];
     else
-        std::move_backward (first + to, first + from, first + from + 1);
+        for (int i = from; i > to; --i)
+            patches[(size_t)i] = patches[(size_t)i - 1];
     patches[(size_t)to] = moved;
     return true;
 }
