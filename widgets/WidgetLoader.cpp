@@ -61,7 +61,7 @@ std::unique_ptr<ZDSwitch> makeSwitch (const catalogue::WidgetSpec& spec, const P
     button->defaultValue = spec.defaultValue;
     button->valueCode = spec.valueCode;
     button->getProperties().set (AppConstants::PARAM_ID, spec.paramId);
-    // The spec already folds the algorithm's "InitState" into startsOn.
+    // The catalogue reader already folds the algorithm's "InitState" into startsOn.
     button->setToggleState (spec.startsOn, juce::dontSendNotification);
     button->setBounds (toRectangle (PanelLayout::squareInCell (cell)));
     button->subType = spec.subType;

@@ -4,7 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
-// One algorithm of the effect catalogue: its attributes and the specs of the
+// One algorithm of the effect catalogue: its attributes and the descriptions of the
 // parameter widgets its module panel shows. Plain data: a view that shows the
 // algorithm has the widget loader build live widgets from `widgetSpecs`.
 class AlgorithmModel
