@@ -1,6 +1,6 @@
 #include "patches/InputName.h"
 
-#include "patches/DialogFrame.h"
+#include "patches/NameDialogLook.h"
 
 #include "constants/AppConstants.h"
 #include "constants/ConstVar.h"
@@ -95,7 +95,7 @@ bool InputName::isSaveMode() const { return title == TRANS ("Save Patch"); }
 
 void InputName::paint (juce::Graphics& g)
 {
-    paintDialogFrame (g, getWidth(), getHeight());
+    NameDialogLook::paintFrame (g, getWidth(), getHeight());
 }
 
 void InputName::resized()
@@ -112,13 +112,7 @@ void InputName::resized()
 
 void InputName::checkTypedName (const juce::String& text)
 {
-    if (NameRules::firstUnsupported (kind, text) >= 0)
-    {
-        hintLabel.setColour (juce::Label::textColourId, juce::Colour (errorColour));
-        return;
-    }
-    hintLabel.setColour (juce::Label::textColourId, juce::Colour (hintColour));
-    okButton.setEnabled (text.isNotEmpty());
+    NameDialogLook::showTypedName (kind, text, hintLabel, okButton);
 }
 
 void InputName::buttonClicked (juce::Button* button)

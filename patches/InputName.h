@@ -1,5 +1,7 @@
 #pragma once
 
+#include "patches/NameDialogLook.h"
+
 #include "patches/InputNameViewLabel.h"
 #include "shell/DialogService.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
@@ -31,7 +33,7 @@ public:
     // Saves or renames with a name that passed the checks, then closes.
     void saveToDevice (const juce::String& name);
 
-    static constexpr juce::uint32 hintColour = 0xff96897d, errorColour = 0xffe04949;
+    static constexpr juce::uint32 hintColour = NameDialogLook::hintColour, errorColour = NameDialogLook::errorColour;
 
     const juce::String title;
     ZDGradientsCombox targetPicker;

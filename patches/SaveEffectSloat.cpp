@@ -1,6 +1,6 @@
 #include "patches/SaveEffectSloat.h"
 
-#include "patches/DialogFrame.h"
+#include "patches/NameDialogLook.h"
 
 #include "constants/ConstVar.h"
 #include "device/stores/ZDGlobalManager.h"
@@ -90,7 +90,7 @@ SaveEffectSloat::~SaveEffectSloat() { nameLabel.setLookAndFeel (nullptr); }
 
 void SaveEffectSloat::paint (juce::Graphics& g)
 {
-    paintDialogFrame (g, getWidth(), getHeight());
+    NameDialogLook::paintFrame (g, getWidth(), getHeight());
 }
 
 void SaveEffectSloat::resized()
@@ -111,13 +111,7 @@ void SaveEffectSloat::placeChosen (int place)
 
 void SaveEffectSloat::checkTypedName (const juce::String& text)
 {
-    if (NameRules::firstUnsupported (kind, text) >= 0)
-    {
-        hintLabel.setColour (juce::Label::textColourId, juce::Colour (errorColour));
-        return;
-    }
-    hintLabel.setColour (juce::Label::textColourId, juce::Colour (hintColour));
-    okButton.setEnabled (text.isNotEmpty());
+    NameDialogLook::showTypedName (kind, text, hintLabel, okButton);
 }
 
 void SaveEffectSloat::buttonClicked (juce::Button* button)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "patches/NameDialogLook.h"
+
 #include "patches/InputNameViewLabel.h"
 #include "shell/DialogService.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
@@ -26,7 +28,7 @@ public:
     // The picker's choice: the field shows that place's stored name.
     void placeChosen (int place);
 
-    static constexpr juce::uint32 hintColour = 0xff96897d, errorColour = 0xffe04949;
+    static constexpr juce::uint32 hintColour = NameDialogLook::hintColour, errorColour = NameDialogLook::errorColour;
 
     const juce::String title;
 
