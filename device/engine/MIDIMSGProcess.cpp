@@ -64,6 +64,7 @@ void MIDIMSGProcess::sysExSendDeal (const juce::MidiMessage& message)
         const auto received = (juce::uint8) ((data[n - 3] << 4) | data[n - 2]);
         if (expected != received)
             return;
+        stripped.ensureStorageAllocated (n - 2);
         stripped.addArray (data, n - 3);
         stripped.add (0xF7);
         view = {stripped.getRawDataPointer(), stripped.size(), payloadEnd};
@@ -75,9 +76,9 @@ void MIDIMSGProcess::sysExSendDeal (const juce::MidiMessage& message)
     if (found->second.gate == HandlerGate::afterHandshake && handshake != HandshakeState::answered)
         return;
 
-    // A copy: the handler may replace itself.
+    // Held on to: the handler may replace itself.
     const auto handler = found->second.handler;
-    handler ({message, view});
+    (*handler) ({message, view});
 }
 
 void MIDIMSGProcess::replayDownloadedFrame (const juce::MidiMessage& message)
@@ -147,8 +148,9 @@ void MIDIMSGProcess::handleReadyAnswer (const ReceivedFrame& received)
 void MIDIMSGProcess::setCommandHandler (std::initializer_list<CommandCode> commands, HandlerGate gate,
                                         FrameHandler handler)
 {
+    const auto shared = std::make_shared<const FrameHandler> (std::move (handler));
     for (auto command : commands)
-        handlers[command] = {gate, handler};
+        handlers[command] = {gate, shared};
 }
 
 void MIDIMSGProcess::removeCommandHandler (CommandCode command) { handlers.erase (command); }
@@ -168,16 +170,6 @@ void MIDIMSGProcess::reset()
     requestRetryCount = 0;
     lastRequest = {};
     ++postGeneration;
-}
-
-void MIDIMSGProcess::post (std::function<void()> call)
-{
-    manager.getScheduler().post (
-        [weak = juce::WeakReference<MIDIMSGProcess> (this), generation = postGeneration, call = std::move (call)]
-        {
-            if (weak != nullptr && weak->postGeneration == generation)
-                call();
-        });
 }
 
 //==============================================================================

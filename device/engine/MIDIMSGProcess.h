@@ -77,19 +77,35 @@ public:
     template <auto event, typename... Args>
     void raise (Args&&... args)
     {
+        raiseRepeatedly<event> (1, std::forward<Args> (args)...);
+    }
+
+    // As raise, `times` times in a row (never for times below 1), in one
+    // posted call where the event is posted rather than one call per time.
+    template <auto event, typename... Args>
+    void raiseRepeatedly (int times, Args&&... args)
+    {
         constexpr auto delivery = EventDelivery<event>::value;
         static_assert (delivery != Delivery::views, "the views raise this event themselves");
+        if (times < 1)
+            return;
         if constexpr (delivery == Delivery::immediate)
         {
-            broadcast<event> (std::forward<Args> (args)...);
+            for (int i = 0; i < times; ++i)
+                broadcast<event> (args...);
         }
         else
         {
             post (
-                [this, values = std::make_tuple (std::decay_t<Args> (args)...)]
+                [this, times, values = std::make_tuple (std::decay_t<Args> (args)...)]
                 {
-                    listeners.call ([&] (MIDIListener& l)
-                                    { std::apply ([&] (const auto&... a) { (l.*event) (a...); }, values); });
+                    // A listener may delete or reset the engine: the calls
+                    // after that are dropped, as separate posts would be.
+                    const juce::WeakReference<MIDIMSGProcess> self (this);
+                    const int generation = postGeneration;
+                    for (int i = 0; i < times && self != nullptr && postGeneration == generation; ++i)
+                        listeners.call ([&] (MIDIListener& l)
+                                        { std::apply ([&] (const auto&... a) { (l.*event) (a...); }, values); });
                 });
         }
     }
@@ -107,8 +123,20 @@ public:
     // Handlers, hooks and listeners stay.
     void reset();
 
-    // Runs `call` later on the message thread, unless the engine is gone.
-    void post (std::function<void()> call);
+    // Runs `call` later on the message thread, unless the engine is gone or
+    // has been reset since.
+    template <typename Call>
+    void post (Call&& call)
+    {
+        // One closure around the call: one allocation per posted call.
+        manager.getScheduler().post (
+            [weak = juce::WeakReference<MIDIMSGProcess> (this), generation = postGeneration,
+             call = std::forward<Call> (call)]() mutable
+            {
+                if (weak != nullptr && weak->postGeneration == generation)
+                    call();
+            });
+    }
 
     //==============================================================================
     // Timers (200 ms each). Starting or stopping TIMER_REQUEST_RESEND from
@@ -187,7 +215,8 @@ private:
     struct HandlerEntry
     {
         HandlerGate gate;
-        FrameHandler handler;
+        // Shared, so a dispatch holds it without copying the closure.
+        std::shared_ptr<const FrameHandler> handler;
     };
 
     void handleHandshakeAnswer (const ReceivedFrame& received);

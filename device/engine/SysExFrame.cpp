@@ -15,7 +15,15 @@ juce::uint8 FRAME_CHECKSUM (const juce::uint8* bytes, int count) noexcept
 juce::MidiMessage buildFrame (juce::uint8 format, CommandCode command, const juce::uint8* wirePayload, int count)
 {
     count = juce::jmax (0, count);
-    juce::HeapBlock<juce::uint8> frame ((size_t)(count + minimumFrameSize));
+    // Built on the stack when it fits: the message copies it anyway.
+    juce::uint8 small[512];
+    juce::HeapBlock<juce::uint8> large;
+    auto* frame = small;
+    if (count + minimumFrameSize > (int)sizeof (small))
+    {
+        large.malloc ((size_t)(count + minimumFrameSize));
+        frame = large.getData();
+    }
     int pos = 0;
     frame[pos++] = 0xF0;
     for (auto b : SYSEX_HEADER)
@@ -32,7 +40,7 @@ juce::MidiMessage buildFrame (juce::uint8 format, CommandCode command, const juc
     frame[pos++] = (juce::uint8) (checksum >> 4);
     frame[pos++] = (juce::uint8) (checksum & 0x0F);
     frame[pos++] = 0xF7;
-    return juce::MidiMessage (frame.getData(), pos, 0.0);
+    return juce::MidiMessage (frame, pos, 0.0);
 }
 
 juce::MidiMessage buildNibbleFrame (CommandCode command, const Bytes& payload)
@@ -49,9 +57,10 @@ juce::MidiMessage buildNibbleFrame (CommandCode command, const Bytes& payload)
 
 juce::MidiMessage buildRawFrame (CommandCode command, const Bytes& payload, int length)
 {
-    Bytes wire;
-    for (int i = 0; i < length; ++i)
-        wire.add (i < payload.size() ? payload.getUnchecked (i) : (juce::uint8)0);
+    if (length <= payload.size())
+        return buildFrame (FORMAT_RAW, command, payload.getRawDataPointer(), length);
+    Bytes wire (payload);
+    wire.insertMultiple (-1, 0, length - payload.size());
     return buildFrame (FORMAT_RAW, command, wire.getRawDataPointer(), wire.size());
 }
 

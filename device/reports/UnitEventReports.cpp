@@ -113,8 +113,7 @@ void UnitEventReports::handleMove (const SysEx::FrameView& f)
         return;
     // A target beyond the list is its last place: refresh no further than it.
     const int end = juce::jmin (to, PresetManager::numPatches);
-    for (int i = from; i < end; ++i)
-        engine.raise<&MIDIListener::presetListItemChanged> (1, 0);
+    engine.raiseRepeatedly<&MIDIListener::presetListItemChanged> (end - from, 1, 0);
 }
 
 void UnitEventReports::handleSwap (const SysEx::FrameView& f)

@@ -2,14 +2,22 @@
 
 #include <algorithm>
 
-PresetManager::PresetManager() : patches ((size_t)numPatches), styles ((size_t)numStyles) {}
+PresetManager::PresetManager()
+    : patches ((size_t)numPatches), touched ((size_t)numPatches, false), styles ((size_t)numStyles)
+{
+}
 
 PresetManager::~PresetManager() = default;
 
 void PresetManager::reset()
 {
+    // Only the records handed out for writing since the last reset: clearing
+    // all 1.1 MB every time is what made resets slow.
     static const PatchRecord blank;
-    std::fill (patches.begin(), patches.end(), blank);
+    for (size_t i = 0; i < patches.size(); ++i)
+        if (touched[i])
+            patches[i] = blank;
+    std::fill (touched.begin(), touched.end(), false);
     std::fill (styles.begin(), styles.end(), StyleNameRecord());
     editBuffer = blank;
     currentPatch = 0;
@@ -21,7 +29,7 @@ void PresetManager::reset()
 
 PatchRecord& PresetManager::getPatch (int index) noexcept
 {
-    return patches[(size_t)juce::jlimit (0, numPatches - 1, index)];
+    return touch (juce::jlimit (0, numPatches - 1, index));
 }
 
 const PatchRecord& PresetManager::getPatch (int index) const noexcept
@@ -31,7 +39,7 @@ const PatchRecord& PresetManager::getPatch (int index) const noexcept
 
 PatchRecord* PresetManager::findPatch (int index) noexcept
 {
-    return isValidPatch (index) ? &patches[(size_t)index] : nullptr;
+    return isValidPatch (index) ? &touch (index) : nullptr;
 }
 
 const PatchRecord* PresetManager::findPatch (int index) const noexcept
@@ -75,7 +83,7 @@ bool PresetManager::saveEditBufferAs (int index)
 {
     if (!setCurrentPatch (index))
         return false;
-    patches[(size_t)index] = editBuffer;
+    touch (index) = editBuffer;
     return true;
 }
 
@@ -90,11 +98,11 @@ bool PresetManager::movePatch (int from, int to)
     const auto moved = patches[(size_t)from];
     if (from < to)
         for (int i = from; i < to; ++i)
-            patches[(size_t)i] = patches[(size_t)i + 1];
+            touch (i) = patches[(size_t)i + 1];
     else
         for (int i = from; i > to; --i)
-            patches[(size_t)i] = patches[(size_t)i - 1];
-    patches[(size_t)to] = moved;
+            touch (i) = patches[(size_t)i - 1];
+    touch (to) = moved;
     return true;
 }
 
@@ -102,14 +110,15 @@ bool PresetManager::swapPatches (int a, int b)
 {
     if (!isValidPatch (a) || !isValidPatch (b))
         return false;
-    std::swap (patches[(size_t)a], patches[(size_t)b]);
+    std::swap (touch (a), touch (b));
     return true;
 }
 
 void PresetManager::markAllNotLoaded() noexcept
 {
-    for (auto& p : patches)
-        p.setDataLoaded (false);
+    for (size_t i = 0; i < patches.size(); ++i)
+        if (patches[i].isDataLoaded())
+            touch ((int)i).setDataLoaded (false);
 }
 
 bool PresetManager::setRequestedPatch (int index) noexcept
@@ -127,7 +136,7 @@ PatchRecord& PresetManager::receiveTarget (bool receiving, bool patchDownload) n
     const int patch = patchDownload && isValidPatch (requestedPatch) ? requestedPatch : currentPatch;
     if (patch == currentPatch && currentPatchEdited)
         return editBuffer;
-    return patches[(size_t)patch];
+    return touch (patch);
 }
 
 PatchRecord& PresetManager::completePatchDownload() noexcept

@@ -98,7 +98,15 @@ private:
     int currentPatch = 0;
     int requestedPatch = -1;
     std::vector<PatchRecord> patches;
+    // Patches handed out for writing since the last reset.
+    std::vector<bool> touched;
     std::vector<StyleNameRecord> styles;
+
+    PatchRecord& touch (int index) noexcept
+    {
+        touched[(size_t)index] = true;
+        return patches[(size_t)index];
+    }
 
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)

@@ -178,12 +178,8 @@ void MIDIUSBFsm::actionCheckPresence (void* owner, void*)
     // The identifier as well as the name: a port unplugged and plugged in
     // again between two scans has the old name but a new identifier.
     const auto openIdentifier = p.input != nullptr ? p.input->getIdentifier() : juce::String();
-    if (p.inputIndex != -1)
-        for (const auto& port : fsm.transport.getInputPorts())
-            if (port.name.equalsIgnoreCase (p.inputName) &&
-                (openIdentifier.isEmpty() || port.identifier == openIdentifier))
-                return;
-    fsm.fireEvent (EVENT_DEVICE_LOST);
+    if (p.inputIndex == -1 || !fsm.transport.hasInputPort (p.inputName, openIdentifier))
+        fsm.fireEvent (EVENT_DEVICE_LOST);
 }
 
 void MIDIUSBFsm::actionClosePorts (void* owner, void*)
@@ -205,9 +201,9 @@ void MIDIUSBFsm::actionDeliver (void* owner, void* data)
 void MIDIUSBFsm::actionSend (void* owner, void* data)
 {
     auto& fsm = *static_cast<MIDIUSBFsm*> (owner);
-    const auto copy = *static_cast<const juce::MidiMessage*> (data);
+    const auto& message = *static_cast<const juce::MidiMessage*> (data);
     if (fsm.ports->input != nullptr && fsm.ports->output != nullptr)
-        fsm.ports->output->sendMessageNow (copy);
+        fsm.ports->output->sendMessageNow (message);
     fsm.fireEvent (EVENT_DONE);
 }
 

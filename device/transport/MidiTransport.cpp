@@ -12,6 +12,18 @@ juce::Array<MidiTransport::Port> toPorts (const juce::Array<juce::MidiDeviceInfo
     return ports;
 }
 
+} // namespace
+
+bool MidiTransport::hasInputPort (const juce::String& name, const juce::String& identifier)
+{
+    for (const auto& port : getInputPorts())
+        if (port.name.equalsIgnoreCase (name) && (identifier.isEmpty() || port.identifier == identifier))
+            return true;
+    return false;
+}
+
+namespace
+{
 class JuceInput : public MidiTransport::Input, private juce::MidiInputCallback
 {
 public:

@@ -45,6 +45,11 @@ public:
     virtual juce::Array<Port> getInputPorts() = 0;
     virtual juce::Array<Port> getOutputPorts() = 0;
 
+    // Whether an input port of this name (case aside) is listed, with this
+    // identifier unless it is empty. Asked on every tick: a transport that
+    // can answer without building the list may say so.
+    virtual bool hasInputPort (const juce::String& name, const juce::String& identifier);
+
     // Null when the port cannot be opened. An input delivers nothing before start.
     virtual std::unique_ptr<Input> openInput (const juce::String& identifier, InputCallback callback) = 0;
     virtual std::unique_ptr<Output> openOutput (const juce::String& identifier) = 0;

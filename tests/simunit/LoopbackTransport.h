@@ -18,6 +18,11 @@ public:
     // Built once: the lists are asked for on every tick.
     juce::Array<Port> getInputPorts() override { return inputs; }
     juce::Array<Port> getOutputPorts() override { return outputs; }
+    bool hasInputPort (const juce::String& name, const juce::String& identifier) override
+    {
+        const auto& port = inputs.getReference (0);
+        return port.name.equalsIgnoreCase (name) && (identifier.isEmpty() || port.identifier == identifier);
+    }
 
     std::unique_ptr<Input> openInput (const juce::String& identifier, InputCallback callback) override
     {

@@ -3,6 +3,8 @@
 #include "device/stores/ZDIRManager.h"
 #include "support/TestSupport.h"
 
+#include <functional>
+
 namespace
 {
 // Tags each stored patch with its original index in its volume field.
@@ -128,6 +130,58 @@ TEST (PresetManager, MarkAllNotLoadedLeavesTheEditBuffer)
     for (int i = 0; i < PresetManager::numPatches; ++i)
         ASSERT_FALSE (store.getPatch (i).isDataLoaded());
     EXPECT_TRUE (store.getEditBuffer().isDataLoaded());
+}
+
+// A reset clears only what was handed out for writing, so every road that
+// writes a stored patch must be one the reset sees.
+TEST (PresetManager, ResetClearsWhatEveryWritingRoadChanged)
+{
+    const std::pair<const char*, std::function<void (PresetManager&)>> roads[] = {
+        {"getPatch", [] (PresetManager& s) { s.getPatch (17).set (PatchRecord::volume, 5); }},
+        {"getPatch clamped", [] (PresetManager& s) { s.getPatch (1000).set (PatchRecord::volume, 5); }},
+        {"findPatch", [] (PresetManager& s) { s.findPatch (42)->set (PatchRecord::volume, 6); }},
+        {"saveEditBufferAs",
+         [] (PresetManager& s)
+         {
+             s.getEditBuffer().set (PatchRecord::volume, 7);
+             s.saveEditBufferAs (99);
+         }},
+        {"receiveTarget",
+         [] (PresetManager& s)
+         {
+             s.setRequestedPatch (123);
+             s.receiveTarget (true, true).set (PatchRecord::volume, 8);
+         }},
+        {"completePatchDownload",
+         [] (PresetManager& s)
+         {
+             s.setRequestedPatch (200);
+             s.completePatchDownload();
+         }},
+        {"every patch", [] (PresetManager& s) { tagPatches (s); }},
+    };
+    // Each road alone, and each with a move and a swap carrying its change on.
+    for (const bool rearranged : {false, true})
+        for (const auto& [name, write] : roads)
+        {
+            PresetManager store;
+            // A reset that went before must not hide later writes.
+            store.reset();
+            write (store);
+            if (rearranged)
+            {
+                EXPECT_TRUE (store.movePatch (17, 260));
+                EXPECT_TRUE (store.swapPatches (42, 280));
+                store.markAllNotLoaded();
+            }
+            store.reset();
+            const PresetManager& read = store;
+            const PatchRecord blank;
+            for (int i = 0; i < PresetManager::numPatches; ++i)
+                ASSERT_EQ (read.getPatch (i), blank) << name << (rearranged ? " then moved" : "") << ", patch " << i;
+            EXPECT_EQ (read.getEditBuffer(), blank) << name;
+            EXPECT_EQ (read.getRequestedPatch(), -1) << name;
+        }
 }
 
 TEST (ZDIRManager, DefaultNamesRenameAndDelete)
