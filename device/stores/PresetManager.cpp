@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-PresetManager::PresetManager()
-    : patches ((size_t)numPatches), touched ((size_t)numPatches, false), styles ((size_t)numStyles)
+PresetManager::PresetManager() : styles ((size_t)numStyles)
 {
+    patches.reserve ((size_t)numPatches);
+    for (int i = 0; i < numPatches; ++i)
+        patches.push_back (std::make_unique<StoredPatch>());
 }
 
 PresetManager::~PresetManager() = default;
@@ -14,10 +16,12 @@ void PresetManager::reset()
     // Only the records handed out for writing since the last reset: clearing
     // all 1.1 MB every time is what made resets slow.
     static const PatchRecord blank;
-    for (size_t i = 0; i < patches.size(); ++i)
-        if (touched[i])
-            patches[i] = blank;
-    std::fill (touched.begin(), touched.end(), false);
+    for (auto& p : patches)
+        if (p->written)
+        {
+            p->record = blank;
+            p->written = false;
+        }
     std::fill (styles.begin(), styles.end(), StyleNameRecord());
     editBuffer = blank;
     currentPatch = 0;
@@ -34,7 +38,7 @@ PatchRecord& PresetManager::getPatch (int index) noexcept
 
 const PatchRecord& PresetManager::getPatch (int index) const noexcept
 {
-    return patches[(size_t)juce::jlimit (0, numPatches - 1, index)];
+    return patches[(size_t)juce::jlimit (0, numPatches - 1, index)]->record;
 }
 
 PatchRecord* PresetManager::findPatch (int index) noexcept
@@ -44,7 +48,7 @@ PatchRecord* PresetManager::findPatch (int index) noexcept
 
 const PatchRecord* PresetManager::findPatch (int index) const noexcept
 {
-    return isValidPatch (index) ? &patches[(size_t)index] : nullptr;
+    return isValidPatch (index) ? &patches[(size_t)index]->record : nullptr;
 }
 
 StyleNameRecord* PresetManager::findStyle (int index) noexcept
@@ -75,7 +79,7 @@ bool PresetManager::makeCurrent (int index)
 {
     if (!setCurrentPatch (index))
         return false;
-    editBuffer = patches[(size_t)index];
+    editBuffer = patches[(size_t)index]->record;
     return true;
 }
 
@@ -92,17 +96,13 @@ bool PresetManager::movePatch (int from, int to)
     if (from == to || !isValidPatch (from) || to < 0)
         return false;
     to = juce::jmin (to, numPatches - 1);
-    // One shift of the records between, not a rotation by swaps: a move
-    // across the whole list is a megabyte. Record by record, so each copy is
-    // a plain copy of two records that do not overlap.
-    const auto moved = patches[(size_t)from];
+    // The list holds the records by pointer, so a move across the whole list
+    // shifts 300 pointers instead of copying a megabyte of records.
+    const auto first = patches.begin();
     if (from < to)
-        for (int i = from; i < to; ++i)
-            touch (i) = patches[(size_t)i + 1];
+        std::rotate (first + from, first + from + 1, first + to + 1);
     else
-        for (int i = from; i > to; --i)
-            touch (i) = patches[(size_t)i - 1];
-    touch (to) = moved;
+        std::rotate (first + to, first + from, first + from + 1);
     return true;
 }
 
@@ -110,15 +110,15 @@ bool PresetManager::swapPatches (int a, int b)
 {
     if (!isValidPatch (a) || !isValidPatch (b))
         return false;
-    std::swap (touch (a), touch (b));
+    std::swap (patches[(size_t)a], patches[(size_t)b]);
     return true;
 }
 
 void PresetManager::markAllNotLoaded() noexcept
 {
-    for (size_t i = 0; i < patches.size(); ++i)
-        if (patches[i].isDataLoaded())
-            touch ((int)i).setDataLoaded (false);
+    for (int i = 0; i < numPatches; ++i)
+        if (patches[(size_t)i]->record.isDataLoaded())
+            touch (i).setDataLoaded (false);
 }
 
 bool PresetManager::setRequestedPatch (int index) noexcept
@@ -143,7 +143,7 @@ PatchRecord& PresetManager::completePatchDownload() noexcept
 {
     auto& filled = receiveTarget (true, true);
     filled.setDataLoaded (true);
-    if (&filled == &patches[(size_t)currentPatch])
+    if (&filled == &patches[(size_t)currentPatch]->record)
         editBuffer = filled;
     requestedPatch = -1;
     return filled;

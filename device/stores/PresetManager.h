@@ -4,6 +4,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <memory>
 #include <vector>
 
 // The mirror of the unit's patch data: the 300 stored patches, the edit
@@ -97,15 +98,21 @@ private:
     juce::String firmwareVersion{"1.0.0"};
     int currentPatch = 0;
     int requestedPatch = -1;
-    std::vector<PatchRecord> patches;
-    // Patches handed out for writing since the last reset.
-    std::vector<bool> touched;
+    struct StoredPatch
+    {
+        PatchRecord record;
+        // Handed out for writing since the last reset.
+        bool written = false;
+    };
+    // By pointer: moves and swaps rearrange pointers, not records.
+    std::vector<std::unique_ptr<StoredPatch>> patches;
     std::vector<StyleNameRecord> styles;
 
     PatchRecord& touch (int index) noexcept
     {
-        touched[(size_t)index] = true;
-        return patches[(size_t)index];
+        auto& p = *patches[(size_t)index];
+        p.written = true;
+        return p.record;
     }
 
 
