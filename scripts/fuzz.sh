@@ -34,14 +34,18 @@ for seeds in "$root"/fuzz/corpus/*/; do
     fi
     mkdir -p "$work/$name"
     echo "fuzzing $name ${args[*]}"
+    started="$(date +%s.%N)"
     if ! "$target" -artifact_prefix="$work/$name-" "${args[@]}" "$work/$name" "$seeds" >"$work/$name.log" 2>&1; then
         tail -60 "$work/$name.log"
         exit 1
     fi
+    finished="$(date +%s.%N)"
     tail -1 "$work/$name.log"
-    # libFuzzer's own count of inputs per second on this one core.
-    rate="$(grep -o 'exec/s: [0-9]*' "$work/$name.log" | tail -1 | grep -o '[0-9]*' || true)"
-    if [ -n "$rate" ]; then
-        echo "$name: $rate inputs/s per core"
+    # Inputs run over the whole run's time on this one core (start-up and the
+    # corpus read included); libFuzzer's own figure counts whole seconds.
+    runs="$(grep -o '^Done [0-9]* runs' "$work/$name.log" | tail -1 | grep -o '[0-9]*' || true)"
+    if [ -n "$runs" ]; then
+        awk -v n="$name" -v r="$runs" -v a="$started" -v b="$finished" \
+            'BEGIN { printf "%s: %d inputs in %.2f s, %d inputs/s per core\n", n, r, b - a, r / (b - a) }'
     fi
 done

@@ -1,6 +1,7 @@
 #include "device/engine/MIDIMSGProcess.h"
 
 #include <algorithm>
+#include <cstring>
 
 MIDIMSGProcess::MIDIMSGProcess (MIDIManager& m) : manager (m)
 {
@@ -55,7 +56,8 @@ void MIDIMSGProcess::sysExSendDeal (const juce::MidiMessage& message)
 
     // Bytes n - 3 and n - 2 are the checksum nibbles; the payload ends before them.
     const int payloadEnd = n - 3;
-    SysEx::Bytes stripped;
+    // The stripped frame: n - 3 bytes and F7.
+    SysEx::FrameBuffer stripped (n - 2);
     SysEx::FrameView view{data, n, payloadEnd};
 
     if (command != CMD_HANDSHAKE && command != CMD_QUERY_READY)
@@ -64,10 +66,9 @@ void MIDIMSGProcess::sysExSendDeal (const juce::MidiMessage& message)
         const auto received = (juce::uint8) ((data[n - 3] << 4) | data[n - 2]);
         if (expected != received)
             return;
-        stripped.ensureStorageAllocated (n - 2);
-        stripped.addArray (data, n - 3);
-        stripped.add (0xF7);
-        view = {stripped.getRawDataPointer(), stripped.size(), payloadEnd};
+        std::memcpy (stripped.data(), data, (size_t)(n - 3));
+        stripped.data()[n - 3] = 0xF7;
+        view = {stripped.data(), n - 2, payloadEnd};
     }
 
     const auto found = handlers.find (command);
@@ -238,11 +239,14 @@ void MIDIMSGProcess::timerCallback (int timerId)
     }
 }
 
-void MIDIMSGProcess::sendNow (Request& request)
+void MIDIMSGProcess::sendNow (const Request& request)
 {
     if (request.format == SysEx::FORMAT_NIBBLE)
     {
-        manager.sendSysEx (request.command, request.payload);
+        // The inner checksum goes on a copy: a registered request is resent
+        // byte for byte as registered.
+        auto payload = request.payload;
+        manager.sendSysEx (request.command, payload);
     }
     else if (request.waitsForGate)
     {
@@ -254,21 +258,18 @@ void MIDIMSGProcess::sendNow (Request& request)
     }
 }
 
-void MIDIMSGProcess::sendLastRequest()
-{
-    // Byte for byte as registered: the checksum goes on a copy.
-    auto request = lastRequest;
-    sendNow (request);
-}
+void MIDIMSGProcess::sendLastRequest() { sendNow (lastRequest); }
 
 void MIDIMSGProcess::send (Request request)
 {
-    const bool resend = request.resend != Request::Resend::never;
-    if (resend)
-        lastRequest = request; // as handed over, before any inner checksum
-    sendNow (request);
-    if (resend)
-        startTimer (TIMER_REQUEST_RESEND, resendIntervalMs);
+    if (request.resend == Request::Resend::never)
+    {
+        sendNow (request);
+        return;
+    }
+    lastRequest = std::move (request);
+    sendNow (lastRequest);
+    startTimer (TIMER_REQUEST_RESEND, resendIntervalMs);
 }
 
 //==============================================================================

@@ -223,9 +223,9 @@ private:
     void handleReadyAnswer (const ReceivedFrame& received);
     void restartTimer (int timerId);
     void sendLastRequest();
-    // Sends as the request says; a NIBBLE frame's payload gets its inner
-    // checksum appended here while a transfer runs.
-    void sendNow (Request& request);
+    // Sends as the request says; a NIBBLE frame gets its inner checksum
+    // appended here while a transfer runs.
+    void sendNow (const Request& request);
 
     MIDIManager& manager;
     std::function<void (int)> bulkTimerExpired;

@@ -37,22 +37,22 @@ struct Request
         return {command, std::move (payload), SysEx::FORMAT_NIBBLE, true, Resend::never};
     }
 
-    Request resentUntilAnswered() const
+    Request resentUntilAnswered() const& { return Request (*this).resentUntilAnswered(); }
+    Request resentUntilAnswered() &&
     {
-        auto r = *this;
-        r.resend = Resend::untilAnswered;
-        return r;
+        resend = Resend::untilAnswered;
+        return std::move (*this);
     }
-    Request awaitingAnswer() const
+    Request awaitingAnswer() const& { return Request (*this).awaitingAnswer(); }
+    Request awaitingAnswer() &&
     {
-        auto r = *this;
-        r.resend = Resend::onceAwaitingAnswer;
-        return r;
+        resend = Resend::onceAwaitingAnswer;
+        return std::move (*this);
     }
-    Request afterGate() const
+    Request afterGate() const& { return Request (*this).afterGate(); }
+    Request afterGate() &&
     {
-        auto r = *this;
-        r.waitsForGate = true;
-        return r;
+        waitsForGate = true;
+        return std::move (*this);
     }
 };

@@ -15,15 +15,8 @@ juce::uint8 FRAME_CHECKSUM (const juce::uint8* bytes, int count) noexcept
 juce::MidiMessage buildFrame (juce::uint8 format, CommandCode command, const juce::uint8* wirePayload, int count)
 {
     count = juce::jmax (0, count);
-    // Built on the stack when it fits: the message copies it anyway.
-    juce::uint8 small[512];
-    juce::HeapBlock<juce::uint8> large;
-    auto* frame = small;
-    if (count + minimumFrameSize > (int)sizeof (small))
-    {
-        large.malloc ((size_t)(count + minimumFrameSize));
-        frame = large.getData();
-    }
+    FrameBuffer buffer (count + minimumFrameSize);
+    auto* frame = buffer.data();
     int pos = 0;
     frame[pos++] = 0xF0;
     for (auto b : SYSEX_HEADER)

@@ -25,6 +25,25 @@ constexpr int minimumFrameSize = 16;
 // 1 .. 12 + n, and the inner checksum over a plain payload.
 juce::uint8 FRAME_CHECKSUM (const juce::uint8* bytes, int count) noexcept;
 
+// Room for one frame while it is put together: on the stack when it is
+// small, as nearly every frame is, so building one costs no allocation.
+class FrameBuffer
+{
+public:
+    explicit FrameBuffer (int size)
+    {
+        if (size > (int)sizeof (small))
+            large.malloc ((size_t)size);
+    }
+    juce::uint8* data() noexcept { return large != nullptr ? large.getData() : small; }
+
+private:
+    juce::uint8 small[512];
+    juce::HeapBlock<juce::uint8> large;
+
+    JUCE_DECLARE_NON_COPYABLE (FrameBuffer)
+};
+
 // A whole frame around payload bytes exactly as they go on the wire.
 juce::MidiMessage buildFrame (juce::uint8 format, CommandCode command, const juce::uint8* wirePayload, int count);
 
