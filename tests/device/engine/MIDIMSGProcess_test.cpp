@@ -263,3 +263,34 @@ TEST (MIDIMSGProcess, PostedEventsDieWithTheEngine)
     }
     EXPECT_EQ (clock.runPending(), 1); // ran, found no engine, did nothing
 }
+
+// One posted call carries every repeat, yet stops as separate posts would
+// once a listener resets the engine.
+TEST (MIDIMSGProcess, RepeatedEventsArePostedOnceAndStopAtAReset)
+{
+    DeviceLinkRig rig;
+    struct Resetter : EventRecorder
+    {
+        using EventRecorder::EventRecorder;
+        void presetListItemChanged (int mode, short index) override
+        {
+            EventRecorder::presetListItemChanged (mode, index);
+            if (++heard == resetAfter)
+                engine.reset();
+        }
+        int heard = 0, resetAfter = 0;
+    };
+    struct Case
+    {
+        int times, resetAfter, expected;
+    };
+    for (const auto& c : {Case{5, 0, 5}, Case{0, 0, 0}, Case{-3, 0, 0}, Case{5, 2, 2}})
+    {
+        Resetter heard (rig.engine);
+        heard.resetAfter = c.resetAfter;
+        rig.engine.raiseRepeatedly<&MIDIListener::presetListItemChanged> (c.times, 1, 0);
+        EXPECT_EQ (heard.count ("presetListItemChanged"), 0) << "posted, not heard at once";
+        EXPECT_EQ (rig.clock.runPending(), c.times > 0 ? 1 : 0);
+        EXPECT_EQ (heard.count ("presetListItemChanged"), c.expected) << c.times << " after " << c.resetAfter;
+    }
+}
