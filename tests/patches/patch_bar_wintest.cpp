@@ -6,6 +6,7 @@
 #include "patches/PatchViewFixtures.h"
 #include "patches/SaveEffectSloat.h"
 #include "patches/ZDPresetOperationView.h"
+#include "support/ScreenSetting.h"
 #include "support/TestSupport.h"
 #include "support/WindowSupport.h"
 #include "widgets/DefaultLookAndFeel.h"
@@ -14,11 +15,7 @@
 
 namespace
 {
-juce::File artifact (const juce::String& name)
-{
-    return testsupport::binaryDir().getParentDirectory().getChildFile ("artifacts").getChildFile ("patches").getChildFile (
-        name + ".png");
-}
+juce::File artifact (const juce::String& name) { return testsupport::artifactPicture ("patches", name); }
 
 struct ShotWindow : juce::DocumentWindow
 {

@@ -3,9 +3,9 @@
 // and the style manager over the editor screen, in English at 1.0 and in
 // Chinese at 1.2. Screenshots are kept in the build folder's
 // artifacts/patches/.
-#include "effects/model/CatalogueXml.h"
 #include "patches/PatchPanelRig.h"
 #include "patches/ZDPresetInformationView.h"
+#include "support/ScreenSetting.h"
 #include "support/WindowSupport.h"
 #include "widgets/DefaultLookAndFeel.h"
 #include "widgets/InterfaceFont.h"
@@ -15,11 +15,7 @@ namespace
 using testsupport::HostWindow;
 using testsupport::screenAround;
 
-juce::File artifact (const juce::String& name)
-{
-    return testsupport::binaryDir().getParentDirectory().getChildFile ("artifacts").getChildFile ("patches").getChildFile (
-        name + ".png");
-}
+juce::File artifact (const juce::String& name) { return testsupport::artifactPicture ("patches", name); }
 
 ZDPresetInformationView* findInformationView (juce::Component& parent)
 {
@@ -45,11 +41,8 @@ TEST (PatchPanelWindow, InformationRowStylePickerAndStyleManagerAtBothScales)
     for (const float rate : {1.0f, 1.2f})
     {
         SCOPED_TRACE (rate);
-        ConstVar::getInstance()->rate = rate;
-        const bool chinese = rate > 1.0f;
-        juce::LocalisedStrings::setCurrentMappings (
-            chinese ? new juce::LocalisedStrings (catalogue::dataFile ("SimplifiedChinese.lng"), false) : nullptr);
-        const auto suffix = juce::String (chinese ? "_cn_" : "_en_") + juce::String (rate, 1);
+        const testsupport::ScaleAndLanguage setting (rate);
+        const auto& suffix = setting.suffix;
         clearMissingPictures();
         {
             patchtest::PatchPanelScreen screen (false, rate);
@@ -92,8 +85,6 @@ TEST (PatchPanelWindow, InformationRowStylePickerAndStyleManagerAtBothScales)
         EXPECT_EQ (missingPictures().joinIntoString (", "), juce::String());
         testsupport::pumpMessages (50);
     }
-    ConstVar::getInstance()->rate = 1.0f;
-    juce::LocalisedStrings::setCurrentMappings (nullptr);
     EXPECT_TRUE (testsupport::takeLoggedAssertions().isEmpty());
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }

@@ -2,8 +2,8 @@
 // selection of several rows with the row menu open, and a row dragged with
 // the mouse and dropped. Screenshots at scale 1.0 and 1.2 are kept in the
 // build folder's artifacts/patches/.
-#include "effects/model/CatalogueXml.h"
 #include "patches/PatchTreeHost.h"
+#include "support/ScreenSetting.h"
 #include "support/WindowSupport.h"
 #include "widgets/DefaultLookAndFeel.h"
 #include "widgets/InterfaceFont.h"
@@ -13,11 +13,7 @@ namespace
 using testsupport::HostWindow;
 using testsupport::screenAround;
 
-juce::File artifact (const juce::String& name)
-{
-    return testsupport::binaryDir().getParentDirectory().getChildFile ("artifacts").getChildFile ("patches").getChildFile (
-        name + ".png");
-}
+juce::File artifact (const juce::String& name) { return testsupport::artifactPicture ("patches", name); }
 
 // One mouse event through the window's peer, as the system would deliver it.
 void mouse (juce::Component& window, juce::Point<int> screenPos, bool buttonDown)
@@ -52,12 +48,9 @@ TEST (PatchTreeWindow, RowMenuOverASelectionAndARowDragAtBothScales)
     for (const float rate : {1.0f, 1.2f})
     {
         SCOPED_TRACE (rate);
-        ConstVar::getInstance()->rate = rate;
         // The menu in English at 1.0 and in Chinese at 1.2.
-        const bool chinese = rate > 1.0f;
-        juce::LocalisedStrings::setCurrentMappings (
-            chinese ? new juce::LocalisedStrings (catalogue::dataFile ("SimplifiedChinese.lng"), false) : nullptr);
-        const auto suffix = juce::String (chinese ? "_cn_" : "_en_") + juce::String (rate, 1);
+        const testsupport::ScaleAndLanguage setting (rate);
+        const auto& suffix = setting.suffix;
         {
             patchtest::PatchTreeHost host;
             auto& t = host.rig;
@@ -112,8 +105,6 @@ TEST (PatchTreeWindow, RowMenuOverASelectionAndARowDragAtBothScales)
         }
         testsupport::pumpMessages (50);
     }
-    ConstVar::getInstance()->rate = 1.0f;
-    juce::LocalisedStrings::setCurrentMappings (nullptr);
     juce::ModifierKeys::currentModifiers = {};
     EXPECT_TRUE (testsupport::takeLoggedAssertions().isEmpty());
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
