@@ -1,7 +1,6 @@
 #include "widgets/KnobLookAndFeel.h"
 
 #include "constants/ConstVar.h"
-#include "widgets/NoBordsLookAndFeel.h"
 #include "widgets/PictureLoader.h"
 
 void drawPictureInto (juce::Graphics& g, const juce::Image& picture, int x, int y, int w, int h)
@@ -12,19 +11,6 @@ void drawPictureInto (juce::Graphics& g, const juce::Image& picture, int x, int 
 
 KnobLookAndFeel::KnobLookAndFeel() = default;
 KnobLookAndFeel::~KnobLookAndFeel() = default;
-
-void KnobLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int, int) { g.fillAll (juce::Colour (0xff232120)); }
-
-void KnobLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
-                                         bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
-                                         const juce::String& text, const juce::String& shortcutKeyText,
-                                         const juce::Drawable* icon, const juce::Colour* textColour)
-{
-    drawDarkPopupMenuItem (*this, g, area, isSeparator, isActive, isHighlighted, isTicked, hasSubMenu, text,
-                           shortcutKeyText, icon, textColour);
-}
-
-juce::Font KnobLookAndFeel::getPopupMenuFont() { return juce::Font (scaledf (10)); }
 
 void KnobLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float p, float, float,
                                         juce::Slider::SliderStyle style, juce::Slider& slider)

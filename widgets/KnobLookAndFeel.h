@@ -1,22 +1,16 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "widgets/PopupMenuLookAndFeel.h"
 
 // The look every knob of an algorithm's widget set draws through: the dark
 // menu, black value boxes with white text, picture tracks and thumbs for
 // linear sliders, and the value box lifted a tenth of the height.
-class KnobLookAndFeel : public juce::LookAndFeel_V4
+class KnobLookAndFeel : public PopupMenuLookAndFeel
 {
 public:
     KnobLookAndFeel();
     ~KnobLookAndFeel() override;
 
-    void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
-    void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
-                            bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
-                            const juce::String& shortcutKeyText, const juce::Drawable* icon,
-                            const juce::Colour* textColour) override;
-    juce::Font getPopupMenuFont() override;
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos, float minSliderPos,
                            float maxSliderPos, juce::Slider::SliderStyle, juce::Slider&) override;
     void drawLinearSliderBackground (juce::Graphics&, int x, int y, int width, int height, float sliderPos,

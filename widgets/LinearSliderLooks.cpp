@@ -2,28 +2,10 @@
 
 #include "constants/ConstVar.h"
 #include "widgets/KnobLookAndFeel.h"
-#include "widgets/NoBordsLookAndFeel.h"
 #include "widgets/PictureLoader.h"
 
 ZDLinearSliderLookAndFeel::ZDLinearSliderLookAndFeel() = default;
 ZDLinearSliderLookAndFeel::~ZDLinearSliderLookAndFeel() = default;
-
-void ZDLinearSliderLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int, int)
-{
-    g.fillAll (juce::Colour (0xff232120));
-}
-
-void ZDLinearSliderLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area,
-                                                   bool isSeparator, bool isActive, bool isHighlighted, bool isTicked,
-                                                   bool hasSubMenu, const juce::String& text,
-                                                   const juce::String& shortcutKeyText, const juce::Drawable* icon,
-                                                   const juce::Colour* textColour)
-{
-    drawDarkPopupMenuItem (*this, g, area, isSeparator, isActive, isHighlighted, isTicked, hasSubMenu, text,
-                           shortcutKeyText, icon, textColour);
-}
-
-juce::Font ZDLinearSliderLookAndFeel::getPopupMenuFont() { return juce::Font (scaledf (10)); }
 
 juce::Font ZDLinearSliderLookAndFeel::getLabelFont (juce::Label&) { return juce::Font (scaledf (8)); }
 

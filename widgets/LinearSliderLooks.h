@@ -1,13 +1,13 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "widgets/PopupMenuLookAndFeel.h"
 
 // Horizontal linear sliders drawn from the owner's two pictures. Image mode:
 // the background picture and over it the fill picture up to the value. Thumb
 // mode: the background, a rounded value bar and a thumb picture that lights
 // while the mouse is over or pressing. Also a dark menu, small labels and a
 // transparent value box.
-class ZDLinearSliderLookAndFeel : public juce::LookAndFeel_V4
+class ZDLinearSliderLookAndFeel : public PopupMenuLookAndFeel
 {
 public:
     ZDLinearSliderLookAndFeel();
@@ -17,12 +17,6 @@ public:
     juce::Image fillImage;
     bool thumbMode = false;
 
-    void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
-    void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
-                            bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
-                            const juce::String& shortcutKeyText, const juce::Drawable* icon,
-                            const juce::Colour* textColour) override;
-    juce::Font getPopupMenuFont() override;
     juce::Font getLabelFont (juce::Label&) override;
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos, float minSliderPos,
                            float maxSliderPos, juce::Slider::SliderStyle, juce::Slider&) override;

@@ -4,7 +4,8 @@
 
 // Dark drop-down lists and popup menus: a near-black body, a gold bar under
 // the highlighted item and a small font at the UI scale. Set on the
-// components whose menus should look so; it must outlive them.
+// components whose menus should look so; it must outlive them. Every look
+// with dark menus derives from it.
 class PopupMenuLookAndFeel : public juce::LookAndFeel_V4
 {
 public:

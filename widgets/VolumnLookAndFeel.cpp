@@ -1,7 +1,6 @@
 #include "widgets/VolumnLookAndFeel.h"
 
 #include "constants/ConstVar.h"
-#include "widgets/NoBordsLookAndFeel.h"
 #include "widgets/PictureLoader.h"
 
 namespace
@@ -28,18 +27,6 @@ bool isVerticalStyle (juce::Slider::SliderStyle style)
 VolumnLookAndFeel::VolumnLookAndFeel() = default;
 VolumnLookAndFeel::~VolumnLookAndFeel() = default;
 
-void VolumnLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int, int) { g.fillAll (juce::Colour (0xff232120)); }
-
-void VolumnLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
-                                           bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
-                                           const juce::String& text, const juce::String& shortcutKeyText,
-                                           const juce::Drawable* icon, const juce::Colour* textColour)
-{
-    drawDarkPopupMenuItem (*this, g, area, isSeparator, isActive, isHighlighted, isTicked, hasSubMenu, text,
-                           shortcutKeyText, icon, textColour);
-}
-
-juce::Font VolumnLookAndFeel::getPopupMenuFont() { return juce::Font (scaledf (10)); }
 juce::Font VolumnLookAndFeel::getLabelFont (juce::Label&) { return juce::Font (scaledf (10)); }
 
 bool VolumnLookAndFeel::showsPressedThumb (const juce::Slider& slider)

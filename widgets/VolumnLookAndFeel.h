@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "widgets/PopupMenuLookAndFeel.h"
 
 // The picture sliders: a horizontal level slider (track, thin level bar,
 // thumb) and a vertical EQ slider (track, bar below the thumb, thumb), each
@@ -8,18 +8,12 @@
 // out only its part. Also lays the slider out beside its value box, colours
 // that box, and draws labels and menus small and dark. The owner assigns
 // the horizontal track picture after construction.
-class VolumnLookAndFeel : public juce::LookAndFeel_V4
+class VolumnLookAndFeel : public PopupMenuLookAndFeel
 {
 public:
     VolumnLookAndFeel();
     ~VolumnLookAndFeel() override;
 
-    void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
-    void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
-                            bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
-                            const juce::String& shortcutKeyText, const juce::Drawable* icon,
-                            const juce::Colour* textColour) override;
-    juce::Font getPopupMenuFont() override;
     juce::Font getLabelFont (juce::Label&) override;
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos, float minSliderPos,
                            float maxSliderPos, juce::Slider::SliderStyle, juce::Slider&) override;
