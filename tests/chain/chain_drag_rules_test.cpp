@@ -4,7 +4,7 @@
 #include "chain/model/ChainDragRules.h"
 #include "chain/model/NodeAdjustRules.h"
 #include "device/engine/CommandCodes.h"
-#include "support/Hex.h"
+#include "support/RequestText.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +13,7 @@ namespace
 using CellDrop::Action;
 using CellDrop::Side;
 
-juce::String describe (const Request& r)
-{
-    return testsupport::hexCode (r.command).toUpperCase() + (r.format == SysEx::FORMAT_RAW ? " raw: " : ": ") +
-           testsupport::hexBytes (r.payload.getRawDataPointer(), (std::size_t)r.payload.size(), " ");
-}
-
-juce::StringArray describe (const std::vector<Request>& requests)
-{
-    juce::StringArray out;
-    for (const auto& r : requests)
-        out.add (describe (r));
-    return out;
-}
+using testsupport::describe;
 
 // The twelve cells resting on a 750 px view at scale 1: A1 at x 155, each
 // next one 78.75 px on; chain A at y 10, chain B at y 100, 45 x 61.

@@ -8,7 +8,7 @@
 #include "effects/model/CatalogueXml.h"
 #include "effects/model/DataManager.h"
 #include "effects/model/EffectModel.h"
-#include "support/Hex.h"
+#include "support/RequestText.h"
 #include "support/TestSupport.h"
 
 namespace
@@ -16,20 +16,7 @@ namespace
 using ChainGeometry::Box;
 using ChainLines::Segment;
 
-// "01000B00 raw|nibble: 00 03 ..."
-juce::String describe (const Request& r)
-{
-    return testsupport::hexCode (r.command).toUpperCase() + (r.format == SysEx::FORMAT_RAW ? " raw: " : ": ") +
-           testsupport::hexBytes (r.payload.getRawDataPointer(), (std::size_t)r.payload.size(), " ");
-}
-
-juce::StringArray describe (const std::vector<Request>& requests)
-{
-    juce::StringArray out;
-    for (const auto& r : requests)
-        out.add (describe (r));
-    return out;
-}
+using testsupport::describe;
 
 // Modules in chain order, module m with type t = m % 16 where asked.
 PatchRecord chainInOrder()
