@@ -36,11 +36,7 @@ struct EditorRig : shelltest::ShellRig
     // the inner checksum of a frame sent during a transfer left out.
     std::vector<ByteVector> received (std::uint32_t command) const
     {
-        std::vector<ByteVector> out;
-        for (const auto& r : unit.receivedFrames())
-            if (r.frame.command == command)
-                out.push_back (r.frame.payload);
-        return out;
+        return unit.receivedPayloads (command);
     }
     std::vector<std::uint32_t> commands() const
     {

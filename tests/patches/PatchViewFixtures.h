@@ -62,11 +62,7 @@ struct ViewRig : simunit::RoadRig
 
     std::vector<simunit::ByteVector> sent (std::uint32_t command) const
     {
-        std::vector<simunit::ByteVector> out;
-        for (const auto& r : unit.receivedFrames())
-            if (r.frame.command == command)
-                out.push_back (r.frame.payload);
-        return out;
+        return unit.receivedPayloads (command);
     }
     int framesSent() const { return (int)unit.receivedFrames().size(); }
 

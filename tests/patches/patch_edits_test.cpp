@@ -22,11 +22,7 @@ struct EditRig : simunit::RoadRig
     // The decoded payloads of what the unit received with this code.
     std::vector<ByteVector> sent (std::uint32_t command) const
     {
-        std::vector<ByteVector> out;
-        for (const auto& r : unit.receivedFrames())
-            if (r.frame.command == command)
-                out.push_back (r.frame.payload);
-        return out;
+        return unit.receivedPayloads (command);
     }
 
     ByteVector withName (ByteVector head, const char* name, int width)

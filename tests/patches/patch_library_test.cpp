@@ -25,11 +25,7 @@ struct LibraryRig : simunit::RoadRig
 
     std::vector<ByteVector> sent (std::uint32_t command) const
     {
-        std::vector<ByteVector> out;
-        for (const auto& r : unit.receivedFrames())
-            if (r.frame.command == command)
-                out.push_back (r.frame.payload);
-        return out;
+        return unit.receivedPayloads (command);
     }
     // The commands the unit received, in order, with their payloads.
     std::string log() const

@@ -360,6 +360,16 @@ int SimulatedUnit::countReceived (std::uint32_t command) const
                                [command] (const ReceivedFrame& r) { return r.frame.command == command; });
 }
 
+std::vector<ByteVector> SimulatedUnit::receivedPayloads (std::uint32_t command) const
+{
+    const std::lock_guard<std::mutex> lock (logLock);
+    std::vector<ByteVector> payloads;
+    for (const auto& r : log)
+        if (r.frame.command == command)
+            payloads.push_back (r.frame.payload);
+    return payloads;
+}
+
 std::vector<juce::int64> SimulatedUnit::receiveTimes (std::uint32_t command) const
 {
     const std::lock_guard<std::mutex> lock (logLock);

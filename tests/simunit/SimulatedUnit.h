@@ -93,6 +93,8 @@ public:
     // Log of every frame received on the unit's output port.
     std::vector<ReceivedFrame> receivedFrames() const;
     int countReceived (std::uint32_t command) const;
+    // The payloads of the frames received with this command, in order.
+    std::vector<ByteVector> receivedPayloads (std::uint32_t command) const;
     std::vector<juce::int64> receiveTimes (std::uint32_t command) const;
     void clearLog();
     // Messages that were not frames of the protocol or that it did not expect.
