@@ -3,6 +3,7 @@
 #include "constants/ConstVar.h"
 #include "device/engine/MIDIMSGProcess.h"
 #include "patches/model/PatchInfoEdits.h"
+#include "widgets/DocumentWindowLook.h"
 #include "widgets/PictureLoader.h"
 
 namespace
@@ -124,14 +125,7 @@ void EditStyleView::paint (juce::Graphics& g)
     const auto picture = loadPicture ("Background/patch_style_bg_manage.png");
     if (picture.isValid())
         g.drawImage (picture, getLocalBounds().toFloat());
-    const float w = (float)getWidth(), h = (float)getHeight();
-    juce::Path edge;
-    edge.startNewSubPath (0.0f, 0.0f);
-    edge.lineTo (0.0f, h);
-    edge.lineTo (w, h);
-    edge.lineTo (w, 0.0f);
-    g.setColour (juce::Colour (0xffd9b776));
-    g.strokePath (edge, juce::PathStrokeType (2.0f));
+    paintFrameBelowTitleBar (g, getWidth(), getHeight());
 }
 
 void EditStyleView::resized()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "patches/model/NameRules.h"
+#include "widgets/DocumentWindowLook.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -14,14 +15,7 @@ constexpr juce::uint32 hintColour = 0xff96897d, errorColour = 0xffe04949;
 inline void paintFrame (juce::Graphics& g, int width, int height)
 {
     g.fillAll (juce::Colour (0xff312f2b));
-    const auto w = (float)width, h = (float)height;
-    juce::Path frame;
-    frame.startNewSubPath (0.0f, 0.0f);
-    frame.lineTo (0.0f, h);
-    frame.lineTo (w, h);
-    frame.lineTo (w, 0.0f);
-    g.setColour (juce::Colour (0xffd9b776));
-    g.strokePath (frame, juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    paintFrameBelowTitleBar (g, width, height);
 }
 
 // While typing: a character the rule refuses turns the hint red; otherwise

@@ -1,6 +1,7 @@
 #include "shell/DataTransferView.h"
 
 #include "constants/ConstVar.h"
+#include "widgets/DocumentWindowLook.h"
 
 #include <BuiltInPictures.h>
 
@@ -44,14 +45,7 @@ void DataTransferView::resized()
 void DataTransferView::paint (juce::Graphics& g)
 {
     const float w = (float)getWidth(), h = (float)getHeight();
-    // The window's outline below its title bar: left, bottom and right.
-    juce::Path outline;
-    outline.startNewSubPath (0.0f, 0.0f);
-    outline.lineTo (0.0f, h);
-    outline.lineTo (w, h);
-    outline.lineTo (w, 0.0f);
-    g.setColour (juce::Colour (0xffd9b776));
-    g.strokePath (outline, juce::PathStrokeType (2.0f));
+    paintFrameBelowTitleBar (g, getWidth(), getHeight());
     g.drawImage (background(), juce::Rectangle<float> (2.0f, 0.0f, w - 4.0f, h), juce::RectanglePlacement::stretchToFit);
 }
 

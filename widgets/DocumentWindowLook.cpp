@@ -3,18 +3,32 @@
 #include "constants/ConstVar.h"
 #include "widgets/PictureLoader.h"
 
+namespace
+{
+// Three sides of the window's gold frame: the top's open side is the edge
+// `openY` lies on.
+void strokeFrameSides (juce::Graphics& g, int width, int height, bool openAtTop)
+{
+    const auto w = (float)width, h = (float)height;
+    const float openY = openAtTop ? 0.0f : h, closedY = openAtTop ? h : 0.0f;
+    juce::Path edges;
+    edges.startNewSubPath (0.0f, openY);
+    edges.lineTo (0.0f, closedY);
+    edges.lineTo (w, closedY);
+    edges.lineTo (w, openY);
+    g.setColour (juce::Colour (0xffd9b776));
+    g.strokePath (edges, juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+}
+} // namespace
+
+void paintFrameBelowTitleBar (juce::Graphics& g, int width, int height) { strokeFrameSides (g, width, height, true); }
+
 DocumentWindowLook::~DocumentWindowLook() = default;
 
 void DocumentWindowLook::drawDocumentWindowTitleBar (juce::DocumentWindow& window, juce::Graphics& g, int w, int h,
                                                      int, int, const juce::Image*, bool)
 {
-    juce::Path edges;
-    edges.startNewSubPath (0.0f, (float)h);
-    edges.lineTo (0.0f, 0.0f);
-    edges.lineTo ((float)w, 0.0f);
-    edges.lineTo ((float)w, (float)h);
-    g.setColour (juce::Colour (0xffd9b776));
-    g.strokePath (edges, juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    strokeFrameSides (g, w, h, false);
 
     g.setColour (juce::Colours::white);
     juce::Font font;

@@ -21,6 +21,10 @@ public:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DocumentWindowLook)
 };
 
+// The rest of that gold frame, painted by a window's content: down both
+// sides and along the bottom.
+void paintFrameBelowTitleBar (juce::Graphics&, int width, int height);
+
 // Sets only the font of text buttons: 12 x the UI scale.
 class ButtonLookAndFeel : public juce::LookAndFeel_V4
 {
