@@ -2,16 +2,6 @@
 
 #include "constants/ConstVar.h"
 
-namespace
-{
-juce::Font plainFont (float designHeight)
-{
-    juce::Font font;
-    font.setHeight (designHeight * ConstVar::getInstance()->rate);
-    return font;
-}
-} // namespace
-
 DefaultLookAndFeel::DefaultLookAndFeel (juce::Typeface::Ptr interfaceFace) : face (std::move (interfaceFace)) {}
 
 juce::Typeface::Ptr DefaultLookAndFeel::getTypefaceForFont (const juce::Font& font)
@@ -21,9 +11,9 @@ juce::Typeface::Ptr DefaultLookAndFeel::getTypefaceForFont (const juce::Font& fo
     return face;
 }
 
-juce::Font DefaultLookAndFeel::getAlertWindowTitleFont() { return plainFont (16.0f); }
-juce::Font DefaultLookAndFeel::getAlertWindowMessageFont() { return plainFont (14.0f); }
-juce::Font DefaultLookAndFeel::getAlertWindowFont() { return plainFont (14.0f); }
+juce::Font DefaultLookAndFeel::getAlertWindowTitleFont() { return juce::Font (scaledf (16)); }
+juce::Font DefaultLookAndFeel::getAlertWindowMessageFont() { return juce::Font (scaledf (14)); }
+juce::Font DefaultLookAndFeel::getAlertWindowFont() { return juce::Font (scaledf (14)); }
 
 std::unique_ptr<DefaultLookAndFeel> DefaultLookAndFeel::install (juce::Typeface::Ptr interfaceFace)
 {

@@ -31,8 +31,7 @@ void DocumentWindowLook::drawDocumentWindowTitleBar (juce::DocumentWindow& windo
     strokeFrameSides (g, w, h, false);
 
     g.setColour (juce::Colours::white);
-    juce::Font font;
-    font.setHeight (16.0f * ConstVar::getInstance()->rate);
+    const juce::Font font (scaledf (16));
     g.setFont (font);
     g.drawText (window.getName(), 10, 0, w - 40, h, juce::Justification::left, true);
 }
@@ -60,7 +59,6 @@ ButtonLookAndFeel::~ButtonLookAndFeel() = default;
 
 juce::Font ButtonLookAndFeel::getTextButtonFont (juce::TextButton&, int)
 {
-    juce::Font font;
-    font.setHeight (12.0f * ConstVar::getInstance()->rate);
+    const juce::Font font (scaledf (12));
     return font;
 }

@@ -6,8 +6,6 @@
 namespace
 {
 constexpr juce::uint32 roundedGround = 0xff151413, arrowColour = 0x7fffffff;
-
-juce::Font plainFont (double designHeight) { return juce::Font (scaledf (designHeight)); }
 } // namespace
 
 NoBordsLookAndFeel::NoBordsLookAndFeel() = default;
@@ -23,7 +21,7 @@ void NoBordsLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& 
     g.fillRect (0, 0, w, h);
 }
 
-juce::Font NoBordsLookAndFeel::getTextButtonFont (juce::TextButton&, int) { return plainFont (buttonFontHeight); }
+juce::Font NoBordsLookAndFeel::getTextButtonFont (juce::TextButton&, int) { return juce::Font (scaledf (buttonFontHeight)); }
 
 void NoBordsLookAndFeel::fillTextEditorBackground (juce::Graphics&, int, int, juce::TextEditor&) {}
 
@@ -47,7 +45,7 @@ void NoBordsLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height,
     g.fillPath (arrow);
 }
 
-juce::Font NoBordsLookAndFeel::getComboBoxFont (juce::ComboBox&) { return plainFont (7); }
+juce::Font NoBordsLookAndFeel::getComboBoxFont (juce::ComboBox&) { return juce::Font (scaledf (7)); }
 
 void NoBordsLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
 {
@@ -55,7 +53,7 @@ void NoBordsLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label&
     label.setFont (getComboBoxFont (box));
 }
 
-juce::Font NoBordsLookAndFeel::getLabelFont (juce::Label&) { return plainFont (10); }
+juce::Font NoBordsLookAndFeel::getLabelFont (juce::Label&) { return juce::Font (scaledf (10)); }
 
 juce::Label* NoBordsLookAndFeel::createSliderTextBox (juce::Slider& slider)
 {

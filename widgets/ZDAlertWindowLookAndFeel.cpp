@@ -2,16 +2,6 @@
 
 #include "constants/ConstVar.h"
 
-namespace
-{
-juce::Font scaledPlainFont (float designHeight)
-{
-    juce::Font font;
-    font.setHeight (designHeight * ConstVar::getInstance()->rate);
-    return font;
-}
-} // namespace
-
 ZDAlertWindowLookAndFeel::~ZDAlertWindowLookAndFeel() = default;
 
 juce::Colour ZDAlertWindowLookAndFeel::buttonFill (bool focused, bool enabled, bool highlighted, bool down)
@@ -37,7 +27,7 @@ void ZDAlertWindowLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Bu
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, 5.0f);
 }
 
-juce::Font ZDAlertWindowLookAndFeel::getTextButtonFont (juce::TextButton&, int) { return scaledPlainFont (14.0f); }
+juce::Font ZDAlertWindowLookAndFeel::getTextButtonFont (juce::TextButton&, int) { return juce::Font (scaledf (14)); }
 
 void ZDAlertWindowLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert,
                                              const juce::Rectangle<int>& textArea, juce::TextLayout& layout)
@@ -71,9 +61,9 @@ void ZDAlertWindowLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindo
     layout.draw (g, {textLeft, 10.0f, W - 2.0f, (H - 2.0f) - band - 20.0f});
 }
 
-juce::Font ZDAlertWindowLookAndFeel::getAlertWindowTitleFont() { return scaledPlainFont (16.0f); }
-juce::Font ZDAlertWindowLookAndFeel::getAlertWindowMessageFont() { return scaledPlainFont (14.0f); }
-juce::Font ZDAlertWindowLookAndFeel::getAlertWindowFont() { return scaledPlainFont (14.0f); }
+juce::Font ZDAlertWindowLookAndFeel::getAlertWindowTitleFont() { return juce::Font (scaledf (16)); }
+juce::Font ZDAlertWindowLookAndFeel::getAlertWindowMessageFont() { return juce::Font (scaledf (14)); }
+juce::Font ZDAlertWindowLookAndFeel::getAlertWindowFont() { return juce::Font (scaledf (14)); }
 
 void ZDAlertWindowLookAndFeel::drawProgressBar (juce::Graphics& g, juce::ProgressBar& bar, int width, int height,
                                                 double progress, const juce::String& text)
