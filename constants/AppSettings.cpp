@@ -1,9 +1,9 @@
 #include "constants/AppSettings.h"
 
-juce::ApplicationProperties* getAppSettingsOptions()
+juce::ApplicationProperties* makeSettingsFile (const juce::String& applicationName)
 {
     juce::PropertiesFile::Options options;
-    options.applicationName = "Lumora Deck";
+    options.applicationName = applicationName;
     options.filenameSuffix = "settings";
     options.folderName = {};
     options.osxLibrarySubFolder = "Preferences";
@@ -18,6 +18,8 @@ juce::ApplicationProperties* getAppSettingsOptions()
     props->setStorageParameters (options);
     return props;
 }
+
+juce::ApplicationProperties* getAppSettingsOptions() { return makeSettingsFile ("Lumora Deck"); }
 
 juce::String readSetting (juce::ApplicationProperties* settings, const juce::String& key, const juce::String& defaultValue)
 {

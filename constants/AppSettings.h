@@ -2,6 +2,10 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+// A settings file of the program, "<applicationName>.settings" in the user's
+// settings folder, stored as XML; the caller owns the returned object.
+juce::ApplicationProperties* makeSettingsFile (const juce::String& applicationName);
+
 // The application's settings file ("Lumora Deck.settings"). Every user builds
 // a fresh object, reads or writes (saving at once) and deletes it again; the
 // caller owns the returned object.

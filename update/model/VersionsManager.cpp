@@ -33,21 +33,7 @@ std::optional<juce::String> VersionsManager::latestFirmwareFor (int productId) c
     return std::nullopt;
 }
 
-juce::ApplicationProperties* getSettingsOptions()
-{
-    juce::PropertiesFile::Options options;
-    options.applicationName = "Lumora Deck Update";
-    options.filenameSuffix = "settings";
-    options.osxLibrarySubFolder = "Preferences";
-    options.commonToAllUsers = false;
-    options.ignoreCaseOfKeyNames = false;
-    options.doNotSave = false;
-    options.millisecondsBeforeSaving = 3000;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    auto* properties = new juce::ApplicationProperties();
-    properties->setStorageParameters (options);
-    return properties;
-}
+juce::ApplicationProperties* getSettingsOptions() { return makeSettingsFile ("Lumora Deck Update"); }
 
 juce::String readUpdateSetting (const juce::String& key, const juce::String& defaultValue)
 {
