@@ -17,10 +17,7 @@ PatchRecord* editBuffer()
 void send (const ChainCommand& command)
 {
     if (auto* live = DeviceContext::getLive())
-    {
-        auto payload = command.payload;
-        live->getManager().sendSysEx (command.code, payload);
-    }
+        live->getEngine().send (Request::nibble (command.code, command.payload));
 }
 
 void broadcastEdit()

@@ -97,4 +97,7 @@ void PatchBatches::sendStyle (int patch, int style)
     send (CMD_PATCH_STYLE, payload);
 }
 
-void PatchBatches::send (CommandCode command, SysEx::Bytes payload) { engine.getManager().sendSysEx (command, payload); }
+void PatchBatches::send (CommandCode command, SysEx::Bytes payload)
+{
+    engine.send (Request::nibble (command, std::move (payload)));
+}

@@ -138,4 +138,7 @@ bool PatchEdits::saveUserTemplate (int place, const juce::String& name)
     return true;
 }
 
-void PatchEdits::send (CommandCode command, SysEx::Bytes payload) { engine.getManager().sendSysEx (command, payload); }
+void PatchEdits::send (CommandCode command, SysEx::Bytes payload)
+{
+    engine.send (Request::nibble (command, std::move (payload)));
+}

@@ -146,4 +146,7 @@ void PatchInfoEdits::writeStyleName (int style, const juce::String& name)
     engine.broadcast<&MIDIListener::styleNamesChanged>();
 }
 
-void PatchInfoEdits::send (CommandCode command, SysEx::Bytes payload) { engine.getManager().sendSysEx (command, payload); }
+void PatchInfoEdits::send (CommandCode command, SysEx::Bytes payload)
+{
+    engine.send (Request::nibble (command, std::move (payload)));
+}
