@@ -15,7 +15,7 @@ class LoopbackTransport : public MidiTransport
 public:
     static constexpr const char* portName = "Lumora Deck MIDI 1";
 
-    // Built once: the lists are asked for on every tick.
+    // Built once; the presence check of every tick lists nothing.
     juce::Array<Port> getInputPorts() override { return inputs; }
     juce::Array<Port> getOutputPorts() override { return outputs; }
     bool hasInputPort (const juce::String& name, const juce::String& identifier) override
