@@ -72,9 +72,16 @@ TEST (ChainBlocksWindow, FourBlocksAndFourMetersDrivenByTheUnit)
     saveScreenshot (window, "chain_routing_blocks");
     EXPECT_EQ (missingPictures().joinIntoString (", "), juce::String());
 
-    // A hidden meter does not repaint.
+    // A hidden meter does not repaint. A paint queued before the window went
+    // away may still land on a busy machine, so wait for a quiet spell first.
     window.setVisible (false);
-    testsupport::pumpMessages (50);
+    for (int i = 0; i < 20; ++i)
+    {
+        resetPaints (*panel);
+        testsupport::pumpMessages (100);
+        if (totalPaints (*panel) == 0)
+            break;
+    }
     resetPaints (*panel);
     testsupport::pumpMessages (300);
     EXPECT_EQ (totalPaints (*panel), 0);
