@@ -159,6 +159,15 @@ juce::MemoryBlock writePatch (const PatchRecord& patch, int patchIndex)
     const auto value = [&patch] (RecordEntry e) { return patch.get (e); };
     const auto bits = [&patch] (RecordEntry e) { return (std::uint32_t)patch.get (e); };
     juce::MemoryOutputStream out (streamSize);
+    // A parameter block: its index, then every parameter as float32 bits.
+    const auto appendParams = [&] (int index, auto entryOf, auto command)
+    {
+        Payload params;
+        params.u16 (index);
+        for (int p = 0; p < R::numParams; ++p)
+            params.u32 (bits (entryOf (p)));
+        params.appendTo (out, command);
+    };
 
     Payload().u16 (value (R::volume)).appendTo (out, CMD_PATCH_VOLUME);
     Payload().u16 (value (R::tempo)).appendTo (out, CMD_PATCH_TEMPO);
@@ -189,13 +198,7 @@ juce::MemoryBlock writePatch (const PatchRecord& patch, int patchIndex)
             .u16 (value (R::controlAssignParam.at (i)))
             .appendTo (out, CMD_PATCH_CONTROL_ASSIGN);
     for (int m = 0; m < R::numModules; ++m)
-    {
-        Payload params;
-        params.u16 (m);
-        for (int p = 0; p < R::numParams; ++p)
-            params.u32 (bits (R::moduleParams.at (m, p)));
-        params.appendTo (out, CMD_PATCH_MODULE_PARAMS);
-    }
+        appendParams (m, [m] (int p) { return R::moduleParams.at (m, p); }, CMD_PATCH_MODULE_PARAMS);
     for (int c = 0; c < R::numChains; ++c)
         Payload().u16 (c).u32 (bits (R::inputSource.at (c))).appendTo (out, CMD_CHAIN_IO_0D00);
     // Only the selected source's block travels; a source the record holds
@@ -203,22 +206,14 @@ juce::MemoryBlock writePatch (const PatchRecord& patch, int patchIndex)
     for (int c = 0; c < R::numChains; ++c)
     {
         const auto source = value (R::inputSource.at (c));
-        Payload params;
-        params.u16 (c);
-        for (int p = 0; p < R::numParams; ++p)
-            params.u32 (bits (R::inputParams.at (c, source, p)));
-        params.appendTo (out, CMD_PATCH_INPUT_PARAMS);
+        appendParams (c, [c, source] (int p) { return R::inputParams.at (c, source, p); }, CMD_PATCH_INPUT_PARAMS);
     }
     for (int c = 0; c < R::numChains; ++c)
         Payload().u16 (c).u32 (bits (R::outputTarget.at (c))).appendTo (out, CMD_CHAIN_IO_0F00);
     for (int c = 0; c < R::numChains; ++c)
     {
         const auto target = value (R::outputTarget.at (c));
-        Payload params;
-        params.u16 (c);
-        for (int p = 0; p < R::numParams; ++p)
-            params.u32 (bits (R::outputParams.at (c, target, p)));
-        params.appendTo (out, CMD_PATCH_OUTPUT_PARAMS);
+        appendParams (c, [c, target] (int p) { return R::outputParams.at (c, target, p); }, CMD_PATCH_OUTPUT_PARAMS);
     }
     Payload().u16 (value (R::splitPosition)).appendTo (out, CMD_CHAIN_SPLIT_POSITION);
     Payload().u16 (value (R::mixerPosition)).appendTo (out, CMD_CHAIN_MIXER_POSITION);
