@@ -29,8 +29,8 @@ void AlsaErrorLog::install() { snd_lib_error_set_handler (&handler); }
 void AlsaErrorLog::report (const juce::String& text)
 {
     if (seen.fetch_add (1) == 0)
-        juce::Logger::writeToLog ("MIDI: ALSA reported \"" + text
-                                  + "\"; later ALSA errors are not shown (no MIDI ports can be used)");
+        juce::Logger::writeToLog ("MIDI: ALSA reported \"" + text +
+                                  "\"; later ALSA errors are not shown (no MIDI ports can be used)");
 }
 
 int AlsaErrorLog::errorsSeen() { return seen.load(); }

@@ -10,10 +10,12 @@ namespace
 void postScreenUnlock()
 {
     if (auto* engine = MIDIMSGProcess::getInstance())
-        engine->post ([] {
-            if (auto* e = MIDIMSGProcess::getInstance())
-                e->setDeviceScreenLocked (0, true);
-        });
+        engine->post (
+            []
+            {
+                if (auto* e = MIDIMSGProcess::getInstance())
+                    e->setDeviceScreenLocked (0, true);
+            });
 }
 } // namespace
 
@@ -21,7 +23,8 @@ SettingsWindow::SettingsWindow (const juce::String& title, juce::Colour backgrou
     : juce::DocumentWindow (title, background, buttons, true), mainView (&m)
 {
     setContentNonOwned (&settingView, false);
-    settingView.updateFirmware.content.onStartUpdate = [view = mainView] {
+    settingView.updateFirmware.content.onStartUpdate = [view = mainView]
+    {
         if (view != nullptr)
             view->postCommandMessage (MainView::MSG_ENTER_UPDATE_MODE);
     };
@@ -37,7 +40,8 @@ void SettingsWindow::closeButtonPressed() { delete this; }
 
 //==============================================================================
 InputNameWindow::InputNameWindow (const juce::String& title, juce::Colour background, bool escapeKeyCloses, MainView& m,
-                                  juce::LookAndFeel* alertLook, juce::LookAndFeel* popupMenuLook, DialogService& dialogs)
+                                  juce::LookAndFeel* alertLook, juce::LookAndFeel* popupMenuLook,
+                                  DialogService& dialogs)
     : juce::DialogWindow (title, background, escapeKeyCloses, true), mainView (&m),
       inputName (title, alertLook, popupMenuLook, dialogs)
 {

@@ -49,8 +49,8 @@ public:
 class SaveEffectSloatWindow : public juce::DialogWindow
 {
 public:
-    SaveEffectSloatWindow (const juce::String& title, juce::Colour background, bool escapeKeyCloses,
-                           MainView& mainView, DialogService& dialogs);
+    SaveEffectSloatWindow (const juce::String& title, juce::Colour background, bool escapeKeyCloses, MainView& mainView,
+                           DialogService& dialogs);
     ~SaveEffectSloatWindow() override;
     void closeButtonPressed() override;
     bool escapeKeyPressed() override;

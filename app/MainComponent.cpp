@@ -67,7 +67,7 @@ MainComponent::MainComponent (Wiring wiring)
     addChildComponent (*launchTips);
 
     for (auto* screen : std::initializer_list<juce::Component*>{mainView.get(), connectedView.get(),
-                                                                 disconnectedView.get(), launchTips.get()})
+                                                                disconnectedView.get(), launchTips.get()})
         screen->setBounds (getLocalBounds());
 
     device->getEngine().addListener (&events);
@@ -100,7 +100,7 @@ MainComponent::~MainComponent()
 void MainComponent::paint (juce::Graphics&)
 {
     for (auto* screen : std::initializer_list<juce::Component*>{mainView.get(), connectedView.get(),
-                                                                 disconnectedView.get(), launchTips.get()})
+                                                                disconnectedView.get(), launchTips.get()})
         screen->setBounds (getLocalBounds());
     if (titleBarUpdate)
         titleBarUpdate();
@@ -148,19 +148,23 @@ void MainComponent::showDisconnected()
 void MainComponent::openSavePatchWindow()
 {
     juce::Component::SafePointer<MainView> view (mainView.get());
-    juce::MessageManager::callAsync ([view] {
-        if (view != nullptr)
-            view->openNameWindow (TRANS ("Save Patch"));
-    });
+    juce::MessageManager::callAsync (
+        [view]
+        {
+            if (view != nullptr)
+                view->openNameWindow (TRANS ("Save Patch"));
+        });
 }
 
 void MainComponent::openControlSettingsWindow()
 {
     juce::Component::SafePointer<MainView> view (mainView.get());
-    juce::MessageManager::callAsync ([view] {
-        if (view != nullptr)
-            view->openControlSettingsWindow();
-    });
+    juce::MessageManager::callAsync (
+        [view]
+        {
+            if (view != nullptr)
+                view->openControlSettingsWindow();
+        });
 }
 
 void MainComponent::deviceDisconnected() { device->getRoad().deviceDisconnected(); }
@@ -260,16 +264,27 @@ void MainComponent::handleCommandMessage (int id)
 {
     switch (id)
     {
-        case MSG_CHOOSE_FIRMWARE_FILE: chooseFirmwareFile(); return;
-        case MSG_REQUEST_GLOBAL_SETTINGS:
-            connectedView->updateButton.setVisible (false);
-            device->getRoad().requestGlobalSettings();
-            return;
-        case MSG_QUERY_DEVICE_READY: device->getRoad().queryDeviceReady(); return;
-        case MSG_SHOW_CONNECTED_VIEW: showConnectedView(); return;
-        case MSG_CALL_UPDATE_FIRMWARE_WITH_FILE: startUpdateWithStoredFile(); return;
-        case MSG_CHECK_NEW_FIRMWARE: hasNewFirmware(); return;
-        default: break;
+    case MSG_CHOOSE_FIRMWARE_FILE:
+        chooseFirmwareFile();
+        return;
+    case MSG_REQUEST_GLOBAL_SETTINGS:
+        connectedView->updateButton.setVisible (false);
+        device->getRoad().requestGlobalSettings();
+        return;
+    case MSG_QUERY_DEVICE_READY:
+        device->getRoad().queryDeviceReady();
+        return;
+    case MSG_SHOW_CONNECTED_VIEW:
+        showConnectedView();
+        return;
+    case MSG_CALL_UPDATE_FIRMWARE_WITH_FILE:
+        startUpdateWithStoredFile();
+        return;
+    case MSG_CHECK_NEW_FIRMWARE:
+        hasNewFirmware();
+        return;
+    default:
+        break;
     }
 
     if (deviceMode() == 1)
@@ -282,17 +297,22 @@ void MainComponent::handerRequestPresetMsg (int id)
 {
     switch (id)
     {
-        case MSG_PRESETS_LOADED: presetsLoaded(); break;
-        case MSG_UPDATE_ERROR:
-            transferWindow.close();
-            warn ("Request error!");
-            break;
-        case MSG_TRANSFER_TIMEOUT: transferTimedOut(); break;
-        case MSG_DEVICE_NOT_FOUND:
-            transferWindow.close();
-            warn ("Device not found!");
-            break;
-        default: break;
+    case MSG_PRESETS_LOADED:
+        presetsLoaded();
+        break;
+    case MSG_UPDATE_ERROR:
+        transferWindow.close();
+        warn ("Request error!");
+        break;
+    case MSG_TRANSFER_TIMEOUT:
+        transferTimedOut();
+        break;
+    case MSG_DEVICE_NOT_FOUND:
+        transferWindow.close();
+        warn ("Device not found!");
+        break;
+    default:
+        break;
     }
 }
 
@@ -316,7 +336,8 @@ void MainComponent::presetsLoaded()
     }
     connectedView->setVisible (false);
     disconnectedView->setVisible (false);
-    device->getEngine().post ([&engine = device->getEngine()] { engine.broadcast<&MIDIListener::currentPresetUpdated>(); });
+    device->getEngine().post ([&engine = device->getEngine()]
+                              { engine.broadcast<&MIDIListener::currentPresetUpdated>(); });
 }
 
 void MainComponent::transferTimedOut()
@@ -334,10 +355,12 @@ void MainComponent::warn (const juce::String& message) { dialogs.showWarning ("W
 void MainComponent::warnLater (const juce::String& message)
 {
     juce::Component::SafePointer<MainComponent> self (this);
-    juce::MessageManager::callAsync ([self, message] {
-        if (self != nullptr)
-            self->warn (message);
-    });
+    juce::MessageManager::callAsync (
+        [self, message]
+        {
+            if (self != nullptr)
+                self->warn (message);
+        });
 }
 
 void MainComponent::hasNewFirmware()
@@ -350,10 +373,11 @@ void MainComponent::hasNewFirmware()
 
     juce::Component::SafePointer<MainComponent> self (this);
     dialogs.askQuestion ("Firmware Update",
-                         juce::translate ("New firmware version (") + *latest
-                             + juce::translate (") detected. Download now?"),
+                         juce::translate ("New firmware version (") + *latest +
+                             juce::translate (") detected. Download now?"),
                          "Download Now", alertLookAndFeel,
-                         [self] (int answer) {
+                         [self] (int answer)
+                         {
                              // The update's own dialogue comes with the update issue; for
                              // now the download page opens.
                              if (answer == 1 && self != nullptr)
@@ -382,10 +406,7 @@ void MainComponent::updateAction()
         warn ("Connect error!");
 }
 
-void MainComponent::launchProgressWindow()
-{
-    progressWindow.launch (new ProgressThread (*this, alertLookAndFeel));
-}
+void MainComponent::launchProgressWindow() { progressWindow.launch (new ProgressThread (*this, alertLookAndFeel)); }
 
 void MainComponent::chooseFirmwareFile()
 {
@@ -395,36 +416,38 @@ void MainComponent::chooseFirmwareFile()
         start = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
 
     juce::Component::SafePointer<MainComponent> self (this);
-    dialogs.chooseFileToOpen (start, "*.bin", [self] (const juce::File& file) {
-        if (self == nullptr)
-            return;
-        auto& me = *self;
-        if (file == juce::File())
-        {
-            if (me.deviceMode() == 0)
-                me.connectedView->updateButton.setVisible (true);
-            return;
-        }
-        if (!me.device->getRoad().isConnected())
-        {
-            me.warn ("No device connection.");
-            return;
-        }
-        if (file.getFullPathName().isEmpty() || !file.existsAsFile())
-        {
-            me.connectedView->updateButton.setVisible (true);
-            me.warn ("Update error!");
-            return;
-        }
-        writeAppSetting (AppConstants::FirmwareDir, file.getFullPathName());
-        me.launchProgressWindow();
-        if (auto* update = me.firmwareUpdate.getComponent())
-        {
-            update->resetUpdateState();
-            update->loadFirmwareFile (file);
-        }
-        me.firmwareUpdateIdle = false;
-    });
+    dialogs.chooseFileToOpen (start, "*.bin",
+                              [self] (const juce::File& file)
+                              {
+                                  if (self == nullptr)
+                                      return;
+                                  auto& me = *self;
+                                  if (file == juce::File())
+                                  {
+                                      if (me.deviceMode() == 0)
+                                          me.connectedView->updateButton.setVisible (true);
+                                      return;
+                                  }
+                                  if (!me.device->getRoad().isConnected())
+                                  {
+                                      me.warn ("No device connection.");
+                                      return;
+                                  }
+                                  if (file.getFullPathName().isEmpty() || !file.existsAsFile())
+                                  {
+                                      me.connectedView->updateButton.setVisible (true);
+                                      me.warn ("Update error!");
+                                      return;
+                                  }
+                                  writeAppSetting (AppConstants::FirmwareDir, file.getFullPathName());
+                                  me.launchProgressWindow();
+                                  if (auto* update = me.firmwareUpdate.getComponent())
+                                  {
+                                      update->resetUpdateState();
+                                      update->loadFirmwareFile (file);
+                                  }
+                                  me.firmwareUpdateIdle = false;
+                              });
 }
 
 void MainComponent::startUpdateWithStoredFile()
@@ -448,23 +471,24 @@ void MainComponent::handleFirmwareUpdateMessage (int id)
     // outcome ends the update and gives the button back.
     switch (id)
     {
-        case ProgressThread::MSG_PROGRESS_FINISHED:
-        case ProgressThread::MSG_PROGRESS_CANCELLED:
-        case FirmwareUpdate::MSG_FIRMWARE_FILE_INVALID:
-        case FirmwareUpdate::MSG_UPDATE_ERROR:
-        case FirmwareUpdate::MSG_DEVICE_NOT_FOUND:
-        case MSG_TRANSFER_TIMEOUT:
-        {
-            firmwareUpdateIdle = true;
-            progressWindow.close();
-            if (deviceMode() == 0)
-                connectedView->updateButton.setVisible (true);
-            if (id == FirmwareUpdate::MSG_DEVICE_NOT_FOUND)
-                warn ("Device not found!");
-            else if (id != ProgressThread::MSG_PROGRESS_FINISHED && id != ProgressThread::MSG_PROGRESS_CANCELLED)
-                warn ("Update error!");
-            break;
-        }
-        default: break;
+    case ProgressThread::MSG_PROGRESS_FINISHED:
+    case ProgressThread::MSG_PROGRESS_CANCELLED:
+    case FirmwareUpdate::MSG_FIRMWARE_FILE_INVALID:
+    case FirmwareUpdate::MSG_UPDATE_ERROR:
+    case FirmwareUpdate::MSG_DEVICE_NOT_FOUND:
+    case MSG_TRANSFER_TIMEOUT:
+    {
+        firmwareUpdateIdle = true;
+        progressWindow.close();
+        if (deviceMode() == 0)
+            connectedView->updateButton.setVisible (true);
+        if (id == FirmwareUpdate::MSG_DEVICE_NOT_FOUND)
+            warn ("Device not found!");
+        else if (id != ProgressThread::MSG_PROGRESS_FINISHED && id != ProgressThread::MSG_PROGRESS_CANCELLED)
+            warn ("Update error!");
+        break;
+    }
+    default:
+        break;
     }
 }

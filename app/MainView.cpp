@@ -55,12 +55,14 @@ MainView::MainView (DialogService& d) : dialogs (d)
     {
         chainEditor = std::make_unique<ZDEffectChainView> (*live, dialogs, *DataManager::getInstance());
         juce::Component::SafePointer<MainView> owner (this);
-        chainEditor->onSyncEffectBrowser = [owner] {
+        chainEditor->onSyncEffectBrowser = [owner]
+        {
             if (owner != nullptr)
                 owner->postCommandMessage (MSG_SYNC_EFFECT_BROWSER);
         };
         // The node editor covers the whole editor screen.
-        chainEditor->onNodeDoubleClicked = [owner] (ZDEffectChainViewImageButton* b) {
+        chainEditor->onNodeDoubleClicked = [owner] (ZDEffectChainViewImageButton* b)
+        {
             if (owner != nullptr && owner->chainEditor != nullptr)
                 owner->chainEditor->showNodeAdjustWindow (b, *owner);
         };
@@ -71,7 +73,8 @@ MainView::MainView (DialogService& d) : dialogs (d)
                                                             DescriptionModel::getInstance());
     addAndMakeVisible (*effectBrowser);
     juce::Component::SafePointer<MainView> self (this);
-    effectBrowser->onImportIR = [self] {
+    effectBrowser->onImportIR = [self]
+    {
         if (self != nullptr)
             self->onImportIRClicked();
     };
@@ -98,29 +101,36 @@ MainView::MainView (DialogService& d) : dialogs (d)
     {
         presetImport = std::make_unique<PresetImport> (live->getEngine(), live->getLink());
         presetImport->checkImportPresetIRState = [this] { return check_ImportPresetIRState(); };
-        presetImport->fileRefused = [this] (const PresetImport::FileResult& result) {
+        presetImport->fileRefused = [this] (const PresetImport::FileResult& result)
+        {
             closeOpenWindows();
             showWarning (result.alertTitle, result.alertMessage);
         };
         auto& clock = live->getManager().getScheduler();
-        lockScreenTimer = clock.createTimer ([this] {
-            lockScreenTimer->stopTimer();
-            // The unit may have gone, or the screen been left, meanwhile.
-            if (isShowing() && unitConnected())
-                openLockScreen();
-        });
-        unlockTimer = clock.createTimer ([this] {
-            unlockTimer->stopTimer();
-            if (auto* engine = MIDIMSGProcess::getInstance())
-                engine->setDeviceScreenLocked (0, true);
-        });
+        lockScreenTimer = clock.createTimer (
+            [this]
+            {
+                lockScreenTimer->stopTimer();
+                // The unit may have gone, or the screen been left, meanwhile.
+                if (isShowing() && unitConnected())
+                    openLockScreen();
+            });
+        unlockTimer = clock.createTimer (
+            [this]
+            {
+                unlockTimer->stopTimer();
+                if (auto* engine = MIDIMSGProcess::getInstance())
+                    engine->setDeviceScreenLocked (0, true);
+            });
     }
 
-    exportThread.onFinished = [self] (const juce::StringArray&) {
+    exportThread.onFinished = [self] (const juce::StringArray&)
+    {
         if (self != nullptr)
             self->postCommandMessage (MSG_EXPORT_FINISHED);
     };
-    exportThread.onProgress = [] (int index, int count) {
+    exportThread.onProgress = [] (int index, int count)
+    {
         if (auto* engine = MIDIMSGProcess::getInstance())
             engine->broadcast<&MIDIListener::transferProgress> ((short)(index + 1), (short)count);
     };
@@ -204,43 +214,54 @@ void MainView::handleCommandMessage (int id)
     case MSG_IMPORT_PRESET_FILES:
     {
         juce::Component::SafePointer<MainView> self (this);
-        dialogs.chooseFilesToOpen (folderSetting ("ImportFilePath"), "*.prst",
-                                   [self] (const juce::Array<juce::File>& files) {
-                                       if (self == nullptr || files.isEmpty())
-                                           return;
-                                       writeAppSetting ("ImportFilePath",
-                                                        files.getFirst().getParentDirectory().getFullPathName());
-                                       auto* window = new ImportPresetWindow (TRANS ("Import Patch"), windowBackground,
-                                                                              self.getComponent(), files);
-                                       self->addOpenWindow (window);
-                                       self->showWindow (window, 420, 419);
-                                   });
+        dialogs.chooseFilesToOpen (
+            folderSetting ("ImportFilePath"), "*.prst",
+            [self] (const juce::Array<juce::File>& files)
+            {
+                if (self == nullptr || files.isEmpty())
+                    return;
+                writeAppSetting ("ImportFilePath", files.getFirst().getParentDirectory().getFullPathName());
+                auto* window =
+                    new ImportPresetWindow (TRANS ("Import Patch"), windowBackground, self.getComponent(), files);
+                self->addOpenWindow (window);
+                self->showWindow (window, 420, 419);
+            });
         break;
     }
     case MSG_EXPORT_PRESET_FILES:
     {
         juce::Component::SafePointer<MainView> self (this);
-        dialogs.chooseFolder (folderSetting ("ExportFilePath"), [self] (const juce::File& folder) {
-            if (self == nullptr || folder == juce::File())
-                return;
-            if (folder.getFullPathName().isEmpty() || !folder.exists())
-            {
-                self->closeOpenWindows();
-                self->showWarning ("WARNING", "Wrong file path. Please try again.");
-                return;
-            }
-            self->exportFolder = folder.getFullPathName();
-            writeAppSetting ("ExportFilePath", self->exportFolder);
-            juce::MessageManager::callAsync ([self] {
-                if (self != nullptr)
-                    self->exportPresetFile();
-            });
-        });
+        dialogs.chooseFolder (folderSetting ("ExportFilePath"),
+                              [self] (const juce::File& folder)
+                              {
+                                  if (self == nullptr || folder == juce::File())
+                                      return;
+                                  if (folder.getFullPathName().isEmpty() || !folder.exists())
+                                  {
+                                      self->closeOpenWindows();
+                                      self->showWarning ("WARNING", "Wrong file path. Please try again.");
+                                      return;
+                                  }
+                                  self->exportFolder = folder.getFullPathName();
+                                  writeAppSetting ("ExportFilePath", self->exportFolder);
+                                  juce::MessageManager::callAsync (
+                                      [self]
+                                      {
+                                          if (self != nullptr)
+                                              self->exportPresetFile();
+                                      });
+                              });
         break;
     }
-    case MSG_SHOW_RENAME_PRESET: renamePreset (nullptr); break;
-    case MSG_SHOW_IMPORT_PRESET: importPresetChoose (nullptr); break;
-    case MSG_SHOW_EXPORT_PRESET: exportPresetChoose (nullptr, true); break;
+    case MSG_SHOW_RENAME_PRESET:
+        renamePreset (nullptr);
+        break;
+    case MSG_SHOW_IMPORT_PRESET:
+        importPresetChoose (nullptr);
+        break;
+    case MSG_SHOW_EXPORT_PRESET:
+        exportPresetChoose (nullptr, true);
+        break;
     case MSG_PASTE_PRESET:
         if (auto edits = PatchEdits::live(); edits && presetPanel != nullptr)
         {
@@ -255,13 +276,16 @@ void MainView::handleCommandMessage (int id)
         if (auto* engine = MIDIMSGProcess::getInstance())
             engine->send (Request::raw (CMD_QUERY_CURRENT_PATCH));
         break;
-    case MSG_SYNC_EFFECT_BROWSER: effectBrowser->syncToSelectedSlot(); break;
+    case MSG_SYNC_EFFECT_BROWSER:
+        effectBrowser->syncToSelectedSlot();
+        break;
     case MSG_ENTER_UPDATE_MODE:
         closeOpenWindows();
         if (auto commands = UnitCommands::live())
             commands->enterUpdateMode();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -331,7 +355,8 @@ void MainView::importPresetChoose (juce::Component*)
 {
     juce::Component::SafePointer<MainView> self (this);
     dialogs.askQuestion ("Import Patch", "Please select patch file (with a \".prst\" suffix).", "OK", alertWindowLook,
-                         [self] (int result) {
+                         [self] (int result)
+                         {
                              if (result == 1 && self != nullptr)
                                  self->postCommandMessage (MSG_IMPORT_PRESET_FILES);
                          });
@@ -351,7 +376,9 @@ void MainView::exportPresetChoose (juce::Component*, bool resetFolder)
                          "All exported patches will be stored as a \".prst\" file. Click \"OK\" to enter select an "
                          "export directory.\n Note: Make sure to save all changes before exporting. Unsaved changes "
                          "will be cleared. ",
-                         "OK", alertWindowLook, [self] (int result) {
+                         "OK", alertWindowLook,
+                         [self] (int result)
+                         {
                              if (result == 1 && self != nullptr)
                                  self->postCommandMessage (MSG_EXPORT_PRESET_FILES);
                          });
@@ -453,10 +480,12 @@ void MainView::lockScreenListener()
 {
     juce::Component::SafePointer<MainView> self (this);
     if (auto* engine = MIDIMSGProcess::getInstance())
-        engine->post ([self] {
-            if (self != nullptr)
-                self->lockScreenJob();
-        });
+        engine->post (
+            [self]
+            {
+                if (self != nullptr)
+                    self->lockScreenJob();
+            });
 }
 
 void MainView::lockScreenJob()
@@ -473,10 +502,12 @@ void MainView::resetFactoryListener (bool finished)
 {
     juce::Component::SafePointer<MainView> self (this);
     if (auto* engine = MIDIMSGProcess::getInstance())
-        engine->post ([self, finished] {
-            if (self != nullptr)
-                self->resetFactoryJob (finished);
-        });
+        engine->post (
+            [self, finished]
+            {
+                if (self != nullptr)
+                    self->resetFactoryJob (finished);
+            });
 }
 
 void MainView::resetFactoryJob (bool finished)
@@ -560,9 +591,11 @@ bool MainView::check_ImportPresetIRState()
         live->getLink().jobs.import().setWarnThirdPartyIR (false);
     const int answer = dialogs.showAlert (
         "Import Patch",
-        juce::translate ("The patches you selected contain 3rd party IR files, which won't be imported with the patches.")
-            + "\n"
-            + juce::translate ("You need to import the IR files manually after importing patches, or the unit may be muted."),
+        juce::translate (
+            "The patches you selected contain 3rd party IR files, which won't be imported with the patches.") +
+            "\n" +
+            juce::translate (
+                "You need to import the IR files manually after importing patches, or the unit may be muted."),
         {{"Cancel", 0}, {"Continue", 1}}, alertWindowLook);
     if (answer != 1)
     {
@@ -674,10 +707,12 @@ void MainView::closeOpenWindowsLater()
     // The caller is a window's own button handler: the window goes once the
     // handler has returned.
     juce::Component::SafePointer<MainView> self (this);
-    juce::MessageManager::callAsync ([self] {
-        if (self != nullptr)
-            self->closeOpenWindows();
-    });
+    juce::MessageManager::callAsync (
+        [self]
+        {
+            if (self != nullptr)
+                self->closeOpenWindows();
+        });
 }
 
 void MainView::showWindow (juce::DocumentWindow* window, int designWidth, int designHeight)
@@ -722,14 +757,16 @@ void MainView::openSettingsWindow()
 
 void MainView::openNameWindow (const juce::String& title)
 {
-    auto* window = new InputNameWindow (title, windowBackground, true, *this, &alertWindowLook, &popupMenuLook, dialogs);
+    auto* window =
+        new InputNameWindow (title, windowBackground, true, *this, &alertWindowLook, &popupMenuLook, dialogs);
     window->inputName.closeCallback = [this] { closeOpenWindowsLater(); };
     showWindow (window, 420, 180);
 }
 
 void MainView::openTemplateWindow()
 {
-    auto* window = new SaveEffectSloatWindow (TRANS ("Save Effect Chain Template"), windowBackground, true, *this, dialogs);
+    auto* window =
+        new SaveEffectSloatWindow (TRANS ("Save Effect Chain Template"), windowBackground, true, *this, dialogs);
     window->saveEffectSloat.closeCallback = [this] { closeOpenWindowsLater(); };
     showWindow (window, 420, 180);
 }

@@ -20,7 +20,8 @@ struct MainViewLayout
         l.rate = (float)((double)width / 1020.0);
         const float r = l.rate;
         auto s = [r] (double v) { return (int)(v * r); };
-        auto box = [&s] (double x, double y, double w, double h) { return juce::Rectangle<int> (s (x), s (y), s (w), s (h)); };
+        auto box = [&s] (double x, double y, double w, double h)
+        { return juce::Rectangle<int> (s (x), s (y), s (w), s (h)); };
         l.settingsButton = box (218, 20, 36, 36);
         l.operationBar = box (220, 73, 780, 37);
         l.presetPanel = juce::Rectangle<int> (s (5), s (78), s (223), (int)((float)height - 90.0f * r));

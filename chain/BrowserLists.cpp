@@ -17,8 +17,7 @@ void drawRowText (juce::Graphics& g, const juce::String& text, float fontHeight,
 }
 } // namespace
 
-void BrowserListBase::paintRowBase (juce::Graphics& g, int row, int width, int height, bool selected,
-                                    bool unavailable)
+void BrowserListBase::paintRowBase (juce::Graphics& g, int row, int width, int height, bool selected, bool unavailable)
 {
     g.setColour (juce::Colours::white);
     if (selected)
@@ -54,18 +53,19 @@ void ZDPatchListModel::paintListBoxItem (int row, juce::Graphics& g, int width, 
     const auto icon = loadPicture ("effect_list/effects list_icon_" + name + ".png");
     const float iconWidth = 0.8f * h * 1.4f;
     if (icon.isValid())
-        g.drawImage (icon, juce::Rectangle<int> ((int)(2 * s), (int)(0.1f * h), (int)iconWidth, (int)(0.8f * h)).toFloat(),
+        g.drawImage (icon,
+                     juce::Rectangle<int> ((int)(2 * s), (int)(0.1f * h), (int)iconWidth, (int)(0.8f * h)).toFloat(),
                      juce::RectanglePlacement::stretchToFit);
     g.setFont (juce::Font (10 * s, juce::Font::bold));
     g.drawText (TRANS (name), (int)(5 * s + iconWidth), 0, (int)((float)width - iconWidth - 5 * s), height,
                 juce::Justification::centredLeft, true);
     const auto arrow = loadPicture ("effect_list/effects list_icon__arrow_right.png");
     if (arrow.isValid())
-        g.drawImage (arrow,
-                     juce::Rectangle<int> ((int)((float)width - 10 * s), (int)(0.5f * h - 4 * s), (int)(6 * s),
-                                           (int)(10 * s))
-                         .toFloat(),
-                     juce::RectanglePlacement::stretchToFit);
+        g.drawImage (
+            arrow,
+            juce::Rectangle<int> ((int)((float)width - 10 * s), (int)(0.5f * h - 4 * s), (int)(6 * s), (int)(10 * s))
+                .toFloat(),
+            juce::RectanglePlacement::stretchToFit);
 }
 
 void ZDPatchListModel::selectedRowsChanged (int row)
@@ -159,9 +159,8 @@ void ZDAlgorithmListBoxModel::selectedRowsChanged (int row)
     const auto* algorithm = algorithmSet->algorithms[row];
     const int number = algorithmSet->index, kind = listKind, code = algorithm->code;
     const auto categoryName = algorithmSet->name, algorithmName = algorithm->name;
-    listeners.call ([&] (ZDEffectClassifyViewListener& l) {
-        l.algorithmSelected (number, kind, categoryName, code, algorithmName, row);
-    });
+    listeners.call ([&] (ZDEffectClassifyViewListener& l)
+                    { l.algorithmSelected (number, kind, categoryName, code, algorithmName, row); });
 }
 
 juce::String ZDAlgorithmListBoxModel::userIRName (int row) const { return rowName (row); }
@@ -186,10 +185,12 @@ void ZDAlgorithmListBoxModel::listBoxItemClicked (int row, const juce::MouseEven
     const auto name = userIRName (row);
     const int wireSlot = *slot;
     std::weak_ptr<bool> living = alive;
-    buildUserIRMenu().showMenuAsync (juce::PopupMenu::Options(), [this, living, wireSlot, name] (int result) {
-        if (!living.expired())
-            userIRMenuChosen (result, wireSlot, name);
-    });
+    buildUserIRMenu().showMenuAsync (juce::PopupMenu::Options(),
+                                     [this, living, wireSlot, name] (int result)
+                                     {
+                                         if (!living.expired())
+                                             userIRMenuChosen (result, wireSlot, name);
+                                     });
 }
 
 void ZDAlgorithmListBoxModel::userIRMenuChosen (int result, int wireSlot, const juce::String& name)

@@ -156,7 +156,8 @@ void CollectionCell::paintButton (juce::Graphics& g, bool highlighted, bool)
         if (image.isValid())
             g.drawImage (image, x, y, iw, ih, 0, 0, image.getWidth(), image.getHeight());
     };
-    const auto placeholder = [&] { drawInto (loadPicture ("Switch/effects list_icon_none.png"), 1, (int)(10 * r), w, (int)(31 * r)); };
+    const auto placeholder = [&]
+    { drawInto (loadPicture ("Switch/effects list_icon_none.png"), 1, (int)(10 * r), w, (int)(31 * r)); };
     if (highlighted || selected)
     {
         if (icon.isValid())

@@ -32,10 +32,7 @@ DescriptionView::DescriptionView (const DescriptionItem* item, const ZDIRManager
 
 DescriptionView::~DescriptionView() = default;
 
-bool DescriptionView::isUserIR() const
-{
-    return category.equalsIgnoreCase ("IR") && (std::uint32_t)code > 0x0A0FFFFFu;
-}
+bool DescriptionView::isUserIR() const { return category.equalsIgnoreCase ("IR") && (std::uint32_t)code > 0x0A0FFFFFu; }
 
 void DescriptionView::setItem (const DescriptionItem* item)
 {
@@ -83,7 +80,8 @@ void DescriptionView::paint (juce::Graphics& g)
         return;
     const auto picture = loadPicture (pictureName());
     if (picture.isValid())
-        g.drawImage (picture, juce::Rectangle<int> ((int)(0.1 * w), (int)(30 * s), (int)(0.8 * w), (int)(0.8 * w)).toFloat(),
+        g.drawImage (picture,
+                     juce::Rectangle<int> ((int)(0.1 * w), (int)(30 * s), (int)(0.8 * w), (int)(0.8 * w)).toFloat(),
                      juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
 }
 
@@ -92,5 +90,6 @@ void DescriptionView::resized()
     const float s = ConstVar::getInstance()->rate;
     const int w = getWidth();
     textBox.applyFontToAllText (juce::Font (10.0f * s));
-    textBox.setBounds (0, (int)(0.8 * w + 30 * s), w - 5, juce::jmin ((int)(0.7 * w), getHeight() - (int)(0.8 * w + 30 * s)));
+    textBox.setBounds (0, (int)(0.8 * w + 30 * s), w - 5,
+                       juce::jmin ((int)(0.7 * w), getHeight() - (int)(0.8 * w + 30 * s)));
 }

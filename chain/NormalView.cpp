@@ -31,7 +31,10 @@ double knobToDisplay (const ZDKnob& knob, double deviceValue)
     return isSynced (knob) ? deviceValue : rangeOf (knob).toDisplay (deviceValue);
 }
 
-bool isLevelName (const juce::String& name) { return name.equalsIgnoreCase ("Volume") || name.equalsIgnoreCase ("Level"); }
+bool isLevelName (const juce::String& name)
+{
+    return name.equalsIgnoreCase ("Volume") || name.equalsIgnoreCase ("Level");
+}
 
 void setIfDifferent (juce::Slider& s, double v)
 {
@@ -42,7 +45,8 @@ void setIfDifferent (juce::Slider& s, double v)
 
 void writeAlgorithmDefaults (const AlgorithmWidgets& widgets, PatchRecord& patch, int moduleSlot)
 {
-    const auto write = [&] (int id, double value) {
+    const auto write = [&] (int id, double value)
+    {
         // The catalogue's ids are data: one outside the record is left out.
         if (ParameterRules::isParameterId (id))
             patch.setFloat (PatchRecord::moduleParams.at (moduleSlot, id), (float)value);
@@ -102,8 +106,8 @@ int NormalView::widgetCount() const
 {
     if (widgets == nullptr)
         return 0;
-    return widgets->knobs.size() + widgets->switches.size() + widgets->comboxes.size() + widgets->sliders.size()
-         + widgets->comboBoxes.size();
+    return widgets->knobs.size() + widgets->switches.size() + widgets->comboxes.size() + widgets->sliders.size() +
+           widgets->comboBoxes.size();
 }
 
 void NormalView::setAlgorithmModel (const AlgorithmModel* algorithm)
@@ -360,7 +364,8 @@ void NormalView::loadFromRecord()
     auto* patch = record();
     if (patch == nullptr || widgets == nullptr)
         return;
-    const auto valueOf = [&] (int id, double& v) {
+    const auto valueOf = [&] (int id, double& v)
+    {
         if (!ParameterRules::isParameterId (id))
             return false;
         v = patch->getFloat (PatchRecord::moduleParams.at (moduleSlot, id));

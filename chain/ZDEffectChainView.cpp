@@ -415,7 +415,8 @@ void ZDEffectChainView::pasteSlot (short position, short)
     if (!SlotEdits::pasteReplacesModule (edit(), position))
         return paste();
     juce::Component::SafePointer<ZDEffectChainView> safe (this);
-    dialogs.askQuestion ("Paste", "Caution: The effect in the selected slot will be replaced. Are you sure to continue?",
+    dialogs.askQuestion ("Paste",
+                         "Caution: The effect in the selected slot will be replaced. Are you sure to continue?",
                          "Continue", alertLookAndFeel,
                          [safe, paste] (int answer)
                          {
@@ -427,7 +428,8 @@ void ZDEffectChainView::pasteSlot (short position, short)
 void ZDEffectChainView::clearSlot (short position, short)
 {
     juce::Component::SafePointer<ZDEffectChainView> safe (this);
-    dialogs.askQuestion ("Delete", "Caution: The effect in the selected slot will be cleared. Are you sure to continue?",
+    dialogs.askQuestion ("Delete",
+                         "Caution: The effect in the selected slot will be cleared. Are you sure to continue?",
                          "Continue", alertLookAndFeel,
                          [safe, position] (int answer)
                          {
@@ -596,8 +598,7 @@ void ZDEffectChainView::cellDragged (int dx, int dy, CollectionCell* d, bool mou
     std::array<CellDrop::Cell, 12> zones;
     for (int i = 0; i < 12 && i < cells.size(); ++i)
         zones[(size_t)i] = {boxOf (cells[i]->homeBounds), cells[i]->onChainB != 0, cells[i]->previewMoved};
-    const auto decision =
-        CellDrop::decide (zones, {dragged, dx, dy, mouseUp, dragHoldOff > 0, previewFrom, previewTo});
+    const auto decision = CellDrop::decide (zones, {dragged, dx, dy, mouseUp, dragHoldOff > 0, previewFrom, previewTo});
 
     for (int i : decision.misses)
         lower (*cells[i], *d);
@@ -609,41 +610,41 @@ void ZDEffectChainView::cellDragged (int dx, int dy, CollectionCell* d, bool mou
     auto* x = decision.target >= 0 ? cells[decision.target] : nullptr;
     switch (decision.action)
     {
-        case CellDrop::Action::raise:
-            for (auto* c : cells)
-                lower (*c, *d);
-            x->raised = true;
-            x->setBounds (x->getX(), rowTop (*x, *d) - 10, x->getWidth(), d->getHeight() + 10);
-            break;
-        case CellDrop::Action::swap:
-            reorderCells (ChainOrderEdit::swapped (ChainOrderEdit::identity(), dragged, decision.target));
-            std::swap (d->onChainB, x->onChainB);
-            layoutCells (true, true);
-            clearPreview();
-            commitOrder (false);
-            break;
-        case CellDrop::Action::commitInPlace:
-            clearPreview();
-            commitOrder (true);
-            break;
-        case CellDrop::Action::preview:
-        {
-            if (previewFrom != -1 && previewTo != -1)
-                undoPreview();
-            const int from = cells.indexOf (d), to = cells.indexOf (x);
-            reorderCells (ChainOrderEdit::moved (ChainOrderEdit::identity(), from, to));
-            x->previewMoved = d->previewMoved = true;
-            previewFrom = from;
-            previewTo = to;
-            for (int i = 0; i < cells.size(); ++i)
-                cells[i]->onChainB = i >= ChainLayout::positionsPerChain ? 1 : 0;
-            layoutCells (true, false);
-            previewActive = true;
-            break;
-        }
-        case CellDrop::Action::heldOff:
-        case CellDrop::Action::none:
-            break;
+    case CellDrop::Action::raise:
+        for (auto* c : cells)
+            lower (*c, *d);
+        x->raised = true;
+        x->setBounds (x->getX(), rowTop (*x, *d) - 10, x->getWidth(), d->getHeight() + 10);
+        break;
+    case CellDrop::Action::swap:
+        reorderCells (ChainOrderEdit::swapped (ChainOrderEdit::identity(), dragged, decision.target));
+        std::swap (d->onChainB, x->onChainB);
+        layoutCells (true, true);
+        clearPreview();
+        commitOrder (false);
+        break;
+    case CellDrop::Action::commitInPlace:
+        clearPreview();
+        commitOrder (true);
+        break;
+    case CellDrop::Action::preview:
+    {
+        if (previewFrom != -1 && previewTo != -1)
+            undoPreview();
+        const int from = cells.indexOf (d), to = cells.indexOf (x);
+        reorderCells (ChainOrderEdit::moved (ChainOrderEdit::identity(), from, to));
+        x->previewMoved = d->previewMoved = true;
+        previewFrom = from;
+        previewTo = to;
+        for (int i = 0; i < cells.size(); ++i)
+            cells[i]->onChainB = i >= ChainLayout::positionsPerChain ? 1 : 0;
+        layoutCells (true, false);
+        previewActive = true;
+        break;
+    }
+    case CellDrop::Action::heldOff:
+    case CellDrop::Action::none:
+        break;
     }
 }
 

@@ -23,9 +23,7 @@ void prepareList (juce::ListBox& list, juce::ListBoxModel& model)
 
 ZDEffectClassifyView::ZDEffectClassifyView (DeviceContext* context, const DataManager& data,
                                             const DescriptionModel* descriptionModel)
-    : algorithmListModel (context != nullptr ? &context->getIRs() : nullptr),
-      device (context),
-      catalogue (data),
+    : algorithmListModel (context != nullptr ? &context->getIRs() : nullptr), device (context), catalogue (data),
       descriptions (descriptionModel)
 {
     if (device != nullptr)
@@ -84,7 +82,8 @@ ZDEffectClassifyView::ZDEffectClassifyView (DeviceContext* context, const DataMa
     normalView = std::make_unique<NormalView> (found, device, catalogue);
     normalView->listeners.add (this);
     juce::Component::SafePointer<ZDEffectClassifyView> self (this);
-    normalView->onImportIR = [self] {
+    normalView->onImportIR = [self]
+    {
         if (self != nullptr && self->onImportIR)
             self->onImportIR();
     };
@@ -146,9 +145,8 @@ void ZDEffectClassifyView::selectRowQuietly (juce::ListBox& list, int row)
 
 void ZDEffectClassifyView::resized()
 {
-    const auto box = [] (double x, double y, double w, double h) {
-        return juce::Rectangle<int> (scaled (x), scaled (y), scaled (w), scaled (h));
-    };
+    const auto box = [] (double x, double y, double w, double h)
+    { return juce::Rectangle<int> (scaled (x), scaled (y), scaled (w), scaled (h)); };
     searchBar.setBounds (box (90, 3, 170, 20));
     titleLabel.setBounds (box (0, 5, 80, 20));
     categoryList.setBounds (box (0, 30, 90, 185));
@@ -273,8 +271,7 @@ void ZDEffectClassifyView::selectCategoryRow (int row) { selectRowQuietly (categ
 void ZDEffectClassifyView::selectSubCategoryRow (int row) { selectRowQuietly (subCategoryList, row); }
 void ZDEffectClassifyView::selectAlgorithmRow (int row) { selectRowQuietly (algorithmList, row); }
 
-void ZDEffectClassifyView::subCategorySelected (const juce::String& categoryName, const juce::String& subCategory,
-                                                int)
+void ZDEffectClassifyView::subCategorySelected (const juce::String& categoryName, const juce::String& subCategory, int)
 {
     endSearch();
     EffectModel* category = nullptr;
@@ -342,8 +339,7 @@ void ZDEffectClassifyView::textEditorTextChanged (juce::TextEditor& editor)
 
 void ZDEffectClassifyView::cellClicked (CollectionCell* cell)
 {
-    if (cell == nullptr || cell->module == currentModule || cell->module < 0
-        || cell->module >= PatchRecord::numModules)
+    if (cell == nullptr || cell->module == currentModule || cell->module < 0 || cell->module >= PatchRecord::numModules)
         return;
     currentModule = cell->module;
     normalView->moduleSlot = currentModule;
@@ -380,9 +376,8 @@ void ZDEffectClassifyView::irNamesUpdated (short irSlot, bool all)
 
 void ZDEffectClassifyView::globalFocusChanged (juce::Component* focused)
 {
-    const auto within = [focused] (juce::ListBox& list) {
-        return focused != nullptr && (focused == &list || list.isParentOf (focused));
-    };
+    const auto within = [focused] (juce::ListBox& list)
+    { return focused != nullptr && (focused == &list || list.isParentOf (focused)); };
     categoryListModel.hasFocus = within (categoryList);
     subCategoryListModel.hasFocus = within (subCategoryList);
     algorithmListModel.hasFocus = within (algorithmList);

@@ -29,8 +29,8 @@ void broadcastEdit()
 void drawStretched (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<int> area)
 {
     if (picture.isValid())
-        g.drawImage (picture, area.getX(), area.getY(), area.getWidth(), area.getHeight(), 0, 0,
-                     picture.getWidth(), picture.getHeight());
+        g.drawImage (picture, area.getX(), area.getY(), area.getWidth(), area.getHeight(), 0, 0, picture.getWidth(),
+                     picture.getHeight());
 }
 } // namespace
 
@@ -155,7 +155,8 @@ void ZDInputOutputView::paint (juce::Graphics& g)
         drawStretched (g, loadPicture ("Background/home_bg_in&put_1.png"), {0, 0, scaled (130), scaled (38)});
     else
         drawStretched (g, loadPicture ("Background/home_bg_in&put_3.png"), {0, 0, scaled (130), scaled (80)});
-    const auto icon = model.getChain() == 0 ? "ButtonImage/home_icon_source_a.png" : "ButtonImage/home_icon_source_b.png";
+    const auto icon =
+        model.getChain() == 0 ? "ButtonImage/home_icon_source_a.png" : "ButtonImage/home_icon_source_b.png";
     drawStretched (g, loadPicture (icon), {scaled (13), scaled (11), scaled (18), scaled (18)});
 }
 

@@ -21,7 +21,8 @@ juce::ApplicationProperties* makeSettingsFile (const juce::String& applicationNa
 
 juce::ApplicationProperties* getAppSettingsOptions() { return makeSettingsFile ("Lumora Deck"); }
 
-juce::String readSetting (juce::ApplicationProperties* settings, const juce::String& key, const juce::String& defaultValue)
+juce::String readSetting (juce::ApplicationProperties* settings, const juce::String& key,
+                          const juce::String& defaultValue)
 {
     std::unique_ptr<juce::ApplicationProperties> props (settings);
     if (auto* file = props->getUserSettings())

@@ -14,7 +14,8 @@ juce::ApplicationProperties* getAppSettingsOptions();
 // One read or write (saved at once) of a settings file; takes ownership of
 // `settings`. Writing creates the file (and its folder) when it did not load
 // and returns false when it cannot be saved.
-juce::String readSetting (juce::ApplicationProperties* settings, const juce::String& key, const juce::String& defaultValue);
+juce::String readSetting (juce::ApplicationProperties* settings, const juce::String& key,
+                          const juce::String& defaultValue);
 bool writeSetting (juce::ApplicationProperties* settings, const juce::String& key, const juce::var& value);
 
 // The two above on the application's settings file.

@@ -4,8 +4,8 @@
 // byte, then messages, F9 runs for the clock).
 #include "SeedFiles.h"
 
-#include "device/transfers/PatchRecordStream.h"
 #include "device/engine/SysExFrame.h"
+#include "device/transfers/PatchRecordStream.h"
 
 #include <zlib.h>
 

@@ -48,8 +48,8 @@ void ZDPresetEditStyleCell::show (int style, const juce::String& name)
 void ZDPresetEditStyleCell::paint (juce::Graphics& g)
 {
     g.setColour (juce::Colour (fieldColour));
-    g.fillRoundedRectangle (juce::Rectangle<int> (scaled (45), scaled (1), scaled (140), getHeight() - scaled (2)).toFloat(),
-                            8.0f);
+    g.fillRoundedRectangle (
+        juce::Rectangle<int> (scaled (45), scaled (1), scaled (140), getHeight() - scaled (2)).toFloat(), 8.0f);
 }
 
 void ZDPresetEditStyleCell::resized()
@@ -93,12 +93,12 @@ EditStyleView::EditStyleView (DialogService& d) : dialogs (d)
         juce::String text;
         juce::uint32 colour;
     };
-    for (const auto& t : {Text{heading, TRANS ("Manage"), 0xffffffff},
-                          Text{factoryHeading, TRANS ("Factory Style"), 0xffffffff},
-                          // The factory names are the unit's own, in every language.
-                          Text{factoryLine1, "Rock   Metal   Pop   Blues   Country", 0xffd3d3d3},
-                          Text{factoryLine2, "Jazz   Fusion  Folk   Funk   Acoustic", 0xffd3d3d3},
-                          Text{userHeading, TRANS ("User Style"), 0xffffffff}})
+    for (const auto& t :
+         {Text{heading, TRANS ("Manage"), 0xffffffff}, Text{factoryHeading, TRANS ("Factory Style"), 0xffffffff},
+          // The factory names are the unit's own, in every language.
+          Text{factoryLine1, "Rock   Metal   Pop   Blues   Country", 0xffd3d3d3},
+          Text{factoryLine2, "Jazz   Fusion  Folk   Funk   Acoustic", 0xffd3d3d3},
+          Text{userHeading, TRANS ("User Style"), 0xffffffff}})
     {
         addAndMakeVisible (t.label);
         t.label.setText (t.text, juce::dontSendNotification);

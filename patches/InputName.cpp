@@ -12,7 +12,10 @@ namespace
 {
 constexpr auto kind = NameRules::Kind::patch;
 
-juce::Rectangle<int> scaledRect (int x, int y, int w, int h) { return {scaled (x), scaled (y), scaled (w), scaled (h)}; }
+juce::Rectangle<int> scaledRect (int x, int y, int w, int h)
+{
+    return {scaled (x), scaled (y), scaled (w), scaled (h)};
+}
 
 void setUpLabel (juce::Label& label, const juce::String& text, float fontHeight, juce::Justification j,
                  juce::uint32 colour)
@@ -34,8 +37,8 @@ InputName::InputName (const juce::String& t, juce::LookAndFeel* alertLook, juce:
     const bool save = isSaveMode();
 
     addAndMakeVisible (captionLabel);
-    setUpLabel (captionLabel, TRANS (save ? "Save to" : "Patch Number") + " : ", 12,
-                juce::Justification::centredRight, 0xffffffff);
+    setUpLabel (captionLabel, TRANS (save ? "Save to" : "Patch Number") + " : ", 12, juce::Justification::centredRight,
+                0xffffffff);
     if (save)
     {
         addAndMakeVisible (targetPicker);
@@ -50,7 +53,8 @@ InputName::InputName (const juce::String& t, juce::LookAndFeel* alertLook, juce:
     else
     {
         addAndMakeVisible (numberLabel);
-        setUpLabel (numberLabel, AppConstants::presetSlotNames()[current], 12, juce::Justification::centredLeft, 0xffffffff);
+        setUpLabel (numberLabel, AppConstants::presetSlotNames()[current], 12, juce::Justification::centredLeft,
+                    0xffffffff);
     }
 
     addAndMakeVisible (nameCaptionLabel);
@@ -93,10 +97,7 @@ InputName::~InputName() { nameLabel.setLookAndFeel (nullptr); }
 
 bool InputName::isSaveMode() const { return title == TRANS ("Save Patch"); }
 
-void InputName::paint (juce::Graphics& g)
-{
-    NameDialogLook::paintFrame (g, getWidth(), getHeight());
-}
+void InputName::paint (juce::Graphics& g) { NameDialogLook::paintFrame (g, getWidth(), getHeight()); }
 
 void InputName::resized()
 {

@@ -13,7 +13,10 @@ namespace
 constexpr auto kind = NameRules::Kind::templateName;
 constexpr int numUserTemplates = TemplateNameTable::numTemplates - TemplateNameTable::firstUserTemplate;
 
-juce::Rectangle<int> scaledRect (int x, int y, int w, int h) { return {scaled (x), scaled (y), scaled (w), scaled (h)}; }
+juce::Rectangle<int> scaledRect (int x, int y, int w, int h)
+{
+    return {scaled (x), scaled (y), scaled (w), scaled (h)};
+}
 
 void setUpLabel (juce::Label& label, const juce::String& text, juce::Font font, juce::Justification j,
                  juce::uint32 colour)
@@ -88,10 +91,7 @@ SaveEffectSloat::SaveEffectSloat (const juce::String& t, DialogService& d) : tit
 
 SaveEffectSloat::~SaveEffectSloat() { nameLabel.setLookAndFeel (nullptr); }
 
-void SaveEffectSloat::paint (juce::Graphics& g)
-{
-    NameDialogLook::paintFrame (g, getWidth(), getHeight());
-}
+void SaveEffectSloat::paint (juce::Graphics& g) { NameDialogLook::paintFrame (g, getWidth(), getHeight()); }
 
 void SaveEffectSloat::resized()
 {

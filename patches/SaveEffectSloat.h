@@ -4,8 +4,8 @@
 
 #include "patches/InputNameViewLabel.h"
 #include "shell/DialogService.h"
-#include "widgets/ZDAlertWindowLookAndFeel.h"
 #include "widgets/PopupMenuLookAndFeel.h"
+#include "widgets/ZDAlertWindowLookAndFeel.h"
 #include "widgets/ZDGradientsCombox.h"
 
 // The template save dialog: stores the current effect chain as one of the

@@ -125,8 +125,7 @@ void ZDPresetInformationView::labelTextChanged (juce::Label* label)
         return;
     }
     if (label == &styleNameLabel)
-        stylePicker.textButton->setButtonText (
-            PatchInfoEdits::styleEntry (edits->currentStyle(), outcome.kept));
+        stylePicker.textButton->setButtonText (PatchInfoEdits::styleEntry (edits->currentStyle(), outcome.kept));
 }
 
 void ZDPresetInformationView::styleNamesChanged()

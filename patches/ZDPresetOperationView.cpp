@@ -32,7 +32,10 @@ const ButtonSpec buttonSpecs[] = {
 
 constexpr int layoutDoneMessage = 11;
 
-juce::Rectangle<int> scaledRect (int x, int y, int w, int h) { return {scaled (x), scaled (y), scaled (w), scaled (h)}; }
+juce::Rectangle<int> scaledRect (int x, int y, int w, int h)
+{
+    return {scaled (x), scaled (y), scaled (w), scaled (h)};
+}
 
 void setUpLabel (juce::Label& label, int fontHeight, juce::Justification justification, juce::uint32 colour)
 {
@@ -95,7 +98,10 @@ void ZDPresetOperationView::addListener (PresetOperationViewListener* listener)
         listeners.addIfNotAlreadyThere (listener);
 }
 
-void ZDPresetOperationView::removeListener (PresetOperationViewListener* listener) { listeners.removeAllInstancesOf (listener); }
+void ZDPresetOperationView::removeListener (PresetOperationViewListener* listener)
+{
+    listeners.removeAllInstancesOf (listener);
+}
 
 juce::ImageButton* ZDPresetOperationView::findButton (const juce::String& name) const
 {
@@ -144,7 +150,8 @@ void ZDPresetOperationView::currentPresetUpdated()
 {
     refreshName();
     if (auto* presets = PresetManager::getInstance())
-        patchNumberLabel.setText (AppConstants::presetSlotNames()[presets->getCurrentPatch()], juce::dontSendNotification);
+        patchNumberLabel.setText (AppConstants::presetSlotNames()[presets->getCurrentPatch()],
+                                  juce::dontSendNotification);
     refreshTempo();
 }
 
@@ -174,8 +181,7 @@ void ZDPresetOperationView::editorHidden (juce::Label* label, juce::TextEditor& 
     if (NameRules::firstUnsupported (NameRules::Kind::patch, typed) < 0)
         return;
     editor.setText (NameRules::cutAtUnsupported (NameRules::Kind::patch, typed), false);
-    dialogs.showWarning ("WARNING", NameRules::rule (NameRules::Kind::patch).unsupported,
-                         alertLookAndFeel);
+    dialogs.showWarning ("WARNING", NameRules::rule (NameRules::Kind::patch).unsupported, alertLookAndFeel);
 }
 
 void ZDPresetOperationView::labelTextChanged (juce::Label* label)
@@ -283,17 +289,15 @@ void ZDPresetOperationView::showTemplateMenu()
 {
     auto menu = buildTemplateMenu();
     menuShowing = true;
-    menu.showMenuAsync (juce::PopupMenu::Options()
-                            .withMousePosition()
-                            .withMaximumNumColumns (1)
-                            .withStandardItemHeight (scaled (20)),
-                        [safe = juce::Component::SafePointer<ZDPresetOperationView> (this)] (int result)
-                        {
-                            if (safe == nullptr)
-                                return;
-                            safe->menuShowing = false;
-                            safe->templateChosen (result);
-                        });
+    menu.showMenuAsync (
+        juce::PopupMenu::Options().withMousePosition().withMaximumNumColumns (1).withStandardItemHeight (scaled (20)),
+        [safe = juce::Component::SafePointer<ZDPresetOperationView> (this)] (int result)
+        {
+            if (safe == nullptr)
+                return;
+            safe->menuShowing = false;
+            safe->templateChosen (result);
+        });
 }
 
 void ZDPresetOperationView::templateChosen (int result)

@@ -2,10 +2,10 @@
 
 #include "device/engine/MIDIListener.h"
 #include "patches/InputNameViewLabel.h"
-#include "shell/DialogService.h"
-#include "widgets/ZDAlertWindowLookAndFeel.h"
 #include "patches/ZDWheelMoveLabel.h"
+#include "shell/DialogService.h"
 #include "widgets/NoBordsLookAndFeel.h"
+#include "widgets/ZDAlertWindowLookAndFeel.h"
 
 // The requests of the patch operation bar that need someone else: a patch
 // selection, a dialog or a file operation. Each gets the bar.

@@ -49,9 +49,10 @@ bool ZDTreeView::keyPressed (const juce::KeyPress& key)
     }
 
     const auto mods = key.getModifiers();
-    const bool onlyCommand = mods.isCommandDown() && !mods.isShiftDown() && !mods.isAltDown() &&
-                             (mods.getRawFlags() & (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::commandModifier)) ==
-                                 juce::ModifierKeys::commandModifier;
+    const bool onlyCommand =
+        mods.isCommandDown() && !mods.isShiftDown() && !mods.isAltDown() &&
+        (mods.getRawFlags() & (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::commandModifier)) ==
+            juce::ModifierKeys::commandModifier;
     if ((key.getKeyCode() == 'A' || key.getKeyCode() == 'a') && onlyCommand)
         owner.getEngine().broadcast<&MIDIListener::selectAllPresets>();
     return false;
@@ -197,7 +198,10 @@ void ZDPresetTreeView::finishClick (juce::Point<int> down, juce::Point<int> up)
             return selectPatch (*row);
 }
 
-void ZDPresetTreeView::selectPatch (const ZDValueTreeItem& row) { device.getLink().requests.selectPatch (row.patchIndex); }
+void ZDPresetTreeView::selectPatch (const ZDValueTreeItem& row)
+{
+    device.getLink().requests.selectPatch (row.patchIndex);
+}
 
 juce::Array<int> ZDPresetTreeView::getSelectedPresetRows() const
 {

@@ -2,8 +2,8 @@
 
 #include "device/context/DeviceContext.h"
 #include "patches/EditStyleWindow.h"
-#include "shell/DialogService.h"
 #include "patches/ZDPresetTreeView.h"
+#include "shell/DialogService.h"
 #include "widgets/SearchBar.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 #include "widgets/ZDGradientsCombox.h"

@@ -217,7 +217,8 @@ juce::PopupMenu ZDValueTreeItem::buildPatchMenu()
     for (int i = 0; i < PresetManager::numStyles; ++i)
         styles.add (presets.getStyleName (i));
 
-    const auto entries = PatchTreeRules::patchMenuEntries (isSinglePatch(), owner->clipboard.copySource() != -1, styles);
+    const auto entries =
+        PatchTreeRules::patchMenuEntries (isSinglePatch(), owner->clipboard.copySource() != -1, styles);
     auto toItem = [] (const PatchTreeRules::MenuEntry& e)
     {
         juce::PopupMenu::Item item (e.inCatalog ? e.text : juce::translate (e.text));
@@ -251,11 +252,12 @@ void ZDValueTreeItem::openPatchMenu (juce::Point<int> pointerOnScreen)
 {
     auto menu = buildPatchMenu();
     juce::Component* parent = owner->mainView != nullptr ? owner->mainView : static_cast<juce::Component*> (owner);
-    const auto options = juce::PopupMenu::Options()
-                             .withParentComponent (parent)
-                             .withTargetScreenArea (juce::Rectangle<int> (pointerOnScreen, pointerOnScreen + juce::Point<int> (1, 1)))
-                             .withMaximumNumColumns (1)
-                             .withStandardItemHeight (scaled (20));
+    const auto options =
+        juce::PopupMenu::Options()
+            .withParentComponent (parent)
+            .withTargetScreenArea (juce::Rectangle<int> (pointerOnScreen, pointerOnScreen + juce::Point<int> (1, 1)))
+            .withMaximumNumColumns (1)
+            .withStandardItemHeight (scaled (20));
     owner->menuShown = true;
     menu.showMenuAsync (options, [container = juce::Component::SafePointer<ZDPresetTreeView> (owner),
                                   slot = patchIndex] (int result) { presetMenuCallback (result, container, slot); });

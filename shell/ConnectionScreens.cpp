@@ -63,16 +63,19 @@ void ConnectedView::buttonClicked (juce::Button*)
     juce::Component::SafePointer<ConnectedView> self (this);
     dialogs.askQuestion (
         "Firmware Update",
-        "CAUTION: TO PREVENT ANY POSSSIBLE ACCIDENT DURING FIRMWARE UPDATE, \n PLEASE BACKUP YOUR USER PATCHES FIRST. \n Are you sure to continue?",
+        "CAUTION: TO PREVENT ANY POSSSIBLE ACCIDENT DURING FIRMWARE UPDATE, \n PLEASE BACKUP YOUR USER PATCHES FIRST. "
+        "\n Are you sure to continue?",
         "Continue", alertLook,
-        [self] (int first) {
+        [self] (int first)
+        {
             if (first != 1 || self == nullptr)
                 return;
             self->dialogs.askQuestion (
                 "Firmware Update",
                 "CAUTION: PLEASE MAKE SURE ALL YOUR PATCHES ARE BACKED UP PROPEALY. \n Are you sure to continue?",
                 "Continue", self->alertLook,
-                [self] (int second) {
+                [self] (int second)
+                {
                     if (second != 1 || self == nullptr || !self->updateCallback)
                         return;
                     self->updateButton.setVisible (false);
@@ -84,10 +87,12 @@ void ConnectedView::buttonClicked (juce::Button*)
 void ConnectedView::updateButtonHidden (bool hidden)
 {
     juce::Component::SafePointer<ConnectedView> self (this);
-    juce::MessageManager::callAsync ([self, hidden] {
-        if (self != nullptr)
-            self->updateButton.setVisible (!hidden);
-    });
+    juce::MessageManager::callAsync (
+        [self, hidden]
+        {
+            if (self != nullptr)
+                self->updateButton.setVisible (!hidden);
+        });
 }
 
 //==============================================================================
@@ -104,7 +109,10 @@ DisconnectedInfoView::DisconnectedInfoView (LinkLauncher& launcher)
 
 DisconnectedInfoView::~DisconnectedInfoView() { closeButton->removeListener (this); }
 
-void DisconnectedInfoView::paint (juce::Graphics& g) { drawPicture (g, *this, "Background/" + juce::translate ("disconnected_background.png")); }
+void DisconnectedInfoView::paint (juce::Graphics& g)
+{
+    drawPicture (g, *this, "Background/" + juce::translate ("disconnected_background.png"));
+}
 
 void DisconnectedInfoView::resized()
 {
@@ -206,10 +214,12 @@ void DisconnectedView::closeHelpWindow()
 void DisconnectedView::closeHelpWindowLater()
 {
     juce::Component::SafePointer<DisconnectedView> self (this);
-    juce::MessageManager::callAsync ([self] {
-        if (self != nullptr)
-            self->closeHelpWindow();
-    });
+    juce::MessageManager::callAsync (
+        [self]
+        {
+            if (self != nullptr)
+                self->closeHelpWindow();
+        });
 }
 
 //==============================================================================

@@ -46,7 +46,8 @@ void DataTransferView::paint (juce::Graphics& g)
 {
     const float w = (float)getWidth(), h = (float)getHeight();
     paintFrameBelowTitleBar (g, getWidth(), getHeight());
-    g.drawImage (background(), juce::Rectangle<float> (2.0f, 0.0f, w - 4.0f, h), juce::RectanglePlacement::stretchToFit);
+    g.drawImage (background(), juce::Rectangle<float> (2.0f, 0.0f, w - 4.0f, h),
+                 juce::RectanglePlacement::stretchToFit);
 }
 
 void DataTransferView::timerCallback (int)

@@ -18,10 +18,9 @@ void AlertDialogService::closeAll()
     chooser = nullptr;
 }
 
-std::unique_ptr<juce::AlertWindow> AlertDialogService::makeAlert (const juce::String& title,
-                                                                  const juce::String& message,
-                                                                  const std::vector<std::pair<juce::String, int>>& buttons,
-                                                                  juce::LookAndFeel& look)
+std::unique_ptr<juce::AlertWindow>
+AlertDialogService::makeAlert (const juce::String& title, const juce::String& message,
+                               const std::vector<std::pair<juce::String, int>>& buttons, juce::LookAndFeel& look)
 {
     auto alert = std::make_unique<juce::AlertWindow> (juce::translate (title), juce::translate (message),
                                                       juce::MessageBoxIconType::NoIcon);
@@ -61,7 +60,7 @@ void AlertDialogService::showWarning (const juce::String& title, const juce::Str
 }
 
 int AlertDialogService::showAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
-                                  juce::LookAndFeel& look, const juce::String& tag)
+                                   juce::LookAndFeel& look, const juce::String& tag)
 {
     auto alert = makeAlert (title, message, buttons, look);
     if (tag.isNotEmpty())
@@ -92,10 +91,13 @@ void AlertDialogService::askQuestion (const juce::String& title, const juce::Str
     auto alert = makeAlert (title, message, {{"Cancel", 0}, {actionButton, 1}}, look);
     openQuestions.removeIf ([] (auto& q) { return q == nullptr; });
     openQuestions.add (alert.get());
-    alert.release()->enterModalState (true, juce::ModalCallbackFunction::create ([answer] (int result) {
-                                          if (answer)
-                                              answer (result);
-                                      }),
+    alert.release()->enterModalState (true,
+                                      juce::ModalCallbackFunction::create (
+                                          [answer] (int result)
+                                          {
+                                              if (answer)
+                                                  answer (result);
+                                          }),
                                       true);
 }
 
@@ -104,7 +106,8 @@ void AlertDialogService::chooseFileToOpen (const juce::File& start, const juce::
 {
     chooser = std::make_unique<juce::FileChooser> (juce::String(), start, pattern);
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                          [chosen] (const juce::FileChooser& fc) {
+                          [chosen] (const juce::FileChooser& fc)
+                          {
                               if (chosen)
                                   chosen (fc.getResult());
                           });
@@ -114,9 +117,10 @@ void AlertDialogService::chooseFilesToOpen (const juce::File& start, const juce:
                                             std::function<void (const juce::Array<juce::File>&)> chosen)
 {
     chooser = std::make_unique<juce::FileChooser> (juce::String(), start, pattern);
-    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
-                              | juce::FileBrowserComponent::canSelectMultipleItems,
-                          [chosen] (const juce::FileChooser& fc) {
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles |
+                              juce::FileBrowserComponent::canSelectMultipleItems,
+                          [chosen] (const juce::FileChooser& fc)
+                          {
                               if (chosen)
                                   chosen (fc.getResults());
                           });
@@ -126,7 +130,8 @@ void AlertDialogService::chooseFolder (const juce::File& start, std::function<vo
 {
     chooser = std::make_unique<juce::FileChooser> (juce::String(), start, juce::String());
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
-                          [chosen] (const juce::FileChooser& fc) {
+                          [chosen] (const juce::FileChooser& fc)
+                          {
                               if (chosen)
                                   chosen (fc.getResult());
                           });

@@ -17,9 +17,8 @@ public:
 
     // "Cancel" (0) and the action button (1); the answer arrives later on the
     // message thread. A question dismissed without an answer gives 0.
-    virtual void askQuestion (const juce::String& title, const juce::String& message,
-                              const juce::String& actionButton, juce::LookAndFeel& look,
-                              std::function<void (int)> answer) = 0;
+    virtual void askQuestion (const juce::String& title, const juce::String& message, const juce::String& actionButton,
+                              juce::LookAndFeel& look, std::function<void (int)> answer) = 0;
 
     // Buttons in the order given, each (text, result); returns once it is
     // dismissed with the result of the button pressed (0 when it is closed

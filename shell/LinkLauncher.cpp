@@ -45,9 +45,12 @@ bool SystemLinkLauncher::open (const juce::String& address)
     if (posix_spawnp (&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         return false;
     // Reaped in the background so no zombie is left behind.
-    std::thread ([pid] {
-        int status = 0;
-        waitpid (pid, &status, 0);
-    }).detach();
+    std::thread (
+        [pid]
+        {
+            int status = 0;
+            waitpid (pid, &status, 0);
+        })
+        .detach();
     return true;
 }

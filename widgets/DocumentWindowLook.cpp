@@ -25,8 +25,8 @@ void paintFrameBelowTitleBar (juce::Graphics& g, int width, int height) { stroke
 
 DocumentWindowLook::~DocumentWindowLook() = default;
 
-void DocumentWindowLook::drawDocumentWindowTitleBar (juce::DocumentWindow& window, juce::Graphics& g, int w, int h,
-                                                     int, int, const juce::Image*, bool)
+void DocumentWindowLook::drawDocumentWindowTitleBar (juce::DocumentWindow& window, juce::Graphics& g, int w, int h, int,
+                                                     int, const juce::Image*, bool)
 {
     strokeFrameSides (g, w, h, false);
 

@@ -120,13 +120,14 @@ public:
     bool loadGlyphIfPossible (juce::juce_wchar character) override
     {
         const auto glyph = FT_Get_Char_Index (face, (FT_ULong)character);
-        if (FT_Load_Glyph (face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM | FT_LOAD_NO_HINTING) != 0 ||
+        if (FT_Load_Glyph (face, glyph,
+                           FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM | FT_LOAD_NO_HINTING) != 0 ||
             face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
             return false;
 
-        OutlineSink sink {{}, 1.0f / (float)(face->ascender - face->descender)};
-        const FT_Outline_Funcs funcs {&OutlineSink::moveTo, &OutlineSink::lineTo, &OutlineSink::conicTo,
-                                      &OutlineSink::cubicTo, 0, 0};
+        OutlineSink sink{{}, 1.0f / (float)(face->ascender - face->descender)};
+        const FT_Outline_Funcs funcs{
+            &OutlineSink::moveTo, &OutlineSink::lineTo, &OutlineSink::conicTo, &OutlineSink::cubicTo, 0, 0};
         if (FT_Outline_Decompose (&face->glyph->outline, &funcs, &sink) != 0)
             return false;
         if (sink.open)
@@ -152,7 +153,10 @@ private:
 
 namespace InterfaceFont
 {
-juce::Typeface::Ptr open (const juce::File& fontFile, int faceIndex) { return FileTypeface::open (fontFile, faceIndex); }
+juce::Typeface::Ptr open (const juce::File& fontFile, int faceIndex)
+{
+    return FileTypeface::open (fontFile, faceIndex);
+}
 
 juce::Typeface::Ptr open()
 {

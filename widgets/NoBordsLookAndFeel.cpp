@@ -21,7 +21,10 @@ void NoBordsLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& 
     g.fillRect (0, 0, w, h);
 }
 
-juce::Font NoBordsLookAndFeel::getTextButtonFont (juce::TextButton&, int) { return juce::Font (scaledf (buttonFontHeight)); }
+juce::Font NoBordsLookAndFeel::getTextButtonFont (juce::TextButton&, int)
+{
+    return juce::Font (scaledf (buttonFontHeight));
+}
 
 void NoBordsLookAndFeel::fillTextEditorBackground (juce::Graphics&, int, int, juce::TextEditor&) {}
 

@@ -10,7 +10,10 @@ constexpr juce::uint32 menuGround = 0xff232120, menuHighlight = 0xffe4b262, shor
 PopupMenuLookAndFeel::PopupMenuLookAndFeel() = default;
 PopupMenuLookAndFeel::~PopupMenuLookAndFeel() = default;
 
-void PopupMenuLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int, int) { g.fillAll (juce::Colour (menuGround)); }
+void PopupMenuLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int, int)
+{
+    g.fillAll (juce::Colour (menuGround));
+}
 
 // Gold highlight with dark text, half alpha when inactive, a thin separator
 // line, red shortcut text; fonts, colours and the tick come from the look.

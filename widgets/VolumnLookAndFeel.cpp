@@ -77,7 +77,8 @@ void VolumnLookAndFeel::drawVertical (juce::Graphics& g, int x, int y, int width
     const int barLeft = (int)(x + 0.5 * width - 1.5 * rate);
     const int barWidth = (int)(float)(3 * rate);
     const int barTop = (int)sliderPos;
-    drawStretched (g, loadPicture ("Background/edit_eq_img_slider.png"), barLeft, barTop, barWidth, y + height - barTop);
+    drawStretched (g, loadPicture ("Background/edit_eq_img_slider.png"), barLeft, barTop, barWidth,
+                   y + height - barTop);
 
     const double thumbHeight = 0.6 * width;
     auto thumbY = (float)(sliderPos - 0.5 * thumbHeight);

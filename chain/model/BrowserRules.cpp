@@ -111,8 +111,7 @@ std::optional<int> userIRMenuSlot (const EffectModel* set, int listKind, bool se
     const auto* algorithm = algorithmAt (set, row);
     // The row must show a user IR and its number a real slot: a catalogue
     // out of step with the unit's 50 slots opens no menu.
-    if (number < 0 || number >= UserIR::count || algorithm == nullptr
-        || UserIR::numberFromCode (algorithm->code) < 0)
+    if (number < 0 || number >= UserIR::count || algorithm == nullptr || UserIR::numberFromCode (algorithm->code) < 0)
         return std::nullopt;
     return slot;
 }
@@ -133,16 +132,16 @@ bool hasSpan (double a, double b) { return b - a != 0.0; }
 
 double KnobRange::toDisplay (double v) const
 {
-    if ((displayMin == minValue && displayMax == maxValue) || !hasSpan (minValue, maxValue)
-        || !hasSpan (displayMin, displayMax))
+    if ((displayMin == minValue && displayMax == maxValue) || !hasSpan (minValue, maxValue) ||
+        !hasSpan (displayMin, displayMax))
         return v;
     return displayMin + (v - minValue) * (displayMax - displayMin) / (maxValue - minValue);
 }
 
 double KnobRange::toDevice (double d) const
 {
-    if ((displayMin == minValue && displayMax == maxValue) || !hasSpan (minValue, maxValue)
-        || !hasSpan (displayMin, displayMax))
+    if ((displayMin == minValue && displayMax == maxValue) || !hasSpan (minValue, maxValue) ||
+        !hasSpan (displayMin, displayMax))
         return d;
     return minValue + (d - displayMin) * (maxValue - minValue) / (displayMax - displayMin);
 }
@@ -155,7 +154,7 @@ PanelLayout::Cell getWidgetCellBounds (int count, int position, float scale)
 const std::vector<TempoSyncRule>& tempoSyncTable (const juce::String& category)
 {
     static const std::vector<TempoSyncRule> freq{
-        {"Crier G", 5, 1},      {"Crier B", 5, 1},       {"LFO Filter", 9, 2},     {"Vocal Filter", 7, 2},
+        {"Crier G", 5, 1},       {"Crier B", 5, 1},       {"LFO Filter", 9, 2},     {"Vocal Filter", 7, 2},
         {"Path Filter 4", 5, 4}, {"Path Filter 8", 9, 8}, {"Pattern Filter", 6, 2},
     };
     static const std::vector<TempoSyncRule> dly{
@@ -170,12 +169,12 @@ const std::vector<TempoSyncRule>& tempoSyncTable (const juce::String& category)
         {"Ekopress 900", 3, 1},    {"Ekopress 999", 3, 1},    {"2290 Mod", 9, 1},      {"2290 Ducker", 10, 1},
     };
     static const std::vector<TempoSyncRule> mod{
-        {"Aozora Chorus", 3, 1}, {"Grand Choruium", 3, 1}, {"Bass Chorus", 3, 1}, {"Liquid Dream", 2, 1},
+        {"Aozora Chorus", 3, 1}, {"Grand Choruium", 3, 1}, {"Bass Chorus", 3, 1},  {"Liquid Dream", 2, 1},
         {"3D Chorus", 6, 1},     {"Flanger", 4, 1},        {"Bass Flanger", 4, 1}, {"Neg Flanger", 4, 1},
-        {"Trem Flanger", 5, 1},  {"Trem Flanger", 6, 4},   {"Pulser", 2, 1},      {"Grand Vibrato", 3, 1},
-        {"Vibrato", 3, 1},       {"Vibrato T", 3, 1},      {"90 Phaser", 1, 0},   {"Green Phaser", 2, 1},
-        {"Stone Phaser", 2, 1},  {"Notch Phaser", 6, 1},   {"Pan Phaser", 4, 1},  {"Pan Phaser", 5, 3},
-        {"Minivibe", 2, 1},      {"Revolver", 4, 1},       {"Helicopter", 2, 1},  {"Custom Trem", 6, 1},
+        {"Trem Flanger", 5, 1},  {"Trem Flanger", 6, 4},   {"Pulser", 2, 1},       {"Grand Vibrato", 3, 1},
+        {"Vibrato", 3, 1},       {"Vibrato T", 3, 1},      {"90 Phaser", 1, 0},    {"Green Phaser", 2, 1},
+        {"Stone Phaser", 2, 1},  {"Notch Phaser", 6, 1},   {"Pan Phaser", 4, 1},   {"Pan Phaser", 5, 3},
+        {"Minivibe", 2, 1},      {"Revolver", 4, 1},       {"Helicopter", 2, 1},   {"Custom Trem", 6, 1},
         {"Rotary", 8, 1},        {"Rotary", 9, 3},
     };
     static const std::vector<TempoSyncRule> none;

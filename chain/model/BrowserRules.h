@@ -97,8 +97,7 @@ struct TempoSyncRule
 // ignored); empty for any other.
 const std::vector<TempoSyncRule>& tempoSyncTable (const juce::String& category);
 // The rows of that table for the algorithm (letter case ignored) and switch.
-std::vector<TempoSyncRule> tempoSyncRules (const juce::String& category, const juce::String& algorithm,
-                                           int switchId);
+std::vector<TempoSyncRule> tempoSyncRules (const juce::String& category, const juce::String& algorithm, int switchId);
 // A synced knob's range and value: divisions 0..10 in steps of 1; 4 (1/4)
 // after the switch is turned on.
 constexpr double syncedMinimum = 0, syncedMaximum = 10, syncedStep = 1, syncedStart = 4;

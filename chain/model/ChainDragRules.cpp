@@ -126,7 +126,7 @@ std::optional<Request> commit (PatchRecord& patch, const std::array<int, 12>& mo
     {
         patch.set (PatchRecord::chainOrder.at (p), modules[(size_t)p]);
         payload.add (0);
-        payload.add ((juce::uint8)(modules[(size_t)p] & 0xff));
+        payload.add ((juce::uint8) (modules[(size_t)p] & 0xff));
     }
     return Request::nibble (CMD_CHAIN_ORDER, payload);
 }
@@ -221,7 +221,7 @@ std::vector<Request> commit (PatchRecord& patch, const ChainLines::Nodes& nodes,
     if (patch.get (PatchRecord::mixerPosition) != mixer)
         patch.set (PatchRecord::mixerPosition, mixer);
 
-    const auto u16 = [] (int v) { return SysEx::Bytes{(juce::uint8)((v >> 8) & 0xff), (juce::uint8)(v & 0xff)}; };
+    const auto u16 = [] (int v) { return SysEx::Bytes{(juce::uint8) ((v >> 8) & 0xff), (juce::uint8) (v & 0xff)}; };
     std::vector<Request> out;
     if (dragged == NODE_MIXER)
         out.push_back (Request::nibble (CMD_CHAIN_MIXER_POSITION, u16 (mixer)));

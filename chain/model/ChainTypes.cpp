@@ -35,15 +35,9 @@ Nodes nodesOf (const PatchRecord& patch)
 
 namespace ChainBroadcast
 {
-void presetEdited (MIDIMSGProcess& engine)
-{
-    engine.broadcast<&MIDIListener::presetEdited> (true);
-}
+void presetEdited (MIDIMSGProcess& engine) { engine.broadcast<&MIDIListener::presetEdited> (true); }
 
-void chainLayoutChanged (MIDIMSGProcess& engine)
-{
-    engine.broadcast<&MIDIListener::chainLayoutChanged>();
-}
+void chainLayoutChanged (MIDIMSGProcess& engine) { engine.broadcast<&MIDIListener::chainLayoutChanged>(); }
 } // namespace ChainBroadcast
 
 namespace AlgorithmAvailability

@@ -1,8 +1,8 @@
 #include "chain/model/ChainViewRules.h"
 
 #include "device/engine/CommandCodes.h"
-#include "device/transport/Scheduler.h"
 #include "device/stores/ZDIRManager.h"
+#include "device/transport/Scheduler.h"
 #include "effects/model/DataManager.h"
 #include "effects/model/EffectModel.h"
 
@@ -97,7 +97,8 @@ Anchors anchors (int width, float r)
 
 std::vector<Segment> segments (const Anchors& a, const Nodes& given, float r)
 {
-    const auto isNode = [] (int v) { return v >= ChainLayout::firstNodePosition && v <= ChainLayout::lastNodePosition; };
+    const auto isNode = [] (int v)
+    { return v >= ChainLayout::firstNodePosition && v <= ChainLayout::lastNodePosition; };
     // A field outside 1..7 is no node at all.
     const Nodes n{isNode (given.split) ? given.split : -1, given.splitEntry, isNode (given.mixer) ? given.mixer : -1,
                   given.mixerExit};
@@ -193,18 +194,18 @@ namespace SlotEdits
 {
 namespace
 {
-SysEx::Bytes u16 (int v) { return {(juce::uint8)((v >> 8) & 0xff), (juce::uint8)(v & 0xff)}; }
+SysEx::Bytes u16 (int v) { return {(juce::uint8) ((v >> 8) & 0xff), (juce::uint8) (v & 0xff)}; }
 
 void putU32 (SysEx::Bytes& out, std::uint32_t v)
 {
     for (int shift = 24; shift >= 0; shift -= 8)
-        out.add ((juce::uint8)((v >> shift) & 0xff));
+        out.add ((juce::uint8) ((v >> shift) & 0xff));
 }
 
 SysEx::Bytes nibbles (int v)
 {
-    return {(juce::uint8)((v >> 12) & 15), (juce::uint8)((v >> 8) & 15), (juce::uint8)((v >> 4) & 15),
-            (juce::uint8)(v & 15)};
+    return {(juce::uint8) ((v >> 12) & 15), (juce::uint8) ((v >> 8) & 15), (juce::uint8) ((v >> 4) & 15),
+            (juce::uint8) (v & 15)};
 }
 
 bool isModule (int m) { return m >= 0 && m < PatchRecord::numModules; }
@@ -254,7 +255,7 @@ std::vector<Request> setModuleOn (PatchRecord& patch, int module, bool on)
 {
     if (!patch.set (PatchRecord::moduleOn.at (module), on ? 1 : 0))
         return {};
-    return {Request::nibble (CMD_MODULE_SWITCH, {0, (juce::uint8)module, 0, (juce::uint8)(on ? 1 : 0)})};
+    return {Request::nibble (CMD_MODULE_SWITCH, {0, (juce::uint8)module, 0, (juce::uint8) (on ? 1 : 0)})};
 }
 
 std::optional<CategoryChoice> selectCategory (PatchRecord& patch, int position, const EffectModel* category,

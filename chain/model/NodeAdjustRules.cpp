@@ -13,7 +13,7 @@ namespace
 const Control splitModeOne[] = {{"LEVEL TO A", 0, 100, 100}, {"LEVEL TO B", 0, 100, 100}};
 const Control splitModeTwo[] = {
     {"LEVEL TO A", 0, 100, 100}, {"BALANCE A", -50, 50, 0}, {"LEVEL TO B", 0, 100, 100}, {"BALANCE B", -50, 50, 0}};
-const Control mixer[] = {{"A LEVEL", 0, 100, 100}, {"A PAN", -50, 50, 0},    {"B LEVEL", 0, 100, 100},
+const Control mixer[] = {{"A LEVEL", 0, 100, 100}, {"A PAN", -50, 50, 0},   {"B LEVEL", 0, 100, 100},
                          {"B PAN", -50, 50, 0},    {"B POLARITY", 0, 1, 0}, {"MASTER", 0, 100, 50},
                          {"MASTER SUM", 0, 1, 0}};
 
@@ -65,10 +65,10 @@ std::optional<Request> setValue (PatchRecord& patch, ZDEffectChainView_NodeType 
     std::memcpy (&bits, &value, sizeof (bits));
     const SysEx::Bytes payload{0x00,
                                (juce::uint8)p,
-                               (juce::uint8)(bits >> 24),
-                               (juce::uint8)((bits >> 16) & 0xff),
-                               (juce::uint8)((bits >> 8) & 0xff),
-                               (juce::uint8)(bits & 0xff)};
+                               (juce::uint8) (bits >> 24),
+                               (juce::uint8) ((bits >> 16) & 0xff),
+                               (juce::uint8) ((bits >> 8) & 0xff),
+                               (juce::uint8) (bits & 0xff)};
     patch.setFloat ((node == NODE_SPLIT ? PatchRecord::splitParams : PatchRecord::mixerParams).at (p), value);
     return Request::nibble (node == NODE_SPLIT ? CMD_SPLIT_PARAMETER : CMD_MIXER_PARAMETER, payload);
 }

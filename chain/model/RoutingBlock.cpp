@@ -14,8 +14,7 @@ struct BlockTables
 const std::array<BlockTables, RoutingBlock::numBlocks>& blockTables()
 {
     static const std::array<BlockTables, RoutingBlock::numBlocks> tables{{
-        {{"Input", "FX RTN", "Setting USB Out 3/4", "Setting USB Out 5/6", "Setting USB Out 7/8"},
-         {0, 1, 2, 3, 4, 6}},
+        {{"Input", "FX RTN", "Setting USB Out 3/4", "Setting USB Out 5/6", "Setting USB Out 7/8"}, {0, 1, 2, 3, 4, 6}},
         {{"Output", "FX SND", "Chain B"}, {0, 1, 2}},
         {{"Input", "FX RTN", "Setting USB Out 3/4", "Setting USB Out 5/6", "Setting USB Out 7/8", "Chain A", "None"},
          {0, 1, 2, 3, 4, 5, 6}},
@@ -46,7 +45,7 @@ SysEx::Bytes choicePayload (int chain, int value)
 {
     SysEx::Bytes payload;
     SysEx::appendU16 (payload, chain);
-    SysEx::appendU32 (payload, (juce::uint32)(value & 0xFF));
+    SysEx::appendU32 (payload, (juce::uint32) (value & 0xFF));
     return payload;
 }
 

@@ -4,7 +4,8 @@ ConnectionRoad::ConnectionRoad (MIDIMSGProcess& e, DeviceDataLink& l, Shell& s)
     : engine (e), link (l), stores (l.stores), shell (s)
 {
     engine.addListener (this);
-    link.setRoadTransferStep ([this] (TRANSMISSION_TYPE type, TRANSMISSION_STATE state) { transferEnded (type, state); });
+    link.setRoadTransferStep ([this] (TRANSMISSION_TYPE type, TRANSMISSION_STATE state)
+                              { transferEnded (type, state); });
     // The first patch download of a run only brings the current patch up to
     // date; its stored record stays unloaded.
     link.requests.markNextDownloadQuiet();
@@ -240,7 +241,4 @@ void ConnectionRoad::deviceDisconnected()
     engine.handleDeviceDisconnected();
 }
 
-void ConnectionRoad::tellPresetEdited (bool edited)
-{
-    engine.raise<&MIDIListener::presetEdited> (edited);
-}
+void ConnectionRoad::tellPresetEdited (bool edited) { engine.raise<&MIDIListener::presetEdited> (edited); }

@@ -6,7 +6,8 @@ DeviceContext* liveContext = nullptr;
 }
 
 DeviceContext::Graph::Graph (DeviceContext& owner)
-    : manager (owner.transport, owner.clock), engine (manager), link (engine, owner.getStores(), owner.settings.productId)
+    : manager (owner.transport, owner.clock), engine (manager),
+      link (engine, owner.getStores(), owner.settings.productId)
 {
     if (owner.shell != nullptr)
         road.emplace (engine, link, *owner.shell);
@@ -25,8 +26,8 @@ DeviceContext::DeviceContext (MidiTransport& t, Scheduler& c, ConnectionRoad::Sh
     graph.emplace (*this);
 }
 
-DeviceContext::DeviceContext (std::unique_ptr<MidiTransport> t, std::unique_ptr<Scheduler> c,
-                              ConnectionRoad::Shell& s, Settings values)
+DeviceContext::DeviceContext (std::unique_ptr<MidiTransport> t, std::unique_ptr<Scheduler> c, ConnectionRoad::Shell& s,
+                              Settings values)
     : ownedTransport (std::move (t)), ownedClock (std::move (c)), transport (*ownedTransport), clock (*ownedClock),
       shell (&s), settings (values)
 {

@@ -23,56 +23,57 @@
 // shows it translates it.
 // requestGivenUp: the engine stopped repeating an unanswered request (the
 // command it repeated) after its retry limit; nothing more will come of it.
-#define LUMORA_MIDI_LISTENER_EVENTS(X)                                                                      \
-    X (deviceConnected, immediate, (), ())                                                                              \
-    X (deviceDisconnected, immediate, (), ())                                                                           \
-    X (connectionClosing, immediate, (), ())                                                                            \
-    X (deviceStateChanged, immediate, (int mode), (mode))                                                               \
-    X (deviceReady, posted, (bool ready), (ready))                                                                   \
-    X (firmwareMessageReceived, immediate, (const juce::MidiMessage& message), (message))                               \
-    X (deviceStatusReceived, immediate, (const juce::MidiMessage& message), (message))                                  \
-    X (deviceStatusShortReceived, immediate, (const juce::MidiMessage& message), (message))                             \
-    X (deviceTextReceived, immediate, (juce::String text, int index), (text, index))                                    \
-    X (globalSettingsRequested, immediate, (), ())                                                                      \
-    X (bigData_transmission_complete, immediate, (TRANSMISSION_TYPE type, TRANSMISSION_STATE state), (type, state))     \
-    X (progressTextChanged, posted, (int kind, juce::String text), (kind, text))                                     \
-    X (bigData_transmission_next, posted, (), ())                                                                    \
-    X (globalSettingsLoaded, posted, (), ())                                                                         \
-    X (globalGeneralSettingValueChanged, immediate, (int code, short value), (code, value))                             \
-    X (MIDIListener_MIDIValueChanged, immediate, (int code, short value), (code, value))                                \
-    X (MIDIListener_globalEQValueChanged, immediate, (short index, float value), (index, value))                        \
-    X (MIDIListener_globalEQSwitchChanged, immediate, (int code, short value), (code, value))                           \
-    X (moduleAlgorithmChanged, posted, (short moduleSlot), (moduleSlot))                                             \
-    X (chainRoutingChanged, posted, (), ())                                                                          \
-    X (presetListItemChanged, posted, (int mode, short index), (mode, index))                                        \
-    X (presetSelectRequested, views, (short index), (index))                                                        \
-    X (presetStyleFilterChanged, views, (short style), (style))                                                     \
-    X (selectAllPresets, views, (), ())                                                                             \
-    X (presetSaved, immediate, (short index), (index))                                                                  \
-    X (currentPresetUpdated, immediate, (), ())                                                                         \
-    X (irNamesUpdated, immediate, (short irSlot, bool all), (irSlot, all))                                              \
-    X (presetWillChange, immediate, (), ())                                                                             \
-    X (updateExpViewDataListener, immediate, (int code, short index), (code, index))                                    \
-    X (currentPresetNumberChanged, immediate, (short index), (index))                                                   \
-    X (lockScreenListener, immediate, (), ())                                                                           \
-    X (reloadDeviceData, views, (), ())                                                                             \
-    X (resetFactoryListener, immediate, (bool done), (done))                                                            \
-    X (reloadAfterReset, views, (), ())                                                                             \
-    X (chainNodeValueChanged, immediate, (int which, short value), (which, value))                                      \
-    X (transferProgress, immediate, (short current, short total), (current, total))                                     \
-    X (transferFinished, immediate, (), ())                                                                             \
-    X (irRenameRequested, views, (int choice, short irSlot, juce::String name), (choice, irSlot, name))             \
-    X (presetFilesDropped, views, (int startIndex, juce::Array<juce::File> files), (startIndex, files))             \
-    X (dspUsageChanged, posted, (int value), (value))                                                                \
-    X (algorithmStateChanged, immediate, (int category, int code, int value), (category, code, value))                  \
-    X (chainLayoutChanged, views, (), ())                                                                           \
-    X (moduleParameterChanged, posted, (short moduleSlot, short index), (moduleSlot, index))                         \
-    X (patchVolumeChanged, posted, (), ())                                                                           \
-    X (patchTempoChanged, posted, (), ())                                                                            \
-    X (presetEdited, immediate, (bool modified), (modified))                                                            \
-    X (styleNamesChanged, views, (), ())                                                                            \
-    X (dspOverloadListener, posted, (bool overloaded), (overloaded))                                                 \
-    X (dataRequestStateChanged, immediate, (bool show, juce::String title, juce::String message), (show, title, message)) \
+#define LUMORA_MIDI_LISTENER_EVENTS(X)                                                                                 \
+    X (deviceConnected, immediate, (), ())                                                                             \
+    X (deviceDisconnected, immediate, (), ())                                                                          \
+    X (connectionClosing, immediate, (), ())                                                                           \
+    X (deviceStateChanged, immediate, (int mode), (mode))                                                              \
+    X (deviceReady, posted, (bool ready), (ready))                                                                     \
+    X (firmwareMessageReceived, immediate, (const juce::MidiMessage& message), (message))                              \
+    X (deviceStatusReceived, immediate, (const juce::MidiMessage& message), (message))                                 \
+    X (deviceStatusShortReceived, immediate, (const juce::MidiMessage& message), (message))                            \
+    X (deviceTextReceived, immediate, (juce::String text, int index), (text, index))                                   \
+    X (globalSettingsRequested, immediate, (), ())                                                                     \
+    X (bigData_transmission_complete, immediate, (TRANSMISSION_TYPE type, TRANSMISSION_STATE state), (type, state))    \
+    X (progressTextChanged, posted, (int kind, juce::String text), (kind, text))                                       \
+    X (bigData_transmission_next, posted, (), ())                                                                      \
+    X (globalSettingsLoaded, posted, (), ())                                                                           \
+    X (globalGeneralSettingValueChanged, immediate, (int code, short value), (code, value))                            \
+    X (MIDIListener_MIDIValueChanged, immediate, (int code, short value), (code, value))                               \
+    X (MIDIListener_globalEQValueChanged, immediate, (short index, float value), (index, value))                       \
+    X (MIDIListener_globalEQSwitchChanged, immediate, (int code, short value), (code, value))                          \
+    X (moduleAlgorithmChanged, posted, (short moduleSlot), (moduleSlot))                                               \
+    X (chainRoutingChanged, posted, (), ())                                                                            \
+    X (presetListItemChanged, posted, (int mode, short index), (mode, index))                                          \
+    X (presetSelectRequested, views, (short index), (index))                                                           \
+    X (presetStyleFilterChanged, views, (short style), (style))                                                        \
+    X (selectAllPresets, views, (), ())                                                                                \
+    X (presetSaved, immediate, (short index), (index))                                                                 \
+    X (currentPresetUpdated, immediate, (), ())                                                                        \
+    X (irNamesUpdated, immediate, (short irSlot, bool all), (irSlot, all))                                             \
+    X (presetWillChange, immediate, (), ())                                                                            \
+    X (updateExpViewDataListener, immediate, (int code, short index), (code, index))                                   \
+    X (currentPresetNumberChanged, immediate, (short index), (index))                                                  \
+    X (lockScreenListener, immediate, (), ())                                                                          \
+    X (reloadDeviceData, views, (), ())                                                                                \
+    X (resetFactoryListener, immediate, (bool done), (done))                                                           \
+    X (reloadAfterReset, views, (), ())                                                                                \
+    X (chainNodeValueChanged, immediate, (int which, short value), (which, value))                                     \
+    X (transferProgress, immediate, (short current, short total), (current, total))                                    \
+    X (transferFinished, immediate, (), ())                                                                            \
+    X (irRenameRequested, views, (int choice, short irSlot, juce::String name), (choice, irSlot, name))                \
+    X (presetFilesDropped, views, (int startIndex, juce::Array<juce::File> files), (startIndex, files))                \
+    X (dspUsageChanged, posted, (int value), (value))                                                                  \
+    X (algorithmStateChanged, immediate, (int category, int code, int value), (category, code, value))                 \
+    X (chainLayoutChanged, views, (), ())                                                                              \
+    X (moduleParameterChanged, posted, (short moduleSlot, short index), (moduleSlot, index))                           \
+    X (patchVolumeChanged, posted, (), ())                                                                             \
+    X (patchTempoChanged, posted, (), ())                                                                              \
+    X (presetEdited, immediate, (bool modified), (modified))                                                           \
+    X (styleNamesChanged, views, (), ())                                                                               \
+    X (dspOverloadListener, posted, (bool overloaded), (overloaded))                                                   \
+    X (dataRequestStateChanged, immediate, (bool show, juce::String title, juce::String message),                      \
+       (show, title, message))                                                                                         \
     X (requestGivenUp, immediate, (int command), (command))
 
 class MIDIListener
@@ -80,7 +81,8 @@ class MIDIListener
 public:
     virtual ~MIDIListener() = default;
 
-#define LUMORA_DECLARE_MIDI_LISTENER_EVENT(name, delivery, parameters, arguments) virtual void name parameters {}
+#define LUMORA_DECLARE_MIDI_LISTENER_EVENT(name, delivery, parameters, arguments)                                      \
+    virtual void name parameters {}
     LUMORA_MIDI_LISTENER_EVENTS (LUMORA_DECLARE_MIDI_LISTENER_EVENT)
 #undef LUMORA_DECLARE_MIDI_LISTENER_EVENT
 };
@@ -96,11 +98,11 @@ enum class Delivery
 template <auto event>
 struct EventDelivery;
 
-#define LUMORA_MIDI_LISTENER_DELIVERY(name, delivery, parameters, arguments)                                      \
-    template <>                                                                                                   \
-    struct EventDelivery<&MIDIListener::name>                                                                     \
-    {                                                                                                             \
-        static constexpr Delivery value = Delivery::delivery;                                                     \
+#define LUMORA_MIDI_LISTENER_DELIVERY(name, delivery, parameters, arguments)                                           \
+    template <>                                                                                                        \
+    struct EventDelivery<&MIDIListener::name>                                                                          \
+    {                                                                                                                  \
+        static constexpr Delivery value = Delivery::delivery;                                                          \
     };
 LUMORA_MIDI_LISTENER_EVENTS (LUMORA_MIDI_LISTENER_DELIVERY)
 #undef LUMORA_MIDI_LISTENER_DELIVERY

@@ -97,7 +97,7 @@ void MIDIMSGProcess::connectionEvent (ConnectionEvent event)
         startTimer (TIMER_HANDSHAKE, resendIntervalMs);
         break;
     case ConnectionEvent::portsClosed:
-        raise<&MIDIListener::deviceDisconnected> ();
+        raise<&MIDIListener::deviceDisconnected>();
         if (bulkConnectionClosed)
             bulkConnectionClosed();
         txState = TRANSMISSION_IDLE;
@@ -111,7 +111,7 @@ void MIDIMSGProcess::connectionEvent (ConnectionEvent event)
         lastRequest = {};
         break;
     case ConnectionEvent::closing:
-        raise<&MIDIListener::connectionClosing> ();
+        raise<&MIDIListener::connectionClosing>();
         stopTimer (TIMER_HANDSHAKE);
         break;
     default:

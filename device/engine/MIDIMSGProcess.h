@@ -1,8 +1,8 @@
 #pragma once
 
 #include "device/engine/MIDIListener.h"
-#include "device/transport/MIDIManager.h"
 #include "device/engine/Request.h"
+#include "device/transport/MIDIManager.h"
 
 #include <map>
 

@@ -3,8 +3,8 @@
 DeviceDataLink::DeviceDataLink (MIDIMSGProcess& engine, DeviceStores s, int productId)
     : stores (s), requests (engine, stores.presets, jobs), readOut (engine, stores, jobs.partialRead()),
       globalReports (engine, stores, requests), patchReports (engine, stores, jobs.partialRead()),
-      unitEvents (engine, stores, requests, readOut, jobs), irNames (engine, stores.irs), bulk (engine, productId, jobs),
-      engineRef (engine)
+      unitEvents (engine, stores, requests, readOut, jobs), irNames (engine, stores.irs),
+      bulk (engine, productId, jobs), engineRef (engine)
 {
     engine.setPendingWorkHook (
         [this]

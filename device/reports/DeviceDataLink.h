@@ -1,12 +1,12 @@
 #pragma once
 
-#include "device/transfers/BulkTransferLink.h"
 #include "device/reports/GlobalReports.h"
 #include "device/reports/PatchReports.h"
 #include "device/reports/PatchRequests.h"
 #include "device/reports/ReadOutReports.h"
 #include "device/reports/UnitEventReports.h"
 #include "device/reports/UserIRNames.h"
+#include "device/transfers/BulkTransferLink.h"
 
 // The mirror of the unit: the stores wired to the engine through every
 // report handler, the host's requests that fill them, and the bulk transfers

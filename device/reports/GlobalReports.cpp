@@ -166,7 +166,7 @@ void GlobalReports::handleBlock (const SysEx::FrameView& f)
     for (int k = 0; k < GlobalRecord::numBlockWords; ++k)
         record.set (GlobalRecord::blockWord (k), (std::int32_t)f.u32At (8 * k));
     if (isIdle())
-        engine.raise<&MIDIListener::globalSettingsLoaded> ();
+        engine.raise<&MIDIListener::globalSettingsLoaded>();
 }
 
 void GlobalReports::handleDeviceInfo (const SysEx::FrameView& f)
@@ -194,7 +194,7 @@ void GlobalReports::handleCurrentPatch (const SysEx::FrameView& f)
     auto& presets = stores.presets;
     presets.makeCurrent (n);
     if (presets.getPatch (n).isDataLoaded())
-        engine.post ([=] { engine.raise<&MIDIListener::currentPresetUpdated> (); });
+        engine.post ([=] { engine.raise<&MIDIListener::currentPresetUpdated>(); });
     else
         post ([this, n] { requests.requestPatchDownload (n); });
 }

@@ -71,9 +71,9 @@ PatchReports::PatchReports (MIDIMSGProcess& e, DeviceStores& s, PartialNameRead&
                  if (!ReportPayload::has (f, 4) || !target.set (v.field, f.s16At (0)))
                      return false;
                  if (v.notice == volume && heardNow())
-                     engine.raise<&MIDIListener::patchVolumeChanged> ();
+                     engine.raise<&MIDIListener::patchVolumeChanged>();
                  if (v.notice == tempo && heardNow())
-                     engine.raise<&MIDIListener::patchTempoChanged> ();
+                     engine.raise<&MIDIListener::patchTempoChanged>();
                  return true;
              });
 
@@ -116,7 +116,7 @@ PatchReports::PatchReports (MIDIMSGProcess& e, DeviceStores& s, PartialNameRead&
              if (!target.set (PatchRecord::outputTarget.at (chain), (std::int32_t)f.u32At (4)))
                  return false;
              if (chain == 1)
-                 engine.raise<&MIDIListener::chainRoutingChanged> ();
+                 engine.raise<&MIDIListener::chainRoutingChanged>();
              return true;
          });
 

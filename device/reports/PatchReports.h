@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/transfers/TransferJobs.h"
 #include "device/reports/ReportGroup.h"
+#include "device/transfers/TransferJobs.h"
 
 #include <map>
 

@@ -18,13 +18,13 @@ bool PatchRequests::selectPatch (int patch)
 {
     if (!PresetManager::isValidPatch (patch))
         return false;
-    engine.raise<&MIDIListener::presetWillChange> ();
+    engine.raise<&MIDIListener::presetWillChange>();
     presets.makeCurrent (patch);
     SysEx::Bytes payload;
     SysEx::appendU16 (payload, patch);
     engine.send (Request::nibble (CMD_CURRENT_PATCH, payload));
     if (presets.getPatch (patch).isDataLoaded())
-        engine.raise<&MIDIListener::currentPresetUpdated> ();
+        engine.raise<&MIDIListener::currentPresetUpdated>();
     else
         requestPatchDownload (patch);
     return true;

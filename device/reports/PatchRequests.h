@@ -1,8 +1,8 @@
 #pragma once
 
 #include "device/engine/MIDIMSGProcess.h"
-#include "device/transfers/TransferJobs.h"
 #include "device/stores/PresetManager.h"
+#include "device/transfers/TransferJobs.h"
 
 // The host's requests for patch data. Every patch download starts through
 // requestPatchDownload, which records the patch asked for, so the download

@@ -107,7 +107,7 @@ void ReadOutReports::finishStep (const Step& step)
         post (
             [this]
             {
-                engine.raise<&MIDIListener::transferFinished> ();
+                engine.raise<&MIDIListener::transferFinished>();
                 engine.setDeviceScreenLocked (0, true);
                 partialRead.clear();
                 engine.setTransmissionStateValue (TRANSMISSION_IDLE);
@@ -125,7 +125,7 @@ void ReadOutReports::finishStep (const Step& step)
             {
                 engine.setTransmissionStateValue (TRANSMISSION_IDLE);
                 engine.raise<&MIDIListener::irNamesUpdated> (0, true);
-                engine.raise<&MIDIListener::transferFinished> ();
+                engine.raise<&MIDIListener::transferFinished>();
                 engine.setDeviceScreenLocked (0, true);
             });
         break;

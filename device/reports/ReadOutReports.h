@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/transfers/TransferJobs.h"
 #include "device/reports/ReportGroup.h"
+#include "device/transfers/TransferJobs.h"
 
 // The sequential read-out after the handshake: template names, style names,
 // every patch's style, the user IR names, every patch's name, then the

@@ -101,7 +101,7 @@ void UnitEventReports::handleDeviceLocked()
         return;
     stores.presets.markAllNotLoaded();
     engine.setDeviceLocked (LockState::locked);
-    engine.raise<&MIDIListener::lockScreenListener> ();
+    engine.raise<&MIDIListener::lockScreenListener>();
 }
 
 void UnitEventReports::handleMove (const SysEx::FrameView& f)

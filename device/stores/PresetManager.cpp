@@ -31,20 +31,14 @@ void PresetManager::reset()
     firmwareVersion = "1.0.0";
 }
 
-PatchRecord& PresetManager::getPatch (int index) noexcept
-{
-    return touch (juce::jlimit (0, numPatches - 1, index));
-}
+PatchRecord& PresetManager::getPatch (int index) noexcept { return touch (juce::jlimit (0, numPatches - 1, index)); }
 
 const PatchRecord& PresetManager::getPatch (int index) const noexcept
 {
     return patches[(size_t)juce::jlimit (0, numPatches - 1, index)]->record;
 }
 
-PatchRecord* PresetManager::findPatch (int index) noexcept
-{
-    return isValidPatch (index) ? &touch (index) : nullptr;
-}
+PatchRecord* PresetManager::findPatch (int index) noexcept { return isValidPatch (index) ? &touch (index) : nullptr; }
 
 const PatchRecord* PresetManager::findPatch (int index) const noexcept
 {

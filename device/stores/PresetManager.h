@@ -115,6 +115,5 @@ private:
         return p.record;
     }
 
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
 };

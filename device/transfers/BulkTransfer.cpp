@@ -1,10 +1,10 @@
 #include "device/transfers/BulkTransfer.h"
 
-#include "device/transfers/PatchRecordStream.h"
 #include "device/engine/SysExFrame.h"
 #include "device/records/GlobalRecord.h"
 #include "device/records/PatchRecord.h"
 #include "device/stores/PresetManager.h"
+#include "device/transfers/PatchRecordStream.h"
 
 #include <zlib.h>
 

@@ -57,7 +57,7 @@ public:
         virtual TRANSMISSION_TYPE getTransmissionType() const = 0;
         // The bytes of an upload, filled by the uploader before it announces.
         virtual const juce::Array<juce::uint8>& getBulkBuffer() const = 0;
-            // The request that started the transfer is answered: stop repeating it.
+        // The request that started the transfer is answered: stop repeating it.
         virtual void requestAnswered() = 0;
         // The records of a whole, checked stream, in order.
         virtual void replayRecord (std::uint32_t code, const juce::uint8* payload, int payloadSize) = 0;

@@ -85,7 +85,10 @@ void BulkTransferLink::startTimer (int timerId, int periodMs) { engine.startTime
 void BulkTransferLink::stopTimer (int timerId) { engine.stopTimer (timerId); }
 TRANSMISSION_STATE BulkTransferLink::getTransmissionState() const { return engine.transmissionState(); }
 
-void BulkTransferLink::setTransmissionStateValue (TRANSMISSION_STATE state) { engine.setTransmissionStateValue (state); }
+void BulkTransferLink::setTransmissionStateValue (TRANSMISSION_STATE state)
+{
+    engine.setTransmissionStateValue (state);
+}
 
 TRANSMISSION_TYPE BulkTransferLink::getTransmissionType() const { return engine.transmissionType(); }
 const juce::Array<juce::uint8>& BulkTransferLink::getBulkBuffer() const { return uploadBytes; }
@@ -126,7 +129,7 @@ void BulkTransferLink::transferCompleted (TRANSMISSION_STATE oldState)
     // The job that started the transfer decides: its next item, or the end.
     if (jobs.hasNextItem())
     {
-        engine.raise<&MIDIListener::bigData_transmission_next> ();
+        engine.raise<&MIDIListener::bigData_transmission_next>();
         return;
     }
 

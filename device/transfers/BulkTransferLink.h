@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "device/transfers/BulkTransfer.h"
 #include "device/engine/MIDIMSGProcess.h"
+#include "device/transfers/BulkTransfer.h"
 #include "device/transfers/TransferJobs.h"
 
 // The bulk transfer protocol plugged into the engine: while it lives it takes

@@ -198,7 +198,8 @@ juce::MemoryBlock writePatch (const PatchRecord& patch, int patchIndex)
             .u16 (value (R::controlAssignParam.at (i)))
             .appendTo (out, CMD_PATCH_CONTROL_ASSIGN);
     for (int m = 0; m < R::numModules; ++m)
-        appendParams (m, [m] (int p) { return R::moduleParams.at (m, p); }, CMD_PATCH_MODULE_PARAMS);
+        appendParams (
+            m, [m] (int p) { return R::moduleParams.at (m, p); }, CMD_PATCH_MODULE_PARAMS);
     for (int c = 0; c < R::numChains; ++c)
         Payload().u16 (c).u32 (bits (R::inputSource.at (c))).appendTo (out, CMD_CHAIN_IO_0D00);
     // Only the selected source's block travels; a source the record holds
@@ -206,14 +207,16 @@ juce::MemoryBlock writePatch (const PatchRecord& patch, int patchIndex)
     for (int c = 0; c < R::numChains; ++c)
     {
         const auto source = value (R::inputSource.at (c));
-        appendParams (c, [c, source] (int p) { return R::inputParams.at (c, source, p); }, CMD_PATCH_INPUT_PARAMS);
+        appendParams (
+            c, [c, source] (int p) { return R::inputParams.at (c, source, p); }, CMD_PATCH_INPUT_PARAMS);
     }
     for (int c = 0; c < R::numChains; ++c)
         Payload().u16 (c).u32 (bits (R::outputTarget.at (c))).appendTo (out, CMD_CHAIN_IO_0F00);
     for (int c = 0; c < R::numChains; ++c)
     {
         const auto target = value (R::outputTarget.at (c));
-        appendParams (c, [c, target] (int p) { return R::outputParams.at (c, target, p); }, CMD_PATCH_OUTPUT_PARAMS);
+        appendParams (
+            c, [c, target] (int p) { return R::outputParams.at (c, target, p); }, CMD_PATCH_OUTPUT_PARAMS);
     }
     Payload().u16 (value (R::splitPosition)).appendTo (out, CMD_CHAIN_SPLIT_POSITION);
     Payload().u16 (value (R::mixerPosition)).appendTo (out, CMD_CHAIN_MIXER_POSITION);

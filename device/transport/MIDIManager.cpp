@@ -5,10 +5,7 @@ MIDIManager::MIDIManager (MidiTransport& transport, Scheduler& s)
 {
 }
 
-MIDIManager::~MIDIManager()
-{
-    tick.reset();
-}
+MIDIManager::~MIDIManager() { tick.reset(); }
 
 void MIDIManager::startTimer (int intervalMs) { tick->startTimer (intervalMs); }
 void MIDIManager::stopTimer() { tick->stopTimer(); }
@@ -21,10 +18,7 @@ void MIDIManager::reset()
 }
 void MIDIManager::timerCallback() { stateMachine.fireEvent (MIDIUSBFsm::EVENT_TICK); }
 
-void MIDIManager::addMessageListener (MIDIMessageListener* listener)
-{
-    stateMachine.messageListeners.add (listener);
-}
+void MIDIManager::addMessageListener (MIDIMessageListener* listener) { stateMachine.messageListeners.add (listener); }
 
 void MIDIManager::removeMessageListener (MIDIMessageListener* listener)
 {

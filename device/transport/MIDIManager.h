@@ -1,8 +1,8 @@
 #pragma once
 
-#include "device/transport/MIDIUSBFsm.h"
 #include "device/engine/SysExFrame.h"
 #include "device/engine/Transmission.h"
+#include "device/transport/MIDIUSBFsm.h"
 
 // Owner of the USB-MIDI connection: ticks the connection state machine every
 // 200 ms and frames every outgoing command. Built by the device context.

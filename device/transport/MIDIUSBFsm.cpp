@@ -209,7 +209,8 @@ void MIDIUSBFsm::actionSend (void* owner, void* data)
 
 void MIDIUSBFsm::actionCloseRequested (void* owner, void*)
 {
-    static_cast<MIDIUSBFsm*> (owner)->callMessageListeners ([] (MIDIMessageListener& l) { l.connectionEvent (ConnectionEvent::closing); });
+    static_cast<MIDIUSBFsm*> (owner)->callMessageListeners ([] (MIDIMessageListener& l)
+                                                            { l.connectionEvent (ConnectionEvent::closing); });
 }
 
 void MIDIUSBFsm::actionBackoff (void* owner, void*)

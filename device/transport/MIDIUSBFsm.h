@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/transport/MidiTransport.h"
 #include "device/engine/Transmission.h"
+#include "device/transport/MidiTransport.h"
 #include "device/transport/Scheduler.h"
 #include "device/transport/machine.h"
 

@@ -71,7 +71,7 @@ std::vector<std::uint8_t> NameRules::storedForm (Kind kind, const juce::String& 
     std::vector<std::uint8_t> bytes ((size_t)width, 0);
     auto p = name.getCharPointer();
     for (int i = 0; i < width && !p.isEmpty(); ++i)
-        bytes[(size_t)i] = (std::uint8_t)(p.getAndAdvance() & 0xff);
+        bytes[(size_t)i] = (std::uint8_t) (p.getAndAdvance() & 0xff);
     return bytes;
 }
 

@@ -24,11 +24,11 @@ public:
 
     struct Rule
     {
-        int limit;                  // characters, also the stored field's width
-        juce::juce_wchar lowest;    // first accepted code point
-        juce::juce_wchar highest;   // last accepted code point
-        const char* hint;           // the rule as the name fields show it (untranslated)
-        const char* unsupported;    // the warning for an unsupported character (untranslated)
+        int limit;                // characters, also the stored field's width
+        juce::juce_wchar lowest;  // first accepted code point
+        juce::juce_wchar highest; // last accepted code point
+        const char* hint;         // the rule as the name fields show it (untranslated)
+        const char* unsupported;  // the warning for an unsupported character (untranslated)
     };
 
     static const Rule& rule (Kind kind) noexcept;

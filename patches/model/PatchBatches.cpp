@@ -5,7 +5,8 @@
 const char* const PatchBatches::batchMessage =
     "Processing patch data. This may take a long time if processing mass data. Thank you for your patience. ";
 
-PatchBatches::PatchBatches (MIDIMSGProcess& e, PresetManager& p, PatchRequests& r) : engine (e), presets (p), requests (r)
+PatchBatches::PatchBatches (MIDIMSGProcess& e, PresetManager& p, PatchRequests& r)
+    : engine (e), presets (p), requests (r)
 {
 }
 
@@ -37,7 +38,8 @@ juce::String PatchBatches::clearQuestion (int count)
 
 void PatchBatches::announce (const char* title)
 {
-    engine.broadcast<&MIDIListener::dataRequestStateChanged> (true, juce::translate (title), juce::String (batchMessage));
+    engine.broadcast<&MIDIListener::dataRequestStateChanged> (true, juce::translate (title),
+                                                              juce::String (batchMessage));
     engine.setDeviceScreenLocked (true, true);
 }
 

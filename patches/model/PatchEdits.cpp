@@ -1,7 +1,7 @@
 #include "patches/model/PatchEdits.h"
 
-#include "patches/model/NameRules.h"
 #include "device/reports/DeviceDataLink.h"
+#include "patches/model/NameRules.h"
 
 PatchEdits::PatchEdits (MIDIMSGProcess& e, PresetManager& p, ZDGlobalManager& g, PatchRequests& r)
     : engine (e), presets (p), globals (g), requests (r)

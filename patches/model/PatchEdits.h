@@ -1,8 +1,8 @@
 #pragma once
 
 #include "device/engine/MIDIMSGProcess.h"
-#include "device/stores/PresetManager.h"
 #include "device/reports/PatchRequests.h"
+#include "device/stores/PresetManager.h"
 #include "device/stores/ZDGlobalManager.h"
 
 #include <optional>

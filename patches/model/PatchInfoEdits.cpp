@@ -30,9 +30,9 @@ juce::String PatchInfoEdits::note() const
 juce::String PatchInfoEdits::styleName (int style) const
 {
     const auto* record = presets.findStyle (style);
-    return record == nullptr ? juce::String()
-                             : NameRules::readStored (record->textBytes (StyleNameRecord::text),
-                                                      StyleNameRecord::text.length);
+    return record == nullptr
+               ? juce::String()
+               : NameRules::readStored (record->textBytes (StyleNameRecord::text), StyleNameRecord::text.length);
 }
 
 juce::String PatchInfoEdits::styleEntry (int style, const juce::String& name)

@@ -24,7 +24,10 @@ public:
     // The edit buffer's style, or -1 when the unit gave an index that names
     // no style (then no style is shown and its name is not editable).
     int currentStyle() const;
-    static bool isUserStyle (int style) noexcept { return style >= firstUserStyle && PresetManager::isValidStyle (style); }
+    static bool isUserStyle (int style) noexcept
+    {
+        return style >= firstUserStyle && PresetManager::isValidStyle (style);
+    }
 
     juce::String author() const;
     juce::String note() const;

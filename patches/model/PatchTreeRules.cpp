@@ -135,9 +135,9 @@ PatchMovePlan planPatchMove (std::vector<int> selected, int target, bool ontoRow
     plan.currentPatch = currentPatch;
     plan.copySource = copySource;
 
-    selected.erase (std::remove_if (selected.begin(), selected.end(),
-                                    [] (int s) { return !PresetManager::isValidPatch (s); }),
-                    selected.end());
+    selected.erase (
+        std::remove_if (selected.begin(), selected.end(), [] (int s) { return !PresetManager::isValidPatch (s); }),
+        selected.end());
     std::sort (selected.begin(), selected.end());
     selected.erase (std::unique (selected.begin(), selected.end()), selected.end());
     if (selected.empty() || target < 0 || target > PresetManager::numPatches)

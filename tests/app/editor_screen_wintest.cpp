@@ -34,10 +34,7 @@ struct EditorRig : shelltest::ShellRig
 
     // The payloads of the frames the unit received with this command, with
     // the inner checksum of a frame sent during a transfer left out.
-    std::vector<ByteVector> received (std::uint32_t command) const
-    {
-        return unit.receivedPayloads (command);
-    }
+    std::vector<ByteVector> received (std::uint32_t command) const { return unit.receivedPayloads (command); }
     std::vector<std::uint32_t> commands() const
     {
         std::vector<std::uint32_t> out;
@@ -64,7 +61,10 @@ struct EditorRig : shelltest::ShellRig
     }
 };
 
-ByteVector first2 (const ByteVector& payload) { return ByteVector (payload.begin(), payload.begin() + juce::jmin<size_t> (2, payload.size())); }
+ByteVector first2 (const ByteVector& payload)
+{
+    return ByteVector (payload.begin(), payload.begin() + juce::jmin<size_t> (2, payload.size()));
+}
 } // namespace
 
 TEST (EditorScreen, VolumePasteAndTheSettingsButtonReachTheUnit)
@@ -318,7 +318,7 @@ TEST (EditorScreen, TheCurrentPatchReleasesTheScreenOnTheLinksClockOrReadsImport
     ASSERT_GE (cell->module, 0);
     rig.view().currentPresetUpdated();
     ASSERT_EQ (rig.received (simunit::code::dspUsage).size(), 1u);
-    EXPECT_EQ (rig.received (simunit::code::dspUsage)[0], (ByteVector{0x00, 0x00, 0x00, (std::uint8_t) cell->module}));
+    EXPECT_EQ (rig.received (simunit::code::dspUsage)[0], (ByteVector{0x00, 0x00, 0x00, (std::uint8_t)cell->module}));
     cell->selected = false;
     rig.clock.advance (MainView::unlockDelayMs);
 

@@ -1,8 +1,8 @@
 // The editor screen's layout as a function of its size, and where its
 // children stand before it is first painted.
 #include "app/MainView.h"
-#include "shell/DataTransferView.h"
 #include "constants/ConstVar.h"
+#include "shell/DataTransferView.h"
 #include "shell/ShellFixtures.h"
 #include "simunit/RoadRig.h"
 
@@ -22,13 +22,37 @@ TEST (MainViewLayout, ChildrenFollowTheWidthAndThePanelKeepsItsMarginBelow)
         R settings, bar, panel, chain, browser, volume, background;
     };
     const Case cases[] = {
-        {1020, 600, 1.0f, {218, 20, 36, 36}, {220, 73, 780, 37}, {5, 78, 223, 510}, {235, 115, 750, 205},
-         {217, 323, 789, 240}, {480, 290, 310, 16}, {0, 0, 1020, 570}},
-        {1224, 720, 1.2f, {261, 24, 43, 43}, {264, 87, 936, 44}, {6, 93, 267, 612}, {282, 138, 900, 246},
-         {260, 387, 946, 288}, {576, 348, 372, 19}, {0, 0, 1224, 684}},
+        {1020,
+         600,
+         1.0f,
+         {218, 20, 36, 36},
+         {220, 73, 780, 37},
+         {5, 78, 223, 510},
+         {235, 115, 750, 205},
+         {217, 323, 789, 240},
+         {480, 290, 310, 16},
+         {0, 0, 1020, 570}},
+        {1224,
+         720,
+         1.2f,
+         {261, 24, 43, 43},
+         {264, 87, 936, 44},
+         {6, 93, 267, 612},
+         {282, 138, 900, 246},
+         {260, 387, 946, 288},
+         {576, 348, 372, 19},
+         {0, 0, 1224, 684}},
         // A taller view: only the panel's height follows the height.
-        {1020, 700, 1.0f, {218, 20, 36, 36}, {220, 73, 780, 37}, {5, 78, 223, 610}, {235, 115, 750, 205},
-         {217, 323, 789, 240}, {480, 290, 310, 16}, {0, 0, 1020, 570}},
+        {1020,
+         700,
+         1.0f,
+         {218, 20, 36, 36},
+         {220, 73, 780, 37},
+         {5, 78, 223, 610},
+         {235, 115, 750, 205},
+         {217, 323, 789, 240},
+         {480, 290, 310, 16},
+         {0, 0, 1020, 570}},
     };
     for (const auto& c : cases)
     {
@@ -66,9 +90,9 @@ TEST (MainViewLayout, TheViewPlacesItsChildrenWithoutPaintingAndStartsQuiet)
     EXPECT_EQ (view.volumeSlider->getTextBoxWidth(), 48);
 
     // The browser and chain view are wired both ways.
-    for (auto* listeners : {&view.effectBrowser->categoryListModel.listeners,
-                            &view.effectBrowser->subCategoryListModel.listeners,
-                            &view.effectBrowser->algorithmListModel.listeners, &view.effectBrowser->normalView->listeners})
+    for (auto* listeners :
+         {&view.effectBrowser->categoryListModel.listeners, &view.effectBrowser->subCategoryListModel.listeners,
+          &view.effectBrowser->algorithmListModel.listeners, &view.effectBrowser->normalView->listeners})
     {
         // The browser first, so the chain view (told last added first) applies a choice first.
         ASSERT_EQ (listeners->items.size(), 2);

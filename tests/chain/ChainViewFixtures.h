@@ -60,7 +60,8 @@ struct ChainViewRig : RoutingRig
         {
             edit().setFloat (PatchRecord::splitParams.at (p), (float)p);
             edit().setFloat (PatchRecord::mixerParams.at (p), (float)p);
-            model.editBuffer.splitParams[(size_t)p] = model.editBuffer.mixerParams[(size_t)p] = simunit::floatBits ((float)p);
+            model.editBuffer.splitParams[(size_t)p] = model.editBuffer.mixerParams[(size_t)p] =
+                simunit::floatBits ((float)p);
         }
     }
     // The chain's make-up, nodes, routing ends and node values match the

@@ -125,11 +125,16 @@ TEST_F (BrowserRulesTest, OnlyUserIRRowsOfTheAllAndUserIRListsGetTheMenu)
         int slot; // -1: no menu
     };
     const Case cases[] = {
-        {user.get(), LIST_KIND_USER_IR, false, 4, 34},  {user.get(), LIST_KIND_USER_IR, false, 49, 79},
-        {user.get(), LIST_KIND_USER_IR, false, 50, -1}, {user.get(), LIST_KIND_USER_IR, false, -1, -1},
-        {user.get(), LIST_KIND_USER_IR, true, 4, -1},   {&ir, LIST_KIND_ALL, false, 42, 42},
-        {&ir, LIST_KIND_ALL, false, 29, -1},            {&ir, LIST_KIND_ALL, false, 80, -1},
-        {acoustic.get(), LIST_KIND_ACOUSTIC_IR, false, 4, -1}, {&category ("DLY"), LIST_KIND_ALL, false, 4, -1},
+        {user.get(), LIST_KIND_USER_IR, false, 4, 34},
+        {user.get(), LIST_KIND_USER_IR, false, 49, 79},
+        {user.get(), LIST_KIND_USER_IR, false, 50, -1},
+        {user.get(), LIST_KIND_USER_IR, false, -1, -1},
+        {user.get(), LIST_KIND_USER_IR, true, 4, -1},
+        {&ir, LIST_KIND_ALL, false, 42, 42},
+        {&ir, LIST_KIND_ALL, false, 29, -1},
+        {&ir, LIST_KIND_ALL, false, 80, -1},
+        {acoustic.get(), LIST_KIND_ACOUSTIC_IR, false, 4, -1},
+        {&category ("DLY"), LIST_KIND_ALL, false, 4, -1},
         // A user IR list whose rows run past the unit's 50 slots: no menu beyond them.
         {&ir, LIST_KIND_USER_IR, false, 60, -1},
     };
@@ -151,9 +156,8 @@ TEST (ParameterRules, TheGridHasThreeFiveOrSixColumns)
         PanelLayout::Cell cell;
     };
     const Case cases[] = {
-        {5, 0, {7, 0, 136, 120}},    {5, 4, {143, 120, 136, 120}}, {7, 0, {7, 0, 82, 120}},
-        {7, 6, {89, 120, 82, 120}},  {21, 0, {7, 1, 68, 55}},      {21, 20, {143, 181, 68, 55}},
-        {2, 1, {205, 52, 136, 136}}, {0, 0, {}},
+        {5, 0, {7, 0, 136, 120}}, {5, 4, {143, 120, 136, 120}}, {7, 0, {7, 0, 82, 120}},     {7, 6, {89, 120, 82, 120}},
+        {21, 0, {7, 1, 68, 55}},  {21, 20, {143, 181, 68, 55}}, {2, 1, {205, 52, 136, 136}}, {0, 0, {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ (ParameterRules::getWidgetCellBounds (c.count, c.position, 1.0f), c.cell)
@@ -197,7 +201,8 @@ TEST_F (BrowserRulesTest, EveryTempoSyncRowNamesASwitchAndAKnobOfItsAlgorithm)
             bool hasSwitch = false, hasKnob = false;
             for (const auto& spec : algorithm->widgetSpecs)
             {
-                hasSwitch = hasSwitch || (spec.kind == catalogue::WidgetKind::switchButton && spec.paramId == row.switchId);
+                hasSwitch =
+                    hasSwitch || (spec.kind == catalogue::WidgetKind::switchButton && spec.paramId == row.switchId);
                 hasKnob = hasKnob || (spec.kind == catalogue::WidgetKind::knob && spec.paramId == row.knobId);
             }
             EXPECT_TRUE (hasSwitch) << "switch " << row.switchId;

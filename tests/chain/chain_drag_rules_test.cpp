@@ -30,12 +30,18 @@ const char* name (Action a)
 {
     switch (a)
     {
-        case Action::none: return "none";
-        case Action::raise: return "raise";
-        case Action::swap: return "swap";
-        case Action::commitInPlace: return "commit";
-        case Action::preview: return "preview";
-        case Action::heldOff: return "held off";
+    case Action::none:
+        return "none";
+    case Action::raise:
+        return "raise";
+    case Action::swap:
+        return "swap";
+    case Action::commitInPlace:
+        return "commit";
+    case Action::preview:
+        return "preview";
+    case Action::heldOff:
+        return "held off";
     }
     return "?";
 }
@@ -78,7 +84,8 @@ TEST (CellDrop, DecisionTable)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        const auto d = CellDrop::decide (cells, {c.dragged, c.dx, c.dy, c.released, c.heldOff, c.previewFrom, c.previewTo});
+        const auto d =
+            CellDrop::decide (cells, {c.dragged, c.dx, c.dy, c.released, c.heldOff, c.previewFrom, c.previewTo});
         EXPECT_STREQ (name (d.action), c.action);
         EXPECT_EQ (d.target, c.target);
         EXPECT_EQ (d.undoPreview, c.undo);
@@ -111,14 +118,18 @@ TEST (CellDrop, GapSideTable)
         Side side;
     };
     const Case cases[] = {
-        {2, false, false, 5, -1, -1, Side::right}, {2, false, false, -5, -1, -1, Side::left},
+        {2, false, false, 5, -1, -1, Side::right},
+        {2, false, false, -5, -1, -1, Side::left},
         // dx = 0: no zone on the dragged cell's own chain.
-        {2, false, false, 0, -1, -1, Side::none},  {8, true, true, 0, -1, -1, Side::none},
+        {2, false, false, 0, -1, -1, Side::none},
+        {8, true, true, 0, -1, -1, Side::none},
         // The other chain: right from chain A, left from chain B, whatever dx.
-        {8, true, false, -7, -1, -1, Side::right}, {2, false, true, 7, -1, -1, Side::left},
+        {8, true, false, -7, -1, -1, Side::right},
+        {2, false, true, 7, -1, -1, Side::left},
         {8, true, false, 0, -1, -1, Side::right},
         // The A6/B1 crossing while a preview holds a cell across it.
-        {5, false, true, -3, 0, 6, Side::right},   {6, true, false, 3, 11, 5, Side::left},
+        {5, false, true, -3, 0, 6, Side::right},
+        {6, true, false, 3, 11, 5, Side::left},
         {5, false, true, -3, 0, 7, Side::left},
     };
     for (const auto& c : cases)

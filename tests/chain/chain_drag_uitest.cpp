@@ -50,8 +50,9 @@ TEST (ChainDrag, CellOntoAnotherCellSwapsThem)
     EXPECT_EQ (rig.modules (8), 1);
     EXPECT_EQ (v.cells[1]->onChainB, 0);
     EXPECT_EQ (v.cells[8]->onChainB, 1);
-    EXPECT_EQ (rig.sent(), juce::StringArray ({"02000F00: 00 00 00 08 00 02 00 03 00 04 00 05 00 06 00 07 00 01 00 09 00 0A 00 0B",
-                                               "01002200 raw: 00 00 00 00"}));
+    EXPECT_EQ (rig.sent(),
+               juce::StringArray ({"02000F00: 00 00 00 08 00 02 00 03 00 04 00 05 00 06 00 07 00 01 00 09 00 0A 00 0B",
+                                   "01002200 raw: 00 00 00 00"}));
     EXPECT_EQ (rig.heard.count ("presetEdited"), 1);
     EXPECT_EQ (rig.heard.count ("chainLayoutChanged"), 1);
     rig.expectChainMatchesUnit();
@@ -72,8 +73,9 @@ TEST (ChainDrag, GapMoveCommitsOnReleaseAndAReleaseOnNothingRestores)
     v.cellDragged (120, 0, v.cells[1], true);
     EXPECT_FALSE (v.previewActive);
     EXPECT_EQ (v.previewFrom, -1);
-    EXPECT_EQ (rig.sent(), juce::StringArray ({"02000F00: 00 01 00 00 00 02 00 03 00 04 00 05 00 06 00 07 00 08 00 09 00 0A 00 0B",
-                                               "01002200 raw: 00 00 00 04"}));
+    EXPECT_EQ (rig.sent(),
+               juce::StringArray ({"02000F00: 00 01 00 00 00 02 00 03 00 04 00 05 00 06 00 07 00 08 00 09 00 0A 00 0B",
+                                   "01002200 raw: 00 00 00 04"}));
     rig.expectChainMatchesUnit();
     // The commit ends with the paced algorithm request of the CAB (module 3).
     rig.unit.clearLog();
@@ -121,8 +123,8 @@ TEST (ChainDrag, NodeDropsAgainstTheUnit)
 {
     DragRig rig;
     auto& v = *rig.view;
-    const auto routing = juce::StringArray ({"01000D00 raw: 00 00 00 01", "01000F00 raw: 00 00 00 00",
-                                             "01000F00 raw: 00 00 00 01"});
+    const auto routing =
+        juce::StringArray ({"01000D00 raw: 00 00 00 01", "01000F00 raw: 00 00 00 00", "01000F00 raw: 00 00 00 01"});
 
     // The split on node 2, the mixer on node 4: the split onto node 5 is refused.
     rig.setNodes (1, 3);

@@ -21,9 +21,8 @@ struct Pointer
         const auto mods = down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
         juce::ModifierKeys::currentModifiers = mods;
         peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer.globalToLocal (screen.toFloat()),
-                               mods,
-                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                               time);
+                               mods, juce::MouseInputSource::defaultPressure,
+                               juce::MouseInputSource::defaultOrientation, time);
         testsupport::pumpMessages (20);
     }
     juce::ComponentPeer& peer;
@@ -76,7 +75,8 @@ TEST (ChainDragWindow, MouseDragsACellIntoAGapAndOpensTheMixerEditor)
         pointer.to (start + juce::Point<int> (120, 0), false);
         rig.deliver();
         EXPECT_FALSE (view.previewActive);
-        EXPECT_EQ (rig.frames()[0], "02000F00: 00 01 00 00 00 02 00 03 00 04 00 05 00 06 00 07 00 08 00 09 00 0A 00 0B");
+        EXPECT_EQ (rig.frames()[0],
+                   "02000F00: 00 01 00 00 00 02 00 03 00 04 00 05 00 06 00 07 00 08 00 09 00 0A 00 0B");
         rig.expectChainMatchesUnit();
         shoot (window, "chain_drag_committed.png");
 

@@ -31,7 +31,7 @@ TEST (ChainTypes, PositionsAndNodes)
         bool serial;
     };
     const Row rows[] = {
-        {0, 0, 1, 0, false},   // both 0: a split before A1, no mixer
+        {0, 0, 1, 0, false},                                             // both 0: a split before A1, no mixer
         {-1, -1, 0, 0, false}, {2, 4, 3, 5, false}, {6, -1, 7, 0, true}, // after A6 with no mixer: serial
         {6, 6, 7, 7, false},   {0, 3, 1, 4, false}, {9, -5, 0, 0, false},
     };
@@ -148,8 +148,8 @@ TEST (LevelMeterFrames, ReportedValueToFrame)
     const struct
     {
         int value, frame;
-    } rows[] = {{0, 0}, {3, 0}, {4, 1}, {30, 4}, {50, 8}, {99, 15}, {100, 15}, {104, 15}, {150, 15},
-                {32767, 15}, {-1, 0}, {-32768, 0}};
+    } rows[] = {{0, 0},    {3, 0},    {4, 1},    {30, 4},     {50, 8}, {99, 15},
+                {100, 15}, {104, 15}, {150, 15}, {32767, 15}, {-1, 0}, {-32768, 0}};
     for (const auto& row : rows)
         EXPECT_EQ (LevelMeterFrames::frameFor (LevelMeterFrames::levelFor (row.value)), row.frame) << row.value;
     EXPECT_FLOAT_EQ (LevelMeterFrames::levelFor (50), 0.5f);

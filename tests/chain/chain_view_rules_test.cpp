@@ -3,8 +3,8 @@
 // with records the unit could send to hurt it among them.
 #include "chain/model/ChainViewRules.h"
 #include "device/engine/CommandCodes.h"
-#include "device/transport/Scheduler.h"
 #include "device/stores/ZDIRManager.h"
+#include "device/transport/Scheduler.h"
 #include "effects/model/CatalogueXml.h"
 #include "effects/model/DataManager.h"
 #include "effects/model/EffectModel.h"
@@ -77,9 +77,9 @@ TEST (ChainGeometry, PartsSitOnTheirNodePositions)
         std::optional<Box> bounds;
     };
     const Row rows[] = {
-        {0, 0, Box{0, 2, 130, 80}},     {2, 0, Box{0, 92, 130, 80}},   {1, 0, std::nullopt},
-        {1, 1, Box{620, 2, 130, 80}},   {3, 1, Box{620, 92, 130, 80}}, {0, 1, std::nullopt},
-        {0, 2, Box{0, 17, 130, 38}},    {3, 2, Box{620, 107, 130, 38}}, {1, 7, Box{620, 17, 130, 38}},
+        {0, 0, Box{0, 2, 130, 80}},   {2, 0, Box{0, 92, 130, 80}},    {1, 0, std::nullopt},
+        {1, 1, Box{620, 2, 130, 80}}, {3, 1, Box{620, 92, 130, 80}},  {0, 1, std::nullopt},
+        {0, 2, Box{0, 17, 130, 38}},  {3, 2, Box{620, 107, 130, 38}}, {1, 7, Box{620, 17, 130, 38}},
     };
     for (const auto& row : rows)
         EXPECT_EQ (ChainGeometry::routingBlockBounds (row.block, row.mode, width, one), row.bounds)
@@ -108,9 +108,7 @@ TEST (ChainLines, SegmentsFollowTheNodes)
         std::vector<Segment> segments;
     };
     const Row rows[] = {
-        {"no nodes: both lines anchor to anchor",
-         {-1, 1, -1, 7},
-         {{60, 35, 690, 35}, {60, 125, 690, 125}}},
+        {"no nodes: both lines anchor to anchor", {-1, 1, -1, 7}, {{60, 35, 690, 35}, {60, 125, 690, 125}}},
         {"split 3, mixer 6",
          {3, 1, 6, 7},
          {{60, 35, 690, 35},
@@ -128,9 +126,7 @@ TEST (ChainLines, SegmentsFollowTheNodes)
           {611.25f, 35, 611.25f, 80},
           {611.25f, 80, 138.75f, 80},
           {138.75f, 80, 138.75f, 125}}},
-        {"node fields out of range draw no connector",
-         {40, 1, -9, 7},
-         {{60, 35, 690, 35}, {60, 125, 690, 125}}},
+        {"node fields out of range draw no connector", {40, 1, -9, 7}, {{60, 35, 690, 35}, {60, 125, 690, 125}}},
     };
     for (const auto& row : rows)
     {
@@ -148,8 +144,8 @@ TEST (ChainLines, SegmentsFollowTheNodes)
     {
         int split, mixer, nodeSplit, nodeMixer;
     };
-    for (const auto& s : {Stored {0, 0, 1, -1}, Stored {2, 5, 3, 6}, Stored {6, -1, 7, -1}, Stored {-1, -1, -1, -1},
-                          Stored {40, 99, -1, -1}})
+    for (const auto& s : {Stored{0, 0, 1, -1}, Stored{2, 5, 3, 6}, Stored{6, -1, 7, -1}, Stored{-1, -1, -1, -1},
+                          Stored{40, 99, -1, -1}})
     {
         patch.set (PatchRecord::splitPosition, s.split);
         patch.set (PatchRecord::mixerPosition, s.mixer);
@@ -169,14 +165,14 @@ TEST (ChainCells, WhatEachPositionShows)
     irs.findSlot (35)->setTextBytes (IRNameRecord::text, endsAtOnce, 3);
 
     auto patch = chainInOrder();
-    putModule (patch, 0, 4, 327681);                    // AMP "US Clean"
-    putModule (patch, 1, 4, 0x7777, false);             // a code the catalogue lacks
-    putModule (patch, 2, 7, 0x0A100000 + 4);            // user IR 4
-    putModule (patch, 3, 7, 0x0A100000 + 5);            // user IR 5, name begins with F7
-    putModule (patch, 4, 7, 0x0A100063);                // past the 50 user IRs
-    putModule (patch, 5, 99, 327681);                   // no such category
-    putModule (patch, 6, 7, 0x0A100000 + 49);           // the last user IR
-    patch.set (PatchRecord::chainOrder.at (7), 40);     // no such module
+    putModule (patch, 0, 4, 327681);                // AMP "US Clean"
+    putModule (patch, 1, 4, 0x7777, false);         // a code the catalogue lacks
+    putModule (patch, 2, 7, 0x0A100000 + 4);        // user IR 4
+    putModule (patch, 3, 7, 0x0A100000 + 5);        // user IR 5, name begins with F7
+    putModule (patch, 4, 7, 0x0A100063);            // past the 50 user IRs
+    putModule (patch, 5, 99, 327681);               // no such category
+    putModule (patch, 6, 7, 0x0A100000 + 49);       // the last user IR
+    patch.set (PatchRecord::chainOrder.at (7), 40); // no such module
     putModule (patch, 8, -1, -1);
 
     struct Row

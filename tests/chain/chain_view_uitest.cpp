@@ -24,8 +24,21 @@ struct CellReports : ZDEffectChainViewImageButtonListener
 juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> down, juce::Point<float> now, juce::ModifierKeys mods)
 {
     const auto t = juce::Time::getCurrentTime();
-    return {juce::Desktop::getInstance().getMainMouseSource(), now, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, t,
-            down, t, 1, now != down};
+    return {juce::Desktop::getInstance().getMainMouseSource(),
+            now,
+            mods,
+            0.0f,
+            0.0f,
+            0.0f,
+            0.0f,
+            0.0f,
+            &c,
+            &c,
+            t,
+            down,
+            t,
+            1,
+            now != down};
 }
 
 // Whether the cell's menu lets "Paste" be chosen.
@@ -109,7 +122,8 @@ TEST (ChainView, CopyAndPasteAModuleOntoAnotherWithTheUnitFollowing)
     // Paste with nothing copied: a warning and no change.
     const auto before = rig.edit();
     view->cells[6]->menuChosen (CollectionCell::pasteItem);
-    EXPECT_EQ (rig.dialogs.shown, juce::StringArray ("warning WARNING / Please copy the data of any slot and try again."));
+    EXPECT_EQ (rig.dialogs.shown,
+               juce::StringArray ("warning WARNING / Please copy the data of any slot and try again."));
     EXPECT_TRUE (before == rig.edit());
     EXPECT_TRUE (rig.frames().isEmpty());
     EXPECT_FALSE (pasteOffered (*view->cells[6], rig));
@@ -172,8 +186,8 @@ TEST (ChainView, BrowserChoicesSwitchAndParameters)
     view->parameterValueChanged (4, 1.0f);
     view->parameterValueChanged (25, 1.0f); // past the module's 25: ignored
     rig.deliver();
-    EXPECT_EQ (rig.frames(),
-               juce::StringArray ({"01000900: 00 05 FF FF", "01000C00: 00 05 00 01", "01000B00: 00 05 00 04 3F 80 00 00"}));
+    EXPECT_EQ (rig.frames(), juce::StringArray ({"01000900: 00 05 FF FF", "01000C00: 00 05 00 01",
+                                                 "01000B00: 00 05 00 04 3F 80 00 00"}));
     EXPECT_EQ (rig.model.editBuffer.moduleType[5], -1);
     EXPECT_EQ (rig.model.editBuffer.moduleOn[5], 1);
     EXPECT_EQ (rig.model.editBuffer.moduleParams[5][4], simunit::floatBits (1.0f));

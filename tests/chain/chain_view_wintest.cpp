@@ -42,8 +42,9 @@ TEST (ChainViewWindow, FullChainWithUserIRSplitAndMixer)
             EXPECT_FALSE (view.routingBlocks[3]->isVisible());
             testsupport::pumpMessages (150);
             testsupport::savePng (window.createComponentSnapshot (window.getLocalBounds()),
-                                  testsupport::binaryDir().getChildFile ("screenshots").getChildFile (
-                                      "chain_view_" + juce::String (rate, 1) + ".png"));
+                                  testsupport::binaryDir()
+                                      .getChildFile ("screenshots")
+                                      .getChildFile ("chain_view_" + juce::String (rate, 1) + ".png"));
             EXPECT_EQ (missingPictures().joinIntoString (", "), juce::String());
         }
     }

@@ -215,7 +215,10 @@ TEST (EffectBrowser, PanelMapsKnobRangesAndSkipsIdsOutsideTheModule)
         void categorySelected (EffectModel*, int) override {}
         void subCategorySelected (const juce::String&, const juce::String&, int) override {}
         void algorithmSelected (int, int, const juce::String&, int, const juce::String&, int) override {}
-        void parameterValueChanged (int id, float v) override { values.add (juce::String (id) + "=" + juce::String (v)); }
+        void parameterValueChanged (int id, float v) override
+        {
+            values.add (juce::String (id) + "=" + juce::String (v));
+        }
         juce::StringArray values;
     } heard;
     panel.listeners.add (&heard);
@@ -231,7 +234,8 @@ TEST (EffectBrowser, SelectedRowsFillByFocusAndUnavailableRowsAreDimmed)
 {
     StagedBrowserRig rig;
     auto& model = rig.browser->algorithmListModel;
-    const auto paintRow = [&] (int row, bool selected) {
+    const auto paintRow = [&] (int row, bool selected)
+    {
         juce::Image image (juce::Image::ARGB, 100, 21, true);
         juce::Graphics g (image);
         model.paintListBoxItem (row, g, 100, 21, selected);
@@ -244,7 +248,8 @@ TEST (EffectBrowser, SelectedRowsFillByFocusAndUnavailableRowsAreDimmed)
     EXPECT_EQ (model.lastAcceptedRow, 0);
 
     // The brightest text pixel of a row, plain and dimmed.
-    const auto brightest = [] (const juce::Image& image) {
+    const auto brightest = [] (const juce::Image& image)
+    {
         float most = 0;
         for (int y = 0; y < image.getHeight(); ++y)
             for (int x = 0; x < image.getWidth(); ++x)

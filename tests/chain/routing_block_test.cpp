@@ -31,12 +31,21 @@ TEST (RoutingBlock, ItemsValuesAndSlidersOfTheFourBlocks)
         const char* secondSlider;
     };
     const Row rows[] = {
-        {0, 0, true, {"Input", "FX RTN", "Setting USB Out 3/4", "Setting USB Out 5/6", "Setting USB Out 7/8"},
-         {0, 1, 2, 3, 4, 6}, "INPUT CH", "LEVEL"},
+        {0,
+         0,
+         true,
+         {"Input", "FX RTN", "Setting USB Out 3/4", "Setting USB Out 5/6", "Setting USB Out 7/8"},
+         {0, 1, 2, 3, 4, 6},
+         "INPUT CH",
+         "LEVEL"},
         {1, 0, false, {"Output", "FX SND", "Chain B"}, {0, 1, 2}, "OUTPUT LEVEL", "PAN"},
-        {2, 1, true,
+        {2,
+         1,
+         true,
          {"Input", "FX RTN", "Setting USB Out 3/4", "Setting USB Out 5/6", "Setting USB Out 7/8", "Chain A", "None"},
-         {0, 1, 2, 3, 4, 5, 6}, "INPUT CH", "LEVEL"},
+         {0, 1, 2, 3, 4, 5, 6},
+         "INPUT CH",
+         "LEVEL"},
         {3, 1, false, {"Output", "FX SND", "None"}, {0, 1, 2}, "OUTPUT LEVEL", "PAN"},
     };
     for (const auto& row : rows)
@@ -110,10 +119,20 @@ TEST (RoutingBlock, StoredChoiceToItemId)
         int index, stored, atConstruction, onRefresh;
     };
     const Row rows[] = {
-        {0, 0, 1, 1},  {0, 4, 5, 5},  {0, 6, 6, 6}, // 6 is in chain A's table but not its list: no item
-        {0, 5, 1, 6},  {1, 2, 3, 3},  {2, 5, 6, 6}, {2, 6, 7, 7}, {3, 1, 2, 2},
+        {0, 0, 1, 1},
+        {0, 4, 5, 5},
+        {0, 6, 6, 6}, // 6 is in chain A's table but not its list: no item
+        {0, 5, 1, 6},
+        {1, 2, 3, 3},
+        {2, 5, 6, 6},
+        {2, 6, 7, 7},
+        {3, 1, 2, 2},
         // Outside the stage's range: no item.
-        {0, 7, 0, 0},  {0, -3, 0, 0}, {1, 3, 0, 0}, {1, 9, 0, 0}, {3, -1, 0, 0},
+        {0, 7, 0, 0},
+        {0, -3, 0, 0},
+        {1, 3, 0, 0},
+        {1, 9, 0, 0},
+        {3, -1, 0, 0},
     };
     for (const auto& row : rows)
     {
@@ -170,11 +189,24 @@ TEST (RoutingBlock, ValueTexts)
         const char* text;
     };
     const Row rows[] = {
-        {"INPUT CH", 0, "L"},     {"INPUT CH", 1, "R"},       {"INPUT CH", 2, "Sum"},     {"INPUT CH", 3, "Stereo"},
-        {"INPUT CH", 4, "4"},     {"input ch", 2, "Sum"},     {"LEVEL", -61, "Mute"},     {"LEVEL", -60, "-60dB"},
-        {"LEVEL", 0, "0dB"},      {"OUTPUT LEVEL", 20, "20dB"}, {"OUTPUT LEVEL", -61, "Mute"}, {"PAN", 0, "Center"},
-        {"PAN", 25, "R25"},       {"PAN", -50, "L50"},        {"PAN", 0.5, "R0.5"},       {"Other", 3, "3"},
-        {"Other", 1.0 / 3.0, "0.333333"}, {"Other", -0.0, "0"},
+        {"INPUT CH", 0, "L"},
+        {"INPUT CH", 1, "R"},
+        {"INPUT CH", 2, "Sum"},
+        {"INPUT CH", 3, "Stereo"},
+        {"INPUT CH", 4, "4"},
+        {"input ch", 2, "Sum"},
+        {"LEVEL", -61, "Mute"},
+        {"LEVEL", -60, "-60dB"},
+        {"LEVEL", 0, "0dB"},
+        {"OUTPUT LEVEL", 20, "20dB"},
+        {"OUTPUT LEVEL", -61, "Mute"},
+        {"PAN", 0, "Center"},
+        {"PAN", 25, "R25"},
+        {"PAN", -50, "L50"},
+        {"PAN", 0.5, "R0.5"},
+        {"Other", 3, "3"},
+        {"Other", 1.0 / 3.0, "0.333333"},
+        {"Other", -0.0, "0"},
     };
     for (const auto& row : rows)
         EXPECT_EQ (RoutingText::valueText (row.name, row.value), row.text) << row.name << " " << row.value;

@@ -75,11 +75,13 @@ struct PacedUnit
         model.fillVaried();
         serveDownloadsFromModel (bulk, model);
         unit.onFailure = [] (const juce::String& why) { juce::Logger::writeToLog ("simulated unit received " + why); };
-        plugTimer = clock.createTimer ([this] {
-            plugTimer->stopTimer();
-            juce::Logger::writeToLog ("simulated unit plugged in");
-            unit.plugIn();
-        });
+        plugTimer = clock.createTimer (
+            [this]
+            {
+                plugTimer->stopTimer();
+                juce::Logger::writeToLog ("simulated unit plugged in");
+                unit.plugIn();
+            });
         plugTimer->startTimer (plugInAfterMs);
     }
 

@@ -38,10 +38,7 @@ struct PatchPanelRig : PatchTreeRig
         panel->setBounds (scaled (4), scaled (38), scaled (222), scaled (526));
         rig.unit.clearLog();
     }
-    ~PatchPanelRig()
-    {
-        panel.reset();
-    }
+    ~PatchPanelRig() { panel.reset(); }
 
     ZDPresetTreeView& panelTree() { return *panel->presetTree; }
     ZDValueTreeItem* panelRow (int slot)

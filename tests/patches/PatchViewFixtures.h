@@ -60,10 +60,7 @@ struct ViewRig : simunit::RoadRig
         heard.events.clear();
     }
 
-    std::vector<simunit::ByteVector> sent (std::uint32_t command) const
-    {
-        return unit.receivedPayloads (command);
-    }
+    std::vector<simunit::ByteVector> sent (std::uint32_t command) const { return unit.receivedPayloads (command); }
     int framesSent() const { return (int)unit.receivedFrames().size(); }
 
     static simunit::ByteVector withName (simunit::ByteVector head, const char* name, int width)

@@ -42,7 +42,8 @@ TEST (PatchNameDialog, RenameModeRenamesTheCurrentPatchAndTellsTheWholeList)
     testsupport::pumpMessages();
     rig.clock.runPending();
     EXPECT_TRUE (rig.sent (simunit::code::savePatch).empty());
-    EXPECT_EQ (rig.sent (simunit::code::patchName), std::vector<ByteVector>{ViewRig::withName ({0x01, 0x2B}, "Lead", 16)});
+    EXPECT_EQ (rig.sent (simunit::code::patchName),
+               std::vector<ByteVector>{ViewRig::withName ({0x01, 0x2B}, "Lead", 16)});
     EXPECT_EQ (rig.presets.getEditBuffer().getName(), "Lead");
     EXPECT_EQ (rig.presets.getPatch (299).getName(), "Lead");
     EXPECT_EQ (rig.heard.events, juce::StringArray ("presetListItemChanged 1 0"));
@@ -68,7 +69,8 @@ TEST (PatchNameDialog, SaveModeAsksTheReplaceQuestionThenSavesAndNames)
     dialog->okButton.triggerClick();
     testsupport::pumpMessages();
     EXPECT_EQ (rig.dialogs.shown,
-               juce::StringArray ("Save Patch? There is an existing patch on P99-3: Old Do you want to replace it? [Cancel|OK]"));
+               juce::StringArray (
+                   "Save Patch? There is an existing patch on P99-3: Old Do you want to replace it? [Cancel|OK]"));
     EXPECT_EQ (rig.framesSent(), 0);
 
     // Cancel: nothing, the dialog stays.
@@ -81,7 +83,8 @@ TEST (PatchNameDialog, SaveModeAsksTheReplaceQuestionThenSavesAndNames)
     rig.dialogs.answer (1);
     rig.clock.runPending();
     EXPECT_EQ (rig.sent (simunit::code::savePatch), (std::vector<ByteVector>{{0x01, 0x2B}}));
-    EXPECT_EQ (rig.sent (simunit::code::patchName), std::vector<ByteVector>{ViewRig::withName ({0x01, 0x2B}, "Lead", 16)});
+    EXPECT_EQ (rig.sent (simunit::code::patchName),
+               std::vector<ByteVector>{ViewRig::withName ({0x01, 0x2B}, "Lead", 16)});
     EXPECT_EQ (rig.heard.events, juce::StringArray ({"presetSaved 299", "currentPresetUpdated",
                                                      "presetListItemChanged 0 299", "presetEdited 0"}));
     EXPECT_EQ (rig.presets.getCurrentPatch(), 299);
@@ -122,7 +125,8 @@ TEST (PatchNameDialog, RefusedNames)
     const auto red = juce::Colour (InputName::errorColour), grey = juce::Colour (InputName::hintColour);
 
     // Typing an accented letter turns the hint red at once (posted check).
-    const auto accented = juce::String::fromUTF8 ("Abc\xc3\xa9" "def");
+    const auto accented = juce::String::fromUTF8 ("Abc\xc3\xa9"
+                                                  "def");
     dialog->nameLabel.textChangedCallback (accented);
     testsupport::pumpMessages();
     EXPECT_EQ (hintColour (dialog->hintLabel), red);

@@ -50,8 +50,12 @@ TEST (NameRules, Verdicts)
         {Kind::patch, juce::String::repeatedString (" ", 16), Verdict::ok, -1},
         {Kind::patch, " lead ", Verdict::ok, -1},
         // Counted in characters: the accented letter is one, not two bytes.
-        {Kind::patch, fromUtf8 ("Abc\xc3\xa9" "def"), Verdict::unsupported, 3},
-        {Kind::patch, fromUtf8 ("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"), Verdict::unsupported, 0},
+        {Kind::patch,
+         fromUtf8 ("Abc\xc3\xa9"
+                   "def"),
+         Verdict::unsupported, 3},
+        {Kind::patch, fromUtf8 ("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"),
+         Verdict::unsupported, 0},
         {Kind::patch, juce::String::charToString (127) + "x", Verdict::unsupported, 0},
         {Kind::patch, "tab\there", Verdict::unsupported, 3},
         {Kind::patch, "~}", Verdict::ok, -1},
@@ -85,7 +89,9 @@ TEST (NameRules, StoredFormFillsTheFieldAndReadsBackUnchanged)
     const std::vector<std::uint8_t> sixteenBlanks (16, 0x20);
     const Case cases[] = {
         {Kind::patch, "Lead", {'L', 'e', 'a', 'd', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {Kind::patch, "ABCDEFGHIJKLMNOP", {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P'}},
+        {Kind::patch,
+         "ABCDEFGHIJKLMNOP",
+         {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P'}},
         {Kind::patch, juce::String::repeatedString (" ", 16), sixteenBlanks},
         {Kind::templateName, "Eleven char", {'E', 'l', 'e', 'v', 'e', 'n', ' ', 'c', 'h', 'a', 'r', 0}},
         {Kind::templateName, "TwelveChars!", {'T', 'w', 'e', 'l', 'v', 'e', 'C', 'h', 'a', 'r', 's', '!'}},

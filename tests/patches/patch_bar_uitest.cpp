@@ -16,7 +16,10 @@ struct Requests : PresetOperationViewListener
     void renamePreset (juce::Component*) override { log.add ("rename"); }
     void savePreset (juce::Component*) override { log.add ("save"); }
     void importPresetChoose (juce::Component*) override { log.add ("import"); }
-    void exportPresetChoose (juce::Component*, bool forget) override { log.add ("export " + juce::String ((int)forget)); }
+    void exportPresetChoose (juce::Component*, bool forget) override
+    {
+        log.add ("export " + juce::String ((int)forget));
+    }
     void saveEffectChainTemplate (juce::Component*) override { log.add ("saveModel"); }
     juce::StringArray log;
 };
@@ -39,8 +42,8 @@ TEST (PatchBar, ShowsTheCurrentPlaceNameAndTempo)
         int storedTempo;
         const char* tempo;
     };
-    const Case cases[] = {{0, "P00-1", 120, "120BPM"}, {2, "P00-3", 0, "40BPM"},    {3, "P01-1", 301, "300BPM"},
-                          {29, "P09-3", 40, "40BPM"}, {30, "P10-1", 300, "300BPM"}, {299, "P99-3", -5, "40BPM"}};
+    const Case cases[] = {{0, "P00-1", 120, "120BPM"}, {2, "P00-3", 0, "40BPM"},     {3, "P01-1", 301, "300BPM"},
+                          {29, "P09-3", 40, "40BPM"},  {30, "P10-1", 300, "300BPM"}, {299, "P99-3", -5, "40BPM"}};
     for (const auto& c : cases)
     {
         rig.presets.makeCurrent (c.patch);
@@ -65,7 +68,8 @@ TEST (PatchBar, TypedAndWheeledTempoIsClampedSentAndAnnounced)
         const char* shown;
         ByteVector payload;
     };
-    const Case cases[] = {{"abc", "40BPM", {0x00, 0x28}}, {"500", "300BPM", {0x01, 0x2C}}, {"90BPM", "90BPM", {0x00, 0x5A}}};
+    const Case cases[] = {
+        {"abc", "40BPM", {0x00, 0x28}}, {"500", "300BPM", {0x01, 0x2C}}, {"90BPM", "90BPM", {0x00, 0x5A}}};
     for (const auto& c : cases)
     {
         rig.unit.clearLog();
@@ -84,8 +88,10 @@ TEST (PatchBar, TypedAndWheeledTempoIsClampedSentAndAnnounced)
         const char* to;
         ByteVector payload;
     };
-    const Step steps[] = {{"300BPM", 1.0f, "300BPM", {0x01, 0x2C}}, {"41BPM", -0.5f, "40BPM", {0x00, 0x28}},
-                          {"40BPM", -1.0f, "40BPM", {0x00, 0x28}},  {"120BPM", 0.01f, "121BPM", {0x00, 0x79}},
+    const Step steps[] = {{"300BPM", 1.0f, "300BPM", {0x01, 0x2C}},
+                          {"41BPM", -0.5f, "40BPM", {0x00, 0x28}},
+                          {"40BPM", -1.0f, "40BPM", {0x00, 0x28}},
+                          {"120BPM", 0.01f, "121BPM", {0x00, 0x79}},
                           {"120BPM", 0.0f, "119BPM", {0x00, 0x77}}};
     for (const auto& s : steps)
     {
@@ -94,9 +100,9 @@ TEST (PatchBar, TypedAndWheeledTempoIsClampedSentAndAnnounced)
         rig.bar.tempoLabel.setText (s.from, juce::dontSendNotification);
         juce::MouseWheelDetails wheel{};
         wheel.deltaY = s.deltaY;
-        const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f,
-                                      0.0f, 0.0f, &rig.bar.tempoLabel, &rig.bar.tempoLabel, juce::Time(), {},
-                                      juce::Time(), 1, false);
+        const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f, 0.0f,
+                                      0.0f, &rig.bar.tempoLabel, &rig.bar.tempoLabel, juce::Time(), {}, juce::Time(), 1,
+                                      false);
         rig.bar.tempoLabel.mouseWheelMove (event, wheel);
         rig.clock.runPending();
         EXPECT_EQ (rig.bar.tempoLabel.getText(), s.to);
@@ -114,7 +120,8 @@ TEST (PatchBar, NameCommitRenamesTheCurrentPatchAndTellsTheListLater)
     typeInto (rig.bar.patchNameLabel, rig.bar, "Lead");
     EXPECT_TRUE (rig.heard.events.isEmpty());
     rig.clock.runPending();
-    EXPECT_EQ (rig.sent (simunit::code::patchName), std::vector<ByteVector>{ViewRig::withName ({0x01, 0x2B}, "Lead", 16)});
+    EXPECT_EQ (rig.sent (simunit::code::patchName),
+               std::vector<ByteVector>{ViewRig::withName ({0x01, 0x2B}, "Lead", 16)});
     EXPECT_EQ (rig.presets.getEditBuffer().getName(), "Lead");
     EXPECT_EQ (rig.presets.getPatch (299).getName(), "Lead");
     EXPECT_EQ (rig.model.patches[299].name, simunit::makeText ("Lead", 16));
@@ -139,7 +146,9 @@ TEST (PatchBar, RefusedAndCutNames)
     // An accented letter at position 4 (and character 127 after it): one
     // warning, the name cut to three letters and committed.
     rig.dialogs.shown.clear();
-    typeInto (rig.bar.patchNameLabel, rig.bar, juce::String::fromUTF8 ("Abc\xc3\xa9" "def"));
+    typeInto (rig.bar.patchNameLabel, rig.bar,
+              juce::String::fromUTF8 ("Abc\xc3\xa9"
+                                      "def"));
     rig.clock.runPending();
     EXPECT_EQ (rig.dialogs.shown, juce::StringArray ("WARNING: The patch name you entered contains unsupported "
                                                      "characters. Please check and re-enter."));
@@ -194,7 +203,8 @@ TEST (PatchBar, TemplateMenuListsTheTableAndLoadsTheChoice)
     EXPECT_EQ (rig.heard.events, juce::StringArray ("presetEdited 1"));
     ASSERT_TRUE (rig.runUntilPresetsLoaded (loads + 1));
     EXPECT_FALSE (rig.link.requests.templateApplied());
-    EXPECT_EQ (rig.presets.getEditBuffer().get (PatchRecord::chainOrder.at (0)), rig.model.templateChains[7].chainOrder[0]);
+    EXPECT_EQ (rig.presets.getEditBuffer().get (PatchRecord::chainOrder.at (0)),
+               rig.model.templateChains[7].chainOrder[0]);
 }
 
 TEST (PatchBar, ButtonsAskTheListenersLastAddedFirst)
@@ -211,7 +221,8 @@ TEST (PatchBar, ButtonsAskTheListenersLastAddedFirst)
         button->triggerClick();
     }
     testsupport::pumpMessages();
-    const juce::StringArray expected ({"previous", "next", "control", "rename", "save", "import", "export 1", "saveModel"});
+    const juce::StringArray expected (
+        {"previous", "next", "control", "rename", "save", "import", "export 1", "saveModel"});
     EXPECT_EQ (first.log, expected);
     EXPECT_EQ (second.log, expected);
     EXPECT_EQ (rig.framesSent(), 0);
@@ -242,8 +253,9 @@ TEST (PatchBar, NameFieldsTakeNoMoreThanTheirKindsCharacters)
     };
     OpenPatchLabel patchName;
     OpenTemplateLabel templateName;
-    std::unique_ptr<juce::TextEditor> editors[] = {std::unique_ptr<juce::TextEditor> (patchName.createEditorComponent()),
-                                                   std::unique_ptr<juce::TextEditor> (templateName.createEditorComponent())};
+    std::unique_ptr<juce::TextEditor> editors[] = {
+        std::unique_ptr<juce::TextEditor> (patchName.createEditorComponent()),
+        std::unique_ptr<juce::TextEditor> (templateName.createEditorComponent())};
     const juce::String kept[] = {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKL"};
     for (int i = 0; i < 2; ++i)
     {

@@ -20,10 +20,7 @@ struct EditRig : simunit::RoadRig
     }
 
     // The decoded payloads of what the unit received with this code.
-    std::vector<ByteVector> sent (std::uint32_t command) const
-    {
-        return unit.receivedPayloads (command);
-    }
+    std::vector<ByteVector> sent (std::uint32_t command) const { return unit.receivedPayloads (command); }
 
     ByteVector withName (ByteVector head, const char* name, int width)
     {
@@ -46,7 +43,8 @@ TEST (PatchEdits, TempoIsClampedStoredSentAndAnnounced)
         int typed, stored;
         ByteVector payload;
     };
-    const Case cases[] = {{500, 300, {0x01, 0x2C}}, {0, 40, {0x00, 0x28}}, {90, 90, {0x00, 0x5A}}, {121, 121, {0x00, 0x79}}};
+    const Case cases[] = {
+        {500, 300, {0x01, 0x2C}}, {0, 40, {0x00, 0x28}}, {90, 90, {0x00, 0x5A}}, {121, 121, {0x00, 0x79}}};
     for (const auto& c : cases)
     {
         rig.unit.clearLog();
@@ -80,8 +78,7 @@ TEST (PatchEdits, RenamingTheCurrentPatchWritesBothRecordsAndTellsTheListLater)
     EXPECT_TRUE (rig.heard.events.isEmpty()); // posted, not yet
     rig.clock.runPending();
 
-    EXPECT_EQ (rig.sent (simunit::code::patchName),
-               std::vector<ByteVector>{rig.withName ({0x01, 0x2B}, "Lead", 16)});
+    EXPECT_EQ (rig.sent (simunit::code::patchName), std::vector<ByteVector>{rig.withName ({0x01, 0x2B}, "Lead", 16)});
     EXPECT_EQ (rig.presets.getEditBuffer().getName(), "Lead");
     EXPECT_EQ (rig.presets.getPatch (299).getName(), "Lead");
     EXPECT_EQ (rig.model.patches[299].name, simunit::makeText ("Lead", 16));

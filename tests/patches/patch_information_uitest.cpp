@@ -1,7 +1,7 @@
+#include "constants/ConstVar.h"
 #include "patches/EditStyleWindow.h"
 #include "patches/PatchViewFixtures.h"
 #include "patches/ZDPresetInformationView.h"
-#include "constants/ConstVar.h"
 #include "support/TestSupport.h"
 #include "widgets/PictureLoader.h"
 

@@ -23,10 +23,7 @@ struct LibraryRig : simunit::RoadRig
         heard.events.clear();
     }
 
-    std::vector<ByteVector> sent (std::uint32_t command) const
-    {
-        return unit.receivedPayloads (command);
-    }
+    std::vector<ByteVector> sent (std::uint32_t command) const { return unit.receivedPayloads (command); }
     // The commands the unit received, in order, with their payloads.
     std::string log() const
     {
@@ -85,11 +82,13 @@ TEST (PatchBatches, ClearSendsEveryStyleThenEveryClearThenTheQuery)
     const juce::Array<int> rows{3, 7, 12, 7, 400};
     ASSERT_TRUE (rig.batches.clear (rows));
 
-    EXPECT_EQ (rig.heard.events,
-               juce::StringArray ("dataRequestStateChanged 1 [Deleting...] [" + juce::String (PatchBatches::batchMessage) + "]"));
+    EXPECT_EQ (rig.heard.events, juce::StringArray ("dataRequestStateChanged 1 [Deleting...] [" +
+                                                    juce::String (PatchBatches::batchMessage) + "]"));
     EXPECT_EQ (rig.log(), juce::StringArray ({"00004800 00 01", "00003700 00 03 00 00", "00003700 00 07 00 00",
                                               "00003700 00 0c 00 00", "00004d00 00 03", "00004d00 00 07",
-                                              "00004d00 00 0c", "00000001"}).joinIntoString (" | ").toStdString());
+                                              "00004d00 00 0c", "00000001"})
+                              .joinIntoString (" | ")
+                              .toStdString());
     for (int p : {3, 7, 12})
     {
         EXPECT_EQ (rig.presets.getPatch (p).getName(), "Empty");
@@ -117,10 +116,12 @@ TEST (PatchBatches, CatalogStylesEachPatchInRowOrderAndReleasesTheScreen)
 {
     LibraryRig rig;
     ASSERT_TRUE (rig.batches.catalog ({9, 2, 9}, 14));
-    EXPECT_EQ (rig.heard.events,
-               juce::StringArray ("dataRequestStateChanged 1 [Updating...] [" + juce::String (PatchBatches::batchMessage) + "]"));
+    EXPECT_EQ (rig.heard.events, juce::StringArray ("dataRequestStateChanged 1 [Updating...] [" +
+                                                    juce::String (PatchBatches::batchMessage) + "]"));
     EXPECT_EQ (rig.log(), juce::StringArray ({"00004800 00 01", "00003700 00 09 00 0e", "00003700 00 02 00 0e",
-                                              "00004800 00 00", "00000001"}).joinIntoString (" | ").toStdString());
+                                              "00004800 00 00", "00000001"})
+                              .joinIntoString (" | ")
+                              .toStdString());
     EXPECT_TRUE (rig.link.requests.quietNextPatchDownload());
     EXPECT_EQ (rig.presets.getEditBuffer().get (PatchRecord::style), 14);
     for (int p : {9, 2})

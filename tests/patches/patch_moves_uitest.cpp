@@ -6,11 +6,11 @@ namespace
 {
 enum class Drop
 {
-    beforeRow,  // the upper quarter of the row: between it and the one above
-    ontoRow,    // the middle of the row
-    belowLast,  // under the last row
-    infoUpper,  // the upper half of the row's open information row
-    infoLower   // the lower half of it
+    beforeRow, // the upper quarter of the row: between it and the one above
+    ontoRow,   // the middle of the row
+    belowLast, // under the last row
+    infoUpper, // the upper half of the row's open information row
+    infoLower  // the lower half of it
 };
 
 // A point in the tree where the pointer would let go for the drop.
@@ -91,8 +91,17 @@ TEST (PatchMoves, DroppedRowsMoveThePatchesOnTheUnitAndInTheStore)
         {"1 and 8 around 5", {1, 8}, 0, -1, Drop::beforeRow, 5, {{1, 4}, {8, 5}}, {}, 0, -1, 2},
         {"10 at 11", {10}, 0, -1, Drop::beforeRow, 11, {{10, 10}}, {}, 0, -1, 1},
         {"12 onto 40", {12}, 0, 40, Drop::ontoRow, 40, {}, {{12, 40}}, 40, 12, 0},
-        {"5..12 to the top with 12 copied", {5, 6, 7, 8, 9, 10, 11, 12}, 0, 12, Drop::beforeRow, 0,
-         Pairs (8, {12, 0}), {}, 8, 7, 1},
+        {"5..12 to the top with 12 copied",
+         {5, 6, 7, 8, 9, 10, 11, 12},
+         0,
+         12,
+         Drop::beforeRow,
+         0,
+         Pairs (8, {12, 0}),
+         {},
+         8,
+         7,
+         1},
         {"3 below the last row", {3}, 3, -1, Drop::belowLast, 0, {{3, 299}}, {}, 299, -1, 0},
         {"12 onto the information row of 40", {12}, 0, -1, Drop::infoLower, 40, {}, {{12, 40}}, 40, -1, 0},
     };

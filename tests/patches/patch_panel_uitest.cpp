@@ -126,7 +126,8 @@ TEST (PatchPanel, CopyPasteAndTheEditorScreensActions)
     PatchPanelRig t;
     t.panel->onPresetMenuResult (ZDPresetView::menuCopy, 5);
     t.panel->onPresetMenuResult (ZDPresetView::menuPaste, 9);
-    EXPECT_EQ (t.dialogs.shown, juce::StringArray ("Copy Patches? Are you sure to overwrite the selected patch? [Cancel|OK]"));
+    EXPECT_EQ (t.dialogs.shown,
+               juce::StringArray ("Copy Patches? Are you sure to overwrite the selected patch? [Cancel|OK]"));
     t.dialogs.answer (0);
     PatchPanelRig::pump();
     EXPECT_EQ (t.panelTree().clipboard.pasteTarget(), -1);

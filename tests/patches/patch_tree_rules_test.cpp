@@ -23,15 +23,18 @@ std::string describe (const std::vector<PatchMoveStep>& steps)
 {
     std::string s;
     for (const auto& st : steps)
-        s += (st.kind == Kind::move ? "move{" : st.kind == Kind::swap ? "swap{" : "current{") + std::to_string (st.a) +
-             (st.kind == Kind::currentPatch ? "" : "," + std::to_string (st.b)) + "} ";
+        s += (st.kind == Kind::move   ? "move{"
+              : st.kind == Kind::swap ? "swap{"
+                                      : "current{") +
+             std::to_string (st.a) + (st.kind == Kind::currentPatch ? "" : "," + std::to_string (st.b)) + "} ";
     return s;
 }
 } // namespace
 
 TEST (PatchTreeRules, SlotNamesAndBankShades)
 {
-    const std::pair<int, const char*> names[] = {{0, "P00-1"}, {2, "P00-3"}, {29, "P09-3"}, {30, "P10-1"}, {299, "P99-3"}};
+    const std::pair<int, const char*> names[] = {
+        {0, "P00-1"}, {2, "P00-3"}, {29, "P09-3"}, {30, "P10-1"}, {299, "P99-3"}};
     for (const auto& [slot, text] : names)
         EXPECT_EQ (slotName (slot), text) << slot;
     for (int slot : {0, 1, 2, 6, 7, 8, 296})
@@ -55,9 +58,9 @@ TEST (PatchTreeRules, RowFilterByStyleAndText)
         int style;
         bool shown;
     } cases[] = {
-        {&named, "", -1, true},        {&named, "", 4, true},           {&named, "", 5, false},
-        {&named, "lead", -1, true},    {&named, "LEAD", 4, true},       {&named, "lead", 3, false},
-        {&named, "clean", -1, false},  {&unnamed, "", -1, true},        {&unnamed, " ", -1, false},
+        {&named, "", -1, true},       {&named, "", 4, true},     {&named, "", 5, false},
+        {&named, "lead", -1, true},   {&named, "LEAD", 4, true}, {&named, "lead", 3, false},
+        {&named, "clean", -1, false}, {&unnamed, "", -1, true},  {&unnamed, " ", -1, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ (rowShown (*c.patch, c.text, c.style), c.shown) << c.text << " / " << c.style;
@@ -95,8 +98,8 @@ TEST (PatchTreeRules, MenuTableFollowsTheSinglePatchRuleAndTheCopy)
     ASSERT_EQ (catalog.size(), 60u);
     EXPECT_EQ (catalog.front(), 7);
     EXPECT_EQ (catalog.back(), 66);
-    const std::pair<int, const char*> texts[] = {{0, "S0"}, {9, "S9"}, {10, "01 - S10"}, {18, "09 - S18"},
-                                                 {19, "10 - S19"}, {59, "50 - S59"}};
+    const std::pair<int, const char*> texts[] = {{0, "S0"},        {9, "S9"},        {10, "01 - S10"},
+                                                 {18, "09 - S18"}, {19, "10 - S19"}, {59, "50 - S59"}};
     for (const auto& [i, text] : texts)
         EXPECT_EQ (single[(size_t)(2 + i)].text, text) << i;
 }
@@ -144,9 +147,9 @@ TEST (PatchTreeRules, OrderAfterMoveAndSwap)
         bool isMove;
         int result;
     } cases[] = {
-        {7, 2, 7, true, 2},   {7, 2, 2, true, 3},    {7, 2, 8, true, 8},     {2, 7, 7, true, 6},
-        {2, 300, 2, true, 299}, {5, 5, 5, true, 5},  {5, 40, 40, false, 5},  {5, 40, 12, false, 12},
-        {5, 400, 5, false, 5}, {1, 2, 300, true, -1}, {1, 2, -1, false, -1},
+        {7, 2, 7, true, 2},     {7, 2, 2, true, 3},    {7, 2, 8, true, 8},    {2, 7, 7, true, 6},
+        {2, 300, 2, true, 299}, {5, 5, 5, true, 5},    {5, 40, 40, false, 5}, {5, 40, 12, false, 12},
+        {5, 400, 5, false, 5},  {1, 2, 300, true, -1}, {1, 2, -1, false, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ (patchOrderAfterMove (c.from, c.to, c.slot, c.isMove), c.result)
@@ -168,21 +171,60 @@ TEST (PatchTreeRules, WorkedMoves)
         std::vector<std::pair<int, int>> patchAt; // (slot, patch) afterwards
         int currentAfter, copyAfter;
     } cases[] = {
-        {"7, 8 up to 2, current elsewhere", {7, 8}, 2, false, 0, -1, {mv (8, 2), mv (8, 2), cur (0)},
-         {{2, 7}, {3, 8}, {4, 2}, {0, 0}}, 0, -1},
+        {"7, 8 up to 2, current elsewhere",
+         {7, 8},
+         2,
+         false,
+         0,
+         -1,
+         {mv (8, 2), mv (8, 2), cur (0)},
+         {{2, 7}, {3, 8}, {4, 2}, {0, 0}},
+         0,
+         -1},
         {"7, 8 up to 2, current last", {7, 8}, 2, false, 8, -1, {mv (7, 2), mv (8, 3)}, {{2, 7}, {3, 8}}, 3, -1},
-        {"2, 3 down to 8, current last", {2, 3}, 8, false, 3, -1, {mv (2, 7), mv (2, 7)}, {{6, 2}, {7, 3}, {8, 8}},
-         7, -1},
-        {"1 and 8 around 5", {1, 8}, 5, false, 0, -1, {mv (1, 4), cur (0), mv (8, 5), cur (0)},
-         {{3, 4}, {4, 1}, {5, 8}, {6, 5}}, 0, -1},
+        {"2, 3 down to 8, current last",
+         {2, 3},
+         8,
+         false,
+         3,
+         -1,
+         {mv (2, 7), mv (2, 7)},
+         {{6, 2}, {7, 3}, {8, 8}},
+         7,
+         -1},
+        {"1 and 8 around 5",
+         {1, 8},
+         5,
+         false,
+         0,
+         -1,
+         {mv (1, 4), cur (0), mv (8, 5), cur (0)},
+         {{3, 4}, {4, 1}, {5, 8}, {6, 5}},
+         0,
+         -1},
         {"10 dropped at 11", {10}, 11, false, 0, -1, {mv (10, 10), cur (0)}, {{10, 10}, {11, 11}}, 0, -1},
         {"swap onto 40", {12}, 40, true, 0, 40, {sw (12, 40)}, {{12, 40}, {40, 12}}, 40, 12},
-        {"5..12 up to 0, 12 copied", {5, 6, 7, 8, 9, 10, 11, 12}, 0, false, 0, 12,
+        {"5..12 up to 0, 12 copied",
+         {5, 6, 7, 8, 9, 10, 11, 12},
+         0,
+         false,
+         0,
+         12,
          {mv (12, 0), mv (12, 0), mv (12, 0), mv (12, 0), mv (12, 0), mv (12, 0), mv (12, 0), mv (12, 0), cur (8)},
-         {{0, 5}, {7, 12}, {8, 0}}, 8, 7},
+         {{0, 5}, {7, 12}, {8, 0}},
+         8,
+         7},
         {"below the end", {3}, 300, false, 3, -1, {mv (3, 299)}, {{299, 3}, {3, 4}}, 299, -1},
-        {"selection around a selected target", {1, 5, 8}, 5, false, 0, -1,
-         {mv (1, 4), cur (0), mv (8, 5), mv (6, 5), cur (0)}, {{4, 1}, {5, 5}, {6, 8}}, 0, -1},
+        {"selection around a selected target",
+         {1, 5, 8},
+         5,
+         false,
+         0,
+         -1,
+         {mv (1, 4), cur (0), mv (8, 5), mv (6, 5), cur (0)},
+         {{4, 1}, {5, 5}, {6, 8}},
+         0,
+         -1},
     };
     for (const auto& c : cases)
     {

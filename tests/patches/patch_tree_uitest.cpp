@@ -191,8 +191,14 @@ TEST (PatchTree, ClicksThatSelectNothing)
         juce::Point<int> up;
     } cases[] = {
         {"the current patch", 0, juce::ModifierKeys::leftButtonModifier, {0, 0}},
-        {"with Command", 5, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier), {0, 0}},
-        {"with Shift", 5, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier), {0, 0}},
+        {"with Command",
+         5,
+         juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier),
+         {0, 0}},
+        {"with Shift",
+         5,
+         juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier),
+         {0, 0}},
         {"moved across", 5, juce::ModifierKeys::leftButtonModifier, {10, 0}},
         {"moved down", 5, juce::ModifierKeys::leftButtonModifier, {0, 5}},
     };
@@ -255,7 +261,8 @@ TEST (PatchTree, CommandASelectsEveryRow)
 {
     PatchTreeRig t;
     auto& tree = t.tree->treeView;
-    tree.keyPressed (juce::KeyPress ('a', juce::ModifierKeys (juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier), 'A'));
+    tree.keyPressed (juce::KeyPress (
+        'a', juce::ModifierKeys (juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier), 'A'));
     EXPECT_EQ (tree.getNumSelectedItems(), 1);
     t.rig.clock.advance (100);
     tree.keyPressed (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 'a'));

@@ -22,9 +22,8 @@ void mouse (juce::Component& window, juce::Point<int> screenPos, bool buttonDown
     ASSERT_NE (peer, nullptr);
     const auto mods = buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
     juce::ModifierKeys::currentModifiers = mods;
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
-                            peer->globalToLocal (screenPos.toFloat()), mods,
-                            juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (screenPos.toFloat()),
+                            mods, juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
     testsupport::pumpMessages (30);
 }
 
@@ -33,7 +32,8 @@ juce::Point<int> rowPoint (patchtest::PatchTreeRig& t, int slot, float fractionD
     auto* row = t.row (slot);
     auto& tree = t.tree->treeView;
     const auto area = row->getItemPosition (true);
-    return tree.localPointToGlobal (juce::Point<int> (area.getX() + 60, area.getY() + (int)(area.getHeight() * fractionDown)));
+    return tree.localPointToGlobal (
+        juce::Point<int> (area.getX() + 60, area.getY() + (int)(area.getHeight() * fractionDown)));
 }
 } // namespace
 

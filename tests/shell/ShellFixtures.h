@@ -33,8 +33,8 @@ struct RecordingDialogs : DialogService
     }
     // "alert TITLE / MESSAGE [B1|B2]"; takes the next queued answer (0 when
     // none is queued).
-    int showAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
-                   juce::LookAndFeel&, const juce::String& tag) override
+    int showAlert (const juce::String& title, const juce::String& message, const Buttons& buttons, juce::LookAndFeel&,
+                   const juce::String& tag) override
     {
         juce::StringArray texts;
         for (const auto& b : buttons)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/kr60Application.h"
+#include "shell/ShellFixtures.h"
 #include "simunit/ModelBulkStreams.h"
 #include "simunit/ModelUnit.h"
 #include "simunit/RoadRig.h"
-#include "shell/ShellFixtures.h"
 #include "support/WindowSupport.h"
 
 namespace shelltest
@@ -19,7 +19,8 @@ struct ShellRig
     {
         model.fillVaried();
         serveDownloadsFromModel (unitBulk, model);
-        tap.onHostSent = [this] (const juce::MidiMessage& m) {
+        tap.onHostSent = [this] (const juce::MidiMessage& m)
+        {
             const std::lock_guard<std::mutex> lock (sentLock);
             hostSent.add (juce::String::toHexString (m.getRawData(), m.getRawDataSize(), 0).toUpperCase());
         };
@@ -28,8 +29,8 @@ struct ShellRig
         wiring.clock = &clock;
         wiring.dialogs = &dialogs;
         wiring.launcher = &launcher;
-        window = std::make_unique<kr60Application::MainWindow> (
-            kr60Application::windowTitle ("Lumora Deck", "1.0.2"), [wiring] { return new MainComponent (wiring); });
+        window = std::make_unique<kr60Application::MainWindow> (kr60Application::windowTitle ("Lumora Deck", "1.0.2"),
+                                                                [wiring] { return new MainComponent (wiring); });
         main = window->getMainComponent();
         testsupport::pumpMessages (20);
     }

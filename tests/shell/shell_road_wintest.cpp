@@ -1,9 +1,9 @@
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
+#include "patches/model/PresetFile.h"
 #include "shell/ShellRig.h"
 #include "simunit/PatchExpectations.h"
-#include "patches/model/PresetFile.h"
 #include "update/model/VersionsManager.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
@@ -40,14 +40,27 @@ struct WindowWatch : MIDIListener
 // CMD_PATCH_DATA's four index nibbles, checksum and end, as the unit sees them.
 juce::String patchNibbles (int patch)
 {
-    juce::uint8 bytes[] = {0x21, 0x25, 0x7F, 0x4B, 0x52, 0x02, 0x58, 0x11, 0x03, 0x00, 0x03, 0x00,
-                           (juce::uint8)((patch >> 12) & 15), (juce::uint8)((patch >> 8) & 15),
-                           (juce::uint8)((patch >> 4) & 15), (juce::uint8)(patch & 15)};
+    juce::uint8 bytes[] = {0x21,
+                           0x25,
+                           0x7F,
+                           0x4B,
+                           0x52,
+                           0x02,
+                           0x58,
+                           0x11,
+                           0x03,
+                           0x00,
+                           0x03,
+                           0x00,
+                           (juce::uint8) ((patch >> 12) & 15),
+                           (juce::uint8) ((patch >> 8) & 15),
+                           (juce::uint8) ((patch >> 4) & 15),
+                           (juce::uint8) (patch & 15)};
     int sum = 0;
     for (auto b : bytes)
         sum += b + 1;
     sum &= 0xff;
-    const juce::uint8 tail[] = {(juce::uint8)(sum >> 4), (juce::uint8)(sum & 15), 0xF7};
+    const juce::uint8 tail[] = {(juce::uint8) (sum >> 4), (juce::uint8) (sum & 15), 0xF7};
     return (juce::String::toHexString (bytes + 12, 4, 0) + juce::String::toHexString (tail, 3, 0)).toUpperCase();
 }
 } // namespace
@@ -62,24 +75,26 @@ TEST (ShellRoad, ReadsTheUnitOutBehindProgressWindowsAndShowsTheEditor)
     WindowWatch watch (*rig.main);
     bool shotTaken = false;
     rig.unit.plugIn();
-    ASSERT_TRUE (rig.runUntil ([&] {
-        watch.look (*rig.main);
-        if (!shotTaken && rig.main->getTransferWindow() != nullptr)
+    ASSERT_TRUE (rig.runUntil (
+        [&]
         {
-            // Let the window lay itself out and paint before the picture.
-            testsupport::pumpMessages (150);
-            shelltest::saveScreenshot ("shell_2_loading");
-            shotTaken = true;
-        }
-        return rig.main->getMainView().isVisible();
-    }));
+            watch.look (*rig.main);
+            if (!shotTaken && rig.main->getTransferWindow() != nullptr)
+            {
+                // Let the window lay itself out and paint before the picture.
+                testsupport::pumpMessages (150);
+                shelltest::saveScreenshot ("shell_2_loading");
+                shotTaken = true;
+            }
+            return rig.main->getMainView().isVisible();
+        }));
     EXPECT_TRUE (shotTaken);
     EXPECT_TRUE (watch.seen.contains ("Loading... | Getting global settings")) << watch.seen.joinIntoString ("; ");
     EXPECT_TRUE (watch.seen.contains ("Loading... | Getting patch data")) << watch.seen.joinIntoString ("; ");
 
-
     // The global settings' raw request, then the current patch.
-    EXPECT_TRUE (rig.sent ("F021257F4B5202581103000400" "0E00F7"));
+    EXPECT_TRUE (rig.sent ("F021257F4B5202581103000400"
+                           "0E00F7"));
     EXPECT_TRUE (rig.sent ("F021257F4B5202581103000300" + patchNibbles (42))) << rig.hostSent.joinIntoString ("\n");
 
     // The end of the read-out: the editor, the tips once per version.
@@ -182,7 +197,8 @@ TEST (ShellRoad, AStalledDownloadOrASilentUnitGivesOneAlert)
     };
     const Case cases[] = {
         {"download stalls",
-         [] (ShellRig& rig) {
+         [] (ShellRig& rig)
+         {
              rig.unitBulk.downloadPacketNibbles = 64;
              rig.unitBulk.injectFault (simunit::BulkFault::stall, 2);
          }},
@@ -216,8 +232,8 @@ TEST (ShellRoad, AnUploadWhoseEndIsLostGivesOneAlertAndIsReadBackAfterIt)
     {
         const auto* d = m.getRawData();
         const int n = m.getRawDataSize();
-        return towardHost && SysEx::hasHeader (d, n) && n >= SysEx::minimumFrameSize
-               && SysEx::commandOf (d, n) == CMD_BULK_END;
+        return towardHost && SysEx::hasHeader (d, n) && n >= SysEx::minimumFrameSize &&
+               SysEx::commandOf (d, n) == CMD_BULK_END;
     };
     rig.faults.setFaults (1, {100}, {});
     // The read-back then takes more than one turn: its second packet is
@@ -390,9 +406,8 @@ TEST (ShellRoad, AProgressWindowCancelledFromOutsideLeavesNoPointerBehind)
     ASSERT_NE (rig.main->getTransferWindow(), nullptr);
     // Any modal cancel completes JUCE's progress windows, which delete themselves.
     juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-    EXPECT_TRUE (testsupport::pumpUntil ([&] {
-        return rig.main->getTransferWindow() == nullptr && rig.main->getDataRequestWindow() == nullptr;
-    }));
+    EXPECT_TRUE (testsupport::pumpUntil (
+        [&] { return rig.main->getTransferWindow() == nullptr && rig.main->getDataRequestWindow() == nullptr; }));
     // Later reports open a new window instead of touching a deleted one.
     rig.tell<&MIDIListener::transferProgress> (1, 2);
     rig.tell<&MIDIListener::progressTextChanged> (0, "Getting IR data");

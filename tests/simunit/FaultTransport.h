@@ -76,7 +76,8 @@ public:
         return inner.openInput (identifier,
                                 [this, callback] (const juce::String& source, const juce::MidiMessage& m)
                                 {
-                                    Deliver deliver = [callback, source] (const juce::MidiMessage& x) { callback (source, x); };
+                                    Deliver deliver = [callback, source] (const juce::MidiMessage& x)
+                                    { callback (source, x); };
                                     if (holdHostward)
                                         return held.emplace_back (deliver, m), void();
                                     pass (m, true, deliver);
@@ -90,7 +91,6 @@ public:
     }
 
 private:
-
     struct FaultOutput : Output
     {
         FaultOutput (FaultTransport& f, std::unique_ptr<Output> o) : owner (f), inner (std::move (o)) {}

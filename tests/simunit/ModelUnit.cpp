@@ -21,7 +21,8 @@ ModelUnit::ModelUnit (SimulatedUnit& u, UnitModel& m) : unit (u), model (m)
                         const int style = u16At (request, 0);
                         if (style < 0 || style >= UnitModel::numStyles || request.payload.size() < 2 + 10)
                             return (void)(ADD_FAILURE() << "simulated unit: unexpected style rename");
-                        model.styleNames[(size_t)style] = Text (request.payload.begin() + 2, request.payload.begin() + 12);
+                        model.styleNames[(size_t)style] =
+                            Text (request.payload.begin() + 2, request.payload.begin() + 12);
                     });
     unit.onRequest (code::patchStyle,
                     [this] (const SimFrame& request)
@@ -39,7 +40,8 @@ ModelUnit::ModelUnit (SimulatedUnit& u, UnitModel& m) : unit (u), model (m)
                             model.editBuffer.style = (std::int16_t)style;
                     });
     // The current patch's author and note, the whole field each.
-    for (auto [command, width] : {std::make_pair ((std::uint32_t)code::author, 20), std::make_pair ((std::uint32_t)code::note, 50)})
+    for (auto [command, width] :
+         {std::make_pair ((std::uint32_t)code::author, 20), std::make_pair ((std::uint32_t)code::note, 50)})
         unit.onRequest (command,
                         [this, command = command, width = width] (const SimFrame& request)
                         {
@@ -97,8 +99,8 @@ ModelUnit::ModelUnit (SimulatedUnit& u, UnitModel& m) : unit (u), model (m)
                     [this] (const SimFrame& request)
                     {
                         if (request.format == formatRaw)
-                            return answer (request, 0, UnitModel::numPatches - 1, [this] (int i)
-                                           { return model.patchNameReply (code::patchName, i); });
+                            return answer (request, 0, UnitModel::numPatches - 1,
+                                           [this] (int i) { return model.patchNameReply (code::patchName, i); });
                         const int patch = u16At (request, 0);
                         if (patch < 0 || patch >= UnitModel::numPatches || request.payload.size() < 2 + 16)
                             return (void)(ADD_FAILURE() << "simulated unit: unexpected patch name message");
@@ -287,20 +289,19 @@ void ModelUnit::answerModuleEdits()
                                                      ((std::uint32_t)p[6] << 8) | p[7];
                         edited();
                     });
-    unit.onRequest (code::moduleParameter,
-                    [=, &patch] (const SimFrame& request)
-                    {
-                        const int m = moduleOf (request, 0);
-                        const int param = u16At (request, 2);
-                        if (request.format != formatNibble || m < 0 || param < 0 || param >= 25 ||
-                            request.payload.size() < 8)
-                            return fail ("parameter change");
-                        const auto& p = request.payload;
-                        patch.moduleParams[(size_t)m][(size_t)param] = ((std::uint32_t)p[4] << 24) |
-                                                                       ((std::uint32_t)p[5] << 16) |
-                                                                       ((std::uint32_t)p[6] << 8) | p[7];
-                        edited();
-                    });
+    unit.onRequest (
+        code::moduleParameter,
+        [=, &patch] (const SimFrame& request)
+        {
+            const int m = moduleOf (request, 0);
+            const int param = u16At (request, 2);
+            if (request.format != formatNibble || m < 0 || param < 0 || param >= 25 || request.payload.size() < 8)
+                return fail ("parameter change");
+            const auto& p = request.payload;
+            patch.moduleParams[(size_t)m][(size_t)param] =
+                ((std::uint32_t)p[4] << 24) | ((std::uint32_t)p[5] << 16) | ((std::uint32_t)p[6] << 8) | p[7];
+            edited();
+        });
     unit.onRequest (code::moduleSwitch,
                     [=, &patch] (const SimFrame& request)
                     {

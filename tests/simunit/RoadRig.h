@@ -1,9 +1,9 @@
 #pragma once
 
+#include "device/context/DeviceContext.h"
+#include "simunit/FaultTransport.h"
 #include "simunit/ModelBulkStreams.h"
 #include "simunit/ModelUnit.h"
-#include "simunit/FaultTransport.h"
-#include "device/context/DeviceContext.h"
 #include "support/ShellStandIn.h"
 
 #include <gtest/gtest.h>
@@ -29,12 +29,12 @@ public:
     std::unique_ptr<Input> openInput (const juce::String& identifier, InputCallback callback) override
     {
         return inner->openInput (identifier,
-                                [this, callback] (const juce::String& source, const juce::MidiMessage& m)
-                                {
-                                    if (onUnitSent)
-                                        onUnitSent (m);
-                                    callback (source, m);
-                                });
+                                 [this, callback] (const juce::String& source, const juce::MidiMessage& m)
+                                 {
+                                     if (onUnitSent)
+                                         onUnitSent (m);
+                                     callback (source, m);
+                                 });
     }
 
     std::unique_ptr<Output> openOutput (const juce::String& identifier) override

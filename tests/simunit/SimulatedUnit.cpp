@@ -1,5 +1,5 @@
-#include "support/Hex.h"
 #include "simunit/SimulatedUnit.h"
+#include "support/Hex.h"
 
 #include <gtest/gtest.h>
 

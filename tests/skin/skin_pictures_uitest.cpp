@@ -2,10 +2,10 @@
 // at its size, every name the shipped data make at run time has its picture,
 // the Chinese twins are mapped, and the generator is repeatable.
 #include "SkinGenerator.h"
-#include "effects/model/DataManager.h"
-#include "effects/model/DescriptionModel.h"
 #include "effects/model/CatalogueXml.h"
 #include "effects/model/ComboboxLabels.h"
+#include "effects/model/DataManager.h"
+#include "effects/model/DescriptionModel.h"
 #include "support/TestSupport.h"
 
 #include <BuiltInPictures.h>
@@ -39,7 +39,8 @@ struct ScratchSource
 {
     ScratchSource()
     {
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("lumora-skin-" + juce::Uuid().toString());
+        root = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                   .getChildFile ("lumora-skin-" + juce::Uuid().toString());
         root.createDirectory();
         testsupport::sourceResources().getChildFile ("File").copyDirectoryTo (root.getChildFile ("source/File"));
         testsupport::sourceResources().getChildFile ("art").copyDirectoryTo (root.getChildFile ("source/art"));
@@ -92,14 +93,26 @@ TEST (SkinPictures, EveryManifestFileIsStagedDecodesAndHasItsSize)
 TEST (SkinPictures, NamesAreSpeltExactlyAsTheCodeAsks)
 {
     // The awkward ones: no extension, spaces, "&", double underscores, run-time names.
-    for (const auto* name :
-         {"Background/tips", "Background/ctrl_bg", "Switch/settings_eq_btn_on", "Switch/settings_eq_btn_off",
-          "effect_list/effects list_icon_FX LOOP.png", "effect_list/effects list_icon_None.png",
-          "effect_list/effects list_icon__arrow_right.png", "Switch/effects list_icon_none.png",
-          "Background/home_bg_in&put_1.png", "Background/home_bg_in&put_3.png", "Image/IR/User IR.png", "MIC/Dyn 57.png",
-          "Switch/home_chain_btn_PRE AMP_switch_on.png", "Switch/home_chain_icon_FX SND.png",
-          "ButtonImage/btn_selected_nor.png", "ButtonImage/btn_select_hovering.png", "ButtonImage/btn_select_click.png",
-          "ButtonImage/settings_eq_btn_on_7_click.png", "ButtonImage/settings_eq_btn_off_0.png", "Knob/knob.png"})
+    for (const auto* name : {"Background/tips",
+                             "Background/ctrl_bg",
+                             "Switch/settings_eq_btn_on",
+                             "Switch/settings_eq_btn_off",
+                             "effect_list/effects list_icon_FX LOOP.png",
+                             "effect_list/effects list_icon_None.png",
+                             "effect_list/effects list_icon__arrow_right.png",
+                             "Switch/effects list_icon_none.png",
+                             "Background/home_bg_in&put_1.png",
+                             "Background/home_bg_in&put_3.png",
+                             "Image/IR/User IR.png",
+                             "MIC/Dyn 57.png",
+                             "Switch/home_chain_btn_PRE AMP_switch_on.png",
+                             "Switch/home_chain_icon_FX SND.png",
+                             "ButtonImage/btn_selected_nor.png",
+                             "ButtonImage/btn_select_hovering.png",
+                             "ButtonImage/btn_select_click.png",
+                             "ButtonImage/settings_eq_btn_on_7_click.png",
+                             "ButtonImage/settings_eq_btn_off_0.png",
+                             "Knob/knob.png"})
     {
         const auto file = picture (name);
         EXPECT_TRUE (file.existsAsFile()) << name;
@@ -123,10 +136,11 @@ TEST (SkinPictures, TheShippedDataFindTheirPictures)
     for (auto* model : data.effectModels)
     {
         SCOPED_TRACE (model->name.toStdString());
-        for (const auto& name : {"effect_list/effects list_icon_" + model->name + ".png", "effect_list/" + model->catelogImage,
-                                 "Switch/home_chain_btn_" + model->name + "_switch_on.png",
-                                 "Switch/home_chain_btn_" + model->name + "_switch_off.png",
-                                 "Switch/home_chain_icon_" + model->name + ".png"})
+        for (const auto& name :
+             {"effect_list/effects list_icon_" + model->name + ".png", "effect_list/" + model->catelogImage,
+              "Switch/home_chain_btn_" + model->name + "_switch_on.png",
+              "Switch/home_chain_btn_" + model->name + "_switch_off.png",
+              "Switch/home_chain_icon_" + model->name + ".png"})
             EXPECT_TRUE (decode (picture (name)).isValid()) << name;
         for (auto* algorithm : model->algorithms)
             for (const auto& spec : algorithm->widgetSpecs)
@@ -156,7 +170,8 @@ TEST (SkinPictures, TheShippedDataFindTheirPictures)
 TEST (SkinPictures, PicturesWithWordsHaveChineseTwinsMappedInTheLanguageFiles)
 {
     const auto manifest = readManifest();
-    const juce::LocalisedStrings chinese (testsupport::stagedResources().getChildFile ("File/SimplifiedChinese.lng"), false);
+    const juce::LocalisedStrings chinese (testsupport::stagedResources().getChildFile ("File/SimplifiedChinese.lng"),
+                                          false);
     const juce::LocalisedStrings english (testsupport::stagedResources().getChildFile ("File/English.lng"), false);
     int twins = 0;
     for (const auto& row : manifest.rows)
@@ -214,7 +229,8 @@ TEST (SkinGenerator, ANewAlgorithmGetsItsPictureAndTwoRunsGiveTheSameBytes)
     };
     addItem ("algorithm.xml", "<Category Name=\"DLY\"",
              "      <Algorithm Module=\"DLY\" Name=\"Quartz Echo\" classify=\"Digital\" Code=\"720999\">"
-             "<Combobox Name=\"Mic\" ID=\"0\" Codeing=\"ValToStr_153\" DefaultValue=\"0\" DisplayMin=\"0\" DisplayMax=\"3\"/>"
+             "<Combobox Name=\"Mic\" ID=\"0\" Codeing=\"ValToStr_153\" DefaultValue=\"0\" DisplayMin=\"0\" "
+             "DisplayMax=\"3\"/>"
              "</Algorithm>");
     addItem ("description.xml", "<Category Name=\"DLY\"",
              "      <Item Name=\"Quartz Echo\" Code=\"720999\" ID=\"99\" description=\"A test echo.\"/>");

@@ -5,24 +5,24 @@
 #include "chain/BrowserFixtures.h"
 #include "chain/ChainFixtures.h"
 #include "chain/ChainViewFixtures.h"
-#include "shell/DataTransferView.h"
-#include "simunit/RoadRig.h"
 #include "constants/ConstVar.h"
-#include "shell/ConnectionScreens.h"
-#include "shell/ShellFixtures.h"
 #include "effects/model/CatalogueXml.h"
 #include "effects/model/DataManager.h"
+#include "patches/InputName.h"
 #include "patches/PatchPanelRig.h"
 #include "patches/PatchTreeHost.h"
+#include "patches/SaveEffectSloat.h"
+#include "patches/ZDPresetOperationView.h"
+#include "shell/ConnectionScreens.h"
+#include "shell/DataTransferView.h"
+#include "shell/ShellFixtures.h"
+#include "simunit/RoadRig.h"
 #include "support/TestSupport.h"
 #include "support/WindowSupport.h"
 #include "widgets/DefaultLookAndFeel.h"
 #include "widgets/InterfaceFont.h"
 #include "widgets/PictureLoader.h"
 #include "widgets/WidgetGallery.h"
-#include "patches/InputName.h"
-#include "patches/SaveEffectSloat.h"
-#include "patches/ZDPresetOperationView.h"
 
 namespace
 {
@@ -130,10 +130,13 @@ const Screen screens[] = {
     {"routing", [] (const DataManager&) { return std::make_unique<chaintest::RoutingWalkScreen>(); }},
     {"patch_tree", [] (const DataManager&) { return std::make_unique<patchtest::PatchTreeHost>(); }},
     {"chain_view", [] (const DataManager&) { return std::make_unique<chaintest::ChainViewScreen>(); }},
-    {"effect_browser_delay_synced", [] (const DataManager&) { return std::make_unique<chaintest::BrowserScreen> (false); }},
+    {"effect_browser_delay_synced",
+     [] (const DataManager&) { return std::make_unique<chaintest::BrowserScreen> (false); }},
     {"effect_browser_user_ir", [] (const DataManager&) { return std::make_unique<chaintest::BrowserScreen> (true); }},
-    {"node_editor_split", [] (const DataManager&) { return std::make_unique<chaintest::NodeEditorScreen> (NODE_SPLIT); }},
-    {"node_editor_mixer", [] (const DataManager&) { return std::make_unique<chaintest::NodeEditorScreen> (NODE_MIXER); }},
+    {"node_editor_split",
+     [] (const DataManager&) { return std::make_unique<chaintest::NodeEditorScreen> (NODE_SPLIT); }},
+    {"node_editor_mixer",
+     [] (const DataManager&) { return std::make_unique<chaintest::NodeEditorScreen> (NODE_MIXER); }},
     {"patch_panel", [] (const DataManager&) { return std::make_unique<patchtest::PatchPanelScreen> (false); }},
     {"style_manager", [] (const DataManager&) { return std::make_unique<patchtest::PatchPanelScreen> (true); }},
     {"editor", [] (const DataManager&) { return std::make_unique<EditorScreen>(); }},
@@ -157,9 +160,10 @@ TEST (SkinWalk, EveryScreenFindsEveryPictureItAsksFor)
     testsupport::takeLoggedAssertions();
     const DataManager data (catalogue::dataFile ("algorithm.xml"));
 
-    for (const auto& language : {Language {"en", "English.lng"}, Language {"cn", "SimplifiedChinese.lng"}})
+    for (const auto& language : {Language{"en", "English.lng"}, Language{"cn", "SimplifiedChinese.lng"}})
     {
-        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (catalogue::dataFile (language.file), false));
+        juce::LocalisedStrings::setCurrentMappings (
+            new juce::LocalisedStrings (catalogue::dataFile (language.file), false));
         for (const float rate : {1.0f, 1.2f})
             for (const auto& screen : screens)
             {
@@ -173,9 +177,10 @@ TEST (SkinWalk, EveryScreenFindsEveryPictureItAsksFor)
                     testsupport::pumpMessages (100);
                     ASSERT_TRUE (window.isOnDesktop());
                     testsupport::savePng (window.createComponentSnapshot (window.getLocalBounds()),
-                                          testsupport::binaryDir().getChildFile ("screenshots").getChildFile (
-                                              juce::String ("skin_walk_") + screen.name + "_" + language.tag + "_"
-                                              + juce::String (rate, 1) + ".png"));
+                                          testsupport::binaryDir()
+                                              .getChildFile ("screenshots")
+                                              .getChildFile (juce::String ("skin_walk_") + screen.name + "_" +
+                                                             language.tag + "_" + juce::String (rate, 1) + ".png"));
                 }
                 EXPECT_EQ (missingPictures().joinIntoString (", "), juce::String());
             }

@@ -40,7 +40,7 @@ struct EventRecorder : public MIDIListener
 
     void add (const juce::String& line) { events.add (name.isEmpty() ? line : name + ":" + line); }
 
-#define LUMORA_RECORD_MIDI_LISTENER_EVENT(event, delivery, parameters, arguments)                                          \
+#define LUMORA_RECORD_MIDI_LISTENER_EVENT(event, delivery, parameters, arguments)                                      \
     void event parameters override { record (#event, #arguments, std::forward_as_tuple arguments); }
     LUMORA_MIDI_LISTENER_EVENTS (LUMORA_RECORD_MIDI_LISTENER_EVENT)
 #undef LUMORA_RECORD_MIDI_LISTENER_EVENT
@@ -64,7 +64,10 @@ private:
     static juce::String text (bool value, const juce::String&) { return juce::String ((int)value); }
     static juce::String text (float value, const juce::String&) { return juce::String (value); }
     static juce::String text (const juce::String& value, const juce::String&) { return "[" + value + "]"; }
-    static juce::String text (const juce::MidiMessage& m, const juce::String&) { return juce::String (m.getRawDataSize()); }
+    static juce::String text (const juce::MidiMessage& m, const juce::String&)
+    {
+        return juce::String (m.getRawDataSize());
+    }
     static juce::String text (const juce::Array<juce::File>& files, const juce::String&)
     {
         return juce::String (files.size());

@@ -11,7 +11,11 @@ namespace testsupport
 // artifacts/<folder>/<name>.png beside the test binaries.
 inline juce::File artifactPicture (const juce::String& folder, const juce::String& name)
 {
-    return binaryDir().getParentDirectory().getChildFile ("artifacts").getChildFile (folder).getChildFile (name + ".png");
+    return binaryDir()
+        .getParentDirectory()
+        .getChildFile ("artifacts")
+        .getChildFile (folder)
+        .getChildFile (name + ".png");
 }
 
 // The interface at `rate`: in English at 1.0, in Chinese above it. Back to

@@ -9,8 +9,9 @@ TEST (FirmwareVersion, ThreePartsOrNothing)
         const char* text;
         int value;
     };
-    const Case cases[] = {{"1.2.3", 1002003}, {"1.0.0", 1000000}, {"0.0.7", 7},      {"12.345.678", 12345678},
-                          {"1.2", 0},         {"1.2.3.4", 0},     {"", 0},           {"v1.2.3", 2003} /* a part that is no number counts 0 */};
+    const Case cases[] = {
+        {"1.2.3", 1002003}, {"1.0.0", 1000000}, {"0.0.7", 7}, {"12.345.678", 12345678},
+        {"1.2", 0},         {"1.2.3.4", 0},     {"", 0},      {"v1.2.3", 2003} /* a part that is no number counts 0 */};
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.text);

@@ -84,9 +84,8 @@ TEST_F (DefaultLookTest, EveryFamilyAndStyleResolvesToTheOneInterfaceFace)
         // Fonts made anywhere in the program go through the installed look.
         EXPECT_EQ (juce::Font (c.family, c.style, 14.0f).getTypefacePtr().get(), face.get());
     }
-    EXPECT_EQ (
-        juce::Font (juce::Font::getDefaultMonospacedFontName(), 12.0f, juce::Font::plain).getTypefacePtr().get(),
-        face.get());
+    EXPECT_EQ (juce::Font (juce::Font::getDefaultMonospacedFontName(), 12.0f, juce::Font::plain).getTypefacePtr().get(),
+               face.get());
 }
 
 TEST_F (DefaultLookTest, LooksShareTheFaceTheirOwnerOpenedAndMakeNoCopy)

@@ -1,5 +1,5 @@
-#include "widgets/PopupMenuLookAndFeel.h"
 #include "widgets/PictureLoader.h"
+#include "widgets/PopupMenuLookAndFeel.h"
 #include "widgets/VolumnLookAndFeel.h"
 #include "widgets/WidgetFixtures.h"
 
@@ -18,10 +18,14 @@ struct VolumnLookTest : testing::Test
     void writePictures (const juce::StringArray& leaveOut = {})
     {
         const std::pair<const char*, juce::Colour> files[] = {
-            {"Background/volume_background.png", track},       {"Background/edit_eq_bg_slider.png", track},
-            {"Background/edit_eq_level_img_slider.png", bar},  {"Background/edit_eq_img_slider.png", bar},
-            {"ButtonImage/volume_slider.png", thumb},          {"ButtonImage/eq_slider.png", thumb},
-            {"ButtonImage/volume_slider_click.png", pressedThumb}, {"ButtonImage/eq_slider_click.png", pressedThumb},
+            {"Background/volume_background.png", track},
+            {"Background/edit_eq_bg_slider.png", track},
+            {"Background/edit_eq_level_img_slider.png", bar},
+            {"Background/edit_eq_img_slider.png", bar},
+            {"ButtonImage/volume_slider.png", thumb},
+            {"ButtonImage/eq_slider.png", thumb},
+            {"ButtonImage/volume_slider_click.png", pressedThumb},
+            {"ButtonImage/eq_slider_click.png", pressedThumb},
         };
         for (const auto& [name, colour] : files)
             if (!leaveOut.contains (name))
@@ -36,8 +40,8 @@ struct VolumnLookTest : testing::Test
         juce::Image image (juce::Image::ARGB, imageWidth, imageHeight, true);
         juce::Graphics g (image);
         g.fillAll (ground);
-        look.drawLinearSlider (g, area.getX(), area.getY(), area.getWidth(), area.getHeight(), pos, 0.0f, 0.0f,
-                               style, slider);
+        look.drawLinearSlider (g, area.getX(), area.getY(), area.getWidth(), area.getHeight(), pos, 0.0f, 0.0f, style,
+                               slider);
         return image;
     }
 
@@ -83,9 +87,9 @@ TEST_F (VolumnLookTest, HorizontalTrackBarAndThumb)
         const char *barRow, *thumbRow;
     };
     const Row rows[] = {
-        {10.0f, "", "14..26"},          // minimum: no bar, thumb held at x + 4
-        {20.0f, "", "14..26"},          // bar width 6 is below x: still none
-        {100.0f, "14..92", "93..105"},  // bar from x + 4 to the value less 4, under the thumb
+        {10.0f, "", "14..26"},           // minimum: no bar, thumb held at x + 4
+        {20.0f, "", "14..26"},           // bar width 6 is below x: still none
+        {100.0f, "14..92", "93..105"},   // bar from x + 4 to the value less 4, under the thumb
         {190.0f, "14..175", "176..188"}, // maximum: width - 8, thumb held at width - 4
     };
     for (const auto& row : rows)
@@ -122,7 +126,7 @@ TEST_F (VolumnLookTest, VerticalTrackBarAndThumb)
     for (const auto& row : rows)
     {
         const auto image = draw (look, juce::Slider::LinearVertical, area, row.pos, 30, 120);
-        EXPECT_EQ (runsInColumn (image, 13, bar), row.barColumn) << row.pos; // columns 12..14
+        EXPECT_EQ (runsInColumn (image, 13, bar), row.barColumn) << row.pos;    // columns 12..14
         EXPECT_EQ (runsInColumn (image, 1, thumb), row.thumbColumn) << row.pos; // from the left edge, not x
         EXPECT_EQ (runsInRow (image, 105, bar), row.pos < 105 ? "12..14" : "") << row.pos;
         EXPECT_EQ (image.getPixelAt (6, 35), track) << row.pos;

@@ -1,10 +1,10 @@
+#include "support/WindowSupport.h"
 #include "widgets/DefaultLookAndFeel.h"
 #include "widgets/InterfaceFont.h"
 #include "widgets/PictureLoader.h"
 #include "widgets/WidgetFixtures.h"
 #include "widgets/WidgetGallery.h"
 #include "widgets/ZDGradientsCombox.h"
-#include "support/WindowSupport.h"
 
 namespace
 {

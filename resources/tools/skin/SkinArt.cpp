@@ -46,14 +46,14 @@ struct CategoryLook
 };
 
 const CategoryLook categoryLooks[] = {
-    {"DYN", 0.13f, 0.62f, 0.56f, "dyn", "pedal"},       {"FREQ", 0.30f, 0.50f, 0.52f, "freq", "pedal"},
-    {"WAH", 0.21f, 0.55f, 0.52f, "wah", "wah"},         {"DRV", 0.07f, 0.68f, 0.56f, "drv", "pedal"},
-    {"AMP", 0.00f, 0.58f, 0.54f, "amp", "amp"},         {"PRE AMP", 0.93f, 0.48f, 0.60f, "tube", "amp"},
-    {"CAB", 0.07f, 0.34f, 0.42f, "cab", "cab"},         {"IR", 0.78f, 0.45f, 0.62f, "ir", "ir"},
-    {"EQ", 0.47f, 0.52f, 0.48f, "eq", "rack"},          {"MOD", 0.61f, 0.55f, 0.60f, "mod", "pedal"},
-    {"DLY", 0.54f, 0.60f, 0.55f, "dly", "pedal"},       {"RVB", 0.70f, 0.45f, 0.64f, "rvb", "pedal"},
-    {"FX SND", 0.57f, 0.22f, 0.62f, "send", "rack"},    {"FX RTN", 0.57f, 0.22f, 0.52f, "return", "rack"},
-    {"FX LOOP", 0.57f, 0.28f, 0.44f, "loop", "rack"},   {"VOL", 0.10f, 0.06f, 0.72f, "vol", "pedal"},
+    {"DYN", 0.13f, 0.62f, 0.56f, "dyn", "pedal"},     {"FREQ", 0.30f, 0.50f, 0.52f, "freq", "pedal"},
+    {"WAH", 0.21f, 0.55f, 0.52f, "wah", "wah"},       {"DRV", 0.07f, 0.68f, 0.56f, "drv", "pedal"},
+    {"AMP", 0.00f, 0.58f, 0.54f, "amp", "amp"},       {"PRE AMP", 0.93f, 0.48f, 0.60f, "tube", "amp"},
+    {"CAB", 0.07f, 0.34f, 0.42f, "cab", "cab"},       {"IR", 0.78f, 0.45f, 0.62f, "ir", "ir"},
+    {"EQ", 0.47f, 0.52f, 0.48f, "eq", "rack"},        {"MOD", 0.61f, 0.55f, 0.60f, "mod", "pedal"},
+    {"DLY", 0.54f, 0.60f, 0.55f, "dly", "pedal"},     {"RVB", 0.70f, 0.45f, 0.64f, "rvb", "pedal"},
+    {"FX SND", 0.57f, 0.22f, 0.62f, "send", "rack"},  {"FX RTN", 0.57f, 0.22f, 0.52f, "return", "rack"},
+    {"FX LOOP", 0.57f, 0.28f, 0.44f, "loop", "rack"}, {"VOL", 0.10f, 0.06f, 0.72f, "vol", "pedal"},
 };
 
 const CategoryLook& categoryLook (const String& name)
@@ -61,7 +61,7 @@ const CategoryLook& categoryLook (const String& name)
     for (const auto& look : categoryLooks)
         if (name == juce::String (look.name))
             return look;
-    static const CategoryLook unknown {"", 0.0f, 0.0f, 0.55f, "none", "pedal"};
+    static const CategoryLook unknown{"", 0.0f, 0.0f, 0.55f, "none", "pedal"};
     return unknown;
 }
 
@@ -371,8 +371,8 @@ void drawSymbol (Graphics& g, const String& id, Rectangle<float> box, Colour col
     auto s = symbolFor (id);
     const auto side = juce::jmin (box.getWidth(), box.getHeight());
     const auto k = side / 24.0f;
-    s.path.applyTransform (juce::AffineTransform::scale (k).translated (box.getCentreX() - 12 * k,
-                                                                         box.getCentreY() - 12 * k));
+    s.path.applyTransform (
+        juce::AffineTransform::scale (k).translated (box.getCentreX() - 12 * k, box.getCentreY() - 12 * k));
     g.setColour (colour);
     if (s.filled)
         g.fillPath (s.path);
@@ -391,7 +391,9 @@ enum class ButtonState
 
 ButtonState stateOf (const Picture& p)
 {
-    return p.state == "hovering" ? ButtonState::hovering : p.state == "click" ? ButtonState::click : ButtonState::normal;
+    return p.state == "hovering" ? ButtonState::hovering
+           : p.state == "click"  ? ButtonState::click
+                                 : ButtonState::normal;
 }
 
 // A rounded panel-tone button; returns the content area (moved in when pressed).
@@ -402,15 +404,25 @@ Rectangle<float> buttonBase (Graphics& g, Rectangle<float> r, ButtonState state,
     Colour top, bottom, rim;
     if (primary)
     {
-        top = state == ButtonState::hovering ? Colour (0xfff0cf8c) : state == ButtonState::click ? Colour (0xffa88a50) : palette::gold;
-        bottom = state == ButtonState::hovering ? palette::brightGold : state == ButtonState::click ? Colour (0xffb89a5e) : Colour (0xffc19f5c);
+        top = state == ButtonState::hovering ? Colour (0xfff0cf8c)
+              : state == ButtonState::click  ? Colour (0xffa88a50)
+                                             : palette::gold;
+        bottom = state == ButtonState::hovering ? palette::brightGold
+                 : state == ButtonState::click  ? Colour (0xffb89a5e)
+                                                : Colour (0xffc19f5c);
         rim = state == ButtonState::hovering ? Colour (0xfffff0c8) : Colour (0xff8c7443);
     }
     else
     {
-        top = state == ButtonState::hovering ? Colour (0xff4d4740) : state == ButtonState::click ? Colour (0xff1a1917) : Colour (0xff3a3631);
-        bottom = state == ButtonState::hovering ? Colour (0xff3b3631) : state == ButtonState::click ? Colour (0xff242220) : Colour (0xff2a2724);
-        rim = state == ButtonState::hovering ? palette::gold : state == ButtonState::click ? Colour (0xff8c7443) : Colour (0xff5c554c);
+        top = state == ButtonState::hovering ? Colour (0xff4d4740)
+              : state == ButtonState::click  ? Colour (0xff1a1917)
+                                             : Colour (0xff3a3631);
+        bottom = state == ButtonState::hovering ? Colour (0xff3b3631)
+                 : state == ButtonState::click  ? Colour (0xff242220)
+                                                : Colour (0xff2a2724);
+        rim = state == ButtonState::hovering ? palette::gold
+              : state == ButtonState::click  ? Colour (0xff8c7443)
+                                             : Colour (0xff5c554c);
     }
     g.setGradientFill (juce::ColourGradient (top, 0, body.getY(), bottom, 0, body.getBottom(), false));
     g.fillRoundedRectangle (body, radius);
@@ -439,7 +451,9 @@ Colour contentColour (ButtonState state, bool primary)
 {
     if (primary)
         return state == ButtonState::click ? Colour (0xff2a2113) : Colour (0xff1c1710);
-    return state == ButtonState::hovering ? palette::text : state == ButtonState::click ? palette::gold : palette::text2;
+    return state == ButtonState::hovering ? palette::text
+           : state == ButtonState::click  ? palette::gold
+                                          : palette::text2;
 }
 
 void paintButton (Painter& p, const String& args)
@@ -494,9 +508,10 @@ void paintLamp (Painter& p, bool on)
         p.g.fillEllipse (0, 0, p.w, p.h);
     }
     const auto disc = Rectangle<float> (0, 0, p.w, p.h).reduced (r * 0.38f);
-    p.g.setGradientFill (juce::ColourGradient (on ? Colour (0xfffff1c4) : Colour (0xff6e6354), disc.getX() + disc.getWidth() * 0.35f,
-                                               disc.getY() + disc.getHeight() * 0.3f, on ? palette::gold : palette::line,
-                                               disc.getRight(), disc.getBottom(), true));
+    p.g.setGradientFill (
+        juce::ColourGradient (on ? Colour (0xfffff1c4) : Colour (0xff6e6354), disc.getX() + disc.getWidth() * 0.35f,
+                              disc.getY() + disc.getHeight() * 0.3f, on ? palette::gold : palette::line,
+                              disc.getRight(), disc.getBottom(), true));
     p.g.fillEllipse (disc);
     p.g.setColour (on ? Colour (0xff8c7443) : palette::deep);
     p.g.drawEllipse (disc, 0.8f);
@@ -525,18 +540,22 @@ void paintTrack (Painter& p, bool vertical)
     p.g.drawRoundedRectangle (groove, radius, 0.6f);
     p.g.setColour (palette::line2);
     if (vertical)
-        p.g.drawLine (groove.getRight() + 0.3f, groove.getY() + radius, groove.getRight() + 0.3f, groove.getBottom() - radius, 0.6f);
+        p.g.drawLine (groove.getRight() + 0.3f, groove.getY() + radius, groove.getRight() + 0.3f,
+                      groove.getBottom() - radius, 0.6f);
     else
-        p.g.drawLine (groove.getX() + radius, groove.getBottom() + 0.3f, groove.getRight() - radius, groove.getBottom() + 0.3f, 0.6f);
+        p.g.drawLine (groove.getX() + radius, groove.getBottom() + 0.3f, groove.getRight() - radius,
+                      groove.getBottom() + 0.3f, 0.6f);
 }
 
 void paintFill (Painter& p, Colour c, bool vertical)
 {
     auto r = Rectangle<float> (0, 0, p.w, p.h);
     if (vertical)
-        p.g.setGradientFill (juce::ColourGradient (c.brighter (0.35f), r.getX(), 0, c.darker (0.25f), r.getRight(), 0, false));
+        p.g.setGradientFill (
+            juce::ColourGradient (c.brighter (0.35f), r.getX(), 0, c.darker (0.25f), r.getRight(), 0, false));
     else
-        p.g.setGradientFill (juce::ColourGradient (c.brighter (0.35f), 0, r.getY(), c.darker (0.25f), 0, r.getBottom(), false));
+        p.g.setGradientFill (
+            juce::ColourGradient (c.brighter (0.35f), 0, r.getY(), c.darker (0.25f), 0, r.getBottom(), false));
     p.g.fillRoundedRectangle (r, juce::jmin (p.w, p.h) * 0.5f);
 }
 
@@ -547,8 +566,9 @@ void paintThumb (Painter& p, const String& kind)
     if (kind.startsWith ("round"))
     {
         auto disc = r.reduced (1.0f);
-        p.g.setGradientFill (juce::ColourGradient (pressed ? Colour (0xfff0d9a8) : Colour (0xff6b645b), disc.getX(), disc.getY(),
-                                                   pressed ? palette::gold : Colour (0xff2f2c28), disc.getRight(), disc.getBottom(), false));
+        p.g.setGradientFill (juce::ColourGradient (pressed ? Colour (0xfff0d9a8) : Colour (0xff6b645b), disc.getX(),
+                                                   disc.getY(), pressed ? palette::gold : Colour (0xff2f2c28),
+                                                   disc.getRight(), disc.getBottom(), false));
         p.g.fillEllipse (disc);
         p.g.setColour (pressed ? palette::brightGold : palette::muted);
         p.g.drawEllipse (disc, 1.0f);
@@ -561,7 +581,8 @@ void paintThumb (Painter& p, const String& kind)
     p.g.setColour (juce::Colours::black.withAlpha (0.5f));
     p.g.fillRoundedRectangle (cap.translated (0.6f, 1.0f), 2.5f);
     p.g.setGradientFill (juce::ColourGradient (pressed ? Colour (0xff5e5136) : Colour (0xff55504a), 0, cap.getY(),
-                                               pressed ? Colour (0xff3a3120) : Colour (0xff252321), 0, cap.getBottom(), false));
+                                               pressed ? Colour (0xff3a3120) : Colour (0xff252321), 0, cap.getBottom(),
+                                               false));
     p.g.fillRoundedRectangle (cap, 2.5f);
     p.g.setColour (pressed ? palette::brightGold : Colour (0xff77706a));
     p.g.drawRoundedRectangle (cap, 2.5f, 0.8f);
@@ -586,8 +607,9 @@ void paintSwitch (Painter& p, const String& kind)
         auto disc = r.reduced (p.w * 0.1f);
         if (on)
         {
-            p.g.setGradientFill (juce::ColourGradient (palette::brightGold.withAlpha (0.45f), r.getCentreX(), r.getCentreY(),
-                                                       palette::brightGold.withAlpha (0.0f), r.getRight(), r.getCentreY(), true));
+            p.g.setGradientFill (juce::ColourGradient (palette::brightGold.withAlpha (0.45f), r.getCentreX(),
+                                                       r.getCentreY(), palette::brightGold.withAlpha (0.0f),
+                                                       r.getRight(), r.getCentreY(), true));
             p.g.fillEllipse (r);
         }
         p.g.setGradientFill (juce::ColourGradient (Colour (0xff45403a), disc.getX(), disc.getY(), Colour (0xff1a1917),
@@ -602,7 +624,8 @@ void paintSwitch (Painter& p, const String& kind)
         power.startNewSubPath (c.x, c.y - k * 1.25f);
         power.lineTo (c.x, c.y - k * 0.2f);
         p.g.setColour (on ? palette::brightGold : palette::muted);
-        p.g.strokePath (power, juce::PathStrokeType (2.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        p.g.strokePath (power,
+                        juce::PathStrokeType (2.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
         return;
     }
     // A pill toggle: gold and knob right when on, dim and knob left when off.
@@ -615,7 +638,8 @@ void paintSwitch (Painter& p, const String& kind)
     auto knob = pill.reduced (2.0f);
     knob = on ? knob.removeFromRight (knob.getHeight()) : knob.removeFromLeft (knob.getHeight());
     p.g.setGradientFill (juce::ColourGradient (on ? Colour (0xfffff6e0) : Colour (0xff77706a), knob.getX(), knob.getY(),
-                                               on ? Colour (0xffd8ccb0) : Colour (0xff45403a), knob.getRight(), knob.getBottom(), false));
+                                               on ? Colour (0xffd8ccb0) : Colour (0xff45403a), knob.getRight(),
+                                               knob.getBottom(), false));
     p.g.fillEllipse (knob);
 }
 
@@ -660,7 +684,8 @@ void paintCategoryIcon (Painter& p, const String& kind)
     if (kind == "chain")
     {
         auto tile = r.reduced (1.0f);
-        p.g.setGradientFill (juce::ColourGradient (hue.brighter (0.15f), 0, tile.getY(), hue.darker (0.45f), 0, tile.getBottom(), false));
+        p.g.setGradientFill (juce::ColourGradient (hue.brighter (0.15f), 0, tile.getY(), hue.darker (0.45f), 0,
+                                                   tile.getBottom(), false));
         p.g.fillRoundedRectangle (tile, 4);
         p.g.setColour (hue.brighter (0.6f).withAlpha (0.8f));
         p.g.drawRoundedRectangle (tile, 4, 1.0f);
@@ -705,7 +730,8 @@ void knobAt (Graphics& g, float cx, float cy, float r, float value, Colour point
 {
     g.setColour (juce::Colours::black.withAlpha (0.45f));
     g.fillEllipse (cx - r + 0.8f, cy - r + 1.5f, 2 * r, 2 * r);
-    g.setGradientFill (juce::ColourGradient (Colour (0xff4a4641), cx - r, cy - r, Colour (0xff141312), cx + r, cy + r, false));
+    g.setGradientFill (
+        juce::ColourGradient (Colour (0xff4a4641), cx - r, cy - r, Colour (0xff141312), cx + r, cy + r, false));
     g.fillEllipse (cx - r, cy - r, 2 * r, 2 * r);
     g.setColour (Colour (0xff6b655d));
     g.drawEllipse (cx - r, cy - r, 2 * r, 2 * r, 0.6f);
@@ -727,8 +753,8 @@ void paintModule (Painter& p, const String& kind)
     auto r = Rectangle<float> (0, 0, p.w, p.h);
 
     // Ground: the browser pane's tone with a soft pool of the hue.
-    g.setGradientFill (juce::ColourGradient (hue.withAlpha (0.22f), r.getCentreX(), r.getCentreY(), palette::field.withAlpha (0.0f),
-                                             r.getRight(), r.getBottom(), true));
+    g.setGradientFill (juce::ColourGradient (hue.withAlpha (0.22f), r.getCentreX(), r.getCentreY(),
+                                             palette::field.withAlpha (0.0f), r.getRight(), r.getBottom(), true));
     g.fillRect (r);
 
     const String body = look.body;
@@ -747,8 +773,8 @@ void paintModule (Painter& p, const String& kind)
         if (body == "wah")
             box = r.withSizeKeepingCentre (76, 112);
         shadow (box, 7);
-        g.setGradientFill (juce::ColourGradient (hue.brighter (0.2f), box.getX(), box.getY(), hue.darker (0.55f), box.getRight(),
-                                                 box.getBottom(), false));
+        g.setGradientFill (juce::ColourGradient (hue.brighter (0.2f), box.getX(), box.getY(), hue.darker (0.55f),
+                                                 box.getRight(), box.getBottom(), false));
         g.fillRoundedRectangle (box, 7);
         g.setColour (juce::Colours::black.withAlpha (0.5f));
         g.drawRoundedRectangle (box, 7, 1.0f);
@@ -783,10 +809,11 @@ void paintModule (Painter& p, const String& kind)
         g.setColour (Colour (0xff15120e).withAlpha (0.85f));
         g.fillRoundedRectangle (plate, 3);
         label (plate.reduced (2, 1), palette::text);
-        drawSymbol (g, look.symbol, Rectangle<float> (box.getX() + 6, box.getBottom() - 34, 14, 14), Colour (0xff17130d), 2.4f);
+        drawSymbol (g, look.symbol, Rectangle<float> (box.getX() + 6, box.getBottom() - 34, 14, 14),
+                    Colour (0xff17130d), 2.4f);
         const auto fs = Rectangle<float> (box.getCentreX() - 11, box.getBottom() - 34, 22, 22);
-        g.setGradientFill (juce::ColourGradient (Colour (0xffe8e4dc), fs.getX(), fs.getY(), Colour (0xff6d6961), fs.getRight(),
-                                                 fs.getBottom(), false));
+        g.setGradientFill (juce::ColourGradient (Colour (0xffe8e4dc), fs.getX(), fs.getY(), Colour (0xff6d6961),
+                                                 fs.getRight(), fs.getBottom(), false));
         g.fillEllipse (fs);
         g.setColour (Colour (0xff2b2926));
         g.drawEllipse (fs, 1.0f);
@@ -817,7 +844,8 @@ void paintModule (Painter& p, const String& kind)
         g.fillRoundedRectangle (badge, 3);
         label (badge.reduced (3, 1), hue.brighter (0.5f));
         auto panelStrip = head.reduced (8).removeFromBottom (24);
-        g.setGradientFill (juce::ColourGradient (hue.brighter (0.1f), 0, panelStrip.getY(), hue.darker (0.3f), 0, panelStrip.getBottom(), false));
+        g.setGradientFill (juce::ColourGradient (hue.brighter (0.1f), 0, panelStrip.getY(), hue.darker (0.3f), 0,
+                                                 panelStrip.getBottom(), false));
         g.fillRoundedRectangle (panelStrip, 2);
         const int knobs = 5 + (int)(seed % 3);
         for (int i = 0; i < knobs; ++i)
@@ -846,9 +874,11 @@ void paintModule (Painter& p, const String& kind)
             const auto cols = speakers == 4 ? 2 : 2;
             const auto rows = speakers == 4 ? 2 : 1;
             const auto cw = front.getWidth() / (float)cols, ch = front.getHeight() / (float)rows;
-            const auto cx = front.getX() + cw * ((float)(i % cols) + 0.5f), cy = front.getY() + ch * ((float)(i / cols) + 0.5f);
+            const auto cx = front.getX() + cw * ((float)(i % cols) + 0.5f),
+                       cy = front.getY() + ch * ((float)(i / cols) + 0.5f);
             const auto sr = juce::jmin (cw, ch) * 0.4f;
-            g.setGradientFill (juce::ColourGradient (Colour (0xff3a3632), cx - sr, cy - sr, Colour (0xff0d0c0b), cx + sr, cy + sr, false));
+            g.setGradientFill (juce::ColourGradient (Colour (0xff3a3632), cx - sr, cy - sr, Colour (0xff0d0c0b),
+                                                     cx + sr, cy + sr, false));
             g.fillEllipse (cx - sr, cy - sr, 2 * sr, 2 * sr);
             g.setColour (hue.withAlpha (0.6f));
             g.drawEllipse (cx - sr, cy - sr, 2 * sr, 2 * sr, 1.0f);
@@ -876,7 +906,8 @@ void paintModule (Painter& p, const String& kind)
         {
             const auto t = x / plot.getWidth();
             const auto env = std::exp (-t * decay);
-            const auto wobble = std::sin (x * (0.9f + (float)((seed >> 3) % 5) * 0.15f)) * std::cos (x * 0.23f + (float)(seed % 7));
+            const auto wobble =
+                std::sin (x * (0.9f + (float)((seed >> 3) % 5) * 0.15f)) * std::cos (x * 0.23f + (float)(seed % 7));
             wave.lineTo (plot.getX() + x, plot.getCentreY() - env * wobble * plot.getHeight() * 0.48f);
         }
         g.setColour (userIr ? palette::gold : hue.brighter (0.3f));
@@ -887,7 +918,8 @@ void paintModule (Painter& p, const String& kind)
     // Rack unit: EQ and the effects loop.
     auto rack = r.withSizeKeepingCentre (170, 64);
     shadow (rack, 3);
-    g.setGradientFill (juce::ColourGradient (Colour (0xff3a3733), 0, rack.getY(), Colour (0xff1c1b19), 0, rack.getBottom(), false));
+    g.setGradientFill (
+        juce::ColourGradient (Colour (0xff3a3733), 0, rack.getY(), Colour (0xff1c1b19), 0, rack.getBottom(), false));
     g.fillRoundedRectangle (rack, 3);
     g.setColour (Colour (0xff5a544c));
     g.drawRoundedRectangle (rack, 3, 1.0f);
@@ -935,8 +967,8 @@ void paintMic (Painter& p)
     const auto label = p.picture.vars["label"];
     auto& g = p.g;
     auto r = Rectangle<float> (0, 0, p.w, p.h);
-    g.setGradientFill (juce::ColourGradient (Colour (0xff2a2724), r.getCentreX(), r.getY() + 20, palette::field, r.getRight(),
-                                             r.getBottom(), true));
+    g.setGradientFill (juce::ColourGradient (Colour (0xff2a2724), r.getCentreX(), r.getY() + 20, palette::field,
+                                             r.getRight(), r.getBottom(), true));
     g.fillRoundedRectangle (r, 6);
     g.setColour (palette::line);
     g.drawRoundedRectangle (r.reduced (0.5f), 6, 1.0f);
@@ -944,8 +976,8 @@ void paintMic (Painter& p)
     const auto seed = hashOf (label);
     auto capsule = [&g] (Rectangle<float> head, Colour metal, bool mesh)
     {
-        g.setGradientFill (juce::ColourGradient (metal.brighter (0.5f), head.getX(), head.getY(), metal.darker (0.6f), head.getRight(),
-                                                 head.getBottom(), false));
+        g.setGradientFill (juce::ColourGradient (metal.brighter (0.5f), head.getX(), head.getY(), metal.darker (0.6f),
+                                                 head.getRight(), head.getBottom(), false));
         g.fillRoundedRectangle (head, head.getWidth() * 0.45f);
         if (mesh)
         {
@@ -968,7 +1000,8 @@ void paintMic (Painter& p)
             capsule (head, Colour (0xffb9b2a6), true);
             g.setColour (Colour (0xff2a2724));
             g.fillRect (head.getX(), head.getCentreY() - 1.5f * scale, head.getWidth(), 3 * scale);
-            g.setGradientFill (juce::ColourGradient (Colour (0xff8d877d), cx - 8 * scale, 0, Colour (0xff3d3a35), cx + 8 * scale, 0, false));
+            g.setGradientFill (juce::ColourGradient (Colour (0xff8d877d), cx - 8 * scale, 0, Colour (0xff3d3a35),
+                                                     cx + 8 * scale, 0, false));
             g.fillRoundedRectangle (cx - 8 * scale, head.getBottom() - 2, 16 * scale, 26 * scale, 3);
         }
         else if (type == "rib")
@@ -988,7 +1021,8 @@ void paintMic (Painter& p)
         {
             auto head = Rectangle<float> (cx - 10 * scale, 18, 20 * scale, 24 * scale);
             capsule (head, Colour (0xff9c978f), true);
-            g.setGradientFill (juce::ColourGradient (Colour (0xff4a4641), cx - 7 * scale, 0, Colour (0xff151413), cx + 7 * scale, 0, false));
+            g.setGradientFill (juce::ColourGradient (Colour (0xff4a4641), cx - 7 * scale, 0, Colour (0xff151413),
+                                                     cx + 7 * scale, 0, false));
             Path body;
             body.addRoundedRectangle (cx - 7 * scale, head.getBottom() - 1, 14 * scale, 36 * scale, 3);
             g.fillPath (body);
@@ -1029,18 +1063,21 @@ void paintKnobFrame (Graphics& g, float side, float value)
     Path track;
     track.addCentredArc (c, c, trackR, trackR, 0, a0, a1, true);
     g.setColour (palette::line2);
-    g.strokePath (track, juce::PathStrokeType (side * 0.045f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.strokePath (track,
+                  juce::PathStrokeType (side * 0.045f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     if (value > 0.0f)
     {
         Path lit;
         lit.addCentredArc (c, c, trackR, trackR, 0, a0, a0 + (a1 - a0) * value, true);
         g.setColour (palette::gold);
-        g.strokePath (lit, juce::PathStrokeType (side * 0.045f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        g.strokePath (
+            lit, juce::PathStrokeType (side * 0.045f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
     const auto capR = side * 0.33f;
     g.setColour (juce::Colours::black.withAlpha (0.55f));
     g.fillEllipse (c - capR + 1, c - capR + 2, 2 * capR, 2 * capR);
-    g.setGradientFill (juce::ColourGradient (Colour (0xff3b3835), c - capR, c - capR, Colour (0xff0e0d0c), c + capR, c + capR, false));
+    g.setGradientFill (
+        juce::ColourGradient (Colour (0xff3b3835), c - capR, c - capR, Colour (0xff0e0d0c), c + capR, c + capR, false));
     g.fillEllipse (c - capR, c - capR, 2 * capR, 2 * capR);
     g.setColour (Colour (0xff5e5850));
     g.drawEllipse (c - capR, c - capR, 2 * capR, 2 * capR, side * 0.012f);
@@ -1057,7 +1094,9 @@ void paintMeterFrame (Graphics& g, float w, float h, int frame)
     const float segW = (w - 4 - gap * (segments - 1)) / (float)segments;
     for (int i = 0; i < segments; ++i)
     {
-        const Colour hue = i == segments - 1 ? Colour (0xffe04949) : i >= 11 ? Colour (0xffe4c83a) : Colour (0xff4fd67a);
+        const Colour hue = i == segments - 1 ? Colour (0xffe04949)
+                           : i >= 11         ? Colour (0xffe4c83a)
+                                             : Colour (0xff4fd67a);
         const bool lit = i < frame;
         auto seg = Rectangle<float> (2 + (float)i * (segW + gap), 3, segW, h - 6);
         g.setColour (lit ? hue : hue.withSaturation (0.25f).withBrightness (0.22f));
@@ -1077,12 +1116,14 @@ void paintChevrons (Graphics& g, float w, float h, int lit)
         const float cx = w * ((float)i + 0.5f) / 5.0f;
         Path chevron = polyline ({cx - 7, 5, cx + 5, h * 0.5f, cx - 7, h - 5});
         g.setColour (palette::brightGold.withAlpha (i == lit ? 1.0f : 0.2f));
-        g.strokePath (chevron, juce::PathStrokeType (5.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded));
+        g.strokePath (chevron,
+                      juce::PathStrokeType (5.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded));
     }
 }
 
 // ---------------------------------------------------------------- grounds and pages
-void panelGround (Graphics& g, Rectangle<float> r, Colour top = Colour (0xff2e2b27), Colour bottom = Colour (0xff1b1a18))
+void panelGround (Graphics& g, Rectangle<float> r, Colour top = Colour (0xff2e2b27),
+                  Colour bottom = Colour (0xff1b1a18))
 {
     g.setGradientFill (juce::ColourGradient (top, 0, r.getY(), bottom, 0, r.getBottom(), false));
     g.fillRect (r);
@@ -1110,31 +1151,38 @@ void drawUnit (Graphics& g, Rectangle<float> r, bool lit)
     // The floor unit: a dark chassis, a small screen and a row of footswitches.
     g.setColour (juce::Colours::black.withAlpha (0.5f));
     g.fillRoundedRectangle (r.translated (4, 6), 10);
-    g.setGradientFill (juce::ColourGradient (Colour (0xff3b3733), 0, r.getY(), Colour (0xff171615), 0, r.getBottom(), false));
+    g.setGradientFill (
+        juce::ColourGradient (Colour (0xff3b3733), 0, r.getY(), Colour (0xff171615), 0, r.getBottom(), false));
     g.fillRoundedRectangle (r, 10);
     g.setColour (Colour (0xff5b554c));
     g.drawRoundedRectangle (r, 10, 1.5f);
     auto top = r.reduced (r.getWidth() * 0.06f, r.getHeight() * 0.1f);
-    auto screen = top.removeFromTop (top.getHeight() * 0.32f).withSizeKeepingCentre (r.getWidth() * 0.3f, r.getHeight() * 0.2f);
+    auto screen =
+        top.removeFromTop (top.getHeight() * 0.32f).withSizeKeepingCentre (r.getWidth() * 0.3f, r.getHeight() * 0.2f);
     g.setColour (lit ? Colour (0xff0f2a2a) : Colour (0xff0c0c0b));
     g.fillRoundedRectangle (screen, 3);
     g.setColour (lit ? palette::signal.withAlpha (0.8f) : palette::line2);
     g.drawRoundedRectangle (screen, 3, 1.2f);
     if (lit)
         for (int i = 0; i < 3; ++i)
-            g.fillRect (screen.reduced (6).withHeight (2.0f).translated (0, (float)i * 6.0f).withWidth (screen.getWidth() * (0.6f - 0.15f * (float)i)));
+            g.fillRect (screen.reduced (6)
+                            .withHeight (2.0f)
+                            .translated (0, (float)i * 6.0f)
+                            .withWidth (screen.getWidth() * (0.6f - 0.15f * (float)i)));
     // Knobs to either side of the screen.
     for (int i = 0; i < 4; ++i)
     {
         const float x = r.getX() + r.getWidth() * (i < 2 ? 0.12f + 0.11f * (float)i : 0.66f + 0.11f * (float)(i - 2));
-        knobAt (g, x, screen.getCentreY(), r.getHeight() * 0.06f, 0.3f + 0.15f * (float)i, lit ? palette::gold : palette::muted);
+        knobAt (g, x, screen.getCentreY(), r.getHeight() * 0.06f, 0.3f + 0.15f * (float)i,
+                lit ? palette::gold : palette::muted);
     }
     for (int i = 0; i < 3; ++i)
     {
         const float cx = r.getX() + r.getWidth() * (0.22f + 0.28f * (float)i);
         const float cy = r.getBottom() - r.getHeight() * 0.24f;
         const float fr = r.getHeight() * 0.1f;
-        g.setGradientFill (juce::ColourGradient (Colour (0xffd9d4ca), cx - fr, cy - fr, Colour (0xff5d5952), cx + fr, cy + fr, false));
+        g.setGradientFill (
+            juce::ColourGradient (Colour (0xffd9d4ca), cx - fr, cy - fr, Colour (0xff5d5952), cx + fr, cy + fr, false));
         g.fillEllipse (cx - fr, cy - fr, 2 * fr, 2 * fr);
         g.setColour (lit ? palette::brightGold : palette::line);
         g.fillEllipse (cx - 3, cy - fr - 12, 6, 6);
@@ -1162,8 +1210,9 @@ void drawComputer (Graphics& g, Rectangle<float> r, bool lit)
         {
             const auto& look = categoryLooks[(size_t)(i * 2 + 1)];
             g.setColour (hueOf (look));
-            g.fillRoundedRectangle (view.getX() + view.getWidth() * (0.27f + 0.12f * (float)i), view.getY() + view.getHeight() * 0.2f,
-                                    view.getWidth() * 0.09f, view.getHeight() * 0.16f, 2);
+            g.fillRoundedRectangle (view.getX() + view.getWidth() * (0.27f + 0.12f * (float)i),
+                                    view.getY() + view.getHeight() * 0.2f, view.getWidth() * 0.09f,
+                                    view.getHeight() * 0.16f, 2);
         }
         g.setColour (palette::gold.withAlpha (0.6f));
         for (int i = 0; i < 7; ++i)
@@ -1180,8 +1229,10 @@ void circuitLines (Graphics& g, juce::Point<float> from, juce::Point<float> to, 
     {
         const float dy = ((float)i - (float)(lines - 1) * 0.5f) * 12.0f;
         const float midX = (from.x + to.x) * 0.5f + dy * 1.5f;
-        Path p = polyline ({from.x, from.y + dy, midX - 20, from.y + dy, midX, to.y + dy * 0.5f, to.x, to.y + dy * 0.5f});
-        g.setColour ((lit ? palette::gold : palette::line).withAlpha (lit ? 0.85f - 0.12f * (float)std::abs (i - lines / 2) : 0.6f));
+        Path p =
+            polyline ({from.x, from.y + dy, midX - 20, from.y + dy, midX, to.y + dy * 0.5f, to.x, to.y + dy * 0.5f});
+        g.setColour ((lit ? palette::gold : palette::line)
+                         .withAlpha (lit ? 0.85f - 0.12f * (float)std::abs (i - lines / 2) : 0.6f));
         g.strokePath (p, juce::PathStrokeType (2.0f));
         g.fillEllipse (from.x - 4, from.y + dy - 4, 8, 8);
         g.fillEllipse (to.x - 4, to.y + dy * 0.5f - 4, 8, 8);
@@ -1215,8 +1266,9 @@ void paintBackground (Painter& p, const String& kind)
     {
         const bool lit = kind != "disconnected";
         panelGround (g, r, Colour (0xff2f2b27), Colour (0xff151413));
-        g.setGradientFill (juce::ColourGradient ((lit ? palette::gold : palette::muted).withAlpha (0.12f), r.getCentreX(), r.getHeight() * 0.4f,
-                                                 juce::Colours::transparentBlack, r.getCentreX() + r.getWidth() * 0.45f, r.getHeight() * 0.4f, true));
+        g.setGradientFill (juce::ColourGradient ((lit ? palette::gold : palette::muted).withAlpha (0.12f),
+                                                 r.getCentreX(), r.getHeight() * 0.4f, juce::Colours::transparentBlack,
+                                                 r.getCentreX() + r.getWidth() * 0.45f, r.getHeight() * 0.4f, true));
         g.fillRect (r);
         const float k = r.getWidth() / 1020.0f;
         auto unit = Rectangle<float> (140 * k, 150 * k, 300 * k, 170 * k);
@@ -1233,7 +1285,8 @@ void paintBackground (Painter& p, const String& kind)
             drawComputer (g, computer, lit);
             return;
         }
-        circuitLines (g, {unit.getRight(), unit.getCentreY() - 10 * k}, {computer.getX(), computer.getCentreY() - 30 * k}, lit, 3);
+        circuitLines (g, {unit.getRight(), unit.getCentreY() - 10 * k},
+                      {computer.getX(), computer.getCentreY() - 30 * k}, lit, 3);
         if (!lit)
         {
             // The broken link: a dark badge with a red cross over the cables.
@@ -1258,8 +1311,10 @@ void paintBackground (Painter& p, const String& kind)
         g.fillRect (0.0f, 0.0f, r.getWidth(), 3.0f);
         const bool tips = kind == "tips";
         const float left = tips ? 200 : 40, top = tips ? 90 : 40;
-        p.text (tips ? p.words ("Welcome to Lumora Deck Editor", "\xe6\xac\xa2\xe8\xbf\x8e\xe4\xbd\xbf\xe7\x94\xa8 Lumora Deck \xe7\xbc\x96\xe8\xbe\x91\xe5\x99\xa8")
-                     : p.words ("Connecting your Lumora Deck", "\xe8\xbf\x9e\xe6\x8e\xa5\xe6\x82\xa8\xe7\x9a\x84 Lumora Deck"),
+        p.text (tips ? p.words ("Welcome to Lumora Deck Editor", "\xe6\xac\xa2\xe8\xbf\x8e\xe4\xbd\xbf\xe7\x94\xa8 "
+                                                                 "Lumora Deck \xe7\xbc\x96\xe8\xbe\x91\xe5\x99\xa8")
+                     : p.words ("Connecting your Lumora Deck",
+                                "\xe8\xbf\x9e\xe6\x8e\xa5\xe6\x82\xa8\xe7\x9a\x84 Lumora Deck"),
                 {left, top, r.getWidth() - 2 * left, 34}, 24, palette::gold, juce::Justification::centredLeft);
         juce::StringArray en;
         std::vector<const char*> cn;
@@ -1270,23 +1325,38 @@ void paintBackground (Painter& p, const String& kind)
                   "Double-click a patch in the list to load it on the unit.",
                   "Right-click a patch to copy, paste, rename or export it.",
                   "Settings holds the unit's global options, MIDI and global EQ."};
-            cn = {"\xe5\x8d\x95\xe5\x87\xbb\xe6\x95\x88\xe6\x9e\x9c\xe9\x93\xbe\xe4\xb8\xad\xe7\x9a\x84\xe6\xa8\xa1\xe5\x9d\x97\xef\xbc\x8c\xe7\xbc\x96\xe8\xbe\x91\xe6\x95\x88\xe6\x9e\x9c\xe5\x92\x8c\xe5\x8f\x82\xe6\x95\xb0\xe3\x80\x82",
-                  "\xe6\x8b\x96\xe5\x8a\xa8\xe6\xa8\xa1\xe5\x9d\x97\xe6\x94\xb9\xe5\x8f\x98\xe9\xa1\xba\xe5\xba\x8f\xef\xbc\x9b\xe6\x8b\x96\xe5\x8a\xa8\xe8\x8a\x82\xe7\x82\xb9\xe5\x88\x86\xe6\x94\xaf\xe3\x80\x82",
-                  "\xe5\x8f\x8c\xe5\x87\xbb\xe5\x88\x97\xe8\xa1\xa8\xe4\xb8\xad\xe7\x9a\x84\xe9\x9f\xb3\xe8\x89\xb2\xef\xbc\x8c\xe5\x9c\xa8\xe8\xae\xbe\xe5\xa4\x87\xe4\xb8\x8a\xe8\xb0\x83\xe7\x94\xa8\xe3\x80\x82",
-                  "\xe5\x8f\xb3\xe5\x87\xbb\xe9\x9f\xb3\xe8\x89\xb2\xe5\x8f\xaf\xe5\xa4\x8d\xe5\x88\xb6\xe3\x80\x81\xe7\xb2\x98\xe8\xb4\xb4\xe3\x80\x81\xe9\x87\x8d\xe5\x91\xbd\xe5\x90\x8d\xe6\x88\x96\xe5\xaf\xbc\xe5\x87\xba\xe3\x80\x82",
-                  "\xe8\xae\xbe\xe7\xbd\xae\xe4\xb8\xad\xe5\x8f\xaf\xe8\xb0\x83\xe6\x95\xb4\xe5\x85\xa8\xe5\xb1\x80\xe9\x80\x89\xe9\xa1\xb9\xe3\x80\x81MIDI \xe5\x92\x8c\xe5\x85\xa8\xe5\xb1\x80 EQ\xe3\x80\x82"};
+            cn = {"\xe5\x8d\x95\xe5\x87\xbb\xe6\x95\x88\xe6\x9e\x9c\xe9\x93\xbe\xe4\xb8\xad\xe7\x9a\x84\xe6\xa8\xa1\xe5"
+                  "\x9d\x97\xef\xbc\x8c\xe7\xbc\x96\xe8\xbe\x91\xe6\x95\x88\xe6\x9e\x9c\xe5\x92\x8c\xe5\x8f\x82\xe6\x95"
+                  "\xb0\xe3\x80\x82",
+                  "\xe6\x8b\x96\xe5\x8a\xa8\xe6\xa8\xa1\xe5\x9d\x97\xe6\x94\xb9\xe5\x8f\x98\xe9\xa1\xba\xe5\xba\x8f\xef"
+                  "\xbc\x9b\xe6\x8b\x96\xe5\x8a\xa8\xe8\x8a\x82\xe7\x82\xb9\xe5\x88\x86\xe6\x94\xaf\xe3\x80\x82",
+                  "\xe5\x8f\x8c\xe5\x87\xbb\xe5\x88\x97\xe8\xa1\xa8\xe4\xb8\xad\xe7\x9a\x84\xe9\x9f\xb3\xe8\x89\xb2\xef"
+                  "\xbc\x8c\xe5\x9c\xa8\xe8\xae\xbe\xe5\xa4\x87\xe4\xb8\x8a\xe8\xb0\x83\xe7\x94\xa8\xe3\x80\x82",
+                  "\xe5\x8f\xb3\xe5\x87\xbb\xe9\x9f\xb3\xe8\x89\xb2\xe5\x8f\xaf\xe5\xa4\x8d\xe5\x88\xb6\xe3\x80\x81\xe7"
+                  "\xb2\x98\xe8\xb4\xb4\xe3\x80\x81\xe9\x87\x8d\xe5\x91\xbd\xe5\x90\x8d\xe6\x88\x96\xe5\xaf\xbc\xe5\x87"
+                  "\xba\xe3\x80\x82",
+                  "\xe8\xae\xbe\xe7\xbd\xae\xe4\xb8\xad\xe5\x8f\xaf\xe8\xb0\x83\xe6\x95\xb4\xe5\x85\xa8\xe5\xb1\x80\xe9"
+                  "\x80\x89\xe9\xa1\xb9\xe3\x80\x81MIDI \xe5\x92\x8c\xe5\x85\xa8\xe5\xb1\x80 EQ\xe3\x80\x82"};
         }
         else
         {
-            en = {"Connect the unit to this computer with a USB cable.", "Switch the unit on and wait for its home screen.",
+            en = {"Connect the unit to this computer with a USB cable.",
+                  "Switch the unit on and wait for its home screen.",
                   "The editor finds the unit by itself and reads its patches.",
                   "Use a data cable directly on the computer, not a hub.",
                   "If nothing happens, reconnect the cable or restart the unit."};
-            cn = {"\xe7\x94\xa8 USB \xe7\xba\xbf\xe5\xb0\x86\xe8\xae\xbe\xe5\xa4\x87\xe8\xbf\x9e\xe6\x8e\xa5\xe5\x88\xb0\xe8\xbf\x99\xe5\x8f\xb0\xe7\x94\xb5\xe8\x84\x91\xe3\x80\x82",
-                  "\xe6\x89\x93\xe5\xbc\x80\xe8\xae\xbe\xe5\xa4\x87\xef\xbc\x8c\xe7\xad\x89\xe5\xbe\x85\xe4\xb8\xbb\xe7\x95\x8c\xe9\x9d\xa2\xe5\x87\xba\xe7\x8e\xb0\xe3\x80\x82",
-                  "\xe7\xbc\x96\xe8\xbe\x91\xe5\x99\xa8\xe4\xbc\x9a\xe8\x87\xaa\xe5\x8a\xa8\xe6\x89\xbe\xe5\x88\xb0\xe8\xae\xbe\xe5\xa4\x87\xe5\xb9\xb6\xe8\xaf\xbb\xe5\x8f\x96\xe9\x9f\xb3\xe8\x89\xb2\xe3\x80\x82",
-                  "\xe8\xaf\xb7\xe7\x9b\xb4\xe6\x8e\xa5\xe8\xbf\x9e\xe6\x8e\xa5\xe7\x94\xb5\xe8\x84\x91\xef\xbc\x8c\xe4\xb8\x8d\xe8\xa6\x81\xe7\xbb\x8f\xe8\xbf\x87 USB \xe9\x9b\x86\xe7\xba\xbf\xe5\x99\xa8\xe3\x80\x82",
-                  "\xe5\xa6\x82\xe6\x97\xa0\xe5\x8f\x8d\xe5\xba\x94\xef\xbc\x8c\xe8\xaf\xb7\xe9\x87\x8d\xe6\x8f\x92\xe6\x95\xb0\xe6\x8d\xae\xe7\xba\xbf\xe6\x88\x96\xe9\x87\x8d\xe5\x90\xaf\xe8\xae\xbe\xe5\xa4\x87\xe3\x80\x82"};
+            cn = {"\xe7\x94\xa8 USB "
+                  "\xe7\xba\xbf\xe5\xb0\x86\xe8\xae\xbe\xe5\xa4\x87\xe8\xbf\x9e\xe6\x8e\xa5\xe5\x88\xb0\xe8\xbf\x99\xe5"
+                  "\x8f\xb0\xe7\x94\xb5\xe8\x84\x91\xe3\x80\x82",
+                  "\xe6\x89\x93\xe5\xbc\x80\xe8\xae\xbe\xe5\xa4\x87\xef\xbc\x8c\xe7\xad\x89\xe5\xbe\x85\xe4\xb8\xbb\xe7"
+                  "\x95\x8c\xe9\x9d\xa2\xe5\x87\xba\xe7\x8e\xb0\xe3\x80\x82",
+                  "\xe7\xbc\x96\xe8\xbe\x91\xe5\x99\xa8\xe4\xbc\x9a\xe8\x87\xaa\xe5\x8a\xa8\xe6\x89\xbe\xe5\x88\xb0\xe8"
+                  "\xae\xbe\xe5\xa4\x87\xe5\xb9\xb6\xe8\xaf\xbb\xe5\x8f\x96\xe9\x9f\xb3\xe8\x89\xb2\xe3\x80\x82",
+                  "\xe8\xaf\xb7\xe7\x9b\xb4\xe6\x8e\xa5\xe8\xbf\x9e\xe6\x8e\xa5\xe7\x94\xb5\xe8\x84\x91\xef\xbc\x8c\xe4"
+                  "\xb8\x8d\xe8\xa6\x81\xe7\xbb\x8f\xe8\xbf\x87 USB \xe9\x9b\x86\xe7\xba\xbf\xe5\x99\xa8\xe3\x80\x82",
+                  "\xe5\xa6\x82\xe6\x97\xa0\xe5\x8f\x8d\xe5\xba\x94\xef\xbc\x8c\xe8\xaf\xb7\xe9\x87\x8d\xe6\x8f\x92\xe6"
+                  "\x95\xb0\xe6\x8d\xae\xe7\xba\xbf\xe6\x88\x96\xe9\x87\x8d\xe5\x90\xaf\xe8\xae\xbe\xe5\xa4\x87\xe3\x80"
+                  "\x82"};
         }
         for (int i = 0; i < en.size(); ++i)
         {
@@ -1294,8 +1364,9 @@ void paintBackground (Painter& p, const String& kind)
             g.setColour (palette::gold);
             g.drawEllipse (left, y, 26, 26, 1.5f);
             p.text (String (i + 1), {left, y, 26, 26}, 14, palette::gold);
-            p.text (p.picture.chinese ? String (juce::CharPointer_UTF8 (cn[(size_t)i])) : en[i], {left + 40, y - 2, r.getWidth() - 2 * left - 40, 30},
-                    tips ? 17.0f : 14.0f, palette::text2, juce::Justification::centredLeft);
+            p.text (p.picture.chinese ? String (juce::CharPointer_UTF8 (cn[(size_t)i])) : en[i],
+                    {left + 40, y - 2, r.getWidth() - 2 * left - 40, 30}, tips ? 17.0f : 14.0f, palette::text2,
+                    juce::Justification::centredLeft);
         }
         if (!tips)
             drawUnit (g, {r.getWidth() - 250, r.getHeight() - 200, 200, 110}, true);
@@ -1304,7 +1375,8 @@ void paintBackground (Painter& p, const String& kind)
     if (kind == "io")
     {
         auto box = r.reduced (1);
-        g.setGradientFill (juce::ColourGradient (Colour (0xff2c2926), 0, 0, Colour (0xff1c1b19), 0, r.getBottom(), false));
+        g.setGradientFill (
+            juce::ColourGradient (Colour (0xff2c2926), 0, 0, Colour (0xff1c1b19), 0, r.getBottom(), false));
         g.fillRoundedRectangle (box, 5);
         g.setColour (palette::line);
         g.drawRoundedRectangle (box, 5, 1.0f);
@@ -1368,7 +1440,8 @@ struct RowTitle
     const char* cn;
 };
 
-void pageTitles (Painter& p, const String& heading, const char* headingCn, std::initializer_list<RowTitle> rows, float left = 20)
+void pageTitles (Painter& p, const String& heading, const char* headingCn, std::initializer_list<RowTitle> rows,
+                 float left = 20)
 {
     auto& g = p.g;
     auto r = Rectangle<float> (0, 0, p.w, p.h);
@@ -1376,7 +1449,8 @@ void pageTitles (Painter& p, const String& heading, const char* headingCn, std::
     g.fillRoundedRectangle (r, 6);
     g.setColour (palette::line.withAlpha (0.7f));
     g.drawRoundedRectangle (r.reduced (0.5f), 6, 1.0f);
-    p.text (p.words (heading, headingCn), {left, 8, p.w - 2 * left, 24}, 16, palette::gold, juce::Justification::centredLeft);
+    p.text (p.words (heading, headingCn), {left, 8, p.w - 2 * left, 24}, 16, palette::gold,
+            juce::Justification::centredLeft);
     g.setColour (palette::gold.withAlpha (0.6f));
     g.fillRect (left, 34.0f, 40.0f, 2.0f);
     for (const auto& row : rows)
@@ -1384,7 +1458,8 @@ void pageTitles (Painter& p, const String& heading, const char* headingCn, std::
         if (row.en[0] == '-')
         {
             // A section rule with its title.
-            p.text (p.words (row.en + 1, row.cn), {left, row.y, p.w - 2 * left, 20}, 13, palette::gold, juce::Justification::centredLeft);
+            p.text (p.words (row.en + 1, row.cn), {left, row.y, p.w - 2 * left, 20}, 13, palette::gold,
+                    juce::Justification::centredLeft);
             g.setColour (palette::line);
             g.drawLine (left, row.y + 21, p.w - left, row.y + 21, 0.8f);
             continue;
@@ -1398,30 +1473,46 @@ void paintPage (Painter& p, const String& kind)
     // Page pictures are drawn at x 30 of their page: titles at page x minus 30.
     if (kind == "general")
         pageTitles (p, "General", "\xe5\xb8\xb8\xe8\xa7\x84",
-                    {{55, "Input A", "\xe8\xbe\x93\xe5\x85\xa5 A"}, {100, "Input B", "\xe8\xbe\x93\xe5\x85\xa5 B"},
-                     {145, "Output level", "\xe8\xbe\x93\xe5\x87\xba\xe7\x94\xb5\xe5\xb9\xb3"}, {190, "Bypass", "\xe6\x97\x81\xe8\xb7\xaf"},
-                     {235, "Output 1", "\xe8\xbe\x93\xe5\x87\xba 1"}, {281, "Output 2", "\xe8\xbe\x93\xe5\x87\xba 2"},
+                    {{55, "Input A", "\xe8\xbe\x93\xe5\x85\xa5 A"},
+                     {100, "Input B", "\xe8\xbe\x93\xe5\x85\xa5 B"},
+                     {145, "Output level", "\xe8\xbe\x93\xe5\x87\xba\xe7\x94\xb5\xe5\xb9\xb3"},
+                     {190, "Bypass", "\xe6\x97\x81\xe8\xb7\xaf"},
+                     {235, "Output 1", "\xe8\xbe\x93\xe5\x87\xba 1"},
+                     {281, "Output 2", "\xe8\xbe\x93\xe5\x87\xba 2"},
                      {330, "-Output levels", "\xe8\xbe\x93\xe5\x87\xba\xe7\x94\xb5\xe5\xb9\xb3"},
-                     {389, "Main L/R", "\xe4\xb8\xbb\xe8\xbe\x93\xe5\x87\xba"}, {415, "Phones", "\xe8\x80\xb3\xe6\x9c\xba"},
-                     {441, "USB 1/2", "USB 1/2"}, {467, "USB 3/4", "USB 3/4"}, {509, "USB record", "USB \xe5\xbd\x95\xe9\x9f\xb3"},
-                     {548, "USB outputs", "USB \xe8\xbe\x93\xe5\x87\xba"}, {600, "-Play", "\xe6\xbc\x94\xe5\xa5\x8f"},
-                     {660, "Play mode", "\xe6\xbc\x94\xe5\xa5\x8f\xe6\xa8\xa1\xe5\xbc\x8f"}, {705, "Patch change", "\xe9\x9f\xb3\xe8\x89\xb2\xe5\x88\x87\xe6\x8d\xa2"},
-                     {750, "Global EQ", "\xe5\x85\xa8\xe5\xb1\x80 EQ"}, {795, "Control jack", "\xe6\x8e\xa7\xe5\x88\xb6\xe6\x8f\x92\xe5\xad\x94"},
-                     {900, "-Interface", "\xe7\x95\x8c\xe9\x9d\xa2"}, {954, "Language", "\xe8\xaf\xad\xe8\xa8\x80"}});
+                     {389, "Main L/R", "\xe4\xb8\xbb\xe8\xbe\x93\xe5\x87\xba"},
+                     {415, "Phones", "\xe8\x80\xb3\xe6\x9c\xba"},
+                     {441, "USB 1/2", "USB 1/2"},
+                     {467, "USB 3/4", "USB 3/4"},
+                     {509, "USB record", "USB \xe5\xbd\x95\xe9\x9f\xb3"},
+                     {548, "USB outputs", "USB \xe8\xbe\x93\xe5\x87\xba"},
+                     {600, "-Play", "\xe6\xbc\x94\xe5\xa5\x8f"},
+                     {660, "Play mode", "\xe6\xbc\x94\xe5\xa5\x8f\xe6\xa8\xa1\xe5\xbc\x8f"},
+                     {705, "Patch change", "\xe9\x9f\xb3\xe8\x89\xb2\xe5\x88\x87\xe6\x8d\xa2"},
+                     {750, "Global EQ", "\xe5\x85\xa8\xe5\xb1\x80 EQ"},
+                     {795, "Control jack", "\xe6\x8e\xa7\xe5\x88\xb6\xe6\x8f\x92\xe5\xad\x94"},
+                     {900, "-Interface", "\xe7\x95\x8c\xe9\x9d\xa2"},
+                     {954, "Language", "\xe8\xaf\xad\xe8\xa8\x80"}});
     else if (kind == "midi")
         pageTitles (p, "MIDI", "MIDI",
-                    {{50, "MIDI input", "MIDI \xe8\xbe\x93\xe5\x85\xa5"}, {85, "Receive channel", "\xe6\x8e\xa5\xe6\x94\xb6\xe9\x80\x9a\xe9\x81\x93"},
-                     {120, "Send channel", "\xe5\x8f\x91\xe9\x80\x81\xe9\x80\x9a\xe9\x81\x93"}, {155, "MIDI thru", "MIDI \xe7\x9b\xb4\xe9\x80\x9a"},
-                     {190, "Sync source", "\xe5\x90\x8c\xe6\xad\xa5\xe6\xba\x90"}, {232, "MIDI document", "MIDI \xe6\x96\x87\xe6\xa1\xa3"}});
+                    {{50, "MIDI input", "MIDI \xe8\xbe\x93\xe5\x85\xa5"},
+                     {85, "Receive channel", "\xe6\x8e\xa5\xe6\x94\xb6\xe9\x80\x9a\xe9\x81\x93"},
+                     {120, "Send channel", "\xe5\x8f\x91\xe9\x80\x81\xe9\x80\x9a\xe9\x81\x93"},
+                     {155, "MIDI thru", "MIDI \xe7\x9b\xb4\xe9\x80\x9a"},
+                     {190, "Sync source", "\xe5\x90\x8c\xe6\xad\xa5\xe6\xba\x90"},
+                     {232, "MIDI document", "MIDI \xe6\x96\x87\xe6\xa1\xa3"}});
     else if (kind == "eq")
     {
         pageTitles (p, "Global EQ", "\xe5\x85\xa8\xe5\xb1\x80 EQ",
-                    {{301, "Freq", "\xe9\xa2\x91\xe7\x8e\x87"}, {338, "Q", "Q"}, {375, "Gain", "\xe5\xa2\x9e\xe7\x9b\x8a"},
+                    {{301, "Freq", "\xe9\xa2\x91\xe7\x8e\x87"},
+                     {338, "Q", "Q"},
+                     {375, "Gain", "\xe5\xa2\x9e\xe7\x9b\x8a"},
                      {437, "Level", "\xe7\x94\xb5\xe5\xb9\xb3"}});
-        const char* bands[8][2] = {{"Low Cut", "\xe4\xbd\x8e\xe5\x88\x87"}, {"Low Shelf", "\xe4\xbd\x8e\xe6\x9e\xb6"},
-                                   {"Band 1", "\xe9\xa2\x91\xe6\xae\xb5 1"}, {"Band 2", "\xe9\xa2\x91\xe6\xae\xb5 2"},
-                                   {"Band 3", "\xe9\xa2\x91\xe6\xae\xb5 3"}, {"Band 4", "\xe9\xa2\x91\xe6\xae\xb5 4"},
-                                   {"High Shelf", "\xe9\xab\x98\xe6\x9e\xb6"}, {"High Cut", "\xe9\xab\x98\xe5\x88\x87"}};
+        const char* bands[8][2] = {
+            {"Low Cut", "\xe4\xbd\x8e\xe5\x88\x87"},    {"Low Shelf", "\xe4\xbd\x8e\xe6\x9e\xb6"},
+            {"Band 1", "\xe9\xa2\x91\xe6\xae\xb5 1"},   {"Band 2", "\xe9\xa2\x91\xe6\xae\xb5 2"},
+            {"Band 3", "\xe9\xa2\x91\xe6\xae\xb5 3"},   {"Band 4", "\xe9\xa2\x91\xe6\xae\xb5 4"},
+            {"High Shelf", "\xe9\xab\x98\xe6\x9e\xb6"}, {"High Cut", "\xe9\xab\x98\xe5\x88\x87"}};
         for (int b = 0; b < 8; ++b)
         {
             const auto x = 70.0f + 62.0f * (float)b;
@@ -1444,7 +1535,9 @@ void paintPage (Painter& p, const String& kind)
             mark->drawWithin (p.g, {p.w * 0.5f - 20, 330, 40, 40}, juce::RectanglePlacement::centred, 1.0f);
         p.text ("Lumora Deck Editor", {20, 220, p.w - 40, 28}, 20, palette::text);
         p.text (p.words ("Editor and librarian for the Lumora Deck multi-effects unit.",
-                         "Lumora Deck \xe5\xa4\x9a\xe6\x95\x88\xe6\x9e\x9c\xe5\x99\xa8\xe7\x9a\x84\xe7\xbc\x96\xe8\xbe\x91\xe4\xb8\x8e\xe9\x9f\xb3\xe8\x89\xb2\xe7\xae\xa1\xe7\x90\x86\xe8\xbd\xaf\xe4\xbb\xb6\xe3\x80\x82"),
+                         "Lumora Deck "
+                         "\xe5\xa4\x9a\xe6\x95\x88\xe6\x9e\x9c\xe5\x99\xa8\xe7\x9a\x84\xe7\xbc\x96\xe8\xbe\x91\xe4\xb8"
+                         "\x8e\xe9\x9f\xb3\xe8\x89\xb2\xe7\xae\xa1\xe7\x90\x86\xe8\xbd\xaf\xe4\xbb\xb6\xe3\x80\x82"),
                 {20, 252, p.w - 40, 20}, 13, palette::text2);
         p.text ("Zandor", {20, 296, p.w - 40, 20}, 14, palette::gold);
     }
@@ -1468,7 +1561,8 @@ void paintPage (Painter& p, const String& kind)
             const float ys[] = {4, 200, 300};
             for (int i = 0; i < 3; ++i)
             {
-                p.text (p.words (headings[i][0], headings[i][1]), {20, ys[i], 400, 20}, 13, palette::gold, juce::Justification::centredLeft);
+                p.text (p.words (headings[i][0], headings[i][1]), {20, ys[i], 400, 20}, 13, palette::gold,
+                        juce::Justification::centredLeft);
                 g.setColour (palette::line);
                 g.drawLine (20, ys[i] + 21, r.getWidth() - 20, ys[i] + 21, 0.8f);
             }
@@ -1479,7 +1573,9 @@ void paintPage (Painter& p, const String& kind)
         {
             const auto cell = Rectangle<float> (6 + (float)(i % 6) * 86.0f, 8 + (float)(i / 6) * 79.0f, 82, 72);
             recess (g, cell, 4);
-            p.text ((p.picture.chinese ? String (juce::CharPointer_UTF8 ("\xe5\xbc\x80\xe5\x85\xb3 ")) : String ("Switch ")) + String (i + 1),
+            p.text ((p.picture.chinese ? String (juce::CharPointer_UTF8 ("\xe5\xbc\x80\xe5\x85\xb3 "))
+                                       : String ("Switch ")) +
+                        String (i + 1),
                     cell.withHeight (18).translated (0, 3), 11, palette::muted);
         }
     }
@@ -1503,7 +1599,8 @@ void paintJack (Painter& p, const String& kind)
     for (int i = 0; i < n; ++i)
     {
         const float x = i == 0 ? 120.0f : 360.0f;
-        g.setGradientFill (juce::ColourGradient (Colour (0xffd9d4ca), x - 12, 9, Colour (0xff5d5952), x + 12, 33, false));
+        g.setGradientFill (
+            juce::ColourGradient (Colour (0xffd9d4ca), x - 12, 9, Colour (0xff5d5952), x + 12, 33, false));
         g.fillEllipse (x - 12, 9.5f, 24, 24);
         p.text ("FS" + String (i + 1), {x - 90, 0, 60, r.getHeight()}, 13, palette::gold);
     }
@@ -1516,7 +1613,8 @@ void paintEqGrid (Painter& p)
     g.setColour (Colour (0xff141312));
     g.fillRect (r);
     const auto plot = r.withTrimmedLeft (24).withTrimmedBottom (14);
-    auto xOf = [&] (float hz) { return plot.getX() + plot.getWidth() * std::log10 (hz / 20.0f) / std::log10 (1000.0f); };
+    auto xOf = [&] (float hz)
+    { return plot.getX() + plot.getWidth() * std::log10 (hz / 20.0f) / std::log10 (1000.0f); };
     g.setColour (palette::line2);
     for (float decade : {20.0f, 200.0f, 2000.0f})
         for (int m = 1; m < 10; ++m)
@@ -1532,9 +1630,11 @@ void paintEqGrid (Painter& p)
         const auto y = plot.getCentreY() - plot.getHeight() * 0.5f * (float)db / 20.0f;
         g.setColour (db == 0 ? palette::line : palette::line2.withAlpha (0.6f));
         g.drawHorizontalLine ((int)y, plot.getX(), plot.getRight());
-        p.text ((db > 0 ? "+" : "") + String (db), {0, y - 6, 22, 12}, 11, palette::muted, juce::Justification::centredRight);
+        p.text ((db > 0 ? "+" : "") + String (db), {0, y - 6, 22, 12}, 11, palette::muted,
+                juce::Justification::centredRight);
     }
-    const std::pair<float, const char*> marks[] = {{20, "20"}, {100, "100"}, {1000, "1k"}, {10000, "10k"}, {20000, "20k"}};
+    const std::pair<float, const char*> marks[] = {
+        {20, "20"}, {100, "100"}, {1000, "1k"}, {10000, "10k"}, {20000, "20k"}};
     for (const auto& [hz, textMark] : marks)
         p.text (textMark, {xOf (hz) - 14, plot.getBottom() + 1, 28, 12}, 11, palette::muted);
 }
@@ -1579,7 +1679,8 @@ Path filterShape (int band, Rectangle<float> r)
     else
     {
         p.startNewSubPath (x0, mid);
-        p.cubicTo (r.getCentreX() - r.getWidth() * 0.1f, mid, r.getCentreX() - r.getWidth() * 0.12f, top, r.getCentreX(), top);
+        p.cubicTo (r.getCentreX() - r.getWidth() * 0.1f, mid, r.getCentreX() - r.getWidth() * 0.12f, top,
+                   r.getCentreX(), top);
         p.cubicTo (r.getCentreX() + r.getWidth() * 0.12f, top, r.getCentreX() + r.getWidth() * 0.1f, mid, x1, mid);
     }
     return p;
@@ -1694,8 +1795,8 @@ juce::Image paintPicture (const Picture& picture, const ArtContext& context)
     for (int frame = 0; frame < row.frames; ++frame)
     {
         juce::Graphics::ScopedSaveState save (g);
-        g.addTransform (juce::AffineTransform::scale ((float)row.scale)
-                            .translated (0.0f, (float)(frame * row.height * row.scale)));
+        g.addTransform (
+            juce::AffineTransform::scale ((float)row.scale).translated (0.0f, (float)(frame * row.height * row.scale)));
         g.reduceClipRegion (0, 0, row.width, row.height);
         if (row.kind == Kind::filmstrip && row.source == "knob")
             paintKnobFrame (g, (float)row.width, row.frames > 1 ? (float)frame / (float)(row.frames - 1) : 0.0f);
@@ -1703,7 +1804,7 @@ juce::Image paintPicture (const Picture& picture, const ArtContext& context)
             paintMeterFrame (g, (float)row.width, (float)row.height, frame);
         else
         {
-            Painter painter {g, picture, context, (float)row.width, (float)row.height};
+            Painter painter{g, picture, context, (float)row.width, (float)row.height};
             paintPicture (painter);
         }
     }
@@ -1722,16 +1823,19 @@ juce::Image contactSheet (const std::vector<std::pair<juce::String, juce::Image>
     for (size_t i = 0; i < pictures.size(); ++i)
     {
         const auto& [name, image] = pictures[i];
-        const auto cell = juce::Rectangle<int> ((int)(i % columns) * cellW, (int)(i / columns) * cellH, cellW, cellH).reduced (4);
+        const auto cell =
+            juce::Rectangle<int> ((int)(i % columns) * cellW, (int)(i / columns) * cellH, cellW, cellH).reduced (4);
         g.setColour (Colour (0xff1e1d1b));
         g.fillRect (cell);
         auto thumbArea = cell.withHeight (thumbH).reduced (4);
         // Filmstrips show their first frames only: the strip would be a line.
         auto source = image;
         if (image.getHeight() > image.getWidth() * 4)
-            source = image.getClippedImage ({0, 0, image.getWidth(), juce::jmin (image.getHeight(), image.getWidth() * 2)});
-        const auto fitted = juce::RectanglePlacement (juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize)
-                                .appliedTo (source.getBounds().toFloat(), thumbArea.toFloat());
+            source =
+                image.getClippedImage ({0, 0, image.getWidth(), juce::jmin (image.getHeight(), image.getWidth() * 2)});
+        const auto fitted =
+            juce::RectanglePlacement (juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize)
+                .appliedTo (source.getBounds().toFloat(), thumbArea.toFloat());
         g.drawImage (source, fitted);
         g.setColour (palette::line);
         g.drawRect (fitted.expanded (1), 1.0f);

@@ -4,10 +4,7 @@
 
 namespace skin
 {
-juce::Typeface::Ptr interfaceTypeface()
-{
-    return InterfaceFont::open();
-}
+juce::Typeface::Ptr interfaceTypeface() { return InterfaceFont::open(); }
 
 GeneratorResult generate (const juce::File& sourceRoot, const juce::File& outputRoot, const juce::File& builtinRoot,
                           const ArtContext& context, bool keepImages)
@@ -17,7 +14,8 @@ GeneratorResult generate (const juce::File& sourceRoot, const juce::File& output
     outputRoot.createDirectory();
 
     // Data files as they are; the art sources and the tools stay behind.
-    for (const auto& entry : juce::RangedDirectoryIterator (sourceRoot, false, "*", juce::File::findFilesAndDirectories))
+    for (const auto& entry :
+         juce::RangedDirectoryIterator (sourceRoot, false, "*", juce::File::findFilesAndDirectories))
     {
         const auto file = entry.getFile();
         if (file.getFileName() == "tools" || file.getFileName() == "art")
@@ -37,8 +35,9 @@ GeneratorResult generate (const juce::File& sourceRoot, const juce::File& output
     for (const auto& picture : expand (manifest, names))
     {
         const bool builtin = picture.path.startsWith ("builtin/");
-        const auto file = builtin ? builtinRoot.getChildFile (picture.path.fromFirstOccurrenceOf ("builtin/", false, false))
-                                  : outputRoot.getChildFile (picture.path);
+        const auto file = builtin
+                              ? builtinRoot.getChildFile (picture.path.fromFirstOccurrenceOf ("builtin/", false, false))
+                              : outputRoot.getChildFile (picture.path);
         const auto image = paintPicture (picture, context);
         juce::MemoryOutputStream bytes;
         if (!png.writeImageToStream (image, bytes))

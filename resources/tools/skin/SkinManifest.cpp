@@ -30,7 +30,8 @@ Manifest parseManifest (const juce::String& text)
         const auto line = lines[i].trim();
         if (line.isEmpty() || line.startsWithChar ('#'))
             continue;
-        auto error = [&] (const juce::String& what) { manifest.errors.add ("line " + juce::String (i + 1) + ": " + what); };
+        auto error = [&] (const juce::String& what)
+        { manifest.errors.add ("line " + juce::String (i + 1) + ": " + what); };
 
         juce::StringArray cells;
         cells.addTokens (lines[i], "|", {});
@@ -217,9 +218,9 @@ std::vector<Picture> expand (const Manifest& manifest, const CatalogueNames& nam
                     p.chinese = language == 1;
                     p.vars = b;
                     if (row.kind == Kind::trio)
-                        p.state = juce::StringArray {"", "hovering", "click"}[f];
+                        p.state = juce::StringArray{"", "hovering", "click"}[f];
                     else if (row.kind == Kind::hoverClick)
-                        p.state = juce::StringArray {"hovering", "click"}[f];
+                        p.state = juce::StringArray{"hovering", "click"}[f];
                     else if (b.containsKey ("onoff"))
                         p.state = b["onoff"];
                     pictures.push_back (p);

@@ -46,9 +46,9 @@ struct CatalogueNames
     {
         juce::String category, algorithm;
     };
-    std::vector<Item> descriptionItems;  // every item of "description.xml"
-    juce::StringArray comboboxLabels;    // every label of every "Combobox", without repeats
-    std::vector<int> knobFrameCounts;    // "Frames" of every "Knob"
+    std::vector<Item> descriptionItems; // every item of "description.xml"
+    juce::StringArray comboboxLabels;   // every label of every "Combobox", without repeats
+    std::vector<int> knobFrameCounts;   // "Frames" of every "Knob"
 };
 
 CatalogueNames readCatalogueNames (const juce::File& resourceRoot);
@@ -56,12 +56,12 @@ CatalogueNames readCatalogueNames (const juce::File& resourceRoot);
 // One file to draw.
 struct Picture
 {
-    juce::String path;      // relative to the output root
+    juce::String path; // relative to the output root
     const ManifestRow* row = nullptr;
     int pixelWidth = 0, pixelHeight = 0; // the file's size
-    juce::String state;     // "", "hovering", "click", "on", "off"
-    bool chinese = false;   // a twin: words in Chinese
-    juce::StringPairArray vars; // category, algorithm, label, n
+    juce::String state;                  // "", "hovering", "click", "on", "off"
+    bool chinese = false;                // a twin: words in Chinese
+    juce::StringPairArray vars;          // category, algorithm, label, n
 };
 
 // Every file of every row (twins included), in manifest order. Rows whose

@@ -1,8 +1,8 @@
-#include "support/Hex.h"
 #include "simunit/PatchExpectations.h"
-#include "support/EventRecorder.h"
 #include "simunit/RoadRig.h"
 #include "simunit/StoreExpectations.h"
+#include "support/EventRecorder.h"
+#include "support/Hex.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,6 @@ juce::StringArray requestsReceived (const SimulatedUnit& unit)
     }
     return out;
 }
-
 
 int countSent (const SimulatedUnit& unit, CommandCode code) { return unit.countReceived (code); }
 } // namespace
@@ -136,13 +135,7 @@ TEST (ConnectionRoad, ModeAndReadinessDecideWhatFollows)
         int readOutRequests;
         bool gateOpen; // deviceReady opens it whatever its answer
     };
-    auto pending = [] (const char* path)
-    {
-        return [path] (RoadRig& r)
-        {
-            r.road.requestFirmwareUpdate (path);
-        };
-    };
+    auto pending = [] (const char* path) { return [path] (RoadRig& r) { r.road.requestFirmwareUpdate (path); }; };
     auto none = [] (RoadRig&) {};
     const Case cases[] = {
         {"normal mode twice", none,

@@ -48,7 +48,8 @@ juce::StringArray frameLog (const SimulatedUnit& unit, juce::int64 start)
     juce::StringArray lines;
     for (const auto& r : unit.receivedFrames())
         lines.add (juce::String (r.timeMs - start) + " " + (r.frame.format == formatRaw ? "R " : "N ") +
-                   testsupport::hexCode (r.frame.command) + " " + testsupport::hexBytes (r.frame.payload).toLowerCase());
+                   testsupport::hexCode (r.frame.command) + " " +
+                   testsupport::hexBytes (r.frame.payload).toLowerCase());
     return lines;
 }
 
@@ -154,7 +155,8 @@ struct TempFolder
 // Compares with the checked-in log; names the first line that differs.
 void expectGolden (const juce::StringArray& lines, const juce::String& actualName)
 {
-    const auto golden = testsupport::sourceResources().getSiblingFile ("tests/device/context/golden").getChildFile (goldenName);
+    const auto golden =
+        testsupport::sourceResources().getSiblingFile ("tests/device/context/golden").getChildFile (goldenName);
     const auto actual = testsupport::binaryDir().getChildFile (actualName);
     actual.replaceWithText (lines.joinIntoString ("\n") + "\n");
 

@@ -6,8 +6,8 @@
 
 using simunit::ByteVector;
 using simunit::DeviceLinkRig;
-using testsupport::EventRecorder;
 using simunit::SimFrameCodec;
+using testsupport::EventRecorder;
 
 namespace
 {
@@ -144,7 +144,7 @@ TEST (MIDIMSGProcess, ListenerWalksGoFromTheLastRegisteredToTheFirst)
     auto walk = [&]
     {
         calls.clear();
-        rig.engine.raise<&MIDIListener::presetWillChange> ();
+        rig.engine.raise<&MIDIListener::presetWillChange>();
         return calls.joinIntoString ("");
     };
     auto registerAll = [&]
@@ -190,7 +190,7 @@ TEST (MIDIMSGProcess, ConnectionEventsResetWhatTheyOwn)
     rig.link.jobs.fetch().start ({3});
     rig.engine.startTimer (MIDIMSGProcess::TIMER_HANDSHAKE, 200);
 
-    rig.engine.connectionEvent ((ConnectionEvent) 5); // no event of ours
+    rig.engine.connectionEvent ((ConnectionEvent)5); // no event of ours
     rig.engine.connectionEvent (ConnectionEvent::closing);
     EXPECT_EQ (rig.engine.handshakeState(), HandshakeState::answered);
     EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_RECEIVING);

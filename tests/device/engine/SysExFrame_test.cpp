@@ -1,12 +1,15 @@
-#include "support/Hex.h"
 #include "device/engine/SysExFrame.h"
 #include "simunit/DeviceLinkRig.h"
+#include "support/Hex.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-juce::String hexOf (const juce::MidiMessage& m) { return testsupport::hexBytes (m.getRawData(), (size_t)m.getRawDataSize()); }
+juce::String hexOf (const juce::MidiMessage& m)
+{
+    return testsupport::hexBytes (m.getRawData(), (size_t)m.getRawDataSize());
+}
 juce::String hexOf (const simunit::ByteVector& bytes) { return testsupport::hexBytes (bytes); }
 
 struct FrameCase

@@ -176,14 +176,15 @@ Outcome runConnection (std::uint32_t seed, LinkFaults toHost, LinkFaults toUnit)
     {
         // Whatever came of the current patch is whole: blank or the unit's.
         const auto& buffer = rig.presets.getEditBuffer();
-        const bool whole = sameBytes (buffer, PatchRecord())
-                           || holds ([&] { expectPatchMatches (buffer, model.patches[(size_t)model.currentPatch]); });
+        const bool whole = sameBytes (buffer, PatchRecord()) ||
+                           holds ([&] { expectPatchMatches (buffer, model.patches[(size_t)model.currentPatch]); });
         return whole ? Outcome::reported : Outcome::corrupted;
     }
     if (std::getenv ("LUMORA_FAULT_DEBUG"))
         std::printf ("stall seed %u: tx %d/%d handshake %d mode %d last %08x resend %d shell [%s] sent %d\n", seed,
                      (int)rig.engine.transmissionState(), (int)rig.engine.transmissionType(),
-                     (int)rig.engine.handshakeState(), rig.engine.deviceMode(), (unsigned)rig.engine.lastRequestCommand(),
+                     (int)rig.engine.handshakeState(), rig.engine.deviceMode(),
+                     (unsigned)rig.engine.lastRequestCommand(),
                      (int)rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_REQUEST_RESEND),
                      rig.shell.events.joinIntoString (",").toRawUTF8(), (int)rig.unit.receivedFrames().size());
     return Outcome::stalled;
@@ -196,10 +197,8 @@ struct ConnectionCase
 };
 
 const ConnectionCase connectionCases[] = {
-    {"drops", {20, 0, 0, 0}, {20, 0, 0, 0}},
-    {"duplicates", {0, 10, 0, 0}, {0, 10, 0, 0}},
-    {"corruption", {0, 0, 2, 0}, {0, 0, 2, 0}},
-    {"late frames", {0, 0, 0, 10}, {0, 0, 0, 10}},
+    {"drops", {20, 0, 0, 0}, {20, 0, 0, 0}},        {"duplicates", {0, 10, 0, 0}, {0, 10, 0, 0}},
+    {"corruption", {0, 0, 2, 0}, {0, 0, 2, 0}},     {"late frames", {0, 0, 0, 10}, {0, 0, 0, 10}},
     {"everything", {20, 10, 2, 5}, {20, 10, 2, 5}},
 };
 
@@ -247,8 +246,8 @@ Outcome runDownload (std::uint32_t seed, DownloadRoad road)
     const int target = (current + 1 + random.nextInt (298)) % 300;
     const auto before = rig.presets.getPatch (target);
     const auto storedCurrent = rig.presets.getPatch (current);
-    const BulkFault kinds[] = {BulkFault::none,          BulkFault::dropPacket, BulkFault::corruptPacket,
-                               BulkFault::stall,         BulkFault::endWithAbort, BulkFault::endWithRestart,
+    const BulkFault kinds[] = {BulkFault::none,  BulkFault::dropPacket,   BulkFault::corruptPacket,
+                               BulkFault::stall, BulkFault::endWithAbort, BulkFault::endWithRestart,
                                BulkFault::badCrc};
     rig.unitBulk.downloadPacketNibbles = 256;
     rig.unitBulk.injectFault (kinds[random.nextInt ((int)std::size (kinds))], random.nextInt (30),
@@ -257,7 +256,7 @@ Outcome runDownload (std::uint32_t seed, DownloadRoad road)
     rig.faults.setFaults (seed, {10, 10, 2, 5}, {10, 10, 2, 5});
 
     // The live report goes out once the host asks for its second packet.
-    const auto liveVolume = (std::int16_t)(1000 + (int)(seed % 500));
+    const auto liveVolume = (std::int16_t) (1000 + (int)(seed % 500));
     const bool becomesCurrent = road == DownloadRoad::selected || road == DownloadRoad::unitReport;
     bool reported = becomesCurrent; // none on these roads
     rig.tap.onHostSent = [&] (const juce::MidiMessage& m)
@@ -313,10 +312,9 @@ Outcome runDownload (std::uint32_t seed, DownloadRoad road)
     const bool done = rig.shell.presetsLoaded > loadsBefore || exportsDone > 0;
     if (done && heard.givenUp == 0)
     {
-        const bool same = stored.isDataLoaded()
-                          && holds ([&] { expectPatchMatches (stored, rig.model.patches[(size_t)target]); })
-                          && (!becomesCurrent
-                              || holds ([&] { expectPatchMatches (buffer, rig.model.patches[(size_t)target]); }));
+        const bool same =
+            stored.isDataLoaded() && holds ([&] { expectPatchMatches (stored, rig.model.patches[(size_t)target]); }) &&
+            (!becomesCurrent || holds ([&] { expectPatchMatches (buffer, rig.model.patches[(size_t)target]); }));
         return same && liveHeld && currentWhole ? Outcome::matched : Outcome::corrupted;
     }
     if (heard.givenUp > 0)
@@ -358,8 +356,9 @@ Outcome runImport (std::uint32_t seed, LinkFaults toHost)
         const int i = running = jobs.import().index();
         rig.link.bulk.startPatchUpload (bodies[(size_t)i], targets[i]);
     };
-    rig.faults.mayTouch = [] (const juce::MidiMessage& m, bool towardHost)
-    { return towardHost && isCode (m, {CMD_BULK_READY, CMD_BULK_PACKET_UNIT, CMD_BULK_END}); };
+    rig.faults.mayTouch = [] (const juce::MidiMessage& m, bool towardHost) {
+        return towardHost && isCode (m, {CMD_BULK_READY, CMD_BULK_PACKET_UNIT, CMD_BULK_END});
+    };
     rig.faults.setFaults (seed, toHost, {});
     rig.link.bulk.startPatchUpload (bodies[0], targets[0]);
 
@@ -374,10 +373,10 @@ Outcome runImport (std::uint32_t seed, LinkFaults toHost)
     {
         bool same = rig.unitBulk.uploads.size() == bodies.size();
         for (size_t i = 0; same && i < bodies.size(); ++i)
-            same = rig.unitBulk.uploads[i].targetPatch == targets[(int)i]
-                   && rig.unitBulk.uploads[i].bytes
-                          == ByteVector ((const std::uint8_t*)bodies[i].getData(),
-                                         (const std::uint8_t*)bodies[i].getData() + bodies[i].getSize());
+            same = rig.unitBulk.uploads[i].targetPatch == targets[(int)i] &&
+                   rig.unitBulk.uploads[i].bytes ==
+                       ByteVector ((const std::uint8_t*)bodies[i].getData(),
+                                   (const std::uint8_t*)bodies[i].getData() + bodies[i].getSize());
         return same && batchOver ? Outcome::matched : Outcome::corrupted;
     }
     if (heard.givenUp > 0)
@@ -387,13 +386,14 @@ Outcome runImport (std::uint32_t seed, LinkFaults toHost)
         // (A give-up after the batch's end is of what followed it.)
         const int t = targets[running];
         const auto& stored = rig.presets.getPatch (t);
-        const bool mirrorHolds = heard.completedAtGiveUp > 0
-                                 || holds ([&] { expectPatchMatches (stored, rig.model.patches[(size_t)t]); });
+        const bool mirrorHolds =
+            heard.completedAtGiveUp > 0 || holds ([&] { expectPatchMatches (stored, rig.model.patches[(size_t)t]); });
         if (std::getenv ("LUMORA_FAULT_DEBUG") && !(batchOver && mirrorHolds))
-            std::printf ("import seed %u: batch %d mirror %d uploads %d given %d (%08x) running %d completed %d asked %s\n",
-                         seed, (int)!batchOver, (int)mirrorHolds, (int)rig.unitBulk.uploads.size(), heard.givenUp,
-                         (unsigned)heard.lastGivenUp, running, heard.completed,
-                         juce::String (rig.unit.countReceived (CMD_PATCH_DATA)).toRawUTF8());
+            std::printf (
+                "import seed %u: batch %d mirror %d uploads %d given %d (%08x) running %d completed %d asked %s\n",
+                seed, (int)!batchOver, (int)mirrorHolds, (int)rig.unitBulk.uploads.size(), heard.givenUp,
+                (unsigned)heard.lastGivenUp, running, heard.completed,
+                juce::String (rig.unit.countReceived (CMD_PATCH_DATA)).toRawUTF8());
         return batchOver && mirrorHolds ? Outcome::reported : Outcome::corrupted;
     }
     return Outcome::stalled;
@@ -466,7 +466,8 @@ TEST (LinkFaults, AWholeConnectionEndsMatchedOrReported)
 
 TEST (LinkFaults, APatchDownloadWithALiveReportEndsMatchedOrReportedByEveryRoad)
 {
-    for (auto road : {DownloadRoad::patchList, DownloadRoad::exportRead, DownloadRoad::selected, DownloadRoad::unitReport})
+    for (auto road :
+         {DownloadRoad::patchList, DownloadRoad::exportRead, DownloadRoad::selected, DownloadRoad::unitReport})
     {
         SCOPED_TRACE (nameOf (road));
         Tally tally;

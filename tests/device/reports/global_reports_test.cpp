@@ -105,9 +105,9 @@ TEST (GlobalReports, EverySettingLandsAtItsOffsetAndTellsItsListener)
         }
         else
         {
-            EXPECT_EQ (rig.heard.events,
-                       juce::StringArray (juce::String (c.told) + " " + testsupport::hexCode ((std::uint32_t)(int)c.code) + " " +
-                                          juce::String (value)));
+            EXPECT_EQ (rig.heard.events, juce::StringArray (juce::String (c.told) + " " +
+                                                            testsupport::hexCode ((std::uint32_t) (int)c.code) + " " +
+                                                            juce::String (value)));
         }
     }
 }
@@ -149,8 +149,9 @@ TEST (GlobalReports, IndexedSettingsLandAtTheirEntriesAndRefuseOthers)
         if (c.told)
         {
             // the index is not passed on
-            EXPECT_EQ (rig.heard.events[1], "globalGeneralSettingValueChanged " + testsupport::hexCode ((std::uint32_t)(int)c.code) +
-                                                " " + juce::String (table[1]));
+            EXPECT_EQ (rig.heard.events[1], "globalGeneralSettingValueChanged " +
+                                                testsupport::hexCode ((std::uint32_t) (int)c.code) + " " +
+                                                juce::String (table[1]));
         }
 
         // One past the last entry would land on the next field.

@@ -1,14 +1,14 @@
 #include "simunit/DataLinkRig.h"
-#include "simunit/UnitCodes.h"
 #include "simunit/PatchExpectations.h"
 #include "simunit/SimFrameCodec.h"
+#include "simunit/UnitCodes.h"
 
 #include <gtest/gtest.h>
 
 using simunit::DataLinkRig;
 using simunit::expectPatchMatches;
-using testsupport::EventRecorder;
 using simunit::UnitPatch;
+using testsupport::EventRecorder;
 using P = PatchRecord;
 
 namespace
@@ -279,7 +279,8 @@ TEST (PatchReports, HostileReportsLeaveEveryRecordUnchanged)
     };
     for (bool downloading : {false, true})
     {
-        rig.engine.setTransmissionStateValue (downloading ? TRANSMISSION_RECEIVING : TRANSMISSION_IDLE, downloading ? TRANSMISSION_PATCH_DATA : TRANSMISSION_NONE);
+        rig.engine.setTransmissionStateValue (downloading ? TRANSMISSION_RECEIVING : TRANSMISSION_IDLE,
+                                              downloading ? TRANSMISSION_PATCH_DATA : TRANSMISSION_NONE);
         rig.presets.setRequestedPatch (0);
         for (const auto& r : hostile)
         {

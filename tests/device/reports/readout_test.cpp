@@ -131,7 +131,8 @@ TEST (ReadOut, ASilentUnitEndsInExactlyOneGiveUp)
     rig.ticks (30);
 
     EXPECT_EQ (heard.count ("requestGivenUp"), 1);
-    EXPECT_TRUE (heard.events.contains ("requestGivenUp " + testsupport::hexCode ((std::uint32_t)(int)CMD_STYLE_NAME)));
+    EXPECT_TRUE (
+        heard.events.contains ("requestGivenUp " + testsupport::hexCode ((std::uint32_t) (int)CMD_STYLE_NAME)));
     EXPECT_EQ (rig.unit.countReceived (CMD_STYLE_NAME), 1 + MIDIMSGProcess::requestRetryLimit);
     EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_IDLE);
 }

@@ -155,8 +155,10 @@ TEST (UnitEvents, SingleReportsTellTheirListeners)
     const std::vector<Case> cases{
         {{CMD_QUERY_CURRENT_PATCH, {0x00, 0x05}}, {"currentPresetNumberChanged 5", "dataRequestStateChanged 0 [] []"}},
         {{CMD_QUERY_CURRENT_PATCH, {0x01, 0x2C}}, {}},
-        {{simunit::code::patch2F00, {0xFF, 0xF6, 0x00, 0x32}}, {"chainNodeValueChanged 0 -10", "chainNodeValueChanged 1 50"}},
-        {{simunit::code::patch3000, {0x00, 0x01, 0x00, 0x02}}, {"chainNodeValueChanged 2 1", "chainNodeValueChanged 3 2"}},
+        {{simunit::code::patch2F00, {0xFF, 0xF6, 0x00, 0x32}},
+         {"chainNodeValueChanged 0 -10", "chainNodeValueChanged 1 50"}},
+        {{simunit::code::patch3000, {0x00, 0x01, 0x00, 0x02}},
+         {"chainNodeValueChanged 2 1", "chainNodeValueChanged 3 2"}},
         {{CMD_SAVE_PATCH, {0x00, 0x2A}}, {"presetSaved 42"}},
         {{CMD_SAVE_PATCH, {0xFF, 0xFF}}, {}},
         {{simunit::code::dspOverload, {0x00, 0x01}}, {"dspOverloadListener 1"}},
@@ -206,7 +208,8 @@ TEST (UnitEvents, ASingleTemplateNameReplacesItsEntry)
                             {CMD_TEMPLATE_NAMES_ONE, {0x00, 0x07, 'C', 'u', 't'}}});
     rig.deliver();
     const std::uint8_t expected[12] = {'M', 'y'};
-    EXPECT_EQ (0, std::memcmp (rig.globals.getTemplateNames().textBytes (TemplateNameTable::names.at (6)), expected, 12));
+    EXPECT_EQ (0,
+               std::memcmp (rig.globals.getTemplateNames().textBytes (TemplateNameTable::names.at (6)), expected, 12));
     EXPECT_EQ (rig.globals.getTemplateNames().getName (7), "");
     EXPECT_TRUE (rig.heard.events.isEmpty());
     EXPECT_FALSE (rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_REQUEST_RESEND));
@@ -271,7 +274,8 @@ TEST (UserIRNames, RenameAndDeleteTellTheUnitTheStoreAndTheSlotsViews)
     rig.deliver();
     EXPECT_EQ (rig.irs.getName (79), longName.substring (0, 32));
     EXPECT_EQ (rig.unit.receivedFrames().back().frame.payload.size(), 34u);
-    EXPECT_EQ (rig.model.irNames[49], simunit::Text (rig.irs.findSlot (79)->data(), rig.irs.findSlot (79)->data() + 32));
+    EXPECT_EQ (rig.model.irNames[49],
+               simunit::Text (rig.irs.findSlot (79)->data(), rig.irs.findSlot (79)->data() + 32));
 
     rig.unit.clearLog();
     ASSERT_TRUE (rig.link.irNames.remove (42));

@@ -1,9 +1,9 @@
-#include "support/Hex.h"
 #include "device/transfers/BulkTransferLink.h"
 #include "patches/model/PresetFile.h"
 #include "simunit/DeviceLinkRig.h"
-#include "support/EventRecorder.h"
 #include "simunit/SimBulkTransfers.h"
+#include "support/EventRecorder.h"
+#include "support/Hex.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -163,7 +163,7 @@ TEST_F (BulkLinkTest, WorkedTablesOnTheWire)
     heard.events.clear();
     juce::MemoryBlock upload (10);
     for (int i = 0; i < 10; ++i)
-        upload[i] = (char) (0xB0 + i);
+        upload[i] = (char)(0xB0 + i);
     link.setUploadBytes (upload);
     rig.engine.setTransmissionState (TRANSMISSION_SENDING, TRANSMISSION_PATCH_DATA, false);
     rig.unit.send (simunit::formatNibble, CMD_BULK_READY, SimFrameCodec::u16 (8));

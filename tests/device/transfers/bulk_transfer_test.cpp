@@ -1,5 +1,5 @@
-#include "support/Hex.h"
 #include "device/transfers/BulkTransfer.h"
+#include "support/Hex.h"
 #include "support/TestSupport.h"
 
 #include <zlib.h>

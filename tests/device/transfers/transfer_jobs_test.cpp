@@ -29,7 +29,11 @@ TEST (TransferJobs, TheEndOfATransferGoesOnWhileTheJobHasItemsLeft)
     };
     const std::vector<Case> cases{
         {{"no job", [] (TransferJobs&) {}}, false},
-        {{"export read, more to come", [] (TransferJobs& j) { j.fetch().start ({5, 9, 12}); }}, true},
+        {{"export read, more to come",
+          [] (TransferJobs& j) {
+              j.fetch().start ({5, 9, 12});
+          }},
+         true},
         {{"export read, last",
           [] (TransferJobs& j)
           {
@@ -55,7 +59,11 @@ TEST (TransferJobs, TheEndOfATransferGoesOnWhileTheJobHasItemsLeft)
               j.import().advance();
           }},
          false},
-        {{"import, batch not active", [] (TransferJobs& j) { j.import().start ({10, 11, 12}, threeFiles); }}, false},
+        {{"import, batch not active",
+          [] (TransferJobs& j) {
+              j.import().start ({10, 11, 12}, threeFiles);
+          }},
+         false},
         {{"IR, more to come",
           [] (TransferJobs& j)
           {
@@ -92,41 +100,33 @@ TEST (TransferJobs, ProgressCountsItemsInABatchAndPacketsOtherwise)
         const char* expected; // for packet 2 of 3
     };
     const JobCase none{"no job", [] (TransferJobs&) {}};
-    const JobCase exportRead{"export read",
-                             [] (TransferJobs& j)
+    const JobCase exportRead{"export read", [] (TransferJobs& j)
                              {
                                  j.fetch().start ({1, 2, 3, 4, 5, 6, 7, 8, 9});
                                  for (int i = 0; i < 4; ++i)
                                      j.fetch().advance();
                              }};
-    const JobCase imports{"import batch",
-                          [] (TransferJobs& j)
+    const JobCase imports{"import batch", [] (TransferJobs& j)
                           {
                               j.beginUploadBatch();
                               j.import().start ({10, 11, 12}, threeFiles);
                           }};
-    const JobCase oneIR{"one IR",
-                        [] (TransferJobs& j)
+    const JobCase oneIR{"one IR", [] (TransferJobs& j)
                         {
                             j.beginUploadBatch();
                             j.irUpload().start ({3}, {juce::File ("/a.wav")});
                         }};
-    const JobCase twoIRBatch{"IR batch",
-                             [] (TransferJobs& j)
+    const JobCase twoIRBatch{"IR batch", [] (TransferJobs& j)
                              {
                                  j.beginUploadBatch();
                                  j.irUpload().start ({3, 4}, twoIRs);
                                  j.irUpload().advance();
                              }};
     const std::vector<Case> cases{
-        {none, true, TRANSMISSION_PATCH_DATA, "2/3"},
-        {exportRead, true, TRANSMISSION_PATCH_DATA, "5/9"},
-        {none, true, TRANSMISSION_PATCH_DSP_RESOURCES, "2/3"},
-        {none, true, TRANSMISSION_GLOBAL_SETTINGS, "none"},
-        {none, false, TRANSMISSION_PATCH_DATA, "2/3"},
-        {none, false, TRANSMISSION_GLOBAL_SETTINGS, "none"},
-        {imports, false, TRANSMISSION_PATCH_DATA, "1/3"},
-        {oneIR, false, TRANSMISSION_IR_DATA, "2/3"},
+        {none, true, TRANSMISSION_PATCH_DATA, "2/3"},          {exportRead, true, TRANSMISSION_PATCH_DATA, "5/9"},
+        {none, true, TRANSMISSION_PATCH_DSP_RESOURCES, "2/3"}, {none, true, TRANSMISSION_GLOBAL_SETTINGS, "none"},
+        {none, false, TRANSMISSION_PATCH_DATA, "2/3"},         {none, false, TRANSMISSION_GLOBAL_SETTINGS, "none"},
+        {imports, false, TRANSMISSION_PATCH_DATA, "1/3"},      {oneIR, false, TRANSMISSION_IR_DATA, "2/3"},
         {twoIRBatch, false, TRANSMISSION_IR_DATA, "2/2"},
     };
     for (const auto& c : cases)
@@ -135,7 +135,8 @@ TEST (TransferJobs, ProgressCountsItemsInABatchAndPacketsOtherwise)
         TransferJobs jobs;
         c.job.set (jobs);
         TransferJobs::Progress shown;
-        const bool any = c.download ? jobs.downloadProgress (c.type, 2, 3, shown) : jobs.uploadProgress (c.type, 2, 3, shown);
+        const bool any =
+            c.download ? jobs.downloadProgress (c.type, 2, 3, shown) : jobs.uploadProgress (c.type, 2, 3, shown);
         EXPECT_EQ (progressText (any, shown), c.expected);
     }
 }
