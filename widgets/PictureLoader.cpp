@@ -1,9 +1,13 @@
 #include "widgets/PictureLoader.h"
 
+#include "constants/RegularFile.h"
 #include "constants/ResourceFolder.h"
+#include "widgets/SafePng.h"
 
 namespace
 {
+constexpr juce::int64 maxPictureFileBytes = 32 * 1024 * 1024;
+
 struct MissList
 {
     juce::CriticalSection lock;
@@ -20,9 +24,19 @@ MissList& misses()
 juce::Image loadPicture (const juce::String& name)
 {
     const juce::File file (getResourceFolder() + name);
-    // ImageFileFormat picks the decoder from the file's first bytes, so an
-    // extension is not needed.
-    auto image = juce::ImageCache::getFromFile (file);
+    // Keyed as JUCE keys files, so a replaced file is read again.
+    const auto key = file.hashCode64() + file.getLastModificationTime().toMilliseconds();
+    auto image = juce::ImageCache::getFromHashCode (key);
+    if (image.isNull())
+    {
+        // Read by content, so an extension is not needed; a damaged or
+        // oversized file costs what a missing one does.
+        juce::MemoryBlock bytes;
+        if (isRegularFile (file) && file.getSize() <= maxPictureFileBytes && file.loadFileAsData (bytes))
+            image = decodePngSafely (bytes.getData(), bytes.getSize());
+        if (image.isValid())
+            juce::ImageCache::addImageToCache (image, key);
+    }
     if (image.isNull())
     {
         auto& list = misses();

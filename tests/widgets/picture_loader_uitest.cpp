@@ -1,6 +1,9 @@
 #include "widgets/PictureLoader.h"
 #include "widgets/WidgetFixtures.h"
 
+#include <sys/stat.h>
+#include <zlib.h>
+
 namespace
 {
 struct PictureLoaderTest : testing::Test
@@ -72,4 +75,76 @@ TEST_F (PictureLoaderTest, ButtonLoadersNameTheThreeStatePictures)
     EXPECT_EQ (button.getDownImage().getPixelAt (0, 0), juce::Colours::green);
     EXPECT_EQ (button.getBounds(), juce::Rectangle<int> (8, 8)); // sized to the picture
     EXPECT_EQ (missingPictures(), juce::StringArray ({"ButtonImage/search_click.png"}));
+}
+
+namespace
+{
+// A PNG's bytes with one chunk's data changed and its CRC made right again,
+// so only the change itself is left for the decoder to trip over.
+void patchChunk (juce::MemoryBlock& png, const char* type, size_t offsetInData,
+                 std::initializer_list<juce::uint8> bytes)
+{
+    auto* d = static_cast<juce::uint8*> (png.getData());
+    for (size_t at = 8; at + 12 <= png.getSize();)
+    {
+        const auto length = (size_t)juce::ByteOrder::bigEndianInt (d + at);
+        if (std::memcmp (d + at + 4, type, 4) == 0)
+        {
+            std::copy (bytes.begin(), bytes.end(), d + at + 8 + offsetInData);
+            const auto crc = (juce::uint32)crc32 (0, d + at + 4, (uInt)(length + 4));
+            const auto be = juce::ByteOrder::swapIfLittleEndian (crc);
+            std::memcpy (d + at + 8 + length, &be, 4);
+            return;
+        }
+        at += length + 12;
+    }
+    FAIL() << "no " << type << " chunk";
+}
+} // namespace
+
+TEST_F (PictureLoaderTest, DamagedOrOversizedPicturesCostWhatAMissingOneCosts)
+{
+    juce::Image source (juce::Image::ARGB, 40, 30, true);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            source.setPixelAt (x, y, juce::Colour ((juce::uint8) (x * 6), (juce::uint8) (y * 8), 77, (juce::uint8)255));
+    juce::MemoryOutputStream out;
+    juce::PNGImageFormat().writeImageToStream (source, out);
+    const auto good = out.getMemoryBlock();
+
+    auto half = good;
+    half.setSize (good.getSize() / 2);
+    auto huge = good; // the header claims 60,000 x 60,000 pixels
+    patchChunk (huge, "IHDR", 0, {0, 0, 0xEA, 0x60, 0, 0, 0xEA, 0x60});
+    auto scrambled = good; // the compressed pixels are garbage
+    patchChunk (scrambled, "IDAT", 6, {0xFF, 0x00, 0xFF, 0x13, 0x37, 0x00, 0xFF, 0xFF});
+    auto oddDepth = good; // bit depth 3 does not exist
+    patchChunk (oddDepth, "IHDR", 8, {3});
+
+    const std::pair<const char*, juce::MemoryBlock> cases[] = {
+        {"Background/half.png", half},         {"Background/huge.png", huge}, {"Background/scrambled.png", scrambled},
+        {"Background/oddDepth.png", oddDepth}, {"Background/empty.png", {}},
+    };
+    for (const auto& [name, bytes] : cases)
+    {
+        SCOPED_TRACE (name);
+        ASSERT_TRUE (pictures.root.getChildFile (name).getParentDirectory().createDirectory());
+        ASSERT_TRUE (pictures.root.getChildFile (name).replaceWithData (bytes.getData(), bytes.getSize()));
+        EXPECT_TRUE (loadPicture (name).isNull());
+    }
+    // A named pipe would block the reader until a writer came.
+    const auto pipe = pictures.root.getChildFile ("Background/pipe.png");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_TRUE (loadPicture ("Background/pipe.png").isNull());
+
+    EXPECT_EQ (missingPictures(),
+               juce::StringArray ({"Background/half.png", "Background/huge.png", "Background/scrambled.png",
+                                   "Background/oddDepth.png", "Background/empty.png", "Background/pipe.png"}));
+
+    // The undamaged file still reads, pixel for pixel.
+    pictures.root.getChildFile ("Background/good.png").replaceWithData (good.getData(), good.getSize());
+    const auto read = loadPicture ("Background/good.png");
+    ASSERT_EQ (read.getBounds(), source.getBounds());
+    for (auto [x, y] : {std::pair{0, 0}, {39, 29}, {17, 11}})
+        EXPECT_EQ (read.getPixelAt (x, y), source.getPixelAt (x, y));
 }

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// Decodes a PNG held in memory with libpng's own error handling in force, so
+// a damaged, cut-off or absurdly large file gives an invalid image instead
+// of reaching the system library's error path through JUCE (which, as Debian
+// builds it, returns into freed state and crashes). Anything that is not a
+// PNG, is wider or taller than maxSide, or fails to decode gives an invalid
+// image.
+juce::Image decodePngSafely (const void* data, size_t size, int maxSide = 8192);
