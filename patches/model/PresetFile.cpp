@@ -1,5 +1,6 @@
 #include "patches/model/PresetFile.h"
 
+#include "constants/RegularFile.h"
 #include "device/transfers/PatchRecordStream.h"
 
 #include <cstring>
@@ -94,6 +95,8 @@ PresetFile::Problem PresetFile::parse (const void* data, std::size_t size, Prese
 
 PresetFile::Problem PresetFile::load (const juce::File& file, PresetFile& result)
 {
+    if (!isRegularFile (file))
+        return Problem::unreadable;
     juce::FileInputStream in (file);
     if (!in.openedOk())
         return Problem::unreadable;
@@ -109,6 +112,8 @@ PresetFile::Problem PresetFile::load (const juce::File& file, PresetFile& result
 
 bool PresetFile::readThirdPartyIRFlag (const juce::File& file)
 {
+    if (!isRegularFile (file))
+        return false;
     juce::FileInputStream in (file);
     if (!in.openedOk() || !in.setPosition (PresetFileHeader::thirdPartyIRFlagOffset))
         return false;

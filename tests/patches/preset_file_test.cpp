@@ -2,6 +2,7 @@
 #include "patches/model/PresetFile.h"
 #include "support/TestSupport.h"
 
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -196,6 +197,13 @@ TEST (PresetFile, BrokenFilesAreRefused)
     }
     PresetFile loaded;
     EXPECT_EQ (PresetFile::load (temp.folder.getChildFile ("missing.prst"), loaded), P::unreadable);
+    // Not regular files: a folder, and a named pipe, which would block the
+    // reader until a writer came.
+    EXPECT_EQ (PresetFile::load (temp.folder, loaded), P::unreadable);
+    const auto pipe = temp.folder.getChildFile ("x.prst");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_EQ (PresetFile::load (pipe, loaded), P::unreadable);
+    EXPECT_FALSE (PresetFile::readThirdPartyIRFlag (pipe));
     EXPECT_EQ (juce::String (PresetFile::wrongFileTitle), "WARNING");
     EXPECT_EQ (juce::String (PresetFile::wrongFileMessage),
                "Wrong patch file. Please check the patch file type or make sure this file is compatible with "
