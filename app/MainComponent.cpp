@@ -23,7 +23,8 @@ MainComponent::MainComponent() : MainComponent (Wiring{}) {}
 
 MainComponent::MainComponent (Wiring wiring)
     : dialogs (chosen<DialogService> (wiring.dialogs, ownDialogs)),
-      launcher (chosen<LinkLauncher> (wiring.launcher, ownLauncher))
+      givenLauncher (chosen<LinkLauncher> (wiring.launcher, ownLauncher)),
+      launcher (givenLauncher, dialogs, alertLookAndFeel)
 {
     interfaceFace = InterfaceFont::open();
     defaultLookAndFeel = DefaultLookAndFeel::install (interfaceFace);

@@ -146,7 +146,9 @@ private:
     std::unique_ptr<AlertDialogService> ownDialogs;
     std::unique_ptr<SystemLinkLauncher> ownLauncher;
     DialogService& dialogs;
-    LinkLauncher& launcher;
+    LinkLauncher& givenLauncher;
+    // The one every link uses: it says when a page could not be opened.
+    ReportingLinkLauncher launcher;
 
     // The application's device link; live while the component lives.
     std::unique_ptr<DeviceContext> device;

@@ -1,5 +1,7 @@
 #include "shell/LinkLauncher.h"
 
+#include "shell/DialogService.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -53,4 +55,17 @@ bool SystemLinkLauncher::open (const juce::String& address)
         })
         .detach();
     return true;
+}
+
+ReportingLinkLauncher::ReportingLinkLauncher (LinkLauncher& i, DialogService& d, juce::LookAndFeel& l)
+    : inner (i), dialogs (d), look (l)
+{
+}
+
+bool ReportingLinkLauncher::open (const juce::String& address)
+{
+    if (inner.open (address))
+        return true;
+    dialogs.showWarning ("WARNING", juce::translate ("The page could not be opened:") + "\n" + address, look);
+    return false;
 }

@@ -31,3 +31,24 @@ namespace SupportLinks
 {
 inline const juce::String supportPage{"https://support.lumora-deck.example/connection"};
 }
+
+class DialogService;
+namespace juce
+{
+class LookAndFeel;
+}
+
+// Opens through another launcher and tells the user when a page could not be
+// opened (no desktop opener installed, an address refused), naming the
+// address so it can be typed by hand.
+class ReportingLinkLauncher : public LinkLauncher
+{
+public:
+    ReportingLinkLauncher (LinkLauncher& inner, DialogService& dialogs, juce::LookAndFeel& look);
+    bool open (const juce::String& address) override;
+
+private:
+    LinkLauncher& inner;
+    DialogService& dialogs;
+    juce::LookAndFeel& look;
+};

@@ -156,3 +156,33 @@ TEST (LinkLauncher, OpensOnlyPlainWebAddresses)
         }
     }
 }
+
+TEST (LinkLauncher, APageThatCannotBeOpenedIsReportedWithItsAddress)
+{
+    // No desktop opener on the path: the system launcher fails instead of
+    // pretending.
+    const auto savedPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
+    testsupport::ScopedTempHome emptyBin; // an empty folder
+    ::setenv ("PATH", emptyBin.folder.getFullPathName().toRawUTF8(), 1);
+    SystemLinkLauncher system;
+    const bool opened = system.open ("https://support.lumora-deck.example/connection");
+    ::setenv ("PATH", savedPath.toRawUTF8(), 1);
+    EXPECT_FALSE (opened);
+
+    RecordingDialogs dialogs;
+    juce::LookAndFeel_V4 look;
+    ReportingLinkLauncher reporting (system, dialogs, look);
+    ::setenv ("PATH", emptyBin.folder.getFullPathName().toRawUTF8(), 1);
+    EXPECT_FALSE (reporting.open ("https://example.org/page"));
+    ::setenv ("PATH", savedPath.toRawUTF8(), 1);
+    EXPECT_EQ (dialogs.shown,
+               juce::StringArray ("warning WARNING / The page could not be opened:\nhttps://example.org/page"));
+
+    // Refused addresses are reported too; an opened page says nothing.
+    RecordingLauncher working;
+    ReportingLinkLauncher reportingWorking (working, dialogs, look);
+    EXPECT_TRUE (reportingWorking.open ("https://example.org/ok"));
+    EXPECT_FALSE (reportingWorking.open ("file:///etc/passwd"));
+    EXPECT_EQ (dialogs.shown.size(), 2);
+    EXPECT_EQ (dialogs.shown[1], "warning WARNING / The page could not be opened:\nfile:///etc/passwd");
+}
