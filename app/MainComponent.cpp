@@ -48,7 +48,11 @@ MainComponent::MainComponent (Wiring wiring)
     // Chooses the interface language and loads the effect catalogue.
     DataManager::getInstance();
 
-    const auto size = startSizeFromSettings();
+    // The saved scale, at most what the screen holds with the title bar.
+    double maxRate = std::numeric_limits<double>::max();
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        maxRate = largestRateFor (display->userArea.getWidth(), display->userArea.getHeight());
+    const auto size = startSizeFromSettings (maxRate);
     setSize (size.width, size.height);
 
     connectedView = std::make_unique<ConnectedView> (dialogs);

@@ -70,7 +70,7 @@ kr60Application::MainWindow::MainWindow (const juce::String& title, std::functio
     // The title bar height is set before the content so that the window fits
     // the content's design size exactly.
     setTitleBarTextCentred (true);
-    setTitleBarHeight (30);
+    setTitleBarHeight (ConstVar::designTitleBarHeight);
     mainComponent = makeContent != nullptr ? makeContent() : new MainComponent();
     setContentOwned (mainComponent, true);
     centreWithSize (getWidth(), getHeight());
@@ -96,7 +96,7 @@ void kr60Application::MainWindow::closeButtonPressed() { juce::JUCEApplication::
 
 void kr60Application::MainWindow::updateTitleBar()
 {
-    const double wanted = 30.0 * ConstVar::getInstance()->rate;
+    const double wanted = ConstVar::designTitleBarHeight * ConstVar::getInstance()->rate;
     const int current = isUsingNativeTitleBar() ? 0 : getTitleBarHeight();
     const double difference = wanted - current;
     if (difference >= -2.0 && difference <= 2.0)

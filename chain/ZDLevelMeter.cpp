@@ -14,11 +14,13 @@ void ZDLevelMeter::paint (juce::Graphics& g)
         return;
     const int frameHeight = (int)(strip.getHeight() * 0.0625);
     const int frame = LevelMeterFrames::frameFor (level);
+    paintedFrame = frame;
     g.drawImage (strip, 0, 0, getWidth(), getHeight(), 0, frame * frameHeight, strip.getWidth(), frameHeight);
 }
 
 void ZDLevelMeter::timerCallback()
 {
-    if (isShowing())
+    // Only a changed frame is worth a paint: an idle editor costs nothing.
+    if (isShowing() && LevelMeterFrames::frameFor (level) != paintedFrame)
         repaint();
 }

@@ -3,8 +3,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // One of the chain view's four small level meters: draws the frame of the
-// meter strip that its level selects, and repaints every 50 ms while it is
-// showing. The owner writes `level` on the message thread.
+// meter strip that its level selects, and looks every 50 ms while it is
+// showing whether that frame changed, repainting only then. The owner writes
+// `level` on the message thread.
 class ZDLevelMeter : public juce::Component, private juce::Timer
 {
 public:
@@ -20,6 +21,8 @@ public:
 
 private:
     void timerCallback() override;
+
+    int paintedFrame = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDLevelMeter)
 };

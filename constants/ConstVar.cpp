@@ -3,6 +3,8 @@
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 
+#include <cmath>
+
 ConstVar* ConstVar::instance = nullptr;
 
 ConstVar* ConstVar::getInstance()
@@ -25,11 +27,12 @@ ConstVar::ConstVar()
 
 ConstVar::~ConstVar() { instance = nullptr; }
 
-StartSize startSizeFromSavedRate (bool settingsLoaded, const juce::String& savedRate)
+StartSize startSizeFromSavedRate (bool settingsLoaded, const juce::String& savedRate, double maxRate)
 {
     StartSize size;
-    const double value = savedRate.getDoubleValue();
-    if (!settingsLoaded || !(value * ConstVar::designWidth > ConstVar::designWidth))
+    // A damaged file may hold anything; the window must still fit the screen.
+    const double value = juce::jmin (savedRate.getDoubleValue(), maxRate);
+    if (!settingsLoaded || !std::isfinite (value) || !(value > 1.0))
         return size;
 
     size.width = (int)(value * ConstVar::designWidth);
@@ -38,10 +41,17 @@ StartSize startSizeFromSavedRate (bool settingsLoaded, const juce::String& saved
     return size;
 }
 
-StartSize startSizeFromSettings()
+double largestRateFor (int areaWidth, int areaHeight)
+{
+    const double byWidth = areaWidth / (double)ConstVar::designWidth;
+    const double byHeight = areaHeight / (double)(ConstVar::designHeight + ConstVar::designTitleBarHeight);
+    return juce::jmax (1.0, juce::jmin (byWidth, byHeight));
+}
+
+StartSize startSizeFromSettings (double maxRate)
 {
     std::unique_ptr<juce::ApplicationProperties> props (getAppSettingsOptions());
     auto* file = props->getUserSettings();
     const bool loaded = file != nullptr && file->isValidFile();
-    return startSizeFromSavedRate (loaded, loaded ? file->getValue (AppConstants::Rate) : juce::String());
+    return startSizeFromSavedRate (loaded, loaded ? file->getValue (AppConstants::Rate) : juce::String(), maxRate);
 }

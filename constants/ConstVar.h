@@ -2,6 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <limits>
+
 // The values the whole interface shares: the UI scale and the unit's
 // product id in the update service. Created on first use, deleted at shutdown.
 class ConstVar : public juce::DeletedAtShutdown
@@ -9,6 +11,8 @@ class ConstVar : public juce::DeletedAtShutdown
 public:
     static constexpr int designWidth = 1020;
     static constexpr int designHeight = 600;
+    // The main window's title bar, above the design size.
+    static constexpr int designTitleBarHeight = 30;
 
     static ConstVar* getInstance();
     ~ConstVar() override;
@@ -42,9 +46,16 @@ struct StartSize
 };
 
 // The main component's start size from the saved "Rate": above 1.0 the
-// window starts that much larger and the UI scale takes the value; otherwise
-// (settings not loaded, missing, non-numeric, 1.0 or less) the design size.
-StartSize startSizeFromSavedRate (bool settingsLoaded, const juce::String& savedRate);
+// window starts that much larger and the UI scale takes the value, at most
+// maxRate (the largest scale whose window the display holds); otherwise
+// (settings not loaded, missing, non-numeric, not finite, 1.0 or less) the
+// design size.
+StartSize startSizeFromSavedRate (bool settingsLoaded, const juce::String& savedRate,
+                                  double maxRate = std::numeric_limits<double>::max());
+
+// The largest UI scale whose window, its title bar included, fits an area of
+// the display; never below 1.0, the smallest window there is.
+double largestRateFor (int areaWidth, int areaHeight);
 
 // The same, read from the application settings file.
-StartSize startSizeFromSettings();
+StartSize startSizeFromSettings (double maxRate = std::numeric_limits<double>::max());

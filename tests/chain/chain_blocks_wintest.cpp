@@ -89,6 +89,22 @@ TEST (ChainBlocksWindow, FourBlocksAndFourMetersDrivenByTheUnit)
     window.setVisible (true);
     ASSERT_TRUE (testsupport::pumpUntil ([panel] { return totalPaints (*panel) > 0; }));
 
+    // Showing meters whose frames stay the same are not repainted; a changed
+    // level repaints its own meter.
+    for (int i = 0; i < 20; ++i)
+    {
+        resetPaints (*panel);
+        testsupport::pumpMessages (100);
+        if (totalPaints (*panel) == 0)
+            break;
+    }
+    resetPaints (*panel);
+    testsupport::pumpMessages (300);
+    EXPECT_EQ (totalPaints (*panel), 0);
+    rig.unit.send (simunit::formatNibble, 0x00002F00, {0x00, 90, 0x00, 75});
+    rig.deliver();
+    ASSERT_TRUE (testsupport::pumpUntil ([panel] { return totalPaints (*panel) > 0; }));
+
     // After a disconnection every meter shows frame 0.
     rig.unit.unplug();
     for (int i = 0; i < 20 && panel->meters[0]->level != 0.0f; ++i)

@@ -91,3 +91,71 @@ TEST (ResourceFolder, InstalledLocationAndTestSeam)
     }
     EXPECT_EQ (getResourceFolder(), "/opt/Application Support/Zandor/Lumora Deck/");
 }
+
+TEST (ConstVar, ASavedScaleIsClampedToWhatTheScreenHolds)
+{
+    // A 1600 x 1000 screen holds at most 1600 / 1020 across.
+    const double maxRate = largestRateFor (1600, 1000);
+    EXPECT_NEAR (maxRate, 1600.0 / 1020.0, 1e-9);
+    EXPECT_NEAR (largestRateFor (1280, 800), 1280.0 / 1020.0, 1e-9);
+    EXPECT_NEAR (largestRateFor (1600, 700), 700.0 / 630.0, 1e-9); // the title bar counts
+    EXPECT_EQ (largestRateFor (800, 500), 1.0);                    // never below the smallest window
+
+    struct Case
+    {
+        const char* saved;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"2", 1600, 941},   {"30", 1600, 941},  {"3e6", 1600, 941},  {"1e30", 1600, 941},
+        {"inf", 1600, 941}, {"nan", 1020, 600}, {"-inf", 1020, 600}, {"1.2", 1224, 720},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.saved);
+        ConstVar::getInstance()->rate = 1.0f;
+        const auto size = startSizeFromSavedRate (true, c.saved, maxRate);
+        EXPECT_EQ (size.width, c.width);
+        EXPECT_EQ (size.height, c.height);
+        EXPECT_LE (size.width, 1600);
+        EXPECT_LE (size.height + ConstVar::getInstance()->rate * ConstVar::designTitleBarHeight, 1000.0);
+    }
+    ConstVar::getInstance()->rate = 1.0f;
+}
+
+TEST (AppSettings, ASettingsFileTooLargeOrTooDeepIsSetAsideAndDefaultsUsed)
+{
+    testsupport::ScopedTempHome home;
+    const auto file = home.folder.getChildFile (".Lumora Deck/Lumora Deck.settings");
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+
+    const auto withRate = [] (const juce::String& inner)
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"Rate\" val=\"1.25\"/>\n" +
+               inner + "</PROPERTIES>\n";
+    };
+    juce::String deep;
+    for (int i = 0; i < 30000; ++i)
+        deep << "<a>";
+    const juce::String cases[] = {
+        withRate (deep), // would overflow the reader's stack
+        withRate ("<!--" + juce::String::repeatedString ("x", 2 * 1024 * 1024) + "-->"), // 2 MB
+    };
+    for (const auto& text : cases)
+    {
+        ASSERT_TRUE (file.replaceWithText (text));
+        const auto written = file.loadFileAsString();
+        EXPECT_EQ (readAppSetting (AppConstants::Rate, "none"), "none");
+        EXPECT_FALSE (file.existsAsFile());
+        // Renamed, not deleted: the user's file is still there to look at.
+        const auto aside = file.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.damaged*");
+        ASSERT_FALSE (aside.isEmpty());
+        EXPECT_TRUE (aside.getLast().loadFileAsString() == written); // (too long to print)
+        for (const auto& f : aside)
+            f.deleteFile();
+    }
+    // A sound file with a nested value is kept and read.
+    ASSERT_TRUE (file.replaceWithText (withRate ("  <VALUE name=\"data\"><a><b><c/></b></a></VALUE>\n")));
+    EXPECT_EQ (readAppSetting (AppConstants::Rate), "1.25");
+    EXPECT_TRUE (file.existsAsFile());
+}
