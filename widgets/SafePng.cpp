@@ -38,7 +38,7 @@ struct ReadStruct
 };
 } // namespace
 
-juce::Image decodePngSafely (const void* data, size_t size, int maxSide)
+juce::Image decodePngSafely (const void* data, size_t size, juce::int64 maxPixels)
 {
     if (data == nullptr || size < 8 || png_sig_cmp (static_cast<png_const_bytep> (data), 0, 8) != 0)
         return {};
@@ -60,12 +60,12 @@ juce::Image decodePngSafely (const void* data, size_t size, int maxSide)
         return {};
 
     png_set_read_fn (read->png, state.get(), readFromMemory);
-    png_set_user_limits (read->png, (png_uint_32)maxSide, (png_uint_32)maxSide);
+    png_set_user_limits (read->png, 65535, 65535);
     png_read_info (read->png, read->info);
 
     width = png_get_image_width (read->png, read->info);
     height = png_get_image_height (read->png, read->info);
-    if (width == 0 || height == 0 || width > (png_uint_32)maxSide || height > (png_uint_32)maxSide)
+    if (width == 0 || height == 0 || (juce::int64)width * height > maxPixels)
         return {};
 
     // Whatever the stored form, read 8-bit RGBA.

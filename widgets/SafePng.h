@@ -6,6 +6,6 @@
 // a damaged, cut-off or absurdly large file gives an invalid image instead
 // of reaching the system library's error path through JUCE (which, as Debian
 // builds it, returns into freed state and crashes). Anything that is not a
-// PNG, is wider or taller than maxSide, or fails to decode gives an invalid
-// image.
-juce::Image decodePngSafely (const void* data, size_t size, int maxSide = 8192);
+// PNG, holds more than maxPixels (a knob's filmstrip is tall but narrow), or
+// fails to decode gives an invalid image.
+juce::Image decodePngSafely (const void* data, size_t size, juce::int64 maxPixels = 32 * 1024 * 1024);

@@ -72,6 +72,16 @@ const juce::uint32 bandColours[8] = {0xffd63f3f, 0xffd6783e, 0xffa4d63e, 0xff3ed
                                      0xff3ed6ca, 0xff3e57d6, 0xff943ed6, 0xffd640d6};
 
 // A stable number from a text, for per-name details.
+// A cabinet shows as many speakers as its name says ("4x12": four), else
+// two or four by the name's hash.
+int speakerCount (const String& name, juce::uint32 seed)
+{
+    const auto count = name.upToFirstOccurrenceOf ("x", false, false);
+    if (count.isNotEmpty() && count.containsOnly ("0123456789") && name.containsChar ('x'))
+        return juce::jlimit (1, 8, count.getIntValue());
+    return (seed % 2) ? 4 : 2;
+}
+
 juce::uint32 hashOf (const String& text)
 {
     juce::uint32 h = 2166136261u;
@@ -278,7 +288,11 @@ Symbol symbolFor (const String& id)
         p.addEllipse (10, 11.5f, 4, 4);
     }
     else if (id == "drv")
-        p = polyline ({3, 12, 6, 6, 10, 6, 14, 18, 18, 18, 21, 12});
+    {
+        // A bolt: a wave of any kind reads as modulation at icon size.
+        p = polyline ({14, 3, 6, 13, 11.5f, 13, 9, 21, 18, 10, 12.5f, 10, 14, 3});
+        p.closeSubPath();
+    }
     else if (id == "amp")
     {
         p.addRoundedRectangle (3, 6, 18, 12, 2);
@@ -868,11 +882,11 @@ void paintModule (Painter& p, const String& kind)
         auto front = cab.reduced (7).withTrimmedBottom (12);
         g.setColour (hue.darker (0.6f));
         g.fillRoundedRectangle (front, 3);
-        const int speakers = (seed % 2) ? 4 : 2;
+        const int speakers = speakerCount (name, seed);
+        const int rows = speakers >= 4 ? 2 : 1;
+        const int cols = (speakers + rows - 1) / rows;
         for (int i = 0; i < speakers; ++i)
         {
-            const auto cols = speakers == 4 ? 2 : 2;
-            const auto rows = speakers == 4 ? 2 : 1;
             const auto cw = front.getWidth() / (float)cols, ch = front.getHeight() / (float)rows;
             const auto cx = front.getX() + cw * ((float)(i % cols) + 0.5f),
                        cy = front.getY() + ch * ((float)(i / cols) + 0.5f);
@@ -1322,7 +1336,7 @@ void paintBackground (Painter& p, const String& kind)
         {
             en = {"Click a module in the chain to edit its effect and parameters.",
                   "Drag modules to reorder the chain; drag the nodes to split it.",
-                  "Double-click a patch in the list to load it on the unit.",
+                  "Click a patch in the list to load it on the unit.",
                   "Right-click a patch to copy, paste, rename or export it.",
                   "Settings holds the unit's global options, MIDI and global EQ."};
             cn = {"\xe5\x8d\x95\xe5\x87\xbb\xe6\x95\x88\xe6\x9e\x9c\xe9\x93\xbe\xe4\xb8\xad\xe7\x9a\x84\xe6\xa8\xa1\xe5"
@@ -1330,7 +1344,7 @@ void paintBackground (Painter& p, const String& kind)
                   "\xb0\xe3\x80\x82",
                   "\xe6\x8b\x96\xe5\x8a\xa8\xe6\xa8\xa1\xe5\x9d\x97\xe6\x94\xb9\xe5\x8f\x98\xe9\xa1\xba\xe5\xba\x8f\xef"
                   "\xbc\x9b\xe6\x8b\x96\xe5\x8a\xa8\xe8\x8a\x82\xe7\x82\xb9\xe5\x88\x86\xe6\x94\xaf\xe3\x80\x82",
-                  "\xe5\x8f\x8c\xe5\x87\xbb\xe5\x88\x97\xe8\xa1\xa8\xe4\xb8\xad\xe7\x9a\x84\xe9\x9f\xb3\xe8\x89\xb2\xef"
+                  "\xe5\x8d\x95\xe5\x87\xbb\xe5\x88\x97\xe8\xa1\xa8\xe4\xb8\xad\xe7\x9a\x84\xe9\x9f\xb3\xe8\x89\xb2\xef"
                   "\xbc\x8c\xe5\x9c\xa8\xe8\xae\xbe\xe5\xa4\x87\xe4\xb8\x8a\xe8\xb0\x83\xe7\x94\xa8\xe3\x80\x82",
                   "\xe5\x8f\xb3\xe5\x87\xbb\xe9\x9f\xb3\xe8\x89\xb2\xe5\x8f\xaf\xe5\xa4\x8d\xe5\x88\xb6\xe3\x80\x81\xe7"
                   "\xb2\x98\xe8\xb4\xb4\xe3\x80\x81\xe9\x87\x8d\xe5\x91\xbd\xe5\x90\x8d\xe6\x88\x96\xe5\xaf\xbc\xe5\x87"
@@ -1404,13 +1418,12 @@ void paintBackground (Painter& p, const String& kind)
         g.drawRoundedRectangle (box, 4, 1.0f);
         if (kind == "tempo")
         {
-            // A metronome at the left; the tempo text goes at the right.
+            // A metronome at the left; the tempo label draws its own text and unit.
             Path m = polyline ({12, 24, 17, 5, 23, 5, 28, 24, 12, 24});
             g.setColour (palette::muted);
             g.strokePath (m, juce::PathStrokeType (1.4f));
             g.setColour (palette::gold);
             g.drawLine (20, 21, 25, 9, 1.6f);
-            p.text ("BPM", {32, 0, 26, r.getHeight()}, 11, palette::muted);
         }
         if (kind == "screen")
         {
