@@ -40,7 +40,12 @@ ZDComboBox::ZDComboBox (const catalogue::WidgetSpec& spec)
     for (int i = 0; i < items.size(); ++i)
         comboBox->addItem (items[i], i + 1);
     if (std::isfinite (defaultValue))
+    {
         comboBox->setSelectedId ((int)(defaultValue + 1), juce::dontSendNotification);
+        // The value is what a new module's defaults write: it must be the
+        // option shown, not the slider's own 0.
+        setValue (std::trunc (defaultValue), juce::dontSendNotification);
+    }
     comboBox->onChange = [this] { onSelectionChanged(); };
 }
 

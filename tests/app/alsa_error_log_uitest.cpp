@@ -47,9 +47,8 @@ TEST (AlsaErrorLog, ALSAsOwnErrorsReachTheHandler)
             GTEST_SKIP() << "this machine has an ALSA sequencer";
         }
     }
-    if (AlsaErrorLog::errorsSeen() > 0)
-    {
-        EXPECT_EQ (log.logger.lines.size(), 1);
-    }
+    // Both failed opens reached the handler; the log has the first alone.
+    EXPECT_GE (AlsaErrorLog::errorsSeen(), 2);
+    EXPECT_EQ (log.logger.lines.size(), 1);
     snd_lib_error_set_handler (nullptr);
 }

@@ -4,6 +4,8 @@
 #include "chain/ChainViewFixtures.h"
 #include "widgets/PictureLoader.h"
 
+#include <set>
+
 using ChainViewRig = chaintest::StagedChainViewRig;
 
 namespace
@@ -271,7 +273,12 @@ TEST (ChainView, HostileRecordRendersAndEditsWithinBounds)
     auto view = rig.makeView();
     view->currentPresetUpdated();
     const auto picture = view->createComponentSnapshot (view->getLocalBounds());
-    EXPECT_TRUE (picture.isValid());
+    // Something was drawn: the picture is not one flat colour.
+    std::set<juce::uint32> colours;
+    for (int y = 0; y < picture.getHeight() && colours.size() < 2; y += 3)
+        for (int x = 0; x < picture.getWidth() && colours.size() < 2; x += 3)
+            colours.insert (picture.getPixelAt (x, y).getARGB());
+    EXPECT_EQ (colours.size(), 2u);
     EXPECT_EQ (view->cells[0]->module, -1);
     EXPECT_EQ (view->cells[1]->categoryName, "");
     EXPECT_EQ (view->cells[2]->categoryName, "IR");

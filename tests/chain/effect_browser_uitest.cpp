@@ -18,6 +18,16 @@ void search (ZDEffectClassifyView& b, const juce::String& text)
     b.searchBar.getTextBox().setText (text, false);
     b.textEditorTextChanged (b.searchBar.getTextBox());
 }
+
+// The record's first parameters of a module, to hold against the
+// catalogue's defaults written out by hand.
+std::vector<float> firstParams (const PatchRecord& patch, int module, int count)
+{
+    std::vector<float> values;
+    for (int p = 0; p < count; ++p)
+        values.push_back (patch.getFloat (PatchRecord::moduleParams.at (module, p)));
+    return values;
+}
 } // namespace
 
 TEST (EffectBrowser, BeforeADspValueOnlyNoneIsChosenThenTheUnitsValueDecides)
@@ -76,11 +86,10 @@ TEST (EffectBrowser, TheFirstUnavailableAlgorithmIsNotShownForTheOneApplied)
     EXPECT_EQ (b.normalView->getShownAlgorithm()->code, applied);
     EXPECT_EQ (b.descriptionView->algorithmName, drv->algorithms[1]->name);
     EXPECT_EQ (b.algorithmList.getSelectedRow(), 1);
-    // Its defaults went into the module, not the first algorithm's.
-    const AlgorithmWidgets shown (*drv->algorithms[1]);
-    PatchRecord expected = rig.edit();
-    writeAlgorithmDefaults (shown, expected, 0);
-    EXPECT_TRUE (expected == rig.edit());
+    // Its defaults went into the module, not the first algorithm's:
+    // "Treble Boost" has Boost 60, Range H (1), Level 0.
+    ASSERT_EQ (drv->algorithms[1]->name, "Treble Boost");
+    EXPECT_EQ (firstParams (rig.edit(), 0, 3), (std::vector<float>{60.0f, 1.0f, 0.0f}));
 }
 
 TEST (EffectBrowser, SearchInAnyLetterCaseAndEmptyingItShowsTheWholeListing)
@@ -207,8 +216,12 @@ TEST (EffectBrowser, PanelMapsKnobRangesAndSkipsIdsOutsideTheModule)
     rig.edit().setFloat (PatchRecord::moduleParams.at (0, 2), 5.0f);
     panel.moduleParameterChanged (0, 2);
     EXPECT_EQ (rig.knob (2)->getValue(), 50.0);
-    panel.moduleParameterChanged (1, 2); // another module: nothing
+    // A change to another module, or to no parameter, refreshes nothing: the
+    // knob keeps 50 though its record now holds 9.
+    rig.edit().setFloat (PatchRecord::moduleParams.at (0, 2), 9.0f);
+    panel.moduleParameterChanged (1, 2);
     panel.moduleParameterChanged (0, 30);
+    EXPECT_EQ (rig.knob (2)->getValue(), 50.0);
 
     struct Heard : ZDEffectClassifyViewListener
     {
@@ -278,9 +291,19 @@ TEST (EffectBrowser, ANewCabAlgorithmWritesItsDefaultsOnlyForACabCode)
     rig.edit().set (PatchRecord::algorithmCode.at (3), cab->algorithms[1]->code);
     EXPECT_TRUE (before == rig.edit());
     panel.moduleAlgorithmChanged (3);
+    // "1x12 Black": Mic 4, Position 1, Distance 20, Low Cut 80, High Cut
+    // 12000, Level 0; nothing else of the record changed.
+    ASSERT_EQ (cab->algorithms[1]->name, "1x12 Black");
+    EXPECT_EQ (firstParams (rig.edit(), 3, 6), (std::vector<float>{4.0f, 1.0f, 20.0f, 80.0f, 12000.0f, 0.0f}));
     PatchRecord expected = before;
-    writeAlgorithmDefaults (AlgorithmWidgets (*cab->algorithms[1]), expected, 3);
+    for (int p = 0; p < 6; ++p)
+        expected.setFloat (PatchRecord::moduleParams.at (3, p),
+                           rig.edit().getFloat (PatchRecord::moduleParams.at (3, p)));
     EXPECT_TRUE (expected == rig.edit());
+    // Slots outside the chain change nothing, the panel included.
+    const auto* shown = panel.getShownAlgorithm();
     panel.moduleAlgorithmChanged (-1);
     panel.moduleAlgorithmChanged (12);
+    EXPECT_TRUE (expected == rig.edit());
+    EXPECT_EQ (panel.getShownAlgorithm(), shown);
 }

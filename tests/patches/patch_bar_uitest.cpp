@@ -172,6 +172,12 @@ TEST (PatchBar, RefusedAndCutNames)
 TEST (PatchBar, TemplateMenuListsTheTableAndLoadsTheChoice)
 {
     BarRig rig;
+    for (int i = 0; i < 10; ++i)
+    {
+        const auto name = "Tpl " + std::to_string (i);
+        rig.globals.getTemplateNames().setTextBytes (
+            TemplateNameTable::names.at (i), reinterpret_cast<const std::uint8_t*> (name.data()), (int)name.size());
+    }
     const std::uint8_t gap[] = {'U', 's', 0, 'e', 'r', 0xF7, 'x'};
     rig.globals.getTemplateNames().setTextBytes (TemplateNameTable::names.at (6), gap, 7);
     auto menu = rig.bar.buildTemplateMenu();
@@ -186,11 +192,8 @@ TEST (PatchBar, TemplateMenuListsTheTableAndLoadsTheChoice)
         }
     }
     EXPECT_EQ (titles, juce::StringArray ({"Factory Template", "User Template"}));
-    juce::StringArray expected;
-    for (int i = 0; i < 10; ++i)
-        expected.add (juce::String (i + 1) + " " + rig.globals.getTemplateNames().getName (i));
-    EXPECT_EQ (items, expected);
-    EXPECT_EQ (items[6], "7 User");
+    EXPECT_EQ (items, juce::StringArray ({"1 Tpl 0", "2 Tpl 1", "3 Tpl 2", "4 Tpl 3", "5 Tpl 4", "6 Tpl 5", "7 User",
+                                          "8 Tpl 7", "9 Tpl 8", "10 Tpl 9"}));
 
     rig.bar.templateChosen (0);
     EXPECT_EQ (rig.framesSent(), 0);
