@@ -119,20 +119,45 @@ TEST (RoadFaults, AReplugWithinOneScanIsADisconnectionAndAWholeReconnection)
 
 TEST (RoadFaults, NothingIsGivenUpForAUnitThatHasGone)
 {
-    // Unplugged at every moment of the read-out, while a request waits.
-    for (int at = 2; at < 40; at += 3)
+    // The commands a whole connection asks, in order of first use.
+    std::vector<std::uint32_t> asked;
     {
-        SCOPED_TRACE (at);
+        RoadRig rig;
+        ASSERT_TRUE (rig.connect());
+        for (const auto& r : rig.unit.receivedFrames())
+            if (std::find (asked.begin(), asked.end(), r.frame.command) == asked.end())
+                asked.push_back (r.frame.command);
+    }
+    // Unplugged while each of them waits for an answer the unit never gives.
+    std::vector<std::uint32_t> unpluggedWhileWaiting;
+    for (const auto command : asked)
+    {
+        SCOPED_TRACE (juce::String::toHexString ((int)command));
         RoadRig rig;
         Heard heard (rig.engine);
+        rig.unit.ignoreRequest (command);
         rig.unit.plugIn();
-        rig.ticks (at);
+        const auto waiting = [&rig, command]
+        {
+            return rig.engine.lastRequestCommand() == command &&
+                   (rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_REQUEST_RESEND) ||
+                    rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_BULK_DOWNLOAD));
+        };
+        for (int ms = 0; ms < 4000 && !waiting(); ms += 10)
+            rig.clock.advance (10);
+        if (!waiting())
+            continue; // not a request the host waits on
+        unpluggedWhileWaiting.push_back (command);
         rig.unit.unplug();
         rig.ticks (30);
         EXPECT_TRUE (heard.givenUp.isEmpty());
         EXPECT_FALSE (rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_REQUEST_RESEND));
         EXPECT_FALSE (rig.engine.isTimerRunning (MIDIMSGProcess::TIMER_BULK_DOWNLOAD));
     }
+    // The readiness query is repeated until answered; the read-out's own
+    // steps move on by their answers and leave no resend behind.
+    EXPECT_NE (std::find (unpluggedWhileWaiting.begin(), unpluggedWhileWaiting.end(), (std::uint32_t)CMD_QUERY_READY),
+               unpluggedWhileWaiting.end());
 }
 
 namespace
