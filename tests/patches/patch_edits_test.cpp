@@ -152,3 +152,26 @@ TEST (PatchEdits, SavingAUserTemplateSendsItsNameAndWritesTheEntry)
     EXPECT_FALSE (rig.edits.saveUserTemplate (5, "x"));
     EXPECT_FALSE (rig.edits.saveUserTemplate (-1, "x"));
 }
+
+TEST (PatchEdits, ACopyMakesTheTargetCurrentNotTheSource)
+{
+    EditRig rig;
+    const int source = 3, target = 7;
+    ASSERT_NE (rig.model.patches[source].name, rig.model.patches[target].name);
+    ASSERT_TRUE (rig.edits.copyPatch (source, target));
+    rig.ticks (20);
+    const std::vector<ByteVector> copy{{0x00, 0x03, 0x00, 0x07}}, current{{0x00, 0x07}};
+    EXPECT_EQ (rig.sent (simunit::code::patchCopy), copy);
+    EXPECT_EQ (rig.sent (simunit::code::currentPatch), current);
+    // The unit holds the copy in the target and plays the target.
+    EXPECT_EQ (rig.model.patches[target].name, rig.model.patches[source].name);
+    EXPECT_EQ (rig.model.currentPatch, target);
+    EXPECT_EQ (rig.model.editBuffer.name, rig.model.patches[source].name);
+
+    // Nothing to copy onto itself or outside the 300.
+    rig.unit.clearLog();
+    for (auto [from, to] : {std::pair{5, 5}, {-1, 4}, {4, 300}})
+        EXPECT_FALSE (rig.edits.copyPatch (from, to));
+    rig.ticks (5);
+    EXPECT_TRUE (rig.unit.receivedFrames().empty());
+}

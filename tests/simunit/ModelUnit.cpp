@@ -206,6 +206,14 @@ ModelUnit::ModelUnit (SimulatedUnit& u, UnitModel& m) : unit (u), model (m)
                         hostMoves.emplace_back (from, to);
                         applyMove (from, to);
                     });
+    unit.onRequest (code::patchCopy,
+                    [this, twoSlots] (const SimFrame& request)
+                    {
+                        int from = 0, to = 0;
+                        if (!twoSlots (request, from, to) || to >= UnitModel::numPatches)
+                            return (void)(ADD_FAILURE() << "simulated unit: unexpected patch copy");
+                        model.patches[(size_t)to] = model.patches[(size_t)from];
+                    });
     unit.onRequest (code::patchSwap,
                     [this, twoSlots] (const SimFrame& request)
                     {
