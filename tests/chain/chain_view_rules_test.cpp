@@ -138,14 +138,15 @@ TEST (ChainLines, SegmentsFollowTheNodes)
                 << i << ": " << got[i].x1 << "," << got[i].y1 << " " << got[i].x2 << "," << got[i].y2;
     }
 
-    // The record's fields: both 0 is a split at 1 and no mixer; 6 is node 7.
+    // The record's fields: both 0 is a split at 1 and no mixer; 6 is node 7;
+    // 7, one past the last, is no node (so chain B keeps its input block).
     PatchRecord patch;
     struct Stored
     {
         int split, mixer, nodeSplit, nodeMixer;
     };
     for (const auto& s : {Stored{0, 0, 1, -1}, Stored{2, 5, 3, 6}, Stored{6, -1, 7, -1}, Stored{-1, -1, -1, -1},
-                          Stored{40, 99, -1, -1}})
+                          Stored{40, 99, -1, -1}, Stored{7, 7, -1, -1}, Stored{7, 3, -1, 4}})
     {
         patch.set (PatchRecord::splitPosition, s.split);
         patch.set (PatchRecord::mixerPosition, s.mixer);
