@@ -75,8 +75,9 @@ bool SaveEffectSloatWindow::escapeKeyPressed()
 }
 
 //==============================================================================
-CtrlAndEXPsWindow::CtrlAndEXPsWindow (MainView& m)
-    : juce::DialogWindow (TRANS ("CTRL/EXP"), juce::Colour (EditorWindows::windowBackground), true, true), mainView (&m)
+CtrlAndEXPsWindow::CtrlAndEXPsWindow (MainView& m, CtrlExpServices services)
+    : juce::DialogWindow (TRANS ("CTRL/EXP"), juce::Colour (EditorWindows::windowBackground), true, true),
+      controlAndEXP (services), mainView (&m)
 {
     setContentNonOwned (&controlAndEXP, false);
 }

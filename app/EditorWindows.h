@@ -63,7 +63,7 @@ public:
 class CtrlAndEXPsWindow : public juce::DialogWindow
 {
 public:
-    explicit CtrlAndEXPsWindow (MainView& mainView);
+    CtrlAndEXPsWindow (MainView& mainView, CtrlExpServices services);
     ~CtrlAndEXPsWindow() override;
     void closeButtonPressed() override;
     bool escapeKeyPressed() override;

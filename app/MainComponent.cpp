@@ -164,11 +164,13 @@ void MainComponent::openSavePatchWindow()
 void MainComponent::openControlSettingsWindow()
 {
     juce::Component::SafePointer<MainView> view (mainView.get());
+    const CtrlExpServices services{device->getEngine(), device->getPresets(), device->getIRs(),
+                                   *DataManager::getInstance()};
     juce::MessageManager::callAsync (
-        [view]
+        [view, services]
         {
             if (view != nullptr)
-                view->openControlSettingsWindow();
+                view->openControlSettingsWindow (services);
         });
 }
 

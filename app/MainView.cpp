@@ -771,7 +771,10 @@ void MainView::openTemplateWindow()
     showWindow (window, 420, 180);
 }
 
-void MainView::openControlSettingsWindow() { showWindow (new CtrlAndEXPsWindow (*this), 830, 500); }
+void MainView::openControlSettingsWindow (CtrlExpServices services)
+{
+    showWindow (new CtrlAndEXPsWindow (*this, services), 830, 500);
+}
 
 void MainView::openLockScreen() { showWindow (new BasicWindow (*this), 740, 302); }
 

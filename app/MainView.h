@@ -3,6 +3,7 @@
 #include "app/MainViewLayout.h"
 #include "chain/ZDEffectChainView.h"
 #include "chain/ZDEffectClassifyView.h"
+#include "ctrlexp/ControlAndEXP.h"
 #include "device/engine/MIDIListener.h"
 #include "device/transport/Scheduler.h"
 #include "ir/IRRename.h"
@@ -107,7 +108,7 @@ public:
     void openSettingsWindow();
     void openNameWindow (const juce::String& title);
     void openTemplateWindow();
-    void openControlSettingsWindow();
+    void openControlSettingsWindow (CtrlExpServices services);
     void openLockScreen();
     void openResetFactoryWindow();
     void openIRRenameWindow (int slot, const juce::String& name);

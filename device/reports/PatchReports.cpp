@@ -303,3 +303,74 @@ bool PatchReports::startPartialNameRead (const juce::Array<short>& patches)
     engine.sendRequest (CMD_PATCH_NAME, SysEx::idx4 (patches.getFirst()));
     return true;
 }
+
+std::optional<PatchReports::CtrlExpField> PatchReports::ctrlExpFieldOf (int code)
+{
+    switch ((CommandCode)code)
+    {
+    case CMD_CONTROL_ASSIGN_MODULE:
+        return CtrlExpField::assignModule;
+    case CMD_CONTROL_ASSIGN_PARAM:
+        return CtrlExpField::assignParam;
+    case CMD_CONTROL_ASSIGN_SWITCH:
+        return CtrlExpField::assignSwitch;
+    case CMD_CTRL_EXP_TARGET_MODULE:
+        return CtrlExpField::targetModule;
+    case CMD_CTRL_EXP_TARGET_PARAM:
+        return CtrlExpField::targetParam;
+    case CMD_CTRL_EXP_TARGET_MIN:
+        return CtrlExpField::targetMin;
+    case CMD_CTRL_EXP_TARGET_MAX:
+        return CtrlExpField::targetMax;
+    case CMD_CTRL_EXP_TARGET_CURVE:
+        return CtrlExpField::targetCurve;
+    case CMD_CTRL_SWITCH_TARGETS:
+        return CtrlExpField::switchTargets;
+    default:
+        return std::nullopt;
+    }
+}
+
+//==============================================================================
+namespace PatchCommands
+{
+namespace
+{
+Request indexedByte (CommandCode command, int index, int value)
+{
+    return Request::nibble (command, SysEx::Bytes ({0x00, (juce::uint8)index, 0x00, (juce::uint8)value}));
+}
+
+Request indexedFloat (CommandCode command, int index, float value)
+{
+    SysEx::Bytes payload ({0x00, (juce::uint8)index});
+    SysEx::appendF32 (payload, value);
+    return Request::nibble (command, std::move (payload));
+}
+} // namespace
+
+Request controlAssignModule (int i, int value) { return indexedByte (CMD_CONTROL_ASSIGN_MODULE, i, value); }
+Request controlAssignParam (int i, int paramId) { return indexedByte (CMD_CONTROL_ASSIGN_PARAM, i, paramId); }
+
+Request controlAssignSwitch (int i, int value)
+{
+    SysEx::Bytes payload ({0x00, (juce::uint8)i});
+    SysEx::appendU16 (payload, value);
+    return Request::nibble (CMD_CONTROL_ASSIGN_SWITCH, std::move (payload));
+}
+
+Request ctrlExpTargetModule (int j, int value) { return indexedByte (CMD_CTRL_EXP_TARGET_MODULE, j, value); }
+Request ctrlExpTargetParam (int j, int paramId) { return indexedByte (CMD_CTRL_EXP_TARGET_PARAM, j, paramId); }
+Request ctrlExpTargetMin (int j, float value) { return indexedFloat (CMD_CTRL_EXP_TARGET_MIN, j, value); }
+Request ctrlExpTargetMax (int j, float value) { return indexedFloat (CMD_CTRL_EXP_TARGET_MAX, j, value); }
+Request ctrlExpTargetCurve (int j, float curve) { return indexedFloat (CMD_CTRL_EXP_TARGET_CURVE, j, curve); }
+
+Request ctrlSwitchTargets (const PatchRecord& record)
+{
+    SysEx::Bytes payload;
+    SysEx::appendU16 (payload, PatchRecord::ctrlSwitchTargets.count0);
+    for (int k = 0; k < PatchRecord::ctrlSwitchTargets.count0; ++k)
+        payload.addArray ({(juce::uint8)0x00, (juce::uint8)record.get (PatchRecord::ctrlSwitchTargets.at (k))});
+    return Request::nibble (CMD_CTRL_SWITCH_TARGETS, std::move (payload));
+}
+} // namespace PatchCommands

@@ -4,6 +4,7 @@
 #include "device/transfers/TransferJobs.h"
 
 #include <map>
+#include <optional>
 
 // The unit's reports about the current patch, and its replies to patch-name
 // requests. Each report writes its field or block into a target record; live
@@ -22,6 +23,22 @@ public:
     // Asks for the names of the given patches again, one after the other;
     // the last reply hands over to the patch-style read.
     bool startPartialNameRead (const juce::Array<short>& patches);
+
+    // The CTRL/EXP fields whose reports the views hear through
+    // updateExpViewDataListener, by the code the listener is given.
+    enum class CtrlExpField
+    {
+        assignModule,
+        assignParam,
+        assignSwitch,
+        targetModule,
+        targetParam,
+        targetMin,
+        targetMax,
+        targetCurve,
+        switchTargets
+    };
+    static std::optional<CtrlExpField> ctrlExpFieldOf (int code);
 
 private:
     using Apply = std::function<bool (const SysEx::FrameView&, PatchRecord&)>;
@@ -47,3 +64,22 @@ private:
     PartialNameRead& partialRead;
     std::map<CommandCode, Apply> appliers;
 };
+
+// The current patch's CTRL/EXP edits, each the request that the unit reports
+// back under the same code. Assignment i is 0..2, target j 0..3; a value or
+// parameter id goes as its low byte, as the unit reads it.
+namespace PatchCommands
+{
+Request controlAssignModule (int assignment, int value);
+Request controlAssignParam (int assignment, int paramId);
+// The switch target as a full 16-bit value ("OFF" is FF FF).
+Request controlAssignSwitch (int assignment, int value);
+Request ctrlExpTargetModule (int target, int value);
+Request ctrlExpTargetParam (int target, int paramId);
+Request ctrlExpTargetMin (int target, float value);
+Request ctrlExpTargetMax (int target, float value);
+Request ctrlExpTargetCurve (int target, float curve);
+// All twelve switch-target flags as the record holds them: the count, then
+// one 16-bit 0 or low byte per chain position.
+Request ctrlSwitchTargets (const PatchRecord& record);
+} // namespace PatchCommands

@@ -3,6 +3,7 @@
 #include "app/EditorWindows.h"
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
+#include "ctrlexp/CtrlExpFixtures.h"
 #include "effects/model/DataManager.h"
 #include "patches/ImportPresetWindow.h"
 #include "shell/ShellRig.h"
@@ -31,6 +32,11 @@ struct EditorRig : shelltest::ShellRig
     MainView& view() { return main->getMainView(); }
     MIDIMSGProcess& engine() { return main->getDevice().getEngine(); }
     PresetManager& presets() { return main->getDevice().getPresets(); }
+    CtrlExpServices ctrlExpServices()
+    {
+        auto& device = main->getDevice();
+        return {device.getEngine(), device.getPresets(), device.getIRs(), *DataManager::getInstance()};
+    }
 
     // The payloads of the frames the unit received with this command, with
     // the inner checksum of a frame sent during a transfer left out.
@@ -142,12 +148,68 @@ TEST (EditorScreen, TheCtrlExpReadEndsInItsWindow)
     EXPECT_EQ (rig.findWindow<CtrlAndEXPsWindow>(), nullptr);
 }
 
+TEST (EditorScreen, TheCtrlExpWindowFromThePatchBarShowsAndEditsTheUnitsPatch)
+{
+    EditorRig rig;
+    // The unit's current patch: "Dual Delay" at A1 with its Sync 2 on, target
+    // 0 on its Time 2.
+    ctrlexptest::write (ctrlexptest::Patch{}, rig.model.editBuffer);
+    rig.model.editBuffer.moduleParams[0][11] = simunit::floatBits (1.0f);
+    rig.model.editBufferEdited = true;
+
+    rig.view().operationBar->findButton ("control")->triggerClick();
+    ASSERT_TRUE (rig.runUntil ([&] { return rig.findWindow<CtrlAndEXPsWindow>() != nullptr; }, 100));
+    auto* window = rig.findWindow<CtrlAndEXPsWindow>();
+    auto& page = *window->controlAndEXP.currentSettings;
+    rig.tick();
+    EXPECT_EQ (page.assigns[2].switchCombo->getText(), "EXP On/Off");
+    EXPECT_EQ (page.targets[0].algorithmCombo->getText(), "Dual Delay");
+    EXPECT_EQ (page.targets[0].paramCombo->getText(), "Time 2");
+    EXPECT_FALSE (page.targets[0].moduleCombo->isItemEnabled (5));
+
+    // Choosing Time 2 again shows it synced: note divisions 0..10.
+    rig.unit.clearLog();
+    page.targets[0].paramCombo->setSelectedId (1, juce::sendNotificationSync);
+    page.targets[0].paramCombo->setSelectedId (CtrlExpRules::lastWithParam (page.targets[0].widgets, 4) + 1,
+                                               juce::sendNotificationSync);
+    rig.tick (1);
+    EXPECT_EQ (page.targets[0].maxBox->valueCode, "0x99999999");
+    EXPECT_EQ (rig.received (simunit::code::expParam).back(), (ByteVector{0x00, 0x00, 0x00, 0x04}));
+    EXPECT_EQ (rig.model.editBuffer.expParam[0], 4);
+    // The targets lie below the fold: the viewport scrolls to them.
+    window->controlAndEXP.viewport.setViewPosition (0, page.getHeight());
+    testsupport::pumpMessages (20);
+    EXPECT_GT (window->controlAndEXP.viewport.getViewPositionY(), 0);
+    shelltest::saveScreenshot ("ctrl_exp_1_synced_target");
+    window->controlAndEXP.viewport.setViewPosition (0, 0);
+
+    // A list open over the window.
+    page.assigns[0].moduleCombo->showPopup();
+    rig.tick (1);
+    testsupport::pumpMessages (50);
+    shelltest::saveScreenshot ("ctrl_exp_2_module_list");
+    juce::PopupMenu::dismissAllActiveMenus();
+    testsupport::pumpMessages (20);
+
+    // The unit reports a switch target of its own: shown, not sent back.
+    rig.unit.clearLog();
+    rig.model.editBuffer.assignSwitch[1] = 13;
+    rig.modelUnit.sendCtrlExpReport (simunit::code::assignSwitch, 1);
+    rig.tick (1);
+    EXPECT_EQ (page.assigns[1].switchCombo->getText(), "TAP TEMPO");
+    EXPECT_TRUE (rig.commands().empty());
+
+    window->closeButtonPressed();
+    rig.tick (1);
+    EXPECT_EQ (rig.findWindow<CtrlAndEXPsWindow>(), nullptr);
+}
+
 TEST (EditorScreen, WindowsTakeTheUIScale)
 {
     EditorRig rig;
     ConstVar::getInstance()->rate = 1.2f;
     rig.view().openSettingsWindow();
-    rig.view().openControlSettingsWindow();
+    rig.view().openControlSettingsWindow (rig.ctrlExpServices());
     auto* settings = rig.findWindow<SettingsWindow>();
     auto* ctrl = rig.findWindow<CtrlAndEXPsWindow>();
     ASSERT_NE (settings, nullptr);

@@ -250,6 +250,7 @@ ModelUnit::ModelUnit (SimulatedUnit& u, UnitModel& m) : unit (u), model (m)
                     });
     answerModuleEdits();
     answerChainEdits();
+    answerCtrlExpEdits();
 }
 
 // The edits of one module of the edit buffer, and the two requests about
@@ -598,5 +599,161 @@ void ModelUnit::swapPatches (int a, int b)
 void ModelUnit::sendRawPayload (std::uint32_t code, const ByteVector& payload)
 {
     unit.sendBytes (SimFrameCodec::encodeWire (formatNibble, code, payload));
+}
+} // namespace simunit
+
+namespace simunit
+{
+// The CTRL/EXP page's edits of the edit buffer: {0, index, 0, value} for a
+// module target or a parameter, {0, index, value 16-bit} for a switch
+// target, {0, index, float32} for a range end or curve, {0, 12, then 0 and
+// a flag per chain position} for the switch targets. A module target on a
+// chain position takes that module's type and algorithm and parameter 0.
+void ModelUnit::answerCtrlExpEdits()
+{
+    const auto fail = [] (const char* what) { ADD_FAILURE() << "simulated unit: unexpected " << what; };
+    auto& patch = model.editBuffer;
+    const auto edited = [this] { model.editBufferEdited = true; };
+    // The index of a 4- or 6-byte edit, -1 when the frame is not one.
+    const auto indexIn = [] (const SimFrame& r, std::size_t size, int count)
+    {
+        const int index = u16At (r, 0);
+        return r.format == formatNibble && r.payload.size() == size && index >= 0 && index < count ? index : -1;
+    };
+    const auto byteValue = [] (const SimFrame& r) { return r.payload[2] == 0 ? (int)(std::int8_t)r.payload[3] : -99; };
+    const auto floatBitsAt = [] (const SimFrame& r)
+    {
+        const auto& p = r.payload;
+        return ((std::uint32_t)p[2] << 24) | ((std::uint32_t)p[3] << 16) | ((std::uint32_t)p[4] << 8) | p[5];
+    };
+    const auto takeModule = [&patch] (int position, std::int16_t& type, std::uint32_t& algorithm, std::int16_t& param)
+    {
+        if (position < 0 || position >= 12)
+            return;
+        const int m = patch.chainOrder[(size_t)position];
+        if (m < 0 || m >= 12)
+            return;
+        type = patch.moduleType[(size_t)m];
+        algorithm = patch.algorithm[(size_t)m];
+        param = 0;
+    };
+
+    unit.onRequest (code::assignModule,
+                    [=, &patch] (const SimFrame& r)
+                    {
+                        const int i = indexIn (r, 4, 3);
+                        const int v = i < 0 ? -99 : byteValue (r);
+                        if (v < -1 || v > 15)
+                            return fail ("control assignment module");
+                        patch.assignModule[(size_t)i] = (std::int16_t)v;
+                        takeModule (v, patch.assignModuleType[(size_t)i], patch.assignAlgorithm[(size_t)i],
+                                    patch.assignParam[(size_t)i]);
+                        edited();
+                    });
+    unit.onRequest (code::assignSwitch,
+                    [=, &patch] (const SimFrame& r)
+                    {
+                        const int i = indexIn (r, 4, 3);
+                        const int v = i < 0 ? -99 : (std::int16_t)u16At (r, 2);
+                        if (v < -1 || v > 14)
+                            return fail ("control assignment switch");
+                        patch.assignSwitch[(size_t)i] = (std::int16_t)v;
+                        edited();
+                    });
+    unit.onRequest (code::expModule,
+                    [=, &patch] (const SimFrame& r)
+                    {
+                        const int j = indexIn (r, 4, 4);
+                        const int v = j < 0 ? -99 : byteValue (r);
+                        if (v < -1 || v > 13)
+                            return fail ("CTRL/EXP target module");
+                        patch.expModule[(size_t)j] = (std::int16_t)v;
+                        takeModule (v, patch.expModuleType[(size_t)j], patch.expAlgorithm[(size_t)j],
+                                    patch.expParam[(size_t)j]);
+                        edited();
+                    });
+    for (std::uint32_t command : {(std::uint32_t)code::assignParam, (std::uint32_t)code::expParam})
+        unit.onRequest (command,
+                        [=, &patch] (const SimFrame& r)
+                        {
+                            const bool assign = command == code::assignParam;
+                            const int index = indexIn (r, 4, assign ? 3 : 4);
+                            if (index < 0 || r.payload[2] != 0)
+                                return fail ("CTRL/EXP parameter");
+                            if (assign)
+                                patch.assignParam[(size_t)index] = r.payload[3];
+                            else
+                                patch.expParam[(size_t)index] = r.payload[3];
+                            edited();
+                        });
+    for (std::uint32_t command :
+         {(std::uint32_t)code::expMin, (std::uint32_t)code::expMax, (std::uint32_t)code::expCurve})
+        unit.onRequest (command,
+                        [=, &patch] (const SimFrame& r)
+                        {
+                            const int j = indexIn (r, 6, 4);
+                            if (j < 0)
+                                return fail ("CTRL/EXP target range or curve");
+                            auto& field = command == code::expMin   ? patch.expMin
+                                          : command == code::expMax ? patch.expMax
+                                                                    : patch.expCurve;
+                            field[(size_t)j] = floatBitsAt (r);
+                            edited();
+                        });
+    unit.onRequest (code::switchTargets,
+                    [=, &patch] (const SimFrame& r)
+                    {
+                        if (r.format != formatNibble || r.payload.size() != 26 || u16At (r, 0) != 12)
+                            return fail ("switch targets");
+                        for (std::size_t k = 0; k < 12; ++k)
+                            if (r.payload[2 + 2 * k] != 0 || r.payload[3 + 2 * k] > 1)
+                                return fail ("switch target flag");
+                        for (std::size_t k = 0; k < 12; ++k)
+                            patch.switchTargets[k] = r.payload[3 + 2 * k];
+                        edited();
+                    });
+}
+
+void ModelUnit::sendCtrlExpReport (std::uint32_t command, int index)
+{
+    const auto& patch = model.editBuffer;
+    Report r{command, {}};
+    const auto at = [index] (const auto& values) { return values.at ((size_t)index); };
+    putU16 (r.payload, command == code::switchTargets ? 12 : index);
+    switch (command)
+    {
+    case code::assignModule:
+        putU16 (r.payload, at (patch.assignModule));
+        break;
+    case code::assignParam:
+        putU16 (r.payload, at (patch.assignParam));
+        break;
+    case code::assignSwitch:
+        putU16 (r.payload, at (patch.assignSwitch));
+        break;
+    case code::expModule:
+        putU16 (r.payload, at (patch.expModule));
+        break;
+    case code::expParam:
+        putU16 (r.payload, at (patch.expParam));
+        break;
+    case code::expMin:
+        putU32 (r.payload, at (patch.expMin));
+        break;
+    case code::expMax:
+        putU32 (r.payload, at (patch.expMax));
+        break;
+    case code::expCurve:
+        putU32 (r.payload, at (patch.expCurve));
+        break;
+    case code::switchTargets:
+        for (auto flag : patch.switchTargets)
+            putU16 (r.payload, flag);
+        break;
+    default:
+        ADD_FAILURE() << "simulated unit: no CTRL/EXP report " << command;
+        return;
+    }
+    send (r);
 }
 } // namespace simunit

@@ -33,6 +33,9 @@ public:
     // The unit moved or swapped patches itself and tells the host.
     void movePatch (int from, int to);
     void swapPatches (int a, int b);
+    // One CTRL/EXP report of the edit buffer: an assignment's (index 0..2)
+    // or a target's (0..3) field, or the twelve switch-target flags.
+    void sendCtrlExpReport (std::uint32_t code, int index);
     // A free-form report whose payload is read as raw bytes.
     void sendRawPayload (std::uint32_t code, const ByteVector& payload);
 
@@ -57,6 +60,7 @@ public:
 private:
     void answerModuleEdits();
     void answerChainEdits();
+    void answerCtrlExpEdits();
     void applyMove (int from, int to);
     void applySwap (int a, int b);
     void answerIndexed (std::uint32_t code, int first, int last, std::function<Report (int)> reply);

@@ -6,6 +6,7 @@
 #include "chain/ChainFixtures.h"
 #include "chain/ChainViewFixtures.h"
 #include "constants/ConstVar.h"
+#include "ctrlexp/CtrlExpScreen.h"
 #include "effects/model/CatalogueXml.h"
 #include "effects/model/DataManager.h"
 #include "patches/InputName.h"
@@ -141,6 +142,7 @@ const Screen screens[] = {
     {"style_manager", [] (const DataManager&) { return std::make_unique<patchtest::PatchPanelScreen> (true); }},
     {"editor", [] (const DataManager&) { return std::make_unique<EditorScreen>(); }},
     {"editor_lock_screen", [] (const DataManager&) { return std::make_unique<LockScreen>(); }},
+    {"ctrl_exp", [] (const DataManager& data) { return std::make_unique<ctrlexptest::CtrlExpScreen> (data); }},
 };
 
 struct Language

@@ -1562,16 +1562,26 @@ void paintPage (Painter& p, const String& kind)
                     20);
     else if (kind == "ctrl" || kind == "ctrlswitches")
     {
+        // The captions of the CTRL/EXP page, placed beside the controls the
+        // page lays over them (design units of the page and of its panel).
         auto& g = p.g;
         auto r = Rectangle<float> (0, 0, p.w, p.h);
         g.setColour (Colour (0xff1c1b19));
         g.fillRect (r);
+        const auto label = [&p] (const char* english, const char* chinese, Rectangle<float> area, bool right = true)
+        {
+            p.text (p.words (english, chinese), area, 11, palette::muted,
+                    right ? juce::Justification::centredRight : juce::Justification::centredLeft);
+        };
+        const char* const module[] = {"Module", "\xe6\xa8\xa1\xe5\x9d\x97"};
+        const char* const algorithm[] = {"Algorithm", "\xe7\xae\x97\xe6\xb3\x95"};
+        const char* const parameter[] = {"Parameter", "\xe5\x8f\x82\xe6\x95\xb0"};
         if (kind == "ctrl")
         {
             const char* headings[][2] = {{"Footswitches", "\xe8\x84\x9a\xe8\xb8\x8f\xe5\xbc\x80\xe5\x85\xb3"},
                                          {"Control assignments", "\xe6\x8e\xa7\xe5\x88\xb6\xe5\x88\x86\xe9\x85\x8d"},
                                          {"CTRL / EXP targets", "CTRL / EXP \xe7\x9b\xae\xe6\xa0\x87"}};
-            const float ys[] = {4, 200, 300};
+            const float ys[] = {4, 212, 376};
             for (int i = 0; i < 3; ++i)
             {
                 p.text (p.words (headings[i][0], headings[i][1]), {20, ys[i], 400, 20}, 13, palette::gold,
@@ -1579,18 +1589,49 @@ void paintPage (Painter& p, const String& kind)
                 g.setColour (palette::line);
                 g.drawLine (20, ys[i] + 21, r.getWidth() - 20, ys[i] + 21, 0.8f);
             }
+            // Three assignments in columns, their rows named on the left.
+            const float columns[] = {111, 296, 479};
+            for (int i = 0; i < 3; ++i)
+            {
+                recess (g, {columns[i] - 6, 277, 90, 83}, 4);
+                p.text (p.words ("Assignment ", "\xe5\x88\x86\xe9\x85\x8d ") + String (i + 1),
+                        {columns[i] - 20, 252, 118, 20}, 11, palette::text2);
+            }
+            label (module[0], module[1], {10, 283, 92, 22});
+            label (algorithm[0], algorithm[1], {10, 308, 92, 22});
+            label (parameter[0], parameter[1], {10, 332, 92, 22});
+            // Four targets, two by two, each with its choice and its range.
+            for (int j = 0; j < 4; ++j)
+            {
+                const float x = j % 2 == 0 ? 20.0f : 421.0f, top = j < 2 ? 447.0f : 579.0f;
+                const float right = j % 2 == 0 ? 323.0f : 722.0f;
+                recess (g, {x, top - 8, 380, 95}, 4);
+                p.text (p.words ("Target ", "\xe7\x9b\xae\xe6\xa0\x87 ") + String (j + 1), {x + 4, top - 32, 200, 20},
+                        12, palette::text2, juce::Justification::centredLeft);
+                label (module[0], module[1], {x + 4, top, 104, 22});
+                label (algorithm[0], algorithm[1], {x + 4, top + 28, 104, 22});
+                label (parameter[0], parameter[1], {x + 4, top + 55, 104, 22});
+                label ("Minimum", "\xe6\x9c\x80\xe5\xb0\x8f\xe5\x80\xbc", {right - 96, top, 90, 22});
+                label ("Maximum", "\xe6\x9c\x80\xe5\xa4\xa7\xe5\x80\xbc", {right - 96, top + 28, 90, 22});
+                label ("Curve", "\xe6\x9b\xb2\xe7\xba\xbf", {right - 96, top + 55, 90, 22});
+            }
             return;
         }
-        // The twelve switch targets: FS1..FS12 in a 6 x 2 grid of wells.
-        for (int i = 0; i < 12; ++i)
-        {
-            const auto cell = Rectangle<float> (6 + (float)(i % 6) * 86.0f, 8 + (float)(i / 6) * 79.0f, 82, 72);
-            recess (g, cell, 4);
-            p.text ((p.picture.chinese ? String (juce::CharPointer_UTF8 ("\xe5\xbc\x80\xe5\x85\xb3 "))
-                                       : String ("Switch ")) +
-                        String (i + 1),
-                    cell.withHeight (18).translated (0, 3), 11, palette::muted);
-        }
+        // The panel: each assignment's switch in the upper well, the twelve
+        // switch targets in two rows (A1..A6, B1..B6) in the lower one.
+        recess (g, {4, 34, 517, 40}, 4);
+        const float switchX[] = {80, 255, 430};
+        for (int i = 0; i < 3; ++i)
+            p.text (p.words ("Switch ", "\xe5\xbc\x80\xe5\x85\xb3 ") + String (i + 1), {switchX[i] - 74, 43, 68, 22},
+                    11, palette::text2, juce::Justification::centredRight);
+        p.text (p.words ("Switch of each assignment", "\xe6\xaf\x8f\xe4\xb8\xaa\xe5\x88\x86\xe9\x85\x8d\xe7\x9a\x84"
+                                                      "\xe5\xbc\x80\xe5\x85\xb3"),
+                {8, 10, 400, 20}, 11, palette::muted, juce::Justification::centredLeft);
+        recess (g, {4, 106, 517, 52}, 4);
+        p.text (p.words ("Switch targets", "\xe5\xbc\x80\xe5\x85\xb3\xe7\x9b\xae\xe6\xa0\x87"), {8, 84, 400, 20}, 11,
+                palette::muted, juce::Justification::centredLeft);
+        p.text ("A", {40, 113, 20, 18}, 12, palette::gold);
+        p.text ("B", {40, 134, 20, 18}, 12, palette::gold);
     }
 }
 
