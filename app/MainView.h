@@ -3,14 +3,15 @@
 #include "app/MainViewLayout.h"
 #include "chain/ZDEffectChainView.h"
 #include "chain/ZDEffectClassifyView.h"
-#include "device/engine/MIDIListener.h"
-#include "device/transport/Scheduler.h"
+#include "device/context/DeviceContext.h"
 #include "ir/IRRename.h"
 #include "ir/LoadIRFile.h"
 #include "patches/ZDPresetOperationView.h"
 #include "patches/ZDPresetView.h"
+#include "patches/model/PatchEdits.h"
 #include "patches/model/PresetExportFileThread.h"
 #include "patches/model/PresetImport.h"
+#include "settings/model/UnitCommands.h"
 #include "shell/DialogService.h"
 #include "widgets/DocumentWindowLook.h"
 #include "widgets/ParameterSliders.h"
@@ -54,7 +55,7 @@ public:
     // The tag of the overload alert, which the unit may take back.
     static constexpr const char* overloadAlertTag = "dsp overload";
 
-    explicit MainView (DialogService& dialogs);
+    MainView (DeviceContext& device, DialogService& dialogs);
     ~MainView() override;
 
     void paint (juce::Graphics&) override;
@@ -133,8 +134,6 @@ public:
     // next reports its current patch.
     juce::Array<short> importedPatches;
     void clearImportedPatches();
-    // What the next patch-settings download is for: 1 CTRL/EXP, 2 save.
-    int patchSettingsAction = 0;
     // The IR upload running, if any (not owned).
     LoadIRFile* loadIRFile = nullptr;
     juce::String exportFolder;
@@ -159,9 +158,13 @@ private:
     void resetFactoryJob (bool finished);
     void closeOpenWindowsLater();
     void showWarning (const juce::String& title, const juce::String& message);
-    Scheduler* scheduler() const;
     bool unitConnected() const;
 
+    DeviceContext& device;
+    MIDIMSGProcess& engine;
+    PresetManager& presets;
+    PatchEdits edits;
+    UnitCommands commands;
     DialogService& dialogs;
     juce::Array<juce::Component::SafePointer<juce::Component>> openWindows;
     PresetExportFileThread exportThread;

@@ -120,7 +120,7 @@ TEST (EditorScreen, PatchSettingsAreAskedForUntilAnsweredThenTheirWindowOpens)
     rig.presets().setCurrentPatch (120);
     rig.unit.onRequest (simunit::code::patchSettingsData, [] (const simunit::SimFrame&) {});
     rig.view().openControlSettings (nullptr);
-    EXPECT_EQ (rig.view().patchSettingsAction, 1);
+    EXPECT_TRUE (rig.main->getDevice().getLink().jobs.patchSettings().pending());
     ASSERT_EQ (rig.received (simunit::code::patchSettingsData).size(), 1u);
     EXPECT_EQ (rig.received (simunit::code::patchSettingsData)[0], (ByteVector{0x00, 0x00, 0x07, 0x08}));
     rig.tick (MIDIMSGProcess::resendIntervalMs);
@@ -136,7 +136,7 @@ TEST (EditorScreen, TheCtrlExpReadEndsInItsWindow)
     auto* window = rig.findWindow<CtrlAndEXPsWindow>();
     EXPECT_EQ (window->getName(), "CTRL/EXP");
     EXPECT_EQ (window->getWidth(), 830);
-    EXPECT_EQ (rig.view().patchSettingsAction, 0);
+    EXPECT_FALSE (rig.main->getDevice().getLink().jobs.patchSettings().pending());
     shelltest::saveScreenshot ("editor_4_ctrl_exp");
     rig.view().closeOpenWindows();
     EXPECT_EQ (rig.findWindow<CtrlAndEXPsWindow>(), nullptr);

@@ -73,9 +73,8 @@ TEST (MainViewLayout, TheViewPlacesItsChildrenWithoutPaintingAndStartsQuiet)
 {
     testsupport::ScopedStagedResources staged;
     simunit::RoadRig rig;
-    rig.device.makeLive();
     shelltest::RecordingDialogs dialogs;
-    MainView view (dialogs);
+    MainView view (rig.device, dialogs);
     // Before the first layout.
     EXPECT_EQ (view.presetPanel->getBounds(), R (10, 78, 200, 500));
     EXPECT_EQ (view.chainEditor->getBounds(), R());
