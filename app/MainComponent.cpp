@@ -96,16 +96,27 @@ MainComponent::~MainComponent()
     defaultLookAndFeel = nullptr;
 }
 
-void MainComponent::paint (juce::Graphics&)
+void MainComponent::paint (juce::Graphics&) {}
+
+void MainComponent::resized()
 {
+    // The window's size is the UI scale's setting: the scale changes here,
+    // before the screens are laid out at it, and nowhere else.
+    if (getWidth() > 0)
+        ConstVar::getInstance()->rate = (float)(getWidth() / (double)ConstVar::designWidth);
     for (auto* screen : std::initializer_list<juce::Component*>{mainView.get(), connectedView.get(),
                                                                 disconnectedView.get(), launchTips.get()})
-        screen->setBounds (getLocalBounds());
-    if (titleBarUpdate)
-        titleBarUpdate();
+        if (screen != nullptr)
+            screen->setBounds (getLocalBounds());
+    // The title bar follows once the window has finished its own layout.
+    juce::Component::SafePointer<MainComponent> self (this);
+    juce::MessageManager::callAsync (
+        [self]
+        {
+            if (self != nullptr && self->titleBarUpdate)
+                self->titleBarUpdate();
+        });
 }
-
-void MainComponent::resized() {}
 
 int MainComponent::deviceMode() const { return device->getRoad().getDeviceMode(); }
 

@@ -142,7 +142,6 @@ bool MainView::unitConnected() const { return device.hasRoad() && device.getRoad
 void MainView::layOut()
 {
     const auto l = MainViewLayout::forSize (getWidth(), getHeight());
-    ConstVar::getInstance()->rate = l.rate;
     settingsButton->setBounds (l.settingsButton);
     operationBar->setBounds (l.operationBar);
     presetPanel->setBounds (l.presetPanel);
@@ -154,7 +153,6 @@ void MainView::layOut()
 
 void MainView::paint (juce::Graphics& g)
 {
-    layOut();
     const auto l = MainViewLayout::forSize (getWidth(), getHeight());
     g.drawImage (loadPicture ("Background/background.png"), l.background.toFloat(),
                  juce::RectanglePlacement::stretchToFit);
@@ -165,6 +163,7 @@ void MainView::paint (juce::Graphics& g)
 
 void MainView::resized()
 {
+    layOut();
     dragConstrainer.setMinimumOnscreenAmounts (getHeight(), getWidth(), getHeight(), getWidth());
 }
 

@@ -64,8 +64,8 @@ public:
     void mouseDrag (const juce::MouseEvent&) override;
     void handleCommandMessage (int commandId) override;
 
-    // Places the children for the view's size and sets the UI scale; paint
-    // does this first.
+    // Places the children for the view's size (the UI scale is the owner's
+    // to set before); resized does this.
     void layOut();
 
     void sliderValueChanged (juce::Slider*) override;
