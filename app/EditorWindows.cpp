@@ -1,26 +1,20 @@
 #include "app/EditorWindows.h"
 
 #include "app/MainView.h"
-#include "device/engine/MIDIMSGProcess.h"
 
 namespace
 {
-// The unit's screen is released once the window is gone, unless the engine
-// went first.
-void postScreenUnlock()
+// The unit's screen is released once the window is gone; the engine drops
+// the call if it goes first.
+void postScreenUnlock (MIDIMSGProcess& engine)
 {
-    if (auto* engine = MIDIMSGProcess::getInstance())
-        engine->post (
-            []
-            {
-                if (auto* e = MIDIMSGProcess::getInstance())
-                    e->setDeviceScreenLocked (0, true);
-            });
+    engine.post ([&engine] { engine.setDeviceScreenLocked (0, true); });
 }
 } // namespace
 
-SettingsWindow::SettingsWindow (const juce::String& title, juce::Colour background, int buttons, MainView& m)
-    : juce::DocumentWindow (title, background, buttons, true), mainView (&m)
+SettingsWindow::SettingsWindow (const juce::String& title, juce::Colour background, int buttons, MainView& m,
+                                MIDIMSGProcess& e)
+    : juce::DocumentWindow (title, background, buttons, true), mainView (&m), engine (e)
 {
     setContentNonOwned (&settingView, false);
     settingView.updateFirmware.content.onStartUpdate = [view = mainView]
@@ -33,17 +27,17 @@ SettingsWindow::SettingsWindow (const juce::String& title, juce::Colour backgrou
 SettingsWindow::~SettingsWindow()
 {
     clearContentComponent();
-    postScreenUnlock();
+    postScreenUnlock (engine);
 }
 
 void SettingsWindow::closeButtonPressed() { delete this; }
 
 //==============================================================================
 InputNameWindow::InputNameWindow (const juce::String& title, juce::Colour background, bool escapeKeyCloses, MainView& m,
-                                  juce::LookAndFeel* alertLook, juce::LookAndFeel* popupMenuLook,
+                                  DeviceContext& device, juce::LookAndFeel* alertLook, juce::LookAndFeel* popupMenuLook,
                                   DialogService& dialogs)
     : juce::DialogWindow (title, background, escapeKeyCloses, true), mainView (&m),
-      inputName (title, alertLook, popupMenuLook, dialogs)
+      inputName (title, device, alertLook, popupMenuLook, dialogs)
 {
     inputName.setName (title);
     setContentNonOwned (&inputName, false);
@@ -59,8 +53,9 @@ bool InputNameWindow::escapeKeyPressed()
 
 //==============================================================================
 SaveEffectSloatWindow::SaveEffectSloatWindow (const juce::String& title, juce::Colour background, bool escapeKeyCloses,
-                                              MainView& m, DialogService& dialogs)
-    : juce::DialogWindow (title, background, escapeKeyCloses, true), mainView (&m), saveEffectSloat (title, dialogs)
+                                              MainView& m, DeviceContext& device, DialogService& dialogs)
+    : juce::DialogWindow (title, background, escapeKeyCloses, true), mainView (&m),
+      saveEffectSloat (title, device, dialogs)
 {
     saveEffectSloat.setName (title);
     setContentNonOwned (&saveEffectSloat, false);
@@ -77,7 +72,7 @@ bool SaveEffectSloatWindow::escapeKeyPressed()
 //==============================================================================
 CtrlAndEXPsWindow::CtrlAndEXPsWindow (MainView& m, CtrlExpServices services)
     : juce::DialogWindow (TRANS ("CTRL/EXP"), juce::Colour (EditorWindows::windowBackground), true, true),
-      controlAndEXP (services), mainView (&m)
+      controlAndEXP (services), mainView (&m), engine (services.engine)
 {
     setContentNonOwned (&controlAndEXP, false);
 }
@@ -85,7 +80,7 @@ CtrlAndEXPsWindow::CtrlAndEXPsWindow (MainView& m, CtrlExpServices services)
 CtrlAndEXPsWindow::~CtrlAndEXPsWindow()
 {
     clearContentComponent();
-    postScreenUnlock();
+    postScreenUnlock (engine);
 }
 
 void CtrlAndEXPsWindow::closeButtonPressed() { delete this; }
@@ -96,10 +91,10 @@ bool CtrlAndEXPsWindow::escapeKeyPressed()
 }
 
 //==============================================================================
-BasicWindow::BasicWindow (MainView& m)
+BasicWindow::BasicWindow (MainView& m, MIDIMSGProcess& e)
     : juce::DocumentWindow (TRANS ("Data transferring, please wait..."), juce::Colour (EditorWindows::windowBackground),
                             juce::DocumentWindow::closeButton, true),
-      mainView (&m)
+      mainView (&m), engine (e)
 {
     setContentNonOwned (&dataTransferView, false);
 }
@@ -109,8 +104,7 @@ BasicWindow::~BasicWindow() { clearContentComponent(); }
 void BasicWindow::closeButtonPressed()
 {
     // The user leaves the lock screen: the editor reads the whole unit again.
-    if (auto* engine = MIDIMSGProcess::getInstance())
-        engine->broadcast<&MIDIListener::reloadDeviceData>();
+    engine.broadcast<&MIDIListener::reloadDeviceData>();
     delete this;
 }
 

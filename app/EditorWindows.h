@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ctrlexp/ControlAndEXP.h"
+#include "device/context/DeviceContext.h"
 #include "ir/IRRename.h"
 #include "patches/InputName.h"
 #include "patches/SaveEffectSloat.h"
@@ -22,12 +23,16 @@ constexpr juce::uint32 windowBackground = 0xff5a4e37;
 class SettingsWindow : public juce::DocumentWindow
 {
 public:
-    SettingsWindow (const juce::String& title, juce::Colour background, int buttons, MainView& mainView);
+    SettingsWindow (const juce::String& title, juce::Colour background, int buttons, MainView& mainView,
+                    MIDIMSGProcess& engine);
     ~SettingsWindow() override;
     void closeButtonPressed() override;
 
     SettingView settingView;
     juce::Component::SafePointer<MainView> mainView;
+
+private:
+    MIDIMSGProcess& engine;
 };
 
 // "Edit Patch Name" or "Save Patch". The dialog's close callback empties
@@ -36,7 +41,8 @@ class InputNameWindow : public juce::DialogWindow
 {
 public:
     InputNameWindow (const juce::String& title, juce::Colour background, bool escapeKeyCloses, MainView& mainView,
-                     juce::LookAndFeel* alertLook, juce::LookAndFeel* popupMenuLook, DialogService& dialogs);
+                     DeviceContext& device, juce::LookAndFeel* alertLook, juce::LookAndFeel* popupMenuLook,
+                     DialogService& dialogs);
     ~InputNameWindow() override;
     void closeButtonPressed() override;
     bool escapeKeyPressed() override;
@@ -50,7 +56,7 @@ class SaveEffectSloatWindow : public juce::DialogWindow
 {
 public:
     SaveEffectSloatWindow (const juce::String& title, juce::Colour background, bool escapeKeyCloses, MainView& mainView,
-                           DialogService& dialogs);
+                           DeviceContext& device, DialogService& dialogs);
     ~SaveEffectSloatWindow() override;
     void closeButtonPressed() override;
     bool escapeKeyPressed() override;
@@ -70,6 +76,9 @@ public:
 
     ControlAndEXP controlAndEXP;
     juce::Component::SafePointer<MainView> mainView;
+
+private:
+    MIDIMSGProcess& engine;
 };
 
 // The lock screen, "Data transferring, please wait...". Its close button
@@ -78,13 +87,16 @@ public:
 class BasicWindow : public juce::DocumentWindow
 {
 public:
-    explicit BasicWindow (MainView& mainView);
+    BasicWindow (MainView& mainView, MIDIMSGProcess& engine);
     ~BasicWindow() override;
     void closeButtonPressed() override;
     void mouseDown (const juce::MouseEvent&) override { toFront (true); }
 
     juce::Component::SafePointer<MainView> mainView;
     DataTransferView dataTransferView{true};
+
+private:
+    MIDIMSGProcess& engine;
 };
 
 // "ResetFactory": no buttons; it goes when the open-window list is emptied.

@@ -30,7 +30,7 @@ MainComponent::MainComponent (Wiring wiring)
     defaultLookAndFeel = DefaultLookAndFeel::install (interfaceFace);
 
     // The device link, with this component as its road's shell; the views
-    // reach it through the getInstance() accessors.
+    // are handed it, or the parts of it they use.
     DeviceContext::Settings settings;
     settings.productId = ConstVar::getInstance()->deviceProductId;
     if (wiring.transport != nullptr && wiring.clock != nullptr)
@@ -38,7 +38,6 @@ MainComponent::MainComponent (Wiring wiring)
     else
         device = std::make_unique<DeviceContext> (std::make_unique<JuceMidiTransport>(),
                                                   std::make_unique<JuceScheduler>(), *this, settings);
-    device->makeLive();
     watchdog = device->getManager().getScheduler().createTimer ([this] { watchdogFired(); });
 
     ownFirmwareUpdate = std::make_unique<FirmwareUpdate> (*this, device->getEngine());
@@ -66,7 +65,7 @@ MainComponent::MainComponent (Wiring wiring)
     checkUpdate.resultCallback = [] (int) {};
     checkUpdate.start();
 
-    mainView = std::make_unique<MainView> (dialogs);
+    mainView = std::make_unique<MainView> (*device, dialogs);
     addChildComponent (*mainView);
     launchTips = std::make_unique<DemoVersionTip>();
     addChildComponent (*launchTips);
@@ -102,16 +101,27 @@ MainComponent::~MainComponent()
     defaultLookAndFeel = nullptr;
 }
 
-void MainComponent::paint (juce::Graphics&)
+void MainComponent::paint (juce::Graphics&) {}
+
+void MainComponent::resized()
 {
+    // The window's size is the UI scale's setting: the scale changes here,
+    // before the screens are laid out at it, and nowhere else.
+    if (getWidth() > 0)
+        ConstVar::getInstance()->rate = (float)(getWidth() / (double)ConstVar::designWidth);
     for (auto* screen : std::initializer_list<juce::Component*>{mainView.get(), connectedView.get(),
                                                                 disconnectedView.get(), launchTips.get()})
-        screen->setBounds (getLocalBounds());
-    if (titleBarUpdate)
-        titleBarUpdate();
+        if (screen != nullptr)
+            screen->setBounds (getLocalBounds());
+    // The title bar follows once the window has finished its own layout.
+    juce::Component::SafePointer<MainComponent> self (this);
+    juce::MessageManager::callAsync (
+        [self]
+        {
+            if (self != nullptr && self->titleBarUpdate)
+                self->titleBarUpdate();
+        });
 }
-
-void MainComponent::resized() {}
 
 int MainComponent::deviceMode() const { return device->getRoad().getDeviceMode(); }
 
@@ -146,32 +156,26 @@ void MainComponent::showDisconnected()
     dataRequestWindow.close();
     juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
     mainView->clearImportedPatches();
-    mainView->patchSettingsAction = 0;
 }
 
-// The road is in the middle of a transfer's end: the window opens after it.
-void MainComponent::openSavePatchWindow()
+int MainComponent::commandFor (ConnectionRoad::Step step) noexcept
 {
-    juce::Component::SafePointer<MainView> view (mainView.get());
-    juce::MessageManager::callAsync (
-        [view]
-        {
-            if (view != nullptr)
-                view->openNameWindow (TRANS ("Save Patch"));
-        });
-}
-
-void MainComponent::openControlSettingsWindow()
-{
-    juce::Component::SafePointer<MainView> view (mainView.get());
-    const CtrlExpServices services{device->getEngine(), device->getPresets(), device->getIRs(),
-                                   *DataManager::getInstance()};
-    juce::MessageManager::callAsync (
-        [view, services]
-        {
-            if (view != nullptr)
-                view->openControlSettingsWindow (services);
-        });
+    switch (step)
+    {
+    case ConnectionRoad::Step::presetsLoaded:
+        return MSG_PRESETS_LOADED;
+    case ConnectionRoad::Step::chooseFirmwareFile:
+        return MSG_CHOOSE_FIRMWARE_FILE;
+    case ConnectionRoad::Step::requestGlobalSettings:
+        return MSG_REQUEST_GLOBAL_SETTINGS;
+    case ConnectionRoad::Step::queryDeviceReady:
+        return MSG_QUERY_DEVICE_READY;
+    case ConnectionRoad::Step::showConnectedView:
+        return MSG_SHOW_CONNECTED_VIEW;
+    case ConnectionRoad::Step::updateFirmwareWithFile:
+        return MSG_CALL_UPDATE_FIRMWARE_WITH_FILE;
+    }
+    return 0;
 }
 
 void MainComponent::deviceDisconnected() { device->getRoad().deviceDisconnected(); }

@@ -22,15 +22,15 @@ class MainComponent : public juce::Component, public ConnectionRoad::Shell
 public:
     enum Command
     {
-        MSG_PRESETS_LOADED = ConnectionRoad::MSG_PRESETS_LOADED,
-        MSG_CHOOSE_FIRMWARE_FILE = ConnectionRoad::MSG_CHOOSE_FIRMWARE_FILE,
-        MSG_REQUEST_GLOBAL_SETTINGS = ConnectionRoad::MSG_REQUEST_GLOBAL_SETTINGS,
+        MSG_PRESETS_LOADED = 246,
+        MSG_CHOOSE_FIRMWARE_FILE = 247,
+        MSG_REQUEST_GLOBAL_SETTINGS = 254,
         MSG_UPDATE_ERROR = 260,
         MSG_TRANSFER_TIMEOUT = 261,
         MSG_DEVICE_NOT_FOUND = 262,
-        MSG_QUERY_DEVICE_READY = ConnectionRoad::MSG_QUERY_DEVICE_READY,
-        MSG_SHOW_CONNECTED_VIEW = ConnectionRoad::MSG_SHOW_CONNECTED_VIEW,
-        MSG_CALL_UPDATE_FIRMWARE_WITH_FILE = ConnectionRoad::MSG_CALL_UPDATE_FIRMWARE_WITH_FILE,
+        MSG_QUERY_DEVICE_READY = 263,
+        MSG_SHOW_CONNECTED_VIEW = 264,
+        MSG_CALL_UPDATE_FIRMWARE_WITH_FILE = 265,
         MSG_CHECK_NEW_FIRMWARE = 372
     };
 
@@ -74,8 +74,8 @@ public:
     bool isWatchdogRunning() const { return watchdog != nullptr && watchdog->isTimerRunning(); }
     bool isFirmwareUpdateIdle() const noexcept { return firmwareUpdateIdle; }
 
-    // ConnectionRoad::Shell
-    void postCommandMessage (int commandId) override { juce::Component::postCommandMessage (commandId); }
+    // The command message that carries out a step of the road.
+    static int commandFor (ConnectionRoad::Step step) noexcept;
 
 private:
     // The device link's events that belong to windows.
@@ -96,16 +96,12 @@ private:
     };
 
     // ConnectionRoad::Shell
+    void post (ConnectionRoad::Step step) override { postCommandMessage (commandFor (step)); }
     void showConnectedScreen() override;
     void setUpdateButtonHidden (bool hidden) override;
     void showReadOutScreens() override;
     void closeTransferWindow() override { transferWindow.close(); }
     void closeOpenWindows() override { mainView->closeOpenWindows(); }
-    // The export goes on into the folder already chosen.
-    void exportPresetChoose() override { mainView->exportPresetChoose (nullptr, false); }
-    int takePatchSettingsAction() override { return std::exchange (mainView->patchSettingsAction, 0); }
-    void openSavePatchWindow() override;
-    void openControlSettingsWindow() override;
     void showDisconnected() override;
     // transferTimedOut ends every give-up.
     bool endsGiveUpsItself() const override { return true; }

@@ -5,12 +5,9 @@
 #include "app/EditorWindows.h"
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
-#include "device/context/DeviceContext.h"
 #include "effects/model/DataManager.h"
 #include "effects/model/DescriptionModel.h"
 #include "patches/ImportPresetWindow.h"
-#include "patches/model/PatchEdits.h"
-#include "settings/model/UnitCommands.h"
 #include "widgets/PictureLoader.h"
 
 namespace
@@ -27,7 +24,10 @@ juce::File folderSetting (const juce::String& key)
 }
 } // namespace
 
-MainView::MainView (DialogService& d) : dialogs (d)
+MainView::MainView (DeviceContext& context, DialogService& d)
+    : device (context), engine (context.getEngine()), presets (context.getPresets()),
+      edits (engine, presets, context.getGlobals(), context.getLink().requests), commands (engine, context.getLink()),
+      dialogs (d)
 {
     documentWindowLook.setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xff433a2d));
 
@@ -37,40 +37,31 @@ MainView::MainView (DialogService& d) : dialogs (d)
     setButtonImages (*settingsButton, TRANS ("Manu"));
     settingsButton->addListener (this);
 
-    // The patch panel works on the live device link; without one (a screen
-    // built for its pictures alone) the column stays empty.
-    if (auto* live = DeviceContext::getLive())
-    {
-        presetPanel = std::make_unique<ZDPresetView> (this, *live, dialogs);
-        presetPanel->setBounds (10, 78, 200, 500);
-        addAndMakeVisible (*presetPanel);
-    }
+    presetPanel = std::make_unique<ZDPresetView> (this, device, dialogs);
+    presetPanel->setBounds (10, 78, 200, 500);
+    addAndMakeVisible (*presetPanel);
 
-    operationBar = std::make_unique<ZDPresetOperationView> (&popupMenuLook, dialogs);
+    operationBar = std::make_unique<ZDPresetOperationView> (device, &popupMenuLook, dialogs);
     operationBar->addListener (this);
     addAndMakeVisible (*operationBar);
 
-    // The chain view too edits the live device link's edit buffer.
-    if (auto* live = DeviceContext::getLive())
+    chainEditor = std::make_unique<ZDEffectChainView> (device, dialogs, *DataManager::getInstance());
+    juce::Component::SafePointer<MainView> owner (this);
+    chainEditor->onSyncEffectBrowser = [owner]
     {
-        chainEditor = std::make_unique<ZDEffectChainView> (*live, dialogs, *DataManager::getInstance());
-        juce::Component::SafePointer<MainView> owner (this);
-        chainEditor->onSyncEffectBrowser = [owner]
-        {
-            if (owner != nullptr)
-                owner->postCommandMessage (MSG_SYNC_EFFECT_BROWSER);
-        };
-        // The node editor covers the whole editor screen.
-        chainEditor->onNodeDoubleClicked = [owner] (ZDEffectChainViewImageButton* b)
-        {
-            if (owner != nullptr && owner->chainEditor != nullptr)
-                owner->chainEditor->showNodeAdjustWindow (b, *owner);
-        };
-        addAndMakeVisible (*chainEditor);
-    }
+        if (owner != nullptr)
+            owner->postCommandMessage (MSG_SYNC_EFFECT_BROWSER);
+    };
+    // The node editor covers the whole editor screen.
+    chainEditor->onNodeDoubleClicked = [owner] (ZDEffectChainViewImageButton* b)
+    {
+        if (owner != nullptr && owner->chainEditor != nullptr)
+            owner->chainEditor->showNodeAdjustWindow (b, *owner);
+    };
+    addAndMakeVisible (*chainEditor);
 
-    effectBrowser = std::make_unique<ZDEffectClassifyView> (DeviceContext::getLive(), *DataManager::getInstance(),
-                                                            DescriptionModel::getInstance());
+    effectBrowser =
+        std::make_unique<ZDEffectClassifyView> (device, *DataManager::getInstance(), DescriptionModel::getInstance());
     addAndMakeVisible (*effectBrowser);
     juce::Component::SafePointer<MainView> self (this);
     effectBrowser->onImportIR = [self]
@@ -80,12 +71,9 @@ MainView::MainView (DialogService& d) : dialogs (d)
     };
 
     // The chain view listens after the browser, so it applies a choice first.
-    if (chainEditor != nullptr)
-    {
-        effectBrowser->addChoiceListener (chainEditor.get());
-        for (auto* cell : chainEditor->cells)
-            cell->addListener (effectBrowser.get());
-    }
+    effectBrowser->addChoiceListener (chainEditor.get());
+    for (auto* cell : chainEditor->cells)
+        cell->addListener (effectBrowser.get());
 
     volumeSlider = std::make_unique<ZDBaseSlider>();
     addAndMakeVisible (*volumeSlider);
@@ -97,46 +85,38 @@ MainView::MainView (DialogService& d) : dialogs (d)
     volumeSlider->setLookAndFeel (&volumeLook);
     volumeSlider->setValue (50.0, juce::dontSendNotification);
 
-    if (auto* live = DeviceContext::getLive())
+    presetImport = std::make_unique<PresetImport> (engine, device.getLink());
+    presetImport->checkImportPresetIRState = [this] { return check_ImportPresetIRState(); };
+    presetImport->fileRefused = [this] (const PresetImport::FileResult& result)
     {
-        presetImport = std::make_unique<PresetImport> (live->getEngine(), live->getLink());
-        presetImport->checkImportPresetIRState = [this] { return check_ImportPresetIRState(); };
-        presetImport->fileRefused = [this] (const PresetImport::FileResult& result)
+        closeOpenWindows();
+        showWarning (result.alertTitle, result.alertMessage);
+    };
+    auto& clock = device.getManager().getScheduler();
+    lockScreenTimer = clock.createTimer (
+        [this]
         {
-            closeOpenWindows();
-            showWarning (result.alertTitle, result.alertMessage);
-        };
-        auto& clock = live->getManager().getScheduler();
-        lockScreenTimer = clock.createTimer (
-            [this]
-            {
-                lockScreenTimer->stopTimer();
-                // The unit may have gone, or the screen been left, meanwhile.
-                if (isShowing() && unitConnected())
-                    openLockScreen();
-            });
-        unlockTimer = clock.createTimer (
-            [this]
-            {
-                unlockTimer->stopTimer();
-                if (auto* engine = MIDIMSGProcess::getInstance())
-                    engine->setDeviceScreenLocked (0, true);
-            });
-    }
+            lockScreenTimer->stopTimer();
+            // The unit may have gone, or the screen been left, meanwhile.
+            if (isShowing() && unitConnected())
+                openLockScreen();
+        });
+    unlockTimer = clock.createTimer (
+        [this]
+        {
+            unlockTimer->stopTimer();
+            engine.setDeviceScreenLocked (0, true);
+        });
 
     exportThread.onFinished = [self] (const juce::StringArray&)
     {
         if (self != nullptr)
             self->postCommandMessage (MSG_EXPORT_FINISHED);
     };
-    exportThread.onProgress = [] (int index, int count)
-    {
-        if (auto* engine = MIDIMSGProcess::getInstance())
-            engine->broadcast<&MIDIListener::transferProgress> ((short)(index + 1), (short)count);
-    };
+    exportThread.onProgress = [&engine = engine] (int index, int count)
+    { engine.broadcast<&MIDIListener::transferProgress> ((short)(index + 1), (short)count); };
 
-    if (auto* engine = MIDIMSGProcess::getInstance())
-        engine->addListener (this);
+    engine.addListener (this);
 }
 
 MainView::~MainView()
@@ -152,35 +132,20 @@ MainView::~MainView()
     lockScreenTimer = nullptr;
     unlockTimer = nullptr;
     presetImport = nullptr;
-    // Leaves the engine's list without creating anything.
-    if (auto* engine = MIDIMSGProcess::getInstance())
-        engine->removeListener (this);
+    engine.removeListener (this);
     exportThread.stopThread (10000);
 }
 
-Scheduler* MainView::scheduler() const
-{
-    auto* live = DeviceContext::getLive();
-    return live != nullptr ? &live->getManager().getScheduler() : nullptr;
-}
-
-bool MainView::unitConnected() const
-{
-    auto* live = DeviceContext::getLive();
-    return live != nullptr && live->hasRoad() && live->getRoad().isConnected();
-}
+bool MainView::unitConnected() const { return device.hasRoad() && device.getRoad().isConnected(); }
 
 //==============================================================================
 void MainView::layOut()
 {
     const auto l = MainViewLayout::forSize (getWidth(), getHeight());
-    ConstVar::getInstance()->rate = l.rate;
     settingsButton->setBounds (l.settingsButton);
     operationBar->setBounds (l.operationBar);
-    if (presetPanel != nullptr)
-        presetPanel->setBounds (l.presetPanel);
-    if (chainEditor != nullptr)
-        chainEditor->setBounds (l.chainEditor);
+    presetPanel->setBounds (l.presetPanel);
+    chainEditor->setBounds (l.chainEditor);
     effectBrowser->setBounds (l.effectBrowser);
     volumeSlider->setBounds (l.volumeSlider);
     volumeSlider->setTextBoxStyle (juce::Slider::TextBoxRight, false, l.volumeTextBoxWidth, l.volumeTextBoxHeight);
@@ -188,7 +153,6 @@ void MainView::layOut()
 
 void MainView::paint (juce::Graphics& g)
 {
-    layOut();
     const auto l = MainViewLayout::forSize (getWidth(), getHeight());
     g.drawImage (loadPicture ("Background/background.png"), l.background.toFloat(),
                  juce::RectanglePlacement::stretchToFit);
@@ -199,6 +163,7 @@ void MainView::paint (juce::Graphics& g)
 
 void MainView::resized()
 {
+    layOut();
     dragConstrainer.setMinimumOnscreenAmounts (getHeight(), getWidth(), getHeight(), getWidth());
 }
 
@@ -263,26 +228,22 @@ void MainView::handleCommandMessage (int id)
         exportPresetChoose (nullptr, true);
         break;
     case MSG_PASTE_PRESET:
-        if (auto edits = PatchEdits::live(); edits && presetPanel != nullptr)
-        {
-            const auto& clipboard = presetPanel->presetTree->clipboard;
-            edits->copyPatch (clipboard.copySource(), clipboard.pasteTarget());
-        }
+    {
+        const auto& clipboard = presetPanel->presetTree->clipboard;
+        edits.copyPatch (clipboard.copySource(), clipboard.pasteTarget());
         break;
+    }
     case MSG_EXPORT_FINISHED:
-        if (auto* engine = MIDIMSGProcess::getInstance())
-            engine->broadcast<&MIDIListener::transferFinished>();
+        engine.broadcast<&MIDIListener::transferFinished>();
         showWarning ("Export Patch", "Export success!");
-        if (auto* engine = MIDIMSGProcess::getInstance())
-            engine->send (Request::raw (CMD_QUERY_CURRENT_PATCH));
+        engine.send (Request::raw (CMD_QUERY_CURRENT_PATCH));
         break;
     case MSG_SYNC_EFFECT_BROWSER:
         effectBrowser->syncToSelectedSlot();
         break;
     case MSG_ENTER_UPDATE_MODE:
         closeOpenWindows();
-        if (auto commands = UnitCommands::live())
-            commands->enterUpdateMode();
+        commands.enterUpdateMode();
         break;
     default:
         break;
@@ -298,53 +259,64 @@ void MainView::sliderValueChanged (juce::Slider* slider)
 {
     if (slider != volumeSlider.get())
         return;
-    if (auto edits = PatchEdits::live())
-        edits->setVolume ((int)slider->getValue());
+    edits.setVolume ((int)slider->getValue());
 }
 
 void MainView::buttonClicked (juce::Button* button)
 {
     if (button->getName() != "set")
         return;
-    if (auto commands = UnitCommands::live())
-        commands->requestGlobalSettings();
+    commands.requestGlobalSettings();
 }
 
 //==============================================================================
 void MainView::previousPreset (juce::Component*)
 {
-    auto* presets = PresetManager::getInstance();
-    auto* engine = MIDIMSGProcess::getInstance();
-    if (presets != nullptr && engine != nullptr && presets->getCurrentPatch() != 0)
-        engine->broadcast<&MIDIListener::presetSelectRequested> ((short)(presets->getCurrentPatch() - 1));
+    if (presets.getCurrentPatch() != 0)
+        engine.broadcast<&MIDIListener::presetSelectRequested> ((short)(presets.getCurrentPatch() - 1));
 }
 
 void MainView::nextPreset (juce::Component*)
 {
-    auto* presets = PresetManager::getInstance();
-    auto* engine = MIDIMSGProcess::getInstance();
-    if (presets != nullptr && engine != nullptr && presets->getCurrentPatch() < PresetManager::numPatches - 1)
-        engine->broadcast<&MIDIListener::presetSelectRequested> ((short)(presets->getCurrentPatch() + 1));
+    if (presets.getCurrentPatch() < PresetManager::numPatches - 1)
+        engine.broadcast<&MIDIListener::presetSelectRequested> ((short)(presets.getCurrentPatch() + 1));
 }
 
 void MainView::openControlSettings (juce::Component*)
 {
-    auto edits = PatchEdits::live();
-    if (!edits)
-        return;
-    if (auto* engine = MIDIMSGProcess::getInstance())
-        engine->broadcast<&MIDIListener::presetEdited> (true);
-    edits->requestPatchSettings();
-    patchSettingsAction = 1;
+    engine.broadcast<&MIDIListener::presetEdited> (true);
+    // Once read, the page opens over a held screen, after the transfer's end.
+    device.getLink().jobs.patchSettings().start (
+        [self = juce::Component::SafePointer<MainView> (this), &engine = engine]
+        {
+            engine.raise<&MIDIListener::presetEdited> (false);
+            engine.setDeviceScreenLocked (0, true);
+            juce::MessageManager::callAsync (
+                [self]
+                {
+                    if (self != nullptr)
+                        self->openControlSettingsWindow();
+                });
+        });
+    edits.requestPatchSettings();
 }
 
 void MainView::savePreset (juce::Component*)
 {
-    auto edits = PatchEdits::live();
-    if (!edits)
-        return;
-    edits->requestPatchSettings();
-    patchSettingsAction = 2;
+    // Once read, the save dialog opens over a held screen, after the
+    // transfer's end.
+    device.getLink().jobs.patchSettings().start (
+        [self = juce::Component::SafePointer<MainView> (this), &engine = engine]
+        {
+            engine.setDeviceScreenLocked (0, true);
+            juce::MessageManager::callAsync (
+                [self]
+                {
+                    if (self != nullptr)
+                        self->openNameWindow (TRANS ("Save Patch"));
+                });
+        });
+    edits.requestPatchSettings();
 }
 
 void MainView::renamePreset (juce::Component*) { openNameWindow (TRANS ("Edit Patch Name")); }
@@ -387,14 +359,11 @@ void MainView::exportPresetChoose (juce::Component*, bool resetFolder)
 //==============================================================================
 void MainView::bigData_transmission_next()
 {
-    auto* live = DeviceContext::getLive();
-    if (live == nullptr)
-        return;
-    auto& jobs = live->getLink().jobs;
+    auto& jobs = device.getLink().jobs;
     if (jobs.fetch().active())
     {
         // A batch entry that is no patch is passed over.
-        if (auto* patch = live->getPresets().findPatch (jobs.fetch().currentPatch()))
+        if (auto* patch = presets.findPatch (jobs.fetch().currentPatch()))
             patch->setDataLoaded (true);
         jobs.fetch().advance();
         loadPresetArray (jobs.fetch().index());
@@ -415,27 +384,19 @@ void MainView::globalSettingsLoaded() { openSettingsWindow(); }
 
 void MainView::presetSaved (short index)
 {
-    if (auto* presets = PresetManager::getInstance())
-    {
-        presets->setCurrentPatch (index);
-        if (PresetManager::isValidPatch (index))
-            presets->saveEditBufferAs (index);
-    }
+    presets.setCurrentPatch (index);
+    if (PresetManager::isValidPatch (index))
+        presets.saveEditBufferAs (index);
 }
 
 void MainView::currentPresetUpdated()
 {
-    auto* engine = MIDIMSGProcess::getInstance();
-    if (engine == nullptr)
-        return;
-    if (auto edits = PatchEdits::live())
-        volumeSlider->setValue (edits->currentVolume(), juce::dontSendNotification);
+    volumeSlider->setValue (edits.currentVolume(), juce::dontSendNotification);
     effectBrowser->syncToSelectedSlot();
     for (int node = 0; node < 4; ++node)
-        engine->broadcast<&MIDIListener::chainNodeValueChanged> (node, (short)0);
-    auto commands = UnitCommands::live();
-    if (auto* cell = chainEditor != nullptr ? chainEditor->selectedCell() : nullptr; cell != nullptr && commands)
-        commands->requestDspUsage (cell->module);
+        engine.broadcast<&MIDIListener::chainNodeValueChanged> (node, (short)0);
+    if (auto* cell = chainEditor->selectedCell())
+        commands.requestDspUsage (cell->module);
 
     if (presetImport != nullptr)
     {
@@ -447,12 +408,10 @@ void MainView::currentPresetUpdated()
     {
         // Released a moment later, on the link's clock: the message thread
         // does not wait.
-        if (unlockTimer != nullptr)
-            unlockTimer->startTimer (unlockDelayMs);
+        unlockTimer->startTimer (unlockDelayMs);
         return;
     }
-    if (commands)
-        commands->readBackNames (importedPatches);
+    commands.readBackNames (importedPatches);
     importedPatches.clear();
 }
 
@@ -465,27 +424,24 @@ void MainView::clearImportedPatches()
 
 void MainView::presetWillChange()
 {
-    auto* presets = PresetManager::getInstance();
-    if (presets == nullptr || !presets->isCurrentPatchEdited())
+    if (!presets.isCurrentPatchEdited())
         return;
     const int answer = dialogs.showAlert ("Save", "Previous patch has been changed, do you want to save the patch?",
                                           {{"Don't Save", 0}, {"Save", 1}}, alertWindowLook);
     if (answer == 1)
         openNameWindow (TRANS ("Save Patch"));
-    if (auto* p = PresetManager::getInstance())
-        p->setCurrentPatchEdited (false);
+    presets.setCurrentPatchEdited (false);
 }
 
 void MainView::lockScreenListener()
 {
     juce::Component::SafePointer<MainView> self (this);
-    if (auto* engine = MIDIMSGProcess::getInstance())
-        engine->post (
-            [self]
-            {
-                if (self != nullptr)
-                    self->lockScreenJob();
-            });
+    engine.post (
+        [self]
+        {
+            if (self != nullptr)
+                self->lockScreenJob();
+        });
 }
 
 void MainView::lockScreenJob()
@@ -494,20 +450,18 @@ void MainView::lockScreenJob()
         return;
     closeOpenWindows();
     juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-    if (lockScreenTimer != nullptr)
-        lockScreenTimer->startTimer (lockScreenDelayMs);
+    lockScreenTimer->startTimer (lockScreenDelayMs);
 }
 
 void MainView::resetFactoryListener (bool finished)
 {
     juce::Component::SafePointer<MainView> self (this);
-    if (auto* engine = MIDIMSGProcess::getInstance())
-        engine->post (
-            [self, finished]
-            {
-                if (self != nullptr)
-                    self->resetFactoryJob (finished);
-            });
+    engine.post (
+        [self, finished]
+        {
+            if (self != nullptr)
+                self->resetFactoryJob (finished);
+        });
 }
 
 void MainView::resetFactoryJob (bool finished)
@@ -519,22 +473,14 @@ void MainView::resetFactoryJob (bool finished)
     }
     if (!isVisible())
         return;
-    if (auto* engine = MIDIMSGProcess::getInstance())
-        engine->broadcast<&MIDIListener::presetEdited> (false);
-    if (auto* presets = PresetManager::getInstance())
-    {
-        presets->setFactoryResetOccurred (true);
-        presets->setCurrentPatchEdited (false);
-    }
+    engine.broadcast<&MIDIListener::presetEdited> (false);
+    presets.setFactoryResetOccurred (true);
+    presets.setCurrentPatchEdited (false);
     closeOpenWindows();
     openResetFactoryWindow();
 }
 
-void MainView::reloadDeviceData()
-{
-    if (auto commands = UnitCommands::live())
-        commands->reloadDeviceData();
-}
+void MainView::reloadDeviceData() { commands.reloadDeviceData(); }
 
 void MainView::irRenameRequested (int action, short slot, juce::String name)
 {
@@ -545,15 +491,14 @@ void MainView::irRenameRequested (int action, short slot, juce::String name)
         return;
     }
     // Only the user slots have names of their own.
-    auto* live = DeviceContext::getLive();
-    if (live == nullptr || !ZDIRManager::isUserSlot (slot))
+    if (!ZDIRManager::isUserSlot (slot))
         return;
     if (action == 2)
     {
         const int answer = dialogs.showAlert ("Delete", "Are you sure to delete the selected IR file?",
                                               {{"Cancel", 0}, {"Continue", 1}}, alertWindowLook);
         if (answer == 1)
-            live->getLink().irNames.remove (slot);
+            device.getLink().irNames.remove (slot);
     }
     else if (action == 1)
     {
@@ -563,8 +508,7 @@ void MainView::irRenameRequested (int action, short slot, juce::String name)
 
 void MainView::renameAndSaveIR (juce::String name, int slot)
 {
-    if (auto* live = DeviceContext::getLive())
-        live->getLink().irNames.rename (slot, name);
+    device.getLink().irNames.rename (slot, name);
     closeOpenWindowsLater();
 }
 
@@ -586,9 +530,7 @@ bool MainView::check_ImportPresetIRState()
 {
     if (presetImport == nullptr || !presetImport->batchNeedsIRQuestion())
         return true;
-    auto* live = DeviceContext::getLive();
-    if (live != nullptr)
-        live->getLink().jobs.import().setWarnThirdPartyIR (false);
+    device.getLink().jobs.import().setWarnThirdPartyIR (false);
     const int answer = dialogs.showAlert (
         "Import Patch",
         juce::translate (
@@ -601,17 +543,12 @@ bool MainView::check_ImportPresetIRState()
     {
         closeOpenWindows();
         juce::PopupMenu::dismissAllActiveMenus();
-        if (live != nullptr)
-            live->getEngine().broadcast<&MIDIListener::transferFinished>();
+        engine.broadcast<&MIDIListener::transferFinished>();
     }
     return answer == 1;
 }
 
-void MainView::patchVolumeChanged()
-{
-    if (auto edits = PatchEdits::live())
-        volumeSlider->setValue (edits->currentVolume(), juce::dontSendNotification);
-}
+void MainView::patchVolumeChanged() { volumeSlider->setValue (edits.currentVolume(), juce::dontSendNotification); }
 
 void MainView::dspOverloadListener (bool overloaded)
 {
@@ -624,28 +561,28 @@ void MainView::dspOverloadListener (bool overloaded)
     const int answer = dialogs.showAlert ("WARNING", "System overload. Please try to reorganize your effect chain.",
                                           {{"OK", 1}}, alertWindowLook, overloadAlertTag);
     if (answer == 1)
-        if (auto commands = UnitCommands::live())
-            commands->acknowledgeOverload();
+        commands.acknowledgeOverload();
 }
 
 //==============================================================================
 void MainView::exportPresetFile()
 {
-    auto* live = DeviceContext::getLive();
-    if (live == nullptr || exportFolder.isEmpty() || exportThread.isThreadRunning())
-        return;
-    if (presetPanel == nullptr)
+    if (exportFolder.isEmpty() || exportThread.isThreadRunning())
         return;
     const auto selected = presetPanel->presetTree->getSelectedPresetRows();
     juce::Array<short> unloaded;
     for (auto p : selected)
-        if (auto* patch = live->getPresets().findPatch (p); patch != nullptr && !patch->isDataLoaded())
+        if (auto* patch = presets.findPatch (p); patch != nullptr && !patch->isDataLoaded())
             unloaded.add ((short)p);
     if (!unloaded.isEmpty())
     {
-        // Read first; the road's end of the read calls exportPresetChoose,
-        // which comes back here with the folder kept.
-        live->getLink().jobs.fetch().start (unloaded);
+        // Read first; the read's end comes back here with the folder kept.
+        device.getLink().jobs.fetch().start (unloaded,
+                                             [self = juce::Component::SafePointer<MainView> (this)]
+                                             {
+                                                 if (self != nullptr)
+                                                     self->exportPresetChoose (nullptr, false);
+                                             });
         loadPresetArray (0);
         return;
     }
@@ -653,29 +590,26 @@ void MainView::exportPresetFile()
     juce::Array<std::int16_t> numbers;
     for (auto p : selected)
     {
-        const auto name = live->getPresets().getPatch (p).getName().trim();
+        const auto name = presets.getPatch (p).getName().trim();
         const auto fileName = juce::File::createLegalFileName (juce::String (p + 1).paddedLeft ('0', 3) + " " + name);
         paths.add (juce::File (exportFolder).getChildFile (fileName + ".prst").getFullPathName());
         numbers.add ((std::int16_t)p);
     }
     if (paths.isEmpty())
         return;
-    live->getEngine().broadcast<&MIDIListener::progressTextChanged> (2, TRANS ("Exporting..."));
-    exportThread.setExport (paths, numbers, live->getPresets(), exportFolder);
+    engine.broadcast<&MIDIListener::progressTextChanged> (2, TRANS ("Exporting..."));
+    exportThread.setExport (paths, numbers, presets, exportFolder);
     exportThread.startThread();
 }
 
 void MainView::loadPresetArray (int position)
 {
-    auto* live = DeviceContext::getLive();
-    if (live == nullptr)
-        return;
-    auto& fetch = live->getLink().jobs.fetch();
+    auto& fetch = device.getLink().jobs.fetch();
     if (fetch.active() && juce::isPositiveAndBelow (position, fetch.patches().size()))
     {
         const int patch = fetch.patches()[position];
-        live->getEngine().setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_DATA, position == 0);
-        live->getEngine().sendRequest (CMD_PATCH_DATA, SysEx::idx4 (patch));
+        engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_DATA, position == 0);
+        engine.sendRequest (CMD_PATCH_DATA, SysEx::idx4 (patch));
     }
 }
 
@@ -751,32 +685,34 @@ void MainView::showWindow (juce::DocumentWindow* window, int designWidth, int de
 
 void MainView::openSettingsWindow()
 {
-    auto* window = new SettingsWindow (TRANS (" Settings"), windowBackground, juce::DocumentWindow::closeButton, *this);
+    auto* window =
+        new SettingsWindow (TRANS (" Settings"), windowBackground, juce::DocumentWindow::closeButton, *this, engine);
     showWindow (window, 770, 541);
 }
 
 void MainView::openNameWindow (const juce::String& title)
 {
     auto* window =
-        new InputNameWindow (title, windowBackground, true, *this, &alertWindowLook, &popupMenuLook, dialogs);
+        new InputNameWindow (title, windowBackground, true, *this, device, &alertWindowLook, &popupMenuLook, dialogs);
     window->inputName.closeCallback = [this] { closeOpenWindowsLater(); };
     showWindow (window, 420, 180);
 }
 
 void MainView::openTemplateWindow()
 {
-    auto* window =
-        new SaveEffectSloatWindow (TRANS ("Save Effect Chain Template"), windowBackground, true, *this, dialogs);
+    auto* window = new SaveEffectSloatWindow (TRANS ("Save Effect Chain Template"), windowBackground, true, *this,
+                                              device, dialogs);
     window->saveEffectSloat.closeCallback = [this] { closeOpenWindowsLater(); };
     showWindow (window, 420, 180);
 }
 
-void MainView::openControlSettingsWindow (CtrlExpServices services)
+void MainView::openControlSettingsWindow()
 {
+    const CtrlExpServices services{engine, device.getPresets(), device.getIRs(), *DataManager::getInstance()};
     showWindow (new CtrlAndEXPsWindow (*this, services), 830, 500);
 }
 
-void MainView::openLockScreen() { showWindow (new BasicWindow (*this), 740, 302); }
+void MainView::openLockScreen() { showWindow (new BasicWindow (*this, engine), 740, 302); }
 
 void MainView::openResetFactoryWindow() { showWindow (new ResetFactoryWindow(), 740, 302); }
 

@@ -4,14 +4,15 @@
 #include "chain/ZDEffectChainView.h"
 #include "chain/ZDEffectClassifyView.h"
 #include "ctrlexp/ControlAndEXP.h"
-#include "device/engine/MIDIListener.h"
-#include "device/transport/Scheduler.h"
+#include "device/context/DeviceContext.h"
 #include "ir/IRRename.h"
 #include "ir/LoadIRFile.h"
 #include "patches/ZDPresetOperationView.h"
 #include "patches/ZDPresetView.h"
+#include "patches/model/PatchEdits.h"
 #include "patches/model/PresetExportFileThread.h"
 #include "patches/model/PresetImport.h"
+#include "settings/model/UnitCommands.h"
 #include "shell/DialogService.h"
 #include "widgets/DocumentWindowLook.h"
 #include "widgets/ParameterSliders.h"
@@ -55,7 +56,7 @@ public:
     // The tag of the overload alert, which the unit may take back.
     static constexpr const char* overloadAlertTag = "dsp overload";
 
-    explicit MainView (DialogService& dialogs);
+    MainView (DeviceContext& device, DialogService& dialogs);
     ~MainView() override;
 
     void paint (juce::Graphics&) override;
@@ -64,8 +65,8 @@ public:
     void mouseDrag (const juce::MouseEvent&) override;
     void handleCommandMessage (int commandId) override;
 
-    // Places the children for the view's size and sets the UI scale; paint
-    // does this first.
+    // Places the children for the view's size (the UI scale is the owner's
+    // to set before); resized does this.
     void layOut();
 
     void sliderValueChanged (juce::Slider*) override;
@@ -108,7 +109,7 @@ public:
     void openSettingsWindow();
     void openNameWindow (const juce::String& title);
     void openTemplateWindow();
-    void openControlSettingsWindow (CtrlExpServices services);
+    void openControlSettingsWindow();
     void openLockScreen();
     void openResetFactoryWindow();
     void openIRRenameWindow (int slot, const juce::String& name);
@@ -134,8 +135,6 @@ public:
     // next reports its current patch.
     juce::Array<short> importedPatches;
     void clearImportedPatches();
-    // What the next patch-settings download is for: 1 CTRL/EXP, 2 save.
-    int patchSettingsAction = 0;
     // The IR upload running, if any (not owned).
     LoadIRFile* loadIRFile = nullptr;
     juce::String exportFolder;
@@ -160,9 +159,13 @@ private:
     void resetFactoryJob (bool finished);
     void closeOpenWindowsLater();
     void showWarning (const juce::String& title, const juce::String& message);
-    Scheduler* scheduler() const;
     bool unitConnected() const;
 
+    DeviceContext& device;
+    MIDIMSGProcess& engine;
+    PresetManager& presets;
+    PatchEdits edits;
+    UnitCommands commands;
     DialogService& dialogs;
     juce::Array<juce::Component::SafePointer<juce::Component>> openWindows;
     PresetExportFileThread exportThread;

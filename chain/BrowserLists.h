@@ -94,7 +94,7 @@ public:
     int listKind = LIST_KIND_ALL;
     bool searchActive = false;
     const ZDIRManager* irs = nullptr;
-    // Where the menu's result goes; the live engine when unset.
+    // Where the menu's result goes; nowhere when unset.
     MIDIMSGProcess* engine = nullptr;
 
 private:

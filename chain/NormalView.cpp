@@ -63,7 +63,7 @@ void writeAlgorithmDefaults (const AlgorithmWidgets& widgets, PatchRecord& patch
         write (paramIdOf (*b), std::trunc (b->getValue()));
 }
 
-NormalView::NormalView (const AlgorithmModel* first, DeviceContext* context, const DataManager& data)
+NormalView::NormalView (const AlgorithmModel* first, DeviceContext& context, const DataManager& data)
     : device (context), catalogue (data)
 {
     background.setImage (loadPicture ("Background/edit_eq_bg.png"));
@@ -77,19 +77,17 @@ NormalView::NormalView (const AlgorithmModel* first, DeviceContext* context, con
         scaleLabels[i].setJustificationType (juce::Justification::centredRight);
         scaleLabels[i].setColour (juce::Label::textColourId, juce::Colour (0xff96897d));
     }
-    if (device != nullptr)
-        device->getEngine().addListener (this);
+    device.getEngine().addListener (this);
     setAlgorithmModel (first);
 }
 
 NormalView::~NormalView()
 {
-    if (device != nullptr)
-        device->getEngine().removeListener (this);
+    device.getEngine().removeListener (this);
     setAlgorithmModel (nullptr);
 }
 
-PatchRecord* NormalView::record() const { return device != nullptr ? &device->getPresets().getEditBuffer() : nullptr; }
+PatchRecord* NormalView::record() const { return &device.getPresets().getEditBuffer(); }
 
 bool NormalView::isIR() const { return shown != nullptr && shown->module.equalsIgnoreCase ("IR"); }
 

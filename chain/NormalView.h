@@ -27,8 +27,7 @@ class NormalView : public juce::Component,
                    public ZDEffectClassifyViewListener
 {
 public:
-    // Without a device context the panel shows widgets but edits no record.
-    NormalView (const AlgorithmModel* first, DeviceContext* device, const DataManager& catalogue);
+    NormalView (const AlgorithmModel* first, DeviceContext& device, const DataManager& catalogue);
     ~NormalView() override;
 
     void paint (juce::Graphics&) override {}
@@ -74,7 +73,7 @@ private:
     bool hasLevelSlider() const;
     void tellListeners (int parameterId, float value);
 
-    DeviceContext* device = nullptr;
+    DeviceContext& device;
     const DataManager& catalogue;
     const AlgorithmModel* shown = nullptr;
     std::unique_ptr<AlgorithmWidgets> widgets;

@@ -62,7 +62,8 @@ ZDEffectChainView::ZDEffectChainView (DeviceContext& d, DialogService& ds, const
     const int firstModes[] = {0, 1, 2, 1};
     for (int i = 0; i < RoutingBlock::numBlocks; ++i)
     {
-        auto* block = routingBlocks.add (new ZDInputOutputView (firstModes[i], i));
+        auto* block =
+            routingBlocks.add (new ZDInputOutputView (firstModes[i], i, device.getEngine(), device.getPresets()));
         block->addListener (this);
         addAndMakeVisible (block);
     }

@@ -21,15 +21,11 @@ void prepareList (juce::ListBox& list, juce::ListBoxModel& model)
 }
 } // namespace
 
-ZDEffectClassifyView::ZDEffectClassifyView (DeviceContext* context, const DataManager& data,
+ZDEffectClassifyView::ZDEffectClassifyView (DeviceContext& context, const DataManager& data,
                                             const DescriptionModel* descriptionModel)
-    : algorithmListModel (context != nullptr ? &context->getIRs() : nullptr), device (context), catalogue (data),
-      descriptions (descriptionModel)
+    : algorithmListModel (&context.getIRs()), device (context), catalogue (data), descriptions (descriptionModel)
 {
-    if (device != nullptr)
-        algorithmListModel.engine = &device->getEngine();
-    for (int m = 0; m < PatchRecord::numModules; ++m)
-        blank.set (PatchRecord::moduleType.at (m), -1);
+    algorithmListModel.engine = &device.getEngine();
 
     addAndMakeVisible (searchBar);
     searchBar.getTextBox().setText ({}, false);
@@ -91,16 +87,14 @@ ZDEffectClassifyView::ZDEffectClassifyView (DeviceContext* context, const DataMa
     if (found != nullptr)
         normalView->loadFromRecord();
 
-    if (device != nullptr)
-        device->getEngine().addListener (this);
+    device.getEngine().addListener (this);
     juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
 ZDEffectClassifyView::~ZDEffectClassifyView()
 {
     juce::Desktop::getInstance().removeFocusChangeListener (this);
-    if (device != nullptr)
-        device->getEngine().removeListener (this);
+    device.getEngine().removeListener (this);
     categoryList.setModel (nullptr);
     subCategoryList.setModel (nullptr);
     algorithmList.setModel (nullptr);
@@ -108,12 +102,9 @@ ZDEffectClassifyView::~ZDEffectClassifyView()
     normalView = nullptr;
 }
 
-PatchRecord& ZDEffectClassifyView::edit() const
-{
-    return device != nullptr ? device->getPresets().getEditBuffer() : const_cast<PatchRecord&> (blank);
-}
+PatchRecord& ZDEffectClassifyView::edit() const { return device.getPresets().getEditBuffer(); }
 
-const ZDIRManager* ZDEffectClassifyView::irs() const { return device != nullptr ? &device->getIRs() : nullptr; }
+const ZDIRManager* ZDEffectClassifyView::irs() const { return &device.getIRs(); }
 
 const DescriptionItem* ZDEffectClassifyView::descriptionOf (int categoryNumber, const juce::String& name) const
 {
@@ -344,8 +335,7 @@ void ZDEffectClassifyView::cellClicked (CollectionCell* cell)
     currentModule = cell->module;
     normalView->moduleSlot = currentModule;
     syncToSelectedSlot();
-    if (device != nullptr)
-        UnitCommands (device->getEngine(), device->getLink()).requestDspUsage (cell->position);
+    UnitCommands (device.getEngine(), device.getLink()).requestDspUsage (cell->position);
 }
 
 void ZDEffectClassifyView::moduleAlgorithmChanged (short module)

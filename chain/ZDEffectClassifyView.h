@@ -25,9 +25,7 @@ class ZDEffectClassifyView : public juce::Component,
                              public juce::FocusChangeListener
 {
 public:
-    // Without a device context the lists show the catalogue and nothing is
-    // read from or sent to a unit.
-    ZDEffectClassifyView (DeviceContext* device, const DataManager& catalogue, const DescriptionModel* descriptions);
+    ZDEffectClassifyView (DeviceContext& device, const DataManager& catalogue, const DescriptionModel* descriptions);
     ~ZDEffectClassifyView() override;
 
     void paint (juce::Graphics&) override {}
@@ -89,13 +87,12 @@ private:
     const DescriptionItem* descriptionOf (int categoryNumber, const juce::String& name) const;
     void selectRowQuietly (juce::ListBox& list, int row);
 
-    DeviceContext* device = nullptr;
+    DeviceContext& device;
     const DataManager& catalogue;
     const DescriptionModel* descriptions = nullptr;
     EffectModel* listing = nullptr;
     std::unique_ptr<EffectModel> ownedListing, ownedResult;
     bool setChangedSinceDsp = false;
-    PatchRecord blank;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDEffectClassifyView)
 };

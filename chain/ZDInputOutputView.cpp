@@ -2,29 +2,10 @@
 
 #include "chain/model/ChainTypes.h"
 #include "constants/ConstVar.h"
-#include "device/context/DeviceContext.h"
 #include "widgets/PictureLoader.h"
 
 namespace
 {
-// The edit buffer of the live device context; none while no context is live.
-PatchRecord* editBuffer()
-{
-    auto* live = DeviceContext::getLive();
-    return live != nullptr ? &live->getPresets().getEditBuffer() : nullptr;
-}
-
-void send (const ChainCommand& command)
-{
-    if (auto* live = DeviceContext::getLive())
-        live->getEngine().send (Request::nibble (command.code, command.payload));
-}
-
-void broadcastEdit()
-{
-    if (auto* live = DeviceContext::getLive())
-        ChainBroadcast::presetEdited (live->getEngine());
-}
 
 void drawStretched (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<int> area)
 {
@@ -36,8 +17,8 @@ void drawStretched (juce::Graphics& g, const juce::Image& picture, juce::Rectang
 
 juce::String ZDSlider_InOutPut::getTextFromValue (double value) { return RoutingText::valueText (paramName, value); }
 
-ZDInputOutputView::ZDInputOutputView (int type, int blockIndex)
-    : index (blockIndex), displayMode (type), model (blockIndex)
+ZDInputOutputView::ZDInputOutputView (int type, int blockIndex, MIDIMSGProcess& e, PresetManager& p)
+    : index (blockIndex), displayMode (type), engine (e), presets (p), model (blockIndex)
 {
     sliderLookAndFeel.backgroundImage = loadPicture ("Background/LinearSliderVolume_background.png");
     sliderLookAndFeel.fillImage = loadPicture ("Background/LinearSliderVolume.png");
@@ -106,6 +87,15 @@ void ZDInputOutputView::showSettings (const PatchRecord* patch)
         s->setEnabled (editable);
     }
 }
+
+PatchRecord* ZDInputOutputView::editBuffer() const { return &presets.getEditBuffer(); }
+
+void ZDInputOutputView::send (const ChainCommand& command)
+{
+    engine.send (Request::nibble (command.code, command.payload));
+}
+
+void ZDInputOutputView::broadcastEdit() { ChainBroadcast::presetEdited (engine); }
 
 void ZDInputOutputView::selectFromPatch (int)
 {

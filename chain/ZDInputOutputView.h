@@ -2,10 +2,10 @@
 
 #include "chain/ChainListeners.h"
 #include "chain/model/RoutingBlock.h"
+#include "device/engine/MIDIMSGProcess.h"
+#include "device/stores/PresetManager.h"
 #include "widgets/LinearSliderLooks.h"
 #include "widgets/NoBordsLookAndFeel.h"
-
-class PatchRecord;
 
 // A slider of a routing block: knows its setting's index and its text, and
 // shows its value in the words of that setting.
@@ -20,18 +20,18 @@ public:
 
 // One of the chain view's four routing blocks: a chain icon, a box choosing
 // where the chain's signal comes from or goes to, and two sliders for the
-// settings of that choice. Edits go into the live device context's edit
-// buffer and out to the unit at once; a new choice is also told to the
-// listeners. The block reads the edit buffer when made and when its owner
-// refreshes it, never by itself.
+// settings of that choice. Edits go into the edit buffer and out to the
+// unit at once; a new choice is also told to the listeners. The block reads the edit buffer when made and when its
+// owner refreshes it, never by itself.
 class ZDInputOutputView : public juce::Component, public juce::ComboBox::Listener, public juce::Slider::Listener
 {
 public:
     static constexpr int fullDisplay = 0, outputDisplay = 1, collapsedDisplay = 2;
 
     // type: the first displayMode; index 0..3: chain A input, chain A
-    // output, chain B input, chain B output.
-    ZDInputOutputView (int type, int index);
+    // output, chain B input, chain B output. Edits go into the presets'
+    // edit buffer and out through the engine.
+    ZDInputOutputView (int type, int index, MIDIMSGProcess& engine, PresetManager& presets);
     ~ZDInputOutputView() override;
 
     void paint (juce::Graphics&) override;
@@ -60,6 +60,12 @@ public:
 private:
     void addSlider (const juce::String& text, int p, double minimum, double maximum, double value);
     void showSettings (const PatchRecord* patch);
+    PatchRecord* editBuffer() const;
+    void send (const ChainCommand& command);
+    void broadcastEdit();
+
+    MIDIMSGProcess& engine;
+    PresetManager& presets;
 
     const RoutingBlock model;
     NoBordsLookAndFeel comboLookAndFeel;

@@ -1,19 +1,8 @@
 #include "patches/EditStyleWindow.h"
 
 #include "constants/ConstVar.h"
-#include "device/engine/MIDIMSGProcess.h"
-#include "patches/model/PatchInfoEdits.h"
 #include "widgets/DocumentWindowLook.h"
 #include "widgets/PictureLoader.h"
-
-namespace
-{
-juce::String storedStyleName (int style)
-{
-    auto edits = PatchInfoEdits::live();
-    return edits ? edits->styleName (style) : juce::String();
-}
-} // namespace
 
 juce::TextEditor* EditStyleViewLabel::createEditorComponent()
 {
@@ -24,7 +13,8 @@ juce::TextEditor* EditStyleViewLabel::createEditorComponent()
 }
 
 //==============================================================================
-ZDPresetEditStyleCell::ZDPresetEditStyleCell (int style, const juce::String& name, DialogService& d) : dialogs (d)
+ZDPresetEditStyleCell::ZDPresetEditStyleCell (int style, const juce::String& name, PatchInfoEdits e, DialogService& d)
+    : edits (e), dialogs (d)
 {
     addAndMakeVisible (nameLabel);
     nameLabel.setFont (juce::Font (scaledf (9)));
@@ -61,11 +51,8 @@ void ZDPresetEditStyleCell::labelTextChanged (juce::Label* label)
 {
     if (label != &nameLabel)
         return;
-    auto edits = PatchInfoEdits::live();
-    if (!edits)
-        return;
     const auto text = nameLabel.getText();
-    const auto outcome = edits->renameStyle (styleIndex, text);
+    const auto outcome = edits.renameStyle (styleIndex, text);
     const auto& rule = NameRules::rule (NameRules::Kind::style);
     switch (outcome.verdict)
     {
@@ -85,7 +72,7 @@ void ZDPresetEditStyleCell::labelTextChanged (juce::Label* label)
 }
 
 //==============================================================================
-EditStyleView::EditStyleView (DialogService& d) : dialogs (d)
+EditStyleView::EditStyleView (PatchInfoEdits e, DialogService& d) : edits (e), dialogs (d)
 {
     struct Text
     {
@@ -165,33 +152,30 @@ juce::Component* EditStyleView::refreshComponentForRow (int row, bool, juce::Com
         return nullptr;
     }
     const int style = row + firstUserStyle;
-    const auto name = storedStyleName (style);
+    const auto name = edits.styleName (style);
     if (auto* cell = dynamic_cast<ZDPresetEditStyleCell*> (existing))
     {
         cell->show (style, name);
         return cell;
     }
     delete existing;
-    return new ZDPresetEditStyleCell (style, name, dialogs);
+    return new ZDPresetEditStyleCell (style, name, edits, dialogs);
 }
 
 //==============================================================================
-EditStyleWindow::EditStyleWindow (DialogService& dialogs) : view (std::make_unique<EditStyleView> (dialogs))
+EditStyleWindow::EditStyleWindow (MIDIMSGProcess& e, PresetManager& presets, DialogService& dialogs)
+    : view (std::make_unique<EditStyleView> (PatchInfoEdits (e, presets), dialogs)), engine (e)
 {
     addAndMakeVisible (*view);
     view->styleList.selectRow (1);
     view->okButton.onClick = [this] { hide(); };
-    if (auto* engine = MIDIMSGProcess::getInstance())
-    {
-        engine->removeListener (this);
-        engine->addListener (this);
-    }
+    engine.removeListener (this);
+    engine.addListener (this);
 }
 
 EditStyleWindow::~EditStyleWindow()
 {
-    if (auto* engine = MIDIMSGProcess::getInstance())
-        engine->removeListener (this);
+    engine.removeListener (this);
     view.reset();
 }
 

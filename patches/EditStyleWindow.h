@@ -1,6 +1,7 @@
 #pragma once
 
-#include "device/engine/MIDIListener.h"
+#include "device/engine/MIDIMSGProcess.h"
+#include "patches/model/PatchInfoEdits.h"
 #include "shell/DialogService.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
@@ -19,7 +20,7 @@ protected:
 class ZDPresetEditStyleCell : public juce::Component, public juce::Label::Listener
 {
 public:
-    ZDPresetEditStyleCell (int styleIndex, const juce::String& name, DialogService& dialogs);
+    ZDPresetEditStyleCell (int styleIndex, const juce::String& name, PatchInfoEdits edits, DialogService& dialogs);
     ~ZDPresetEditStyleCell() override;
 
     void paint (juce::Graphics&) override;
@@ -39,6 +40,7 @@ public:
     ZDAlertWindowLookAndFeel alertLook;
 
 private:
+    PatchInfoEdits edits;
     DialogService& dialogs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDPresetEditStyleCell)
@@ -51,7 +53,7 @@ class EditStyleView : public juce::Component, public juce::ListBoxModel
 public:
     static constexpr int numUserStyles = 50, firstUserStyle = 10;
 
-    explicit EditStyleView (DialogService& dialogs);
+    EditStyleView (PatchInfoEdits edits, DialogService& dialogs);
     ~EditStyleView() override;
 
     void paint (juce::Graphics&) override;
@@ -70,6 +72,7 @@ public:
     juce::Label heading, factoryHeading, factoryLine1, factoryLine2, userHeading;
 
 private:
+    PatchInfoEdits edits;
     DialogService& dialogs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditStyleView)
@@ -81,7 +84,7 @@ private:
 class EditStyleWindow : public juce::Component, public MIDIListener
 {
 public:
-    explicit EditStyleWindow (DialogService& dialogs);
+    EditStyleWindow (MIDIMSGProcess& engine, PresetManager& presets, DialogService& dialogs);
     ~EditStyleWindow() override;
 
     // Over the whole of `host`, on top, with the names read again, nothing
@@ -96,5 +99,7 @@ public:
     std::unique_ptr<EditStyleView> view;
 
 private:
+    MIDIMSGProcess& engine;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditStyleWindow)
 };

@@ -5,7 +5,6 @@
 #include "constants/AppConstants.h"
 #include "constants/ConstVar.h"
 #include "patches/model/NameRules.h"
-#include "patches/model/PatchEdits.h"
 #include "widgets/PictureLoader.h"
 
 namespace
@@ -28,12 +27,13 @@ void setUpLabel (juce::Label& label, const juce::String& text, float fontHeight,
 }
 } // namespace
 
-InputName::InputName (const juce::String& t, juce::LookAndFeel* alertLook, juce::LookAndFeel* nameLook,
-                      DialogService& d)
-    : title (t), alertLookAndFeel (alertLook), nameLookAndFeel (nameLook), dialogs (d)
+InputName::InputName (const juce::String& t, DeviceContext& device, juce::LookAndFeel* alertLook,
+                      juce::LookAndFeel* nameLook, DialogService& d)
+    : title (t), presets (device.getPresets()),
+      edits (device.getEngine(), presets, device.getGlobals(), device.getLink().requests), alertLookAndFeel (alertLook),
+      nameLookAndFeel (nameLook), dialogs (d)
 {
-    auto* presets = PresetManager::getInstance();
-    const int current = presets != nullptr ? presets->getCurrentPatch() : 0;
+    const int current = presets.getCurrentPatch();
     const bool save = isSaveMode();
 
     addAndMakeVisible (captionLabel);
@@ -61,7 +61,7 @@ InputName::InputName (const juce::String& t, juce::LookAndFeel* alertLook, juce:
     setUpLabel (nameCaptionLabel, TRANS ("Patch Name") + " : ", 12, juce::Justification::centredRight, 0xffffffff);
 
     addAndMakeVisible (nameLabel);
-    setUpLabel (nameLabel, presets != nullptr ? presets->getEditBuffer().getName() : juce::String(), 12,
+    setUpLabel (nameLabel, presets.getEditBuffer().getName(), 12,
                 save ? juce::Justification::centred : juce::Justification::centredLeft, 0xff808080);
     nameLabel.setEditable (true, false, false);
     nameLabel.setColour (juce::Label::backgroundColourId, juce::Colour (0xff1e1d1b));
@@ -146,9 +146,8 @@ void InputName::askToReplace (const juce::String& name)
 {
     const int target = targetPicker.selectedIndex;
     juce::String existing;
-    if (auto* presets = PresetManager::getInstance())
-        if (auto* record = presets->findPatch (target))
-            existing = record->getName();
+    if (auto* record = presets.findPatch (target))
+        existing = record->getName();
     const auto message = TRANS ("There is an existing patch on") + " " + targetPicker.textButton->getButtonText() +
                          ": " + existing + " " + TRANS ("Do you want to replace it?");
     // The answer may come after the dialog has gone (a lock report closes
@@ -164,13 +163,10 @@ void InputName::askToReplace (const juce::String& name)
 
 void InputName::saveToDevice (const juce::String& name)
 {
-    if (auto edits = PatchEdits::live())
-    {
-        if (isSaveMode())
-            edits->saveCurrentAs (targetPicker.selectedIndex, name);
-        else
-            edits->renameCurrent (name, PatchEdits::Notice::now);
-    }
+    if (isSaveMode())
+        edits.saveCurrentAs (targetPicker.selectedIndex, name);
+    else
+        edits.renameCurrent (name, PatchEdits::Notice::now);
     if (closeCallback)
         closeCallback();
 }

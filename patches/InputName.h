@@ -2,7 +2,9 @@
 
 #include "patches/NameDialogLook.h"
 
+#include "device/context/DeviceContext.h"
 #include "patches/InputNameViewLabel.h"
+#include "patches/model/PatchEdits.h"
 #include "shell/DialogService.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 #include "widgets/ZDGradientsCombox.h"
@@ -16,8 +18,8 @@ public:
     // title: the translated "Edit Patch Name" or "Save Patch"; it sets the
     // mode. alertLook: the look of its alerts; nameLook: of its name field.
     // Neither is owned.
-    InputName (const juce::String& title, juce::LookAndFeel* alertLook, juce::LookAndFeel* nameLook,
-               DialogService& dialogs);
+    InputName (const juce::String& title, DeviceContext& device, juce::LookAndFeel* alertLook,
+               juce::LookAndFeel* nameLook, DialogService& dialogs);
     ~InputName() override;
 
     std::function<void()> closeCallback;
@@ -45,6 +47,8 @@ public:
 private:
     void askToReplace (const juce::String& name);
 
+    PresetManager& presets;
+    PatchEdits edits;
     juce::LookAndFeel* alertLookAndFeel;
     juce::LookAndFeel* nameLookAndFeel;
     ZDAlertWindowLookAndFeel fallbackAlertLook;

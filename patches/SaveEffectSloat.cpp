@@ -3,9 +3,7 @@
 #include "patches/NameDialogLook.h"
 
 #include "constants/ConstVar.h"
-#include "device/stores/ZDGlobalManager.h"
 #include "patches/model/NameRules.h"
-#include "patches/model/PatchEdits.h"
 #include "widgets/PictureLoader.h"
 
 namespace
@@ -29,14 +27,13 @@ void setUpLabel (juce::Label& label, const juce::String& text, juce::Font font, 
 }
 } // namespace
 
-SaveEffectSloat::SaveEffectSloat (const juce::String& t, DialogService& d) : title (t), dialogs (d)
+SaveEffectSloat::SaveEffectSloat (const juce::String& t, DeviceContext& device, DialogService& d)
+    : title (t), edits (device.getEngine(), device.getPresets(), device.getGlobals(), device.getLink().requests),
+      dialogs (d)
 {
-    if (auto* globals = ZDGlobalManager::getInstance())
-        for (int k = 0; k < numUserTemplates; ++k)
-            userTemplateNames.add (globals->getTemplateNames().getName (TemplateNameTable::firstUserTemplate + k));
-    else
-        for (int k = 0; k < numUserTemplates; ++k)
-            userTemplateNames.add ({});
+    const auto& templates = device.getGlobals().getTemplateNames();
+    for (int k = 0; k < numUserTemplates; ++k)
+        userTemplateNames.add (templates.getName (TemplateNameTable::firstUserTemplate + k));
 
     addAndMakeVisible (captionLabel);
     setUpLabel (captionLabel, TRANS ("Save To") + " : ", juce::Font (scaledf (12)), juce::Justification::centredRight,
@@ -134,8 +131,7 @@ void SaveEffectSloat::buttonClicked (juce::Button* button)
         dialogs.showWarning ("WARNING", NameRules::rule (kind).unsupported, alertLookAndFeel);
         return;
     }
-    if (auto edits = PatchEdits::live())
-        edits->saveUserTemplate (targetPicker.selectedIndex, text);
+    edits.saveUserTemplate (targetPicker.selectedIndex, text);
     if (closeCallback)
         closeCallback();
 }

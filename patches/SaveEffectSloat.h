@@ -2,7 +2,9 @@
 
 #include "patches/NameDialogLook.h"
 
+#include "device/context/DeviceContext.h"
 #include "patches/InputNameViewLabel.h"
+#include "patches/model/PatchEdits.h"
 #include "shell/DialogService.h"
 #include "widgets/PopupMenuLookAndFeel.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
@@ -14,7 +16,7 @@
 class SaveEffectSloat : public juce::Component, public juce::Button::Listener
 {
 public:
-    SaveEffectSloat (const juce::String& title, DialogService& dialogs);
+    SaveEffectSloat (const juce::String& title, DeviceContext& device, DialogService& dialogs);
     ~SaveEffectSloat() override;
 
     std::function<void()> closeCallback;
@@ -46,6 +48,7 @@ public:
     juce::StringArray userTemplateNames;
 
 private:
+    PatchEdits edits;
     DialogService& dialogs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SaveEffectSloat)

@@ -1,8 +1,6 @@
 #include "patches/ZDPresetInformationView.h"
 
 #include "constants/ConstVar.h"
-#include "device/engine/MIDIMSGProcess.h"
-#include "patches/model/PatchInfoEdits.h"
 #include "widgets/PictureLoader.h"
 
 juce::TextEditor* InformationViewLabel::createEditorComponent()
@@ -13,10 +11,9 @@ juce::TextEditor* InformationViewLabel::createEditorComponent()
 }
 
 ZDPresetInformationView::ZDPresetInformationView (int patch, juce::Component* ownerComponent,
-                                                  PopupMenuLookAndFeel* look, DialogService& d)
-    : editLook (look), patchIndex (patch), dialogs (d)
+                                                  PopupMenuLookAndFeel* look, DeviceContext& device, DialogService& d)
+    : editLook (look), patchIndex (patch), engine (device.getEngine()), edits (engine, device.getPresets()), dialogs (d)
 {
-    auto edits = PatchInfoEdits::live();
     const auto font = juce::Font (scaledf (11));
     auto setUp = [&] (juce::Label& label, const juce::String& text)
     {
@@ -34,35 +31,30 @@ ZDPresetInformationView::ZDPresetInformationView (int patch, juce::Component* ow
         label.setEditable (true, false, false);
     };
     setUp (authorCaption, TRANS ("Author"));
-    setUp (authorLabel, edits ? edits->author() : juce::String());
+    setUp (authorLabel, edits.author());
     setUpField (authorLabel);
     setUp (styleCaption, TRANS ("Style"));
 
     addAndMakeVisible (stylePicker);
     stylePicker.menuParent = ownerComponent;
     stylePicker.mode = 0;
-    if (edits)
-        stylePicker.items = edits->styleEntries();
+    stylePicker.items = edits.styleEntries();
     stylePicker.onSelect = [this] (juce::int16 style) { onStyleChosen (style); };
 
     setUp (styleNameLabel, {});
     setUpField (styleNameLabel);
-    showStyle (edits ? edits->currentStyle() : -1);
+    showStyle (edits.currentStyle());
     setUp (noteCaption, TRANS ("Note"));
-    setUp (noteLabel, edits ? edits->note() : juce::String());
+    setUp (noteLabel, edits.note());
     setUpField (noteLabel);
 
-    if (auto* engine = MIDIMSGProcess::getInstance())
-    {
-        engine->removeListener (this);
-        engine->addListener (this);
-    }
+    engine.removeListener (this);
+    engine.addListener (this);
 }
 
 ZDPresetInformationView::~ZDPresetInformationView()
 {
-    if (auto* engine = MIDIMSGProcess::getInstance())
-        engine->removeListener (this);
+    engine.removeListener (this);
     for (auto* label : {&authorLabel, &styleNameLabel, &noteLabel})
         label->setLookAndFeel (nullptr);
 }
@@ -71,11 +63,10 @@ void ZDPresetInformationView::showStyle (int style)
 {
     // An index the unit gave that names no style shows nothing and offers no
     // name to edit.
-    auto edits = PatchInfoEdits::live();
     const bool known = PresetManager::isValidStyle (style);
     stylePicker.selectedIndex = known ? style : -1;
     stylePicker.textButton->setButtonText (known ? stylePicker.items[style] : juce::String());
-    styleNameLabel.setText (known && edits ? edits->styleName (style) : juce::String(), juce::dontSendNotification);
+    styleNameLabel.setText (known ? edits.styleName (style) : juce::String(), juce::dontSendNotification);
     styleNameLabel.setEditable (PatchInfoEdits::isUserStyle (style), false, false);
 }
 
@@ -104,17 +95,16 @@ void ZDPresetInformationView::warnUnsupported()
 
 void ZDPresetInformationView::labelTextChanged (juce::Label* label)
 {
-    auto edits = PatchInfoEdits::live();
-    if (!edits || (label != &authorLabel && label != &noteLabel && label != &styleNameLabel))
+    if ((label != &authorLabel && label != &noteLabel && label != &styleNameLabel))
         return;
     const auto text = label->getText();
     PatchInfoEdits::Outcome outcome;
     if (label == &authorLabel)
-        outcome = edits->setAuthor (text);
+        outcome = edits.setAuthor (text);
     else if (label == &noteLabel)
-        outcome = edits->setNote (text);
+        outcome = edits.setNote (text);
     else
-        outcome = edits->renameCurrentStyle (text);
+        outcome = edits.renameCurrentStyle (text);
 
     if (outcome.kept != text)
         label->setText (outcome.kept, juce::dontSendNotification);
@@ -125,19 +115,14 @@ void ZDPresetInformationView::labelTextChanged (juce::Label* label)
         return;
     }
     if (label == &styleNameLabel)
-        stylePicker.textButton->setButtonText (PatchInfoEdits::styleEntry (edits->currentStyle(), outcome.kept));
+        stylePicker.textButton->setButtonText (PatchInfoEdits::styleEntry (edits.currentStyle(), outcome.kept));
 }
 
-void ZDPresetInformationView::styleNamesChanged()
-{
-    if (auto edits = PatchInfoEdits::live())
-        stylePicker.items = edits->styleEntries();
-}
+void ZDPresetInformationView::styleNamesChanged() { stylePicker.items = edits.styleEntries(); }
 
 void ZDPresetInformationView::onStyleChosen (short style)
 {
-    auto edits = PatchInfoEdits::live();
-    if (!edits || !edits->chooseStyle (patchIndex, style))
+    if (!edits.chooseStyle (patchIndex, style))
         return;
     showStyle (style);
 }

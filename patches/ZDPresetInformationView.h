@@ -1,6 +1,7 @@
 #pragma once
 
-#include "device/engine/MIDIListener.h"
+#include "device/context/DeviceContext.h"
+#include "patches/model/PatchInfoEdits.h"
 #include "shell/DialogService.h"
 #include "widgets/PopupMenuLookAndFeel.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
@@ -44,7 +45,7 @@ public:
     // patchIndex: the row's patch, the one a style choice names; editLook:
     // the look of the three fields (not owned).
     ZDPresetInformationView (int patchIndex, juce::Component* ownerComponent, PopupMenuLookAndFeel* editLook,
-                             DialogService& dialogs);
+                             DeviceContext& device, DialogService& dialogs);
     ~ZDPresetInformationView() override;
 
     void paint (juce::Graphics&) override;
@@ -73,6 +74,8 @@ private:
     void showStyle (int style);
     void warnUnsupported();
 
+    MIDIMSGProcess& engine;
+    PatchInfoEdits edits;
     DialogService& dialogs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDPresetInformationView)

@@ -2,9 +2,7 @@
 
 #include "constants/AppConstants.h"
 #include "constants/ConstVar.h"
-#include "device/engine/MIDIMSGProcess.h"
 #include "patches/model/NameRules.h"
-#include "patches/model/PatchEdits.h"
 #include "widgets/PictureLoader.h"
 
 namespace
@@ -45,11 +43,11 @@ void setUpLabel (juce::Label& label, int fontHeight, juce::Justification justifi
 }
 } // namespace
 
-ZDPresetOperationView::ZDPresetOperationView (juce::LookAndFeel* labelLook, DialogService& d)
-    : labelLookAndFeel (labelLook), dialogs (d)
+ZDPresetOperationView::ZDPresetOperationView (DeviceContext& device, juce::LookAndFeel* labelLook, DialogService& d)
+    : engine (device.getEngine()), presets (device.getPresets()), globals (device.getGlobals()),
+      edits (engine, presets, globals, device.getLink().requests), labelLookAndFeel (labelLook), dialogs (d)
 {
-    if (auto* engine = MIDIMSGProcess::getInstance())
-        engine->addListener (this);
+    engine.addListener (this);
 
     addAndMakeVisible (patchNumberLabel);
     patchNumberLabel.setText ("P01", juce::dontSendNotification);
@@ -57,8 +55,7 @@ ZDPresetOperationView::ZDPresetOperationView (juce::LookAndFeel* labelLook, Dial
     patchNumberLabel.setEditable (false);
 
     addAndMakeVisible (patchNameLabel);
-    if (auto* presets = PresetManager::getInstance())
-        patchNameLabel.setText (presets->getEditBuffer().getName(), juce::dontSendNotification);
+    patchNameLabel.setText (presets.getEditBuffer().getName(), juce::dontSendNotification);
     setUpLabel (patchNameLabel, 11, juce::Justification::centredLeft, labelTextColour);
     patchNameLabel.setEditable (true, false, false);
     patchNameLabel.addListener (this);
@@ -86,8 +83,7 @@ ZDPresetOperationView::~ZDPresetOperationView()
     // A template menu still up must not outlive the look it draws with.
     if (menuShowing)
         juce::PopupMenu::dismissAllActiveMenus();
-    if (auto* engine = MIDIMSGProcess::getInstance())
-        engine->removeListener (this);
+    engine.removeListener (this);
     patchNameLabel.setLookAndFeel (nullptr);
     tempoLabel.setLookAndFeel (nullptr);
 }
@@ -149,9 +145,7 @@ void ZDPresetOperationView::handleCommandMessage (int commandId)
 void ZDPresetOperationView::currentPresetUpdated()
 {
     refreshName();
-    if (auto* presets = PresetManager::getInstance())
-        patchNumberLabel.setText (AppConstants::presetSlotNames()[presets->getCurrentPatch()],
-                                  juce::dontSendNotification);
+    patchNumberLabel.setText (AppConstants::presetSlotNames()[presets.getCurrentPatch()], juce::dontSendNotification);
     refreshTempo();
 }
 
@@ -161,14 +155,12 @@ void ZDPresetOperationView::patchTempoChanged() { refreshTempo(); }
 
 void ZDPresetOperationView::refreshName()
 {
-    if (auto* presets = PresetManager::getInstance())
-        patchNameLabel.setText (presets->getEditBuffer().getName(), juce::dontSendNotification);
+    patchNameLabel.setText (presets.getEditBuffer().getName(), juce::dontSendNotification);
 }
 
 void ZDPresetOperationView::refreshTempo()
 {
-    if (auto edits = PatchEdits::live())
-        tempoLabel.setText (PatchEdits::tempoText (edits->currentTempo()), juce::dontSendNotification);
+    tempoLabel.setText (PatchEdits::tempoText (edits.currentTempo()), juce::dontSendNotification);
 }
 
 //==============================================================================
@@ -211,16 +203,14 @@ void ZDPresetOperationView::commitName()
         refreshName();
         return;
     }
-    if (auto edits = PatchEdits::live())
-        edits->renameCurrent (name, PatchEdits::Notice::posted);
+    edits.renameCurrent (name, PatchEdits::Notice::posted);
 }
 
 void ZDPresetOperationView::commitTempo()
 {
     const int tempo = PatchEdits::clampTempo (PatchEdits::leadingNumber (tempoLabel.getText()));
     tempoLabel.setText (PatchEdits::tempoText (tempo), juce::dontSendNotification);
-    if (auto edits = PatchEdits::live())
-        edits->setTempo (tempo);
+    edits.setTempo (tempo);
 }
 
 //==============================================================================
@@ -266,17 +256,14 @@ juce::PopupMenu ZDPresetOperationView::buildTemplateMenu()
 {
     juce::PopupMenu factory, user;
     const juce::Colour white (0xffffffff);
-    if (auto* globals = ZDGlobalManager::getInstance())
+    const auto& table = globals.getTemplateNames();
+    for (int i = 0; i < TemplateNameTable::numTemplates; ++i)
     {
-        const auto& table = globals->getTemplateNames();
-        for (int i = 0; i < TemplateNameTable::numTemplates; ++i)
-        {
-            const auto name = table.getName (i);
-            if (i < TemplateNameTable::firstUserTemplate)
-                factory.addColouredItem (i + 1, TRANS (name), white);
-            else
-                user.addColouredItem (i + 1, name, white);
-        }
+        const auto name = table.getName (i);
+        if (i < TemplateNameTable::firstUserTemplate)
+            factory.addColouredItem (i + 1, TRANS (name), white);
+        else
+            user.addColouredItem (i + 1, name, white);
     }
     juce::PopupMenu menu;
     menu.addSubMenu (TRANS ("Factory Template"), factory);
@@ -304,6 +291,5 @@ void ZDPresetOperationView::templateChosen (int result)
 {
     if (result < 1 || result > TemplateNameTable::numTemplates)
         return;
-    if (auto edits = PatchEdits::live())
-        edits->loadTemplate (result - 1);
+    edits.loadTemplate (result - 1);
 }

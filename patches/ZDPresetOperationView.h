@@ -1,8 +1,9 @@
 #pragma once
 
-#include "device/engine/MIDIListener.h"
+#include "device/context/DeviceContext.h"
 #include "patches/InputNameViewLabel.h"
 #include "patches/ZDWheelMoveLabel.h"
+#include "patches/model/PatchEdits.h"
 #include "shell/DialogService.h"
 #include "widgets/NoBordsLookAndFeel.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
@@ -35,7 +36,7 @@ class ZDPresetOperationView : public juce::Component,
 {
 public:
     // labelLook: the look of the name and tempo fields (not owned).
-    ZDPresetOperationView (juce::LookAndFeel* labelLook, DialogService& dialogs);
+    ZDPresetOperationView (DeviceContext& device, juce::LookAndFeel* labelLook, DialogService& dialogs);
     ~ZDPresetOperationView() override;
 
     void addListener (PresetOperationViewListener* listener);
@@ -65,7 +66,7 @@ public:
     juce::Label patchNumberLabel;
     InputNameViewLabel patchNameLabel;
     juce::OwnedArray<juce::ImageButton> buttons;
-    ZDWheelMoveLabel tempoLabel;
+    ZDWheelMoveLabel tempoLabel{[this] (int bpm) { return edits.setTempo (bpm); }};
 
     juce::ImageButton* findButton (const juce::String& name) const;
 
@@ -76,6 +77,10 @@ private:
     void commitTempo();
     void showTemplateMenu();
 
+    MIDIMSGProcess& engine;
+    PresetManager& presets;
+    ZDGlobalManager& globals;
+    PatchEdits edits;
     juce::Array<PresetOperationViewListener*> listeners;
     NoBordsLookAndFeel menuLookAndFeel;
     // The look of its alerts.

@@ -17,6 +17,7 @@ ZDPresetView::ZDPresetView (juce::Component* owner, DeviceContext& d, DialogServ
     styleFilter.textButton->setButtonText (TRANS ("All"));
     styleFilter.onManage = [this] { openStyleManager(); };
     styleFilter.onSelect = [this] (juce::int16 style) { onStyleFilterChosen (style); };
+    styleFilter.styleName = [&presets = device.getPresets()] (int style) { return presets.getStyleName (style); };
 
     addAndMakeVisible (titleLabel);
     titleLabel.setText (TRANS ("Patch List"), juce::dontSendNotification);
@@ -26,7 +27,7 @@ ZDPresetView::ZDPresetView (juce::Component* owner, DeviceContext& d, DialogServ
     presetTree = std::make_unique<ZDPresetTreeView> (device);
     presetTree->mainView = ownerView;
     presetTree->makeInformationView = [this] (int patch, PopupMenuLookAndFeel* look) -> std::unique_ptr<juce::Component>
-    { return std::make_unique<ZDPresetInformationView> (patch, ownerView, look, dialogs); };
+    { return std::make_unique<ZDPresetInformationView> (patch, ownerView, look, device, dialogs); };
     addAndMakeVisible (*presetTree);
     presetTree->menuHandler = [this] (int result, int patch) { onPresetMenuResult (result, patch); };
 
@@ -93,7 +94,7 @@ void ZDPresetView::openStyleManager()
 {
     auto* host = ownerView != nullptr ? ownerView : getTopLevelComponent();
     if (styleWindow == nullptr)
-        styleWindow = std::make_unique<EditStyleWindow> (dialogs);
+        styleWindow = std::make_unique<EditStyleWindow> (device.getEngine(), device.getPresets(), dialogs);
     styleWindow->showOver (*host);
 }
 

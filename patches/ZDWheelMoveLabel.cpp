@@ -2,6 +2,8 @@
 
 #include "patches/model/PatchEdits.h"
 
+ZDWheelMoveLabel::ZDWheelMoveLabel (std::function<int (int)> store) : storeTempo (std::move (store)) {}
+
 ZDWheelMoveLabel::~ZDWheelMoveLabel() = default;
 
 void ZDWheelMoveLabel::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
@@ -16,7 +18,7 @@ int ZDWheelMoveLabel::step (bool up)
                         : (shown <= PatchEdits::minTempo ? PatchEdits::minTempo : shown - 1);
     // Shown first, without notice: the bar's typing handler is not involved.
     setText (PatchEdits::tempoText (PatchEdits::clampTempo (next)), juce::dontSendNotification);
-    if (auto edits = PatchEdits::live())
-        return edits->setTempo (next);
+    if (storeTempo)
+        return storeTempo (next);
     return PatchEdits::clampTempo (next);
 }

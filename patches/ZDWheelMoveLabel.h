@@ -4,12 +4,13 @@
 
 // The patch bar's tempo field: every wheel event over it steps the current
 // patch's tempo by one (up for a positive vertical delta, down otherwise,
-// whatever the size), stores it, sends it and tells the views. The event
-// goes no further.
+// whatever the size) and hands it to storeTempo, which stores it, sends it
+// and tells the views. The event goes no further.
 class ZDWheelMoveLabel : public juce::Label
 {
 public:
-    ZDWheelMoveLabel() = default;
+    // storeTempo: takes a tempo and returns the one stored.
+    explicit ZDWheelMoveLabel (std::function<int (int)> storeTempo);
     ~ZDWheelMoveLabel() override;
 
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel) override;
@@ -18,5 +19,7 @@ public:
     int step (bool up);
 
 private:
+    std::function<int (int)> storeTempo;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDWheelMoveLabel)
 };

@@ -7,12 +7,8 @@ namespace
 {
 constexpr juce::uint32 linkColour = 0xffd9b776;
 
-float scaleOf (const juce::Component& c)
-{
-    const auto s = (float)(c.getWidth() / (double)ConstVar::designWidth);
-    ConstVar::getInstance()->rate = s;
-    return s;
-}
+// A screen fills the main window: its own width gives its scale.
+float scaleOf (const juce::Component& c) { return (float)(c.getWidth() / (double)ConstVar::designWidth); }
 
 std::unique_ptr<LauncherLinkButton> makeLink (const juce::String& text, float designHeight, LinkLauncher& launcher)
 {

@@ -1,18 +1,11 @@
 #include "widgets/ZDGradientsCombox.h"
 
 #include "constants/ConstVar.h"
-#include "device/stores/PresetManager.h"
 #include "widgets/PictureLoader.h"
 
 namespace
 {
 constexpr int styleCount = 60, headerId = 1, allId = 2, firstStyleId = 3;
-
-juce::String storedStyleName (int style)
-{
-    auto* store = PresetManager::getInstanceWithoutCreating();
-    return store != nullptr ? store->getStyleName (style) : juce::String();
-}
 } // namespace
 
 ZDGradientsComboxPopupMenuItem::ZDGradientsComboxPopupMenuItem()
@@ -43,7 +36,7 @@ void ZDGradientsComboxPopupMenuItem::resized()
     manageButton.setBounds (getWidth() - h, (int)(h * 0.1), (int)(h * 0.8), (int)(h * 0.8));
 }
 
-ZDGradientsCombox::ZDGradientsCombox() : styleName (storedStyleName)
+ZDGradientsCombox::ZDGradientsCombox()
 {
     textButton = std::make_unique<juce::TextButton>();
     addAndMakeVisible (*textButton);
@@ -84,7 +77,7 @@ void ZDGradientsCombox::fillMenu()
         menu.addCustomItem (headerId, *popupItem, scaled (120), scaled (30), false);
         menu.addItem (allId, TRANS ("All"));
         for (int s = 0; s < styleCount; ++s)
-            menu.addItem (firstStyleId + s, styleLabel (s, styleName (s), true));
+            menu.addItem (firstStyleId + s, styleLabel (s, styleName ? styleName (s) : juce::String(), true));
         popupItem->onManage = [safe = juce::WeakReference<ZDGradientsCombox> (this)]
         {
             if (safe != nullptr && safe->onManage)
@@ -133,7 +126,8 @@ void ZDGradientsCombox::menuFinished (int result)
         if (result == allId)
             text = TRANS ("All");
         else if (result >= firstStyleId && result < firstStyleId + styleCount)
-            text = styleLabel (result - firstStyleId, styleName (result - firstStyleId), false);
+            text = styleLabel (result - firstStyleId, styleName ? styleName (result - firstStyleId) : juce::String(),
+                               false);
         else
             return;
         chosen = result - firstStyleId;

@@ -39,8 +39,8 @@ public:
     juce::PopupMenu menu;
     std::unique_ptr<ZDGradientsComboxPopupMenuItem> popupItem;
 
-    // The name of style s as the unit keeps it; by default read from the
-    // patch store.
+    // The name of style s as the unit keeps it, given by the owner of a
+    // style-mode picker; unset, the styles show their numbers alone.
     std::function<juce::String (int)> styleName;
 
     void paint (juce::Graphics&) override;

@@ -51,10 +51,9 @@ void ConnectionRoad::deviceStateChanged (int mode)
     {
         shell.setUpdateButtonHidden (false);
         if (firmwareRequested)
-            shell.postCommandMessage (firmwarePath.isNotEmpty() ? MSG_CALL_UPDATE_FIRMWARE_WITH_FILE
-                                                                : MSG_QUERY_DEVICE_READY);
+            shell.post (firmwarePath.isNotEmpty() ? Step::updateFirmwareWithFile : Step::queryDeviceReady);
         else
-            shell.postCommandMessage (MSG_SHOW_CONNECTED_VIEW);
+            shell.post (Step::showConnectedView);
     }
 }
 
@@ -68,15 +67,14 @@ void ConnectionRoad::deviceReady (bool ready)
         return;
     if (deviceMode != 1)
     {
-        shell.postCommandMessage (firmwarePath.isEmpty() ? MSG_CHOOSE_FIRMWARE_FILE
-                                                         : MSG_CALL_UPDATE_FIRMWARE_WITH_FILE);
+        shell.post (firmwarePath.isEmpty() ? Step::chooseFirmwareFile : Step::updateFirmwareWithFile);
         return;
     }
     shell.showReadOutScreens();
     link.readOut.start();
 }
 
-void ConnectionRoad::globalSettingsRequested() { shell.postCommandMessage (MSG_REQUEST_GLOBAL_SETTINGS); }
+void ConnectionRoad::globalSettingsRequested() { shell.post (Step::requestGlobalSettings); }
 
 void ConnectionRoad::requestGlobalSettings()
 {
@@ -116,7 +114,7 @@ void ConnectionRoad::transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE s
         // PatchRequests marks the record the download filled and refreshes
         // the edit buffer and its edit state (its step follows this one).
         shell.closeTransferWindow();
-        shell.postCommandMessage (MSG_PRESETS_LOADED);
+        shell.post (Step::presetsLoaded);
         engine.setTransmissionStateValue (TRANSMISSION_IDLE);
         break;
 
@@ -149,18 +147,9 @@ void ConnectionRoad::transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE s
 
 void ConnectionRoad::patchSettingsDownloaded()
 {
-    const int action = shell.takePatchSettingsAction();
-    if (action == 2)
-    {
-        engine.setDeviceScreenLocked (0, true);
-        shell.openSavePatchWindow();
-    }
-    else if (action == 1)
-    {
-        tellPresetEdited (false);
-        engine.setDeviceScreenLocked (0, true);
-        shell.openControlSettingsWindow();
-    }
+    // The one who asked for the read says what follows it.
+    if (auto ending = link.jobs.patchSettings().takeEnding())
+        ending();
 }
 
 void ConnectionRoad::refreshIRNamesAfterUpload()
@@ -178,8 +167,10 @@ void ConnectionRoad::exportReadEnded()
     engine.setDeviceScreenLocked (0, true);
     if (auto* patch = stores.presets.findPatch (fetch.currentPatch()))
         patch->setDataLoaded (true);
+    auto ending = fetch.takeEnding();
     fetch.clear();
-    shell.exportPresetChoose();
+    if (ending)
+        ending();
 }
 
 //==============================================================================

@@ -13,40 +13,36 @@
 class ConnectionRoad : public MIDIListener
 {
 public:
-    // The main component's command messages that the road posts.
-    enum Command
+    // What the road leaves to the window half for a later turn of the
+    // message loop.
+    enum class Step
     {
-        MSG_PRESETS_LOADED = 246,
-        MSG_CHOOSE_FIRMWARE_FILE = 247,
-        MSG_REQUEST_GLOBAL_SETTINGS = 254,
-        MSG_QUERY_DEVICE_READY = 263,
-        MSG_SHOW_CONNECTED_VIEW = 264,
-        MSG_CALL_UPDATE_FIRMWARE_WITH_FILE = 265
+        presetsLoaded,
+        chooseFirmwareFile,
+        requestGlobalSettings,
+        queryDeviceReady,
+        showConnectedView,
+        updateFirmwareWithFile
     };
 
-    // The window half: the main component and its main view.
+    // The window half: the connection screens and the progress window. The
+    // exchanges a view starts carry their own endings (TransferJobs).
     class Shell
     {
     public:
         virtual ~Shell() = default;
-        // Posts a command message to the main component.
-        virtual void postCommandMessage (int commandId) = 0;
+        // Runs the step on a later turn of the message loop.
+        virtual void post (Step step) = 0;
         // The unit answered for the first time in this connection.
         virtual void showConnectedScreen() {}
         virtual void setUpdateButtonHidden (bool hidden) {}
         // Normal mode and ready: the connected screen, under the read-out.
         virtual void showReadOutScreens() {}
         virtual void closeTransferWindow() {}
-        // MainView's open secondary windows.
+        // The editor screen's open secondary windows.
         virtual void closeOpenWindows() {}
-        // An export's read of unloaded patches has ended: the export goes on.
-        virtual void exportPresetChoose() {}
-        // MainView's patchSettingsAction, reset to 0 as it is taken.
-        virtual int takePatchSettingsAction() { return 0; }
-        virtual void openSavePatchWindow() {}
-        virtual void openControlSettingsWindow() {}
         // The unit went away: screens, windows, tips, modal components and
-        // the main view's import state.
+        // the editor screen's import state.
         virtual void showDisconnected() {}
         // The shell handles a give-up on a turn of its own (its time-out
         // empties the pending transfers) and then calls giveUpHandled.
@@ -60,10 +56,10 @@ public:
     // request, the next patch download quiet; calls posted before are dropped.
     void reset();
 
-    // The main component's MSG_REQUEST_GLOBAL_SETTINGS: a bulk download of the
-    // unit's global settings, sent only once the unit has reported ready.
+    // Step::requestGlobalSettings: a bulk download of the unit's global
+    // settings, sent only once the unit has reported ready.
     void requestGlobalSettings();
-    // MSG_QUERY_DEVICE_READY.
+    // Step::queryDeviceReady.
     void queryDeviceReady();
 
     // The update window asked for a firmware update, with the file chosen

@@ -1,10 +1,5 @@
 #include "device/context/DeviceContext.h"
 
-namespace
-{
-DeviceContext* liveContext = nullptr;
-}
-
 DeviceContext::Graph::Graph (DeviceContext& owner)
     : manager (owner.transport, owner.clock), engine (manager),
       link (engine, owner.getStores(), owner.settings.productId)
@@ -34,15 +29,7 @@ DeviceContext::DeviceContext (std::unique_ptr<MidiTransport> t, std::unique_ptr<
     graph.emplace (*this);
 }
 
-DeviceContext::~DeviceContext()
-{
-    if (liveContext == this)
-        liveContext = nullptr;
-    graph.reset();
-}
-
-void DeviceContext::makeLive() noexcept { liveContext = this; }
-DeviceContext* DeviceContext::getLive() noexcept { return liveContext; }
+DeviceContext::~DeviceContext() { graph.reset(); }
 
 void DeviceContext::reset()
 {
@@ -57,15 +44,3 @@ void DeviceContext::reset()
     irs.reset();
     g.manager.startTimer (MIDIManager::tickIntervalMs);
 }
-
-//==============================================================================
-// The views' accessors: the live context's members, never a new object.
-MIDIManager* MIDIManager::getInstance() { return liveContext != nullptr ? &liveContext->getManager() : nullptr; }
-MIDIMSGProcess* MIDIMSGProcess::getInstance() { return liveContext != nullptr ? &liveContext->getEngine() : nullptr; }
-DeviceDataLink* DeviceDataLink::getInstance() { return liveContext != nullptr ? &liveContext->getLink() : nullptr; }
-PresetManager* PresetManager::getInstance() { return liveContext != nullptr ? &liveContext->getPresets() : nullptr; }
-ZDGlobalManager* ZDGlobalManager::getInstance()
-{
-    return liveContext != nullptr ? &liveContext->getGlobals() : nullptr;
-}
-ZDIRManager* ZDIRManager::getInstance() { return liveContext != nullptr ? &liveContext->getIRs() : nullptr; }

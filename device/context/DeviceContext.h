@@ -14,10 +14,10 @@ struct DeviceSettings
 // The device layer's one composition root: builds and owns the manager on a
 // port and a clock, the engine, the three stores, the data link with every
 // report group and bulk transfer, and the connection road with its shell.
-// The application builds one in its main component and makes it live; tests,
-// benchmarks and fuzz targets build theirs the same way on the simulated
-// unit and a test clock. The views' getInstance() accessors answer with the
-// live context's members and never create anything. Message thread only.
+// The application builds one in its main component and hands it, or its
+// parts, to the views it builds; tests, benchmarks and fuzz targets build
+// theirs the same way on the simulated unit and a test clock. There is no
+// global way to it. Message thread only.
 class DeviceContext
 {
 public:
@@ -31,11 +31,6 @@ public:
     DeviceContext (std::unique_ptr<MidiTransport> transport, std::unique_ptr<Scheduler> clock,
                    ConnectionRoad::Shell& shell, Settings settings = {});
     ~DeviceContext();
-
-    // Registers this context as the one the getInstance() accessors answer
-    // with, until it is destroyed.
-    void makeLive() noexcept;
-    static DeviceContext* getLive() noexcept;
 
     // Back to the state just after construction, in place: the manager,
     // engine, link, road and stores are cleared, nothing is reallocated. The

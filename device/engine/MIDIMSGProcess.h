@@ -20,11 +20,6 @@ public:
     explicit MIDIMSGProcess (MIDIManager& manager);
     ~MIDIMSGProcess() override;
 
-    // The live device context's engine; null while none is live. Neither
-    // creates anything.
-    static MIDIMSGProcess* getInstance();
-    static MIDIMSGProcess* getInstanceWithoutCreating() { return getInstance(); }
-
     MIDIManager& getManager() noexcept { return manager; }
 
     //==============================================================================

@@ -18,9 +18,6 @@ public:
     DeviceDataLink (MIDIMSGProcess& engine, DeviceStores stores, int productId);
     ~DeviceDataLink();
 
-    // The live device context's link; null while none is live.
-    static DeviceDataLink* getInstance();
-
     // The end of a transfer no job goes on with, in its order: the connection
     // road's step (when there is a road), the patch requests' (a single patch
     // download's end), then the listeners hear bigData_transmission_complete.

@@ -19,11 +19,6 @@ public:
     PresetManager();
     ~PresetManager();
 
-    // The live device context's store; null while none is live. Neither
-    // creates anything.
-    static PresetManager* getInstance();
-    static PresetManager* getInstanceWithoutCreating() { return getInstance(); }
-
     // Back to the state just after construction, in place.
     void reset();
 

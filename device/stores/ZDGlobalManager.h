@@ -13,11 +13,6 @@ public:
     ZDGlobalManager() = default;
     ~ZDGlobalManager();
 
-    // The live device context's store; null while none is live. Neither
-    // creates anything.
-    static ZDGlobalManager* getInstance();
-    static ZDGlobalManager* getInstanceWithoutCreating() { return getInstance(); }
-
     // Back to the state just after construction, in place.
     void reset();
 

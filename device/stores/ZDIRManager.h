@@ -26,11 +26,6 @@ public:
     ZDIRManager();
     ~ZDIRManager();
 
-    // The live device context's store; null while none is live. Neither
-    // creates anything.
-    static ZDIRManager* getInstance();
-    static ZDIRManager* getInstanceWithoutCreating() { return getInstance(); }
-
     // Back to the state just after construction, in place.
     void reset();
 

@@ -1,10 +1,11 @@
 #include "device/transfers/TransferJobs.h"
 
-void PatchFetchJob::start (const juce::Array<short>& patchesToRead)
+void PatchFetchJob::start (const juce::Array<short>& patchesToRead, std::function<void()> whenRead)
 {
     isActive = true;
     list = patchesToRead;
     position = 0;
+    ending = std::move (whenRead);
 }
 
 int PatchFetchJob::currentPatch() const noexcept
@@ -23,6 +24,7 @@ void PatchFetchJob::clear() noexcept
     isActive = false;
     position = 0;
     list.clear();
+    ending = nullptr;
 }
 
 void PatchImportJob::start (const juce::Array<short>& targets, const juce::Array<juce::File>& files)
@@ -104,4 +106,6 @@ void TransferJobs::clear() noexcept
     irUploadJob.clear();
     patchFetch.clear();
     partialNames.clear();
+    // A read dropped has no ending: no save window opens after a give-up.
+    settingsRead.clear();
 }

@@ -4,10 +4,14 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 // The host's queued work above single requests, each an object with its own
 // state: the patches read before an export, the patch files of an import, the
 // IR files of an IR upload and the patch names read again. The views fill a
-// job and advance it; the bulk transfer's end asks the jobs what follows.
+// job and advance it; the bulk transfer's end asks the jobs what follows. A
+// job started with an ending runs it when its exchange is over, so the one who
+// started it hears of the end and nobody keeps its step elsewhere.
 // Message thread only.
 
 // The patches read from the unit one by one before an export.
@@ -22,8 +26,9 @@ public:
     const juce::Array<short>& exportReadList() const noexcept { return list; }
     juce::int16 exportReadIndex() const noexcept { return position; }
 
-    // Active, the patches to read, at the first.
-    void start (const juce::Array<short>& patchesToRead);
+    // Active, the patches to read, at the first; whenRead runs once the last
+    // has been read (not when the read is dropped).
+    void start (const juce::Array<short>& patchesToRead, std::function<void()> whenRead = nullptr);
     // The patch being read; -1 when the index is outside the list.
     int currentPatch() const noexcept;
     // A further patch follows the one being read (the index as int16).
@@ -32,13 +37,31 @@ public:
     int advance() noexcept;
     // The read is over; the list and index stay for the end's own use.
     void finish() noexcept { isActive = false; }
-    // Inactive, no patches, index 0.
+    // What follows the read, taken once; empty when none was given.
+    std::function<void()> takeEnding() noexcept { return std::exchange (ending, nullptr); }
+    // Inactive, no patches, index 0, no ending.
     void clear() noexcept;
 
 private:
     bool isActive = false;
     juce::Array<short> list;
     juce::int16 position = 0;
+    std::function<void()> ending;
+};
+
+// The current patch's settings read before a save or the CTRL/EXP page:
+// started with what follows the read, which the read's end takes.
+class PatchSettingsRead
+{
+public:
+    bool pending() const noexcept { return ending != nullptr; }
+    void start (std::function<void()> whenRead) { ending = std::move (whenRead); }
+    // What follows the read, taken once; empty when no read was started.
+    std::function<void()> takeEnding() noexcept { return std::exchange (ending, nullptr); }
+    void clear() noexcept { ending = nullptr; }
+
+private:
+    std::function<void()> ending;
 };
 
 // Patch files uploaded one by one into their target patches.
@@ -115,6 +138,7 @@ public:
     PatchImportJob& import() noexcept { return patchImport; }
     IRUploadJob& irUpload() noexcept { return irUploadJob; }
     PartialNameRead& partialRead() noexcept { return partialNames; }
+    PatchSettingsRead& patchSettings() noexcept { return settingsRead; }
     const PatchFetchJob& fetch() const noexcept { return patchFetch; }
     const PatchImportJob& import() const noexcept { return patchImport; }
     const IRUploadJob& irUpload() const noexcept { return irUploadJob; }
@@ -151,5 +175,6 @@ private:
     PatchImportJob patchImport;
     IRUploadJob irUploadJob;
     PartialNameRead partialNames;
+    PatchSettingsRead settingsRead;
     bool batchActive = false;
 };

@@ -14,9 +14,6 @@ public:
     MIDIManager (MidiTransport& transport, Scheduler& scheduler);
     ~MIDIManager();
 
-    // The live device context's manager; null while none is live.
-    static MIDIManager* getInstance();
-
     // The tick; the application starts it with 200 ms.
     void startTimer (int intervalMs);
     void stopTimer();

@@ -10,16 +10,6 @@ PatchBatches::PatchBatches (MIDIMSGProcess& e, PresetManager& p, PatchRequests& 
 {
 }
 
-std::optional<PatchBatches> PatchBatches::live()
-{
-    auto* engine = MIDIMSGProcess::getInstance();
-    auto* presets = PresetManager::getInstance();
-    auto* link = DeviceDataLink::getInstance();
-    if (engine == nullptr || presets == nullptr || link == nullptr)
-        return std::nullopt;
-    return PatchBatches (*engine, *presets, link->requests);
-}
-
 juce::Array<int> PatchBatches::patchesOf (const juce::Array<int>& rows)
 {
     juce::Array<int> patches;

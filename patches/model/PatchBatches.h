@@ -4,8 +4,6 @@
 #include "device/reports/PatchRequests.h"
 #include "device/stores/PresetManager.h"
 
-#include <optional>
-
 // The patch list's batches over the selected patches: clearing them and
 // giving them a style. Each shows the shell's data-request window and holds
 // the unit's screen while its commands go out, then asks the unit for its
@@ -15,9 +13,6 @@ class PatchBatches
 {
 public:
     PatchBatches (MIDIMSGProcess& engine, PresetManager& presets, PatchRequests& requests);
-
-    // The live device context's, nothing while none is live.
-    static std::optional<PatchBatches> live();
 
     // The patches a batch acts on: each patch once, in the order first
     // listed, numbers that name no patch left out.

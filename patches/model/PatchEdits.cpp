@@ -8,17 +8,6 @@ PatchEdits::PatchEdits (MIDIMSGProcess& e, PresetManager& p, ZDGlobalManager& g,
 {
 }
 
-std::optional<PatchEdits> PatchEdits::live()
-{
-    auto* engine = MIDIMSGProcess::getInstance();
-    auto* presets = PresetManager::getInstance();
-    auto* globals = ZDGlobalManager::getInstance();
-    auto* link = DeviceDataLink::getInstance();
-    if (engine == nullptr || presets == nullptr || globals == nullptr || link == nullptr)
-        return std::nullopt;
-    return PatchEdits (*engine, *presets, *globals, link->requests);
-}
-
 int PatchEdits::leadingNumber (const juce::String& text)
 {
     int value = 0;

@@ -5,8 +5,6 @@
 #include "device/stores/PresetManager.h"
 #include "device/stores/ZDGlobalManager.h"
 
-#include <optional>
-
 // The edits of the current patch that the patch operation bar and the name
 // dialogs make: each writes the mirrored records, sends its one command and
 // tells the views, in that order. Names arrive already checked by NameRules.
@@ -18,9 +16,6 @@ public:
     static constexpr int numFactoryTemplates = 5;
 
     PatchEdits (MIDIMSGProcess& engine, PresetManager& presets, ZDGlobalManager& globals, PatchRequests& requests);
-
-    // The live device context's, nothing while none is live.
-    static std::optional<PatchEdits> live();
 
     static int clampTempo (int bpm) noexcept { return juce::jlimit (minTempo, maxTempo, bpm); }
     // The leading decimal number of a text ("90BPM" 90); 0 without one.

@@ -2,15 +2,6 @@
 
 PatchInfoEdits::PatchInfoEdits (MIDIMSGProcess& e, PresetManager& p) : engine (e), presets (p) {}
 
-std::optional<PatchInfoEdits> PatchInfoEdits::live()
-{
-    auto* engine = MIDIMSGProcess::getInstance();
-    auto* presets = PresetManager::getInstance();
-    if (engine == nullptr || presets == nullptr)
-        return std::nullopt;
-    return PatchInfoEdits (*engine, *presets);
-}
-
 int PatchInfoEdits::currentStyle() const
 {
     const int style = presets.getEditBuffer().get (PatchRecord::style);

@@ -4,8 +4,6 @@
 #include "device/stores/PresetManager.h"
 #include "patches/model/NameRules.h"
 
-#include <optional>
-
 // The current patch's author, note and style, and the names of the user
 // styles: the edits the information row and the style manager make. Each
 // writes the mirrored record, sends its one command and tells the views, in
@@ -17,9 +15,6 @@ public:
     static constexpr int firstUserStyle = 10;
 
     PatchInfoEdits (MIDIMSGProcess& engine, PresetManager& presets);
-
-    // The live device context's, nothing while none is live.
-    static std::optional<PatchInfoEdits> live();
 
     // The edit buffer's style, or -1 when the unit gave an index that names
     // no style (then no style is shown and its name is not editable).

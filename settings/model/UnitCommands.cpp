@@ -2,15 +2,6 @@
 
 UnitCommands::UnitCommands (MIDIMSGProcess& e, DeviceDataLink& l) : engine (e), link (l) {}
 
-std::optional<UnitCommands> UnitCommands::live()
-{
-    auto* engine = MIDIMSGProcess::getInstance();
-    auto* link = DeviceDataLink::getInstance();
-    if (engine == nullptr || link == nullptr)
-        return std::nullopt;
-    return UnitCommands (*engine, *link);
-}
-
 void UnitCommands::requestGlobalSettings()
 {
     engine.setDeviceScreenLocked (1, false);

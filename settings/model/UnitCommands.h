@@ -2,8 +2,6 @@
 
 #include "device/reports/DeviceDataLink.h"
 
-#include <optional>
-
 // The editor screen's requests of the unit that are no edit of a patch: the
 // global settings for the settings window, the DSP load of a chain slot, the
 // answer to an overload report, the firmware-update mode, the restart of the
@@ -13,9 +11,6 @@ class UnitCommands
 {
 public:
     UnitCommands (MIDIMSGProcess& engine, DeviceDataLink& link);
-
-    // The live device context's, nothing while none is live.
-    static std::optional<UnitCommands> live();
 
     // Holds the unit's screen (without remembering it) and asks for the
     // global settings block; its arrival raises globalSettingsLoaded.

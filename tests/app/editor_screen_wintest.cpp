@@ -32,11 +32,6 @@ struct EditorRig : shelltest::ShellRig
     MainView& view() { return main->getMainView(); }
     MIDIMSGProcess& engine() { return main->getDevice().getEngine(); }
     PresetManager& presets() { return main->getDevice().getPresets(); }
-    CtrlExpServices ctrlExpServices()
-    {
-        auto& device = main->getDevice();
-        return {device.getEngine(), device.getPresets(), device.getIRs(), *DataManager::getInstance()};
-    }
 
     // The payloads of the frames the unit received with this command, with
     // the inner checksum of a frame sent during a transfer left out.
@@ -126,7 +121,7 @@ TEST (EditorScreen, PatchSettingsAreAskedForUntilAnsweredThenTheirWindowOpens)
     rig.presets().setCurrentPatch (120);
     rig.unit.onRequest (simunit::code::patchSettingsData, [] (const simunit::SimFrame&) {});
     rig.view().openControlSettings (nullptr);
-    EXPECT_EQ (rig.view().patchSettingsAction, 1);
+    EXPECT_TRUE (rig.main->getDevice().getLink().jobs.patchSettings().pending());
     ASSERT_EQ (rig.received (simunit::code::patchSettingsData).size(), 1u);
     EXPECT_EQ (rig.received (simunit::code::patchSettingsData)[0], (ByteVector{0x00, 0x00, 0x07, 0x08}));
     rig.tick (MIDIMSGProcess::resendIntervalMs);
@@ -142,7 +137,7 @@ TEST (EditorScreen, TheCtrlExpReadEndsInItsWindow)
     auto* window = rig.findWindow<CtrlAndEXPsWindow>();
     EXPECT_EQ (window->getName(), "CTRL/EXP");
     EXPECT_EQ (window->getWidth(), 830);
-    EXPECT_EQ (rig.view().patchSettingsAction, 0);
+    EXPECT_FALSE (rig.main->getDevice().getLink().jobs.patchSettings().pending());
     shelltest::saveScreenshot ("editor_4_ctrl_exp");
     rig.view().closeOpenWindows();
     EXPECT_EQ (rig.findWindow<CtrlAndEXPsWindow>(), nullptr);
@@ -209,7 +204,7 @@ TEST (EditorScreen, WindowsTakeTheUIScale)
     EditorRig rig;
     ConstVar::getInstance()->rate = 1.2f;
     rig.view().openSettingsWindow();
-    rig.view().openControlSettingsWindow (rig.ctrlExpServices());
+    rig.view().openControlSettingsWindow();
     auto* settings = rig.findWindow<SettingsWindow>();
     auto* ctrl = rig.findWindow<CtrlAndEXPsWindow>();
     ASSERT_NE (settings, nullptr);

@@ -73,18 +73,17 @@ TEST (MainViewLayout, TheViewPlacesItsChildrenWithoutPaintingAndStartsQuiet)
 {
     testsupport::ScopedStagedResources staged;
     simunit::RoadRig rig;
-    rig.device.makeLive();
     shelltest::RecordingDialogs dialogs;
-    MainView view (dialogs);
+    MainView view (rig.device, dialogs);
     // Before the first layout.
     EXPECT_EQ (view.presetPanel->getBounds(), R (10, 78, 200, 500));
     EXPECT_EQ (view.chainEditor->getBounds(), R());
     EXPECT_EQ (view.volumeSlider->getValue(), 50.0);
     EXPECT_EQ (view.settingsButton->getName(), "set");
 
+    // The owner sets the UI scale, then the size; the view lays out in resized.
+    ConstVar::getInstance()->rate = 1.2f;
     view.setSize (1224, 720);
-    view.layOut();
-    EXPECT_FLOAT_EQ (ConstVar::getInstance()->rate, 1.2f);
     EXPECT_EQ (view.chainEditor->getBounds(), R (282, 138, 900, 246));
     EXPECT_EQ (view.presetPanel->getHeight(), 612);
     EXPECT_EQ (view.volumeSlider->getTextBoxWidth(), 48);

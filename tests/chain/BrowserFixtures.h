@@ -22,7 +22,7 @@ struct BrowserRig : ChainViewRig
         chain = makeView();
         chain->currentPresetUpdated();
         chain->cellClicked (chain->cells[0]);
-        browser = std::make_unique<ZDEffectClassifyView> (&device, catalogue, &descriptions);
+        browser = std::make_unique<ZDEffectClassifyView> (device, catalogue, &descriptions);
         browser->addChoiceListener (chain.get());
         for (auto* cell : chain->cells)
             cell->addListener (browser.get());

@@ -17,7 +17,6 @@ struct RoutingRig : simunit::DataLinkRig
 {
     RoutingRig()
     {
-        device.makeLive();
         for (std::uint32_t code : {0x01000D00u, 0x01000E00u, 0x01000F00u, 0x01001000u})
             unit.ignoreRequest (code);
         connectQuietly();
@@ -70,11 +69,11 @@ struct CountingMeter : ZDLevelMeter
 // scale in force when made.
 struct RoutingPanel : juce::Component, MIDIListener
 {
-    explicit RoutingPanel (MIDIMSGProcess& e) : engine (e)
+    RoutingPanel (MIDIMSGProcess& e, PresetManager& presets) : engine (e)
     {
         const int types[] = {0, 1, 2, 1};
         for (int i = 0; i < 4; ++i)
-            addAndMakeVisible (blocks.add (new ZDInputOutputView (types[i], i)));
+            addAndMakeVisible (blocks.add (new ZDInputOutputView (types[i], i, e, presets)));
         for (int i = 0; i < 4; ++i)
             addAndMakeVisible (meters.add (new CountingMeter()));
         for (auto* text : {"IN", "OUT"})
@@ -138,7 +137,7 @@ struct RoutingWalkScreen : juce::Component
     {
         rig.edit().set (PatchRecord::outputTarget.at (0), 1);
         rig.edit().setFloat (PatchRecord::outputParams.at (0, 1, 1), -25.0f);
-        panel = std::make_unique<RoutingPanel> (rig.engine);
+        panel = std::make_unique<RoutingPanel> (rig.engine, rig.presets);
         for (int i = 0; i < 4; ++i)
             panel->meters[i]->level = 0.3f * (float)i;
         addAndMakeVisible (*panel);

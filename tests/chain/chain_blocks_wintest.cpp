@@ -46,7 +46,7 @@ TEST (ChainBlocksWindow, FourBlocksAndFourMetersDrivenByTheUnit)
     edit.setFloat (PatchRecord::outputParams.at (1, 0, 1), 25.0f);
 
     juce::DocumentWindow window ("Routing blocks", juce::Colour (0xff5a4e37), 0, true);
-    auto* panel = new RoutingPanel (rig.engine);
+    auto* panel = new RoutingPanel (rig.engine, rig.presets);
     window.setUsingNativeTitleBar (false);
     window.setContentOwned (panel, true);
     window.setTopLeftPosition (40, 40);

@@ -25,7 +25,8 @@ TEST_F (RoutingBlocksTest, ChoicesAndSettingsAgainstTheUnit)
     rig.edit().setFloat (PatchRecord::outputParams.at (0, 1, 1), -20.0f);
     rig.edit().set (PatchRecord::outputTarget.at (1), 1);
 
-    ZDInputOutputView outA (1, 1), inB (2, 2), outB (1, 3);
+    ZDInputOutputView outA (1, 1, rig.engine, rig.presets), inB (2, 2, rig.engine, rig.presets),
+        outB (1, 3, rig.engine, rig.presets);
     BlockListener listener (rig.heard);
     for (auto* block : {&outA, &inB, &outB})
         block->addListener (&listener);
@@ -59,7 +60,7 @@ TEST_F (RoutingBlocksTest, ChoicesAndSettingsAgainstTheUnit)
     outB.getSlider (0)->setValue (-61.0, juce::sendNotificationSync);
     EXPECT_EQ (sliderText (outB, 0), "Mute");
 
-    ZDInputOutputView inA (0, 0);
+    ZDInputOutputView inA (0, 0, rig.engine, rig.presets);
     inA.getSlider (0)->setValue (2.0, juce::sendNotificationSync);
     EXPECT_EQ (sliderText (inA, 0), "Sum");
     inA.getSlider (1)->setValue (-61.0, juce::sendNotificationSync);
@@ -86,7 +87,7 @@ TEST_F (RoutingBlocksTest, TheFirstSelectionAndTheRefreshDifferForAValueNoItemHo
 {
     RoutingRig rig;
     rig.edit().set (PatchRecord::inputSource.at (0), 5); // in range, but not in chain A's table
-    ZDInputOutputView inA (0, 0);
+    ZDInputOutputView inA (0, 0, rig.engine, rig.presets);
     EXPECT_EQ (inA.getSourceBox().getSelectedId(), 1);
     inA.selectFromPatch (0);
     EXPECT_EQ (inA.getSourceBox().getSelectedId(), 0); // id 6: chain A's list has five items
@@ -114,7 +115,7 @@ TEST_F (RoutingBlocksTest, ChoicesOutOfRangeLeaveTheRecordAlone)
 
     juce::OwnedArray<ZDInputOutputView> blocks;
     for (int index = 0; index < 4; ++index)
-        blocks.add (new ZDInputOutputView (index == 2 ? 2 : index % 2, index));
+        blocks.add (new ZDInputOutputView (index == 2 ? 2 : index % 2, index, rig.engine, rig.presets));
     for (auto* block : blocks)
     {
         block->refreshFromPatch();
@@ -148,7 +149,7 @@ TEST_F (RoutingBlocksTest, LayoutAndPicturesOfFullAndCollapsedBlocks)
     pictures.writeFlat ("ButtonImage/home_icon_source_b.png", juce::Colours::green);
     RoutingRig rig;
 
-    ZDInputOutputView outA (1, 1), inB (2, 2);
+    ZDInputOutputView outA (1, 1, rig.engine, rig.presets), inB (2, 2, rig.engine, rig.presets);
     outA.setSize (130, 80);
     inB.setSize (130, 38);
     EXPECT_EQ (outA.getSourceBox().getBounds(), juce::Rectangle<int> (40, 12, 73, 18));
@@ -168,7 +169,7 @@ TEST_F (RoutingBlocksTest, LayoutAndPicturesOfFullAndCollapsedBlocks)
     EXPECT_EQ (collapsed.getPixelAt (20, 20), juce::Colour (juce::Colours::green));
 
     widgetstest::ScopedScale scale (1.5f);
-    ZDInputOutputView scaledBlock (0, 0);
+    ZDInputOutputView scaledBlock (0, 0, rig.engine, rig.presets);
     scaledBlock.setSize (195, 120);
     EXPECT_EQ (scaledBlock.getSourceBox().getBounds(), juce::Rectangle<int> (60, 18, 109, 27));
     EXPECT_EQ (scaledBlock.getSlider (1)->getBounds(), juce::Rectangle<int> (57, 77, 127, 18));

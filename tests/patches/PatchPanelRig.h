@@ -30,7 +30,6 @@ struct PatchPanelRig : PatchTreeRig
     explicit PatchPanelRig (float scale = 1.0f) : PatchTreeRig (scale)
     {
         tree.reset();
-        rig.device.makeLive();
         host.setSize (scaled (1020), scaled (570));
         panel = std::make_unique<ZDPresetView> (&host, rig.device, dialogs);
         host.addAndMakeVisible (*panel);

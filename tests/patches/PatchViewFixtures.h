@@ -48,14 +48,13 @@ struct ScriptedDialogs : DialogService
     std::vector<std::function<void (int)>> questions;
 };
 
-// The unit connected and read out, the device made live for the views, the
-// editor screen's save handling and a recorder of the views' events.
+// The unit connected and read out, the editor screen's save handling and a
+// recorder of the views' events; views are built on its device.
 struct ViewRig : simunit::RoadRig
 {
     ViewRig()
     {
         EXPECT_TRUE (connect());
-        device.makeLive();
         unit.clearLog();
         heard.events.clear();
     }

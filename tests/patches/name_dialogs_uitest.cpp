@@ -14,7 +14,7 @@ struct DialogRig : ViewRig
 {
     std::unique_ptr<InputName> open (const char* title)
     {
-        auto dialog = std::make_unique<InputName> (TRANS (title), &alertLook, &nameLook, dialogs);
+        auto dialog = std::make_unique<InputName> (TRANS (title), device, &alertLook, &nameLook, dialogs);
         dialog->setSize (420, 140);
         dialog->closeCallback = [this] { ++closes; };
         return dialog;
@@ -184,7 +184,7 @@ TEST (TemplateSaveDialog, OpensOnTheFirstPlaceAndFollowsThePicker)
     for (int i = 5; i < 10; ++i)
         rig.globals.getTemplateNames().setName (i, "User " + juce::String (i));
     rig.globals.getTemplateNames().setName (6, "");
-    SaveEffectSloat dialog ("Save Effect Chain Template", rig.dialogs);
+    SaveEffectSloat dialog ("Save Effect Chain Template", rig.device, rig.dialogs);
     EXPECT_EQ (dialog.targetPicker.textButton->getButtonText(), "User Template 1");
     EXPECT_EQ (dialog.nameLabel.getText(), "User 5");
     dialog.targetPicker.menuFinished (4);
@@ -211,7 +211,7 @@ TEST (TemplateSaveDialog, OpensOnTheFirstPlaceAndFollowsThePicker)
 TEST (TemplateSaveDialog, SavesTheNameToTheChosenUserTemplate)
 {
     DialogRig rig;
-    SaveEffectSloat dialog ("Save Effect Chain Template", rig.dialogs);
+    SaveEffectSloat dialog ("Save Effect Chain Template", rig.device, rig.dialogs);
     int closes = 0;
     dialog.closeCallback = [&closes] { ++closes; };
 

@@ -28,7 +28,7 @@ struct BarRig : ViewRig
 {
     BarRig() { bar.setSize (780, 37); }
     juce::LookAndFeel_V4 labelLook;
-    ZDPresetOperationView bar{&labelLook, dialogs};
+    ZDPresetOperationView bar{device, &labelLook, dialogs};
 };
 } // namespace
 

@@ -73,7 +73,7 @@ TEST (PatchBarWindow, BarTemplateMenuAndSaveDialogsOnScreen)
     {
         juce::Component screen;
         screen.setSize (scaled (800), scaled (57));
-        ZDPresetOperationView bar (&labelLook, rig.dialogs);
+        ZDPresetOperationView bar (rig.device, &labelLook, rig.dialogs);
         screen.addAndMakeVisible (bar);
         bar.setBounds (scaled (10), scaled (10), scaled (780), scaled (37));
         bar.currentPresetUpdated();
@@ -99,7 +99,7 @@ TEST (PatchBarWindow, BarTemplateMenuAndSaveDialogsOnScreen)
     // The save dialog, and its target picker open.
     {
         juce::LookAndFeel_V4 alertLook;
-        InputName dialog (TRANS ("Save Patch"), &alertLook, &labelLook, rig.dialogs);
+        InputName dialog (TRANS ("Save Patch"), rig.device, &alertLook, &labelLook, rig.dialogs);
         dialog.setSize (scaled (420), scaled (140));
         ShotWindow window (TRANS ("Save Patch"), &dialog);
         testsupport::pumpMessages (200);
@@ -114,14 +114,14 @@ TEST (PatchBarWindow, BarTemplateMenuAndSaveDialogsOnScreen)
     }
     {
         juce::LookAndFeel_V4 alertLook;
-        InputName dialog (TRANS ("Edit Patch Name"), &alertLook, &labelLook, rig.dialogs);
+        InputName dialog (TRANS ("Edit Patch Name"), rig.device, &alertLook, &labelLook, rig.dialogs);
         dialog.setSize (scaled (420), scaled (140));
         ShotWindow window (TRANS ("Edit Patch Name"), &dialog);
         testsupport::pumpMessages (200);
         shoot (window, "rename_patch_dialog");
     }
     {
-        SaveEffectSloat dialog (TRANS ("Save Effect Chain Template"), rig.dialogs);
+        SaveEffectSloat dialog (TRANS ("Save Effect Chain Template"), rig.device, rig.dialogs);
         dialog.setSize (scaled (420), scaled (140));
         ShotWindow window (TRANS ("Save Effect Chain Template"), &dialog);
         testsupport::pumpMessages (200);

@@ -27,7 +27,7 @@ struct InfoRig : ViewRig
     }
     std::unique_ptr<ZDPresetInformationView> makeView (int patch = 4)
     {
-        auto view = std::make_unique<ZDPresetInformationView> (patch, nullptr, &look, dialogs);
+        auto view = std::make_unique<ZDPresetInformationView> (patch, nullptr, &look, device, dialogs);
         view->setSize (scaled (180), scaled (95));
         return view;
     }
@@ -121,7 +121,7 @@ TEST (PatchInformation, AStyleIndexOutsideTheSixtyShowsNoStyleAndWritesNothing)
 TEST (StyleManager, RenamesARowAndRefusesBadNames)
 {
     InfoRig rig;
-    EditStyleWindow window (rig.dialogs);
+    EditStyleWindow window (rig.engine, rig.presets, rig.dialogs);
     juce::Component host;
     host.setSize (1020, 570);
     window.showOver (host);
@@ -165,7 +165,7 @@ TEST (StyleManager, BuiltOnceShownAgainAtTheTopAndHiddenByALockReport)
     testsupport::ScopedStagedResources resources;
     juce::Component host;
     host.setSize (1020, 570);
-    auto window = std::make_unique<EditStyleWindow> (rig.dialogs);
+    auto window = std::make_unique<EditStyleWindow> (rig.engine, rig.presets, rig.dialogs);
     window->showOver (host);
     EXPECT_EQ (window->getParentComponent(), &host);
     EXPECT_EQ (window->getBounds(), host.getLocalBounds());

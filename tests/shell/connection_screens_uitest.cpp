@@ -21,15 +21,17 @@ TEST_F (ScreensTest, LayoutAtTheDesignSizeAndWider)
 {
     DisconnectedView disconnected (launcher);
     disconnected.setSize (1020, 600);
-    EXPECT_FLOAT_EQ (ConstVar::getInstance()->rate, 1.0f);
     EXPECT_EQ (disconnected.infoButton->getBounds(), juce::Rectangle<int> (382, 406, 256, 35));
     EXPECT_EQ (disconnected.helpLink->getBounds(), juce::Rectangle<int> (0, 460, 1020, 35));
 
     ConnectedView connected (dialogs);
     connected.setSize (1530, 900);
-    EXPECT_FLOAT_EQ (ConstVar::getInstance()->rate, 1.5f);
+    // A screen takes its scale from its width and leaves the UI scale alone.
+    EXPECT_FLOAT_EQ (ConstVar::getInstance()->rate, 1.0f);
     EXPECT_EQ (connected.updateButton.getBounds(), juce::Rectangle<int> (687, 720, 156, 45));
 
+    // The tips and the help window take the UI scale the main component set.
+    widgetstest::ScopedScale scale (1.5f);
     DemoVersionTip tips;
     tips.setSize (1530, 900);
     EXPECT_EQ (tips.okButton.getBounds(), juce::Rectangle<int> (735, 45, 90, 40));

@@ -83,11 +83,13 @@ struct PatchViews : juce::Component
         nameDialog.setBounds (scaled (10), scaled (60), scaled (420), scaled (140));
         templateDialog.setBounds (scaled (10), scaled (200), scaled (420), scaled (140));
     }
+    // A unit not yet read: the views show a fresh edit buffer.
+    simunit::RoadRig rig;
     AlertDialogService dialogs;
     juce::LookAndFeel_V4 look;
-    ZDPresetOperationView bar{&look, dialogs};
-    InputName nameDialog{TRANS ("Save Patch"), &look, &look, dialogs};
-    SaveEffectSloat templateDialog{TRANS ("Save Effect Chain Template"), dialogs};
+    ZDPresetOperationView bar{rig.device, &look, dialogs};
+    InputName nameDialog{TRANS ("Save Patch"), rig.device, &look, &look, dialogs};
+    SaveEffectSloat templateDialog{TRANS ("Save Effect Chain Template"), rig.device, dialogs};
 };
 
 // The editor screen on a unit read out, at the window size of the scale.
@@ -96,8 +98,7 @@ struct EditorScreen : juce::Component
     EditorScreen()
     {
         EXPECT_TRUE (rig.connect());
-        rig.device.makeLive();
-        view = std::make_unique<MainView> (noDialogs);
+        view = std::make_unique<MainView> (rig.device, noDialogs);
         addAndMakeVisible (*view);
         const double rate = ConstVar::getInstance()->rate;
         setSize ((int)(1020 * rate), (int)(600 * rate));

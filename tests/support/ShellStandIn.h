@@ -7,42 +7,54 @@
 namespace testsupport
 {
 // Stands in for the main component's window half of the connection road:
-// writes down what the road asks of it, one line each, and handles the
-// command messages the road posts as the main component does, a turn of the
-// clock later.
+// writes down what the road asks of it, one line each, and carries out the
+// steps the road posts as the main component does, a turn of the clock later.
 struct ShellStandIn : ConnectionRoad::Shell
 {
     explicit ShellStandIn (Scheduler& s) : scheduler (s) {}
 
-    void postCommandMessage (int id) override
+    using Step = ConnectionRoad::Step;
+
+    void post (Step step) override
     {
-        add ("post " + juce::String (id));
-        scheduler.post ([this, id] { handleCommandMessage (id); });
+        add ("post " + nameOf (step));
+        scheduler.post ([this, step] { carryOut (step); });
     }
-    void handleCommandMessage (int id)
+    void carryOut (Step step)
     {
         if (road == nullptr)
             return;
-        if (id == ConnectionRoad::MSG_REQUEST_GLOBAL_SETTINGS)
+        if (step == Step::requestGlobalSettings)
             road->requestGlobalSettings();
-        else if (id == ConnectionRoad::MSG_QUERY_DEVICE_READY)
+        else if (step == Step::queryDeviceReady)
             road->queryDeviceReady();
-        else if (id == ConnectionRoad::MSG_PRESETS_LOADED)
+        else if (step == Step::presetsLoaded)
             ++presetsLoaded;
+    }
+    static juce::String nameOf (Step step)
+    {
+        switch (step)
+        {
+        case Step::presetsLoaded:
+            return "presetsLoaded";
+        case Step::chooseFirmwareFile:
+            return "chooseFirmwareFile";
+        case Step::requestGlobalSettings:
+            return "requestGlobalSettings";
+        case Step::queryDeviceReady:
+            return "queryDeviceReady";
+        case Step::showConnectedView:
+            return "showConnectedView";
+        case Step::updateFirmwareWithFile:
+            return "updateFirmwareWithFile";
+        }
+        return {};
     }
     void showConnectedScreen() override { add ("showConnectedScreen"); }
     void setUpdateButtonHidden (bool hidden) override { add ("setUpdateButtonHidden " + juce::String ((int)hidden)); }
     void showReadOutScreens() override { add ("showReadOutScreens"); }
     void closeTransferWindow() override { add ("closeTransferWindow"); }
     void closeOpenWindows() override { add ("closeOpenWindows"); }
-    void exportPresetChoose() override { add ("exportPresetChoose"); }
-    int takePatchSettingsAction() override
-    {
-        add ("takePatchSettingsAction");
-        return std::exchange (patchSettingsAction, 0);
-    }
-    void openSavePatchWindow() override { add ("openSavePatchWindow"); }
-    void openControlSettingsWindow() override { add ("openControlSettingsWindow"); }
     void showDisconnected() override { add ("showDisconnected"); }
 
     void add (const juce::String& line)
@@ -62,7 +74,6 @@ struct ShellStandIn : ConnectionRoad::Shell
     {
         events.clear();
         presetsLoaded = 0;
-        patchSettingsAction = 0;
     }
 
     Scheduler& scheduler;
@@ -71,6 +82,5 @@ struct ShellStandIn : ConnectionRoad::Shell
     bool logging = true;
     juce::StringArray events;
     int presetsLoaded = 0;
-    int patchSettingsAction = 0;
 };
 } // namespace testsupport

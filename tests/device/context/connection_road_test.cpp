@@ -82,8 +82,8 @@ TEST (ConnectionRoad, EndsWithTheStoresEqualToTheUnitsModel)
     EXPECT_EQ (rig.unitBulk.downloadsCompleted, 3);
 
     EXPECT_EQ (rig.shell.events,
-               juce::StringArray ({"showConnectedScreen", "setUpdateButtonHidden 1", "showReadOutScreens", "post 254",
-                                   "closeTransferWindow", "post 246"}));
+               juce::StringArray ({"showConnectedScreen", "setUpdateButtonHidden 1", "showReadOutScreens",
+                                   "post requestGlobalSettings", "closeTransferWindow", "post presetsLoaded"}));
     EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_IDLE);
     EXPECT_TRUE (rig.manager.isCanSendUserMsg());
     EXPECT_TRUE (rig.unit.screenLocked); // until the editor's first refresh
@@ -148,12 +148,12 @@ TEST (ConnectionRoad, ModeAndReadinessDecideWhatFollows)
         {"not ready", none, [] (ConnectionRoad& road) { road.deviceReady (false); }, "", 0, 0, true},
         {"update mode, update asked for with a file", pending ("/tmp/fw.bin"),
          [] (ConnectionRoad& road) { road.deviceStateChanged (0); },
-         "showConnectedScreen,setUpdateButtonHidden 0,post 265", 0, 0, false},
+         "showConnectedScreen,setUpdateButtonHidden 0,post updateFirmwareWithFile", 0, 0, false},
         {"update mode, update asked for without a file", pending (""),
          [] (ConnectionRoad& road) { road.deviceStateChanged (0); },
-         "showConnectedScreen,setUpdateButtonHidden 0,post 263", 0, 0, false},
+         "showConnectedScreen,setUpdateButtonHidden 0,post queryDeviceReady", 0, 0, false},
         {"update mode, no update asked for", none, [] (ConnectionRoad& road) { road.deviceStateChanged (0); },
-         "showConnectedScreen,setUpdateButtonHidden 0,post 264", 0, 0, false},
+         "showConnectedScreen,setUpdateButtonHidden 0,post showConnectedView", 0, 0, false},
         {"a mode the unit does not have", none, [] (ConnectionRoad& road) { road.deviceStateChanged (2); },
          "showConnectedScreen", 0, 0, false},
         {"ready in update mode without a file", none,
@@ -162,14 +162,15 @@ TEST (ConnectionRoad, ModeAndReadinessDecideWhatFollows)
              road.deviceStateChanged (0);
              road.deviceReady (true);
          },
-         "showConnectedScreen,setUpdateButtonHidden 0,post 264,post 247", 0, 0, true},
+         "showConnectedScreen,setUpdateButtonHidden 0,post showConnectedView,post chooseFirmwareFile", 0, 0, true},
         {"ready in update mode with a file", pending ("/tmp/fw.bin"),
          [] (ConnectionRoad& road)
          {
              road.deviceStateChanged (0);
              road.deviceReady (true);
          },
-         "showConnectedScreen,setUpdateButtonHidden 0,post 265,post 265", 0, 0, true},
+         "showConnectedScreen,setUpdateButtonHidden 0,post updateFirmwareWithFile,post updateFirmwareWithFile", 0, 0,
+         true},
         {"ready in normal mode", none,
          [] (ConnectionRoad& road)
          {
@@ -219,7 +220,9 @@ TEST (ConnectionRoad, TheEndOfATransferLeadsOnByWhatRan)
         r.link.jobs.beginUploadBatch();
         r.link.jobs.import().start ({3}, {juce::File ("/tmp/a.prst")});
     };
-    auto settingsAction = [] (int action) { return [action] (RoadRig& r) { r.shell.patchSettingsAction = action; }; };
+    // The read's ending is the one who asked for it: here a line in the log.
+    auto settingsRead = [] (RoadRig& r)
+    { r.link.jobs.patchSettings().start ([&r] { r.shell.add ("settings read"); }); };
     const Case cases[] = {
         {"IR upload batch", uploading, TRANSMISSION_IR_DATA, TRANSMISSION_SENDING,
          "closeTransferWindow,closeOpenWindows", "02001700 30"},
@@ -227,13 +230,12 @@ TEST (ConnectionRoad, TheEndOfATransferLeadsOnByWhatRan)
         {"other upload batch", uploading, TRANSMISSION_GLOBAL_SETTINGS, TRANSMISSION_SENDING, "", ""},
         {"IR upload", nothing, TRANSMISSION_IR_DATA, TRANSMISSION_SENDING, "closeTransferWindow,closeOpenWindows",
          "02001700 30"},
-        {"DSP resources", nothing, TRANSMISSION_PATCH_DSP_RESOURCES, TRANSMISSION_RECEIVING, "post 254", ""},
-        {"patch settings for saving", settingsAction (2), TRANSMISSION_PATCH_SETTINGS, TRANSMISSION_RECEIVING,
-         "closeTransferWindow,takePatchSettingsAction,openSavePatchWindow", ""},
-        {"patch settings for the controls", settingsAction (1), TRANSMISSION_PATCH_SETTINGS, TRANSMISSION_RECEIVING,
-         "closeTransferWindow,takePatchSettingsAction,openControlSettingsWindow", ""},
-        {"patch settings for nothing", settingsAction (0), TRANSMISSION_PATCH_SETTINGS, TRANSMISSION_RECEIVING,
-         "closeTransferWindow,takePatchSettingsAction", ""},
+        {"DSP resources", nothing, TRANSMISSION_PATCH_DSP_RESOURCES, TRANSMISSION_RECEIVING,
+         "post requestGlobalSettings", ""},
+        {"patch settings with their ending", settingsRead, TRANSMISSION_PATCH_SETTINGS, TRANSMISSION_RECEIVING,
+         "closeTransferWindow,settings read", ""},
+        {"patch settings nobody asked for", nothing, TRANSMISSION_PATCH_SETTINGS, TRANSMISSION_RECEIVING,
+         "closeTransferWindow", ""},
         {"patch names", nothing, TRANSMISSION_PATCH_NAMES, TRANSMISSION_RECEIVING, "", ""},
         {"patch types", nothing, TRANSMISSION_PATCH_TYPES, TRANSMISSION_RECEIVING, "", ""},
     };
@@ -256,8 +258,9 @@ TEST (ConnectionRoad, TheEndOfATransferLeadsOnByWhatRan)
         EXPECT_EQ (requestsReceived (rig.unit)[0], c.request);
         EXPECT_FALSE (rig.link.jobs.uploadBatchActive());
         EXPECT_TRUE (rig.link.jobs.import().files().isEmpty());
-        EXPECT_EQ (heard.edits,
-                   juce::String (c.what).endsWith ("controls") ? juce::Array<int> (0) : juce::Array<int>());
+        // The ending runs once; the road itself tells no edit.
+        EXPECT_FALSE (rig.link.jobs.patchSettings().pending());
+        EXPECT_TRUE (heard.edits.isEmpty());
     }
 }
 
@@ -288,7 +291,7 @@ TEST (ConnectionRoad, AnExportsReadEndsWithItsLastPatchLoaded)
     rig.presets.makeCurrent (9);
     rig.presets.setRequestedPatch (9);
     rig.link.requests.markNextDownloadQuiet();
-    rig.link.jobs.fetch().start ({5, 9});
+    rig.link.jobs.fetch().start ({5, 9}, [&rig] { rig.shell.add ("export read ended"); });
     rig.link.jobs.fetch().advance();
     rig.shell.events.clear();
 
@@ -300,7 +303,7 @@ TEST (ConnectionRoad, AnExportsReadEndsWithItsLastPatchLoaded)
     EXPECT_TRUE (rig.link.jobs.fetch().patches().isEmpty());
     EXPECT_EQ (rig.link.jobs.fetch().index(), 0);
     EXPECT_FALSE (rig.unit.screenLocked);
-    EXPECT_EQ (rig.shell.events, juce::StringArray ({"closeTransferWindow", "exportPresetChoose"}));
+    EXPECT_EQ (rig.shell.events, juce::StringArray ({"closeTransferWindow", "export read ended"}));
     EXPECT_TRUE (rig.link.requests.quietNextPatchDownload());
     EXPECT_TRUE (heard.edits.isEmpty());
 }
@@ -450,7 +453,7 @@ TEST (ConnectionRoad, DuplicatedFramesTakeTheRoadOnce)
         rig.ticks (50);
 
         EXPECT_EQ (rig.shell.presetsLoaded, 1);
-        EXPECT_EQ (rig.shell.count ("post 254"), 1);
+        EXPECT_EQ (rig.shell.count ("post requestGlobalSettings"), 1);
         EXPECT_EQ (countSent (rig.unit, CMD_GLOBAL_DATA), 1);
         EXPECT_EQ (countSent (rig.unit, CMD_PATCH_DATA), 1);
         EXPECT_EQ (rig.unitBulk.downloadsCompleted, 3);

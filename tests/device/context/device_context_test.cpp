@@ -14,38 +14,19 @@ struct ContextRig
     DeviceContext device{transport, clock, &shell};
 };
 
-void expectNoInstances()
-{
-    EXPECT_EQ (MIDIManager::getInstance(), nullptr);
-    EXPECT_EQ (MIDIMSGProcess::getInstance(), nullptr);
-    EXPECT_EQ (MIDIMSGProcess::getInstanceWithoutCreating(), nullptr);
-    EXPECT_EQ (DeviceDataLink::getInstance(), nullptr);
-    EXPECT_EQ (PresetManager::getInstance(), nullptr);
-    EXPECT_EQ (ZDGlobalManager::getInstance(), nullptr);
-    EXPECT_EQ (ZDIRManager::getInstanceWithoutCreating(), nullptr);
-}
 } // namespace
 
-// The views' accessors answer with the live context's members; with none
-// live they answer null and build nothing.
-TEST (DeviceContext, TheAccessorsAnswerWithTheLiveContextOnly)
+// The parts a view is handed are the ones the graph works on: the link
+// writes the context's own stores.
+TEST (DeviceContext, TheLinkWorksOnTheContextsOwnStores)
 {
-    expectNoInstances();
-    {
-        ContextRig rig;
-        expectNoInstances(); // built, not yet live
-        rig.device.makeLive();
-        EXPECT_EQ (DeviceContext::getLive(), &rig.device);
-        EXPECT_EQ (MIDIManager::getInstance(), &rig.device.getManager());
-        EXPECT_EQ (MIDIMSGProcess::getInstance(), &rig.device.getEngine());
-        EXPECT_EQ (DeviceDataLink::getInstance(), &rig.device.getLink());
-        EXPECT_EQ (PresetManager::getInstance(), &rig.device.getPresets());
-        EXPECT_EQ (ZDGlobalManager::getInstance(), &rig.device.getGlobals());
-        EXPECT_EQ (ZDIRManager::getInstance(), &rig.device.getIRs());
-        EXPECT_EQ (&rig.device.getLink().stores.presets, &rig.device.getPresets());
-    }
-    expectNoInstances();
-    EXPECT_EQ (DeviceContext::getLive(), nullptr);
+    ContextRig rig;
+    auto stores = rig.device.getStores();
+    EXPECT_EQ (&rig.device.getLink().stores.presets, &rig.device.getPresets());
+    EXPECT_EQ (&rig.device.getLink().stores.globals, &rig.device.getGlobals());
+    EXPECT_EQ (&rig.device.getLink().stores.irs, &rig.device.getIRs());
+    EXPECT_EQ (&stores.presets, &rig.device.getPresets());
+    EXPECT_EQ (&rig.device.getEngine().getManager(), &rig.device.getManager());
 }
 
 TEST (DeviceContext, AResetClearsTheWholeGraphInPlace)

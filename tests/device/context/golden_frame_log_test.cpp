@@ -25,7 +25,7 @@ struct ExportStandIn : MIDIListener
 
     void start (const juce::Array<short>& patches)
     {
-        link.jobs.fetch().start (patches);
+        link.jobs.fetch().start (patches, [this] { ++ended; });
         link.requests.requestPatchDownload (patches[0]);
     }
 
@@ -41,6 +41,7 @@ struct ExportStandIn : MIDIListener
 
     MIDIMSGProcess& engine;
     DeviceDataLink& link;
+    int ended = 0;
 };
 
 juce::StringArray frameLog (const SimulatedUnit& unit, juce::int64 start)
@@ -102,9 +103,9 @@ struct Session
 
         ExportStandIn exporter (device.getEngine(), link);
         exporter.start ({5, 9, 200});
-        for (int i = 0; i < 200 && shell.count ("exportPresetChoose") == 0; ++i)
+        for (int i = 0; i < 200 && exporter.ended == 0; ++i)
             ticks (1);
-        EXPECT_EQ (shell.count ("exportPresetChoose"), 1);
+        EXPECT_EQ (exporter.ended, 1);
         ticks (10);
 
         juce::Array<juce::File> files;

@@ -274,7 +274,7 @@ Outcome runDownload (std::uint32_t seed, DownloadRoad road)
 
     if (road == DownloadRoad::exportRead)
     {
-        rig.link.jobs.fetch().start ({(short)target});
+        rig.link.jobs.fetch().start ({(short)target}, [&rig] { rig.shell.add ("export read ended"); });
         rig.link.requests.requestPatchDownload (target);
     }
     else if (road == DownloadRoad::selected)
@@ -297,7 +297,7 @@ Outcome runDownload (std::uint32_t seed, DownloadRoad road)
     for (int i = 0; i < 400; ++i)
     {
         rig.ticks (1);
-        exportsDone = rig.shell.count ("exportPresetChoose");
+        exportsDone = rig.shell.count ("export read ended");
         if (heard.givenUp > 0 || rig.shell.presetsLoaded > loadsBefore || exportsDone > 0)
             break;
     }
