@@ -10,19 +10,14 @@ juce::File sourceResources() { return juce::File (LUMORA_TEST_RESOURCES); }
 juce::File stagedResources() { return juce::File (LUMORA_TEST_STAGED_RESOURCES); }
 juce::File binaryDir() { return juce::File (LUMORA_TEST_BINARY_DIR); }
 
-ScopedSourceResources::ScopedSourceResources()
+juce::File emptyResources() { return binaryDir().getChildFile ("empty-resources"); }
+
+ScopedResourceRoot::ScopedResourceRoot (const juce::File& root) : previous (getResourceFolder())
 {
-    ResourceFolderSeam::overrideRoot (sourceResources().getFullPathName());
+    ResourceFolderSeam::overrideRoot (root.getFullPathName());
 }
 
-ScopedSourceResources::~ScopedSourceResources() { ResourceFolderSeam::overrideRoot ({}); }
-
-ScopedStagedResources::ScopedStagedResources()
-{
-    ResourceFolderSeam::overrideRoot (stagedResources().getFullPathName());
-}
-
-ScopedStagedResources::~ScopedStagedResources() { ResourceFolderSeam::overrideRoot ({}); }
+ScopedResourceRoot::~ScopedResourceRoot() { ResourceFolderSeam::overrideRoot (previous); }
 
 ScopedTempHome::ScopedTempHome()
 {
