@@ -1,8 +1,9 @@
 // Test entry point: JUCE is initialised once for the whole run, and a JUCE
 // assertion or leaked-object report fails the run. Nothing is read from the
 // machine's installed resource tree or the user's home folder: the resource
-// root starts at an empty folder of the build, and HOME at a fresh folder of
-// the build for this run.
+// root starts at an empty folder of the build, HOME at a fresh folder of the
+// build for this run, and the system language is English whatever the
+// machine's locale.
 #include "constants/ResourceFolder.h"
 #include "support/TestSupport.h"
 
@@ -115,6 +116,7 @@ int main (int argc, char** argv)
     if (!startWithEmptyResourceRoot())
         return 1;
     const auto home = homeOfThisRun();
+    testsupport::useEnglishSystemLanguage();
     catcher = new AssertionCatcher();
     juce::Logger::setCurrentLogger (catcher);
 

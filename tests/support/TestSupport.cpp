@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "constants/ResourceFolder.h"
+#include "effects/model/InterfaceLanguage.h"
 
 #include <cstdlib>
 
@@ -18,6 +19,11 @@ ScopedResourceRoot::ScopedResourceRoot (const juce::File& root) : previous (getR
 }
 
 ScopedResourceRoot::~ScopedResourceRoot() { ResourceFolderSeam::overrideRoot (previous); }
+
+void useEnglishSystemLanguage()
+{
+    InterfaceLanguage::setSystemLanguageSource ([] { return juce::String ("en_US.UTF-8"); });
+}
 
 ScopedTempHome::ScopedTempHome()
 {

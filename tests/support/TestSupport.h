@@ -40,6 +40,10 @@ struct ScopedStagedResources : ScopedResourceRoot
     ScopedStagedResources() : ScopedResourceRoot (stagedResources()) {}
 };
 
+// The system language every test starts with: English, whatever the
+// machine's locale says. A test that sets another one calls this when done.
+void useEnglishSystemLanguage();
+
 // A fresh, empty HOME for the lifetime of the object, so settings files
 // written by the code under test land in a folder of their own.
 struct ScopedTempHome
