@@ -13,10 +13,7 @@ jobs="$(nproc)"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DLUMORA_FUZZ=ON -DLUMORA_BUILD_TESTS=OFF -DLUMORA_BUILD_BENCH=OFF >/dev/null
-if ! cmake --build "$build" --target lumora_fuzz -- -j "$jobs" >"$build/build.log" 2>&1; then
-    grep -E -A5 'error|FAILED' "$build/build.log" | head -80
-    exit 1
-fi
+"$root/scripts/build.sh" "$build" --target lumora_fuzz -- -j "$jobs"
 
 # Runs per target when no arguments are given. The receive path runs a whole
 # device link (reset between inputs), so it makes fewer.

@@ -13,9 +13,5 @@ jobs="$(nproc)"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -D"$option"=ON -DLUMORA_BUILD_BENCH=OFF >/dev/null
-if ! cmake --build "$build" --target "$target" -- -j "$jobs" >"$build/build.log" 2>&1; then
-    grep -E -A5 'error|FAILED' "$build/build.log" | head -80
-    exit 1
-fi
-mkdir -p "$build/home"
-HOME="$build/home" "$build/tests/$target" --gtest_brief=1
+"$root/scripts/build.sh" "$build" --target "$target" -- -j "$jobs"
+"$build/tests/$target" --gtest_brief=1

@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything in Debug and runs every test.
-# The sanitizer runs, a brief benchmark run and the fuzz targets come first;
-# the test suite runs last, on a virtual display started here, so that its
-# summary closes the output.
+# Installs what is missing, checks the formatting, builds everything in Debug
+# and runs every test. The sanitizer runs, a brief benchmark run and the fuzz
+# targets come first; the test suite runs last, on a virtual display started
+# here, so that its summary closes the output.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
+# Every tracked source as the repository's .clang-format lays it out; the
+# first difference fails the run before anything is built.
+git -C "$root" ls-files -z -- '*.cpp' '*.h' | (cd "$root" && xargs -0 -r clang-format --dry-run -Werror)
 build="$root/build"
 jobs="$(nproc)"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
-if ! cmake --build "$build" -- -j "$jobs" >"$build/build.log" 2>&1; then
-    grep -E -A5 'error|FAILED' "$build/build.log" | head -80
-    exit 1
-fi
+"$root/scripts/build.sh" "$build" -- -j "$jobs"
 # The device link's flood test under ThreadSanitizer, in its own small build.
 "$root/scripts/tsan.sh"
 # The device link's tests under AddressSanitizer + UBSan, in their own build.

@@ -14,6 +14,7 @@ namespace
 {
 struct BrowserRulesTest : ::testing::Test
 {
+    const testsupport::ScopedSourceResources resources;
     DataManager catalogue{catalogue::dataFile ("algorithm.xml")};
     ZDIRManager irs;
 

@@ -84,12 +84,20 @@ TEST (AppSettings, RateRoundTripsThroughTheSettingsFile)
 
 TEST (ResourceFolder, InstalledLocationAndTestSeam)
 {
-    EXPECT_EQ (getResourceFolder(), "/opt/Application Support/Zandor/Lumora Deck/");
+    // Every test run starts on the empty folder of the build, and a chosen
+    // tree goes back to it.
+    const auto empty = testsupport::emptyResources().getFullPathName() + "/";
+    EXPECT_EQ (getResourceFolder(), empty);
     {
         testsupport::ScopedSourceResources resources;
         EXPECT_TRUE (getResourceFolder().endsWith ("/resources/"));
     }
+    EXPECT_EQ (getResourceFolder(), empty);
+
+    // Without an override, the installed location (only named: nothing is read).
+    ResourceFolderSeam::overrideRoot ({});
     EXPECT_EQ (getResourceFolder(), "/opt/Application Support/Zandor/Lumora Deck/");
+    ResourceFolderSeam::overrideRoot (empty);
 }
 
 TEST (ConstVar, ASavedScaleIsClampedToWhatTheScreenHolds)

@@ -110,7 +110,7 @@ public:
 protected:
     MainComponent* createMainComponent() override
     {
-        ResourceFolderSeam::overrideRoot (LUMORA_SOURCE_RESOURCES);
+        ResourceFolderSeam::overrideRoot (LUMORA_STAGED_RESOURCES);
         unit = std::make_unique<PacedUnit>();
         MainComponent::Wiring wiring;
         wiring.transport = &unit->paced;

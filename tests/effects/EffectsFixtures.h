@@ -1,6 +1,5 @@
 #pragma once
 
-#include "constants/ResourceFolder.h"
 #include "support/TestSupport.h"
 
 namespace effectstest
@@ -9,19 +8,8 @@ namespace effectstest
 // program's resource folder for the lifetime of the object.
 struct ScopedResourceFolder
 {
-    ScopedResourceFolder()
-    {
-        // Unique per process: ctest runs tests in parallel processes.
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getChildFile ("lumora-resources-" + juce::Uuid().toString());
-        root.getChildFile ("File").createDirectory();
-        ResourceFolderSeam::overrideRoot (root.getFullPathName());
-    }
-    ~ScopedResourceFolder()
-    {
-        ResourceFolderSeam::overrideRoot ({});
-        root.deleteRecursively();
-    }
+    ScopedResourceFolder() { root.getChildFile ("File").createDirectory(); }
+    ~ScopedResourceFolder() { root.deleteRecursively(); }
 
     // Writes "File/<name>" and returns it.
     juce::File write (const juce::String& name, const juce::String& text) const
@@ -31,6 +19,11 @@ struct ScopedResourceFolder
         return file;
     }
 
-    juce::File root;
+    // Unique per process: ctest runs tests in parallel processes.
+    const juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getChildFile ("lumora-resources-" + juce::Uuid().toString());
+
+private:
+    const testsupport::ScopedResourceRoot resourceRoot{root};
 };
 } // namespace effectstest

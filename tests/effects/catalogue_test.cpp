@@ -264,7 +264,7 @@ struct LanguageFixture : testing::Test
     }
     ~LanguageFixture() override
     {
-        InterfaceLanguage::setSystemLanguageSource ({});
+        testsupport::useEnglishSystemLanguage();
         juce::LocalisedStrings::setCurrentMappings (nullptr);
     }
 

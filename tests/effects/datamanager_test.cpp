@@ -228,7 +228,7 @@ TEST (DataManager, SingletonChoosesTheLanguageThenLoadsTheCatalogue)
     delete data;
     EXPECT_EQ (DataManager::getInstanceWithoutCreating(), nullptr);
 
-    InterfaceLanguage::setSystemLanguageSource ({});
+    testsupport::useEnglishSystemLanguage();
     juce::LocalisedStrings::setCurrentMappings (nullptr);
 }
 

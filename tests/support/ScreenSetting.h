@@ -26,8 +26,10 @@ struct ScaleAndLanguage
     {
         ConstVar::getInstance()->rate = rate;
         const bool chinese = rate > 1.0f;
-        juce::LocalisedStrings::setCurrentMappings (
-            chinese ? new juce::LocalisedStrings (catalogue::dataFile ("SimplifiedChinese.lng"), false) : nullptr);
+        const auto strings = catalogue::dataFile ("SimplifiedChinese.lng");
+        // The caller chooses the resource tree; without one the words would stay English.
+        EXPECT_TRUE (strings.existsAsFile()) << strings.getFullPathName();
+        juce::LocalisedStrings::setCurrentMappings (chinese ? new juce::LocalisedStrings (strings, false) : nullptr);
         suffix = juce::String (chinese ? "_cn_" : "_en_") + juce::String (rate, 1);
     }
     ~ScaleAndLanguage()

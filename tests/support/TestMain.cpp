@@ -1,8 +1,14 @@
 // Test entry point: JUCE is initialised once for the whole run, and a JUCE
-// assertion or leaked-object report fails the run.
+// assertion or leaked-object report fails the run. Nothing is read from the
+// machine's installed resource tree or the user's home folder: the resource
+// root starts at an empty folder of the build, HOME at a fresh folder of the
+// build for this run, and the system language is English whatever the
+// machine's locale.
+#include "constants/ResourceFolder.h"
 #include "support/TestSupport.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -66,6 +72,37 @@ class AssertionCheck : public testing::EmptyTestEventListener
 public:
     bool failures = false;
 };
+
+// HOME for this run: a fresh folder under the build's home/, gone at the end
+// (ctest runs each test in a process of its own, so each starts empty). X11
+// still finds the display's key in the real home.
+juce::File homeOfThisRun()
+{
+    if (juce::SystemStats::getEnvironmentVariable ("XAUTHORITY", {}).isEmpty())
+    {
+        const auto key = juce::File ("~/.Xauthority");
+        if (key.existsAsFile())
+            setenv ("XAUTHORITY", key.getFullPathName().toRawUTF8(), 1);
+    }
+    const auto home = testsupport::binaryDir().getChildFile ("home").getChildFile ("run-" + juce::Uuid().toString());
+    home.createDirectory();
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    return home;
+}
+
+// The empty resource root; false when something has put files into it.
+bool startWithEmptyResourceRoot()
+{
+    const auto root = testsupport::emptyResources();
+    root.createDirectory();
+    if (root.getNumberOfChildFiles (juce::File::findFilesAndDirectories) != 0)
+    {
+        std::fprintf (stderr, "FAILED: %s must stay empty\n", root.getFullPathName().toRawUTF8());
+        return false;
+    }
+    ResourceFolderSeam::overrideRoot (root.getFullPathName());
+    return true;
+}
 } // namespace
 
 namespace testsupport
@@ -76,6 +113,10 @@ juce::StringArray takeLoggedAssertions() { return catcher->take(); }
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
+    if (!startWithEmptyResourceRoot())
+        return 1;
+    const auto home = homeOfThisRun();
+    testsupport::useEnglishSystemLanguage();
     catcher = new AssertionCatcher();
     juce::Logger::setCurrentLogger (catcher);
 
@@ -88,6 +129,7 @@ int main (int argc, char** argv)
         result = RUN_ALL_TESTS();
     }
     juce::DeletedAtShutdown::deleteAll();
+    home.deleteRecursively();
     if (check->failures || !catcher->take().isEmpty())
         result = 1;
     catcher->afterMain = true;

@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "constants/ResourceFolder.h"
+#include "effects/model/InterfaceLanguage.h"
 
 #include <cstdlib>
 
@@ -10,19 +11,19 @@ juce::File sourceResources() { return juce::File (LUMORA_TEST_RESOURCES); }
 juce::File stagedResources() { return juce::File (LUMORA_TEST_STAGED_RESOURCES); }
 juce::File binaryDir() { return juce::File (LUMORA_TEST_BINARY_DIR); }
 
-ScopedSourceResources::ScopedSourceResources()
+juce::File emptyResources() { return binaryDir().getChildFile ("empty-resources"); }
+
+ScopedResourceRoot::ScopedResourceRoot (const juce::File& root) : previous (getResourceFolder())
 {
-    ResourceFolderSeam::overrideRoot (sourceResources().getFullPathName());
+    ResourceFolderSeam::overrideRoot (root.getFullPathName());
 }
 
-ScopedSourceResources::~ScopedSourceResources() { ResourceFolderSeam::overrideRoot ({}); }
+ScopedResourceRoot::~ScopedResourceRoot() { ResourceFolderSeam::overrideRoot (previous); }
 
-ScopedStagedResources::ScopedStagedResources()
+void useEnglishSystemLanguage()
 {
-    ResourceFolderSeam::overrideRoot (stagedResources().getFullPathName());
+    InterfaceLanguage::setSystemLanguageSource ([] { return juce::String ("en_US.UTF-8"); });
 }
-
-ScopedStagedResources::~ScopedStagedResources() { ResourceFolderSeam::overrideRoot ({}); }
 
 ScopedTempHome::ScopedTempHome()
 {

@@ -11,21 +11,38 @@ juce::File sourceResources();
 juce::File stagedResources();
 juce::File binaryDir();
 
-// Points the program's resource folder at the repository's resources/ tree
-// for the lifetime of the object.
-struct ScopedSourceResources
+// The empty folder of the build that the test main makes the resource root
+// before any test runs: a test that reads resources without choosing a tree
+// finds nothing, on every machine, instead of reading the installed tree.
+juce::File emptyResources();
+
+// Points the program's resource folder at `root` for the lifetime of the
+// object, and back to where it pointed before when it goes.
+struct ScopedResourceRoot
 {
-    ScopedSourceResources();
-    ~ScopedSourceResources();
+    explicit ScopedResourceRoot (const juce::File& root);
+    ~ScopedResourceRoot();
+
+private:
+    juce::String previous;
+    JUCE_DECLARE_NON_COPYABLE (ScopedResourceRoot)
 };
 
-// Points the program's resource folder at the staged tree, pictures and all,
-// for the lifetime of the object.
-struct ScopedStagedResources
+// The repository's resources/ tree as the resource folder.
+struct ScopedSourceResources : ScopedResourceRoot
 {
-    ScopedStagedResources();
-    ~ScopedStagedResources();
+    ScopedSourceResources() : ScopedResourceRoot (sourceResources()) {}
 };
+
+// The staged tree, pictures and all, as the resource folder.
+struct ScopedStagedResources : ScopedResourceRoot
+{
+    ScopedStagedResources() : ScopedResourceRoot (stagedResources()) {}
+};
+
+// The system language every test starts with: English, whatever the
+// machine's locale says. A test that sets another one calls this when done.
+void useEnglishSystemLanguage();
 
 // A fresh, empty HOME for the lifetime of the object, so settings files
 // written by the code under test land in a folder of their own.

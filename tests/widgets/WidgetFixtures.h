@@ -1,7 +1,6 @@
 #pragma once
 
 #include "constants/ConstVar.h"
-#include "constants/ResourceFolder.h"
 #include "support/TestSupport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -13,16 +12,9 @@ namespace widgetstest
 // flat colours, so a pixel tells which one was drawn.
 struct ScopedPictureFolder
 {
-    ScopedPictureFolder()
-    {
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getChildFile ("lumora-pictures-" + juce::Uuid().toString());
-        root.createDirectory();
-        ResourceFolderSeam::overrideRoot (root.getFullPathName());
-    }
+    ScopedPictureFolder() { root.createDirectory(); }
     ~ScopedPictureFolder()
     {
-        ResourceFolderSeam::overrideRoot ({});
         juce::ImageCache::releaseUnusedImages();
         root.deleteRecursively();
     }
@@ -62,7 +54,11 @@ struct ScopedPictureFolder
         writeFlat ("Background/bright_lamp.png", juce::Colour (brightLamp), 16, 16);
     }
 
-    juce::File root;
+    const juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getChildFile ("lumora-pictures-" + juce::Uuid().toString());
+
+private:
+    const testsupport::ScopedResourceRoot resourceRoot{root};
 };
 
 // Sets the UI scale for the lifetime of the object.
