@@ -6,6 +6,7 @@
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
 #include "device/context/DeviceContext.h"
+#include "device/transfers/TransferCommands.h"
 #include "effects/model/DataManager.h"
 #include "effects/model/DescriptionModel.h"
 #include "patches/ImportPresetWindow.h"
@@ -274,7 +275,7 @@ void MainView::handleCommandMessage (int id)
             engine->broadcast<&MIDIListener::transferFinished>();
         showWarning ("Export Patch", "Export success!");
         if (auto* engine = MIDIMSGProcess::getInstance())
-            engine->send (Request::raw (CMD_QUERY_CURRENT_PATCH));
+            engine->send (UnitEventCommands::queryCurrentPatch());
         break;
     case MSG_SYNC_EFFECT_BROWSER:
         effectBrowser->syncToSelectedSlot();
@@ -675,7 +676,7 @@ void MainView::loadPresetArray (int position)
     {
         const int patch = fetch.patches()[position];
         live->getEngine().setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_DATA, position == 0);
-        live->getEngine().sendRequest (CMD_PATCH_DATA, SysEx::idx4 (patch));
+        live->getEngine().send (TransferCommands::askPatchData (patch));
     }
 }
 

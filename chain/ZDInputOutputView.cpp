@@ -14,10 +14,10 @@ PatchRecord* editBuffer()
     return live != nullptr ? &live->getPresets().getEditBuffer() : nullptr;
 }
 
-void send (const ChainCommand& command)
+void send (const Request& request)
 {
     if (auto* live = DeviceContext::getLive())
-        live->getEngine().send (Request::nibble (command.code, command.payload));
+        live->getEngine().send (request);
 }
 
 void broadcastEdit()

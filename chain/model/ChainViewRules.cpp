@@ -1,6 +1,7 @@
 #include "chain/model/ChainViewRules.h"
 
-#include "device/engine/CommandCodes.h"
+#include "device/reports/ChainCommands.h"
+#include "device/reports/PatchReports.h"
 #include "device/stores/ZDIRManager.h"
 #include "device/transport/Scheduler.h"
 #include "effects/model/DataManager.h"
@@ -194,20 +195,6 @@ namespace SlotEdits
 {
 namespace
 {
-SysEx::Bytes u16 (int v) { return {(juce::uint8) ((v >> 8) & 0xff), (juce::uint8) (v & 0xff)}; }
-
-void putU32 (SysEx::Bytes& out, std::uint32_t v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.add ((juce::uint8) ((v >> shift) & 0xff));
-}
-
-SysEx::Bytes nibbles (int v)
-{
-    return {(juce::uint8) ((v >> 12) & 15), (juce::uint8) ((v >> 8) & 15), (juce::uint8) ((v >> 4) & 15),
-            (juce::uint8) (v & 15)};
-}
-
 bool isModule (int m) { return m >= 0 && m < PatchRecord::numModules; }
 } // namespace
 
@@ -217,7 +204,7 @@ std::vector<Request> copy (Clipboard& clipboard, const PatchRecord& patch, int m
         return {};
     clipboard.copiedModule = module;
     clipboard.record = patch;
-    return {Request::nibble (CMD_SLOT_COPY, u16 (module))};
+    return {ChainCommands::slotCopy (module)};
 }
 
 bool pasteReplacesModule (const PatchRecord& patch, int position)
@@ -238,7 +225,7 @@ std::vector<Request> paste (const Clipboard& clipboard, PatchRecord& patch, int 
     for (int p = 0; p < PatchRecord::numParams; ++p)
         patch.set (PatchRecord::moduleParams.at (d, p), from.get (PatchRecord::moduleParams.at (e, p)));
     patch.set (PatchRecord::moduleOn.at (d), from.get (PatchRecord::moduleOn.at (e)));
-    return {Request::nibble (CMD_SLOT_PASTE, u16 (d))};
+    return {ChainCommands::slotPaste (d)};
 }
 
 std::vector<Request> clear (PatchRecord& patch, int position)
@@ -248,14 +235,14 @@ std::vector<Request> clear (PatchRecord& patch, int position)
         return {};
     patch.set (PatchRecord::moduleType.at (d), -1);
     patch.set (PatchRecord::algorithmCode.at (d), -1);
-    return {Request::nibble (CMD_SLOT_CLEAR, u16 (d))};
+    return {ChainCommands::slotClear (d)};
 }
 
 std::vector<Request> setModuleOn (PatchRecord& patch, int module, bool on)
 {
     if (!patch.set (PatchRecord::moduleOn.at (module), on ? 1 : 0))
         return {};
-    return {Request::nibble (CMD_MODULE_SWITCH, {0, (juce::uint8)module, 0, (juce::uint8) (on ? 1 : 0)})};
+    return {PatchCommands::moduleSwitch (module, on)};
 }
 
 std::optional<CategoryChoice> selectCategory (PatchRecord& patch, int position, const EffectModel* category,
@@ -282,14 +269,7 @@ std::optional<CategoryChoice> selectCategory (PatchRecord& patch, int position, 
     patch.set (PatchRecord::moduleType.at (d), type);
     patch.set (PatchRecord::algorithmCode.at (d), choice.code);
     patch.set (PatchRecord::moduleOn.at (d), 1);
-    auto select = u16 (d);
-    select.set (0, 0);
-    const auto t = u16 (type);
-    select.addArray (t);
-    auto on = u16 (d);
-    on.add (0);
-    on.add (1);
-    choice.requests = {Request::nibble (CMD_MODULE_SELECT, select), Request::nibble (CMD_MODULE_SWITCH, on)};
+    choice.requests = {PatchCommands::selectModule (d, type), PatchCommands::moduleSwitch (d, true)};
     return choice;
 }
 
@@ -299,11 +279,7 @@ std::vector<Request> selectAlgorithm (PatchRecord& patch, int position, int cate
     if (d < 0 || categoryNumber < 0 || categoryNumber > 16)
         return {};
     patch.set (PatchRecord::algorithmCode.at (d), code);
-    auto payload = u16 (d);
-    const auto t = u16 (categoryNumber - 1);
-    payload.addArray (t);
-    putU32 (payload, (std::uint32_t)code);
-    return {Request::nibble (CMD_MODULE_ALGORITHM, payload)};
+    return {PatchCommands::moduleAlgorithm (d, categoryNumber - 1, code)};
 }
 
 std::vector<Request> setParameter (PatchRecord& patch, int position, int parameterId, float value)
@@ -312,20 +288,14 @@ std::vector<Request> setParameter (PatchRecord& patch, int position, int paramet
     if (d < 0 || parameterId < 0 || parameterId >= PatchRecord::numParams)
         return {};
     patch.setFloat (PatchRecord::moduleParams.at (d, parameterId), value);
-    std::uint32_t bits;
-    std::memcpy (&bits, &value, 4);
-    SysEx::Bytes payload{0, (juce::uint8)d};
-    const auto id = u16 (parameterId);
-    payload.addArray (id);
-    putU32 (payload, bits);
-    return {Request::nibble (CMD_MODULE_PARAMETER, payload)};
+    return {PatchCommands::moduleParameter (d, parameterId, value)};
 }
 
 Request makeSerial (PatchRecord& patch)
 {
     patch.set (PatchRecord::splitPosition, ChainLayout::lastNodePosition - 1);
     patch.set (PatchRecord::mixerPosition, -1);
-    return Request::raw (CMD_CHAIN_IO_0F00, {0, 0, 0, 1});
+    return PatchCommands::askOutputTarget (1);
 }
 
 bool wantsAutoSplit (int chainBModules, bool inputCollapsed, bool outputCollapsed, const ChainLines::Nodes& nodes)
@@ -338,9 +308,6 @@ void applyAutoSplit (PatchRecord& patch)
     patch.set (PatchRecord::splitPosition, 0);
     patch.set (PatchRecord::mixerPosition, ChainLayout::lastNodePosition - 1);
 }
-
-Request algorithmRequest (int module) { return Request::raw (CMD_MODULE_ALGORITHM, nibbles (module)); }
-Request dspUsageRequest (int position) { return Request::raw (CMD_DSP_USAGE, nibbles (position)); }
 } // namespace SlotEdits
 
 PacedRequests::PacedRequests (Scheduler& clock, std::function<void (const Request&)> sender)

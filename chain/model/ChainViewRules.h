@@ -129,17 +129,17 @@ std::vector<Request> copy (Clipboard& clipboard, const PatchRecord& patch, int m
 // Whether a Paste onto the position replaces a module and so asks first.
 bool pasteReplacesModule (const PatchRecord& patch, int position);
 // The copied module's type, code, 25 parameters and on/off into the module
-// at the position: CMD_SLOT_PASTE. Nothing without a copy.
+// at the position, and the paste command. Nothing without a copy.
 std::vector<Request> paste (const Clipboard& clipboard, PatchRecord& patch, int position);
-// Type and code become -1 (parameters and on/off stay): CMD_SLOT_CLEAR.
+// Type and code become -1 (parameters and on/off stay), and the clear command.
 std::vector<Request> clear (PatchRecord& patch, int position);
-// CMD_MODULE_SWITCH {0, m, 0, s}.
+// The module's on/off, and its switch command.
 std::vector<Request> setModuleOn (PatchRecord& patch, int module, bool on);
 
 // A category choice: number 0 (or no category) empties the module with code
 // -1; 1..16 takes the chosen algorithm's code, -1 when the category has no
-// algorithm. Other numbers change nothing. CMD_MODULE_SELECT, then
-// CMD_MODULE_SWITCH on.
+// algorithm. Other numbers change nothing. The module's type, then its
+// switch on.
 struct CategoryChoice
 {
     juce::String categoryName, algorithmName;
@@ -148,9 +148,10 @@ struct CategoryChoice
 };
 std::optional<CategoryChoice> selectCategory (PatchRecord& patch, int position, const EffectModel* category,
                                               int categoryNumber, int dspValue);
-// CMD_MODULE_ALGORITHM {m, type, code}; the type is not written.
+// The module's algorithm code and its command (which also names the type);
+// the type is not written.
 std::vector<Request> selectAlgorithm (PatchRecord& patch, int position, int categoryNumber, int code);
-// CMD_MODULE_PARAMETER {0, m, id, float bits}; an id outside 0..24 changes nothing.
+// The module's parameter and its command; an id outside 0..24 changes nothing.
 std::vector<Request> setParameter (PatchRecord& patch, int position, int parameterId, float value);
 
 // Chain A's output goes to chain B: split after A6, no mixer; the request
@@ -160,10 +161,6 @@ Request makeSerial (PatchRecord& patch);
 // the patch has neither node: split at node position 1 and mixer at 7.
 bool wantsAutoSplit (int chainBModules, bool inputCollapsed, bool outputCollapsed, const ChainLines::Nodes& nodes);
 void applyAutoSplit (PatchRecord& patch);
-
-// The raw requests: a module's algorithm and the DSP usage at a position.
-Request algorithmRequest (int module);
-Request dspUsageRequest (int position);
 } // namespace SlotEdits
 
 // Requests sent one by one at a fixed spacing on the device link's clock,

@@ -198,7 +198,7 @@ TEST (ChainView, BrowserChoicesSwitchAndParameters)
     for (int i = 0; i < 4; ++i)
         amp->algorithms[i]->state = states[i];
     rig.model.dspUsage = 40;
-    rig.engine.send (SlotEdits::dspUsageRequest (2));
+    rig.engine.send (UnitEventCommands::askDspUsage (2));
     rig.deliver();
     ASSERT_EQ (view->dspValue, 40);
     rig.unit.clearLog();
