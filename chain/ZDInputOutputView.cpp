@@ -1,6 +1,6 @@
 #include "chain/ZDInputOutputView.h"
 
-#include "chain/model/ChainTypes.h"
+#include "chain/model/ChainBroadcast.h"
 #include "constants/ConstVar.h"
 #include "device/context/DeviceContext.h"
 #include "widgets/PictureLoader.h"

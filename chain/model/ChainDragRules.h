@@ -1,6 +1,9 @@
 #pragma once
 
-#include "chain/model/ChainViewRules.h"
+#include "chain/model/ChainGeometry.h"
+#include "chain/model/ChainLayout.h"
+#include "chain/model/ChainLines.h"
+#include "device/engine/Request.h"
 
 #include <array>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chain/model/ChainTypes.h"
+#include "chain/model/ChainLayout.h"
 #include "device/engine/Request.h"
 
 #include <optional>

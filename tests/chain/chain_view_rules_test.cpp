@@ -1,8 +1,13 @@
 // The chain view's rules without a window: where its parts sit, the chain
 // lines, what each cell shows and what every slot edit writes and sends,
 // with records the unit could send to hurt it among them.
-#include "chain/model/ChainViewRules.h"
-#include "device/engine/CommandCodes.h"
+#include "chain/model/ChainCells.h"
+#include "chain/model/ChainGeometry.h"
+#include "chain/model/ChainLayout.h"
+#include "chain/model/ChainLines.h"
+#include "chain/model/PacedRequests.h"
+#include "chain/model/SlotEdits.h"
+#include "device/protocol/CommandCodes.h"
 #include "device/reports/PatchReports.h"
 #include "device/reports/UnitEventReports.h"
 #include "device/stores/ZDIRManager.h"

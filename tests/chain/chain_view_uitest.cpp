@@ -2,6 +2,7 @@
 // the record, slot edits with the frames the unit receives and the unit's
 // own copy of the edit buffer, selection by click, and a hostile record.
 #include "chain/ChainViewFixtures.h"
+#include "chain/model/AlgorithmAvailability.h"
 #include "widgets/PictureLoader.h"
 
 using ChainViewRig = chaintest::StagedChainViewRig;
