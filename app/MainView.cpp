@@ -5,6 +5,7 @@
 #include "app/EditorWindows.h"
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
+#include "device/transfers/TransferCommands.h"
 #include "effects/model/DataManager.h"
 #include "effects/model/DescriptionModel.h"
 #include "patches/ImportPresetWindow.h"
@@ -236,7 +237,7 @@ void MainView::handleCommandMessage (int id)
     case MSG_EXPORT_FINISHED:
         engine.broadcast<&MIDIListener::transferFinished>();
         showWarning ("Export Patch", "Export success!");
-        engine.send (Request::raw (CMD_QUERY_CURRENT_PATCH));
+        engine.send (UnitEventCommands::queryCurrentPatch());
         break;
     case MSG_SYNC_EFFECT_BROWSER:
         effectBrowser->syncToSelectedSlot();
@@ -609,7 +610,7 @@ void MainView::loadPresetArray (int position)
     {
         const int patch = fetch.patches()[position];
         engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_DATA, position == 0);
-        engine.sendRequest (CMD_PATCH_DATA, SysEx::idx4 (patch));
+        engine.send (TransferCommands::askPatchData (patch));
     }
 }
 

@@ -243,11 +243,7 @@ void BM_ParameterEdit (benchmark::State& state)
                   parameter = (i / PatchRecord::numModules) % PatchRecord::numParams;
         const float value = (float)(i % 100) * 0.01f;
         link->device.getPresets().getEditBuffer().setFloat (PatchRecord::moduleParams.at (module, parameter), value);
-        SysEx::Bytes payload;
-        SysEx::appendU16 (payload, module);
-        SysEx::appendU16 (payload, parameter);
-        SysEx::appendF32 (payload, value);
-        link->device.getEngine().send (Request::nibble (CMD_MODULE_PARAMETER, std::move (payload)));
+        link->device.getEngine().send (PatchCommands::moduleParameter (module, parameter, value));
         ++i;
     }
     cpu.stop();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chain/ChainListeners.h"
-#include "chain/model/ChainTypes.h"
+#include "chain/model/AlgorithmAvailability.h"
 #include "widgets/PopupMenuLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,6 +1,6 @@
 #include "chain/DescriptionView.h"
 
-#include "chain/model/ChainTypes.h"
+#include "chain/model/UserIR.h"
 #include "constants/ConstVar.h"
 #include "device/stores/ZDIRManager.h"
 #include "effects/model/DescriptionModel.h"

@@ -333,7 +333,7 @@ void ZDEffectChainView::requestCabAlgorithms()
 {
     for (auto* cell : cells)
         if (cell->categoryName == "CAB" && cell->module >= 0)
-            cabRequests.add (SlotEdits::algorithmRequest (cell->module));
+            cabRequests.add (PatchCommands::askModuleAlgorithm (cell->module));
 }
 
 //==============================================================================
@@ -410,7 +410,7 @@ void ZDEffectChainView::pasteSlot (short position, short)
         send (requests);
         edited();
         autoSplitForChainB();
-        device.getEngine().send (SlotEdits::dspUsageRequest (position));
+        device.getEngine().send (UnitEventCommands::askDspUsage (position));
         ChainBroadcast::chainLayoutChanged (device.getEngine());
     };
     if (!SlotEdits::pasteReplacesModule (edit(), position))
@@ -580,7 +580,7 @@ void ZDEffectChainView::commitOrder (bool layoutAfterOrder)
     const int position = selected != nullptr ? selected->position : 0;
     edited();
     autoSplitForChainB();
-    device.getEngine().send (SlotEdits::dspUsageRequest (position));
+    device.getEngine().send (UnitEventCommands::askDspUsage (position));
     ChainBroadcast::chainLayoutChanged (device.getEngine());
 }
 

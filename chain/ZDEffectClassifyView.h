@@ -4,6 +4,7 @@
 #include "chain/DescriptionView.h"
 #include "chain/NormalView.h"
 #include "device/engine/MIDIListener.h"
+#include "device/records/PatchRecord.h"
 #include "widgets/SearchBar.h"
 
 class DataManager;

@@ -1,6 +1,6 @@
 #include "chain/ZDInputOutputView.h"
 
-#include "chain/model/ChainTypes.h"
+#include "chain/model/ChainBroadcast.h"
 #include "constants/ConstVar.h"
 #include "widgets/PictureLoader.h"
 
@@ -90,10 +90,7 @@ void ZDInputOutputView::showSettings (const PatchRecord* patch)
 
 PatchRecord* ZDInputOutputView::editBuffer() const { return &presets.getEditBuffer(); }
 
-void ZDInputOutputView::send (const ChainCommand& command)
-{
-    engine.send (Request::nibble (command.code, command.payload));
-}
+void ZDInputOutputView::send (const Request& request) { engine.send (request); }
 
 void ZDInputOutputView::broadcastEdit() { ChainBroadcast::presetEdited (engine); }
 

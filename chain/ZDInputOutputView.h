@@ -61,7 +61,7 @@ private:
     void addSlider (const juce::String& text, int p, double minimum, double maximum, double value);
     void showSettings (const PatchRecord* patch);
     PatchRecord* editBuffer() const;
-    void send (const ChainCommand& command);
+    void send (const Request& request);
     void broadcastEdit();
 
     MIDIMSGProcess& engine;

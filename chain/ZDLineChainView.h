@@ -1,8 +1,9 @@
 #pragma once
 
 #include "chain/ChainListeners.h"
-#include "chain/model/ChainTypes.h"
-#include "chain/model/ChainViewRules.h"
+#include "chain/model/ChainGeometry.h"
+#include "chain/model/ChainLayout.h"
+#include "chain/model/ChainLines.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

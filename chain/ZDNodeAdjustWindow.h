@@ -1,6 +1,7 @@
 #pragma once
 
-#include "chain/model/ChainTypes.h"
+#include "chain/model/ChainBroadcast.h"
+#include "chain/model/ChainLayout.h"
 #include "widgets/LinearSliderLooks.h"
 #include "widgets/NoBordsLookAndFeel.h"
 

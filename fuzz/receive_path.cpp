@@ -13,6 +13,7 @@
 // F9 (undefined in MIDI) is not sent: it moves the clock on by 200 ms per
 // byte instead.
 #include "device/context/DeviceContext.h"
+#include "device/transfers/TransferCommands.h"
 #include "simunit/LoopbackTransport.h"
 #include "support/ShellStandIn.h"
 
@@ -121,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     if ((setup & awaitDspResources) != 0)
     {
         device.getEngine().setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_DSP_RESOURCES, true);
-        device.getEngine().sendRequest (CMD_DSP_RESOURCES_DATA, {});
+        device.getEngine().send (TransferCommands::askDspResources());
     }
     link.clock.runPending();
 

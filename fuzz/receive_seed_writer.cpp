@@ -4,7 +4,7 @@
 // byte, then messages, F9 runs for the clock).
 #include "SeedFiles.h"
 
-#include "device/engine/SysExFrame.h"
+#include "device/protocol/SysExFrame.h"
 #include "device/transfers/PatchRecordStream.h"
 
 #include <zlib.h>

@@ -39,7 +39,7 @@ void movePatches (ZDTreeView& tree, const juce::Array<juce::ValueTree>& nodes, c
                 true, juce::String ("Updating..."),
                 juce::String ("Processing patch data. This may take a long time if processing mass data. Thank you "
                               "for your patience. "));
-            engine.send (Request::raw (CMD_QUERY_CURRENT_PATCH));
+            engine.send (UnitEventCommands::queryCurrentPatch());
         }
     }
 

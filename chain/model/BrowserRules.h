@@ -1,6 +1,7 @@
 #pragma once
 
-#include "chain/model/ChainTypes.h"
+#include "chain/model/AlgorithmAvailability.h"
+#include "chain/model/UserIR.h"
 #include "widgets/model/PanelLayout.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "chain/model/ChainDragRules.h"
 
-#include "device/engine/CommandCodes.h"
+#include "device/reports/PatchReports.h"
 
 namespace CellDrop
 {
@@ -121,14 +121,9 @@ std::optional<Request> commit (PatchRecord& patch, const std::array<int, 12>& mo
     for (int m : modules)
         if (m < -1 || m >= PatchRecord::numModules)
             return std::nullopt;
-    SysEx::Bytes payload;
     for (int p = 0; p < 12; ++p)
-    {
         patch.set (PatchRecord::chainOrder.at (p), modules[(size_t)p]);
-        payload.add (0);
-        payload.add ((juce::uint8) (modules[(size_t)p] & 0xff));
-    }
-    return Request::nibble (CMD_CHAIN_ORDER, payload);
+    return PatchCommands::chainOrder (modules);
 }
 } // namespace ChainOrderEdit
 
@@ -221,15 +216,14 @@ std::vector<Request> commit (PatchRecord& patch, const ChainLines::Nodes& nodes,
     if (patch.get (PatchRecord::mixerPosition) != mixer)
         patch.set (PatchRecord::mixerPosition, mixer);
 
-    const auto u16 = [] (int v) { return SysEx::Bytes{(juce::uint8) ((v >> 8) & 0xff), (juce::uint8) (v & 0xff)}; };
     std::vector<Request> out;
     if (dragged == NODE_MIXER)
-        out.push_back (Request::nibble (CMD_CHAIN_MIXER_POSITION, u16 (mixer)));
+        out.push_back (PatchCommands::mixerPosition (mixer));
     else if (dragged == NODE_SPLIT)
-        out.push_back (Request::nibble (CMD_CHAIN_SPLIT_POSITION, u16 (split)));
-    out.push_back (Request::raw (CMD_CHAIN_IO_0D00, {0, 0, 0, 1}));
-    out.push_back (Request::raw (CMD_CHAIN_IO_0F00, {0, 0, 0, 0}));
-    out.push_back (Request::raw (CMD_CHAIN_IO_0F00, {0, 0, 0, 1}));
+        out.push_back (PatchCommands::splitPosition (split));
+    out.push_back (PatchCommands::askInputSource (1));
+    out.push_back (PatchCommands::askOutputTarget (0));
+    out.push_back (PatchCommands::askOutputTarget (1));
     return out;
 }
 } // namespace NodeDrop

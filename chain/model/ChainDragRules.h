@@ -1,6 +1,9 @@
 #pragma once
 
-#include "chain/model/ChainViewRules.h"
+#include "chain/model/ChainGeometry.h"
+#include "chain/model/ChainLayout.h"
+#include "chain/model/ChainLines.h"
+#include "device/engine/Request.h"
 
 #include <array>
 #include <optional>
@@ -82,8 +85,8 @@ Order swapped (Order order, int a, int b);
 // The cell at `from` goes to `to`; the ones in between shift towards `from`.
 Order moved (Order order, int from, int to);
 
-// chainOrder := the modules in place order; CMD_CHAIN_ORDER with 24 bytes,
-// {0, low byte of the module} per place. A module outside -1..11 refuses it.
+// chainOrder := the modules in place order, and the chain order command. A
+// module outside -1..11 refuses it.
 std::optional<Request> commit (PatchRecord& patch, const std::array<int, 12>& modules);
 } // namespace ChainOrderEdit
 

@@ -1,10 +1,10 @@
 #include "chain/model/NodeAdjustRules.h"
 
-#include "device/engine/CommandCodes.h"
+#include "device/reports/ChainCommands.h"
+#include "device/reports/PatchReports.h"
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace NodeAdjust
 {
@@ -50,7 +50,7 @@ std::optional<Request> changeMode (PatchRecord& patch, int mode)
         return std::nullopt;
     patch.set (PatchRecord::splitMode, mode);
     writeDefaults (patch, controls (NODE_SPLIT, mode), PatchRecord::splitParams);
-    return Request::nibble (CMD_SPLIT_MODE, {0x00, (juce::uint8)mode});
+    return PatchCommands::splitMode (mode);
 }
 
 std::optional<Request> setValue (PatchRecord& patch, ZDEffectChainView_NodeType node, int p, float value)
@@ -61,16 +61,8 @@ std::optional<Request> setValue (PatchRecord& patch, ZDEffectChainView_NodeType 
     const int count = node == NODE_MIXER ? 7 : 4;
     if (p < 0 || p >= count)
         return std::nullopt;
-    std::uint32_t bits;
-    std::memcpy (&bits, &value, sizeof (bits));
-    const SysEx::Bytes payload{0x00,
-                               (juce::uint8)p,
-                               (juce::uint8) (bits >> 24),
-                               (juce::uint8) ((bits >> 16) & 0xff),
-                               (juce::uint8) ((bits >> 8) & 0xff),
-                               (juce::uint8) (bits & 0xff)};
     patch.setFloat ((node == NODE_SPLIT ? PatchRecord::splitParams : PatchRecord::mixerParams).at (p), value);
-    return Request::nibble (node == NODE_SPLIT ? CMD_SPLIT_PARAMETER : CMD_MIXER_PARAMETER, payload);
+    return node == NODE_SPLIT ? PatchCommands::splitParameter (p, value) : PatchCommands::mixerParameter (p, value);
 }
 
 std::optional<Request> reset (PatchRecord& patch, ZDEffectChainView_NodeType node, int splitMode)
@@ -78,12 +70,12 @@ std::optional<Request> reset (PatchRecord& patch, ZDEffectChainView_NodeType nod
     if (node == NODE_MIXER)
     {
         writeDefaults (patch, controls (NODE_MIXER, 0), PatchRecord::mixerParams);
-        return Request::nibble (CMD_MIXER_RESET, {});
+        return ChainCommands::mixerReset();
     }
     if (node != NODE_SPLIT)
         return std::nullopt;
     writeDefaults (patch, controls (NODE_SPLIT, splitMode == 0 ? 0 : 1), PatchRecord::splitParams);
-    return Request::nibble (CMD_SPLIT_RESET, {});
+    return ChainCommands::splitReset();
 }
 
 juce::String valueText (const juce::String& name, double value)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chain/model/ChainTypes.h"
+#include "chain/model/ChainLayout.h"
 #include "device/engine/Request.h"
 
 #include <optional>
@@ -26,10 +26,9 @@ bool isSplitMode (int mode) noexcept;
 std::vector<Control> controls (ZDEffectChainView_NodeType node, int splitMode);
 
 // The mode and its default split parameters into the record (not sent);
-// CMD_SPLIT_MODE {0, mode}. Nothing for a mode that is not one.
+// the split mode command. Nothing for a mode that is not one.
 std::optional<Request> changeMode (PatchRecord& patch, int mode);
-// CMD_SPLIT_PARAMETER or CMD_MIXER_PARAMETER {0, p, float bits}, the value
-// into the record. Nothing for an index the node does not have.
+// The split's or mixer's parameter command, the value into the record. Nothing for an index the node does not have.
 std::optional<Request> setValue (PatchRecord& patch, ZDEffectChainView_NodeType node, int p, float value);
 // The node's defaults into the record; the empty reset command.
 std::optional<Request> reset (PatchRecord& patch, ZDEffectChainView_NodeType node, int splitMode);

@@ -1,5 +1,8 @@
 #include "chain/model/RoutingBlock.h"
 
+#include "device/reports/ChainCommands.h"
+#include "device/reports/PatchReports.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -40,24 +43,6 @@ int lastPositionOf (const juce::Array<int>& values, int value)
     return -1;
 }
 
-// Payload of a choice: chain (16-bit), value (32-bit).
-SysEx::Bytes choicePayload (int chain, int value)
-{
-    SysEx::Bytes payload;
-    SysEx::appendU16 (payload, chain);
-    SysEx::appendU32 (payload, (juce::uint32) (value & 0xFF));
-    return payload;
-}
-
-// Payload of a setting: chain (16-bit), parameter (16-bit), float32.
-SysEx::Bytes settingPayload (int chain, int param, float value)
-{
-    SysEx::Bytes payload;
-    SysEx::appendU16 (payload, chain);
-    SysEx::appendU16 (payload, param & 0xFF);
-    SysEx::appendF32 (payload, value);
-    return payload;
-}
 } // namespace
 
 RoutingBlock::RoutingBlock (int blockIndex) : index (blockIndex >= 0 && blockIndex < numBlocks ? blockIndex : 0) {}
@@ -120,7 +105,7 @@ std::optional<float> RoutingBlock::setting (const PatchRecord& patch, int param)
     return patch.getFloat (entry);
 }
 
-std::optional<ChainCommand> RoutingBlock::choose (PatchRecord& patch, int itemId) const
+std::optional<Request> RoutingBlock::choose (PatchRecord& patch, int itemId) const
 {
     const int position = itemId - 1;
     if (!juce::isPositiveAndBelow (position, getValues().size()))
@@ -128,14 +113,15 @@ std::optional<ChainCommand> RoutingBlock::choose (PatchRecord& patch, int itemId
     const int value = getValues()[position];
     if (!patch.set (choiceEntry(), value))
         return std::nullopt;
-    return ChainCommand{isInput() ? CMD_CHAIN_IO_0D00 : CMD_CHAIN_IO_0F00, choicePayload (getChain(), value)};
+    return isInput() ? PatchCommands::inputSource (getChain(), value) : PatchCommands::outputTarget (getChain(), value);
 }
 
-std::optional<ChainCommand> RoutingBlock::setSetting (PatchRecord& patch, int param, float value) const
+std::optional<Request> RoutingBlock::setSetting (PatchRecord& patch, int param, float value) const
 {
     if (!patch.setFloat (settingEntry (storedChoice (patch), param), value))
         return std::nullopt;
-    return ChainCommand{isInput() ? CMD_CHAIN_IO_0E00 : CMD_CHAIN_IO_1000, settingPayload (getChain(), param, value)};
+    return isInput() ? ChainCommands::inputSetting (getChain(), param, value)
+                     : ChainCommands::outputSetting (getChain(), param, value);
 }
 
 namespace RoutingText

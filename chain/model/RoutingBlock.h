@@ -1,19 +1,10 @@
 #pragma once
 
-#include "device/engine/CommandCodes.h"
-#include "device/engine/SysExFrame.h"
+#include "device/engine/Request.h"
 #include "device/records/PatchRecord.h"
 
 #include <array>
 #include <optional>
-
-// One command the chain editor sends: its code and payload bytes, each
-// payload byte going out as two nibbles.
-struct ChainCommand
-{
-    CommandCode code = 0;
-    SysEx::Bytes payload;
-};
 
 // The rules of one of the four routing blocks: chain A's input (0) and
 // output (1), chain B's input (2) and output (3). Each block picks the
@@ -74,11 +65,11 @@ public:
     // The box chose item `itemId`: stores its value as the stage's choice and
     // returns the command announcing it. Nothing changes for an id that is
     // not a table position.
-    std::optional<ChainCommand> choose (PatchRecord& patch, int itemId) const;
+    std::optional<Request> choose (PatchRecord& patch, int itemId) const;
 
     // A slider moved: stores the value as setting p of the stored choice and
     // returns the command. Nothing changes while the choice is out of range.
-    std::optional<ChainCommand> setSetting (PatchRecord& patch, int param, float value) const;
+    std::optional<Request> setSetting (PatchRecord& patch, int param, float value) const;
 
 private:
     RecordEntry choiceEntry() const;

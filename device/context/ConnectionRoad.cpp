@@ -1,5 +1,8 @@
 #include "device/context/ConnectionRoad.h"
 
+#include "device/engine/ConnectionCommands.h"
+#include "device/transfers/TransferCommands.h"
+
 ConnectionRoad::ConnectionRoad (MIDIMSGProcess& e, DeviceDataLink& l, Shell& s)
     : engine (e), link (l), stores (l.stores), shell (s)
 {
@@ -58,7 +61,7 @@ void ConnectionRoad::deviceStateChanged (int mode)
 }
 
 // Repeated until answered, and given up, like every other request.
-void ConnectionRoad::queryDeviceReady() { engine.send (Request::raw (CMD_QUERY_READY).resentUntilAnswered()); }
+void ConnectionRoad::queryDeviceReady() { engine.send (ConnectionCommands::queryReady()); }
 
 void ConnectionRoad::deviceReady (bool ready)
 {
@@ -80,7 +83,7 @@ void ConnectionRoad::requestGlobalSettings()
 {
     engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_GLOBAL_SETTINGS, true);
     // Not repeated; an answer that never comes is still given up.
-    engine.send (Request::raw (CMD_GLOBAL_DATA).afterGate().awaitingAnswer());
+    engine.send (TransferCommands::askGlobalData());
 }
 
 //==============================================================================
@@ -92,7 +95,7 @@ void ConnectionRoad::transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE s
         if (type == TRANSMISSION_IR_DATA)
             refreshIRNamesAfterUpload();
         else if (type == TRANSMISSION_PATCH_DATA)
-            engine.send (Request::raw (CMD_QUERY_CURRENT_PATCH));
+            engine.send (UnitEventCommands::queryCurrentPatch());
         return;
     }
     if (link.jobs.fetch().active())

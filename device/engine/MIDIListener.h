@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/engine/Transmission.h"
+#include "device/protocol/Transmission.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,5 +1,7 @@
 #include "device/engine/MIDIMSGProcess.h"
 
+#include "device/engine/ConnectionCommands.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -93,7 +95,7 @@ void MIDIMSGProcess::connectionEvent (ConnectionEvent event)
     switch (event)
     {
     case ConnectionEvent::portsOpened:
-        send (Request::raw (CMD_HANDSHAKE));
+        send (ConnectionCommands::handshake());
         startTimer (TIMER_HANDSHAKE, resendIntervalMs);
         break;
     case ConnectionEvent::portsClosed:
@@ -215,7 +217,7 @@ void MIDIMSGProcess::timerCallback (int timerId)
         break;
 
     case TIMER_HANDSHAKE:
-        send (Request::raw (CMD_HANDSHAKE));
+        send (ConnectionCommands::handshake());
         restartTimer (timerId);
         break;
 
@@ -325,8 +327,7 @@ void MIDIMSGProcess::setTransmissionState (TRANSMISSION_STATE state, TRANSMISSIO
     }
     if (!screenHeld)
     {
-        SysEx::Bytes lock{0x00, 0x01};
-        send (Request::nibble (CMD_SCREEN_LOCK, lock));
+        send (ConnectionCommands::screenLock (true));
         screenHeld = true;
     }
 }
@@ -337,15 +338,13 @@ void MIDIMSGProcess::setDeviceScreenLocked (int locked, bool remember)
     {
         if (screenHeld)
             return;
-        SysEx::Bytes lock{0x00, 0x01};
-        send (Request::nibble (CMD_SCREEN_LOCK, lock));
+        send (ConnectionCommands::screenLock (true));
         if (remember)
             screenHeld = true;
     }
     else if (locked == 0)
     {
-        SysEx::Bytes unlock{0x00, 0x00};
-        send (Request::nibble (CMD_SCREEN_LOCK, unlock));
+        send (ConnectionCommands::screenLock (false));
         if (remember)
             screenHeld = false;
     }

@@ -1,10 +1,25 @@
 #pragma once
 
+#include "device/engine/EngineTimers.h"
 #include "device/engine/MIDIListener.h"
 #include "device/engine/Request.h"
 #include "device/transport/MIDIManager.h"
 
 #include <map>
+
+// Whether the unit has answered the handshake of this connection.
+enum class HandshakeState
+{
+    answered = 1,
+    waiting = 2
+};
+
+// The unit's own lock: while locked it takes only a factory reset.
+enum class LockState
+{
+    unlocked,
+    locked
+};
 
 // The protocol engine: accepts or drops every message from the unit, hands
 // each accepted frame to the handler registered for its command, sends every

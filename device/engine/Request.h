@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/engine/SysExFrame.h"
+#include "device/protocol/SysExFrame.h"
 
 // One message for the unit, as a value: the command, its payload, the frame
 // format, whether it waits for the send gate (the unit has reported ready)

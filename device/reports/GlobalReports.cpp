@@ -128,9 +128,9 @@ void GlobalReports::requestEQ (int index)
 {
     pendingEQ = index;
     if (index == switchPending)
-        engine.send (Request::raw (CMD_GLOBAL_EQ_SWITCH));
+        engine.send (GlobalCommands::askEQSwitch());
     else
-        engine.send (Request::raw (CMD_GLOBAL_EQ_VALUE, SysEx::idx4 (index)));
+        engine.send (GlobalCommands::askEQValue (index));
 }
 
 void GlobalReports::handleEQValue (const SysEx::FrameView& f)
@@ -198,3 +198,19 @@ void GlobalReports::handleCurrentPatch (const SysEx::FrameView& f)
     else
         post ([this, n] { requests.requestPatchDownload (n); });
 }
+
+namespace GlobalCommands
+{
+Request askEQValue (int index) { return Request::raw (CMD_GLOBAL_EQ_VALUE, SysEx::idx4 (index)); }
+
+Request askEQSwitch() { return Request::raw (CMD_GLOBAL_EQ_SWITCH); }
+
+Request askGlobalBlock() { return Request::raw (CMD_GLOBAL_BLOCK); }
+
+Request currentPatch (int patch)
+{
+    SysEx::Bytes payload;
+    SysEx::appendU16 (payload, patch);
+    return Request::nibble (CMD_CURRENT_PATCH, payload);
+}
+} // namespace GlobalCommands

@@ -38,3 +38,16 @@ private:
     PatchRequests& requests;
     int pendingEQ = -1;
 };
+
+// The host's commands that the global reports answer.
+namespace GlobalCommands
+{
+// Asks for global EQ value 0..30.
+Request askEQValue (int index);
+// Asks for the global EQ switch.
+Request askEQSwitch();
+// Asks for the whole global settings block.
+Request askGlobalBlock();
+// Makes the patch the unit's current one.
+Request currentPatch (int patch);
+} // namespace GlobalCommands

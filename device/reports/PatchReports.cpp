@@ -1,5 +1,7 @@
 #include "device/reports/PatchReports.h"
 
+#include "device/reports/ReadOutReports.h"
+
 namespace
 {
 enum Notice
@@ -282,10 +284,10 @@ bool PatchReports::applyPatchName (const SysEx::FrameView& f, PatchRecord& targe
         return true;
     if (position == list.size() - 1)
     {
-        engine.sendRequest (CMD_PATCH_STYLE, SysEx::idx4 (0));
+        engine.send (ReadOutCommands::askPatchStyle (0));
         return true;
     }
-    engine.sendRequest (CMD_PATCH_NAME, SysEx::idx4 (list[position + 1]));
+    engine.send (PatchCommands::askPatchName (list[position + 1]));
     const auto total = (short)list.size();
     engine.raise<&MIDIListener::transferProgress> ((short)(position + 1), total);
     return true;
@@ -300,7 +302,7 @@ bool PatchReports::startPartialNameRead (const juce::Array<short>& patches)
             return false;
     partialRead.start (patches);
     engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_NAMES, true);
-    engine.sendRequest (CMD_PATCH_NAME, SysEx::idx4 (patches.getFirst()));
+    engine.send (PatchCommands::askPatchName (patches.getFirst()));
     return true;
 }
 
@@ -347,6 +349,34 @@ Request indexedFloat (CommandCode command, int index, float value)
     SysEx::appendF32 (payload, value);
     return Request::nibble (command, std::move (payload));
 }
+SysEx::Bytes u16 (int value)
+{
+    SysEx::Bytes payload;
+    SysEx::appendU16 (payload, value);
+    return payload;
+}
+
+SysEx::Bytes u16f32 (int index, float value)
+{
+    auto payload = u16 (index);
+    SysEx::appendF32 (payload, value);
+    return payload;
+}
+
+SysEx::Bytes withBytes (SysEx::Bytes payload, const std::vector<std::uint8_t>& bytes)
+{
+    for (auto b : bytes)
+        payload.add (b);
+    return payload;
+}
+
+// A chain's choice goes as one byte in a 32-bit value.
+SysEx::Bytes chainChoice (int chain, int value)
+{
+    auto payload = u16 (chain);
+    SysEx::appendU32 (payload, (juce::uint32) (value & 0xFF));
+    return payload;
+}
 } // namespace
 
 Request controlAssignModule (int i, int value) { return indexedByte (CMD_CONTROL_ASSIGN_MODULE, i, value); }
@@ -373,4 +403,75 @@ Request ctrlSwitchTargets (const PatchRecord& record)
         payload.addArray ({(juce::uint8)0x00, (juce::uint8)record.get (PatchRecord::ctrlSwitchTargets.at (k))});
     return Request::nibble (CMD_CTRL_SWITCH_TARGETS, std::move (payload));
 }
+
+Request volume (int volume) { return Request::nibble (CMD_PATCH_VOLUME, u16 (volume)); }
+Request tempo (int bpm) { return Request::nibble (CMD_PATCH_TEMPO, u16 (bpm)); }
+Request splitPosition (int position) { return Request::nibble (CMD_CHAIN_SPLIT_POSITION, u16 (position)); }
+Request mixerPosition (int position) { return Request::nibble (CMD_CHAIN_MIXER_POSITION, u16 (position)); }
+Request splitMode (int mode) { return Request::nibble (CMD_SPLIT_MODE, u16 (mode)); }
+Request splitParameter (int param, float value) { return Request::nibble (CMD_SPLIT_PARAMETER, u16f32 (param, value)); }
+Request mixerParameter (int param, float value) { return Request::nibble (CMD_MIXER_PARAMETER, u16f32 (param, value)); }
+
+Request selectModule (int module, int type)
+{
+    auto payload = u16 (module);
+    SysEx::appendU16 (payload, type);
+    return Request::nibble (CMD_MODULE_SELECT, payload);
+}
+
+Request moduleSwitch (int module, bool on)
+{
+    auto payload = u16 (module);
+    SysEx::appendU16 (payload, on ? 1 : 0);
+    return Request::nibble (CMD_MODULE_SWITCH, payload);
+}
+
+Request moduleAlgorithm (int module, int type, int code)
+{
+    auto payload = u16 (module);
+    SysEx::appendU16 (payload, type);
+    SysEx::appendU32 (payload, (juce::uint32)code);
+    return Request::nibble (CMD_MODULE_ALGORITHM, payload);
+}
+
+Request moduleParameter (int module, int param, float value)
+{
+    auto payload = u16 (module);
+    SysEx::appendU16 (payload, param);
+    SysEx::appendF32 (payload, value);
+    return Request::nibble (CMD_MODULE_PARAMETER, payload);
+}
+
+Request chainOrder (const std::array<int, 12>& modules)
+{
+    // One byte per position: no module goes as 0x00FF.
+    SysEx::Bytes payload;
+    for (int m : modules)
+        SysEx::appendU16 (payload, m & 0xFF);
+    return Request::nibble (CMD_CHAIN_ORDER, payload);
+}
+
+Request inputSource (int chain, int source) { return Request::nibble (CMD_CHAIN_IO_0D00, chainChoice (chain, source)); }
+Request outputTarget (int chain, int target)
+{
+    return Request::nibble (CMD_CHAIN_IO_0F00, chainChoice (chain, target));
+}
+
+Request patchName (int patch, const std::vector<std::uint8_t>& stored)
+{
+    return Request::nibble (CMD_PATCH_NAME, withBytes (u16 (patch), stored));
+}
+Request author (const std::vector<std::uint8_t>& stored)
+{
+    return Request::nibble (CMD_PATCH_AUTHOR, withBytes ({}, stored));
+}
+Request note (const std::vector<std::uint8_t>& stored)
+{
+    return Request::nibble (CMD_PATCH_NOTE, withBytes ({}, stored));
+}
+
+Request askModuleAlgorithm (int module) { return Request::raw (CMD_MODULE_ALGORITHM, SysEx::idx4 (module)); }
+Request askInputSource (int chain) { return Request::raw (CMD_CHAIN_IO_0D00, SysEx::idx4 (chain)); }
+Request askOutputTarget (int chain) { return Request::raw (CMD_CHAIN_IO_0F00, SysEx::idx4 (chain)); }
+Request askPatchName (int patch) { return Request::raw (CMD_PATCH_NAME, SysEx::idx4 (patch)).resentUntilAnswered(); }
 } // namespace PatchCommands

@@ -3,8 +3,10 @@
 #include "device/reports/ReportGroup.h"
 #include "device/transfers/TransferJobs.h"
 
+#include <array>
 #include <map>
 #include <optional>
+#include <vector>
 
 // The unit's reports about the current patch, and its replies to patch-name
 // requests. Each report writes its field or block into a target record; live
@@ -65,11 +67,43 @@ private:
     std::map<CommandCode, Apply> appliers;
 };
 
-// The current patch's CTRL/EXP edits, each the request that the unit reports
-// back under the same code. Assignment i is 0..2, target j 0..3; a value or
-// parameter id goes as its low byte, as the unit reads it.
+// The host's commands that the patch reports answer: edits of the current
+// patch, and the asks whose replies the group decodes.
 namespace PatchCommands
 {
+Request volume (int volume);
+Request tempo (int bpm);
+// Node positions as the record stores them (-1 none).
+Request splitPosition (int position);
+Request mixerPosition (int position);
+Request splitMode (int mode);
+Request splitParameter (int param, float value);
+Request mixerParameter (int param, float value);
+// Module 0..11 takes a type (-1 empty).
+Request selectModule (int module, int type);
+Request moduleSwitch (int module, bool on);
+Request moduleAlgorithm (int module, int type, int code);
+Request moduleParameter (int module, int param, float value);
+// The module at each of the twelve chain positions, -1 for none.
+Request chainOrder (const std::array<int, 12>& modules);
+// The input source or output target of chain 0..1.
+Request inputSource (int chain, int source);
+Request outputTarget (int chain, int target);
+// The texts: their stored bytes as they are.
+Request patchName (int patch, const std::vector<std::uint8_t>& stored);
+Request author (const std::vector<std::uint8_t>& stored);
+Request note (const std::vector<std::uint8_t>& stored);
+
+// Asks, sent once.
+Request askModuleAlgorithm (int module);
+Request askInputSource (int chain);
+Request askOutputTarget (int chain);
+// Asks for a patch's name; repeated until it comes.
+Request askPatchName (int patch);
+
+// And the current patch's CTRL/EXP edits, each the request that the unit reports
+// back under the same code. Assignment i is 0..2, target j 0..3; a value or
+// parameter id goes as its low byte, as the unit reads it.
 Request controlAssignModule (int assignment, int value);
 Request controlAssignParam (int assignment, int paramId);
 // The switch target as a full 16-bit value ("OFF" is FF FF).

@@ -1,5 +1,8 @@
 #include "device/reports/PatchRequests.h"
 
+#include "device/reports/GlobalReports.h"
+#include "device/transfers/TransferCommands.h"
+
 PatchRequests::PatchRequests (MIDIMSGProcess& e, PresetManager& p, const TransferJobs& j)
     : engine (e), presets (p), jobs (j)
 {
@@ -10,7 +13,7 @@ bool PatchRequests::requestPatchDownload (int patch)
     if (!presets.setRequestedPatch (patch))
         return false;
     engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_DATA, true);
-    engine.sendRequest (CMD_PATCH_DATA, SysEx::idx4 (patch));
+    engine.send (TransferCommands::askPatchData (patch));
     return true;
 }
 
@@ -20,9 +23,7 @@ bool PatchRequests::selectPatch (int patch)
         return false;
     engine.raise<&MIDIListener::presetWillChange>();
     presets.makeCurrent (patch);
-    SysEx::Bytes payload;
-    SysEx::appendU16 (payload, patch);
-    engine.send (Request::nibble (CMD_CURRENT_PATCH, payload));
+    engine.send (GlobalCommands::currentPatch (patch));
     if (presets.getPatch (patch).isDataLoaded())
         engine.raise<&MIDIListener::currentPresetUpdated>();
     else

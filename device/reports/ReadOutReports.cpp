@@ -1,11 +1,13 @@
 #include "device/reports/ReadOutReports.h"
 
+#include "device/transfers/TransferCommands.h"
+
 const ReadOutReports::Step ReadOutReports::steps[5] = {
-    {CMD_TEMPLATE_NAMES, 0, TemplateNameTable::numTemplates - 1},
-    {CMD_STYLE_NAME, 0, PresetManager::numStyles - 1},
-    {CMD_PATCH_STYLE, 0, PresetManager::numPatches - 1},
-    {CMD_IR_NAME, ZDIRManager::firstUserSlot, ZDIRManager::lastUserSlot},
-    {CMD_PATCH_NAME_SEQ, 0, PresetManager::numPatches - 1},
+    {CMD_TEMPLATE_NAMES, 0, TemplateNameTable::numTemplates - 1, ReadOutCommands::askTemplateName},
+    {CMD_STYLE_NAME, 0, PresetManager::numStyles - 1, ReadOutCommands::askStyleName},
+    {CMD_PATCH_STYLE, 0, PresetManager::numPatches - 1, ReadOutCommands::askPatchStyle},
+    {CMD_IR_NAME, ZDIRManager::firstUserSlot, ZDIRManager::lastUserSlot, ReadOutCommands::askIRName},
+    {CMD_PATCH_NAME_SEQ, 0, PresetManager::numPatches - 1, ReadOutCommands::askPatchNameInOrder},
 };
 
 ReadOutReports::ReadOutReports (MIDIMSGProcess& e, DeviceStores& s, PartialNameRead& p)
@@ -19,14 +21,14 @@ ReadOutReports::ReadOutReports (MIDIMSGProcess& e, DeviceStores& s, PartialNameR
 void ReadOutReports::start()
 {
     engine.setDeviceScreenLocked (1, true);
-    engine.sendRequest (CMD_TEMPLATE_NAMES, SysEx::idx4 (0));
+    engine.send (ReadOutCommands::askTemplateName (0));
 }
 
 void ReadOutReports::startIRNamesOnly()
 {
     irNamesOnly = true;
     engine.setDeviceScreenLocked (1, true);
-    engine.sendRequest (CMD_IR_NAME, SysEx::idx4 (ZDIRManager::firstUserSlot));
+    engine.send (ReadOutCommands::askIRName (ZDIRManager::firstUserSlot));
 }
 
 void ReadOutReports::handleReply (const Step& step, const SysEx::FrameView& f)
@@ -45,7 +47,7 @@ void ReadOutReports::handleReply (const Step& step, const SysEx::FrameView& f)
         finishStep (step);
         return;
     }
-    engine.sendRequest (step.command, SysEx::idx4 (index + 1));
+    engine.send (step.ask (index + 1));
     if (step.command == CMD_PATCH_STYLE)
         postProgress (TRANSMISSION_PATCH_TYPES, index, step.last);
     else if (step.command == CMD_IR_NAME)
@@ -93,15 +95,15 @@ void ReadOutReports::finishStep (const Step& step)
     switch (step.command)
     {
     case CMD_TEMPLATE_NAMES:
-        engine.sendRequest (CMD_STYLE_NAME, SysEx::idx4 (0));
+        engine.send (ReadOutCommands::askStyleName (0));
         break;
     case CMD_STYLE_NAME:
-        engine.sendRequest (CMD_PATCH_STYLE, SysEx::idx4 (0));
+        engine.send (ReadOutCommands::askPatchStyle (0));
         break;
     case CMD_PATCH_STYLE:
         if (partialRead.isEmpty())
         {
-            engine.sendRequest (CMD_IR_NAME, SysEx::idx4 (ZDIRManager::firstUserSlot));
+            engine.send (ReadOutCommands::askIRName (ZDIRManager::firstUserSlot));
             break;
         }
         post (
@@ -116,7 +118,7 @@ void ReadOutReports::finishStep (const Step& step)
     case CMD_IR_NAME:
         if (!irNamesOnly)
         {
-            engine.sendRequest (CMD_PATCH_NAME_SEQ, SysEx::idx4 (0));
+            engine.send (ReadOutCommands::askPatchNameInOrder (0));
             break;
         }
         irNamesOnly = false;
@@ -131,7 +133,7 @@ void ReadOutReports::finishStep (const Step& step)
         break;
     case CMD_PATCH_NAME_SEQ:
         engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_DSP_RESOURCES, true);
-        engine.sendRequest (CMD_DSP_RESOURCES_DATA, {});
+        engine.send (TransferCommands::askDspResources());
         break;
     default:
         break;
@@ -145,3 +147,50 @@ void ReadOutReports::postProgress (TRANSMISSION_TYPE type, int index, int total)
     engine.setTransmissionState (TRANSMISSION_RECEIVING, type, true);
     engine.post ([=] { engine.raise<&MIDIListener::transferProgress> ((short)index, (short)total); });
 }
+
+namespace ReadOutCommands
+{
+namespace
+{
+Request ask (CommandCode command, int index)
+{
+    return Request::raw (command, SysEx::idx4 (index)).resentUntilAnswered();
+}
+
+SysEx::Bytes withIndex (int index, const std::vector<std::uint8_t>& bytes)
+{
+    SysEx::Bytes payload;
+    SysEx::appendU16 (payload, index);
+    for (auto b : bytes)
+        payload.add (b);
+    return payload;
+}
+} // namespace
+
+Request askTemplateName (int index) { return ask (CMD_TEMPLATE_NAMES, index); }
+Request askStyleName (int style) { return ask (CMD_STYLE_NAME, style); }
+Request askPatchStyle (int patch) { return ask (CMD_PATCH_STYLE, patch); }
+Request askIRName (int slot) { return ask (CMD_IR_NAME, slot); }
+Request askPatchNameInOrder (int patch) { return ask (CMD_PATCH_NAME_SEQ, patch); }
+
+Request patchStyle (int patch, int style)
+{
+    SysEx::Bytes payload;
+    SysEx::appendU16 (payload, patch);
+    SysEx::appendU16 (payload, style);
+    return Request::nibble (CMD_PATCH_STYLE, payload);
+}
+
+Request styleName (int style, const std::vector<std::uint8_t>& stored)
+{
+    return Request::nibble (CMD_STYLE_NAME, withIndex (style, stored));
+}
+
+Request irName (int slot, const juce::String& name)
+{
+    SysEx::Bytes payload;
+    SysEx::appendU16 (payload, slot);
+    SysEx::appendText (payload, name, IRNameRecord::text.length);
+    return Request::nibble (CMD_IR_NAME, payload);
+}
+} // namespace ReadOutCommands

@@ -32,6 +32,8 @@ public:
     {
         CommandCode command;
         int first, last;
+        // The request for entry `index` of the step.
+        Request (*ask) (int index);
     };
     static const Step steps[5];
 
@@ -45,3 +47,23 @@ private:
     PartialNameRead& partialRead;
     bool irNamesOnly = false;
 };
+
+// The host's commands that the read-out's replies answer. Each ask is
+// repeated until its reply comes.
+namespace ReadOutCommands
+{
+Request askTemplateName (int index);
+Request askStyleName (int style);
+Request askPatchStyle (int patch);
+Request askIRName (int slot);
+// The names of the read-out, patch by patch.
+Request askPatchNameInOrder (int patch);
+
+// Gives the patch a style.
+Request patchStyle (int patch, int style);
+// Renames a user style: its stored bytes as they are.
+Request styleName (int style, const std::vector<std::uint8_t>& stored);
+// Renames a user IR slot: the name in 32 bytes, zeros after a shorter one,
+// a longer one clipped.
+Request irName (int slot, const juce::String& name);
+} // namespace ReadOutCommands

@@ -171,3 +171,38 @@ void UnitEventReports::handleTemplateName (const SysEx::FrameView& f)
     if (ReportPayload::has (f, 4) && ReportPayload::readTerminatedText (f, 4, entry.length, name))
         stores.globals.getTemplateNames().setTextBytes (entry, name.data(), (int)name.size());
 }
+
+namespace UnitEventCommands
+{
+namespace
+{
+SysEx::Bytes twoValues (int a, int b)
+{
+    SysEx::Bytes payload;
+    SysEx::appendU16 (payload, a);
+    SysEx::appendU16 (payload, b);
+    return payload;
+}
+
+SysEx::Bytes oneValue (int a)
+{
+    SysEx::Bytes payload;
+    SysEx::appendU16 (payload, a);
+    return payload;
+}
+} // namespace
+
+Request queryCurrentPatch() { return Request::raw (CMD_QUERY_CURRENT_PATCH); }
+
+Request savePatch (int target) { return Request::nibble (CMD_SAVE_PATCH, oneValue (target)); }
+
+Request movePatch (int from, int to) { return Request::nibble (CMD_PATCH_MOVE, twoValues (from, to)); }
+
+Request swapPatches (int a, int b) { return Request::nibble (CMD_PATCH_SWAP, twoValues (a, b)); }
+
+Request loadTemplate (int index) { return Request::nibble (CMD_RELOAD_CURRENT_PATCH, oneValue (index)); }
+
+Request acknowledgeOverload() { return Request::nibble (CMD_DSP_OVERLOAD, oneValue (2)); }
+
+Request askDspUsage (int position) { return Request::raw (CMD_DSP_USAGE, SysEx::idx4 (position)); }
+} // namespace UnitEventCommands

@@ -28,3 +28,21 @@ private:
     ReadOutReports& readOut;
     const TransferJobs& jobs;
 };
+
+// The host's commands that the unit's event reports answer.
+namespace UnitEventCommands
+{
+// Asks which patch is current; the answer selects it.
+Request queryCurrentPatch();
+// Saves the edit buffer into the target patch.
+Request savePatch (int target);
+// Moves a patch to another place of the list, the ones between shifting.
+Request movePatch (int from, int to);
+Request swapPatches (int a, int b);
+// Loads template 0..9 into the current patch; the unit then reloads it.
+Request loadTemplate (int index);
+// The user has seen the DSP overload report.
+Request acknowledgeOverload();
+// Asks for the DSP usage at a chain position.
+Request askDspUsage (int position);
+} // namespace UnitEventCommands

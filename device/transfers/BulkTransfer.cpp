@@ -1,6 +1,6 @@
 #include "device/transfers/BulkTransfer.h"
 
-#include "device/engine/SysExFrame.h"
+#include "device/protocol/SysExFrame.h"
 #include "device/records/GlobalRecord.h"
 #include "device/records/PatchRecord.h"
 #include "device/stores/PresetManager.h"

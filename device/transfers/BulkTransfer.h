@@ -1,7 +1,8 @@
 #pragma once
 
-#include "device/engine/CommandCodes.h"
-#include "device/engine/Transmission.h"
+#include "device/engine/EngineTimers.h"
+#include "device/protocol/CommandCodes.h"
+#include "device/protocol/Transmission.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,5 +1,7 @@
 #include "device/transfers/BulkTransferLink.h"
 
+#include "device/transfers/TransferCommands.h"
+
 BulkTransferLink::BulkTransferLink (MIDIMSGProcess& e, int product, const TransferJobs& j)
     : engine (e), productId (product), jobs (j)
 {
@@ -41,10 +43,9 @@ void BulkTransferLink::startPatchUpload (const juce::MemoryBlock& stream, int ta
     setUploadBytes (stream);
     engine.setTransmissionState (TRANSMISSION_SENDING, TRANSMISSION_PATCH_DATA, true);
     uploadTarget = targetPatch;
-    SysEx::Bytes target;
-    SysEx::appendU16 (target, targetPatch);
-    engine.send (Request::nibble (CMD_UPLOAD_TARGET_PATCH, target));
-    announceUpload (CMD_PATCH_DATA, stream);
+    engine.send (TransferCommands::uploadTarget (targetPatch));
+    // A lost CMD_BULK_READY is asked for again.
+    engine.send (TransferCommands::announcePatchData ((int)stream.getSize()));
 }
 
 void BulkTransferLink::startIrUpload (const juce::MemoryBlock& data)
@@ -53,15 +54,7 @@ void BulkTransferLink::startIrUpload (const juce::MemoryBlock& data)
     uploadTarget = -1;
     engine.setDeviceScreenLocked (1, true);
     engine.setTransmissionState (TRANSMISSION_SENDING, TRANSMISSION_IR_DATA, true);
-    announceUpload (CMD_IR_DATA, data);
-}
-
-void BulkTransferLink::announceUpload (CommandCode announcement, const juce::MemoryBlock& bytes)
-{
-    SysEx::Bytes length;
-    SysEx::appendU32 (length, (juce::uint32)bytes.getSize() * 2);
-    // A lost CMD_BULK_READY is asked for again.
-    engine.send (Request::nibble (announcement, length).resentUntilAnswered());
+    engine.send (TransferCommands::announceIRData ((int)data.getSize()));
 }
 
 juce::MidiMessage BulkTransferLink::replayFrame (std::uint32_t code, const juce::uint8* payload, int payloadSize)

@@ -67,7 +67,6 @@ public:
     static juce::MidiMessage replayFrame (std::uint32_t code, const juce::uint8* payload, int payloadSize);
 
 private:
-    void announceUpload (CommandCode announcement, const juce::MemoryBlock& bytes);
     // The ports closed: the running transfer and the upload bytes go.
     void connectionClosed();
 

@@ -1,6 +1,6 @@
 #include "device/transfers/PatchRecordStream.h"
 
-#include "device/engine/CommandCodes.h"
+#include "device/protocol/CommandCodes.h"
 
 #include <zlib.h>
 

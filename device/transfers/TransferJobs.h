@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/engine/Transmission.h"
+#include "device/protocol/Transmission.h"
 
 #include <juce_core/juce_core.h>
 

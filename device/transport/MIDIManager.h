@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/engine/SysExFrame.h"
-#include "device/engine/Transmission.h"
+#include "device/protocol/SysExFrame.h"
+#include "device/protocol/Transmission.h"
 #include "device/transport/MIDIUSBFsm.h"
 
 // Owner of the USB-MIDI connection: ticks the connection state machine every

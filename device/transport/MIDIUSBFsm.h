@@ -1,9 +1,16 @@
 #pragma once
 
-#include "device/engine/Transmission.h"
 #include "device/transport/MidiTransport.h"
 #include "device/transport/Scheduler.h"
 #include "device/transport/machine.h"
+
+// What the connection state machine tells the engine.
+enum class ConnectionEvent
+{
+    portsOpened = 0, // handshake now
+    portsClosed = 1, // the unit went away
+    closing = 2      // the ports are about to close
+};
 
 // How the connection state machine tells the protocol engine of connections
 // and messages.

@@ -1,6 +1,7 @@
 #include "patches/model/PatchBatches.h"
 
 #include "device/reports/DeviceDataLink.h"
+#include "device/reports/LibraryCommands.h"
 
 const char* const PatchBatches::batchMessage =
     "Processing patch data. This may take a long time if processing mass data. Thank you for your patience. ";
@@ -47,14 +48,12 @@ bool PatchBatches::clear (const juce::Array<int>& rows)
     static const std::uint8_t empty[] = {'E', 'm', 'p', 't', 'y'};
     for (int p : patches)
     {
-        SysEx::Bytes payload;
-        SysEx::appendU16 (payload, p);
-        send (CMD_PATCH_CLEAR, payload);
+        engine.send (LibraryCommands::clearPatch (p));
         auto& record = presets.getPatch (p);
         record.setTextBytes (PatchRecord::name, empty, (int)sizeof (empty));
         record.setDataLoaded (false);
     }
-    engine.send (Request::raw (CMD_QUERY_CURRENT_PATCH));
+    engine.send (UnitEventCommands::queryCurrentPatch());
     return true;
 }
 
@@ -75,21 +74,10 @@ bool PatchBatches::catalog (const juce::Array<int>& rows, int style)
         // The current patch is read again only to follow the unit; its
         // stored copy stays to be read in full.
         requests.markNextDownloadQuiet();
-        engine.send (Request::raw (CMD_QUERY_CURRENT_PATCH));
+        engine.send (UnitEventCommands::queryCurrentPatch());
     }
     presets.getEditBuffer().set (PatchRecord::style, style);
     return true;
 }
 
-void PatchBatches::sendStyle (int patch, int style)
-{
-    SysEx::Bytes payload;
-    SysEx::appendU16 (payload, patch);
-    SysEx::appendU16 (payload, style);
-    send (CMD_PATCH_STYLE, payload);
-}
-
-void PatchBatches::send (CommandCode command, SysEx::Bytes payload)
-{
-    engine.send (Request::nibble (command, std::move (payload)));
-}
+void PatchBatches::sendStyle (int patch, int style) { engine.send (ReadOutCommands::patchStyle (patch, style)); }

@@ -22,19 +22,18 @@ public:
     static juce::String clearQuestion (int count);
     static const char* const batchMessage;
 
-    // Every style to 0 (CMD_PATCH_STYLE), then every patch cleared
-    // (CMD_PATCH_CLEAR: "Empty", not loaded), then the query. The screen
+    // Every style to 0, then every patch cleared ("Empty", not loaded),
+    // then the query. The screen
     // stays held: the read of the current patch that follows releases it.
     // False, nothing done, when no patch remains.
     bool clear (const juce::Array<int>& rows);
 
-    // CMD_PATCH_STYLE per patch, the screen released, the next download of
+    // The style sent per patch, the screen released, the next download of
     // the current patch a quiet one, then the query. The edit buffer takes the
     // style in any case. False, nothing done, unless style is 0..59.
     bool catalog (const juce::Array<int>& rows, int style);
 
 private:
-    void send (CommandCode command, SysEx::Bytes payload);
     void sendStyle (int patch, int style);
     void announce (const char* title);
 

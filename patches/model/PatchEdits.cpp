@@ -1,6 +1,8 @@
 #include "patches/model/PatchEdits.h"
 
 #include "device/reports/DeviceDataLink.h"
+#include "device/reports/LibraryCommands.h"
+#include "device/transfers/TransferCommands.h"
 #include "patches/model/NameRules.h"
 
 PatchEdits::PatchEdits (MIDIMSGProcess& e, PresetManager& p, ZDGlobalManager& g, PatchRequests& r)
@@ -27,9 +29,7 @@ int PatchEdits::setTempo (int bpm)
 {
     const int tempo = clampTempo (bpm);
     presets.getEditBuffer().set (PatchRecord::tempo, tempo);
-    SysEx::Bytes payload;
-    SysEx::appendU16 (payload, tempo);
-    send (CMD_PATCH_TEMPO, payload);
+    engine.send (PatchCommands::tempo (tempo));
     engine.broadcast<&MIDIListener::presetEdited> (true);
     return tempo;
 }
@@ -39,7 +39,7 @@ int PatchEdits::currentVolume() const { return (juce::int16)presets.getEditBuffe
 int PatchEdits::setVolume (int volume)
 {
     const int v = juce::jlimit (0, maxVolume, volume);
-    send (CMD_PATCH_VOLUME, {0, (juce::uint8)v});
+    engine.send (PatchCommands::volume (v));
     presets.getEditBuffer().set (PatchRecord::volume, v);
     engine.broadcast<&MIDIListener::presetEdited> (true);
     return v;
@@ -49,29 +49,21 @@ bool PatchEdits::copyPatch (int source, int target)
 {
     if (!PresetManager::isValidPatch (source) || !PresetManager::isValidPatch (target) || source == target)
         return false;
-    SysEx::Bytes copy, current;
-    SysEx::appendU16 (copy, source);
-    SysEx::appendU16 (copy, target);
-    SysEx::appendU16 (current, target);
-    send (CMD_PATCH_COPY, copy);
-    send (CMD_CURRENT_PATCH, current);
+    engine.send (LibraryCommands::copyPatch (source, target));
+    engine.send (GlobalCommands::currentPatch (target));
     return true;
 }
 
 void PatchEdits::requestPatchSettings()
 {
     engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_SETTINGS, false);
-    engine.sendRequest (CMD_PATCH_SETTINGS_DATA, SysEx::idx4 (presets.getCurrentPatch()));
+    engine.send (TransferCommands::askPatchSettings (presets.getCurrentPatch()));
 }
 
 void PatchEdits::writeName (int patch, const juce::String& name)
 {
     const auto stored = NameRules::storedForm (NameRules::Kind::patch, name);
-    SysEx::Bytes payload;
-    SysEx::appendU16 (payload, patch);
-    for (auto b : stored)
-        payload.add (b);
-    send (CMD_PATCH_NAME, payload);
+    engine.send (PatchCommands::patchName (patch, stored));
     presets.getEditBuffer().setTextBytes (PatchRecord::name, stored.data(), (int)stored.size());
     if (auto* record = presets.findPatch (patch))
         record->setTextBytes (PatchRecord::name, stored.data(), (int)stored.size());
@@ -90,9 +82,7 @@ bool PatchEdits::saveCurrentAs (int target, const juce::String& name)
 {
     if (!PresetManager::isValidPatch (target))
         return false;
-    SysEx::Bytes payload;
-    SysEx::appendU16 (payload, target);
-    send (CMD_SAVE_PATCH, payload);
+    engine.send (UnitEventCommands::savePatch (target));
     const auto patch = (short)target;
     engine.broadcast<&MIDIListener::presetSaved> (patch);
     engine.broadcast<&MIDIListener::currentPresetUpdated>();
@@ -107,7 +97,7 @@ bool PatchEdits::loadTemplate (int index)
 {
     if (index < 0 || index >= TemplateNameTable::numTemplates)
         return false;
-    send (CMD_RELOAD_CURRENT_PATCH, SysEx::Bytes ({0x00, (juce::uint8)index}));
+    engine.send (UnitEventCommands::loadTemplate (index));
     requests.markTemplateApplied();
     engine.broadcast<&MIDIListener::presetEdited> (true);
     return true;
@@ -119,15 +109,7 @@ bool PatchEdits::saveUserTemplate (int place, const juce::String& name)
     if (place < 0 || entry >= TemplateNameTable::numTemplates)
         return false;
     const auto stored = NameRules::storedForm (NameRules::Kind::templateName, name);
-    SysEx::Bytes payload ({0x00, (juce::uint8)entry, 0x00, (juce::uint8)stored.size()});
-    for (auto b : stored)
-        payload.add (b);
-    send (CMD_TEMPLATE_NAME, payload);
+    engine.send (LibraryCommands::templateName (entry, stored));
     globals.getTemplateNames().setTextBytes (TemplateNameTable::names.at (entry), stored.data(), (int)stored.size());
     return true;
-}
-
-void PatchEdits::send (CommandCode command, SysEx::Bytes payload)
-{
-    engine.send (Request::nibble (command, std::move (payload)));
 }

@@ -26,14 +26,14 @@ public:
     // The edit buffer's tempo, clamped into 40..300.
     int currentTempo() const;
     // Clamps, stores in the edit buffer (the stored patches stay), sends
-    // CMD_PATCH_TEMPO and tells every view presetEdited (true). Returns the
+    // the tempo and tells every view presetEdited (true). Returns the
     // tempo stored.
     int setTempo (int bpm);
 
     static constexpr int maxVolume = 100;
     // The edit buffer's volume as the unit keeps it (signed 16 bits).
     int currentVolume() const;
-    // Clamps into 0..100, sends CMD_PATCH_VOLUME, stores it in the edit
+    // Clamps into 0..100, sends the volume, stores it in the edit
     // buffer and tells every view presetEdited (true). Returns the volume.
     int setVolume (int volume);
 
@@ -51,27 +51,26 @@ public:
         now,
         posted
     };
-    // Renames the current patch: CMD_PATCH_NAME, then the edit buffer and
+    // Renames the current patch: the name to the unit, then the edit buffer and
     // the stored patch, then presetListItemChanged (1, 0), now or posted.
     // No presetEdited: a name is not an edit of the patch's sound.
     void renameCurrent (const juce::String& name, Notice notice);
 
-    // Saves the edit buffer to `target` under `name`: CMD_SAVE_PATCH and the
+    // Saves the edit buffer to `target` under `name`: the save command and the
     // views' presetSaved and currentPresetUpdated (the editor screen makes
     // the target current there), then the name as a rename of the target,
     // presetListItemChanged (0, target) and presetEdited (false).
     bool saveCurrentAs (int target, const juce::String& name);
 
-    // Loads template 0..9 into the current patch: CMD_RELOAD_CURRENT_PATCH,
+    // Loads template 0..9 into the current patch: the template command,
     // the pending mark for the download that follows, presetEdited (true).
     bool loadTemplate (int index);
 
     // Saves the current effect chain as user template `place` 0..4 (entry
-    // place + 5) under `name`: CMD_TEMPLATE_NAME, then the table entry.
+    // place + 5) under `name`: the template name command, then the table entry.
     bool saveUserTemplate (int place, const juce::String& name);
 
 private:
-    void send (CommandCode command, SysEx::Bytes payload);
     void writeName (int patch, const juce::String& name);
 
     MIDIMSGProcess& engine;

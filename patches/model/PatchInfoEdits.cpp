@@ -1,5 +1,8 @@
 #include "patches/model/PatchInfoEdits.h"
 
+#include "device/reports/PatchReports.h"
+#include "device/reports/ReadOutReports.h"
+
 PatchInfoEdits::PatchInfoEdits (MIDIMSGProcess& e, PresetManager& p) : engine (e), presets (p) {}
 
 int PatchInfoEdits::currentStyle() const
@@ -39,7 +42,7 @@ juce::StringArray PatchInfoEdits::styleEntries() const
     return entries;
 }
 
-PatchInfoEdits::Outcome PatchInfoEdits::setText (NameRules::Kind kind, CommandCode command, const TextField& field,
+PatchInfoEdits::Outcome PatchInfoEdits::setText (NameRules::Kind kind, TextCommand command, const TextField& field,
                                                  const juce::String& text)
 {
     Outcome outcome;
@@ -50,10 +53,7 @@ PatchInfoEdits::Outcome PatchInfoEdits::setText (NameRules::Kind kind, CommandCo
         return outcome;
     }
     const auto stored = NameRules::storedForm (kind, text);
-    SysEx::Bytes payload;
-    for (auto b : stored)
-        payload.add (b);
-    send (command, payload);
+    engine.send (command (stored));
     presets.getEditBuffer().setTextBytes (field, stored.data(), (int)stored.size());
     engine.broadcast<&MIDIListener::presetEdited> (true);
     return outcome;
@@ -61,22 +61,19 @@ PatchInfoEdits::Outcome PatchInfoEdits::setText (NameRules::Kind kind, CommandCo
 
 PatchInfoEdits::Outcome PatchInfoEdits::setAuthor (const juce::String& text)
 {
-    return setText (NameRules::Kind::author, CMD_PATCH_AUTHOR, PatchRecord::author, text);
+    return setText (NameRules::Kind::author, PatchCommands::author, PatchRecord::author, text);
 }
 
 PatchInfoEdits::Outcome PatchInfoEdits::setNote (const juce::String& text)
 {
-    return setText (NameRules::Kind::note, CMD_PATCH_NOTE, PatchRecord::note, text);
+    return setText (NameRules::Kind::note, PatchCommands::note, PatchRecord::note, text);
 }
 
 bool PatchInfoEdits::chooseStyle (int patch, int style)
 {
     if (!PresetManager::isValidStyle (style) || !PresetManager::isValidPatch (patch))
         return false;
-    SysEx::Bytes payload;
-    SysEx::appendU16 (payload, patch);
-    SysEx::appendU16 (payload, style);
-    send (CMD_PATCH_STYLE, payload);
+    engine.send (ReadOutCommands::patchStyle (patch, style));
     presets.getEditBuffer().set (PatchRecord::style, style);
     engine.broadcast<&MIDIListener::presetEdited> (true);
     return true;
@@ -127,17 +124,8 @@ PatchInfoEdits::Outcome PatchInfoEdits::renameStyle (int style, const juce::Stri
 void PatchInfoEdits::writeStyleName (int style, const juce::String& name)
 {
     const auto stored = NameRules::storedForm (NameRules::Kind::style, name);
-    SysEx::Bytes payload;
-    SysEx::appendU16 (payload, style);
-    for (auto b : stored)
-        payload.add (b);
-    send (CMD_STYLE_NAME, payload);
+    engine.send (ReadOutCommands::styleName (style, stored));
     if (auto* record = presets.findStyle (style))
         record->setTextBytes (StyleNameRecord::text, stored.data(), (int)stored.size());
     engine.broadcast<&MIDIListener::styleNamesChanged>();
-}
-
-void PatchInfoEdits::send (CommandCode command, SysEx::Bytes payload)
-{
-    engine.send (Request::nibble (command, std::move (payload)));
 }

@@ -42,12 +42,12 @@ public:
         bool ok() const noexcept { return verdict == NameRules::Verdict::ok; }
     };
 
-    // CMD_PATCH_AUTHOR / CMD_PATCH_NOTE with the whole field, the edit
+    // The author or note command with the whole field, the edit
     // buffer's bytes, presetEdited (true). Empty is allowed (a cleared field).
     Outcome setAuthor (const juce::String& text);
     Outcome setNote (const juce::String& text);
 
-    // CMD_PATCH_STYLE {patch, style}, the edit buffer's style,
+    // The patch's style command, the edit buffer's style,
     // presetEdited (true). False, nothing done, unless style is 0..59.
     bool chooseStyle (int patch, int style);
 
@@ -61,9 +61,9 @@ public:
     Outcome renameStyle (int style, const juce::String& text);
 
 private:
-    Outcome setText (NameRules::Kind kind, CommandCode command, const TextField& field, const juce::String& text);
+    using TextCommand = Request (*) (const std::vector<std::uint8_t>& stored);
+    Outcome setText (NameRules::Kind kind, TextCommand command, const TextField& field, const juce::String& text);
     void writeStyleName (int style, const juce::String& name);
-    void send (CommandCode command, SysEx::Bytes payload);
 
     MIDIMSGProcess& engine;
     PresetManager& presets;

@@ -1,5 +1,8 @@
 #include "patches/model/PatchTreeRules.h"
 
+#include "device/reports/GlobalReports.h"
+#include "device/reports/UnitEventReports.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -199,22 +202,18 @@ void carryOut (const PatchMovePlan& plan, PresetManager& presets, MIDIMSGProcess
 {
     for (const auto& step : plan.steps)
     {
-        SysEx::Bytes payload;
-        SysEx::appendU16 (payload, step.a);
         switch (step.kind)
         {
         case PatchMoveStep::Kind::move:
             presets.movePatch (step.a, step.b);
-            SysEx::appendU16 (payload, step.b);
-            engine.send (Request::nibble (CMD_PATCH_MOVE, payload));
+            engine.send (UnitEventCommands::movePatch (step.a, step.b));
             break;
         case PatchMoveStep::Kind::swap:
             presets.swapPatches (step.a, step.b);
-            SysEx::appendU16 (payload, step.b);
-            engine.send (Request::nibble (CMD_PATCH_SWAP, payload));
+            engine.send (UnitEventCommands::swapPatches (step.a, step.b));
             break;
         case PatchMoveStep::Kind::currentPatch:
-            engine.send (Request::nibble (CMD_CURRENT_PATCH, payload));
+            engine.send (GlobalCommands::currentPatch (step.a));
             break;
         }
     }

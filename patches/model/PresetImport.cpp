@@ -75,7 +75,7 @@ bool PresetImport::loadCurrentFile()
     const bool someLoaded = link.jobs.import().index() > 0;
     engine.clearPendingTransfers();
     if (someLoaded)
-        engine.send (Request::raw (CMD_QUERY_CURRENT_PATCH));
+        engine.send (UnitEventCommands::queryCurrentPatch());
     if (fileRefused != nullptr)
         fileRefused (result);
     return false;

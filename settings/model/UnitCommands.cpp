@@ -1,24 +1,26 @@
 #include "settings/model/UnitCommands.h"
 
+#include "device/engine/ConnectionCommands.h"
+
 UnitCommands::UnitCommands (MIDIMSGProcess& e, DeviceDataLink& l) : engine (e), link (l) {}
 
 void UnitCommands::requestGlobalSettings()
 {
     engine.setDeviceScreenLocked (1, false);
-    engine.send (Request::raw (CMD_GLOBAL_BLOCK));
+    engine.send (GlobalCommands::askGlobalBlock());
 }
 
 void UnitCommands::requestDspUsage (int slot)
 {
     if (slot >= 0)
-        engine.send (Request::raw (CMD_DSP_USAGE, SysEx::idx4 (slot)));
+        engine.send (UnitEventCommands::askDspUsage (slot));
 }
 
-void UnitCommands::acknowledgeOverload() { engine.send (Request::nibble (CMD_DSP_OVERLOAD, {0, 2})); }
+void UnitCommands::acknowledgeOverload() { engine.send (UnitEventCommands::acknowledgeOverload()); }
 
 void UnitCommands::enterUpdateMode()
 {
-    engine.send (Request::nibble (CMD_ENTER_UPDATE_MODE, {}));
+    engine.send (ConnectionCommands::enterUpdateMode());
     engine.getManager().fsm().fireEvent (MIDIUSBFsm::EVENT_CLOSE);
 }
 

@@ -15,7 +15,7 @@ public:
     // Holds the unit's screen (without remembering it) and asks for the
     // global settings block; its arrival raises globalSettingsLoaded.
     void requestGlobalSettings();
-    // CMD_DSP_USAGE for a chain slot; nothing for a slot below 0.
+    // Asks for the DSP usage of a chain slot; nothing for a slot below 0.
     void requestDspUsage (int slot);
     // The user confirmed an overload report.
     void acknowledgeOverload();

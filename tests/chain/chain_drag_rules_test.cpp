@@ -3,7 +3,7 @@
 // the node editor's values, each as a table of cases.
 #include "chain/model/ChainDragRules.h"
 #include "chain/model/NodeAdjustRules.h"
-#include "device/engine/CommandCodes.h"
+#include "device/protocol/CommandCodes.h"
 #include "support/RequestText.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,15 @@
 // The chain view's rules without a window: where its parts sit, the chain
 // lines, what each cell shows and what every slot edit writes and sends,
 // with records the unit could send to hurt it among them.
-#include "chain/model/ChainViewRules.h"
-#include "device/engine/CommandCodes.h"
+#include "chain/model/ChainCells.h"
+#include "chain/model/ChainGeometry.h"
+#include "chain/model/ChainLayout.h"
+#include "chain/model/ChainLines.h"
+#include "chain/model/PacedRequests.h"
+#include "chain/model/SlotEdits.h"
+#include "device/protocol/CommandCodes.h"
+#include "device/reports/PatchReports.h"
+#include "device/reports/UnitEventReports.h"
 #include "device/stores/ZDIRManager.h"
 #include "device/transport/Scheduler.h"
 #include "effects/model/CatalogueXml.h"
@@ -230,7 +237,7 @@ TEST (SlotEdits, CopyPasteAndClear)
     for (int p = 0; p < 25; ++p)
         EXPECT_EQ (patch.getFloat (PatchRecord::moduleParams.at (6, p)), 0.5f + (float)p) << p;
     EXPECT_EQ (patch.get (PatchRecord::chainOrder.at (6)), 6);
-    EXPECT_EQ (describe (SlotEdits::dspUsageRequest (6)), "01002200 raw: 00 00 00 06");
+    EXPECT_EQ (describe (UnitEventCommands::askDspUsage (6)), "01002200 raw: 00 00 00 06");
 
     // Delete keeps the parameters and on/off.
     EXPECT_EQ (describe (SlotEdits::clear (patch, 6)), juce::StringArray ("00005600: 00 06"));
@@ -240,7 +247,7 @@ TEST (SlotEdits, CopyPasteAndClear)
 
     EXPECT_EQ (describe (SlotEdits::setModuleOn (patch, 6, true)), juce::StringArray ("01000C00: 00 06 00 01"));
     EXPECT_EQ (patch.get (PatchRecord::moduleOn.at (6)), 1);
-    EXPECT_EQ (describe (SlotEdits::algorithmRequest (11)), "01000A00 raw: 00 00 00 0B");
+    EXPECT_EQ (describe (PatchCommands::askModuleAlgorithm (11)), "01000A00 raw: 00 00 00 0B");
 }
 
 TEST (SlotEdits, BrowserChoicesAndParameters)
@@ -346,18 +353,18 @@ TEST (PacedRequests, KeepTheirOrderTwentyMillisecondsApart)
                              times.push_back (clock.now());
                          });
     for (int m : {2, 7, 9})
-        paced.add (SlotEdits::algorithmRequest (m));
+        paced.add (PatchCommands::askModuleAlgorithm (m));
     clock.advance (19);
     EXPECT_TRUE (sent.isEmpty());
     clock.advance (21);
-    paced.add (SlotEdits::algorithmRequest (11));
+    paced.add (PatchCommands::askModuleAlgorithm (11));
     clock.advance (100);
     EXPECT_EQ (sent, juce::StringArray ({"01000A00 raw: 00 00 00 02", "01000A00 raw: 00 00 00 07",
                                          "01000A00 raw: 00 00 00 09", "01000A00 raw: 00 00 00 0B"}));
     EXPECT_EQ (times, (std::vector<juce::int64>{20, 40, 60, 80}));
     EXPECT_EQ (paced.pending(), 0);
     // A later batch starts one spacing after it is added.
-    paced.add (SlotEdits::algorithmRequest (1));
+    paced.add (PatchCommands::askModuleAlgorithm (1));
     clock.advance (20);
     EXPECT_EQ (times.back(), 160);
 }

@@ -2,6 +2,7 @@
 // the record, slot edits with the frames the unit receives and the unit's
 // own copy of the edit buffer, selection by click, and a hostile record.
 #include "chain/ChainViewFixtures.h"
+#include "chain/model/AlgorithmAvailability.h"
 #include "widgets/PictureLoader.h"
 
 #include <set>
@@ -200,7 +201,7 @@ TEST (ChainView, BrowserChoicesSwitchAndParameters)
     for (int i = 0; i < 4; ++i)
         amp->algorithms[i]->state = states[i];
     rig.model.dspUsage = 40;
-    rig.engine.send (SlotEdits::dspUsageRequest (2));
+    rig.engine.send (UnitEventCommands::askDspUsage (2));
     rig.deliver();
     ASSERT_EQ (view->dspValue, 40);
     rig.unit.clearLog();

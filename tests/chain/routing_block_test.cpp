@@ -4,7 +4,7 @@
 
 namespace
 {
-juce::String payloadOf (const std::optional<ChainCommand>& command)
+juce::String payloadOf (const std::optional<Request>& command)
 {
     return command ? testsupport::hexBytes (command->payload, " ") : juce::String ("none");
 }
@@ -75,7 +75,7 @@ TEST (RoutingBlock, ChoicesAndSettingsWriteTheirFieldsAndBuildTheirCommands)
     const RoutingBlock outA (1);
     auto command = outA.choose (patch, 2);
     ASSERT_TRUE (command);
-    EXPECT_EQ (command->code, CMD_CHAIN_IO_0F00);
+    EXPECT_EQ (command->command, CMD_CHAIN_IO_0F00);
     EXPECT_EQ (payloadOf (command), "00 00 00 00 00 01");
     EXPECT_EQ (patch.get (PatchRecord::outputTarget.at (0)), 1);
     EXPECT_EQ (outA.setting (patch, 0), -12.0f);
@@ -84,7 +84,7 @@ TEST (RoutingBlock, ChoicesAndSettingsWriteTheirFieldsAndBuildTheirCommands)
     // Chain B input "None".
     command = RoutingBlock (2).choose (patch, 7);
     ASSERT_TRUE (command);
-    EXPECT_EQ (command->code, CMD_CHAIN_IO_0D00);
+    EXPECT_EQ (command->command, CMD_CHAIN_IO_0D00);
     EXPECT_EQ (payloadOf (command), "00 01 00 00 00 06");
     EXPECT_EQ (patch.get (PatchRecord::inputSource.at (1)), 6);
 
@@ -93,7 +93,7 @@ TEST (RoutingBlock, ChoicesAndSettingsWriteTheirFieldsAndBuildTheirCommands)
     ASSERT_TRUE (outB.choose (patch, 2));
     command = outB.setSetting (patch, 1, 25.0f);
     ASSERT_TRUE (command);
-    EXPECT_EQ (command->code, CMD_CHAIN_IO_1000);
+    EXPECT_EQ (command->command, CMD_CHAIN_IO_1000);
     EXPECT_EQ (payloadOf (command), "00 01 00 01 41 C8 00 00");
     EXPECT_EQ (patch.getFloat (PatchRecord::outputParams.at (1, 1, 1)), 25.0f);
 
@@ -101,7 +101,7 @@ TEST (RoutingBlock, ChoicesAndSettingsWriteTheirFieldsAndBuildTheirCommands)
     ASSERT_TRUE (RoutingBlock (0).choose (patch, 3));
     command = RoutingBlock (0).setSetting (patch, 1, -61.0f);
     ASSERT_TRUE (command);
-    EXPECT_EQ (command->code, CMD_CHAIN_IO_0E00);
+    EXPECT_EQ (command->command, CMD_CHAIN_IO_0E00);
     EXPECT_EQ (payloadOf (command), "00 00 00 01 C2 74 00 00");
     EXPECT_EQ (patch.getFloat (PatchRecord::inputParams.at (0, 2, 1)), -61.0f);
 

@@ -1,4 +1,4 @@
-#include "device/engine/SysExFrame.h"
+#include "device/protocol/SysExFrame.h"
 #include "simunit/DeviceLinkRig.h"
 #include "support/Hex.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/engine/CommandCodes.h"
+#include "device/protocol/CommandCodes.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

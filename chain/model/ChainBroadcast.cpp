@@ -1,0 +1,10 @@
+#include "chain/model/ChainBroadcast.h"
+
+#include "device/engine/MIDIMSGProcess.h"
+
+namespace ChainBroadcast
+{
+void presetEdited (MIDIMSGProcess& engine) { engine.broadcast<&MIDIListener::presetEdited> (true); }
+
+void chainLayoutChanged (MIDIMSGProcess& engine) { engine.broadcast<&MIDIListener::chainLayoutChanged>(); }
+} // namespace ChainBroadcast
