@@ -40,9 +40,16 @@ MainComponent::MainComponent (Wiring wiring)
                                                   std::make_unique<JuceScheduler>(), *this, settings);
     watchdog = device->getManager().getScheduler().createTimer ([this] { watchdogFired(); });
 
-    ownFirmwareUpdate = std::make_unique<FirmwareUpdate> (*this, device->getEngine());
-    firmwareUpdate = ownFirmwareUpdate.get();
-    firmwareUpdate->resetUpdateState();
+    FirmwareUpdate::Callbacks updateCalls;
+    updateCalls.onMessage = [this] (int id) { handleFirmwareUpdateMessage (id); };
+    updateCalls.onProgress = [this] (const FirmwareUpdate::Progress& p)
+    {
+        if (auto* window = progressWindow.get())
+            window->fraction = (float)p.fraction;
+    };
+    firmwareUpdate = std::make_unique<FirmwareUpdate> (
+        device->getEngine(), FirmwareVerifyKey::fromSetting (readAppSetting (AppConstants::firmwareVerifyKey)),
+        std::move (updateCalls));
 
     // Chooses the interface language and loads the effect catalogue.
     DataManager::getInstance();
@@ -91,7 +98,7 @@ MainComponent::~MainComponent()
     mainView = nullptr;
     connectedView = nullptr;
     disconnectedView = nullptr;
-    ownFirmwareUpdate = nullptr;
+    firmwareUpdate = nullptr;
     watchdog = nullptr;
     device = nullptr;
 
@@ -452,11 +459,7 @@ void MainComponent::chooseFirmwareFile()
                                   }
                                   writeAppSetting (AppConstants::FirmwareDir, file.getFullPathName());
                                   me.launchProgressWindow();
-                                  if (auto* update = me.firmwareUpdate.getComponent())
-                                  {
-                                      update->resetUpdateState();
-                                      update->loadFirmwareFile (file);
-                                  }
+                                  me.firmwareUpdate->loadFirmwareFile (file);
                                   me.firmwareUpdateIdle = false;
                               });
 }
@@ -466,11 +469,7 @@ void MainComponent::startUpdateWithStoredFile()
     connectedView->updateButton.setVisible (false);
     launchProgressWindow();
     if (firmwareUpdateIdle)
-        if (auto* update = firmwareUpdate.getComponent())
-        {
-            update->resetUpdateState();
-            update->loadFirmwareFile (juce::File (device->getRoad().firmwareFilePath()));
-        }
+        firmwareUpdate->loadFirmwareFile (juce::File (device->getRoad().firmwareFilePath()));
     firmwareUpdateIdle = false;
 }
 
@@ -488,14 +487,17 @@ void MainComponent::handleFirmwareUpdateMessage (int id)
     case FirmwareUpdate::MSG_UPDATE_ERROR:
     case FirmwareUpdate::MSG_DEVICE_NOT_FOUND:
     case MSG_TRANSFER_TIMEOUT:
+    case FirmwareUpdate::MSG_CLOSE_PROGRESS_WINDOW:
     {
         firmwareUpdateIdle = true;
+        firmwareUpdate->resetUpdateState();
         progressWindow.close();
         if (deviceMode() == 0)
             connectedView->updateButton.setVisible (true);
         if (id == FirmwareUpdate::MSG_DEVICE_NOT_FOUND)
             warn ("Device not found!");
-        else if (id != ProgressThread::MSG_PROGRESS_FINISHED && id != ProgressThread::MSG_PROGRESS_CANCELLED)
+        else if (id != ProgressThread::MSG_PROGRESS_FINISHED && id != ProgressThread::MSG_PROGRESS_CANCELLED &&
+                 id != FirmwareUpdate::MSG_CLOSE_PROGRESS_WINDOW)
             warn ("Update error!");
         break;
     }

@@ -7,8 +7,8 @@
 #include "shell/GetPresetsThread.h"
 #include "shell/LinkLauncher.h"
 #include "update/CheckUpdate.h"
-#include "update/FirmwareUpdate.h"
 #include "update/ProgressThread.h"
+#include "update/model/FirmwareUpdate.h"
 #include "widgets/DefaultLookAndFeel.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
@@ -148,8 +148,7 @@ private:
 
     // The application's device link; live while the component lives.
     std::unique_ptr<DeviceContext> device;
-    std::unique_ptr<FirmwareUpdate> ownFirmwareUpdate;
-    juce::Component::SafePointer<FirmwareUpdate> firmwareUpdate;
+    std::unique_ptr<FirmwareUpdate> firmwareUpdate;
 
     std::unique_ptr<ConnectedView> connectedView;
     std::unique_ptr<DisconnectedView> disconnectedView;

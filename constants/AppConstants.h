@@ -16,6 +16,8 @@ inline const juce::String appVersionCode{"102"};
 inline const juce::String Language{"Language"};
 inline const juce::String CurrentDir{"CurrentDir"};
 inline const juce::String FirmwareDir{"FirmwareDir"};
+// The key that answers the unit's challenge at the end of a firmware update.
+inline const juce::String firmwareVerifyKey{"FirmwareVerifyKey"};
 inline const juce::String Rate{"Rate"};
 inline const juce::String languageChinese{"cn"};
 inline const juce::String languageEnglish{"en"};

@@ -11,6 +11,7 @@ namespace
 constexpr std::uint32_t codeHandshake = 0x00003800;
 constexpr std::uint32_t codeQueryReady = 0x00003900;
 constexpr std::uint32_t codeScreenLock = 0x00004800;
+constexpr std::uint32_t codeEnterUpdateMode = 0x00003A00;
 
 juce::String hex (std::uint32_t code) { return "0x" + testsupport::hexCode (code); }
 } // namespace
@@ -69,7 +70,11 @@ public:
 };
 
 //==============================================================================
-SimulatedUnit::SimulatedUnit (Scheduler& c) : clock (c) {}
+SimulatedUnit::SimulatedUnit (Scheduler& c)
+    : updateMode ([this] (const ByteVector& bytes) { emit (bytes); }, [this] (const juce::String& why) { fail (why); }),
+      clock (c)
+{
+}
 
 SimulatedUnit::~SimulatedUnit()
 {
@@ -189,6 +194,17 @@ void SimulatedUnit::receiveFromHost (const juce::String& outputIdentifier, const
         }
     }
 
+    // The firmware-update messages are no frames: the update mode reads them.
+    if (SimFirmwareUpdate::isUpdateMessage (message.getRawData(), message.getRawDataSize()))
+    {
+        if (mode != 0)
+            return fail ("a firmware-update message in normal mode: " +
+                         juce::String::toHexString (message.getRawData(), message.getRawDataSize()));
+        const auto* data = message.getRawData();
+        updateMode.receive (ByteVector (data, data + message.getRawDataSize()));
+        return;
+    }
+
     const auto decoded = SimFrameCodec::decode (message.getRawData(), message.getRawDataSize());
     if (!decoded)
     {
@@ -234,11 +250,31 @@ void SimulatedUnit::answer (const SimFrame& request)
             return;
         }
         break;
+    case codeEnterUpdateMode:
+        if (request.format == formatNibble && request.payload.empty())
+            return restart();
+        break;
     default:
         break;
     }
     fail ("an unexpected request " + hex (request.command) + " in format " + juce::String (request.format) + ": " +
           juce::String::toHexString (request.bytes.data(), (int)request.bytes.size()));
+}
+
+void SimulatedUnit::restart()
+{
+    ++restartCount;
+    const int nextMode = (mode == 0 && updateMode.verified()) ? 1 : 0;
+    unplug();
+    restartTimer = clock.createTimer (
+        [this, nextMode]
+        {
+            restartTimer->stopTimer();
+            mode = nextMode;
+            updateMode.restart();
+            plugIn();
+        });
+    restartTimer->startTimer (restartDelayMs);
 }
 
 void SimulatedUnit::fail (const juce::String& why)

@@ -2,6 +2,7 @@
 
 #include "device/transport/MidiTransport.h"
 #include "device/transport/Scheduler.h"
+#include "simunit/SimFirmwareUpdate.h"
 #include "simunit/SimFrameCodec.h"
 
 #include <atomic>
@@ -84,6 +85,14 @@ public:
     // Is the unit's screen locked by the host (CMD_SCREEN_LOCK)?
     bool screenLocked = false;
 
+    // Firmware update: in mode 0 the unit takes the update messages here.
+    // CMD_ENTER_UPDATE_MODE restarts it: its ports go away and come back
+    // after restartDelayMs, in mode 0 from normal mode, in mode 1 once an
+    // update has been verified (mode 0 again otherwise).
+    SimFirmwareUpdate updateMode;
+    int restartDelayMs = 1000;
+    int restarts() const noexcept { return restartCount; }
+
     // Sends a frame to the host through the fault schedule.
     void send (std::uint8_t format, std::uint32_t command, const ByteVector& payload);
     // Sends any bytes to the host as one message, with no fault.
@@ -135,6 +144,7 @@ private:
     juce::Array<Port> listPorts (const std::vector<SimPort>& ports) const;
     void receiveFromHost (const juce::String& outputIdentifier, const juce::MidiMessage& message);
     void answer (const SimFrame& request);
+    void restart();
     void fail (const juce::String& why);
     void deliver (const ByteVector& bytes);
     void emit (ByteVector bytes);
@@ -160,6 +170,9 @@ private:
     FaultRates rates;
     juce::Random faultRandom;
     std::vector<std::unique_ptr<SchedulerTimer>> delayTimers;
+
+    std::unique_ptr<SchedulerTimer> restartTimer;
+    int restartCount = 0;
 
     std::thread floodThread;
     std::atomic<int> floodDelivered{0};

@@ -1,0 +1,76 @@
+// Arbitrary bytes as a firmware ".bin" file: the reader must refuse or accept
+// them without reading outside the input; what it accepts holds every
+// section as nibbles of bytes inside the file, and its packets are whole.
+#include "device/reports/FirmwareUpdateReports.h"
+#include "update/model/FirmwareFile.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+void check (bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+void readAsFile (const std::uint8_t* data, std::size_t size)
+{
+    FirmwareImage image;
+    if (FirmwareFile::parse (data, size, image) != FirmwareFileProblem::none)
+    {
+        for (const auto& nibbles : image.sectionNibbles)
+            check (nibbles.isEmpty());
+        return;
+    }
+    // A packet size from the input, 1 .. 255.
+    const int packetSize = 1 + data[size - 1] % FirmwareUpdateCommands::maximumPacketSize;
+    for (size_t place = 0; place < 4; ++place)
+    {
+        const auto& section = image.header.sections[place];
+        const auto& nibbles = image.sectionNibbles[place];
+        check (section.position + section.length <= size);
+        check ((std::uint64_t)nibbles.size() == 2ull * section.length);
+        for (std::uint32_t i = 0; i < section.length; ++i)
+        {
+            const auto byte = data[section.position + i];
+            check (nibbles[(int)(2 * i)] == byte >> 4 && nibbles[(int)(2 * i + 1)] == (byte & 0x0F));
+        }
+        const std::int64_t packets = (nibbles.size() + 2 * packetSize - 1) / (2 * packetSize);
+        if (packets > 0)
+        {
+            const auto last = FirmwareUpdateCommands::makeDataPacketMessage (nibbles.getRawDataPointer(),
+                                                                             nibbles.size(), packetSize, packets - 1);
+            check (last.getRawDataSize() == 2 * packetSize + 8);
+        }
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    readAsFile (data, size);
+
+    // Most inputs stop at the magic, model code or checksum: give the
+    // section checks the same bytes behind a header that passes those.
+    if (size >= (std::size_t)FirmwareFileHeader::size)
+    {
+        std::vector<std::uint8_t> fixed (data, data + size);
+        std::memcpy (fixed.data(), "FRMW", 4);
+        std::memset (fixed.data() + 16, 0, FirmwareFileHeader::modelCodeSize);
+        std::memcpy (fixed.data() + 16, FirmwareFileHeader::expectedModelCode, 5);
+        const auto header = FirmwareFileHeader::read (fixed.data());
+        const std::uint64_t available = size - FirmwareFileHeader::checkedFrom;
+        const auto count = (std::uint32_t)std::min<std::uint64_t> (header.checkedByteCount, available);
+        for (int i = 0; i < 4; ++i)
+            fixed[4 + (size_t)i] = (std::uint8_t) (count >> (8 * i));
+        std::uint8_t sum = 0;
+        for (std::size_t i = FirmwareFileHeader::checkedFrom; i < FirmwareFileHeader::checkedFrom + count; ++i)
+            sum = (std::uint8_t) (sum + fixed[i]);
+        fixed[14] = sum;
+        readAsFile (fixed.data(), fixed.size());
+    }
+    return 0;
+}

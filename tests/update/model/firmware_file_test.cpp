@@ -1,0 +1,175 @@
+#include "update/model/FirmwareFile.h"
+#include "update/model/FirmwareFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+using namespace firmwaretest;
+
+namespace
+{
+// The sum at 14 made right again after an edit of the checked bytes.
+void fixChecksum (Bytes& file)
+{
+    std::uint8_t sum = 0;
+    const std::uint32_t count = file[4] | (file[5] << 8) | (file[6] << 16) | ((std::uint32_t)file[7] << 24);
+    for (size_t i = 48; i < 48 + count && i < file.size(); ++i)
+        sum = (std::uint8_t) (sum + file[i]);
+    file[14] = sum;
+}
+
+void put32 (Bytes& file, size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        file[at + (size_t)i] = (std::uint8_t) (v >> (8 * i));
+}
+} // namespace
+
+TEST (FirmwareFile, AGoodFileGivesItsSectionsAsNibblesInSendingOrder)
+{
+    const auto sections = fourSections();
+    FirmwareImage image;
+    const auto bytes = makeFirmwareFile (sections);
+    ASSERT_EQ (FirmwareFile::parse (bytes.data(), bytes.size(), image), FirmwareFileProblem::none);
+
+    const int order[4] = {0, 1, 2, 16};
+    for (size_t place = 0; place < 4; ++place)
+    {
+        const auto& data = sections.at (order[place]);
+        const auto& nibbles = image.sectionNibbles[place];
+        ASSERT_EQ (nibbles.size(), 2 * (int)data.size()) << "section " << order[place];
+        for (size_t i = 0; i < data.size(); ++i)
+        {
+            EXPECT_EQ (nibbles[2 * (int)i], data[i] >> 4);
+            EXPECT_EQ (nibbles[2 * (int)i + 1], data[i] & 0x0F);
+        }
+        EXPECT_EQ (image.header.sections[place].length, data.size());
+    }
+    EXPECT_EQ (image.header.versionText(), "1.3.12");
+}
+
+TEST (FirmwareFile, SplitIntoNibblesPutsTheHighNibbleFirst)
+{
+    const juce::uint8 data[] = {0xA5, 0x0F};
+    juce::Array<juce::uint8> out{9, 9, 9};
+    splitIntoNibbles (out, data, 2);
+    EXPECT_EQ (out, (juce::Array<juce::uint8>{0x0A, 0x05, 0x00, 0x0F}));
+    splitIntoNibbles (out, data, 0);
+    EXPECT_TRUE (out.isEmpty());
+}
+
+TEST (FirmwareFile, TheHeaderAloneGivesTheVersionShown)
+{
+    TempFolder temp;
+    const auto file = temp.write ("v.bin", makeFirmwareFile (fourSections(), 1, 3, 12));
+    const auto header = FirmwareFile::readHeader (file);
+    ASSERT_TRUE (header.has_value());
+    EXPECT_EQ ("The selected file is firmware V" + header->versionText(), "The selected file is firmware V1.3.12");
+    EXPECT_FALSE (FirmwareFile::readHeader (temp.write ("short.bin", Bytes (79, 0))).has_value());
+    EXPECT_FALSE (FirmwareFile::readHeader (temp.folder).has_value());
+}
+
+TEST (FirmwareFile, EveryDefectIsRefusedWithoutReadingOutsideTheFile)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (Bytes&)> spoil;
+        FirmwareFileProblem expected;
+    };
+    const Case cases[] = {
+        {"bad magic", [] (Bytes& f) { f[3] = 'X'; }, FirmwareFileProblem::badMagic},
+        {"non-zero byte 21", [] (Bytes& f) { f[21] = 1; }, FirmwareFileProblem::badModelCode},
+        {"non-zero byte 31", [] (Bytes& f) { f[31] = 0x20; }, FirmwareFileProblem::badModelCode},
+        {"other model", [] (Bytes& f) { f[18] = '7'; }, FirmwareFileProblem::badModelCode},
+        {"wrong checksum", [] (Bytes& f) { f[14] ^= 0x40; }, FirmwareFileProblem::badChecksum},
+        {"a checked byte changed", [] (Bytes& f) { f[200] ^= 0x01; }, FirmwareFileProblem::badChecksum},
+        {"empty", [] (Bytes& f) { f.clear(); }, FirmwareFileProblem::tooShort},
+        {"79 bytes", [] (Bytes& f) { f.resize (79); }, FirmwareFileProblem::tooShort},
+        {"checked count past the end",
+         [] (Bytes& f)
+         {
+             put32 (f, 4, (std::uint32_t) (f.size() - 48 + 1));
+             fixChecksum (f);
+         },
+         FirmwareFileProblem::checkedPastEnd},
+        {"checked count near 4 GiB", [] (Bytes& f) { put32 (f, 4, 0xFFFFFFF0u); }, FirmwareFileProblem::checkedPastEnd},
+        {"section length past the end",
+         [] (Bytes& f)
+         {
+             put32 (f, 52 + 8 * 3, 0x7FFFFFFF);
+             fixChecksum (f);
+         },
+         FirmwareFileProblem::sectionPastEnd},
+        {"section offset past the end",
+         [] (Bytes& f)
+         {
+             put32 (f, 48 + 8 * 1, 0xFFFFFFFFu);
+             fixChecksum (f);
+         },
+         FirmwareFileProblem::sectionPastEnd},
+        {"no data in any section", [] (Bytes& f) { f = makeFirmwareFile ({}); }, FirmwareFileProblem::none},
+    };
+    TempFolder temp;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto bytes = makeFirmwareFile (fourSections());
+        c.spoil (bytes);
+        // Parsed from an exact copy on the heap, so a read past the end
+        // shows under AddressSanitizer.
+        std::unique_ptr<std::uint8_t[]> exact (new std::uint8_t[bytes.size() + 1]);
+        std::copy (bytes.begin(), bytes.end(), exact.get());
+        FirmwareImage image;
+        image.sectionNibbles[0].add (42);
+        EXPECT_EQ (FirmwareFile::parse (exact.get(), bytes.size(), image), c.expected);
+        if (c.expected != FirmwareFileProblem::none)
+        {
+            EXPECT_EQ (image.sectionNibbles[0], juce::Array<juce::uint8> (42)) << "a refused file fills nothing";
+        }
+
+        FirmwareImage fromFile;
+        EXPECT_EQ (FirmwareFile::load (temp.write ("case.bin", bytes), fromFile), c.expected);
+    }
+}
+
+TEST (FirmwareFile, FilesThatCannotBeReadOrAreTooLargeAreRefusedUnread)
+{
+    TempFolder temp;
+    FirmwareImage image;
+    EXPECT_EQ (FirmwareFile::load (temp.folder, image), FirmwareFileProblem::unreadable) << "a directory";
+    EXPECT_EQ (FirmwareFile::load (temp.folder.getChildFile ("missing.bin"), image), FirmwareFileProblem::unreadable);
+
+    // A file that opens but gives nothing readable.
+    EXPECT_NE (FirmwareFile::load (juce::File ("/proc/self/mem"), image), FirmwareFileProblem::none);
+    // A file without read permission (root reads it anyway).
+    const auto locked = temp.write ("locked.bin", makeFirmwareFile (fourSections()));
+    ASSERT_TRUE (locked.setReadOnly (true));
+    std::filesystem::permissions (locked.getFullPathName().toStdString(), std::filesystem::perms::none);
+    if (::geteuid() != 0)
+    {
+        EXPECT_EQ (FirmwareFile::load (locked, image), FirmwareFileProblem::unreadable);
+    }
+
+    // 1 GiB, sparse: refused by its size, without a read.
+    const auto huge = temp.folder.getChildFile ("huge.bin");
+    ASSERT_TRUE (huge.create());
+    std::filesystem::resize_file (huge.getFullPathName().toStdString(), 1ull << 30);
+    EXPECT_EQ (FirmwareFile::load (huge, image), FirmwareFileProblem::tooLarge);
+    Bytes justOver ((size_t)FirmwareFile::maximumFileSize + 1, 0);
+    EXPECT_EQ (FirmwareFile::parse (justOver.data(), justOver.size(), image), FirmwareFileProblem::tooLarge);
+}
+
+TEST (FirmwareFile, ZeroCheckedBytesSumToZeroAndByte15IsNotCompared)
+{
+    auto bytes = makeFirmwareFile ({});
+    put32 (bytes, 4, 0);
+    bytes[14] = 0;
+    bytes[15] = 0xAB;
+    FirmwareImage image;
+    EXPECT_EQ (FirmwareFile::parse (bytes.data(), bytes.size(), image), FirmwareFileProblem::none);
+    bytes[14] = 1;
+    EXPECT_EQ (FirmwareFile::parse (bytes.data(), bytes.size(), image), FirmwareFileProblem::badChecksum);
+}

@@ -1,0 +1,298 @@
+#include "simunit/DeviceLinkRig.h"
+#include "update/model/FirmwareFixtures.h"
+#include "update/model/FirmwareUpdate.h"
+
+#include <gtest/gtest.h>
+
+using namespace firmwaretest;
+using Step = simunit::SimFirmwareUpdate::Step;
+
+namespace
+{
+// The update on the engine's port with the simulated unit in its update
+// mode behind it, on the test clock; what the shell is told is recorded.
+struct UpdateRig
+{
+    UpdateRig()
+    {
+        link.unit.mode = 0;
+        FirmwareUpdate::Callbacks calls;
+        calls.onMessage = [this] (int id) { told.push_back (id); };
+        calls.onProgress = [this] (const FirmwareUpdate::Progress& p) { progress.push_back (p); };
+        update = std::make_unique<FirmwareUpdate> (link.engine, FirmwareVerifyKey(), std::move (calls));
+    }
+
+    // Plugged in and asked whether it is ready, as the update button does.
+    void connect()
+    {
+        link.unit.plugIn();
+        for (int i = 0; i < 40 && link.engine.deviceMode() != 0; ++i)
+            link.ticks (1);
+        link.engine.send (Request::raw (CMD_QUERY_READY));
+        for (int i = 0; i < 40 && !link.manager.isCanSendUserMsg(); ++i)
+            link.ticks (1);
+        ASSERT_TRUE (link.manager.isCanSendUserMsg());
+    }
+
+    void load (const Bytes& file)
+    {
+        update->loadFirmwareFile (temp.write ("update.bin", file));
+        link.clock.runPending();
+    }
+
+    // Every message the unit took, for "nothing more sent".
+    int unitMessages() const
+    {
+        int n = 0;
+        for (auto s : {Step::query, Step::sectionStart, Step::metadata, Step::packet, Step::sectionEnd,
+                       Step::deviceData, Step::verify})
+            n += link.unit.updateMode.received (s);
+        return n;
+    }
+
+    simunit::DeviceLinkRig link;
+    TempFolder temp;
+    std::vector<int> told;
+    std::vector<FirmwareUpdate::Progress> progress;
+    std::unique_ptr<FirmwareUpdate> update;
+};
+
+constexpr int begin = FirmwareUpdate::MSG_FIRMWARE_UPDATE_BEGIN, invalid = FirmwareUpdate::MSG_FIRMWARE_FILE_INVALID,
+              error = FirmwareUpdate::MSG_UPDATE_ERROR, timeout = FirmwareUpdate::MSG_TRANSFER_TIMEOUT,
+              done = FirmwareUpdate::MSG_CLOSE_PROGRESS_WINDOW, notFound = FirmwareUpdate::MSG_DEVICE_NOT_FOUND;
+} // namespace
+
+TEST (FirmwareUpdate, AWholeUpdateGivesTheUnitEverySectionAndIsVerified)
+{
+    UpdateRig rig;
+    rig.connect();
+    const auto sections = fourSections();
+    rig.load (makeFirmwareFile (sections));
+
+    auto& unit = rig.link.unit.updateMode;
+    EXPECT_EQ (unit.sectionsOpened(), (std::vector<int>{0, 1, 2, 16}));
+    EXPECT_EQ (unit.sections(), sections);
+    EXPECT_TRUE (unit.verified());
+    EXPECT_EQ (rig.told, (std::vector<int>{begin, done}));
+    EXPECT_EQ (rig.update->getState(), FirmwareUpdate::FW_STATE_FINISH);
+    // Packets of 128 bytes: 1000 -> 8, 300 -> 3, 257 -> 3, 40 -> 1.
+    EXPECT_EQ (rig.update->getPacketCounts(), (std::array<std::uint32_t, 4>{8, 3, 3, 1}));
+    EXPECT_EQ (unit.packetsAccepted(), 15);
+    ASSERT_FALSE (rig.progress.empty());
+    EXPECT_EQ (rig.progress.front().current, 0);
+    EXPECT_EQ (rig.progress.back().current, 15);
+    EXPECT_EQ (rig.progress.back().total, 15);
+    EXPECT_DOUBLE_EQ (rig.progress.back().fraction, 1.0);
+    // The progress after the first packet of section 1: (8 + 1) / 15.
+    EXPECT_TRUE (std::any_of (rig.progress.begin(), rig.progress.end(),
+                              [] (const FirmwareUpdate::Progress& p) { return p.current == 9; }));
+
+    // The unit is told to restart and comes back running the new firmware.
+    EXPECT_EQ (rig.link.unit.receivedPayloads (CMD_ENTER_UPDATE_MODE).size(), 1u);
+    rig.link.ticks (20);
+    EXPECT_EQ (rig.link.unit.restarts(), 1);
+    EXPECT_EQ (rig.link.unit.mode, 1);
+}
+
+TEST (FirmwareUpdate, EmptySectionsAreNotOpened)
+{
+    UpdateRig rig;
+    rig.connect();
+    const std::map<int, Bytes> sections{{1, sectionBytes (100, 5)}, {16, sectionBytes (3, 6)}};
+    rig.load (makeFirmwareFile ({{0, {}}, {1, sections.at (1)}, {2, {}}, {16, sections.at (16)}}));
+    EXPECT_EQ (rig.link.unit.updateMode.sectionsOpened(), (std::vector<int>{1, 16}));
+    EXPECT_EQ (rig.link.unit.updateMode.sections(), sections);
+    EXPECT_TRUE (rig.link.unit.updateMode.verified());
+    EXPECT_EQ (rig.told, (std::vector<int>{begin, done}));
+}
+
+TEST (FirmwareUpdate, ABadFileOrNoUnitIsToldAndNothingIsSent)
+{
+    UpdateRig rig;
+    auto bad = makeFirmwareFile (fourSections());
+    bad[0] = 'X';
+    rig.load (bad);
+    EXPECT_EQ (rig.told, (std::vector<int>{begin, invalid}));
+    EXPECT_EQ (rig.update->getState(), FirmwareUpdate::FW_STATE_IDLE);
+
+    rig.told.clear();
+    rig.load (makeFirmwareFile ({}));
+    EXPECT_EQ (rig.told, (std::vector<int>{begin, invalid})) << "a file with no data in any section";
+
+    rig.told.clear();
+    rig.load (makeFirmwareFile (fourSections()));
+    EXPECT_EQ (rig.told, (std::vector<int>{begin, notFound}));
+    EXPECT_EQ (rig.update->getState(), FirmwareUpdate::FW_STATE_IDLE);
+    EXPECT_EQ (rig.unitMessages(), 0);
+}
+
+TEST (FirmwareUpdate, EveryFaultOfTheUnitIsOneFailureAndNothingMoreIsSent)
+{
+    using simunit::SimFirmwareUpdate;
+    auto queryAnswerWith = [] (std::function<void (Bytes&)> spoil)
+    {
+        auto m = SimFirmwareUpdate::queryAnswer (128);
+        spoil (m);
+        return m;
+    };
+    auto deviceData = [] (int count) { return SimFirmwareUpdate::deviceDataMessage (Bytes ((size_t)count, 0x11)); };
+    struct Case
+    {
+        const char* name;
+        Step step;
+        Bytes reply;
+        int times;
+    };
+    const Case cases[] = {
+        {"query answer too short", Step::query, queryAnswerWith ([] (Bytes& m) { m.erase (m.begin() + 10); }), 1},
+        {"query answer of another kind, 27 bytes", Step::query,
+         queryAnswerWith (
+             [] (Bytes& m) {
+                 m[3] = 0x02, m.insert (m.begin() + 5, {0x20, 0x20});
+             }),
+         1},
+        {"packet size 0", Step::query, SimFirmwareUpdate::queryAnswer (0), 1},
+        {"NACK to a section start", Step::sectionStart, SimFirmwareUpdate::nack(), 1},
+        {"NACK to the metadata", Step::metadata, SimFirmwareUpdate::nack(), 1},
+        {"a fourth refused packet", Step::packet, SimFirmwareUpdate::nack(), 4},
+        {"NACK to a section end", Step::sectionEnd, SimFirmwareUpdate::nack(), 1},
+        {"device data of 7 bytes", Step::deviceData, deviceData (7), 1},
+        {"device data of 256 bytes", Step::deviceData, deviceData (256), 1},
+        {"ACK in place of device data", Step::deviceData, SimFirmwareUpdate::ack(), 1},
+        {"NACK to the verify block", Step::verify, SimFirmwareUpdate::nack(), 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        UpdateRig rig;
+        rig.connect();
+        rig.link.unit.updateMode.overrideReply (c.step, c.reply, c.times);
+        rig.load (makeFirmwareFile (fourSections()));
+        EXPECT_EQ (rig.told, (std::vector<int>{begin, error}));
+        EXPECT_EQ (rig.update->getState(), FirmwareUpdate::FW_STATE_IDLE);
+        EXPECT_EQ (rig.update->getProgress().total, 0);
+        EXPECT_FALSE (rig.link.unit.updateMode.verified());
+
+        // Nothing more: no resends, no timer.
+        const int sent = rig.unitMessages();
+        rig.link.clock.advance (200000);
+        EXPECT_EQ (rig.unitMessages(), sent);
+        EXPECT_EQ (rig.told, (std::vector<int>{begin, error}));
+        EXPECT_EQ (rig.link.unit.receivedPayloads (CMD_ENTER_UPDATE_MODE).size(), 0u);
+    }
+}
+
+TEST (FirmwareUpdate, ThreeRefusedPacketsThenAnAckGoOnWithTheSamePacket)
+{
+    UpdateRig rig;
+    rig.connect();
+    rig.link.unit.updateMode.overrideReply (Step::packet, simunit::SimFirmwareUpdate::nack(), 3);
+    const auto sections = fourSections();
+    rig.load (makeFirmwareFile (sections));
+    const auto indices = rig.link.unit.updateMode.packetIndices();
+    ASSERT_GE (indices.size(), 5u);
+    EXPECT_EQ (std::vector<int> (indices.begin(), indices.begin() + 5), (std::vector<int>{0, 0, 0, 0, 1}));
+    EXPECT_EQ (rig.link.unit.updateMode.sections(), sections);
+    EXPECT_EQ (rig.told, (std::vector<int>{begin, done}));
+}
+
+TEST (FirmwareUpdate, SilenceInEachStateEndsTheUpdateOnTheClock)
+{
+    struct Case
+    {
+        const char* name;
+        Step step;
+        int times;
+        int ending;
+        // From the last message the unit took to the failure.
+        int afterMs;
+    };
+    const Case cases[] = {
+        // Three more queries 30 s apart, the failure 30 s after the last.
+        {"query", Step::query, 4, error, 30000},
+        {"section start", Step::sectionStart, 1, timeout, 80000},
+        {"metadata", Step::metadata, 1, timeout, 80000},
+        {"packets", Step::packet, 1, error, 20000},
+        {"section end", Step::sectionEnd, 1, timeout, 80000},
+        {"device data", Step::deviceData, 1, timeout, 80000},
+        {"verify", Step::verify, 1, timeout, 80000},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        UpdateRig rig;
+        rig.connect();
+        rig.link.unit.updateMode.overrideReply (c.step, {}, c.times);
+        rig.load (makeFirmwareFile (fourSections()));
+        if (c.step == Step::query)
+        {
+            rig.link.clock.advance (90000);
+            EXPECT_EQ (rig.link.unit.updateMode.received (Step::query), 4);
+        }
+        ASSERT_EQ (rig.told, (std::vector<int>{begin}));
+        rig.link.clock.advance (c.afterMs - 1);
+        EXPECT_EQ (rig.told, (std::vector<int>{begin}));
+        rig.link.clock.advance (1);
+        EXPECT_EQ (rig.told, (std::vector<int>{begin, c.ending}));
+        EXPECT_EQ (rig.update->getState(), FirmwareUpdate::FW_STATE_IDLE);
+
+        const int sent = rig.unitMessages();
+        rig.link.clock.advance (200000);
+        EXPECT_EQ (rig.unitMessages(), sent);
+        EXPECT_EQ (rig.told, (std::vector<int>{begin, c.ending}));
+    }
+}
+
+TEST (FirmwareUpdate, ACancelMidPacketsSendsNothingMore)
+{
+    UpdateRig rig;
+    rig.connect();
+    auto& unit = rig.link.unit.updateMode;
+    // The unit's answers are held and let through one at a time.
+    rig.link.faults.holdHostward = true;
+    rig.update->loadFirmwareFile (rig.temp.write ("update.bin", makeFirmwareFile (fourSections())));
+    rig.link.clock.runPending();
+    for (int i = 0; i < 20 && unit.received (Step::packet) < 3; ++i)
+    {
+        rig.link.faults.releaseHeld();
+        rig.link.clock.runPending();
+    }
+    ASSERT_EQ (unit.received (Step::packet), 3);
+    EXPECT_EQ (rig.update->getState(), FirmwareUpdate::FW_STATE_DATA_PACKETS);
+
+    // Cancelled while the third packet's acknowledgement is on its way.
+    rig.update->resetUpdateState();
+    rig.link.faults.holdHostward = false;
+    rig.link.faults.releaseHeld();
+    rig.link.clock.advance (200000);
+    EXPECT_EQ (unit.received (Step::packet), 3);
+    EXPECT_EQ (unit.received (Step::sectionEnd), 0);
+    EXPECT_EQ (rig.told, (std::vector<int>{begin}));
+    EXPECT_EQ (rig.update->getState(), FirmwareUpdate::FW_STATE_IDLE);
+}
+
+TEST (FirmwareUpdate, TheVerifyResponseIsOursAndMixesEveryChallengeByte)
+{
+    const FirmwareVerifyKey key;
+    std::vector<std::uint8_t> challenge (40, 0x5A);
+    auto copy = challenge;
+    const auto response = FirmwareVerify::respond (copy, key);
+    EXPECT_EQ (std::vector<std::uint8_t> (copy.begin(), copy.begin() + 8),
+               std::vector<std::uint8_t> (response.begin(), response.end()))
+        << "the challenge is overwritten with the result";
+    const auto unitView = simunit::SimFirmwareUpdate::expectedResponse (challenge);
+    EXPECT_EQ (unitView, std::vector<std::uint8_t> (response.begin(), response.end()));
+
+    // The last challenge byte changes the response.
+    auto changed = challenge;
+    changed.back() ^= 1;
+    EXPECT_NE (FirmwareVerify::respond (changed, key), response);
+
+    // A malformed setting falls back to our key; a good one is used.
+    EXPECT_EQ (FirmwareVerifyKey::fromSetting ("short").bytes(), key.bytes());
+    EXPECT_EQ (FirmwareVerifyKey::fromSetting (juce::String::repeatedString ("\x01", 128)).bytes(), key.bytes());
+    const auto other = FirmwareVerifyKey::fromSetting (juce::String::repeatedString ("a", 128));
+    EXPECT_NE (other.bytes(), key.bytes());
+    auto again = challenge;
+    EXPECT_NE (FirmwareVerify::respond (again, other), response);
+}

@@ -1,0 +1,126 @@
+#include "update/model/FirmwareFile.h"
+
+#include <cstring>
+
+namespace
+{
+std::uint32_t le32 (const std::uint8_t* p)
+{
+    return (std::uint32_t)p[0] | ((std::uint32_t)p[1] << 8) | ((std::uint32_t)p[2] << 16) | ((std::uint32_t)p[3] << 24);
+}
+
+// Section entry of the file for each place in the sending order.
+constexpr int entryOfSection[4] = {0, 2, 3, 1};
+} // namespace
+
+FirmwareFileHeader FirmwareFileHeader::read (const std::uint8_t* bytes)
+{
+    FirmwareFileHeader h;
+    h.magic = le32 (bytes);
+    h.checkedByteCount = le32 (bytes + 4);
+    h.versionMinor = bytes[10];
+    h.versionMajor = bytes[11];
+    h.checksum = bytes[14];
+    std::memcpy (h.modelCode.data(), bytes + 16, modelCodeSize);
+    h.versionPatch = bytes[33];
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto* entry = bytes + checkedFrom + 8 * entryOfSection[i];
+        h.sections[(size_t)i].position = (std::uint64_t)le32 (entry) + checkedFrom;
+        h.sections[(size_t)i].length = le32 (entry + 4);
+    }
+    return h;
+}
+
+juce::String FirmwareFileHeader::versionText() const
+{
+    return juce::String (versionMajor) + "." + juce::String (versionMinor) + "." + juce::String (versionPatch);
+}
+
+bool FirmwareFileHeader::hasExpectedModelCode() const
+{
+    std::array<std::uint8_t, modelCodeSize> expected{};
+    std::memcpy (expected.data(), expectedModelCode, sizeof (expectedModelCode) - 1);
+    return modelCode == expected;
+}
+
+void splitIntoNibbles (juce::Array<juce::uint8>& out, const juce::uint8* data, juce::int64 count)
+{
+    out.clearQuick();
+    if (data == nullptr || count <= 0)
+        return;
+    out.ensureStorageAllocated ((int)(2 * count));
+    for (juce::int64 i = 0; i < count; ++i)
+    {
+        out.add ((juce::uint8) (data[i] >> 4));
+        out.add ((juce::uint8) (data[i] & 0x0F));
+    }
+}
+
+namespace FirmwareFile
+{
+FirmwareFileProblem parse (const std::uint8_t* data, std::size_t size, FirmwareImage& image)
+{
+    if (size > (std::size_t)maximumFileSize)
+        return FirmwareFileProblem::tooLarge;
+    if (data == nullptr || size < (std::size_t)FirmwareFileHeader::size)
+        return FirmwareFileProblem::tooShort;
+
+    const auto header = FirmwareFileHeader::read (data);
+    if (header.magic != FirmwareFileHeader::magicValue)
+        return FirmwareFileProblem::badMagic;
+    if (!header.hasExpectedModelCode())
+        return FirmwareFileProblem::badModelCode;
+
+    const std::uint64_t checkedEnd = (std::uint64_t)FirmwareFileHeader::checkedFrom + header.checkedByteCount;
+    if (checkedEnd > size)
+        return FirmwareFileProblem::checkedPastEnd;
+    std::uint8_t sum = 0;
+    for (std::uint64_t i = FirmwareFileHeader::checkedFrom; i < checkedEnd; ++i)
+        sum = (std::uint8_t) (sum + data[i]);
+    if (sum != header.checksum)
+        return FirmwareFileProblem::badChecksum;
+
+    for (const auto& section : header.sections)
+        if (section.position + section.length > size)
+            return FirmwareFileProblem::sectionPastEnd;
+
+    image.header = header;
+    for (size_t i = 0; i < 4; ++i)
+        splitIntoNibbles (image.sectionNibbles[i], data + header.sections[i].position,
+                          (juce::int64)header.sections[i].length);
+    return FirmwareFileProblem::none;
+}
+
+FirmwareFileProblem load (const juce::File& file, FirmwareImage& image)
+{
+    if (!file.existsAsFile())
+        return FirmwareFileProblem::unreadable;
+    const auto size = file.getSize();
+    if (size > maximumFileSize)
+        return FirmwareFileProblem::tooLarge;
+
+    juce::FileInputStream in (file);
+    if (!in.openedOk())
+        return FirmwareFileProblem::unreadable;
+    juce::MemoryBlock bytes;
+    // One more byte than allowed, so a file that grew since is still caught.
+    const auto read = in.readIntoMemoryBlock (bytes, (ssize_t)maximumFileSize + 1);
+    if (in.getStatus().failed())
+        return FirmwareFileProblem::unreadable;
+    return parse (static_cast<const std::uint8_t*> (bytes.getData()), read, image);
+}
+
+std::optional<FirmwareFileHeader> readHeader (const juce::File& file)
+{
+    if (!file.existsAsFile())
+        return std::nullopt;
+    juce::FileInputStream in (file);
+    if (!in.openedOk())
+        return std::nullopt;
+    std::uint8_t bytes[FirmwareFileHeader::size];
+    if (in.read (bytes, FirmwareFileHeader::size) != FirmwareFileHeader::size)
+        return std::nullopt;
+    return FirmwareFileHeader::read (bytes);
+}
+} // namespace FirmwareFile

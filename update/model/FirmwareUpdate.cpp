@@ -1,0 +1,308 @@
+#include "update/model/FirmwareUpdate.h"
+
+#include "device/reports/FirmwareUpdateReports.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace
+{
+constexpr int placeCount = (int)FirmwareUpdateCommands::sectionOrder.size();
+} // namespace
+
+FirmwareUpdate::FirmwareUpdate (MIDIMSGProcess& e, FirmwareVerifyKey k, Callbacks c)
+    : engine (e), key (std::move (k)), callbacks (std::move (c)),
+      replyTimer (engine.getManager().getScheduler().createTimer ([this] { timerCallback(); }))
+{
+    engine.addListener (this);
+}
+
+FirmwareUpdate::~FirmwareUpdate()
+{
+    engine.removeListener (this);
+    replyTimer = nullptr;
+}
+
+void FirmwareUpdate::resetUpdateState()
+{
+    replyTimer->stopTimer();
+    ++generation;
+    state = FW_STATE_IDLE;
+    image = FirmwareImage();
+    packetSize = 0;
+    packetCounts = {};
+    place = 0;
+    packetIndex = 0;
+    packetsSent = 0;
+    replyCounter = 0;
+    queryResends = 0;
+    deviceData.clear();
+}
+
+int FirmwareUpdate::getSectionNumber() const noexcept
+{
+    return place < placeCount ? FirmwareUpdateCommands::sectionOrder[(size_t)place] : allSectionsSent;
+}
+
+FirmwareUpdate::Progress FirmwareUpdate::getProgress() const noexcept
+{
+    Progress p;
+    std::uint64_t total = 0;
+    for (auto count : packetCounts)
+        total += count;
+    p.current = (int)packetsSent;
+    p.total = (int)juce::jmin<std::uint64_t> (total, (std::uint64_t)std::numeric_limits<int>::max());
+    p.fraction = total > 0 ? (double)packetsSent / (double)total : 0.0;
+    return p;
+}
+
+int FirmwareUpdate::nextPlaceWithData (int from) const noexcept
+{
+    for (int p = juce::jmax (0, from); p < placeCount; ++p)
+        if (packetCounts[(size_t)p] > 0)
+            return p;
+    return placeCount;
+}
+
+//==============================================================================
+void FirmwareUpdate::loadFirmwareFile (const juce::File& file)
+{
+    resetUpdateState();
+    post (MSG_FIRMWARE_UPDATE_BEGIN);
+
+    fileProblem = FirmwareFile::load (file, image);
+    if (fileProblem == FirmwareFileProblem::none &&
+        std::all_of (image.sectionNibbles.begin(), image.sectionNibbles.end(),
+                     [] (const juce::Array<juce::uint8>& s) { return s.isEmpty(); }))
+        fileProblem = FirmwareFileProblem::noSectionData;
+    if (fileProblem != FirmwareFileProblem::none)
+    {
+        image = FirmwareImage();
+        post (MSG_FIRMWARE_FILE_INVALID);
+        return;
+    }
+
+    place = 0;
+    if (engine.getManager().fsm().getCurrentState() == MIDIUSBFsm::FSM_SEARCHING)
+    {
+        post (MSG_DEVICE_NOT_FOUND);
+        return;
+    }
+
+    state = FW_STATE_DEVICE_QUERY;
+    send (FirmwareUpdateCommands::deviceQuery());
+    replyCounter = 0;
+    queryResends = 0;
+    restartTimer (queryTimeoutMs);
+}
+
+//==============================================================================
+void FirmwareUpdate::firmwareMessageReceived (const juce::MidiMessage& message)
+{
+    const auto* data = message.getRawData();
+    const int size = message.getRawDataSize();
+    if (!FirmwareUpdateReports::isUpdateMessage (data, size))
+        return;
+
+    if (state == FW_STATE_IDLE)
+        return;
+    if (state == FW_STATE_FINISH)
+    {
+        post (MSG_CLOSE_PROGRESS_WINDOW);
+        return;
+    }
+
+    restartTimer (replyTimeoutMs);
+    if (state != FW_STATE_DATA_PACKETS)
+        replyCounter = 0;
+    judgeReply (data, size);
+}
+
+void FirmwareUpdate::judgeReply (const std::uint8_t* data, int size)
+{
+    const bool ack = FirmwareUpdateReports::isAck (data, size);
+    switch (state)
+    {
+    case FW_STATE_DEVICE_QUERY:
+    {
+        const auto size_ = FirmwareUpdateReports::packetSizeOf (data, size);
+        if (!size_)
+            return fail (MSG_UPDATE_ERROR);
+        packetSize = *size_;
+        const std::uint64_t perPacket = 2 * (std::uint64_t)packetSize;
+        for (int p = 0; p < placeCount; ++p)
+        {
+            const auto nibbles = (std::uint64_t)image.sectionNibbles[(size_t)p].size();
+            packetCounts[(size_t)p] = (std::uint32_t) ((nibbles + perPacket - 1) / perPacket);
+        }
+        // Sections without data are not opened at all.
+        place = nextPlaceWithData (0);
+        state = FW_STATE_SECTION_START;
+        send (FirmwareUpdateCommands::sectionStart (getSectionNumber()));
+        return;
+    }
+    case FW_STATE_SECTION_START:
+        return ack ? post (MSG_SEND_SECTION_METADATA) : fail (MSG_UPDATE_ERROR);
+    case FW_STATE_SECTION_METADATA:
+        return ack ? post (MSG_SEND_NEXT_PACKET) : fail (MSG_UPDATE_ERROR);
+    case FW_STATE_DATA_PACKETS:
+        if (ack)
+        {
+            ++packetIndex;
+            replyCounter = 0;
+            packetsSent = packetIndex;
+            for (int p = 0; p < place && p < placeCount; ++p)
+                packetsSent += packetCounts[(size_t)p];
+            return post (MSG_SEND_NEXT_PACKET);
+        }
+        if (++replyCounter >= refusalLimit)
+            return fail (MSG_UPDATE_ERROR);
+        // The same packet again: packetIndex did not move.
+        return post (MSG_SEND_NEXT_PACKET);
+    case FW_STATE_SECTION_END:
+        if (!ack)
+            return fail (MSG_UPDATE_ERROR);
+        if (getSectionNumber() == allSectionsSent)
+        {
+            replyCounter = 0;
+            return post (MSG_REQUEST_DEVICE_DATA);
+        }
+        return post (MSG_START_NEXT_SECTION);
+    case FW_STATE_DEVICE_DATA:
+    {
+        auto challenge = FirmwareUpdateReports::deviceDataOf (data, size);
+        if (!challenge)
+            return fail (MSG_UPDATE_ERROR);
+        deviceData = std::move (*challenge);
+        return post (MSG_SEND_VERIFY_BLOCK);
+    }
+    case FW_STATE_VERIFY:
+        return ack ? post (MSG_FIRMWARE_UPDATE_DONE) : fail (MSG_UPDATE_ERROR);
+    case FW_STATE_FINISH:
+    case FW_STATE_IDLE:
+        return;
+    }
+}
+
+//==============================================================================
+void FirmwareUpdate::handleFirmwareUpdateMessage (int id)
+{
+    switch (id)
+    {
+    case MSG_SEND_SECTION_METADATA:
+        if (state != FW_STATE_SECTION_START || place >= placeCount)
+            return;
+        state = FW_STATE_SECTION_METADATA;
+        packetIndex = 0;
+        send (FirmwareUpdateCommands::makeMetadataMessage (image.header.sections[(size_t)place].length,
+                                                           packetCounts[(size_t)place]));
+        return;
+    case MSG_SEND_NEXT_PACKET:
+    {
+        if ((state != FW_STATE_SECTION_METADATA && state != FW_STATE_DATA_PACKETS) || place >= placeCount)
+            return;
+        if (callbacks.onProgress)
+            callbacks.onProgress (getProgress());
+        state = FW_STATE_DATA_PACKETS;
+        if (packetIndex >= packetCounts[(size_t)place])
+        {
+            packetIndex = 0;
+            place = nextPlaceWithData (place + 1);
+            state = FW_STATE_SECTION_END;
+            send (FirmwareUpdateCommands::sectionEnd());
+            return;
+        }
+        const auto& nibbles = image.sectionNibbles[(size_t)place];
+        send (FirmwareUpdateCommands::makeDataPacketMessage (nibbles.getRawDataPointer(), nibbles.size(), packetSize,
+                                                             packetIndex));
+        return;
+    }
+    case MSG_FIRMWARE_UPDATE_RESET:
+        resetUpdateState();
+        return;
+    case MSG_START_NEXT_SECTION:
+        if (state != FW_STATE_SECTION_END || place >= placeCount)
+            return;
+        state = FW_STATE_SECTION_START;
+        send (FirmwareUpdateCommands::sectionStart (getSectionNumber()));
+        return;
+    case MSG_REQUEST_DEVICE_DATA:
+        if (state != FW_STATE_SECTION_END)
+            return;
+        state = FW_STATE_DEVICE_DATA;
+        send (FirmwareUpdateCommands::deviceDataRequest());
+        return;
+    case MSG_SEND_VERIFY_BLOCK:
+        if (state != FW_STATE_DEVICE_DATA)
+            return;
+        state = FW_STATE_VERIFY;
+        send (FirmwareUpdateCommands::verifyBlock (FirmwareVerify::respond (deviceData, key), key.bytes()));
+        return;
+    case MSG_FIRMWARE_UPDATE_DONE:
+        if (state != FW_STATE_VERIFY)
+            return;
+        replyTimer->stopTimer();
+        state = FW_STATE_FINISH;
+        engine.send (FirmwareUpdateCommands::enterUpdateMode());
+        post (MSG_CLOSE_PROGRESS_WINDOW);
+        return;
+    default:
+        if (callbacks.onMessage)
+            callbacks.onMessage (id);
+        return;
+    }
+}
+
+//==============================================================================
+void FirmwareUpdate::timerCallback()
+{
+    switch (state)
+    {
+    case FW_STATE_IDLE:
+    case FW_STATE_FINISH:
+        replyTimer->stopTimer();
+        return;
+    case FW_STATE_DEVICE_QUERY:
+        if (queryResends < queryResendLimit)
+        {
+            ++queryResends;
+            send (FirmwareUpdateCommands::deviceQuery());
+            return;
+        }
+        return fail (MSG_UPDATE_ERROR);
+    case FW_STATE_DATA_PACKETS:
+        return fail (MSG_UPDATE_ERROR);
+    case FW_STATE_SECTION_START:
+    case FW_STATE_SECTION_METADATA:
+    case FW_STATE_SECTION_END:
+    case FW_STATE_DEVICE_DATA:
+    case FW_STATE_VERIFY:
+        if (replyCounter < silentTickLimit)
+        {
+            ++replyCounter;
+            return;
+        }
+        return fail (MSG_TRANSFER_TIMEOUT);
+    }
+}
+
+//==============================================================================
+void FirmwareUpdate::post (int id)
+{
+    engine.getManager().getScheduler().post (
+        [weak = juce::WeakReference<FirmwareUpdate> (this), posted = generation, id]
+        {
+            if (weak != nullptr && weak->generation == posted)
+                weak->handleFirmwareUpdateMessage (id);
+        });
+}
+
+void FirmwareUpdate::send (const juce::MidiMessage& message) { engine.getManager().sendUserMessage (message); }
+
+void FirmwareUpdate::fail (int ending)
+{
+    resetUpdateState();
+    post (ending);
+}
+
+void FirmwareUpdate::restartTimer (int ms) { replyTimer->startTimer (ms); }

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "device/engine/MIDIMSGProcess.h"
+#include "update/model/FirmwareFile.h"
+#include "update/model/FirmwareVerify.h"
+
+// One firmware update of the unit, from a ".bin" file to the unit's
+// acknowledgement of the verify block: a stop-and-wait dialogue in the
+// firmware-update message family (device/reports/FirmwareUpdateReports.h).
+// The unit gives its packet size; each section with data is opened,
+// described, sent packet by packet and closed; the unit's challenge is
+// answered with the verify block; on its acknowledgement the unit is told
+// to restart.
+//
+// Each reply is judged as it arrives and the next step runs as a posted call
+// on the link's Scheduler, as does every message to the shell. A reset drops
+// the steps and messages posted before it, so nothing is sent after a cancel
+// or a failure. Every failure resets the update first and then tells the
+// shell once. The reply timer runs on the same Scheduler. Message thread only.
+class FirmwareUpdate : public MIDIListener
+{
+public:
+    enum FIRMWARE_UPDATE_STATE
+    {
+        FW_STATE_DEVICE_QUERY = 0,
+        FW_STATE_SECTION_START = 1,
+        FW_STATE_SECTION_METADATA = 2,
+        FW_STATE_DATA_PACKETS = 3,
+        FW_STATE_SECTION_END = 4,
+        FW_STATE_DEVICE_DATA = 5,
+        FW_STATE_VERIFY = 6,
+        FW_STATE_FINISH = 7,
+        FW_STATE_IDLE = 8
+    };
+
+    // The steps of the dialogue (241 .. 253) and what the shell is told
+    // (the others).
+    enum Message
+    {
+        MSG_FIRMWARE_UPDATE_BEGIN = 240,
+        MSG_SEND_SECTION_METADATA = 241,
+        MSG_SEND_NEXT_PACKET = 242,
+        MSG_FIRMWARE_UPDATE_RESET = 244,
+        MSG_START_NEXT_SECTION = 245,
+        MSG_FIRMWARE_FILE_INVALID = 248,
+        MSG_REQUEST_DEVICE_DATA = 251,
+        MSG_SEND_VERIFY_BLOCK = 252,
+        MSG_FIRMWARE_UPDATE_DONE = 253,
+        MSG_CLOSE_PROGRESS_WINDOW = 259,
+        MSG_UPDATE_ERROR = 260,
+        MSG_TRANSFER_TIMEOUT = 261,
+        MSG_DEVICE_NOT_FOUND = 262
+    };
+
+    // Waits for a reply: 30 s for the first answer to the device query
+    // (sent up to three more times), 20 s after every reply.
+    static constexpr int queryTimeoutMs = 30000;
+    static constexpr int replyTimeoutMs = 20000;
+    static constexpr int queryResendLimit = 3;
+    // Silent periods tolerated in the states after the query (80 s in all).
+    static constexpr int silentTickLimit = 3;
+    // Refused packets in a row that end the update.
+    static constexpr int refusalLimit = 4;
+    // sectionNumber once every section is sent.
+    static constexpr int allSectionsSent = 17;
+
+    struct Progress
+    {
+        // Packets acknowledged, packets of the whole update (0 until the
+        // unit has given its packet size), current / total.
+        int current = 0;
+        int total = 0;
+        double fraction = 0.0;
+    };
+
+    struct Callbacks
+    {
+        // What the shell is told, posted: MSG_FIRMWARE_UPDATE_BEGIN (a load
+        // starts), and the endings: MSG_FIRMWARE_FILE_INVALID,
+        // MSG_DEVICE_NOT_FOUND, MSG_UPDATE_ERROR (the unit refused or went
+        // silent), MSG_TRANSFER_TIMEOUT (silence after the packets) and
+        // MSG_CLOSE_PROGRESS_WINDOW (done: the unit restarts). After an
+        // ending nothing more is sent or told.
+        std::function<void (int message)> onMessage;
+        // Before each packet and before each section end.
+        std::function<void (const Progress&)> onProgress;
+    };
+
+    // Registers with the engine's listeners; sends through its manager.
+    FirmwareUpdate (MIDIMSGProcess& engine, FirmwareVerifyKey key, Callbacks callbacks);
+    ~FirmwareUpdate() override;
+
+    // Back to FW_STATE_IDLE: the timer stopped, the file and the unit's
+    // data forgotten, every step and message posted before dropped.
+    void resetUpdateState();
+    // Resets, tells MSG_FIRMWARE_UPDATE_BEGIN, reads and checks the file
+    // (MSG_FIRMWARE_FILE_INVALID on any defect), and when a unit's ports are
+    // open sends the device query (MSG_DEVICE_NOT_FOUND otherwise).
+    void loadFirmwareFile (const juce::File& file);
+    // One step of the dialogue (the Message ids 241 .. 253); other ids go
+    // to the shell's onMessage.
+    void handleFirmwareUpdateMessage (int id);
+
+    // MIDIListener: every F0 7E 5A message from the unit.
+    void firmwareMessageReceived (const juce::MidiMessage& message) override;
+    // The reply timer's period ended.
+    void timerCallback();
+
+    FIRMWARE_UPDATE_STATE getState() const noexcept { return state; }
+    bool isRunning() const noexcept { return state != FW_STATE_IDLE && state != FW_STATE_FINISH; }
+    // 0, 1, 2 or 16 while sending; allSectionsSent after the last.
+    int getSectionNumber() const noexcept;
+    int getPacketSize() const noexcept { return packetSize; }
+    // Packets of the sections 0, 1, 2, 16.
+    const std::array<std::uint32_t, 4>& getPacketCounts() const noexcept { return packetCounts; }
+    Progress getProgress() const noexcept;
+    // What the last load found wrong with its file (none after a good one).
+    FirmwareFileProblem lastFileProblem() const noexcept { return fileProblem; }
+    // The loaded file: header and sections as nibbles (sending order).
+    const FirmwareImage& getImage() const noexcept { return image; }
+
+private:
+    void post (int id);
+    void send (const juce::MidiMessage& message);
+    void fail (int ending);
+    void restartTimer (int ms);
+    // The first place from `from` on whose section has packets; 4 when none.
+    int nextPlaceWithData (int from) const noexcept;
+    void judgeReply (const std::uint8_t* data, int size);
+
+    MIDIMSGProcess& engine;
+    const FirmwareVerifyKey key;
+    Callbacks callbacks;
+    std::unique_ptr<SchedulerTimer> replyTimer;
+
+    FIRMWARE_UPDATE_STATE state = FW_STATE_IDLE;
+    FirmwareImage image;
+    FirmwareFileProblem fileProblem = FirmwareFileProblem::none;
+    int packetSize = 0;
+    std::array<std::uint32_t, 4> packetCounts{};
+    // Place of the section being sent in the order 0, 1, 2, 16; 4 after the last.
+    int place = 0;
+    std::uint32_t packetIndex = 0;
+    std::uint32_t packetsSent = 0;
+    // Silent periods; in FW_STATE_DATA_PACKETS refused packets in a row.
+    int replyCounter = 0;
+    int queryResends = 0;
+    std::vector<std::uint8_t> deviceData;
+    // Moved on by every reset: what was posted before is dropped.
+    int generation = 0;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (FirmwareUpdate)
+    JUCE_DECLARE_NON_COPYABLE (FirmwareUpdate)
+};
