@@ -13,6 +13,7 @@
 #include "patches/PatchTreeHost.h"
 #include "patches/SaveEffectSloat.h"
 #include "patches/ZDPresetOperationView.h"
+#include "settings/GlobalEQFixtures.h"
 #include "shell/ConnectionScreens.h"
 #include "shell/DataTransferView.h"
 #include "shell/ShellFixtures.h"
@@ -141,6 +142,7 @@ const Screen screens[] = {
     {"style_manager", [] (const DataManager&) { return std::make_unique<patchtest::PatchPanelScreen> (true); }},
     {"editor", [] (const DataManager&) { return std::make_unique<EditorScreen>(); }},
     {"editor_lock_screen", [] (const DataManager&) { return std::make_unique<LockScreen>(); }},
+    {"global_eq", [] (const DataManager&) { return std::make_unique<settingstest::GlobalEQScreen>(); }},
 };
 
 struct Language
