@@ -84,14 +84,14 @@ public:
 // The eight bands of the global EQ, as numbered in the EQ parameter layout.
 enum EQ_BAND_TYPE
 {
-    EQ_BAND_LOW_CUT = 0,
-    EQ_BAND_LOW_SHELF,
-    EQ_BAND_1,
-    EQ_BAND_2,
-    EQ_BAND_3,
-    EQ_BAND_4,
-    EQ_BAND_HIGH_SHELF,
-    EQ_BAND_HIGH_CUT,
+    EQ_LOW_CUT = 0,
+    EQ_LOW_SHELF,
+    EQ_BAND1,
+    EQ_BAND2,
+    EQ_BAND3,
+    EQ_BAND4,
+    EQ_HIGH_SHELF,
+    EQ_HIGH_CUT,
 };
 
 enum class EQValue
@@ -107,11 +107,11 @@ enum class EQValue
 constexpr int globalEQParamIndex (int band, EQValue value)
 {
     const int v = (int)value;
-    if (band == EQ_BAND_LOW_CUT)
+    if (band == EQ_LOW_CUT)
         return v < 3 ? v : -1;
-    if (band == EQ_BAND_HIGH_CUT)
+    if (band == EQ_HIGH_CUT)
         return v < 3 ? 27 + v : -1;
-    if (band >= EQ_BAND_LOW_SHELF && band <= EQ_BAND_HIGH_SHELF)
+    if (band >= EQ_LOW_SHELF && band <= EQ_HIGH_SHELF)
         return 3 + 4 * (band - 1) + v;
     return -1;
 }

@@ -75,6 +75,20 @@ const Setting indexedSettings[] = {
 constexpr auto afterHandshake = MIDIMSGProcess::HandlerGate::afterHandshake;
 } // namespace
 
+Request GlobalCommands::eqValue (int index, float value)
+{
+    SysEx::Bytes payload{0x00, (juce::uint8)index};
+    SysEx::appendF32 (payload, value);
+    return Request::nibble (CMD_GLOBAL_EQ_VALUE, std::move (payload));
+}
+
+Request GlobalCommands::eqSwitch (bool on)
+{
+    return Request::nibble (CMD_GLOBAL_EQ_SWITCH, {0x00, (juce::uint8) (on ? 1 : 0)});
+}
+
+Request GlobalCommands::eqReset() { return Request::nibble (CMD_GLOBAL_EQ_RESET, {}); }
+
 GlobalReports::GlobalReports (MIDIMSGProcess& e, DeviceStores& s, PatchRequests& r)
     : ReportGroup (e), stores (s), requests (r)
 {

@@ -3,6 +3,17 @@
 #include "device/reports/PatchRequests.h"
 #include "device/reports/ReportGroup.h"
 
+// The global EQ edits the host sends; the reports above decode the same codes.
+namespace GlobalCommands
+{
+// One EQ parameter (index 0..30 of the record's EQ words): {0, index, float32}.
+Request eqValue (int index, float value);
+// The EQ master switch: {0, 1} on, {0, 0} off.
+Request eqSwitch (bool on);
+// Back to the unit's own EQ; the unit answers with the same code.
+Request eqReset();
+} // namespace GlobalCommands
+
 // The unit's global settings reports: each writes its field of the global
 // record, then tells the listeners that show it. Also the global EQ read
 // chain, the settings snapshot, the firmware version text and the unit's
@@ -16,6 +27,9 @@ public:
     // -1 when no chain runs. Only the reply it waits for moves it on, so a
     // repeated or unasked value cannot start a second chain.
     static constexpr int switchPending = 31;
+    // The code the EQ switch's report is told with (its listeners hear it
+    // beside other codes).
+    static bool isEQSwitchCode (int code) noexcept { return code == (int)CMD_GLOBAL_EQ_SWITCH; }
     int getPendingEQRequest() const noexcept { return pendingEQ; }
     // As just built.
     void reset()

@@ -151,22 +151,46 @@ ModelUnit::ModelUnit (SimulatedUnit& u, UnitModel& m) : unit (u), model (m)
                             return (void)(ADD_FAILURE() << "simulated unit: unexpected template save");
                         model.saveTemplate (p[1], Text (p.begin() + 4, p.begin() + 16));
                     });
-    answerIndexed (code::eqValue, 0, 30,
-                   [this] (int p)
-                   {
-                       Report r{code::eqValue, {}};
-                       putU16 (r.payload, p);
-                       putU32 (r.payload, model.eqWords[(size_t)p]);
-                       return r;
-                   });
+    // A RAW request reads a value; a NIBBLE one {0, p, float32} is the
+    // host's edit.
+    unit.onRequest (code::eqValue,
+                    [this] (const SimFrame& request)
+                    {
+                        if (request.format == formatRaw)
+                            return answer (request, 0, 30,
+                                           [this] (int p)
+                                           {
+                                               Report r{code::eqValue, {}};
+                                               putU16 (r.payload, p);
+                                               putU32 (r.payload, model.eqWords[(size_t)p]);
+                                               return r;
+                                           });
+                        const auto& b = request.payload;
+                        if (b.size() != 6 || b[0] != 0 || b[1] > 30)
+                            return (void)(ADD_FAILURE() << "simulated unit: unexpected EQ value edit");
+                        model.eqWords[b[1]] = ((std::uint32_t)b[2] << 24) | ((std::uint32_t)b[3] << 16) |
+                                              ((std::uint32_t)b[4] << 8) | b[5];
+                    });
 
+    // A RAW request reads the switch; a NIBBLE {0, 0 or 1} sets it.
     unit.onRequest (code::eqSwitch,
                     [this] (const SimFrame& request)
                     {
                         if (request.format == formatRaw && request.payload.empty())
-                            sendEQSwitch();
-                        else
-                            ADD_FAILURE() << "simulated unit: unexpected EQ switch message";
+                            return sendEQSwitch();
+                        const auto& b = request.payload;
+                        if (request.format != formatNibble || b.size() != 2 || b[0] != 0 || b[1] > 1)
+                            return (void)(ADD_FAILURE() << "simulated unit: unexpected EQ switch message");
+                        model.globalValues[code::eqSwitch] = (std::int16_t)b[1];
+                    });
+    // The EQ back to the unit's defaults; the unit says so with the same code.
+    unit.onRequest (code::globalEqReset,
+                    [this] (const SimFrame& request)
+                    {
+                        if (request.format != formatNibble || !request.payload.empty())
+                            return (void)(ADD_FAILURE() << "simulated unit: unexpected EQ reset");
+                        model.resetEQ();
+                        send ({code::globalEqReset, {}});
                     });
     unit.onRequest (code::globalBlock,
                     [this] (const SimFrame& request)

@@ -100,6 +100,23 @@ UnitModel::UnitModel()
         globalTables[code] = std::vector<std::int16_t> ((size_t)count);
 }
 
+std::array<std::uint32_t, 31> UnitModel::defaultEQWords()
+{
+    // {on, frequency, Q} for the cut bands, {on, frequency, Q, gain} between.
+    const float values[31] = {0,    20,   0.71f, 0, 100,  0.71f, 0, 1, 250,   1.0f,  0, 1, 800,   1.0f,  0, 1,
+                              2500, 1.0f, 0,     1, 6000, 1.0f,  0, 0, 10000, 0.71f, 0, 0, 20000, 0.71f, 80};
+    std::array<std::uint32_t, 31> words{};
+    for (std::size_t p = 0; p < words.size(); ++p)
+        words[p] = floatBits (values[p]);
+    return words;
+}
+
+void UnitModel::resetEQ()
+{
+    eqWords = defaultEQWords();
+    globalValues[code::eqSwitch] = defaultEQSwitch;
+}
+
 const std::vector<std::uint32_t>& UnitModel::singleGlobalCodes()
 {
     static const std::vector<std::uint32_t> codes{

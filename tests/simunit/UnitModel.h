@@ -84,6 +84,13 @@ struct UnitModel
 
     UnitModel();
 
+    // The unit's own EQ, which a reset brings back: the cut bands off at
+    // their range ends, the four peaking bands on and flat, the shelves off,
+    // level 80, the master switch off.
+    static std::array<std::uint32_t, 31> defaultEQWords();
+    static constexpr std::int16_t defaultEQSwitch = 0;
+    void resetEQ();
+
     // Varied, recognisable content everywhere (no field left at zero by
     // accident): names "Tpl n", "Sty n", "Patch n", "Cab n"; patch fields
     // derived from the patch number; the names of the last entries fill

@@ -14,6 +14,7 @@
 #include "patches/PatchTreeHost.h"
 #include "patches/SaveEffectSloat.h"
 #include "patches/ZDPresetOperationView.h"
+#include "settings/GlobalEQFixtures.h"
 #include "shell/ConnectionScreens.h"
 #include "shell/DataTransferView.h"
 #include "shell/ShellFixtures.h"
@@ -144,6 +145,7 @@ const Screen screens[] = {
     {"editor", [] (const DataManager&) { return std::make_unique<EditorScreen>(); }},
     {"editor_lock_screen", [] (const DataManager&) { return std::make_unique<LockScreen>(); }},
     {"ctrl_exp", [] (const DataManager& data) { return std::make_unique<ctrlexptest::CtrlExpScreen> (data); }},
+    {"global_eq", [] (const DataManager&) { return std::make_unique<settingstest::GlobalEQScreen>(); }},
 };
 
 struct Language

@@ -1662,35 +1662,42 @@ void paintJack (Painter& p, const String& kind)
 
 void paintEqGrid (Painter& p)
 {
+    // The plot draws this over its curve area: 20 Hz .. 20 kHz across the
+    // whole width on a logarithmic axis, +20 .. -20 dB over y 19..171, so
+    // every line sits where the plot puts that frequency or level.
     auto& g = p.g;
-    auto r = Rectangle<float> (0, 0, p.w, p.h);
     g.setColour (Colour (0xff141312));
-    g.fillRect (r);
-    const auto plot = r.withTrimmedLeft (24).withTrimmedBottom (14);
-    auto xOf = [&] (float hz)
-    { return plot.getX() + plot.getWidth() * std::log10 (hz / 20.0f) / std::log10 (1000.0f); };
-    g.setColour (palette::line2);
-    for (float decade : {20.0f, 200.0f, 2000.0f})
+    g.fillRect (Rectangle<float> (0, 0, p.w, p.h));
+    const float top = 19, height = 152, bottom = top + height;
+    auto xOf = [&] (float hz) { return p.w * std::log10 (hz / 20.0f) / 3.0f; };
+    auto yOf = [&] (float db) { return top + height * (1.0f - (db + 20.0f) / 40.0f); };
+    for (float decade : {10.0f, 100.0f, 1000.0f, 10000.0f})
         for (int m = 1; m < 10; ++m)
         {
             const auto hz = decade * (float)m;
-            if (hz > 20000)
-                break;
-            g.setColour (m == 1 ? palette::line : palette::line2.withAlpha (0.6f));
-            g.drawVerticalLine ((int)xOf (hz), plot.getY(), plot.getBottom());
+            if (hz < 20 || hz > 20000)
+                continue;
+            g.setColour (m == 1 ? palette::line : palette::line2.withAlpha (0.55f));
+            g.drawLine (xOf (hz), top, xOf (hz), bottom, 0.8f);
         }
-    for (int db = -18; db <= 18; db += 6)
+    for (int db = -20; db <= 20; db += 5)
     {
-        const auto y = plot.getCentreY() - plot.getHeight() * 0.5f * (float)db / 20.0f;
-        g.setColour (db == 0 ? palette::line : palette::line2.withAlpha (0.6f));
-        g.drawHorizontalLine ((int)y, plot.getX(), plot.getRight());
-        p.text ((db > 0 ? "+" : "") + String (db), {0, y - 6, 22, 12}, 11, palette::muted,
-                juce::Justification::centredRight);
+        g.setColour (db == 0        ? palette::muted.withAlpha (0.7f)
+                     : db % 10 == 0 ? palette::line
+                                    : palette::line2.withAlpha (0.55f));
+        g.drawLine (0, yOf ((float)db), p.w, yOf ((float)db), db == 0 ? 1.0f : 0.8f);
+        if (db % 10 == 0 && db < 20)
+            p.text ((db > 0 ? "+" : "") + String (db), {3, yOf ((float)db) - 13, 30, 12}, 11, palette::muted,
+                    juce::Justification::centredLeft);
     }
-    const std::pair<float, const char*> marks[] = {
-        {20, "20"}, {100, "100"}, {1000, "1k"}, {10000, "10k"}, {20000, "20k"}};
-    for (const auto& [hz, textMark] : marks)
-        p.text (textMark, {xOf (hz) - 14, plot.getBottom() + 1, 28, 12}, 11, palette::muted);
+    p.text ("dB", {3, 2, 30, 14}, 11, palette::muted, juce::Justification::centredLeft);
+    const std::pair<float, const char*> marks[] = {{50, "50"},   {100, "100"}, {200, "200"}, {500, "500"},
+                                                   {1000, "1k"}, {2000, "2k"}, {5000, "5k"}, {10000, "10k"}};
+    for (const auto& [hz, mark] : marks)
+        p.text (mark, {xOf (hz) - 16, bottom + 3, 32, 13}, 11, palette::muted);
+    p.text ("20", {1, bottom + 3, 30, 13}, 11, palette::muted, juce::Justification::centredLeft);
+    p.text ("20k", {p.w - 31, bottom + 3, 30, 13}, 11, palette::muted, juce::Justification::centredRight);
+    p.text ("Hz", {p.w - 31, 2, 30, 14}, 11, palette::muted, juce::Justification::centredRight);
 }
 
 const char* bandSymbol (int band)

@@ -280,14 +280,14 @@ TEST (RecordText, FirmwareTextLeavesOutByteZero)
 
 TEST (GlobalEQLayout, BandValuesMapToTheirWords)
 {
-    EXPECT_EQ (globalEQParamIndex (EQ_BAND_LOW_CUT, EQValue::on), 0);
-    EXPECT_EQ (globalEQParamIndex (EQ_BAND_LOW_CUT, EQValue::q), 2);
-    EXPECT_EQ (globalEQParamIndex (EQ_BAND_LOW_CUT, EQValue::gain), -1);
-    EXPECT_EQ (globalEQParamIndex (EQ_BAND_LOW_SHELF, EQValue::on), 3);
-    EXPECT_EQ (globalEQParamIndex (EQ_BAND_1, EQValue::gain), 10);
-    EXPECT_EQ (globalEQParamIndex (EQ_BAND_HIGH_SHELF, EQValue::gain), 26);
-    EXPECT_EQ (globalEQParamIndex (EQ_BAND_HIGH_CUT, EQValue::on), 27);
-    EXPECT_EQ (globalEQParamIndex (EQ_BAND_HIGH_CUT, EQValue::q), 29);
+    EXPECT_EQ (globalEQParamIndex (EQ_LOW_CUT, EQValue::on), 0);
+    EXPECT_EQ (globalEQParamIndex (EQ_LOW_CUT, EQValue::q), 2);
+    EXPECT_EQ (globalEQParamIndex (EQ_LOW_CUT, EQValue::gain), -1);
+    EXPECT_EQ (globalEQParamIndex (EQ_LOW_SHELF, EQValue::on), 3);
+    EXPECT_EQ (globalEQParamIndex (EQ_BAND1, EQValue::gain), 10);
+    EXPECT_EQ (globalEQParamIndex (EQ_HIGH_SHELF, EQValue::gain), 26);
+    EXPECT_EQ (globalEQParamIndex (EQ_HIGH_CUT, EQValue::on), 27);
+    EXPECT_EQ (globalEQParamIndex (EQ_HIGH_CUT, EQValue::q), 29);
     EXPECT_EQ (globalEQParamIndex (8, EQValue::on), -1);
     EXPECT_EQ (globalEQLevel, 30);
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// A value slider whose box pads the value to its step's decimals and adds
+// the unit its kind says: kind mod 3 = 0 " Hz", 1 nothing, 2 " dB".
+class ZDSliderL : public juce::Slider
+{
+public:
+    ZDSliderL();
+    ~ZDSliderL() override;
+
+    juce::String getTextFromValue (double value) override;
+
+    int kind = 2;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDSliderL)
+};

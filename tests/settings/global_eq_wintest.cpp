@@ -1,0 +1,126 @@
+#include "settings/GlobalEQFixtures.h"
+#include "support/TestSupport.h"
+#include "support/WindowSupport.h"
+#include "widgets/DefaultLookAndFeel.h"
+#include "widgets/InterfaceFont.h"
+#include "widgets/PictureLoader.h"
+
+// The Global EQ page in a real window against the simulated unit, the mouse
+// moved through the window's own peer as the display would move it.
+// Screenshots of a hovered band, a dragged handle and the reset question go
+// to screenshots/.
+namespace
+{
+struct Pointer
+{
+    explicit Pointer (juce::Component& window) : peer (*window.getPeer()) {}
+    void to (juce::Point<int> screen, bool down)
+    {
+        time += 40;
+        // As the display's own button handlers do: an enter event from the
+        // real pointer must not end the drag.
+        const auto mods = down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
+        juce::ModifierKeys::currentModifiers = mods;
+        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer.globalToLocal (screen.toFloat()),
+                               mods, juce::MouseInputSource::defaultPressure,
+                               juce::MouseInputSource::defaultOrientation, time);
+        testsupport::pumpMessages (30);
+    }
+    juce::ComponentPeer& peer;
+    juce::int64 time = juce::Time::currentTimeMillis();
+};
+
+void shoot (juce::Component& window, const char* name)
+{
+    testsupport::pumpMessages (200);
+    testsupport::savePng (testsupport::screenAround (window),
+                          testsupport::binaryDir().getChildFile ("screenshots").getChildFile (name));
+}
+} // namespace
+
+TEST (GlobalEQWindow, DraggingAHandleMovesItsBandAndRepaintsThePlotAfterEveryDragEvent)
+{
+    testsupport::StandaloneForX standalone;
+    const testsupport::ScopedStagedResources staged;
+    const auto face = InterfaceFont::open();
+    const auto look = DefaultLookAndFeel::install (face);
+    ConstVar::getInstance()->rate = 1.0f;
+    {
+        auto* screen = new settingstest::GlobalEQScreen();
+        juce::DocumentWindow window ("Global EQ", juce::Colour (0xff5a4e37), 0, true);
+        window.setUsingNativeTitleBar (false);
+        window.setTitleBarHeight (0);
+        window.setContentOwned (screen, true);
+        window.setTopLeftPosition (20, 20);
+        window.setVisible (true);
+        ASSERT_TRUE (testsupport::pumpUntil ([screen] { return screen->isShowing(); }));
+        auto& rig = screen->rig;
+        auto& page = *rig.page;
+        auto& plot = *page.eqPlot;
+
+        // Over band 2's column: its strip lights and the plot shows its curve.
+        Pointer pointer (window);
+        pointer.to (page.bandButtons[3]->getScreenBounds().getCentre(), false);
+        EXPECT_TRUE (page.bandStrips[3]->isHovered);
+        EXPECT_EQ (plot.selectedBand, 3);
+        shoot (window, "global_eq_column_hovered.png");
+
+        // Onto the plot, then onto band 2's handle.
+        pointer.to (plot.getScreenBounds().getCentre(), false);
+        EXPECT_TRUE (plot.handle (3).isVisible());
+        const auto start = plot.handle (3).getScreenBounds().getCentre();
+        pointer.to (start + juce::Point<int> (-30, 0), false);
+        pointer.to (start, false);
+        pointer.to (start, false);
+        EXPECT_EQ (plot.selectedBand, 3);
+        EXPECT_EQ (plot.handle (3).getAlpha(), 1.0f);
+        shoot (window, "global_eq_handle_hovered.png");
+
+        rig.unit.clearLog();
+        pointer.to (start, true);
+        const juce::Point<int> steps[] = {{8, -6}, {20, -14}, {35, -24}, {50, -30}, {60, -36}};
+        for (const auto& step : steps)
+        {
+            const int paintsBefore = plot.paintCount();
+            pointer.to (start + step, true);
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return plot.paintCount() > paintsBefore; }, 1000))
+                << "no repaint after the drag to " << step.toString();
+        }
+        rig.deliver();
+        const EQPlotGeometry g (1.0f);
+        const auto& handle = plot.handle (3);
+        const auto drag = GlobalEQEdits::dragOf (3, (float)handle.getX(), (float)handle.getY(), g);
+        EXPECT_EQ (handle.getBounds().getCentre(),
+                   plot.handle (3).getParentComponent()->getLocalPoint (nullptr, start + juce::Point<int> (60, -36)));
+        EXPECT_EQ (plot.bandStates[3].freq, drag.freq);
+        EXPECT_EQ (plot.bandStates[3].gain, drag.gain);
+        EXPECT_EQ (rig.cell (3, GlobalEQParams::Kind::frequency).getValue(), std::round (drag.freq));
+        EXPECT_EQ (rig.cell (3, GlobalEQParams::Kind::gain).getValue(), std::round (drag.gain));
+        // Two values per drag event, the gain first; the unit holds the last.
+        EXPECT_EQ (rig.unit.countReceived (CMD_GLOBAL_EQ_VALUE), 2 * (int)std::size (steps));
+        EXPECT_EQ (rig.model.eqWords[14], simunit::floatBits (drag.gain));
+        EXPECT_EQ (rig.model.eqWords[12], simunit::floatBits (drag.freq));
+        shoot (window, "global_eq_handle_dragged.png");
+        pointer.to (start + steps[4], false);
+
+        // The reset question through the program's own dialogs: closing it
+        // sends nothing.
+        AlertDialogService alerts;
+        auto* resetPage = new GlobalEQ (rig.engine, rig.globals, alerts);
+        page.setVisible (false);
+        screen->addAndMakeVisible (resetPage);
+        resetPage->setBounds (page.getBounds());
+        rig.unit.clearLog();
+        resetPage->onResetClicked();
+        testsupport::pumpMessages (100);
+        shoot (window, "global_eq_reset_question.png");
+        alerts.closeAll();
+        testsupport::pumpMessages (100);
+        rig.deliver();
+        EXPECT_TRUE (rig.frames().isEmpty()) << rig.frames().joinIntoString (" | ");
+        delete resetPage;
+        EXPECT_EQ (missingPictures().joinIntoString (", "), juce::String());
+    }
+    ConstVar::getInstance()->rate = 1.0f;
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
