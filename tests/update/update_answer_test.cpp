@@ -135,6 +135,15 @@ TEST (UpdateAnswer, BadBodies)
          UpdateResult::noAnswer},
         {"an integer too long for 64 bits", R"({"code":200,"data":[],"x":123456789012345678901234567890})",
          UpdateResult::noAnswer},
+        {"an empty key", R"({"code":200,"data":[{"" : 1}]})", UpdateResult::noAnswer},
+        {"a key that reads as empty", R"({"code":200,"\u0000x":1})", UpdateResult::noAnswer},
+        {"a sign without digits", R"({"code":200,"data":[],"x":-})", UpdateResult::noAnswer},
+        {"a negative number", R"({"code":200,"data":[],"x":- 12})", UpdateResult::done},
+        {"nesting hidden behind quoted braces",
+         "{\"code\":200,\"x\":['" + juce::String::repeatedString ("]", 100) + "'," +
+             juce::String::repeatedString ("[", 100) + juce::String::repeatedString ("]", 100) + "]}",
+         UpdateResult::noAnswer},
+        {"an empty text as a value", R"({"code":200,"data":[],"x":["",""],"y":""})", UpdateResult::done},
         {"long digits inside a text are text", R"({"code":200,"data":[],"x":"123456789012345678901234567890"})",
          UpdateResult::done},
     };

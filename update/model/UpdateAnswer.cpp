@@ -2,33 +2,57 @@
 
 #include "constants/AppConstants.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
 namespace
 {
-// The JSON parser recurses per level and reads integers into 64 bits without
-// a check: refuse texts nested deeper than any answer is, and digit runs
-// longer than 18 outside strings, before it sees them.
+// The JSON parser recurses per level, reads integers into 64 bits without a
+// check and takes an empty key or a sign without digits for a broken
+// program: refuse texts nested deeper than any answer is, digit runs longer
+// than 18 outside strings, keys whose text is empty and such signs, before
+// it sees them. It also reads strings in single quotes.
 bool isSafeToParse (const juce::String& text)
 {
     constexpr int maxDepth = 64;
     constexpr int maxDigits = 18;
+    // Whether each open level is an object (else an array).
+    std::array<bool, maxDepth + 1> isObject{};
     int depth = 0, digits = 0;
-    bool inString = false, escaped = false;
+    bool inString = false, escaped = false, keyExpected = false, isKey = false;
+    juce::juce_wchar quote = '"';
+    auto stringStart = text.getCharPointer();
     for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
     {
         const auto c = *p;
         if (inString)
         {
             if (escaped)
+            {
                 escaped = false;
+            }
             else if (c == '\\')
+            {
                 escaped = true;
-            else if (c == '"')
+            }
+            else if (c == quote)
+            {
                 inString = false;
+                const juce::String content (stringStart, p);
+                if (isKey && (content.isEmpty() || content.startsWith ("\\u0000")))
+                    return false;
+            }
             continue;
         }
+        if (juce::CharacterFunctions::isWhitespace (c))
+        {
+            digits = 0;
+            continue;
+        }
+        const bool atKey = keyExpected;
+        keyExpected = false;
         if (c >= '0' && c <= '9')
         {
             if (++digits > maxDigits)
@@ -36,12 +60,36 @@ bool isSafeToParse (const juce::String& text)
             continue;
         }
         digits = 0;
-        if (c == '"')
+        if (c == '-')
+        {
+            auto next = p + 1;
+            while (juce::CharacterFunctions::isWhitespace (*next))
+                ++next;
+            if (*next < '0' || *next > '9')
+                return false;
+        }
+        else if (c == '"' || c == '\'')
+        {
             inString = true;
-        else if ((c == '[' || c == '{') && ++depth > maxDepth)
-            return false;
+            quote = c;
+            isKey = atKey;
+            stringStart = p + 1;
+        }
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > maxDepth)
+                return false;
+            isObject[(size_t)depth] = (c == '{');
+            keyExpected = (c == '{');
+        }
         else if (c == ']' || c == '}')
-            --depth;
+        {
+            depth = std::max (0, depth - 1);
+        }
+        else if (c == ',')
+        {
+            keyExpected = depth > 0 && isObject[(size_t)depth];
+        }
     }
     return true;
 }
