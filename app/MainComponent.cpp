@@ -69,8 +69,10 @@ MainComponent::MainComponent (Wiring wiring)
     disconnectedView = std::make_unique<DisconnectedView> (launcher);
     addAndMakeVisible (*disconnectedView);
 
-    checkUpdate.resultCallback = [] (int) {};
-    checkUpdate.start();
+    checkUpdate = std::make_unique<CheckUpdate> (versions, dialogs, launcher,
+                                                 wiring.updateService.value_or (UpdateService::program()));
+    checkUpdate->start();
+    checkUpdate->onCheckFinished = [] (int) {};
 
     mainView = std::make_unique<MainView> (*device, dialogs);
     addChildComponent (*mainView);
@@ -93,6 +95,7 @@ MainComponent::~MainComponent()
     dataRequestWindow.close();
     progressWindow.close();
     dialogs.closeAll();
+    checkUpdate = nullptr;
 
     launchTips = nullptr;
     mainView = nullptr;
@@ -383,15 +386,16 @@ void MainComponent::warnLater (const juce::String& message)
 
 void MainComponent::hasNewFirmware()
 {
-    const int unit = firmwareVersionToInt (device->getPresets().getFirmwareVersion());
-    const int doNotShow = readUpdateSetting (AppConstants::donotShowUpdateTips, "0").getIntValue();
-    const auto latest = VersionsManager::getInstance()->latestFirmwareFor (ConstVar::getInstance()->deviceProductId);
-    if (!latest.has_value() || doNotShow != 0 || unit >= firmwareVersionToInt (*latest))
+    const auto unit = versionToInt (device->getPresets().getFirmwareVersion());
+    const int doNotShow = atoiClamped (readUpdateSetting (AppConstants::donotShowUpdateTips, "0"));
+    const auto* record = versions.recordOfProduct (ConstVar::getInstance()->deviceProductId);
+    if (record == nullptr || doNotShow != 0 || unit >= versionToInt (record->latestFirmware->version))
         return;
+    const auto latest = record->latestFirmware->version;
 
     juce::Component::SafePointer<MainComponent> self (this);
     dialogs.askQuestion ("Firmware Update",
-                         juce::translate ("New firmware version (") + *latest +
+                         juce::translate ("New firmware version (") + latest +
                              juce::translate (") detected. Download now?"),
                          "Download Now", alertLookAndFeel,
                          [self] (int answer)

@@ -46,6 +46,8 @@ public:
         Scheduler* clock = nullptr;
         DialogService* dialogs = nullptr;
         LinkLauncher* launcher = nullptr;
+        // The update service to ask once at start; unset: the program's own.
+        std::optional<UpdateService> updateService;
     };
 
     MainComponent();
@@ -68,6 +70,7 @@ public:
     DisconnectedView& getDisconnectedView() noexcept { return *disconnectedView; }
     MainView& getMainView() noexcept { return *mainView; }
     DemoVersionTip& getLaunchTips() noexcept { return *launchTips; }
+    VersionsManager& getVersions() noexcept { return versions; }
     GetPresetsThread* getTransferWindow() const noexcept { return transferWindow.get(); }
     GetPresetsThread* getDataRequestWindow() const noexcept { return dataRequestWindow.get(); }
     ProgressThread* getProgressWindow() const noexcept { return progressWindow.get(); }
@@ -135,7 +138,8 @@ private:
     juce::Typeface::Ptr interfaceFace;
     std::unique_ptr<DefaultLookAndFeel> defaultLookAndFeel;
     ZDAlertWindowLookAndFeel alertLookAndFeel;
-    CheckUpdate checkUpdate;
+    VersionsManager versions;
+    std::unique_ptr<CheckUpdate> checkUpdate;
 
     std::unique_ptr<MidiTransport> ownTransport;
     std::unique_ptr<Scheduler> ownClock;

@@ -1,22 +1,59 @@
 #include "update/CheckUpdate.h"
 
-CheckUpdateThread::CheckUpdateThread (Listener& l) : juce::Thread ("CheckUpdateThread"), listener (l) {}
+#include "constants/AppConstants.h"
 
-CheckUpdateThread::~CheckUpdateThread() { stopThread (2000); }
-
-void CheckUpdateThread::run()
+CheckUpdate::CheckUpdate (VersionsManager& v, DialogService& d, LinkLauncher& l, UpdateService service)
+    : versions (v), dialogs (d), launcher (l), check (v, std::move (service))
 {
-    // No service is asked yet: nothing to report.
+    check.onResult = [this] (int result) { checkUpdateFinishedWithResult (result); };
 }
 
-CheckUpdate::CheckUpdate() : thread (*this) {}
-
-CheckUpdate::~CheckUpdate() { thread.stopThread (2000); }
-
-void CheckUpdate::start() { thread.startThread(); }
-
-void CheckUpdate::updateQueryFinished (int result)
+void CheckUpdate::checkUpdateFinishedWithResult (int result)
 {
-    if (result != querySucceeded && resultCallback)
-        resultCallback (result);
+    if (result != UpdateResult::done)
+    {
+        finish (result);
+        return;
+    }
+
+    // The first record of the greatest version names it; the last of them
+    // gives the page.
+    const SoftwareInfo* newest = nullptr;
+    auto newestValue = versionToInt (UpdateIds::appVersion);
+    juce::String address;
+    for (const auto* record : versions.getRecords())
+    {
+        const auto value = versionToInt (record->version);
+        if (value > newestValue)
+        {
+            newest = record;
+            newestValue = value;
+        }
+        if (newest != nullptr && value == newestValue)
+            address = record->fileURL;
+    }
+    const bool suppressed = atoiClamped (readUpdateSetting (AppConstants::donotShowUpdateTips, "0")) != 0;
+    if (newest == nullptr || suppressed)
+    {
+        finish (result);
+        return;
+    }
+
+    const auto message =
+        juce::translate ("New software version (V") + newest->version + juce::translate (") detected. Download now?");
+    dialogs.askQuestion ("Software Update", message, "Download Now", alertLookAndFeel,
+                         [self = juce::Component::SafePointer<CheckUpdate> (this), address, result] (int answer)
+                         {
+                             if (self == nullptr)
+                                 return;
+                             if (answer == 1)
+                                 self->launcher.open (address);
+                             self->finish (result);
+                         });
+}
+
+void CheckUpdate::finish (int result)
+{
+    if (onCheckFinished)
+        onCheckFinished (result);
 }

@@ -2,46 +2,34 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "shell/DialogService.h"
+#include "shell/LinkLauncher.h"
+#include "update/model/UpdateCheck.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
-// The one start-up query of the update service. For now it asks nothing and
-// reports nothing; the update issue gives it its query.
-class CheckUpdateThread : public juce::Thread
+// The update checker the main component holds. When the query has stored a
+// fresh answer it offers the newest software release above the program's
+// own ("Software Update"), unless the update settings say "donotShowUpdateTips";
+// "Download Now" opens that release's page. `onCheckFinished` always gets the
+// result code, after the prompt when there is one.
+class CheckUpdate : public juce::Component
 {
 public:
-    class Listener
-    {
-    public:
-        virtual ~Listener() = default;
-        virtual void updateQueryFinished (int result) = 0;
-    };
+    CheckUpdate (VersionsManager& versions, DialogService& dialogs, LinkLauncher& launcher, UpdateService service);
 
-    explicit CheckUpdateThread (Listener& listener);
-    ~CheckUpdateThread() override;
-    void run() override;
+    void start() { check.start(); }
+
+    std::function<void (int)> onCheckFinished;
 
 private:
-    Listener& listener;
-};
+    void checkUpdateFinishedWithResult (int result);
+    void finish (int result);
 
-// The update checker the main component holds: owns the query's thread and
-// calls its result callback when the query does not succeed.
-class CheckUpdate : public juce::Component, public CheckUpdateThread::Listener
-{
-public:
-    static constexpr int querySucceeded = 4099;
-
-    CheckUpdate();
-    ~CheckUpdate() override;
-
-    void start();
-    void updateQueryFinished (int result) override;
-
-    std::function<void (int)> resultCallback;
-
-private:
-    CheckUpdateThread thread;
-    ZDAlertWindowLookAndFeel alertLook;
+    VersionsManager& versions;
+    DialogService& dialogs;
+    LinkLauncher& launcher;
+    ZDAlertWindowLookAndFeel alertLookAndFeel;
+    UpdateCheck check;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CheckUpdate)
 };

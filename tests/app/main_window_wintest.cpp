@@ -16,6 +16,18 @@ struct ApplicationFixture : testing::Test
     testsupport::ScopedTempHome home;
 };
 
+// The program as it starts, but asking no update service: tests reach no
+// network.
+struct OfflineApplication : kr60Application
+{
+    MainComponent* createMainComponent() override
+    {
+        MainComponent::Wiring wiring;
+        wiring.updateService = UpdateService::none();
+        return new MainComponent (wiring);
+    }
+};
+
 void saveScreenshot (juce::Component& c, const juce::String& name)
 {
     testsupport::savePng (c.createComponentSnapshot (c.getLocalBounds()),
@@ -25,7 +37,7 @@ void saveScreenshot (juce::Component& c, const juce::String& name)
 
 TEST_F (ApplicationFixture, MainWindowOpensAtTheDesignSizeWithItsTitle)
 {
-    kr60Application app;
+    OfflineApplication app;
     app.initialise ({});
     auto* window = app.getMainWindow();
     ASSERT_NE (window, nullptr);
@@ -45,7 +57,7 @@ TEST_F (ApplicationFixture, MainWindowOpensAtTheDesignSizeWithItsTitle)
 TEST_F (ApplicationFixture, SavedRateSizesTheContentAndScalesTheTitleBar)
 {
     ASSERT_TRUE (writeAppSetting (AppConstants::Rate, "1.2"));
-    kr60Application app;
+    OfflineApplication app;
     app.initialise ({});
     auto* window = app.getMainWindow();
     ASSERT_NE (window, nullptr);
@@ -60,7 +72,7 @@ TEST_F (ApplicationFixture, SavedRateSizesTheContentAndScalesTheTitleBar)
 
 TEST_F (ApplicationFixture, ConstrainerKeepsMinimumAndRatioOfTheContent)
 {
-    kr60Application app;
+    OfflineApplication app;
     app.initialise ({});
     auto* window = app.getMainWindow();
     auto* constrainer = window->getConstrainer();
@@ -95,7 +107,7 @@ TEST_F (ApplicationFixture, ConstrainerKeepsMinimumAndRatioOfTheContent)
 
 TEST_F (ApplicationFixture, TitleBarIgnoresChangesOfTwoPixelsOrLess)
 {
-    kr60Application app;
+    OfflineApplication app;
     app.initialise ({});
     auto* window = app.getMainWindow();
     ConstVar::getInstance()->rate = 1.05f; // 31.5: within 2 pixels of 30
@@ -111,7 +123,7 @@ TEST_F (ApplicationFixture, TitleBarIgnoresChangesOfTwoPixelsOrLess)
 TEST_F (ApplicationFixture, ShutdownWithoutInitialiseIsHarmless)
 {
     // JUCE does this when another instance is already running.
-    kr60Application app;
+    OfflineApplication app;
     app.shutdown();
     testsupport::pumpMessages (80);
     EXPECT_EQ (app.getMainWindow(), nullptr);

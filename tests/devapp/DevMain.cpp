@@ -115,6 +115,7 @@ protected:
         MainComponent::Wiring wiring;
         wiring.transport = &unit->paced;
         wiring.clock = &unit->clock;
+        wiring.updateService = UpdateService::none();
         return new MainComponent (wiring);
     }
 

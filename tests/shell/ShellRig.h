@@ -29,6 +29,7 @@ struct ShellRig
         wiring.clock = &clock;
         wiring.dialogs = &dialogs;
         wiring.launcher = &launcher;
+        wiring.updateService = UpdateService::none();
         window = std::make_unique<kr60Application::MainWindow> (kr60Application::windowTitle ("Lumora Deck", "1.0.2"),
                                                                 [wiring] { return new MainComponent (wiring); });
         main = window->getMainComponent();

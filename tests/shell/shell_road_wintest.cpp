@@ -316,26 +316,37 @@ TEST (ShellRoad, TheUpdateActionWithoutAUnitSaysConnectError)
 
 TEST (ShellRoad, NewFirmwareIsOfferedOnlyWhenNewerAndWanted)
 {
+    // Records as (product id, latest firmware version).
     struct Case
     {
         const char* name;
-        std::vector<VersionsManager::ProductRecord> products;
+        std::vector<std::pair<int, const char*>> records;
         juce::String doNotShow;
         bool offered;
     };
     const Case cases[] = {
-        {"newer", {{3, juce::String ("9.9.9")}, {6, juce::String ("1.2.3")}}, "0", true},
-        {"tips off", {{6, juce::String ("1.2.3")}}, "1", false},
-        {"no product 6", {{3, juce::String ("1.2.3")}}, "0", false},
-        {"no latest firmware", {{6, std::nullopt}, {6, juce::String ("1.2.3")}}, "0", false},
-        {"same version", {{6, juce::String ("1.0.0")}}, "0", false},
+        {"newer", {{3, "9.9.9"}, {6, "1.2.3"}}, "0", true},
+        {"tips off", {{6, "1.2.3"}}, "1", false},
+        {"no product 6", {{3, "1.2.3"}}, "0", false},
+        {"only the first record of the product counts", {{6, "-1"}, {6, "1.2.3"}}, "0", false},
+        {"same version", {{6, "1.0.0"}}, "0", false},
+        {"two numbers", {{6, "1.3"}}, "0", false},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         ShellRig rig;
         rig.main->getDevice().getPresets().setFirmwareVersion ("1.0.0");
-        VersionsManager::getInstance()->products = c.products;
+        VersionList records;
+        for (const auto& [product, firmware] : c.records)
+        {
+            auto record = std::make_unique<SoftwareInfo>();
+            record->version = juce::String (records.size());
+            record->productID = product;
+            record->latestFirmware->version = firmware;
+            addSoftware (records, std::move (record));
+        }
+        rig.main->getVersions().swapRecords (records);
         ASSERT_TRUE (writeUpdateSetting (AppConstants::donotShowUpdateTips, c.doNotShow));
         rig.dialogs.answers = {1};
         rig.main->postCommandMessage (MainComponent::MSG_CHECK_NEW_FIRMWARE);
@@ -350,7 +361,6 @@ TEST (ShellRoad, NewFirmwareIsOfferedOnlyWhenNewerAndWanted)
         {
             EXPECT_TRUE (rig.dialogs.shown.isEmpty()) << rig.dialogs.shown.joinIntoString ("\n");
         }
-        VersionsManager::getInstance()->products.clear();
     }
 }
 
@@ -450,6 +460,7 @@ TEST (ShellAlerts, QuittingWithAQuestionOpenLeavesNothingBehind)
         MainComponent::Wiring wiring;
         wiring.transport = &unit;
         wiring.clock = &clock;
+        wiring.updateService = UpdateService::none();
         // The program's own dialogs: real alert windows.
         MainComponent main (wiring);
         main.getConnectedView().updateButton.triggerClick();

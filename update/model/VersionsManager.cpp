@@ -1,39 +1,241 @@
 #include "update/model/VersionsManager.h"
 
+#include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 
-int firmwareVersionToInt (const juce::String& version)
+#include <limits>
+
+void ProductInfo::addFirmware (std::unique_ptr<FirmwareInfo> firmware)
 {
-    const auto parts = juce::StringArray::fromTokens (version, ".", {});
+    for (int i = 0; i < firmwares.size(); ++i)
+    {
+        if (firmwares[i]->productID == firmware->productID &&
+            firmwares[i]->version.equalsIgnoreCase (firmware->version))
+        {
+            firmwares.remove (i);
+            break;
+        }
+    }
+    firmwares.add (firmware.release());
+}
+
+SoftwareInfo::SoftwareInfo() { products.add (new ProductInfo (UpdateIds::deviceProductId, 2)); }
+
+void SoftwareInfo::addProduct (std::unique_ptr<ProductInfo> product)
+{
+    for (int i = products.size(); --i >= 0;)
+        if (products[i]->productID == product->productID && products[i]->softwareID == product->softwareID)
+            products.remove (i);
+    products.add (product.release());
+}
+
+void addSoftware (VersionList& records, std::unique_ptr<SoftwareInfo> record)
+{
+    for (int i = 0; i < records.size(); ++i)
+    {
+        if (records[i]->version == record->version)
+        {
+            records.remove (i);
+            break;
+        }
+    }
+    records.add (record.release());
+}
+
+namespace
+{
+// atoi's reading (white space, a sign, digits) with the magnitude held at
+// `limit`, so no text can overflow.
+std::int64_t leadingNumber (const juce::String& text, std::int64_t limit)
+{
+    auto p = text.getCharPointer();
+    while (juce::CharacterFunctions::isWhitespace (*p))
+        ++p;
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+        negative = (*p++ == '-');
+    std::int64_t value = 0;
+    while (*p >= '0' && *p <= '9')
+    {
+        value = std::min (limit, value * 10 + (*p - '0'));
+        ++p;
+    }
+    return negative ? -value : value;
+}
+} // namespace
+
+int atoiClamped (const juce::String& text)
+{
+    const auto v = leadingNumber (text, std::int64_t (std::numeric_limits<int>::max()) + 1);
+    return (int)juce::jlimit<std::int64_t> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), v);
+}
+
+std::int64_t versionToInt (const juce::String& version)
+{
+    const auto parts = splitVersionList (version, '.');
     if (parts.size() != 3)
         return 0;
-    return parts[0].getIntValue() * 1000000 + parts[1].getIntValue() * 1000 + parts[2].getIntValue();
+    // Each part held below 10^12: the sum stays far inside 64 bits.
+    constexpr std::int64_t limit = 999999999999;
+    return leadingNumber (parts[0], limit) * 1000000 + leadingNumber (parts[1], limit) * 1000 +
+           leadingNumber (parts[2], limit);
 }
 
-VersionsManager* VersionsManager::instance = nullptr;
-
-VersionsManager* VersionsManager::getInstance()
+juce::StringArray splitVersionList (const juce::String& text, juce::juce_wchar separator)
 {
-    if (instance == nullptr)
-        instance = new VersionsManager();
-    return instance;
+    juce::StringArray pieces;
+    if (text.isEmpty())
+        return pieces;
+    auto start = text.getCharPointer();
+    for (auto p = start;; ++p)
+    {
+        if (*p == 0 || *p == separator)
+        {
+            pieces.add (juce::String (start, p));
+            if (*p == 0)
+                break;
+            start = p + 1;
+        }
+    }
+    return pieces;
 }
 
-VersionsManager::~VersionsManager()
+namespace
 {
-    if (instance == this)
-        instance = nullptr;
-}
-
-std::optional<juce::String> VersionsManager::latestFirmwareFor (int productId) const
+void writeFirmware (juce::XmlElement& e, const FirmwareInfo& f)
 {
-    for (const auto& record : products)
-        if (record.productId == productId)
-            return record.latestFirmware;
-    return std::nullopt;
+    e.setAttribute (AppConstants::productID, f.productID);
+    e.setAttribute (AppConstants::version, f.version);
+    e.setAttribute (AppConstants::fileURL, f.fileURL);
+    e.setAttribute (AppConstants::pageURL, f.pageURL);
+    e.setAttribute (AppConstants::desc, f.desc);
+    e.setAttribute (AppConstants::md5, f.md5);
+    e.setAttribute (AppConstants::debug, f.debug);
 }
 
-juce::ApplicationProperties* getSettingsOptions() { return makeSettingsFile ("Lumora Deck Update"); }
+// Every stored field but the digest, which is not read back.
+std::unique_ptr<FirmwareInfo> readFirmware (const juce::XmlElement& e)
+{
+    auto f = std::make_unique<FirmwareInfo>();
+    f->productID = atoiClamped (e.getStringAttribute (AppConstants::productID));
+    f->version = e.getStringAttribute (AppConstants::version);
+    f->fileURL = e.getStringAttribute (AppConstants::fileURL);
+    f->pageURL = e.getStringAttribute (AppConstants::pageURL);
+    f->desc = e.getStringAttribute (AppConstants::desc);
+    f->debug = atoiClamped (e.getStringAttribute (AppConstants::debug));
+    return f;
+}
+
+// Element nesting of an XML text, counted roughly (an overcount only makes
+// a text be refused). The parser recurses per level.
+bool nestsNoDeeperThan (const juce::String& text, int maxDepth)
+{
+    int depth = 0;
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+    {
+        if (*p == '<')
+        {
+            const auto next = *(p + 1);
+            if (next == '/')
+                --depth;
+            else if (next != '?' && next != '!' && ++depth > maxDepth)
+                return false;
+        }
+        else if (*p == '/' && *(p + 1) == '>')
+        {
+            --depth;
+        }
+    }
+    return true;
+}
+
+constexpr int maxStoredDepth = 32;
+} // namespace
+
+juce::String versionsToXmlText (const VersionList& records)
+{
+    juce::XmlElement root (AppConstants::modelCode);
+    for (const auto* s : records)
+    {
+        auto* e = root.createNewChildElement (AppConstants::software);
+        e->setAttribute (AppConstants::productID, s->productID);
+        e->setAttribute (AppConstants::version, s->version);
+        e->setAttribute (AppConstants::fileURL, s->fileURL);
+        e->setAttribute (AppConstants::pageURL, s->pageURL);
+        e->setAttribute (AppConstants::desc, s->desc);
+        e->setAttribute (AppConstants::md5, s->md5);
+        e->setAttribute (AppConstants::debug, s->debug);
+        e->setAttribute (AppConstants::firmwareVersions, s->firmwareVersions.joinIntoString (","));
+        for (const auto* p : s->products)
+        {
+            auto* pe = e->createNewChildElement (AppConstants::product);
+            pe->setAttribute (AppConstants::productID, p->productID);
+            pe->setAttribute (AppConstants::softwareID, p->softwareID);
+            for (const auto* f : p->firmwares)
+                writeFirmware (*pe->createNewChildElement (AppConstants::firmware), *f);
+        }
+        writeFirmware (*e->createNewChildElement (AppConstants::latestFirmware), *s->latestFirmware);
+    }
+    return root.toString (juce::XmlElement::TextFormat().withoutHeader().singleLine());
+}
+
+void addVersionsFromXmlText (VersionList& records, const juce::String& text)
+{
+    std::unique_ptr<juce::XmlElement> root;
+    if (nestsNoDeeperThan (text, maxStoredDepth))
+        root = juce::parseXML (text);
+    if (root == nullptr)
+    {
+        if (records.isEmpty())
+            addSoftware (records, std::make_unique<SoftwareInfo>());
+        return;
+    }
+
+    for (const auto* e : root->getChildIterator())
+    {
+        // Exactly "software"; other children are skipped.
+        if (e->getTagName() != AppConstants::software)
+            continue;
+        auto s = std::make_unique<SoftwareInfo>();
+        s->productID = atoiClamped (e->getStringAttribute (AppConstants::productID));
+        s->version = e->getStringAttribute (AppConstants::version);
+        s->fileURL = e->getStringAttribute (AppConstants::fileURL);
+        s->pageURL = e->getStringAttribute (AppConstants::pageURL);
+        s->desc = e->getStringAttribute (AppConstants::desc);
+        s->md5 = e->getStringAttribute (AppConstants::md5);
+        s->debug = atoiClamped (e->getStringAttribute (AppConstants::debug));
+        s->firmwareVersions = splitVersionList (e->getStringAttribute (AppConstants::firmwareVersions), ',');
+        for (const auto* child : e->getChildIterator())
+        {
+            if (child->getTagName().equalsIgnoreCase (AppConstants::product))
+            {
+                auto p =
+                    std::make_unique<ProductInfo> (atoiClamped (child->getStringAttribute (AppConstants::productID)),
+                                                   atoiClamped (child->getStringAttribute (AppConstants::softwareID)));
+                for (const auto* f : child->getChildIterator())
+                    p->addFirmware (readFirmware (*f));
+                s->addProduct (std::move (p));
+            }
+            else if (child->getTagName().equalsIgnoreCase (AppConstants::latestFirmware))
+            {
+                s->latestFirmware = readFirmware (*child);
+            }
+        }
+        addSoftware (records, std::move (s));
+    }
+}
+
+const SoftwareInfo* VersionsManager::recordOfProduct (int productId) const
+{
+    for (const auto* s : records)
+        if (s->productID == productId)
+            return s;
+    return nullptr;
+}
+
+juce::String updateSettingsName() { return AppConstants::modelCode + juce::String (UpdateIds::deviceProductId); }
+
+juce::ApplicationProperties* getSettingsOptions() { return makeSettingsFile (updateSettingsName()); }
 
 juce::String readUpdateSetting (const juce::String& key, const juce::String& defaultValue)
 {
@@ -43,4 +245,28 @@ juce::String readUpdateSetting (const juce::String& key, const juce::String& def
 bool writeUpdateSetting (const juce::String& key, const juce::var& value)
 {
     return writeSetting (getSettingsOptions(), key, value);
+}
+
+namespace
+{
+// The file on its own, saving on each change: no timer runs, so any thread
+// may use it.
+std::unique_ptr<juce::PropertiesFile> openUpdateSettingsNow()
+{
+    std::unique_ptr<juce::ApplicationProperties> props (getSettingsOptions());
+    auto options = props->getStorageParameters();
+    options.millisecondsBeforeSaving = 0;
+    return std::make_unique<juce::PropertiesFile> (options);
+}
+} // namespace
+
+juce::String readStoredVersions() { return openUpdateSettingsNow()->getValue (AppConstants::data); }
+
+bool storeVersions (const VersionList& records)
+{
+    auto file = openUpdateSettingsNow();
+    if (!file->getFile().getParentDirectory().createDirectory())
+        return false;
+    file->setValue (AppConstants::data, versionsToXmlText (records));
+    return file->save();
 }

@@ -2,41 +2,115 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
-#include <optional>
+#include <cstdint>
+#include <memory>
 
-// "a.b.c" as a * 1000000 + b * 1000 + c; anything that is not three
-// dot-separated parts gives 0.
-int firmwareVersionToInt (const juce::String& version);
-
-// The stored version records of the update service, one per product. The
-// update query fills them; until it does there are none.
-class VersionsManager : public juce::DeletedAtShutdown
+// The update service's product id of this unit and the program's own
+// version, as the service and the stored records know them.
+namespace UpdateIds
 {
-public:
-    struct ProductRecord
-    {
-        int productId = 0;
-        // The newest firmware's version text, when the service named one.
-        std::optional<juce::String> latestFirmware;
-    };
+inline constexpr int deviceProductId = 6;
+inline const juce::String appVersion{"1.0.2"};
+// The pages the default records point at.
+inline const juce::String supportPage{"http://www.lumora-deck.example/support/3"};
+inline const juce::String firmwarePage{"https://www.lumora-deck.example/download.html"};
+} // namespace UpdateIds
 
-    static VersionsManager* getInstance();
-    ~VersionsManager() override;
-
-    std::vector<ProductRecord> products;
-
-    // The latest firmware of the first record of the product, if any.
-    std::optional<juce::String> latestFirmwareFor (int productId) const;
-
-private:
-    VersionsManager() = default;
-    static VersionsManager* instance;
-
-    JUCE_DECLARE_NON_COPYABLE (VersionsManager)
+// One firmware release.
+struct FirmwareInfo
+{
+    int productID = UpdateIds::deviceProductId;
+    juce::String version{"1.3"};
+    juce::String fileURL{UpdateIds::firmwarePage};
+    juce::String pageURL{UpdateIds::firmwarePage};
+    juce::String desc;
+    juce::String md5;
+    int debug = 0;
 };
 
-// The update records' own properties file; every user builds it, reads or
-// writes and deletes it again, as with the application's file.
+// One product entry of a software release.
+struct ProductInfo
+{
+    ProductInfo (int productId, int softwareId) : productID (productId), softwareID (softwareId) {}
+
+    // Replaces an entry with the same product and version (ignoring case).
+    void addFirmware (std::unique_ptr<FirmwareInfo> firmware);
+
+    int productID;
+    int softwareID;
+    juce::OwnedArray<FirmwareInfo> firmwares;
+};
+
+// One software release of the service.
+struct SoftwareInfo
+{
+    SoftwareInfo();
+
+    // Drops every entry with the new one's product and software id, then
+    // appends it.
+    void addProduct (std::unique_ptr<ProductInfo> product);
+
+    int productID = UpdateIds::deviceProductId;
+    juce::String version{UpdateIds::appVersion};
+    juce::String fileURL{UpdateIds::supportPage};
+    juce::String pageURL{UpdateIds::supportPage};
+    juce::String desc;
+    juce::String md5;
+    int debug = 0;
+    juce::StringArray firmwareVersions{"1.3"};
+    juce::OwnedArray<ProductInfo> products;
+    std::unique_ptr<FirmwareInfo> latestFirmware = std::make_unique<FirmwareInfo>();
+};
+
+using VersionList = juce::OwnedArray<SoftwareInfo>;
+
+// Replaces the record with the same version text (exactly) and appends the
+// new one at the end.
+void addSoftware (VersionList& records, std::unique_ptr<SoftwareInfo> record);
+
+// "a.b.c" as a * 1000000 + b * 1000 + c, each part read as atoi reads it;
+// anything that is not three parts gives 0. In 64 bits, so every
+// three-number version orders right.
+std::int64_t versionToInt (const juce::String& version);
+
+// The pieces between separators, empty pieces included; the empty text gives
+// none.
+juce::StringArray splitVersionList (const juce::String& text, juce::juce_wchar separator);
+
+// atoi, held inside the int range instead of overflowing.
+int atoiClamped (const juce::String& text);
+
+// The stored form: one line of XML without declaration.
+juce::String versionsToXmlText (const VersionList& records);
+// Adds the records of a stored text to `records` (kept, not cleared). A text
+// that is no XML (or nested absurdly deep) adds one default record when the
+// list is empty.
+void addVersionsFromXmlText (VersionList& records, const juce::String& text);
+
+// The version records the prompts read. Lives on the message thread: the
+// update check builds a new list on its own thread and hands it over here.
+class VersionsManager
+{
+public:
+    const VersionList& getRecords() const noexcept { return records; }
+    void swapRecords (VersionList& other) noexcept { records.swapWith (other); }
+
+    // The first record of the product, if any.
+    const SoftwareInfo* recordOfProduct (int productId) const;
+
+private:
+    VersionList records;
+};
+
+// The update records' own properties file, "KR-6006.settings" (model code
+// and product id). Every user builds one, reads or writes and deletes it
+// again; the caller owns the returned object.
+juce::String updateSettingsName();
 juce::ApplicationProperties* getSettingsOptions();
 juce::String readUpdateSetting (const juce::String& key, const juce::String& defaultValue = {});
 bool writeUpdateSetting (const juce::String& key, const juce::var& value);
+
+// The stored records' text and its replacement, saved at once. Safe off the
+// message thread: no timer and no change message is involved.
+juce::String readStoredVersions();
+bool storeVersions (const VersionList& records);
