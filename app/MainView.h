@@ -6,7 +6,7 @@
 #include "device/engine/MIDIListener.h"
 #include "device/transport/Scheduler.h"
 #include "ir/IRRename.h"
-#include "ir/LoadIRFile.h"
+#include "ir/model/LoadIRFile.h"
 #include "patches/ZDPresetOperationView.h"
 #include "patches/ZDPresetView.h"
 #include "patches/model/PresetExportFileThread.h"

@@ -44,6 +44,7 @@ struct ShellStandIn : ConnectionRoad::Shell
     void openSavePatchWindow() override { add ("openSavePatchWindow"); }
     void openControlSettingsWindow() override { add ("openControlSettingsWindow"); }
     void showDisconnected() override { add ("showDisconnected"); }
+    void showIRFileUnsupported (const juce::String& fileName) override { add ("showIRFileUnsupported " + fileName); }
 
     void add (const juce::String& line)
     {
