@@ -107,6 +107,7 @@ private:
     void openSavePatchWindow() override;
     void openControlSettingsWindow() override;
     void showDisconnected() override;
+    void showIRFileUnsupported (const juce::String& fileName) override;
     // transferTimedOut ends every give-up.
     bool endsGiveUpsItself() const override { return true; }
 
