@@ -16,6 +16,10 @@ std::optional<IRSourceAudio> readIRSource (std::unique_ptr<juce::InputStream> so
     std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (source.release(), true));
     if (reader == nullptr || reader->numChannels == 0 || !(reader->sampleRate > 0))
         return std::nullopt;
+    // The reader takes other widths but reads no samples from them.
+    const auto bits = reader->bitsPerSample;
+    if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return std::nullopt;
 
     // The rate as the single-precision number the lengths are worked out in.
     const double rate = (double)(float)reader->sampleRate;

@@ -22,8 +22,8 @@ struct IRSourceAudio
 
 // Reads the first channel of a WAV stream, at most IR_MAX_SOURCE_SECONDS of
 // it and never more frames than the stream's bytes can hold. Empty when the
-// stream's chunks do not hold together (IRWavLayout) or the WAV reader
-// refuses it.
+// stream's chunks do not hold together (IRWavLayout), the WAV reader
+// refuses it or its samples are not 8, 16, 24 or 32 bits wide.
 std::optional<IRSourceAudio> readIRSource (std::unique_ptr<juce::InputStream> source);
 
 // The source resampled to IR_SAMPLE_RATE: trunc (L x 44100 / R) samples.

@@ -74,6 +74,8 @@ TEST (IRBadFiles, AreRefusedWithoutReadingPastThemOrSendingAnything)
         {"0 Hz", bytes (wavOf (1, 16, 0, 1, pcm (16, {1, 2})))},
         {"0 Hz in the unit's form but for the rate", bytes (wavOf (1, 24, 0, 1, pcm (24, {1, 2})))},
         {"0 channels", bytes (wavOf (1, 16, 48000, 0, pcm (16, {1, 2})))},
+        {"28-bit samples",
+         bytes (withU32At (withU32At (wavOf (1, 24, 44100, 2, pcm (24, {1, 2})), 32, 0x001C0006u), 28, 44100u * 6u))},
     };
 
     simunit::RoadRig rig;
