@@ -6,7 +6,7 @@
 #include "ctrlexp/ControlAndEXP.h"
 #include "device/context/DeviceContext.h"
 #include "ir/IRRename.h"
-#include "ir/LoadIRFile.h"
+#include "ir/model/LoadIRFile.h"
 #include "patches/ZDPresetOperationView.h"
 #include "patches/ZDPresetView.h"
 #include "patches/model/PatchEdits.h"

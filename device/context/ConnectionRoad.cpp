@@ -162,6 +162,19 @@ void ConnectionRoad::refreshIRNamesAfterUpload()
     shell.closeOpenWindows();
 }
 
+void ConnectionRoad::irFileUnusable (const juce::String& fileName, bool pairSent)
+{
+    const bool locked = engine.screenLocked();
+    engine.clearPendingTransfers();
+    shell.closeTransferWindow();
+    shell.closeOpenWindows();
+    if (pairSent)
+        link.readOut.startIRNamesOnly();
+    else if (locked)
+        engine.setDeviceScreenLocked (0, true);
+    shell.showIRFileUnsupported (fileName);
+}
+
 void ConnectionRoad::exportReadEnded()
 {
     auto& fetch = link.jobs.fetch();

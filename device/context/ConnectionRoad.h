@@ -44,6 +44,8 @@ public:
         // The unit went away: screens, windows, tips, modal components and
         // the editor screen's import state.
         virtual void showDisconnected() {}
+        // An IR file of the upload job could not be used (the job has ended).
+        virtual void showIRFileUnsupported (const juce::String& fileName) {}
         // The shell handles a give-up on a turn of its own (its time-out
         // empties the pending transfers) and then calls giveUpHandled.
         virtual bool endsGiveUpsItself() const { return false; }
@@ -91,6 +93,10 @@ public:
     void requestGivenUp (int command) override;
     // The shell has handled a give-up: a patch upload given up is read back.
     void giveUpHandled();
+    // An IR upload job stopped at a file it could not use: the job ends, the
+    // IR windows close, the names are read back when an earlier IR reached
+    // the unit (which frees its screen), and the shell tells the user.
+    void irFileUnusable (const juce::String& fileName, bool pairSent);
 
 private:
     void patchSettingsDownloaded();

@@ -1,4 +1,6 @@
 #include "simunit/ModelBulkStreams.h"
+
+#include "simunit/IRUploadDecoder.h"
 #include "simunit/PatchUploadDecoder.h"
 #include "simunit/UnitCodes.h"
 
@@ -112,6 +114,18 @@ void storeUploadsInModel (SimBulkTransfers& bulk, UnitModel& model)
 {
     bulk.onUploadStored = [&model] (const ReceivedUpload& upload)
     {
+        if (upload.announcement == SimBulkTransfers::codeIrData)
+        {
+            const auto ir = decodeIRUpload (upload.bytes);
+            if (ir && ir->crcHolds && ir->wireSlot >= UnitModel::firstIRSlot &&
+                ir->wireSlot < UnitModel::firstIRSlot + UnitModel::numIRs)
+            {
+                const auto entry = (std::size_t) (ir->wireSlot - UnitModel::firstIRSlot);
+                model.irNames[entry] = ir->name;
+                model.irSamples[entry] = ir->samples;
+            }
+            return;
+        }
         if (upload.announcement != SimBulkTransfers::codePatchData || upload.targetPatch < 0 ||
             upload.targetPatch >= UnitModel::numPatches)
             return;

@@ -21,6 +21,7 @@ std::vector<Report> dspResourcesReports (const UnitModel& model);
 // Answers the patch data, patch settings, global settings and DSP resources
 // requests from the model, as it is when the request arrives.
 void serveDownloadsFromModel (SimBulkTransfers& bulk, const UnitModel& model);
-// Every whole patch upload lands in the model at its target.
+// Every whole patch upload lands in the model at its target, every IR
+// upload whose CRC holds in its user IR slot (name and samples).
 void storeUploadsInModel (SimBulkTransfers& bulk, UnitModel& model);
 } // namespace simunit

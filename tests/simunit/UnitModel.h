@@ -62,6 +62,8 @@ struct UnitModel
     std::array<UnitPatch, numTemplates> templateChains;
     std::array<Text, numStyles> styleNames;
     std::array<Text, numIRs> irNames;
+    // The samples of the IRs the host uploaded, by slot entry (empty: none).
+    std::array<std::vector<std::int32_t>, numIRs> irSamples;
     int currentPatch = 0;
     // What the unit reports as its free DSP resources at any chain position,
     // unless the position has its own value.

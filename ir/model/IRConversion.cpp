@@ -1,0 +1,113 @@
+#include "ir/model/IRConversion.h"
+
+#include "ir/model/IRResampler.h"
+#include "ir/model/IRWavLayout.h"
+
+#include <cmath>
+
+std::optional<IRSourceAudio> readIRSource (std::unique_ptr<juce::InputStream> source)
+{
+    // JUCE's reader takes chunks that run past the end and rates or channel
+    // counts of zero; those files are refused here first.
+    if (source == nullptr || !IRWavLayout::read (*source).valid || !source->setPosition (0))
+        return std::nullopt;
+    const auto streamBytes = source->getTotalLength();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (source.release(), true));
+    if (reader == nullptr || reader->numChannels == 0 || !(reader->sampleRate > 0))
+        return std::nullopt;
+    // The reader takes other widths but reads no samples from them.
+    const auto bits = reader->bitsPerSample;
+    if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return std::nullopt;
+
+    // The rate as the single-precision number the lengths are worked out in.
+    const double rate = (double)(float)reader->sampleRate;
+    const auto frameBytes = (juce::int64)juce::jmax (1u, reader->numChannels * reader->bitsPerSample / 8);
+    auto length = juce::jmin (reader->lengthInSamples, streamBytes / frameBytes);
+    length = juce::jmin (length, (juce::int64)std::floor (rate * IR_MAX_SOURCE_SECONDS));
+    length = juce::jmax ((juce::int64)0, length);
+
+    IRSourceAudio audio;
+    audio.sampleRate = rate;
+    audio.samples.assign ((std::size_t)length, 0.0f);
+    if (length > 0)
+    {
+        float* channels[] = {audio.samples.data()};
+        if (!reader->read (channels, 1, 0, (int)length))
+            return std::nullopt;
+    }
+    return audio;
+}
+
+std::optional<std::vector<float>> resampleToIRRate (const IRSourceAudio& source)
+{
+    const auto length = source.samples.size();
+    const auto outputLength = (std::size_t)std::trunc ((double)length * IR_SAMPLE_RATE / source.sampleRate);
+    auto output =
+        IRResampler::resample (source.samples.data(), length, source.sampleRate, IR_SAMPLE_RATE, outputLength);
+    if (output.size() != outputLength)
+        return std::nullopt;
+    return output;
+}
+
+int toIRSample (float sample) noexcept
+{
+    constexpr double fullScale = 8388608.0;
+    if (!(sample == sample))
+        return 0;
+    const double scaled = std::round ((double)sample * fullScale);
+    return (int)juce::jlimit (-fullScale, fullScale - 1.0, scaled);
+}
+
+bool writeIRWav (const std::vector<float>& samples, std::unique_ptr<juce::OutputStream> destination)
+{
+    if (destination == nullptr)
+        return false;
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (destination.get(), IR_SAMPLE_RATE, juce::AudioChannelSet::mono(), IR_BIT_DEPTH, {}, 0));
+    if (writer == nullptr)
+        return false;
+    destination.release(); // the writer owns the stream now
+
+    // The writer takes 32-bit integers and keeps their top 24 bits.
+    constexpr std::size_t block = 4096;
+    int ints[block];
+    for (std::size_t at = 0; at < samples.size(); at += block)
+    {
+        const auto count = juce::jmin (block, samples.size() - at);
+        for (std::size_t i = 0; i < count; ++i)
+            ints[i] = (int)((juce::uint32)toIRSample (samples[at + i]) << 8);
+        const int* channels[] = {ints, nullptr};
+        if (!writer->write (channels, (int)count))
+            return false;
+    }
+    return writer->flush();
+}
+
+bool convertIRFile (const juce::File& source, const juce::File& destination)
+{
+    if (!source.existsAsFile())
+        return false;
+    const auto audio = readIRSource (source.createInputStream());
+    if (!audio)
+        return false;
+    const auto samples = resampleToIRRate (*audio);
+    if (!samples)
+        return false;
+
+    if (destination.exists() && !destination.deleteFile())
+        return false;
+    if (!destination.getParentDirectory().createDirectory())
+        return false;
+    auto out = std::make_unique<juce::FileOutputStream> (destination, 32768);
+    if (out->failedToOpen())
+        return false;
+    if (!writeIRWav (*samples, std::move (out)))
+    {
+        destination.deleteFile();
+        return false;
+    }
+    return true;
+}

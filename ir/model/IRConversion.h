@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <optional>
+#include <vector>
+
+// The only form the unit takes IRs in: mono, 24-bit integers, 44100 Hz.
+constexpr int IR_SAMPLE_RATE = 44100;
+constexpr int IR_BIT_DEPTH = 24;
+
+// At most this much of a source is read: the unit keeps far less, and the
+// memory a long file needs stays bounded.
+constexpr int IR_MAX_SOURCE_SECONDS = 10;
+
+// A source's first channel as floats in [-1, 1] and its rate.
+struct IRSourceAudio
+{
+    std::vector<float> samples;
+    double sampleRate = 0;
+};
+
+// Reads the first channel of a WAV stream, at most IR_MAX_SOURCE_SECONDS of
+// it and never more frames than the stream's bytes can hold. Empty when the
+// stream's chunks do not hold together (IRWavLayout), the WAV reader
+// refuses it or its samples are not 8, 16, 24 or 32 bits wide.
+std::optional<IRSourceAudio> readIRSource (std::unique_ptr<juce::InputStream> source);
+
+// The source resampled to IR_SAMPLE_RATE: trunc (L x 44100 / R) samples.
+// Empty on a resampling failure.
+std::optional<std::vector<float>> resampleToIRRate (const IRSourceAudio& source);
+
+// Writes the samples as a mono 24-bit 44100 Hz WAV (a "JUNK" chunk, a 16-byte
+// "fmt " chunk, then "data" at byte 104). Samples beyond full scale clip.
+bool writeIRWav (const std::vector<float>& samples, std::unique_ptr<juce::OutputStream> destination);
+
+// A float sample as the 24-bit integer it is written as: rounded, clipped.
+int toIRSample (float sample) noexcept;
+
+// Converts the source into `destination` in the unit's form. The destination
+// is replaced only once the source has been read; false when the source is
+// not a WAV file the reader takes, or the destination cannot be written.
+bool convertIRFile (const juce::File& source, const juce::File& destination);

@@ -1,0 +1,75 @@
+#include "ir/model/IRWavLayout.h"
+
+#include "ir/model/IRConversion.h"
+
+namespace
+{
+bool readTag (juce::InputStream& in, char (&tag)[4]) { return in.read (tag, 4) == 4; }
+
+bool isTag (const char (&tag)[4], const char* expected) { return std::memcmp (tag, expected, 4) == 0; }
+
+bool readU32 (juce::InputStream& in, juce::uint32& value)
+{
+    juce::uint8 b[4];
+    if (in.read (b, 4) != 4)
+        return false;
+    value = juce::ByteOrder::littleEndianInt (b);
+    return true;
+}
+
+int u16At (const juce::uint8* b) { return (int)juce::ByteOrder::littleEndianShort (b); }
+} // namespace
+
+IRWavLayout IRWavLayout::read (juce::InputStream& in)
+{
+    IRWavLayout layout;
+    const auto total = in.getTotalLength();
+    char tag[4];
+    juce::uint32 size = 0;
+    if (!readTag (in, tag) || !isTag (tag, "RIFF") || !readU32 (in, size) || !readTag (in, tag) || !isTag (tag, "WAVE"))
+        return layout;
+
+    bool haveFmt = false, first = true;
+    while (readTag (in, tag) && readU32 (in, size))
+    {
+        const auto start = in.getPosition();
+        const auto left = total - start;
+        if (isTag (tag, "fmt ") && !haveFmt)
+        {
+            juce::uint8 fmt[16];
+            if (size < 16 || left < 16 || in.read (fmt, 16) != 16)
+                return layout;
+            layout.formatCode = u16At (fmt);
+            layout.channels = u16At (fmt + 2);
+            layout.sampleRate = juce::ByteOrder::littleEndianInt (fmt + 4);
+            layout.blockAlign = u16At (fmt + 12);
+            layout.bitsPerSample = u16At (fmt + 14);
+            layout.fmtFirst = first;
+            haveFmt = true;
+        }
+        else if (isTag (tag, "data") && size != 0)
+        {
+            if (!haveFmt)
+                return layout;
+            // Audio the file does not hold makes the file unusable.
+            if ((juce::int64)size > left)
+                return layout;
+            layout.dataStart = start;
+            layout.dataBytes = size;
+            layout.valid = layout.channels > 0 && layout.sampleRate > 0;
+            return layout;
+        }
+        first = false;
+        // Chunks are padded to an even size.
+        const auto next = start + (juce::int64)size + (juce::int64) (size & 1);
+        if (next > total || !in.setPosition (next))
+            return layout;
+    }
+    return layout;
+}
+
+bool IRWavLayout::isUnitFormat() const noexcept
+{
+    return valid && formatCode == pcmFormat && channels == 1 && bitsPerSample == IR_BIT_DEPTH && blockAlign == 3 &&
+           sampleRate == (juce::uint32)IR_SAMPLE_RATE;
+}

@@ -1,0 +1,90 @@
+#include "ir/IRFixtures.h"
+#include "ir/model/LoadIRFile.h"
+#include "shell/ShellRig.h"
+#include "support/ScreenSetting.h"
+#include "widgets/DefaultLookAndFeel.h"
+#include "widgets/InterfaceFont.h"
+#include "widgets/ZDAlertWindowLookAndFeel.h"
+
+using namespace irtest;
+
+namespace
+{
+const juce::String unsupportedText = "This IR file cannot be used. Choose a WAV file that holds audio. ";
+}
+
+// The whole program: the editor view sends the next pair when the unit has
+// taken one; a file it cannot use at pair 2 ends the job with one alert,
+// the windows closed and the unit's screen free.
+TEST (IRUpload, AnUnusableSecondFileGivesOneAlertAndEndsTheJob)
+{
+    juce::TemporaryFile folderName;
+    const auto folder = folderName.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    auto file = [&] (const juce::String& name, const Bytes& bytes)
+    {
+        const auto f = folder.getChildFile (name);
+        writeBytes (f, bytes);
+        return f;
+    };
+    const juce::Array<juce::File> files{file ("Open Back.wav", unitFormatWav ({10, 20, 30})),
+                                        file ("bad.wav", Bytes{'R', 'I', 'F', 'F'}),
+                                        file ("Third.wav", unitFormatWav ({1}))};
+    {
+        shelltest::ShellRig rig;
+        ASSERT_TRUE (rig.connect());
+        simunit::storeUploadsInModel (rig.unitBulk, rig.model);
+        auto& device = rig.main->getDevice();
+        auto& jobs = device.getLink().jobs;
+        LoadIRFile load (
+            jobs.irUpload(), device.getLink().bulk,
+            [&device] (const juce::String& name, bool pairSent) { device.getRoad().irFileUnusable (name, pairSent); },
+            folder);
+        rig.main->getMainView().loadIRFile = &load;
+
+        jobs.irUpload().start ({4, 5, 6}, files);
+        jobs.beginUploadBatch();
+        ASSERT_TRUE (load.sendIRFileToDevice());
+        ASSERT_TRUE (rig.runUntil ([&] { return !rig.dialogs.shown.isEmpty(); }, 400));
+        ASSERT_TRUE (rig.runUntil ([&] { return !rig.unit.screenLocked; }, 400));
+        rig.runUntil ([] { return false; }, 20);
+
+        EXPECT_EQ (rig.dialogs.shown, juce::StringArray ("warning WARNING / " + unsupportedText + "\nbad.wav"));
+        ASSERT_EQ (rig.unitBulk.uploads.size(), 1u);
+        EXPECT_EQ (rig.unit.countReceived (CMD_IR_DATA), 1);
+        EXPECT_EQ (device.getIRs().getName (34), "Open Back");
+        EXPECT_EQ (rig.main->getTransferWindow(), nullptr);
+        EXPECT_FALSE (jobs.uploadBatchActive());
+        rig.main->getMainView().loadIRFile = nullptr;
+    }
+    folder.deleteRecursively();
+}
+
+// The alert as it shows, in both languages.
+TEST (IRUpload, TheUnsupportedFileAlertPictures)
+{
+    testsupport::StandaloneForX standalone;
+    const testsupport::ScopedSourceResources resources;
+    const auto face = InterfaceFont::open();
+    const auto look = DefaultLookAndFeel::install (face);
+    for (float rate : {1.0f, 1.2f})
+    {
+        testsupport::ScaleAndLanguage setting (rate);
+        ZDAlertWindowLookAndFeel alertLook;
+        auto alert = AlertDialogService::makeAlert ("WARNING", juce::translate (unsupportedText) + "\nbad.wav",
+                                                    {{"OK", 1}}, alertLook);
+        alert->setTopLeftPosition (60, 60);
+        alert->setVisible (true);
+        alert->enterModalState (false);
+        testsupport::pumpMessages (10);
+        if (rate > 1.0f)
+        {
+            EXPECT_NE (juce::translate (unsupportedText), unsupportedText);
+        }
+        testsupport::savePng (testsupport::screenAround (*alert),
+                              testsupport::artifactPicture ("ir", "ir_unsupported_alert" + setting.suffix));
+        alert->exitModalState (0);
+        alert = nullptr;
+        testsupport::pumpMessages (5);
+    }
+}

@@ -1,0 +1,193 @@
+#include "ir/IRFixtures.h"
+#include "ir/model/LoadIRFile.h"
+#include "simunit/IRUploadDecoder.h"
+#include "simunit/RoadRig.h"
+
+#include <gtest/gtest.h>
+
+using namespace irtest;
+using namespace simunit;
+
+namespace
+{
+// An IR upload job against the simulated unit, carried on the way the
+// editor view carries it: the next pair on bigData_transmission_next, and an
+// unusable file ending the job through the road.
+struct IRJob : ::testing::Test, MIDIListener
+{
+    void SetUp() override
+    {
+        ASSERT_TRUE (folder.createDirectory());
+        storeUploadsInModel (rig.unitBulk, rig.model);
+        ASSERT_TRUE (rig.connect());
+        rig.engine.addListener (this);
+        rig.unit.clearLog();
+        rig.shell.events.clear();
+    }
+    void TearDown() override
+    {
+        rig.engine.removeListener (this);
+        folder.deleteRecursively();
+    }
+
+    void bigData_transmission_next() override
+    {
+        auto& jobs = rig.link.jobs;
+        if (jobs.uploadBatchActive() && !jobs.irUpload().files().isEmpty())
+        {
+            jobs.irUpload().advance();
+            load.sendIRFileToDevice();
+        }
+    }
+
+    juce::File file (const juce::String& name, const Bytes& bytes)
+    {
+        const auto f = folder.getChildFile (name);
+        writeBytes (f, bytes);
+        return f;
+    }
+
+    void start (const juce::Array<short>& slots, const juce::Array<juce::File>& files)
+    {
+        rig.link.jobs.irUpload().start (slots, files);
+        rig.link.jobs.beginUploadBatch();
+        load.sendIRFileToDevice();
+        // Until the names are read back and the screen is free again.
+        for (int i = 0; i < 3000 && (rig.unit.countReceived (CMD_IR_NAME) < 50 || rig.unit.screenLocked); ++i)
+            rig.ticks (1);
+        rig.ticks (5);
+    }
+
+    juce::TemporaryFile folderName;
+    juce::File folder = folderName.getFile();
+    RoadRig rig;
+    LoadIRFile load{rig.link.jobs.irUpload(), rig.link.bulk,
+                    [this] (const juce::String& name, bool pairSent) { rig.road.irFileUnusable (name, pairSent); },
+                    folder};
+};
+
+std::vector<std::int32_t> ints (const std::vector<int>& v) { return {v.begin(), v.end()}; }
+} // namespace
+
+TEST_F (IRJob, ThreePairsLandInTheirSlotsInOrderAndTheNamesAreReadBack)
+{
+    const std::vector<int> direct{100, -100, 8388607, -8388608, 0x123456};
+    const std::vector<int> junkFirst{7, -7, 70000};
+    const auto files = juce::Array<juce::File>{
+        file ("Alpha Cab.wav", unitFormatWav (direct)),
+        file ("Bright 48k.wav", wavOf (1, 16, 48000, 1, pcm (16, std::vector<int> (4800, 8192)))),
+        file ("Closed Back.wav", wavOf (1, 24, 44100, 1, pcm (24, junkFirst), true))};
+    start ({3, 17, 49}, files);
+
+    ASSERT_EQ (rig.unitBulk.uploads.size(), 3u);
+    const int wireSlots[] = {33, 47, 79};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE (i);
+        const auto ir = decodeIRUpload (rig.unitBulk.uploads[i].bytes);
+        ASSERT_TRUE (ir.has_value());
+        EXPECT_EQ (ir->wireSlot, wireSlots[i]);
+        EXPECT_TRUE (ir->crcHolds);
+        EXPECT_TRUE (ir->signsHold);
+        EXPECT_EQ (rig.irs.getName (wireSlots[i]), files[(int)i].getFileNameWithoutExtension());
+    }
+    EXPECT_EQ (rig.model.irSamples[3], ints (direct));
+    EXPECT_EQ (rig.model.irSamples[49], ints (junkFirst));
+    // 4800 samples at 48 kHz are 4410 at 44.1 kHz: the record keeps 2048.
+    ASSERT_EQ (rig.model.irSamples[17].size(), 2048u);
+    EXPECT_NEAR (rig.model.irSamples[17][1000], 8192 * 256, 16);
+
+    for (auto payload : rig.unit.receivedPayloads (CMD_IR_DATA))
+    {
+        if (payload.size() > 4)
+        {
+            ASSERT_TRUE (SimBulkTransfers::stripInnerChecksum (payload));
+        }
+        EXPECT_EQ (payload, (ByteVector{0x00, 0x00, 0x40, 0x4C}));
+    }
+    EXPECT_EQ (rig.unit.countReceived (CMD_IR_NAME), 50);
+    EXPECT_FALSE (rig.unit.screenLocked);
+    EXPECT_FALSE (rig.link.jobs.uploadBatchActive());
+    EXPECT_TRUE (rig.link.jobs.irUpload().files().isEmpty());
+    EXPECT_TRUE (rig.shell.events.contains ("closeOpenWindows"));
+}
+
+TEST_F (IRJob, AnUnusableFileStopsTheJobThereWithTheAlert)
+{
+    struct Case
+    {
+        const char* what;
+        int badPair;
+        int uploads;
+        int nameReads;
+    };
+    // Before any pair went, nothing was locked and no name changed: none are read.
+    const Case cases[] = {{"bad second file", 1, 1, 50}, {"bad first file", 0, 0, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        rig.unitBulk.uploads.clear();
+        rig.unit.clearLog();
+        rig.shell.events.clear();
+        juce::Array<juce::File> files{file ("One.wav", unitFormatWav ({1, 2, 3})),
+                                      file ("Two.wav", unitFormatWav ({4, 5, 6})),
+                                      file ("Three.wav", unitFormatWav ({7, 8, 9}))};
+        files.set (c.badPair, file ("bad.wav", Bytes{'R', 'I', 'F', 'F', 1, 2}));
+        start ({0, 1, 2}, files);
+
+        EXPECT_EQ ((int)rig.unitBulk.uploads.size(), c.uploads);
+        EXPECT_EQ (rig.unit.countReceived (CMD_IR_DATA), c.uploads);
+        if (c.uploads > 0)
+        {
+            EXPECT_EQ (rig.model.irSamples[0], ints ({1, 2, 3}));
+            EXPECT_EQ (rig.irs.getName (30), "One");
+        }
+        EXPECT_EQ (rig.shell.count ("showIRFileUnsupported bad.wav"), 1);
+        EXPECT_TRUE (rig.shell.events.contains ("closeOpenWindows"));
+        EXPECT_EQ (rig.unit.countReceived (CMD_IR_NAME), c.nameReads);
+        EXPECT_FALSE (rig.unit.screenLocked);
+        EXPECT_FALSE (rig.link.jobs.uploadBatchActive());
+        EXPECT_TRUE (rig.link.jobs.irUpload().files().isEmpty());
+        EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_IDLE);
+    }
+}
+
+// A file is sent as it stands only when it really is mono 24-bit integer
+// audio at 44100 Hz with "fmt " first; everything else goes through the
+// conversion, so a stereo file gives its left channel, not its interleaved
+// bytes.
+TEST_F (IRJob, OnlyAFileInTheUnitsFormStandsAsItIs)
+{
+    auto threeBytes = [] (const std::vector<int>& samples)
+    {
+        const auto b = pcm (24, samples);
+        return juce::MemoryBlock (b.data(), b.size());
+    };
+    struct Case
+    {
+        const char* what;
+        Bytes file;
+        std::vector<int> samples;
+    };
+    const Case cases[] = {
+        {"mono 24-bit 44100 Hz", unitFormatWav ({1, -2, 0x7FFFFF}), {1, -2, 0x7FFFFF}},
+        {"the same with JUNK first", wavOf (1, 24, 44100, 1, pcm (24, {1, -2, 0x7FFFFF}), true), {1, -2, 0x7FFFFF}},
+        {"stereo 24-bit 44100 Hz", unitFormatWav ({5, 6, 7, 8}, 44100, 2), {5, 7}},
+        {"a stray byte after the last sample",
+         wavOf (1, 24, 44100, 1,
+                []
+                {
+                    auto b = pcm (24, {9, 10});
+                    b.push_back (0x55);
+                    return b;
+                }()),
+         {9, 10}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto samples = load.samplesOf (file ("case.wav", c.file));
+        ASSERT_TRUE (samples.has_value());
+        EXPECT_EQ (*samples, threeBytes (c.samples));
+    }
+}
