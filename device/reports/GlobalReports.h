@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/reports/GlobalSettingTable.h"
 #include "device/reports/PatchRequests.h"
 #include "device/reports/ReportGroup.h"
 
@@ -38,3 +39,13 @@ private:
     PatchRequests& requests;
     int pendingEQ = -1;
 };
+
+// The settings pages' edits the host sends, built from the rows the reports
+// above decode.
+namespace GlobalCommands
+{
+// The setting's value as its row's payload: {value} for a plain setting,
+// {entry, value} for a footswitch function (entry = control-jack mode - 1);
+// 16-bit words, most significant byte first (-5 is FF FB).
+Request setting (GlobalSetting setting, int value, int entry = 0);
+} // namespace GlobalCommands
