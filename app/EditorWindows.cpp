@@ -19,11 +19,12 @@ void postScreenUnlock()
 }
 } // namespace
 
-SettingsWindow::SettingsWindow (const juce::String& title, juce::Colour background, int buttons, MainView& m)
-    : juce::DocumentWindow (title, background, buttons, true), mainView (&m)
+SettingsWindow::SettingsWindow (const juce::String& title, juce::Colour background, int buttons, MainView& m,
+                                SettingServices services)
+    : juce::DocumentWindow (title, background, buttons, true), settingView (services), mainView (&m)
 {
     setContentNonOwned (&settingView, false);
-    settingView.updateFirmware.content.onStartUpdate = [view = mainView]
+    settingView.updateFirmwarePage->content.onStartUpdate = [view = mainView]
     {
         if (view != nullptr)
             view->postCommandMessage (MainView::MSG_ENTER_UPDATE_MODE);

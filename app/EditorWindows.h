@@ -22,7 +22,8 @@ constexpr juce::uint32 windowBackground = 0xff5a4e37;
 class SettingsWindow : public juce::DocumentWindow
 {
 public:
-    SettingsWindow (const juce::String& title, juce::Colour background, int buttons, MainView& mainView);
+    SettingsWindow (const juce::String& title, juce::Colour background, int buttons, MainView& mainView,
+                    SettingServices services);
     ~SettingsWindow() override;
     void closeButtonPressed() override;
 

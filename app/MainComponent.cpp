@@ -66,7 +66,9 @@ MainComponent::MainComponent (Wiring wiring)
     checkUpdate.resultCallback = [] (int) {};
     checkUpdate.start();
 
-    mainView = std::make_unique<MainView> (dialogs);
+    mainView = std::make_unique<MainView> (dialogs,
+                                           SettingServices{device->getEngine(), device->getGlobals(),
+                                                           *DataManager::getInstance(), launcher, clipboard, dialogs});
     addChildComponent (*mainView);
     launchTips = std::make_unique<DemoVersionTip>();
     addChildComponent (*launchTips);

@@ -6,6 +6,7 @@
 #include "shell/DialogService.h"
 #include "shell/GetPresetsThread.h"
 #include "shell/LinkLauncher.h"
+#include "shell/TextClipboard.h"
 #include "update/CheckUpdate.h"
 #include "update/FirmwareUpdate.h"
 #include "update/ProgressThread.h"
@@ -149,6 +150,7 @@ private:
     LinkLauncher& givenLauncher;
     // The one every link uses: it says when a page could not be opened.
     ReportingLinkLauncher launcher;
+    SystemTextClipboard clipboard;
 
     // The application's device link; live while the component lives.
     std::unique_ptr<DeviceContext> device;

@@ -27,7 +27,7 @@ juce::File folderSetting (const juce::String& key)
 }
 } // namespace
 
-MainView::MainView (DialogService& d) : dialogs (d)
+MainView::MainView (DialogService& d, SettingServices s) : dialogs (d), settingServices (s)
 {
     documentWindowLook.setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xff433a2d));
 
@@ -751,7 +751,8 @@ void MainView::showWindow (juce::DocumentWindow* window, int designWidth, int de
 
 void MainView::openSettingsWindow()
 {
-    auto* window = new SettingsWindow (TRANS (" Settings"), windowBackground, juce::DocumentWindow::closeButton, *this);
+    auto* window = new SettingsWindow (TRANS (" Settings"), windowBackground, juce::DocumentWindow::closeButton, *this,
+                                       settingServices);
     showWindow (window, 770, 541);
 }
 

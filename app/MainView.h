@@ -12,6 +12,7 @@
 #include "patches/ZDPresetView.h"
 #include "patches/model/PresetExportFileThread.h"
 #include "patches/model/PresetImport.h"
+#include "settings/SettingServices.h"
 #include "shell/DialogService.h"
 #include "widgets/DocumentWindowLook.h"
 #include "widgets/ParameterSliders.h"
@@ -55,7 +56,7 @@ public:
     // The tag of the overload alert, which the unit may take back.
     static constexpr const char* overloadAlertTag = "dsp overload";
 
-    explicit MainView (DialogService& dialogs);
+    MainView (DialogService& dialogs, SettingServices settingServices);
     ~MainView() override;
 
     void paint (juce::Graphics&) override;
@@ -164,6 +165,7 @@ private:
     bool unitConnected() const;
 
     DialogService& dialogs;
+    SettingServices settingServices;
     juce::Array<juce::Component::SafePointer<juce::Component>> openWindows;
     PresetExportFileThread exportThread;
     std::unique_ptr<PresetImport> presetImport;
