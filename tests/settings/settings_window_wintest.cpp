@@ -62,6 +62,12 @@ TEST (SettingsWindow, EveryTabShowsItsPageAndEditsReachTheUnit)
         shelltest::saveScreenshot (juce::String ("settings_") + names[i]);
     }
 
+    // The General page's lower half: levels, USB outputs, footswitches, language.
+    view.tab (0).triggerClick();
+    view.generalPage->viewport.setViewPosition (0, 480);
+    testsupport::pumpMessages (20);
+    shelltest::saveScreenshot ("settings_general_lower");
+
     // A level and a MIDI channel, through the program's own link.
     rig.unit.clearLog();
     view.generalPage->content->levelSliders[0]->setValue (-5, juce::sendNotificationSync);
