@@ -13,11 +13,12 @@ void postScreenUnlock (MIDIMSGProcess& engine)
 } // namespace
 
 SettingsWindow::SettingsWindow (const juce::String& title, juce::Colour background, int buttons, MainView& m,
-                                MIDIMSGProcess& e)
-    : juce::DocumentWindow (title, background, buttons, true), mainView (&m), engine (e)
+                                SettingServices services)
+    : juce::DocumentWindow (title, background, buttons, true), settingView (services), mainView (&m),
+      engine (services.engine)
 {
     setContentNonOwned (&settingView, false);
-    settingView.updateFirmware.content.onStartUpdate = [view = mainView]
+    settingView.updateFirmwarePage->content.onStartUpdate = [view = mainView]
     {
         if (view != nullptr)
             view->postCommandMessage (MainView::MSG_ENTER_UPDATE_MODE);

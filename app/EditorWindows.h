@@ -24,7 +24,7 @@ class SettingsWindow : public juce::DocumentWindow
 {
 public:
     SettingsWindow (const juce::String& title, juce::Colour background, int buttons, MainView& mainView,
-                    MIDIMSGProcess& engine);
+                    SettingServices services);
     ~SettingsWindow() override;
     void closeButtonPressed() override;
 

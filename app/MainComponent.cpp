@@ -74,7 +74,9 @@ MainComponent::MainComponent (Wiring wiring)
     checkUpdate->start();
     checkUpdate->onCheckFinished = [] (int) {};
 
-    mainView = std::make_unique<MainView> (*device, dialogs);
+    mainView = std::make_unique<MainView> (*device, dialogs,
+                                           SettingServices{device->getEngine(), device->getGlobals(),
+                                                           *DataManager::getInstance(), launcher, clipboard, dialogs});
     addChildComponent (*mainView);
     launchTips = std::make_unique<DemoVersionTip>();
     addChildComponent (*launchTips);

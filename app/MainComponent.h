@@ -6,6 +6,7 @@
 #include "shell/DialogService.h"
 #include "shell/GetPresetsThread.h"
 #include "shell/LinkLauncher.h"
+#include "shell/TextClipboard.h"
 #include "update/CheckUpdate.h"
 #include "update/ProgressThread.h"
 #include "update/model/FirmwareUpdate.h"
@@ -150,6 +151,7 @@ private:
     LinkLauncher& givenLauncher;
     // The one every link uses: it says when a page could not be opened.
     ReportingLinkLauncher launcher;
+    SystemTextClipboard clipboard;
 
     // The application's device link; live while the component lives.
     std::unique_ptr<DeviceContext> device;

@@ -25,10 +25,10 @@ juce::File folderSetting (const juce::String& key)
 }
 } // namespace
 
-MainView::MainView (DeviceContext& context, DialogService& d)
+MainView::MainView (DeviceContext& context, DialogService& d, SettingServices s)
     : device (context), engine (context.getEngine()), presets (context.getPresets()),
       edits (engine, presets, context.getGlobals(), context.getLink().requests), commands (engine, context.getLink()),
-      dialogs (d)
+      dialogs (d), settingServices (s)
 {
     documentWindowLook.setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xff433a2d));
 
@@ -686,8 +686,8 @@ void MainView::showWindow (juce::DocumentWindow* window, int designWidth, int de
 
 void MainView::openSettingsWindow()
 {
-    auto* window =
-        new SettingsWindow (TRANS (" Settings"), windowBackground, juce::DocumentWindow::closeButton, *this, engine);
+    auto* window = new SettingsWindow (TRANS (" Settings"), windowBackground, juce::DocumentWindow::closeButton, *this,
+                                       settingServices);
     showWindow (window, 770, 541);
 }
 

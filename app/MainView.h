@@ -12,6 +12,7 @@
 #include "patches/model/PatchEdits.h"
 #include "patches/model/PresetExportFileThread.h"
 #include "patches/model/PresetImport.h"
+#include "settings/SettingServices.h"
 #include "settings/model/UnitCommands.h"
 #include "shell/DialogService.h"
 #include "widgets/DocumentWindowLook.h"
@@ -56,7 +57,7 @@ public:
     // The tag of the overload alert, which the unit may take back.
     static constexpr const char* overloadAlertTag = "dsp overload";
 
-    MainView (DeviceContext& device, DialogService& dialogs);
+    MainView (DeviceContext& device, DialogService& dialogs, SettingServices settingServices);
     ~MainView() override;
 
     void paint (juce::Graphics&) override;
@@ -167,6 +168,7 @@ private:
     PatchEdits edits;
     UnitCommands commands;
     DialogService& dialogs;
+    SettingServices settingServices;
     juce::Array<juce::Component::SafePointer<juce::Component>> openWindows;
     PresetExportFileThread exportThread;
     std::unique_ptr<PresetImport> presetImport;

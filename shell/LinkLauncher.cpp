@@ -1,8 +1,10 @@
 #include "shell/LinkLauncher.h"
 
+#include "constants/ResourceFolder.h"
 #include "shell/DialogService.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -29,9 +31,48 @@ juce::StringArray SystemLinkLauncher::commandFor (const juce::String& address)
     return {"xdg-open", address};
 }
 
-bool SystemLinkLauncher::open (const juce::String& address)
+juce::File LinkLauncher::documentIn (const juce::File& folder, const juce::String& fileName)
 {
-    const auto command = commandFor (address);
+    if (fileName.isEmpty() || fileName.startsWithChar ('.') || fileName.startsWithChar ('-') ||
+        fileName.containsAnyOf ("/\\") || fileName.endsWithIgnoreCase (".desktop"))
+        return {};
+    for (auto c : fileName)
+        if (c < 0x20 || c == 0x7f)
+            return {};
+    if (!folder.isDirectory())
+        return {};
+    const auto file = folder.getChildFile (fileName);
+    if (file.getParentDirectory() != folder)
+        return {};
+    // lstat: a link is refused, whatever it points to.
+    struct stat info
+    {
+    };
+    if (lstat (file.getFullPathName().toRawUTF8(), &info) != 0 || !S_ISREG (info.st_mode) ||
+        (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0)
+        return {};
+    return file;
+}
+
+juce::StringArray SystemLinkLauncher::commandForDocument (const juce::File& folder, const juce::String& fileName)
+{
+    const auto file = documentIn (folder, fileName);
+    if (file == juce::File())
+        return {};
+    return {"xdg-open", file.getFullPathName()};
+}
+
+juce::File SystemLinkLauncher::documentFolder() { return juce::File (getResourceFolder() + "File/"); }
+
+bool SystemLinkLauncher::open (const juce::String& address) { return start (commandFor (address)); }
+
+bool SystemLinkLauncher::openDocument (const juce::String& fileName)
+{
+    return start (commandForDocument (documentFolder(), fileName));
+}
+
+bool SystemLinkLauncher::start (const juce::StringArray& command)
+{
     if (command.isEmpty())
         return false;
 
@@ -67,5 +108,13 @@ bool ReportingLinkLauncher::open (const juce::String& address)
     if (inner.open (address))
         return true;
     dialogs.showWarning ("WARNING", juce::translate ("The page could not be opened:") + "\n" + address, look);
+    return false;
+}
+
+bool ReportingLinkLauncher::openDocument (const juce::String& fileName)
+{
+    if (inner.openDocument (fileName))
+        return true;
+    dialogs.showWarning ("WARNING", juce::translate ("The document could not be opened:") + "\n" + fileName, look);
     return false;
 }

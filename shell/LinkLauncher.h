@@ -2,35 +2,66 @@
 
 #include <juce_core/juce_core.h>
 
-// Opens web pages in the user's browser. Only http and https addresses are
-// opened, and the browser starter gets the address as one argument, never
-// inside a shell command (JUCE's own launcher goes through /bin/sh on Linux).
+// Opens web pages in the user's browser and the program's documents in the
+// desktop's viewer. Only http and https addresses are opened, and only
+// documents that are plain files of the resource folder's "File/" folder;
+// the starter gets the address or the file as one argument, never inside a
+// shell command (JUCE's own launcher goes through /bin/sh on Linux, and
+// runs a file that is executable).
 class LinkLauncher
 {
 public:
     virtual ~LinkLauncher() = default;
     // False when the address is refused or the browser could not be started.
     virtual bool open (const juce::String& address) = 0;
+    // A document of the resource folder by its bare file name; false when
+    // the name is refused or the viewer could not be started.
+    virtual bool openDocument (const juce::String& fileName)
+    {
+        juce::ignoreUnused (fileName);
+        return false;
+    }
 
     // An absolute http or https address with a host and nothing a browser
     // starter could read as an option or a second argument.
     static bool isOpenable (const juce::String& address);
+    // The document `fileName` names in `folder`: a bare file name (no
+    // folder, no "..", no leading "-" or ".", no control characters) of a
+    // regular file, not a link, that nobody may execute and that is no
+    // desktop launcher. An invalid File when refused.
+    static juce::File documentIn (const juce::File& folder, const juce::String& fileName);
 };
 
-// The program's: xdg-open with the address as its only argument.
+// The program's: xdg-open with the address, or the document's full path, as
+// its only argument.
 class SystemLinkLauncher : public LinkLauncher
 {
 public:
     bool open (const juce::String& address) override;
+    bool openDocument (const juce::String& fileName) override;
     // The starter and its arguments for an address (empty when refused).
     static juce::StringArray commandFor (const juce::String& address);
+    // The same for a document of a folder.
+    static juce::StringArray commandForDocument (const juce::File& folder, const juce::String& fileName);
+    // Where the program's documents are: the resource folder's "File/".
+    static juce::File documentFolder();
+
+private:
+    static bool start (const juce::StringArray& command);
 };
 
-// The maker's support page, behind both connection-help links.
+// The maker's web pages, all over https, and its support address.
 namespace SupportLinks
 {
+// Behind both connection-help links.
 inline const juce::String supportPage{"https://support.lumora-deck.example/connection"};
-}
+inline const juce::String aboutPage{"https://www.lumora-deck.example/about?type=1"};
+// The user manual, the firmware downloads and the software downloads.
+inline const juce::String manualPage{"https://www.lumora-deck.example/support/1"};
+inline const juce::String firmwarePage{"https://www.lumora-deck.example/support/2"};
+inline const juce::String softwarePage{"https://www.lumora-deck.example/support/3"};
+inline const juce::String supportEmail{"support@lumora-deck.example"};
+} // namespace SupportLinks
 
 class DialogService;
 namespace juce
@@ -46,6 +77,7 @@ class ReportingLinkLauncher : public LinkLauncher
 public:
     ReportingLinkLauncher (LinkLauncher& inner, DialogService& dialogs, juce::LookAndFeel& look);
     bool open (const juce::String& address) override;
+    bool openDocument (const juce::String& fileName) override;
 
 private:
     LinkLauncher& inner;

@@ -17,53 +17,20 @@ struct Setting
     Tell tell;
 };
 
-// One 16-bit value each.
+// Reports no page shows, one 16-bit value each; the pages' settings are
+// the rows of GlobalSettingTable.
 const Setting singleSettings[] = {
-    {CMD_GLOBAL_INPUT_A_TYPE, GlobalRecord::inputAType, general},
-    {CMD_GLOBAL_INPUT_B_TYPE, GlobalRecord::inputBType, general},
-    {CMD_GLOBAL_OUTPUT_LEVEL, GlobalRecord::outputLevel, general},
-    {CMD_GLOBAL_OUT1_MODE, GlobalRecord::out1Mode, general},
-    {CMD_GLOBAL_OUT2_MODE, GlobalRecord::out2Mode, general},
-    {CMD_GLOBAL_BYPASS_MODE, GlobalRecord::bypassMode, general},
-    {CMD_GLOBAL_LEVEL_1, GlobalRecord::level1, general},
-    {CMD_GLOBAL_LEVEL_2, GlobalRecord::level2, general},
-    {CMD_GLOBAL_LEVEL_3, GlobalRecord::level3, general},
-    {CMD_GLOBAL_LEVEL_4, GlobalRecord::level4, general},
-    {CMD_GLOBAL_LEVEL_5, GlobalRecord::level5, general},
-    {CMD_GLOBAL_USB_OUT_1, GlobalRecord::usbOut1, general},
-    {CMD_GLOBAL_USB_OUT_2, GlobalRecord::usbOut2, general},
-    {CMD_GLOBAL_PLAY_MODE, GlobalRecord::playMode, general},
-    {CMD_GLOBAL_CTRL_JACK_MODE, GlobalRecord::controlJackMode, general},
-    {CMD_GLOBAL_INITIAL_WAIT, GlobalRecord::initialWaitMode, general},
-    {CMD_GLOBAL_5700, GlobalRecord::generalSwitch, general},
-    {CMD_MIDI_SYNC_SOURCE, GlobalRecord::midiSyncSource, midi},
-    {CMD_MIDI_IN_SOURCE, GlobalRecord::midiInSource, midi},
-    {CMD_MIDI_CHANNEL_1, GlobalRecord::midiChannel1, midi},
-    {CMD_MIDI_CHANNEL_2, GlobalRecord::midiChannel2, midi},
-    {CMD_MIDI_CHANNEL_3, GlobalRecord::midiChannel3, midi},
-    {CMD_MIDI_CHANNEL_4, GlobalRecord::midiChannel4, midi},
-    {CMD_MIDI_SWITCH_1, GlobalRecord::midiSwitch1, midi},
-    {CMD_MIDI_SWITCH_2, GlobalRecord::midiSwitch2, midi},
-    {CMD_GLOBAL_0F00, GlobalRecord::globalValue0F00, nobody},
-    {CMD_GLOBAL_1100, GlobalRecord::globalValue1100, nobody},
-    {CMD_GLOBAL_1200, GlobalRecord::globalValue1200, nobody},
-    {CMD_GLOBAL_1800, GlobalRecord::globalValue1800, nobody},
-    {CMD_GLOBAL_1900, GlobalRecord::globalValue1900, nobody},
-    {CMD_GLOBAL_1A00, GlobalRecord::globalValue1A00, nobody},
-    {CMD_GLOBAL_1B00, GlobalRecord::globalValue1B00, nobody},
-    {CMD_GLOBAL_1C00, GlobalRecord::globalValue1C00, nobody},
-    {CMD_GLOBAL_1D00, GlobalRecord::globalValue1D00, nobody},
-    {CMD_GLOBAL_1E00, GlobalRecord::globalValue1E00, nobody},
-    {CMD_GLOBAL_1F00, GlobalRecord::globalValue1F00, nobody},
-    {CMD_GLOBAL_2000, GlobalRecord::globalValue2000, nobody},
-    {CMD_GLOBAL_2100, GlobalRecord::globalValue2100, nobody},
-    {CMD_GLOBAL_2200, GlobalRecord::globalValue2200, nobody},
+    {CMD_GLOBAL_0F00, GlobalRecord::globalValue0F00, nobody}, {CMD_GLOBAL_1100, GlobalRecord::globalValue1100, nobody},
+    {CMD_GLOBAL_1200, GlobalRecord::globalValue1200, nobody}, {CMD_GLOBAL_1800, GlobalRecord::globalValue1800, nobody},
+    {CMD_GLOBAL_1900, GlobalRecord::globalValue1900, nobody}, {CMD_GLOBAL_1A00, GlobalRecord::globalValue1A00, nobody},
+    {CMD_GLOBAL_1B00, GlobalRecord::globalValue1B00, nobody}, {CMD_GLOBAL_1C00, GlobalRecord::globalValue1C00, nobody},
+    {CMD_GLOBAL_1D00, GlobalRecord::globalValue1D00, nobody}, {CMD_GLOBAL_1E00, GlobalRecord::globalValue1E00, nobody},
+    {CMD_GLOBAL_1F00, GlobalRecord::globalValue1F00, nobody}, {CMD_GLOBAL_2000, GlobalRecord::globalValue2000, nobody},
+    {CMD_GLOBAL_2100, GlobalRecord::globalValue2100, nobody}, {CMD_GLOBAL_2200, GlobalRecord::globalValue2200, nobody},
 };
 
 // An index, then a 16-bit value for that entry.
 const Setting indexedSettings[] = {
-    {CMD_GLOBAL_FS1_FUNCTION, GlobalRecord::fs1Function, general},
-    {CMD_GLOBAL_FS2_FUNCTION, GlobalRecord::fs2Function, general},
     {CMD_GLOBAL_TABLE_1A00, GlobalRecord::globalTable1A00, nobody},
     {CMD_GLOBAL_TABLE_1B00, GlobalRecord::globalTable1B00, nobody},
     {CMD_GLOBAL_TABLE_1C00, GlobalRecord::globalTable1C00, nobody},
@@ -92,6 +59,13 @@ Request GlobalCommands::eqReset() { return Request::nibble (CMD_GLOBAL_EQ_RESET,
 GlobalReports::GlobalReports (MIDIMSGProcess& e, DeviceStores& s, PatchRequests& r)
     : ReportGroup (e), stores (s), requests (r)
 {
+    for (const auto& row : GlobalSettingTable::rows())
+    {
+        const Setting s{row.command, row.field, row.listener == GlobalSettingRow::Listener::midi ? midi : general};
+        const bool indexed = row.payload == GlobalSettingRow::Payload::entryAndWord;
+        handle ({s.command}, afterHandshake,
+                [this, s, indexed] (const SysEx::FrameView& f) { handleSetting (f, s.field, s.tell, indexed); });
+    }
     for (const auto& s : singleSettings)
         handle ({s.command}, afterHandshake,
                 [this, s] (const SysEx::FrameView& f) { handleSetting (f, s.field, s.tell, false); });
@@ -226,5 +200,20 @@ Request currentPatch (int patch)
     SysEx::Bytes payload;
     SysEx::appendU16 (payload, patch);
     return Request::nibble (CMD_CURRENT_PATCH, payload);
+}
+
+Request setting (GlobalSetting setting, int value, int entry)
+{
+    const auto& row = GlobalSettingTable::row (setting);
+    SysEx::Bytes payload;
+    const auto putWord = [&payload] (int v)
+    {
+        payload.add ((juce::uint8) ((v >> 8) & 0xff));
+        payload.add ((juce::uint8) (v & 0xff));
+    };
+    if (row.payload == GlobalSettingRow::Payload::entryAndWord)
+        putWord (entry);
+    putWord (value);
+    return Request::nibble (row.command, std::move (payload));
 }
 } // namespace GlobalCommands

@@ -1,18 +1,10 @@
 #pragma once
 
+#include "device/reports/GlobalSettingTable.h"
 #include "device/reports/PatchRequests.h"
 #include "device/reports/ReportGroup.h"
 
 // The global EQ edits the host sends; the reports above decode the same codes.
-namespace GlobalCommands
-{
-// One EQ parameter (index 0..30 of the record's EQ words): {0, index, float32}.
-Request eqValue (int index, float value);
-// The EQ master switch: {0, 1} on, {0, 0} off.
-Request eqSwitch (bool on);
-// Back to the unit's own EQ; the unit answers with the same code.
-Request eqReset();
-} // namespace GlobalCommands
 
 // The unit's global settings reports: each writes its field of the global
 // record, then tells the listeners that show it. Also the global EQ read
@@ -64,4 +56,17 @@ Request askEQSwitch();
 Request askGlobalBlock();
 // Makes the patch the unit's current one.
 Request currentPatch (int patch);
+// One EQ parameter (index 0..30 of the record's EQ words): {0, index, float32}.
+Request eqValue (int index, float value);
+// The EQ master switch: {0, 1} on, {0, 0} off.
+Request eqSwitch (bool on);
+// Back to the unit's own EQ; the unit answers with the same code.
+Request eqReset();
+
+// And the settings pages' edits the host sends, built from the rows the reports
+// above decode.
+// The setting's value as its row's payload: {value} for a plain setting,
+// {entry, value} for a footswitch function (entry = control-jack mode - 1);
+// 16-bit words, most significant byte first (-5 is FF FB).
+Request setting (GlobalSetting setting, int value, int entry = 0);
 } // namespace GlobalCommands

@@ -612,7 +612,7 @@ TEST (EditorScreen, TheSettingsUpdateStartClosesTheWindowsAndSendsTheUnitToUpdat
     rig.view().openSettingsWindow();
     auto* settings = rig.findWindow<SettingsWindow>();
     ASSERT_NE (settings, nullptr);
-    settings->settingView.updateFirmware.content.onStartUpdate();
+    settings->settingView.updateFirmwarePage->content.onStartUpdate();
     testsupport::pumpMessages (5);
     EXPECT_EQ (rig.findWindow<SettingsWindow>(), nullptr);
     EXPECT_EQ (rig.received (simunit::code::enterUpdateMode).size(), 1u);

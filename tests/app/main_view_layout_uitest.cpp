@@ -2,6 +2,7 @@
 // children stand before it is first painted.
 #include "app/MainView.h"
 #include "constants/ConstVar.h"
+#include "settings/SettingsPageRig.h"
 #include "shell/DataTransferView.h"
 #include "shell/ShellFixtures.h"
 #include "simunit/RoadRig.h"
@@ -74,7 +75,8 @@ TEST (MainViewLayout, TheViewPlacesItsChildrenWithoutPaintingAndStartsQuiet)
     testsupport::ScopedStagedResources staged;
     simunit::RoadRig rig;
     shelltest::RecordingDialogs dialogs;
-    MainView view (rig.device, dialogs);
+    settingstest::PageRig settings;
+    MainView view (rig.device, dialogs, settings.services());
     // Before the first layout.
     EXPECT_EQ (view.presetPanel->getBounds(), R (10, 78, 200, 500));
     EXPECT_EQ (view.chainEditor->getBounds(), R());

@@ -87,7 +87,7 @@ struct RecordingDialogs : DialogService
     std::function<void (const juce::String&)> onAlert;
 };
 
-// Opens nothing; keeps the addresses it was asked to open.
+// Opens nothing; keeps the addresses and documents it was asked to open.
 struct RecordingLauncher : LinkLauncher
 {
     bool open (const juce::String& address) override
@@ -95,7 +95,12 @@ struct RecordingLauncher : LinkLauncher
         opened.add (address);
         return isOpenable (address);
     }
-    juce::StringArray opened;
+    bool openDocument (const juce::String& fileName) override
+    {
+        documents.add (fileName);
+        return true;
+    }
+    juce::StringArray opened, documents;
 };
 
 // Every window on the desktop, drawn in z-order into one picture of the

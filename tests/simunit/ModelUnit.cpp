@@ -275,6 +275,7 @@ ModelUnit::ModelUnit (SimulatedUnit& u, UnitModel& m) : unit (u), model (m)
     answerModuleEdits();
     answerChainEdits();
     answerCtrlExpEdits();
+    answerGlobalSettingEdits();
 }
 
 // The edits of one module of the edit buffer, and the two requests about
@@ -779,5 +780,52 @@ void ModelUnit::sendCtrlExpReport (std::uint32_t command, int index)
         return;
     }
     send (r);
+}
+} // namespace simunit
+
+namespace simunit
+{
+// The settings pages' edits: {value 16-bit} for a general or MIDI setting,
+// {entry 16-bit, function 16-bit} for a footswitch function, NIBBLE frames
+// only; each value within what the unit takes.
+void ModelUnit::answerGlobalSettingEdits()
+{
+    struct Range
+    {
+        std::uint32_t code;
+        int low, high;
+    };
+    static const Range singles[] = {
+        {0x00000100, 0, 2},    {0x00000101, 0, 2},    {0x00000200, 0, 1},    {0x00000500, 0, 2},
+        {0x00000600, 0, 2},    {0x00000700, 0, 1},    {0x00000800, -61, 20}, {0x00000801, -61, 20},
+        {0x00000802, -61, 20}, {0x00000803, -61, 20}, {0x00000900, -61, 6},  {0x00000A00, 0, 4},
+        {0x00000B00, 0, 4},    {0x00000C00, 0, 1},    {0x00000D00, 0, 2},    {0x00001300, 0, 1},
+        {0x00005700, 0, 1},    {0x00001600, 0, 3},    {0x00003D00, 0, 2},    {0x00003E00, 0, 16},
+        {0x00003F00, 0, 16},   {0x00004000, 0, 16},   {0x00004100, 0, 16},   {0x00004200, 0, 1},
+        {0x00004300, 0, 1},
+    };
+    for (const auto& range : singles)
+        unit.onRequest (range.code,
+                        [this, range] (const SimFrame& r)
+                        {
+                            const int value = (std::int16_t)u16At (r, 0);
+                            if (r.format != formatNibble || r.payload.size() != 2 || value < range.low ||
+                                value > range.high)
+                                return (void)(ADD_FAILURE() << "simulated unit: unexpected setting 0x" << std::hex
+                                                            << range.code << std::dec << " value " << value);
+                            model.globalValues[range.code] = (std::int16_t)value;
+                        });
+    for (std::uint32_t command : {0x01002300u, 0x01002400u})
+        unit.onRequest (command,
+                        [this, command] (const SimFrame& r)
+                        {
+                            const int entry = u16At (r, 0), function = u16At (r, 2);
+                            auto& table = model.globalTables.at (command);
+                            if (r.format != formatNibble || r.payload.size() != 4 || entry < 0 ||
+                                entry >= (int)table.size() || function < 0 || function > 27)
+                                return (void)(ADD_FAILURE() << "simulated unit: unexpected footswitch function "
+                                                            << entry << ", " << function);
+                            table[(size_t)entry] = (std::int16_t)function;
+                        });
 }
 } // namespace simunit

@@ -9,7 +9,8 @@ namespace simunit
 // read-out chain, the EQ read and the settings snapshot from its model,
 // follows the host's patch selection, tempo, names, saves, template loads
 // and saves, patch moves and swaps, IR renames and deletes, chain order
-// and split and mixer edits, answers the
+// and split and mixer edits, the settings pages' general and MIDI
+// settings, answers the
 // current-patch query, logs the data requests whose bulk answers it does not
 // give, and sends any report of its model on demand. Its current patch
 // follows the patch through a move; a swap makes the target slot current.
@@ -61,6 +62,7 @@ private:
     void answerModuleEdits();
     void answerChainEdits();
     void answerCtrlExpEdits();
+    void answerGlobalSettingEdits();
     void applyMove (int from, int to);
     void applySwap (int a, int b);
     void answerIndexed (std::uint32_t code, int first, int last, std::function<Report (int)> reply);

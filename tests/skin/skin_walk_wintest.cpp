@@ -15,6 +15,7 @@
 #include "patches/SaveEffectSloat.h"
 #include "patches/ZDPresetOperationView.h"
 #include "settings/GlobalEQFixtures.h"
+#include "settings/SettingsPageRig.h"
 #include "shell/ConnectionScreens.h"
 #include "shell/DataTransferView.h"
 #include "shell/ShellFixtures.h"
@@ -99,7 +100,9 @@ struct EditorScreen : juce::Component
     EditorScreen()
     {
         EXPECT_TRUE (rig.connect());
-        view = std::make_unique<MainView> (rig.device, noDialogs);
+        view = std::make_unique<MainView> (
+            rig.device, noDialogs,
+            SettingServices{rig.device.getEngine(), rig.device.getGlobals(), language, noLinks, clipboard, noDialogs});
         addAndMakeVisible (*view);
         const double rate = ConstVar::getInstance()->rate;
         setSize ((int)(1020 * rate), (int)(600 * rate));
@@ -108,6 +111,8 @@ struct EditorScreen : juce::Component
     void resized() override { view->setBounds (getLocalBounds()); }
 
     simunit::RoadRig rig;
+    DataManager language{juce::File ("/nonexistent/algorithm.xml")};
+    settingstest::RecordingClipboard clipboard;
     std::unique_ptr<MainView> view;
 };
 
@@ -146,6 +151,11 @@ const Screen screens[] = {
     {"editor_lock_screen", [] (const DataManager&) { return std::make_unique<LockScreen>(); }},
     {"ctrl_exp", [] (const DataManager& data) { return std::make_unique<ctrlexptest::CtrlExpScreen> (data); }},
     {"global_eq", [] (const DataManager&) { return std::make_unique<settingstest::GlobalEQScreen>(); }},
+    {"settings_general", [] (const DataManager&) { return std::make_unique<settingstest::SettingsScreen> (0); }},
+    {"settings_midi", [] (const DataManager&) { return std::make_unique<settingstest::SettingsScreen> (1); }},
+    {"settings_about", [] (const DataManager&) { return std::make_unique<settingstest::SettingsScreen> (3); }},
+    {"settings_help", [] (const DataManager&) { return std::make_unique<settingstest::SettingsScreen> (5); }},
+    {"settings_release_notes", [] (const DataManager&) { return std::make_unique<settingstest::SettingsScreen> (6); }},
 };
 
 struct Language

@@ -1507,13 +1507,28 @@ void paintPage (Painter& p, const String& kind)
                      {900, "-Interface", "\xe7\x95\x8c\xe9\x9d\xa2"},
                      {954, "Language", "\xe8\xaf\xad\xe8\xa8\x80"}});
     else if (kind == "midi")
-        pageTitles (p, "MIDI", "MIDI",
-                    {{50, "MIDI input", "MIDI \xe8\xbe\x93\xe5\x85\xa5"},
-                     {85, "Receive channel", "\xe6\x8e\xa5\xe6\x94\xb6\xe9\x80\x9a\xe9\x81\x93"},
-                     {120, "Send channel", "\xe5\x8f\x91\xe9\x80\x81\xe9\x80\x9a\xe9\x81\x93"},
-                     {155, "MIDI thru", "MIDI \xe7\x9b\xb4\xe9\x80\x9a"},
-                     {190, "Sync source", "\xe5\x90\x8c\xe6\xad\xa5\xe6\xba\x90"},
-                     {232, "MIDI document", "MIDI \xe6\x96\x87\xe6\xa1\xa3"}});
+    {
+        // Two columns of settings: each title ends just before its control
+        // (the left controls at picture x 153, the right ones at 413).
+        pageTitles (p, "MIDI", "MIDI", {{208, "-MIDI document", "MIDI \xe6\x96\x87\xe6\xa1\xa3"}});
+        const RowTitle left[] = {{53, "Sync source", "\xe5\x90\x8c\xe6\xad\xa5\xe6\xba\x90"},
+                                 {99, "PC receive ch.", "\xe6\x8e\xa5\xe6\x94\xb6 PC \xe9\x80\x9a\xe9\x81\x93"},
+                                 {142, "PC/CC send ch.", "\xe5\x8f\x91\xe9\x80\x81 PC/CC \xe9\x80\x9a\xe9\x81\x93"},
+                                 {187, "MIDI thru", "MIDI \xe7\x9b\xb4\xe9\x80\x9a"}};
+        const RowTitle right[] = {
+            {53, "MIDI IN source", "MIDI IN \xe6\x9d\xa5\xe6\xba\x90"},
+            {99, "CC receive ch.", "\xe6\x8e\xa5\xe6\x94\xb6 CC \xe9\x80\x9a\xe9\x81\x93"},
+            {142, "Clock send ch.", "\xe5\x8f\x91\xe9\x80\x81\xe6\x97\xb6\xe9\x92\x9f\xe9\x80\x9a\xe9\x81\x93"},
+            {187, "PC send", "\xe5\x8f\x91\xe9\x80\x81 PC"}};
+        for (const auto& row : left)
+            p.text (p.words (row.en, row.cn), {14, row.y, 132, 24}, 12, palette::text2,
+                    juce::Justification::centredRight);
+        for (const auto& row : right)
+            p.text (p.words (row.en, row.cn), {268, row.y, 138, 24}, 12, palette::text2,
+                    juce::Justification::centredRight);
+        p.g.setColour (palette::line);
+        p.g.drawLine (p.w * 0.5f - 8, 50, p.w * 0.5f - 8, 204, 0.8f);
+    }
     else if (kind == "eq")
     {
         pageTitles (p, "Global EQ", "\xe5\x85\xa8\xe5\xb1\x80 EQ",
@@ -1556,7 +1571,7 @@ void paintPage (Painter& p, const String& kind)
     }
     else if (kind == "help")
         pageTitles (p, "Help", "\xe5\xb8\xae\xe5\x8a\xa9",
-                    {{50, "-Documents and downloads", "\xe6\x96\x87\xe6\xa1\xa3\xe4\xb8\x8e\xe4\xb8\x8b\xe8\xbd\xbd"},
+                    {{40, "-Documents and downloads", "\xe6\x96\x87\xe6\xa1\xa3\xe4\xb8\x8e\xe4\xb8\x8b\xe8\xbd\xbd"},
                      {230, "-Contact support", "\xe8\x81\x94\xe7\xb3\xbb\xe6\x94\xaf\xe6\x8c\x81"},
                      {281, "Support e-mail", "\xe6\x94\xaf\xe6\x8c\x81\xe9\x82\xae\xe7\xae\xb1"}},
                     20);
