@@ -123,8 +123,11 @@ void CollectionCell::resized()
     onOffSwitch->setBounds (2, 3, getWidth() - 4, (int)(16 * ConstVar::getInstance()->rate));
 }
 
+bool CollectionCell::isBypassed() const { return categoryName.isNotEmpty() && !onOffSwitch->getToggleState(); }
+
 void CollectionCell::buttonClicked (juce::Button*)
 {
+    repaint();
     juce::Component::SafePointer<CollectionCell> safe (this);
     for (int i = stateListeners.size(); --i >= 0 && safe != nullptr;)
         if (i < stateListeners.size())
@@ -135,8 +138,9 @@ void CollectionCell::paintButton (juce::Graphics& g, bool highlighted, bool)
 {
     const float r = ConstVar::getInstance()->rate;
     const int w = getWidth(), h = getHeight();
+    const bool bypassed = isBypassed();
     g.setFont (juce::Font (juce::jlimit (0.1f, 10000.0f, 8 * r)));
-    g.setColour (juce::Colours::white);
+    g.setColour (bypassed ? juce::Colour (0xff96897d) : juce::Colours::white);
     g.drawFittedText (algorithmName, 0, (int)(48 * r), w, (int)(12 * r), juce::Justification::centred, 1, 1.0f);
     if (dragging && dragStartPosition == position && getAlpha() != 0.4f)
         setAlpha (0.4f);
@@ -151,10 +155,15 @@ void CollectionCell::paintButton (juce::Graphics& g, bool highlighted, bool)
     // An empty slot has no icon to look for.
     const auto icon =
         categoryName.isEmpty() ? juce::Image() : loadPicture ("Switch/home_chain_icon_" + categoryName + ".png");
-    const auto drawInto = [&g] (const juce::Image& image, int x, int y, int iw, int ih)
+    // A bypassed module's icon is drawn faint, so the tile reads as off from
+    // across the room, not only by its small switch.
+    const auto drawInto = [&g, bypassed] (const juce::Image& image, int x, int y, int iw, int ih)
     {
-        if (image.isValid())
-            g.drawImage (image, x, y, iw, ih, 0, 0, image.getWidth(), image.getHeight());
+        if (!image.isValid())
+            return;
+        g.setOpacity (bypassed ? 0.3f : 1.0f);
+        g.drawImage (image, x, y, iw, ih, 0, 0, image.getWidth(), image.getHeight());
+        g.setOpacity (1.0f);
     };
     const auto placeholder = [&]
     { drawInto (loadPicture ("Switch/effects list_icon_none.png"), 1, (int)(10 * r), w, (int)(31 * r)); };

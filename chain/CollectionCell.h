@@ -20,6 +20,8 @@ public:
     void addStateListener (ModulStateChangedListener* l) { stateListeners.addIfNotAlreadyThere (l); }
     // The switch's pictures for the category; an empty slot has no switch.
     void updateSwitchImages();
+    // A module in the slot whose switch is off: the tile is drawn dimmed.
+    bool isBypassed() const;
 
     // The right-click menu, and what its choice does.
     enum MenuItem

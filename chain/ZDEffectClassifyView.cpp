@@ -140,9 +140,13 @@ void ZDEffectClassifyView::resized()
     { return juce::Rectangle<int> (scaled (x), scaled (y), scaled (w), scaled (h)); };
     searchBar.setBounds (box (90, 3, 170, 20));
     titleLabel.setBounds (box (0, 5, 80, 20));
-    categoryList.setBounds (box (0, 30, 90, 185));
-    subCategoryList.setBounds (box (90, 30, 75, 185));
-    algorithmList.setBounds (box (165, 30, 100, 185));
+    // A list shows whole rows only: the space below the last one stays empty
+    // rather than showing half a row.
+    const auto wholeRows = [] (juce::Rectangle<int> area)
+    { return area.withHeight (juce::jmax (1, area.getHeight() / rowHeight()) * rowHeight()); };
+    categoryList.setBounds (wholeRows (box (0, 30, 90, 185)));
+    subCategoryList.setBounds (wholeRows (box (90, 30, 75, 185)));
+    algorithmList.setBounds (wholeRows (box (165, 30, 100, 185)));
     descriptionView->setBounds (box (265, 0, 120, 230));
     normalView->setBounds (box (380, 0, 420, 240));
     titleLabel.setFont (juce::Font (12.0f * ConstVar::getInstance()->rate));

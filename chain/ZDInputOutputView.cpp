@@ -163,7 +163,11 @@ void ZDInputOutputView::resized()
         const double d = 20 * i;
         sliders[i]->setBounds (scaled (38), (int)(38 * ConstVar::getInstance()->rate + d), scaled (85), scaled (12));
         sliders[i]->setTextBoxStyle (juce::Slider::TextBoxRight, false, scaled (30), scaled (15));
-        labels[i]->setBounds (0, (int)(36 * ConstVar::getInstance()->rate + d), scaled (48), scaled (15));
+        // The caption ends where the slider's bar begins: a long one is
+        // narrowed to fit rather than run over the bar.
+        const int captionWidth = juce::jmin (scaled (48), sliders[i]->getX());
+        labels[i]->setBounds (0, (int)(36 * ConstVar::getInstance()->rate + d), captionWidth, scaled (15));
         labels[i]->setFont (juce::Font (scaledf (7), juce::Font::bold));
+        labels[i]->setBorderSize ({0, scaled (2), 0, scaled (2)});
     }
 }

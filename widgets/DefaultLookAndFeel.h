@@ -1,12 +1,14 @@
 #pragma once
 
+#include "widgets/PaletteLookAndFeel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The application-wide look: every font, whatever family or style it asks
 // for, is drawn with the program's one face; alert fonts follow the UI scale.
 // The face belongs to the owner of the looks (see InterfaceFont): the look
 // shares it and makes none of its own.
-class DefaultLookAndFeel : public juce::LookAndFeel_V4
+class DefaultLookAndFeel : public PaletteLookAndFeel
 {
 public:
     // A null face leaves JUCE's own faces.
@@ -18,7 +20,7 @@ public:
     juce::Font getAlertWindowFont() override;
 
     // Creates one, makes it the default look-and-feel and sets the program's
-    // six default colours on it. The caller owns the result.
+    // default colours on it. The caller owns the result.
     static std::unique_ptr<DefaultLookAndFeel> install (juce::Typeface::Ptr interfaceFace);
 
     bool hasInterfaceFace() const { return face != nullptr; }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "widgets/PaletteLookAndFeel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The title bar of every secondary window: a gold line along its left, top
 // and right edges, the window's name in white at the left and one image
 // close button at the right end. Minimise and maximise buttons are never made.
-class DocumentWindowLook : public juce::LookAndFeel_V4
+class DocumentWindowLook : public PaletteLookAndFeel
 {
 public:
     DocumentWindowLook() = default;
@@ -26,7 +28,7 @@ public:
 void paintFrameBelowTitleBar (juce::Graphics&, int width, int height);
 
 // Sets only the font of text buttons: 12 x the UI scale.
-class ButtonLookAndFeel : public juce::LookAndFeel_V4
+class ButtonLookAndFeel : public PaletteLookAndFeel
 {
 public:
     ButtonLookAndFeel() = default;

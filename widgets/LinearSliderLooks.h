@@ -31,7 +31,7 @@ private:
 };
 
 // Rotary sliders that draw nothing of their own.
-class ZDCustomLookAndFeel : public juce::LookAndFeel_V4
+class ZDCustomLookAndFeel : public PaletteLookAndFeel
 {
 public:
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPosProportional,

@@ -86,29 +86,44 @@ int ZDKnob::frameForValue (double value)
     return juce::jmin ((int)frame, juce::jmax (0, frameCount));
 }
 
-void ZDKnob::paint (juce::Graphics& g)
+juce::Rectangle<int> ZDKnob::pictureArea() const
 {
     const float s = ConstVar::getInstance()->rate;
     const int w = getWidth(), h = getHeight();
     const float yOff = h > w ? (float)(h - w) / 2.0f : 0.0f;
+    const int side = (int)(knobSize - 20 * s);
+    return {(int)(10 * s), (int)(10 * s + yOff), juce::jmax (0, side), juce::jmax (0, side)};
+}
+
+juce::Rectangle<int> ZDKnob::captionArea() const
+{
+    // The filmstrip's arc reaches the top of its frame: the caption sits
+    // wholly above the picture so the two never share a pixel row.
+    const int height = (int)(10 * ConstVar::getInstance()->rate);
+    return {0, juce::jmax (0, pictureArea().getY() - height), getWidth(), height};
+}
+
+void ZDKnob::paint (juce::Graphics& g)
+{
+    const float s = ConstVar::getInstance()->rate;
 
     const auto strip = loadPicture ("Knob/knob.png");
+    const auto area = pictureArea();
     if (strip.isValid())
     {
         const int side = strip.getWidth();
         const int frame = frameForValue (getValue());
-        const int dest = (int)(knobSize - 20 * s);
         // A strip with fewer frames than the data file names draws nothing.
-        if (side > 0 && (frame + 1) * side <= strip.getHeight() && dest > 0)
-            g.drawImage (strip, (int)(10 * s), (int)(10 * s + yOff), dest, dest, 0, frame * side, side, side);
+        if (side > 0 && (frame + 1) * side <= strip.getHeight() && area.getWidth() > 0)
+            g.drawImage (strip, area.getX(), area.getY(), area.getWidth(), area.getHeight(), 0, frame * side, side,
+                         side);
     }
 
     setTextBoxStyle (TextBoxBelow, false, (int)(50 * s), (int)(10 * s));
 
     g.setColour (captionColour);
     g.setFont (juce::Font (9 * s));
-    g.drawText (name, juce::Rectangle<int> (0, (int)(5 * s + yOff), w, (int)(10 * s)), juce::Justification::centred,
-                true);
+    g.drawText (name, captionArea(), juce::Justification::centred, true);
 }
 
 void ZDKnob::resized() { Slider::resized(); }

@@ -71,6 +71,10 @@ public:
     // The filmstrip frame the value shows, within 0..frameCount.
     int frameForValue (double value);
 
+    // Where the filmstrip frame is drawn, and the name above it.
+    juce::Rectangle<int> pictureArea() const;
+    juce::Rectangle<int> captionArea() const;
+
     void paint (juce::Graphics&) override;
     void resized() override;
     juce::String getTextFromValue (double value) override;

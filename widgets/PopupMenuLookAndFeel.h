@@ -1,12 +1,14 @@
 #pragma once
 
+#include "widgets/PaletteLookAndFeel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // Dark drop-down lists and popup menus: a near-black body, a gold bar under
 // the highlighted item and a small font at the UI scale. Set on the
 // components whose menus should look so; it must outlive them. Every look
 // with dark menus derives from it.
-class PopupMenuLookAndFeel : public juce::LookAndFeel_V4
+class PopupMenuLookAndFeel : public PaletteLookAndFeel
 {
 public:
     PopupMenuLookAndFeel();

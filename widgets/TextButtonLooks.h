@@ -1,11 +1,13 @@
 #pragma once
 
+#include "widgets/PaletteLookAndFeel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // Text buttons drawn as the skin's drop-list button (its normal, hovering or
 // pressed picture, a light down-arrow at the right, light text) and tick
 // boxes drawn as the "selected" or "select" picture.
-class TextButtonLook : public juce::LookAndFeel_V4
+class TextButtonLook : public PaletteLookAndFeel
 {
 public:
     ~TextButtonLook() override;
@@ -21,7 +23,7 @@ public:
 // The twin used by the "All Select" toggles: a taller arrow, plain text over
 // a wider box, and toggles laid out as a tick picture at the origin with the
 // text beside it.
-class SelectIRFileTextButtonLook : public juce::LookAndFeel_V4
+class SelectIRFileTextButtonLook : public PaletteLookAndFeel
 {
 public:
     SelectIRFileTextButtonLook();

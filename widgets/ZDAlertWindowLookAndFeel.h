@@ -1,12 +1,14 @@
 #pragma once
 
+#include "widgets/PaletteLookAndFeel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The look of every alert and progress window: a gold outline, a brown title
 // band, dark rounded buttons, fonts sized by the UI scale and a dark progress
 // track with a gold fill. Not installed globally: each view that raises
 // alerts holds one and sets it on its windows.
-class ZDAlertWindowLookAndFeel : public juce::LookAndFeel_V4
+class ZDAlertWindowLookAndFeel : public PaletteLookAndFeel
 {
 public:
     ZDAlertWindowLookAndFeel() = default;

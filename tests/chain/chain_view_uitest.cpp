@@ -317,3 +317,49 @@ TEST (ChainView, RenamedUserIRRefreshesEveryCellShowingIt)
     EXPECT_EQ (view->cells[7]->algorithmName, "Big Room");
     EXPECT_EQ (view->cells[0]->algorithmName, ""); // the selected cell is not renamed
 }
+
+// A bypassed module's tile is dimmed as a whole: its icon and its name, not
+// only the switch. An empty slot has no module to bypass.
+TEST (ChainView, ABypassedTileReadsAsOff)
+{
+    widgetstest::ScopedPictureFolder pictures;
+    const juce::Colour gold (0xffd9b776);
+    pictures.writeFlat ("Switch/home_chain_icon_DLY.png", gold);
+    const auto tile = [] (bool on)
+    {
+        CollectionCell cell;
+        cell.categoryName = "DLY";
+        cell.algorithmName = "Analog Delay";
+        cell.setSize (45, 61);
+        cell.updateSwitchImages();
+        cell.onOffSwitch->setToggleState (on, juce::dontSendNotification);
+        return widgetstest::paintAlone (cell);
+    };
+    const auto brightness = [] (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        double sum = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                sum += image.getPixelAt (x, y).getPerceivedBrightness();
+        return sum / area.getWidth() / area.getHeight();
+    };
+    const auto active = tile (true), bypassed = tile (false);
+    const juce::Rectangle<int> icon (4, 20, 37, 27), name (0, 50, 45, 10);
+    EXPECT_EQ (active.getPixelAt (22, 33), gold);
+    EXPECT_LT (brightness (bypassed, icon), 0.5 * brightness (active, icon));
+    EXPECT_LT (brightness (bypassed, name), 0.8 * brightness (active, name));
+    EXPECT_GT (brightness (bypassed, icon), 0.0); // dimmed, still there
+
+    // A click on the switch redraws the tile as off.
+    CollectionCell cell;
+    cell.categoryName = "DLY";
+    cell.setSize (45, 61);
+    cell.updateSwitchImages();
+    cell.onOffSwitch->setToggleState (true, juce::dontSendNotification);
+    EXPECT_FALSE (cell.isBypassed());
+    cell.onOffSwitch->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (cell.isBypassed());
+    cell.categoryName = {};
+    EXPECT_FALSE (cell.isBypassed());
+}

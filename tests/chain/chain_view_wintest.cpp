@@ -40,6 +40,9 @@ TEST (ChainViewWindow, FullChainWithUserIRSplitAndMixer)
             EXPECT_TRUE (view.nodeButtons[5]->isShowing());
             EXPECT_FALSE (view.routingBlocks[2]->isVisible());
             EXPECT_FALSE (view.routingBlocks[3]->isVisible());
+            // One module bypassed, to see its tile read as off beside the others.
+            view.cells[1]->onOffSwitch->setToggleState (false, juce::dontSendNotification);
+            view.cells[1]->repaint();
             testsupport::pumpMessages (150);
             testsupport::savePng (window.createComponentSnapshot (window.getLocalBounds()),
                                   testsupport::binaryDir()

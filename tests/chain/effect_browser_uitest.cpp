@@ -307,3 +307,30 @@ TEST (EffectBrowser, ANewCabAlgorithmWritesItsDefaultsOnlyForACabCode)
     EXPECT_TRUE (expected == rig.edit());
     EXPECT_EQ (panel.getShownAlgorithm(), shown);
 }
+
+// Each list shows whole rows: the last visible row is never cut, at either
+// scale, and the lists stay within the space they are given.
+TEST (EffectBrowser, ListsShowOnlyWholeRows)
+{
+    for (const float scale : {1.0f, 1.2f})
+    {
+        widgetstest::ScopedScale scaled (scale);
+        StagedBrowserRig rig;
+        auto& b = *rig.browser;
+        for (auto* list : {&b.categoryList, &b.subCategoryList, &b.algorithmList})
+        {
+            const int row = list->getRowHeight();
+            ASSERT_GT (row, 0);
+            EXPECT_EQ (list->getHeight() % row, 0) << scale;
+            EXPECT_GE (list->getHeight(), 8 * row) << scale;
+            EXPECT_LE (list->getBottom(), b.getHeight()) << scale;
+            // Scrolled to show the chosen row, the list still starts on a row's edge.
+            EXPECT_EQ (list->getViewport()->getViewPositionY() % row, 0) << scale;
+        }
+        // The category list has more rows than fit: from the top, the first
+        // hidden one lies wholly below the visible area.
+        ASSERT_GT (b.categoryListModel.getNumRows(), 9);
+        b.categoryList.getViewport()->setViewPosition (0, 0);
+        EXPECT_GE (b.categoryList.getRowPosition (8, true).getY(), b.categoryList.getHeight()) << scale;
+    }
+}

@@ -1,4 +1,6 @@
 #include "chain/ChainFixtures.h"
+#include "widgets/DefaultLookAndFeel.h"
+#include "widgets/InterfaceFont.h"
 
 using chaintest::BlockListener;
 using chaintest::RoutingRig;
@@ -155,7 +157,7 @@ TEST_F (RoutingBlocksTest, LayoutAndPicturesOfFullAndCollapsedBlocks)
     EXPECT_EQ (outA.getSourceBox().getBounds(), juce::Rectangle<int> (40, 12, 73, 18));
     EXPECT_EQ (outA.getSlider (0)->getBounds(), juce::Rectangle<int> (38, 38, 85, 12));
     EXPECT_EQ (outA.getSlider (1)->getBounds(), juce::Rectangle<int> (38, 58, 85, 12));
-    EXPECT_EQ (outA.getLabel (1)->getBounds(), juce::Rectangle<int> (0, 56, 48, 15));
+    EXPECT_EQ (outA.getLabel (1)->getBounds(), juce::Rectangle<int> (0, 56, 38, 15));
     EXPECT_EQ (outA.getLabel (0)->getText(), "OUTPUT LEVEL");
     EXPECT_TRUE (inB.getSlider (0)->getBounds().isEmpty());
     EXPECT_TRUE (inB.getLabel (1)->getBounds().isEmpty());
@@ -173,4 +175,47 @@ TEST_F (RoutingBlocksTest, LayoutAndPicturesOfFullAndCollapsedBlocks)
     scaledBlock.setSize (195, 120);
     EXPECT_EQ (scaledBlock.getSourceBox().getBounds(), juce::Rectangle<int> (60, 18, 109, 27));
     EXPECT_EQ (scaledBlock.getSlider (1)->getBounds(), juce::Rectangle<int> (57, 77, 127, 18));
+}
+
+// Each caption keeps to the left of its slider's bar and shows its whole text
+// (narrowed at most to JUCE's fitting limit, never cut to an ellipsis), at
+// both scales and in both languages' longest captions.
+TEST_F (RoutingBlocksTest, CaptionsStayOffTheBarAndWhole)
+{
+    // Measured in the program's own face, as it draws them.
+    const auto face = InterfaceFont::open();
+    const auto look = DefaultLookAndFeel::install (face);
+    RoutingRig rig;
+    for (const float scale : {1.0f, 1.2f})
+    {
+        widgetstest::ScopedScale scoped (scale);
+        for (int block = 0; block < 4; ++block)
+        {
+            ZDInputOutputView view (0, block, rig.engine, rig.presets);
+            view.setSize (scaled (130), scaled (80));
+            for (int i = 0; i < 2; ++i)
+            {
+                auto* label = view.getLabel (i);
+                auto* slider = view.getSlider (i);
+                EXPECT_FALSE (label->getBounds().intersects (slider->getBounds())) << scale << " " << label->getText();
+                for (const auto& text :
+                     {label->getText(),
+                      juce::String (juce::CharPointer_UTF8 ("\xe8\xbe\x93\xe5\x87\xba\xe7\x94\xb5\xe5\xb9\xb3"))})
+                {
+                    const auto font = label->getLookAndFeel().getLabelFont (*label);
+                    const auto area = label->getBorderSize().subtractedFrom (label->getLocalBounds());
+                    juce::GlyphArrangement glyphs;
+                    glyphs.addFittedText (font, text, 0, 0, (float)area.getWidth(), (float)area.getHeight(),
+                                          juce::Justification::centred,
+                                          juce::jmax (1, (int)((float)area.getHeight() / font.getHeight())));
+                    juce::String shown;
+                    for (int g = 0; g < glyphs.getNumGlyphs(); ++g)
+                        shown << juce::String::charToString (glyphs.getGlyph (g).getCharacter());
+                    EXPECT_EQ (shown.removeCharacters (" "), text.removeCharacters (" ")) << scale;
+                }
+            }
+        }
+    }
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    juce::Typeface::clearTypefaceCache();
 }

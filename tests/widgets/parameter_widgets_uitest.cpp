@@ -329,3 +329,44 @@ TEST_F (WidgetTest, SwitchPicturesAndCaption)
     missing.setSize (30, 30);
     EXPECT_EQ (widgetstest::paintAlone (missing).getPixelAt (15, 15), juce::Colours::black);
 }
+
+// The name is painted in its caption colour; no pixel of it may land on the
+// picture, whose arc runs to the top of its frame.
+TEST_F (WidgetTest, KnobCaptionStaysClearOfThePicture)
+{
+    struct Case
+    {
+        float scale;
+        int width, height;
+    };
+    const Case cases[] = {{1.0f, 102, 102}, {1.2f, 122, 122}, {1.0f, 60, 80}, {1.2f, 72, 96}};
+    for (const auto& c : cases)
+    {
+        ConstVar::getInstance()->rate = c.scale;
+        ZDKnob knob;
+        knob.name = "WWWWWWWWWWWWWWWW";
+        knob.setRange (0, 100, 1);
+        knob.setSize (c.width, c.height);
+        knob.knobSize = (float)juce::jmin (c.width, c.height);
+        const auto picture = knob.pictureArea();
+        EXPECT_FALSE (knob.captionArea().intersects (picture)) << c.scale << " " << c.width << "x" << c.height;
+        EXPECT_GT (picture.getWidth(), 0);
+
+        const auto image = widgetstest::paintAlone (knob);
+        int captionPixels = 0, onPicture = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const auto p = image.getPixelAt (x, y);
+                // Only the caption draws in this warm grey: no strip is in the folder.
+                if (p.getRed() > 40 && p.getRed() > p.getBlue() + 10)
+                {
+                    ++captionPixels;
+                    onPicture += picture.contains (x, y) ? 1 : 0;
+                }
+            }
+        EXPECT_GT (captionPixels, 20) << c.scale;
+        EXPECT_EQ (onPicture, 0) << c.scale << " " << c.width << "x" << c.height;
+    }
+    ConstVar::getInstance()->rate = 1.0f;
+}

@@ -2,6 +2,7 @@
 #include "widgets/DefaultLookAndFeel.h"
 #include "widgets/InterfaceFont.h"
 #include "widgets/PictureLoader.h"
+#include "widgets/PopupMenuLookAndFeel.h"
 #include "widgets/WidgetFixtures.h"
 #include "widgets/WidgetGallery.h"
 #include "widgets/ZDGradientsCombox.h"
@@ -92,4 +93,60 @@ TEST (WidgetWindow, PickerDeletedWhileItsMenuIsOpenHearsNothing)
     testsupport::pumpMessages (100);
     EXPECT_EQ (reports, 0);
     EXPECT_TRUE (testsupport::takeLoggedAssertions().isEmpty());
+}
+
+// A text field being edited is outlined and selected in the palette's gold,
+// with the program's default look and with a look of its own, and never in
+// JUCE's blue.
+TEST (WidgetWindow, TextFieldsEditInTheGoldOfThePalette)
+{
+    StandaloneForX standalone;
+    const auto face = InterfaceFont::open();
+    const auto look = DefaultLookAndFeel::install (face);
+    PopupMenuLookAndFeel ownLook;
+    const juce::Colour gold (0xffd9b776);
+
+    for (const float scale : {1.0f, 1.2f})
+    {
+        widgetstest::ScopedScale scoped (scale);
+        juce::Component content;
+        content.setSize (scaled (260), scaled (80));
+        juce::TextEditor plain, styled;
+        styled.setLookAndFeel (&ownLook);
+        for (auto* editor : {&plain, &styled})
+        {
+            content.addAndMakeVisible (*editor);
+            editor->setFont (juce::Font (scaledf (14)));
+            editor->setText ("Clean Boost 1");
+        }
+        plain.setBounds (scaled (10), scaled (10), scaled (240), scaled (24));
+        styled.setBounds (scaled (10), scaled (46), scaled (240), scaled (24));
+        testsupport::HostWindow window (&content);
+        window.toFront (true);
+        testsupport::pumpMessages (100);
+
+        for (auto* editor : {&plain, &styled})
+        {
+            // The display may take focus back from a window just closed: ask again.
+            ASSERT_TRUE (testsupport::pumpUntil (
+                [editor]
+                {
+                    if (!editor->hasKeyboardFocus (true))
+                        editor->grabKeyboardFocus();
+                    testsupport::pumpMessages (20);
+                    return editor->hasKeyboardFocus (true);
+                }));
+            editor->selectAll();
+            const auto shot = content.createComponentSnapshot (editor->getBounds());
+            EXPECT_EQ (shot.getPixelAt (0, shot.getHeight() / 2), gold) << scale;
+            // The selection behind the text: gold, see-through, not blue.
+            EXPECT_EQ (editor->findColour (juce::TextEditor::highlightColourId), gold.withAlpha (0.45f));
+            if (editor == &plain)
+                testsupport::savePng (
+                    window.createComponentSnapshot (window.getLocalBounds()),
+                    artifacts().getChildFile ("text_editing_scale_" + juce::String (scale, 1) + ".png"));
+        }
+        styled.setLookAndFeel (nullptr);
+    }
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
