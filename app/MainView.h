@@ -169,6 +169,7 @@ private:
     DialogService& dialogs;
     juce::Array<juce::Component::SafePointer<juce::Component>> openWindows;
     PresetExportFileThread exportThread;
+    juce::StringArray exportFailures;
     std::unique_ptr<PresetImport> presetImport;
     std::unique_ptr<SchedulerTimer> lockScreenTimer, unlockTimer;
     juce::ComponentBoundsConstrainer dragConstrainer;
