@@ -442,7 +442,7 @@ void MainComponent::chooseFirmwareFile()
     connectedView->updateButton.setVisible (false);
     juce::File start (readAppSetting (AppConstants::FirmwareDir));
     if (readAppSetting (AppConstants::FirmwareDir).isEmpty() || !start.exists())
-        start = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+        start = documentsOrHomeFolder();
 
     juce::Component::SafePointer<MainComponent> self (this);
     dialogs.chooseFileToOpen (start, "*.bin",

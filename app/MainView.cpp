@@ -15,12 +15,12 @@ namespace
 {
 const juce::Colour windowBackground (EditorWindows::windowBackground);
 
-// A folder setting, or the documents folder when it is empty or gone.
+// A folder setting, or the documents (else home) folder when it is empty or gone.
 juce::File folderSetting (const juce::String& key)
 {
     const juce::File folder (readAppSetting (key));
     if (readAppSetting (key).isEmpty() || !folder.exists())
-        return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+        return documentsOrHomeFolder();
     return folder;
 }
 } // namespace
@@ -109,10 +109,12 @@ MainView::MainView (DeviceContext& context, DialogService& d, SettingServices s)
             engine.setDeviceScreenLocked (0, true);
         });
 
-    exportThread.onFinished = [self] (const juce::StringArray&)
+    exportThread.onFinished = [self] (const juce::StringArray& failed)
     {
-        if (self != nullptr)
-            self->postCommandMessage (MSG_EXPORT_FINISHED);
+        if (self == nullptr)
+            return;
+        self->exportFailures = failed;
+        self->postCommandMessage (MSG_EXPORT_FINISHED);
     };
     exportThread.onProgress = [&engine = engine] (int index, int count)
     { engine.broadcast<&MIDIListener::transferProgress> ((short)(index + 1), (short)count); };
@@ -236,7 +238,10 @@ void MainView::handleCommandMessage (int id)
     }
     case MSG_EXPORT_FINISHED:
         engine.broadcast<&MIDIListener::transferFinished>();
-        showWarning ("Export Patch", "Export success!");
+        if (exportFailures.isEmpty())
+            showWarning ("Export Patch", "Export success!");
+        else
+            showWarning ("Export Patch", PresetExportFileThread::describeFailures (exportFailures));
         engine.send (UnitEventCommands::queryCurrentPatch());
         break;
     case MSG_SYNC_EFFECT_BROWSER:

@@ -171,6 +171,7 @@ private:
     SettingServices settingServices;
     juce::Array<juce::Component::SafePointer<juce::Component>> openWindows;
     PresetExportFileThread exportThread;
+    juce::StringArray exportFailures;
     std::unique_ptr<PresetImport> presetImport;
     std::unique_ptr<SchedulerTimer> lockScreenTimer, unlockTimer;
     juce::ComponentBoundsConstrainer dragConstrainer;

@@ -100,3 +100,13 @@ bool writeAppSetting (const juce::String& key, const juce::var& value)
 {
     return writeSetting (getAppSettingsOptions(), key, value);
 }
+
+juce::File documentsOrHomeFolder()
+{
+    // The documents folder is only a name from the desktop's settings (or
+    // "~/Documents"); many systems never create it.
+    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    if (documents.isDirectory())
+        return documents;
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+}

@@ -22,3 +22,7 @@ bool writeSetting (juce::ApplicationProperties* settings, const juce::String& ke
 juce::String readAppSetting (const juce::String& key, const juce::String& defaultValue = {});
 // Creates the file (and its folder) when it did not load; returns false when it cannot be saved.
 bool writeAppSetting (const juce::String& key, const juce::var& value);
+
+// Where a file chooser starts when no folder of its own is set: the user's
+// documents folder, or the home folder when there is none.
+juce::File documentsOrHomeFolder();

@@ -101,16 +101,29 @@ void AlertDialogService::askQuestion (const juce::String& title, const juce::Str
                                       true);
 }
 
+namespace
+{
+// The chooser's own dialog is still on screen while its callback runs; a
+// window the answer opens in a modal loop would keep it there, behind. The
+// answer comes once the chooser has gone.
+template <typename Result>
+void answerOnceClosed (std::function<void (const Result&)> chosen, const Result& result)
+{
+    juce::MessageManager::callAsync (
+        [chosen = std::move (chosen), result]
+        {
+            if (chosen)
+                chosen (result);
+        });
+}
+} // namespace
+
 void AlertDialogService::chooseFileToOpen (const juce::File& start, const juce::String& pattern,
                                            std::function<void (const juce::File&)> chosen)
 {
     chooser = std::make_unique<juce::FileChooser> (juce::String(), start, pattern);
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                          [chosen] (const juce::FileChooser& fc)
-                          {
-                              if (chosen)
-                                  chosen (fc.getResult());
-                          });
+                          [chosen] (const juce::FileChooser& fc) { answerOnceClosed (chosen, fc.getResult()); });
 }
 
 void AlertDialogService::chooseFilesToOpen (const juce::File& start, const juce::String& pattern,
@@ -119,20 +132,12 @@ void AlertDialogService::chooseFilesToOpen (const juce::File& start, const juce:
     chooser = std::make_unique<juce::FileChooser> (juce::String(), start, pattern);
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles |
                               juce::FileBrowserComponent::canSelectMultipleItems,
-                          [chosen] (const juce::FileChooser& fc)
-                          {
-                              if (chosen)
-                                  chosen (fc.getResults());
-                          });
+                          [chosen] (const juce::FileChooser& fc) { answerOnceClosed (chosen, fc.getResults()); });
 }
 
 void AlertDialogService::chooseFolder (const juce::File& start, std::function<void (const juce::File&)> chosen)
 {
     chooser = std::make_unique<juce::FileChooser> (juce::String(), start, juce::String());
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
-                          [chosen] (const juce::FileChooser& fc)
-                          {
-                              if (chosen)
-                                  chosen (fc.getResult());
-                          });
+                          [chosen] (const juce::FileChooser& fc) { answerOnceClosed (chosen, fc.getResult()); });
 }

@@ -53,3 +53,16 @@ void PresetExportFileThread::run()
                 finished (failed);
         });
 }
+
+juce::String PresetExportFileThread::describeFailures (const juce::StringArray& failedFiles)
+{
+    // An export into a folder that takes nothing fails for every patch: the
+    // alert stays readable with a few names and the count of the rest.
+    constexpr int namesShown = 8;
+    juce::StringArray lines (TRANS ("Export failed. These files could not be written:"));
+    for (int i = 0; i < juce::jmin (namesShown, failedFiles.size()); ++i)
+        lines.add (juce::File (failedFiles[i]).getFileName());
+    if (failedFiles.size() > namesShown)
+        lines.add (TRANS ("and %1 more").replace ("%1", juce::String (failedFiles.size() - namesShown)));
+    return lines.joinIntoString ("\n");
+}

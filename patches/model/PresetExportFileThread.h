@@ -35,6 +35,10 @@ public:
     // (empty when every file was).
     std::function<void (const juce::StringArray& failedFiles)> onFinished;
 
+    // The alert text of an export that could not write these files: the
+    // first few file names, one a line, then how many more there are.
+    static juce::String describeFailures (const juce::StringArray& failedFiles);
+
     void run() override;
 
 private:

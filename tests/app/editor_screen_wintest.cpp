@@ -9,6 +9,11 @@
 #include "shell/ShellRig.h"
 #include "simunit/UnitCodes.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 namespace
 {
 using simunit::ByteVector;
@@ -66,6 +71,54 @@ ByteVector first2 (const ByteVector& payload)
 {
     return ByteVector (payload.begin(), payload.begin() + juce::jmin<size_t> (2, payload.size()));
 }
+
+// A folder nothing can be written into: without write permission, and for
+// root (whom permissions do not stop) also marked immutable. `writable`
+// tells whether the system still let a file in.
+struct ReadOnlyFolder
+{
+    explicit ReadOnlyFolder (const juce::File& f) : folder (f)
+    {
+        folder.createDirectory();
+        folder.setReadOnly (true);
+        if (!canWrite())
+            return;
+        setImmutable (true);
+        writable = canWrite();
+    }
+    ~ReadOnlyFolder()
+    {
+        if (immutable)
+            setImmutable (false);
+        folder.setReadOnly (false);
+    }
+    bool canWrite() const
+    {
+        const auto probe = folder.getChildFile ("probe");
+        if (probe.create().failed())
+            return false;
+        probe.deleteFile();
+        return true;
+    }
+    void setImmutable (bool on)
+    {
+        const int fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return;
+        int flags = 0;
+        if (::ioctl (fd, FS_IOC_GETFLAGS, &flags) == 0)
+        {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            if (::ioctl (fd, FS_IOC_SETFLAGS, &flags) == 0)
+                immutable = on;
+        }
+        ::close (fd);
+    }
+
+    juce::File folder;
+    bool immutable = false;
+    bool writable = false;
+};
 } // namespace
 
 TEST (EditorScreen, VolumePasteAndTheSettingsButtonReachTheUnit)
@@ -603,6 +656,96 @@ TEST (EditorScreen, ExportAsksForAFolderReadsThePatchAndWritesItsFile)
     rig.dialogs.shown.clear();
     rig.view().handleCommandMessage (MainView::MSG_SHOW_EXPORT_PRESET);
     EXPECT_EQ (rig.dialogs.count ("question Export Patch"), 1);
+}
+
+TEST (EditorScreen, AnExportThatWritesNothingNamesTheFilesAndLeavesNoneBehind)
+{
+    EditorRig rig;
+    const auto exportOnce = [&rig] (const juce::File& folder)
+    {
+        rig.dialogs.chosenFile = folder;
+        rig.dialogs.shown.clear();
+        rig.dialogs.answers = {1};
+        rig.view().exportPresetChoose (nullptr, true);
+        // The read of the patch runs on the link's clock; a refused file costs
+        // the writing thread real time.
+        const auto alerted = [&rig] { return rig.dialogs.count ("alert Export Patch") == 1; };
+        return rig.runUntil (alerted, 100) || testsupport::pumpUntil (alerted, 5000);
+    };
+    const auto failureAlert = [] (const juce::String& fileName)
+    { return "alert Export Patch / Export failed. These files could not be written:\n" + fileName + " [OK]"; };
+
+    // A folder that takes no file.
+    ReadOnlyFolder readOnly (rig.home.folder.getChildFile ("read-only"));
+    if (readOnly.writable)
+        GTEST_SKIP() << "no folder here refuses writes";
+    ASSERT_TRUE (exportOnce (readOnly.folder));
+    const int patch = rig.view().presetPanel->presetTree->getSelectedPresetRows().getFirst();
+    const auto fileName = juce::File::createLegalFileName (juce::String (patch + 1).paddedLeft ('0', 3) + " " +
+                                                           rig.presets().getPatch (patch).getName().trim()) +
+                          ".prst";
+    EXPECT_TRUE (rig.dialogs.shown.contains (failureAlert (fileName))) << rig.dialogs.shown.joinIntoString ("\n");
+    EXPECT_EQ (rig.dialogs.count ("alert Export Patch / Export success!"), 0);
+    EXPECT_EQ (readOnly.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
+    rig.tick (1);
+    EXPECT_EQ (rig.main->getTransferWindow(), nullptr);
+
+    // A folder whose file would replace a folder of that name (holding a
+    // file): written in full to a temporary file, then refused; nothing of
+    // it stays and the folder is kept.
+    const auto taken = rig.home.folder.getChildFile ("taken");
+    ASSERT_TRUE (taken.getChildFile (fileName).getChildFile ("keep.txt").create().wasOk());
+    ASSERT_TRUE (exportOnce (taken));
+    EXPECT_TRUE (rig.dialogs.shown.contains (failureAlert (fileName))) << rig.dialogs.shown.joinIntoString ("\n");
+    juce::StringArray left;
+    for (const auto& f : taken.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+        left.add (f.getFileName());
+    EXPECT_EQ (left, juce::StringArray (fileName));
+    EXPECT_TRUE (taken.getChildFile (fileName).getChildFile ("keep.txt").existsAsFile());
+
+    // The next export that writes its file says so again.
+    const auto good = rig.home.folder.getChildFile ("good");
+    good.createDirectory();
+    ASSERT_TRUE (exportOnce (good));
+    EXPECT_EQ (rig.dialogs.count ("alert Export Patch / Export success!"), 1);
+    EXPECT_TRUE (good.getChildFile (fileName).existsAsFile());
+}
+
+TEST (EditorScreen, TheFileChoosersStartInDocumentsOrElseTheHomeFolder)
+{
+    EditorRig rig;
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    ASSERT_EQ (home, rig.home.folder);
+    const auto startOfImport = [&rig]
+    {
+        rig.dialogs.answers = {1};
+        rig.view().importPresetChoose (nullptr);
+        testsupport::pumpMessages (5);
+        return rig.dialogs.startedIn;
+    };
+    const auto startOfExport = [&rig]
+    {
+        rig.dialogs.answers = {1};
+        rig.view().exportPresetChoose (nullptr, true);
+        testsupport::pumpMessages (5);
+        return rig.dialogs.startedIn;
+    };
+
+    // No "Documents": the home folder.
+    EXPECT_EQ (startOfImport(), home);
+    EXPECT_EQ (startOfExport(), home);
+
+    const auto documents = home.getChildFile ("Documents");
+    ASSERT_TRUE (documents.createDirectory());
+    EXPECT_EQ (startOfImport(), documents);
+    EXPECT_EQ (startOfExport(), documents);
+
+    // A stored folder that has gone, with "Documents" gone too.
+    writeAppSetting ("ImportFilePath", home.getChildFile ("gone").getFullPathName());
+    ASSERT_TRUE (documents.deleteRecursively());
+    EXPECT_EQ (startOfImport(), home);
+    EXPECT_EQ (rig.dialogs.count ("chooser *.prst"), 3);
+    EXPECT_EQ (rig.dialogs.count ("folder chooser"), 2);
 }
 
 TEST (EditorScreen, TheSettingsUpdateStartClosesTheWindowsAndSendsTheUnitToUpdateMode)

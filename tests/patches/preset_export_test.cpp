@@ -85,3 +85,22 @@ TEST (PresetExportFileThread, AFileThatCannotBeWrittenIsReportedAndTheOthersAreW
     EXPECT_FALSE (juce::File (paths[0]).exists());
     EXPECT_EQ (juce::File (paths[1]).getSize(), PresetFile::writtenFileSize);
 }
+
+TEST (PresetExportFileThread, TheFailureAlertNamesTheFilesNotWritten)
+{
+    juce::StringArray many;
+    for (int i = 1; i <= 11; ++i)
+        many.add ("/music/out/" + juce::String (i).paddedLeft ('0', 3) + " Clean.prst");
+    const struct
+    {
+        juce::StringArray failed;
+        juce::String text;
+    } cases[] = {
+        {juce::StringArray ("/music/out/001 Lead.prst"),
+         "Export failed. These files could not be written:\n001 Lead.prst"},
+        {many, "Export failed. These files could not be written:\n001 Clean.prst\n002 Clean.prst\n003 Clean.prst\n"
+               "004 Clean.prst\n005 Clean.prst\n006 Clean.prst\n007 Clean.prst\n008 Clean.prst\nand 3 more"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (PresetExportFileThread::describeFailures (c.failed), c.text);
+}

@@ -51,22 +51,25 @@ struct RecordingDialogs : DialogService
         return result;
     }
     void dismissAlert (const juce::String& tag) override { shown.add ("dismiss " + tag); }
-    void chooseFileToOpen (const juce::File&, const juce::String& pattern,
+    void chooseFileToOpen (const juce::File& start, const juce::String& pattern,
                            std::function<void (const juce::File&)> chosen) override
     {
+        startedIn = start;
         shown.add ("chooser " + pattern);
         if (chosen)
             chosen (chosenFile);
     }
-    void chooseFilesToOpen (const juce::File&, const juce::String& pattern,
+    void chooseFilesToOpen (const juce::File& start, const juce::String& pattern,
                             std::function<void (const juce::Array<juce::File>&)> chosen) override
     {
+        startedIn = start;
         shown.add ("chooser " + pattern);
         if (chosen)
             chosen (chosenFiles);
     }
-    void chooseFolder (const juce::File&, std::function<void (const juce::File&)> chosen) override
+    void chooseFolder (const juce::File& start, std::function<void (const juce::File&)> chosen) override
     {
+        startedIn = start;
         shown.add ("folder chooser");
         if (chosen)
             chosen (chosenFile);
@@ -83,6 +86,8 @@ struct RecordingDialogs : DialogService
     std::deque<int> answers;
     juce::File chosenFile;
     juce::Array<juce::File> chosenFiles;
+    // The folder the last chooser started in.
+    juce::File startedIn;
     // Called while an alert is shown, with its tag.
     std::function<void (const juce::String&)> onAlert;
 };
