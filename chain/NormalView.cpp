@@ -108,8 +108,22 @@ int NormalView::widgetCount() const
            widgets->comboBoxes.size();
 }
 
+void NormalView::setStale (bool isStaleNow)
+{
+    stale = isStaleNow;
+    setEnabled (!stale);
+    setAlpha (stale ? 0.35f : 1.0f);
+}
+
+void NormalView::keepAsStale()
+{
+    if (widgets != nullptr)
+        setStale (true);
+}
+
 void NormalView::setAlgorithmModel (const AlgorithmModel* algorithm)
 {
+    setStale (false);
     for (int i = getNumChildComponents(); --i >= 0;)
         removeChildComponent (i);
     if (widgets != nullptr)
@@ -279,6 +293,8 @@ void NormalView::resized()
 
 void NormalView::tellListeners (int parameterId, float value)
 {
+    if (stale)
+        return;
     listeners.call ([=] (ZDEffectClassifyViewListener& l) { l.parameterValueChanged (parameterId, value); });
 }
 
@@ -309,7 +325,7 @@ void NormalView::buttonClicked (juce::Button* button)
         return;
     }
     auto* sw = dynamic_cast<ZDSwitch*> (button);
-    if (sw == nullptr || widgets == nullptr || !widgets->switches.contains (sw))
+    if (stale || sw == nullptr || widgets == nullptr || !widgets->switches.contains (sw))
         return;
     tellListeners (paramIdOf (*sw), sw->getToggleState() ? 1.0f : 0.0f);
     applySyncSwitch (sw, true);
@@ -360,7 +376,7 @@ void NormalView::applySyncSwitch (ZDSwitch* sw, bool reset)
 void NormalView::loadFromRecord()
 {
     auto* patch = record();
-    if (patch == nullptr || widgets == nullptr)
+    if (stale || patch == nullptr || widgets == nullptr)
         return;
     const auto valueOf = [&] (int id, double& v)
     {
@@ -396,7 +412,7 @@ void NormalView::loadFromRecord()
 void NormalView::moduleParameterChanged (short slot, short p)
 {
     auto* patch = record();
-    if (slot != moduleSlot || patch == nullptr || widgets == nullptr || !ParameterRules::isParameterId (p))
+    if (stale || slot != moduleSlot || patch == nullptr || widgets == nullptr || !ParameterRules::isParameterId (p))
         return;
     const double v = patch->getFloat (PatchRecord::moduleParams.at (slot, p));
     for (auto* k : widgets->knobs)
@@ -439,6 +455,6 @@ void NormalView::moduleAlgorithmChanged (short slot)
 
 void NormalView::writeDefaults()
 {
-    if (auto* patch = record(); patch != nullptr && widgets != nullptr)
+    if (auto* patch = record(); !stale && patch != nullptr && widgets != nullptr)
         writeAlgorithmDefaults (*widgets, *patch, moduleSlot);
 }

@@ -53,6 +53,12 @@ public:
     void applySyncSwitch (ZDSwitch* sw, bool reset);
     void writeDefaults();
 
+    // The panel kept from the previous module when the selected one's
+    // algorithm is unknown: dimmed, deaf to the mouse, and it neither writes
+    // nor sends until an algorithm is shown again.
+    void keepAsStale();
+    bool isStale() const noexcept { return stale; }
+
     const AlgorithmModel* getShownAlgorithm() const noexcept { return shown; }
     AlgorithmWidgets* getWidgets() const noexcept { return widgets.get(); }
     int widgetCount() const;
@@ -72,10 +78,12 @@ private:
     bool isIR() const;
     bool hasLevelSlider() const;
     void tellListeners (int parameterId, float value);
+    void setStale (bool);
 
     DeviceContext& device;
     const DataManager& catalogue;
     const AlgorithmModel* shown = nullptr;
+    bool stale = false;
     std::unique_ptr<AlgorithmWidgets> widgets;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NormalView)

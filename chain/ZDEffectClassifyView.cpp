@@ -420,7 +420,11 @@ void ZDEffectClassifyView::syncToSelectedSlot()
             name = category->algorithms[i]->name;
         }
     if (name.isEmpty())
+    {
+        // The previous module's knobs stay in view but must not edit this one.
+        normalView->keepAsStale();
         return;
+    }
     descriptionView->setItem (descriptionOf (category->index, name));
     auto* model = catalogue.getModel (category->index - 1);
     normalView->setAlgorithmModel (model != nullptr ? model->getAlgorithm (name) : nullptr);

@@ -42,11 +42,11 @@ InputName::InputName (const juce::String& t, DeviceContext& device, juce::LookAn
     if (save)
     {
         addAndMakeVisible (targetPicker);
+        // No menu parent: the long list opens over the screen, not cut to the dialog.
         targetPicker.mode = 0;
         targetPicker.items = AppConstants::presetSlotNames();
         targetPicker.textButton->setButtonText (AppConstants::presetSlotNames()[current]);
         targetPicker.selectedIndex = current;
-        targetPicker.menuParent = this;
         // The picker keeps the choice only when a callback is set.
         targetPicker.onSelect = [] (juce::int16) {};
     }

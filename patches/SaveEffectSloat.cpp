@@ -60,12 +60,12 @@ SaveEffectSloat::SaveEffectSloat (const juce::String& t, DeviceContext& device, 
     };
 
     addAndMakeVisible (targetPicker);
+    // No menu parent: the long list opens over the screen, not cut to the dialog.
     targetPicker.mode = 0;
     for (int k = 1; k <= numUserTemplates; ++k)
         targetPicker.items.add (TRANS ("User Template") + " " + juce::String (k));
     targetPicker.textButton->setButtonText (targetPicker.items[0]);
     targetPicker.selectedIndex = 0;
-    targetPicker.menuParent = this;
     targetPicker.onSelect = [this] (juce::int16 place) { placeChosen (place); };
 
     addAndMakeVisible (okButton);

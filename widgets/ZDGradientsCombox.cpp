@@ -87,7 +87,7 @@ void ZDGradientsCombox::fillMenu()
     else if (mode == 0)
     {
         for (int i = 0; i < items.size(); ++i)
-            menu.addItem (i + 1, items[i]);
+            menu.addItem (i + 1, items[i], true, i == selectedIndex);
     }
     menu.setLookAndFeel (&menuLook);
 }
@@ -102,6 +102,13 @@ void ZDGradientsCombox::buttonClicked (juce::Button*)
                        .withParentComponent (menuParent)
                        .withMaximumNumColumns (1)
                        .withStandardItemHeight (scaled (mode == 1 ? 20 : 25));
+    // A long list opens at the current choice, at least as wide as the picker.
+    if (mode == 0)
+    {
+        options = options.withMinimumWidth (getScreenBounds().getWidth());
+        if (juce::isPositiveAndBelow (selectedIndex, items.size()))
+            options = options.withItemThatMustBeVisible (selectedIndex + 1);
+    }
     // Shown without a modal loop: device events while it is open may delete
     // the dialog holding the picker, and then the answer goes nowhere.
     menuShowing = true;

@@ -75,10 +75,11 @@ struct StagedBrowserRig : testsupport::ScopedStagedResources, BrowserRig
 };
 
 // The skin walk's browser: the delay with its sync switch on, or the IR
-// category listed with a named user IR chosen.
+// category listed with a named user IR chosen; with keptPanel, the delay's
+// panel kept (dimmed) after a patch change left A1 an unknown delay code.
 struct BrowserScreen : juce::Component
 {
-    explicit BrowserScreen (bool irListed)
+    explicit BrowserScreen (bool irListed, bool keptPanel = false)
     {
         auto& b = *rig.browser;
         rig.setStates (0);
@@ -93,6 +94,11 @@ struct BrowserScreen : juce::Component
         else
             rig.sw (4)->setToggleState (true, juce::sendNotificationSync);
         rig.deliver();
+        if (keptPanel)
+        {
+            rig.placeModule (0, 0, dlyType, 0x0DEAD);
+            b.syncToSelectedSlot();
+        }
         addAndMakeVisible (b);
         setSize (b.getWidth() + scaled (20), b.getHeight() + scaled (20));
     }

@@ -50,6 +50,19 @@ juce::Component* openMenuWindow (juce::Component* except)
     return nullptr;
 }
 
+// The row of an open menu that reads `text`, found as a screen reader finds it.
+juce::Component* menuRow (juce::Component& menu, const juce::String& text)
+{
+    for (auto* child : menu.getChildren())
+    {
+        if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
+            return child;
+        if (auto* inner = menuRow (*child, text))
+            return inner;
+    }
+    return nullptr;
+}
+
 void shoot (juce::Component& c, const juce::String& name)
 {
     testsupport::savePng (c.createComponentSnapshot (c.getLocalBounds()), artifact (name));
@@ -106,9 +119,9 @@ TEST (PatchBarWindow, BarTemplateMenuAndSaveDialogsOnScreen)
         shoot (window, "save_patch_dialog");
         dialog.targetPicker.textButton->triggerClick();
         testsupport::pumpMessages (300);
-        // The picker's list opens inside the dialog.
-        EXPECT_EQ (openMenuWindow (&window), nullptr);
-        shoot (window, "save_patch_target_picker");
+        // The picker's list opens over the screen, not inside the dialog.
+        EXPECT_NE (openMenuWindow (&window), nullptr);
+        testsupport::savePng (testsupport::screenAround (window), artifact ("save_patch_target_picker"));
         juce::PopupMenu::dismissAllActiveMenus();
         testsupport::pumpMessages (200);
     }
@@ -129,6 +142,65 @@ TEST (PatchBarWindow, BarTemplateMenuAndSaveDialogsOnScreen)
     }
 
     EXPECT_EQ (missingPictures().joinIntoString (", "), juce::String());
+    EXPECT_TRUE (testsupport::takeLoggedAssertions().isEmpty());
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+// The "Save to" pickers of both save dialogs clicked: the list
+// opens over the screen, at least as wide as the picker and taller than the
+// dialog, with the current choice ticked and in view.
+TEST (PatchBarWindow, SaveToListsOpenOverTheScreenAtTheCurrentChoice)
+{
+    testsupport::StandaloneForX standalone;
+    const testsupport::ScopedStagedResources staged;
+    const auto face = InterfaceFont::open();
+    const auto look = DefaultLookAndFeel::install (face);
+    testsupport::takeLoggedAssertions();
+
+    patchestest::ViewRig rig;
+    ASSERT_TRUE (rig.presets.setCurrentPatch (250)); // "P83-2", far down the list
+    juce::LookAndFeel_V4 labelLook, alertLook;
+
+    const auto openAndCheck = [&] (juce::Component& dialog, ZDGradientsCombox& picker, const juce::String& picture)
+    {
+        dialog.setSize (scaled (420), scaled (180));
+        ShotWindow window (picture, &dialog);
+        testsupport::pumpMessages (200);
+        ASSERT_EQ (openMenuWindow (&window), nullptr);
+        juce::Desktop::getInstance().getMainMouseSource().setScreenPosition (
+            picker.getScreenBounds().getCentre().toFloat());
+        picker.textButton->triggerClick();
+        testsupport::pumpMessages (300);
+        auto* menu = openMenuWindow (&window);
+        ASSERT_NE (menu, nullptr);
+        EXPECT_GE (menu->getWidth(), picker.getWidth());
+        EXPECT_GT (menu->getWidth(), juce::Font (scaledf (15)).getStringWidth ("P00-1 name"));
+        // Every row of a short list; a long one more than the dialog could hold.
+        EXPECT_GE (menu->getHeight(), juce::jmin (picker.items.size(), 20) * scaled (25));
+        const auto current = picker.items[picker.selectedIndex];
+        auto* row = menuRow (*menu, current);
+        ASSERT_NE (row, nullptr) << current;
+        EXPECT_TRUE (menu->getLocalBounds().contains (menu->getLocalArea (row, row->getLocalBounds())))
+            << current << " at " << menu->getLocalArea (row, row->getLocalBounds()).toString();
+        testsupport::savePng (testsupport::screenAround (window), artifact (picture));
+        juce::PopupMenu::dismissAllActiveMenus();
+        testsupport::pumpMessages (200);
+    };
+
+    for (const float rate : {1.0f, 1.2f})
+    {
+        const testsupport::ScaleAndLanguage setting (rate);
+        {
+            InputName dialog (TRANS ("Save Patch"), rig.device, &alertLook, &labelLook, rig.dialogs);
+            ASSERT_EQ (dialog.targetPicker.selectedIndex, 250);
+            openAndCheck (dialog, dialog.targetPicker, "save_to_list" + setting.suffix);
+        }
+        {
+            SaveEffectSloat dialog (TRANS ("Save Effect Chain Template"), rig.device, rig.dialogs);
+            openAndCheck (dialog, dialog.targetPicker, "template_save_to_list" + setting.suffix);
+        }
+    }
+    EXPECT_EQ (rig.framesSent(), 0); // dismissed: nothing saved
     EXPECT_TRUE (testsupport::takeLoggedAssertions().isEmpty());
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
