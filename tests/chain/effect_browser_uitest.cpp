@@ -333,76 +333,76 @@ TEST (EffectBrowser, ListsShowOnlyWholeRows)
         b.categoryList.getViewport()->setViewPosition (0, 0);
         EXPECT_GE (b.categoryList.getRowPosition (8, true).getY(), b.categoryList.getHeight()) << scale;
     }
+}
 
-    TEST (EffectBrowser, PanelKeptForAnUnknownAlgorithmIsDimmedAndEditsNothing)
+TEST (EffectBrowser, PanelKeptForAnUnknownAlgorithmIsDimmedAndEditsNothing)
+{
+    StagedBrowserRig rig;
+    auto& b = *rig.browser;
+    auto& panel = *b.normalView;
+    ASSERT_EQ (panel.getShownAlgorithm()->name, "Analog Delay M");
+    ASSERT_FALSE (panel.isStale());
+    rig.setStates (0);
+    b.dspUsageChanged (40);
+    rig.chain->dspUsageChanged (40);
+
+    // A patch change leaves A1 a delay whose code the catalogue lacks.
+    rig.placeModule (0, 0, dlyType, 0x0DEAD);
+    b.syncToSelectedSlot();
+    rig.deliver();
+    rig.unit.clearLog();
+    ASSERT_EQ (panel.getShownAlgorithm()->name, "Analog Delay M");
+    EXPECT_TRUE (panel.isStale());
+    EXPECT_FALSE (panel.isEnabled());
+    EXPECT_LT (panel.getAlpha(), 0.5f);
+
+    const auto program = rig.edit();
+    const auto unitParams = rig.model.editBuffer.moduleParams;
+    struct Heard : ZDEffectClassifyViewListener
     {
-        StagedBrowserRig rig;
-        auto& b = *rig.browser;
-        auto& panel = *b.normalView;
-        ASSERT_EQ (panel.getShownAlgorithm()->name, "Analog Delay M");
-        ASSERT_FALSE (panel.isStale());
-        rig.setStates (0);
-        b.dspUsageChanged (40);
-        rig.chain->dspUsageChanged (40);
-
-        // A patch change leaves A1 a delay whose code the catalogue lacks.
-        rig.placeModule (0, 0, dlyType, 0x0DEAD);
-        b.syncToSelectedSlot();
-        rig.deliver();
-        rig.unit.clearLog();
-        ASSERT_EQ (panel.getShownAlgorithm()->name, "Analog Delay M");
-        EXPECT_TRUE (panel.isStale());
-        EXPECT_FALSE (panel.isEnabled());
-        EXPECT_LT (panel.getAlpha(), 0.5f);
-
-        const auto program = rig.edit();
-        const auto unitParams = rig.model.editBuffer.moduleParams;
-        struct Heard : ZDEffectClassifyViewListener
+        void categorySelected (EffectModel*, int) override {}
+        void subCategorySelected (const juce::String&, const juce::String&, int) override {}
+        void algorithmSelected (int, int, const juce::String&, int, const juce::String&, int) override {}
+        void parameterValueChanged (int id, float v) override
         {
-            void categorySelected (EffectModel*, int) override {}
-            void subCategorySelected (const juce::String&, const juce::String&, int) override {}
-            void algorithmSelected (int, int, const juce::String&, int, const juce::String&, int) override {}
-            void parameterValueChanged (int id, float v) override
-            {
-                values.add (juce::String (id) + "=" + juce::String (v));
-            }
-            juce::StringArray values;
-        } heard;
-        panel.listeners.add (&heard);
-        // Turning a kept knob, flipping its switch, and a report for the module
-        // neither write, send nor move the kept widgets.
-        auto* rate = const_cast<ZDKnob*> (rig.knob (1));
-        ASSERT_NE (rate, nullptr);
-        const double shownRate = rate->getValue();
-        rate->setValue (rate->getMaximum(), juce::sendNotificationSync);
-        rig.sw (4)->setToggleState (!rig.sw (4)->getToggleState(), juce::sendNotificationSync);
-        rig.edit().setFloat (PatchRecord::moduleParams.at (0, 1), 123.0f);
-        panel.moduleParameterChanged (0, 1);
-        rig.edit().setFloat (PatchRecord::moduleParams.at (0, 1),
-                             program.getFloat (PatchRecord::moduleParams.at (0, 1)));
-        rig.deliver();
-        EXPECT_TRUE (heard.values.isEmpty()) << heard.values.joinIntoString (" ");
-        EXPECT_TRUE (rig.frames().isEmpty()) << rig.frames().joinIntoString ("\n");
-        EXPECT_TRUE (program == rig.edit());
-        EXPECT_TRUE (unitParams == rig.model.editBuffer.moduleParams);
-        EXPECT_EQ (rig.knob (1)->displayMode, 0);
-        rate->setValue (shownRate, juce::dontSendNotification);
-        panel.listeners.remove (&heard);
+            values.add (juce::String (id) + "=" + juce::String (v));
+        }
+        juce::StringArray values;
+    } heard;
+    panel.listeners.add (&heard);
+    // Turning a kept knob, flipping its switch, and a report for the module
+    // neither write, send nor move the kept widgets.
+    auto* rate = const_cast<ZDKnob*> (rig.knob (1));
+    ASSERT_NE (rate, nullptr);
+    const double shownRate = rate->getValue();
+    rate->setValue (rate->getMaximum(), juce::sendNotificationSync);
+    rig.sw (4)->setToggleState (!rig.sw (4)->getToggleState(), juce::sendNotificationSync);
+    rig.edit().setFloat (PatchRecord::moduleParams.at (0, 1), 123.0f);
+    panel.moduleParameterChanged (0, 1);
+    rig.edit().setFloat (PatchRecord::moduleParams.at (0, 1), program.getFloat (PatchRecord::moduleParams.at (0, 1)));
+    rig.deliver();
+    EXPECT_TRUE (heard.values.isEmpty()) << heard.values.joinIntoString (" ");
+    EXPECT_TRUE (rig.frames().isEmpty()) << rig.frames().joinIntoString ("\n");
+    EXPECT_TRUE (program == rig.edit());
+    EXPECT_TRUE (unitParams == rig.model.editBuffer.moduleParams);
+    EXPECT_EQ (rig.knob (1)->displayMode, 0);
+    rate->setValue (shownRate, juce::dontSendNotification);
+    panel.listeners.remove (&heard);
 
-        // Choosing an algorithm brings the panel back to life for this module.
-        const auto* chosen = rig.catalogue.getModel (dlyType)->algorithms[1];
-        b.algorithmList.selectRow (1);
-        rig.deliver();
-        ASSERT_NE (panel.getShownAlgorithm(), nullptr);
-        EXPECT_EQ (panel.getShownAlgorithm()->code, chosen->code);
-        EXPECT_EQ (rig.edit().get (PatchRecord::algorithmCode.at (0)), chosen->code);
-        EXPECT_FALSE (panel.isStale());
-        EXPECT_TRUE (panel.isEnabled());
-        EXPECT_EQ (panel.getAlpha(), 1.0f);
-        rig.unit.clearLog();
-        auto* first = panel.getWidgets()->knobs[0];
-        first->setValue (first->getValue() == first->getMinimum() ? first->getMaximum() : first->getMinimum(),
-                         juce::sendNotificationSync);
-        rig.deliver();
-        EXPECT_EQ (rig.frames().size(), 1) << rig.frames().joinIntoString ("\n");
-    }
+    // Choosing an algorithm brings the panel back to life for this module.
+    const auto* chosen = rig.catalogue.getModel (dlyType)->algorithms[1];
+    b.algorithmList.selectRow (1);
+    rig.deliver();
+    ASSERT_NE (panel.getShownAlgorithm(), nullptr);
+    EXPECT_EQ (panel.getShownAlgorithm()->code, chosen->code);
+    EXPECT_EQ (rig.edit().get (PatchRecord::algorithmCode.at (0)), chosen->code);
+    EXPECT_FALSE (panel.isStale());
+    EXPECT_TRUE (panel.isEnabled());
+    EXPECT_EQ (panel.getAlpha(), 1.0f);
+    rig.unit.clearLog();
+    auto* first = panel.getWidgets()->knobs[0];
+    first->setValue (first->getValue() == first->getMinimum() ? first->getMaximum() : first->getMinimum(),
+                     juce::sendNotificationSync);
+    rig.deliver();
+    EXPECT_EQ (rig.frames().size(), 1) << rig.frames().joinIntoString ("\n");
+}
