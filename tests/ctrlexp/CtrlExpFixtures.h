@@ -55,7 +55,9 @@ inline void write (const Patch& p, PatchRecord& r)
         r.set (R::controlAssignSwitch.at (i), p.assignSwitch[i]);
         r.set (R::controlAssignModule.at (i), p.assignModule[i]);
         r.set (R::controlAssignParam.at (i), p.assignParam[i]);
-        const int m = p.assignModule[i] >= 0 && p.assignModule[i] < 12 ? p.chainOrder[p.assignModule[i]] : -1;
+        // A hostile chain order names no module the fixture has.
+        int m = p.assignModule[i] >= 0 && p.assignModule[i] < 12 ? p.chainOrder[p.assignModule[i]] : -1;
+        m = m < 12 ? m : -1;
         r.set (R::controlAssignModuleType.at (i), m >= 0 ? p.moduleType[m] : 0);
         r.set (R::controlAssignAlgorithm.at (i), m >= 0 ? p.algorithm[m] : 0);
     }
@@ -90,7 +92,9 @@ inline void write (const Patch& p, simunit::UnitPatch& u)
         u.assignSwitch[i] = (std::int16_t)p.assignSwitch[i];
         u.assignModule[i] = (std::int16_t)p.assignModule[i];
         u.assignParam[i] = (std::int16_t)p.assignParam[i];
-        const int m = p.assignModule[i] >= 0 && p.assignModule[i] < 12 ? p.chainOrder[p.assignModule[i]] : -1;
+        // A hostile chain order names no module the fixture has.
+        int m = p.assignModule[i] >= 0 && p.assignModule[i] < 12 ? p.chainOrder[p.assignModule[i]] : -1;
+        m = m < 12 ? m : -1;
         u.assignModuleType[i] = (std::int16_t) (m >= 0 ? p.moduleType[m] : 0);
         u.assignAlgorithm[i] = (std::uint32_t) (m >= 0 ? p.algorithm[m] : 0);
     }
