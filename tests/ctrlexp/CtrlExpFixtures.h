@@ -65,7 +65,8 @@ inline void write (const Patch& p, PatchRecord& r)
     {
         r.set (R::ctrlExpTargetModule.at (j), p.targetModule[j]);
         r.set (R::ctrlExpTargetParam.at (j), p.targetParam[j]);
-        const int m = p.targetModule[j] >= 0 && p.targetModule[j] < 12 ? p.chainOrder[p.targetModule[j]] : -1;
+        int m = p.targetModule[j] >= 0 && p.targetModule[j] < 12 ? p.chainOrder[p.targetModule[j]] : -1;
+        m = m < 12 ? m : -1;
         r.set (R::ctrlExpTargetModuleType.at (j), m >= 0 ? p.moduleType[m] : 0);
         r.set (R::ctrlExpTargetAlgorithm.at (j), m >= 0 ? p.algorithm[m] : 0);
         r.setFloat (R::ctrlExpTargetMin.at (j), p.targetMin[j]);
@@ -102,7 +103,8 @@ inline void write (const Patch& p, simunit::UnitPatch& u)
     {
         u.expModule[j] = (std::int16_t)p.targetModule[j];
         u.expParam[j] = (std::int16_t)p.targetParam[j];
-        const int m = p.targetModule[j] >= 0 && p.targetModule[j] < 12 ? p.chainOrder[p.targetModule[j]] : -1;
+        int m = p.targetModule[j] >= 0 && p.targetModule[j] < 12 ? p.chainOrder[p.targetModule[j]] : -1;
+        m = m < 12 ? m : -1;
         u.expModuleType[j] = (std::int16_t) (m >= 0 ? p.moduleType[m] : 0);
         u.expAlgorithm[j] = (std::uint32_t) (m >= 0 ? p.algorithm[m] : 0);
         u.expMin[j] = simunit::floatBits (p.targetMin[j]);
