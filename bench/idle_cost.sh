@@ -14,26 +14,13 @@ build="${1:-$root/build-startup}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 ninja -C "$build" -j4 LumoraDeckOnSimulatedUnit lumora_bare_window lumora_resources >/dev/null
 
-exec python3 - "$build/tests/LumoraDeckOnSimulatedUnit" "$build/bench/lumora_bare_window" <<'PY'
+PYTHONPATH="$root/bench" exec python3 - "$build/tests/LumoraDeckOnSimulatedUnit" "$build/bench/lumora_bare_window" <<'PY'
 import os, signal, statistics, subprocess, sys, tempfile, time
+from xvfb_display import start_display
 
 editor, bare = sys.argv[1], sys.argv[2]
 runs, settle, measure = 3, 20.0, 10.0
 ticks = os.sysconf("SC_CLK_TCK")
-
-def start_display():
-    read_fd, write_fd = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
-                              pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read_fd, 16)
-        if not chunk:
-            raise SystemExit("Xvfb did not start")
-        number += chunk
-    os.close(read_fd)
-    return server, ":" + number.decode().strip()
 
 def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as f:

@@ -22,24 +22,11 @@ if [ ! -d "/opt/Application Support/Zandor/Lumora Deck/File" ]; then
     bash "$root/scripts/install-resources.sh"
 fi
 
-exec python3 - "$build/LumoraDeck" "$build/bench/lumora_bare_window" "$runs" "$seconds" <<'PY'
+PYTHONPATH="$root/bench" exec python3 - "$build/LumoraDeck" "$build/bench/lumora_bare_window" "$runs" "$seconds" <<'PY'
 import os, signal, statistics, subprocess, sys, tempfile, time
+from xvfb_display import start_display
 
 editor, bare, runs, seconds = sys.argv[1], sys.argv[2], int(sys.argv[3]), float(sys.argv[4])
-
-def start_display():
-    read_fd, write_fd = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
-                              pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read_fd, 16)
-        if not chunk:
-            raise SystemExit("Xvfb did not start")
-        number += chunk
-    os.close(read_fd)
-    return server, ":" + number.decode().strip()
 
 def run_once(program, env):
     # Each run gets a fresh home, so no saved setting carries over.
