@@ -7,12 +7,7 @@
 
 namespace
 {
-struct TempFolder
-{
-    juce::File folder = juce::File::createTempFile ("export");
-    TempFolder() { folder.createDirectory(); }
-    ~TempFolder() { folder.deleteRecursively(); }
-};
+using TempFolder = testsupport::TempFolder;
 
 void name (PresetManager& store, int patch, const char* text)
 {

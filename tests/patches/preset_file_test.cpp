@@ -54,12 +54,7 @@ PresetFile::Problem parse (const Bytes& bytes)
     return PresetFile::parse (bytes.data(), bytes.size(), file);
 }
 
-struct TempFolder
-{
-    juce::File folder = juce::File::createTempFile ("prst");
-    TempFolder() { folder.createDirectory(); }
-    ~TempFolder() { folder.deleteRecursively(); }
-};
+using TempFolder = testsupport::TempFolder;
 } // namespace
 
 TEST (PresetFile, WrittenFileHasItsHeaderChecksumAndSize)

@@ -18,12 +18,7 @@ ByteVector bytesOf (const juce::MemoryBlock& b)
     return ByteVector (p, p + b.getSize());
 }
 
-struct TempFolder
-{
-    juce::File folder = juce::File::createTempFile ("import");
-    TempFolder() { folder.createDirectory(); }
-    ~TempFolder() { folder.deleteRecursively(); }
-};
+using TempFolder = testsupport::TempFolder;
 
 // The road connected, the unit answering the current-patch query that ends a
 // batch, and patches downloaded from the unit into the program's store.

@@ -4,6 +4,8 @@
 #include "effects/model/InterfaceLanguage.h"
 
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 namespace testsupport
 {
@@ -25,20 +27,24 @@ void useEnglishSystemLanguage()
     InterfaceLanguage::setSystemLanguageSource ([] { return juce::String ("en_US.UTF-8"); });
 }
 
-ScopedTempHome::ScopedTempHome()
+TempFolder::TempFolder (const char* prefix)
 {
-    previous = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-    folder =
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("lumora-home", {}, false);
-    folder.createDirectory();
+    const auto pattern =
+        juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (juce::String (prefix) + "-XXXXXX");
+    std::string path = pattern.getFullPathName().toStdString();
+    if (mkdtemp (path.data()) == nullptr)
+        throw std::runtime_error ("no temporary folder: " + path);
+    folder = juce::File (path);
+}
+
+TempFolder::~TempFolder() { folder.deleteRecursively(); }
+
+ScopedTempHome::ScopedTempHome() : previous (juce::SystemStats::getEnvironmentVariable ("HOME", {}))
+{
     setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
 }
 
-ScopedTempHome::~ScopedTempHome()
-{
-    setenv ("HOME", previous.toRawUTF8(), 1);
-    folder.deleteRecursively();
-}
+ScopedTempHome::~ScopedTempHome() { setenv ("HOME", previous.toRawUTF8(), 1); }
 
 bool pumpUntil (std::function<bool()> predicate, int timeoutMs)
 {

@@ -44,16 +44,30 @@ struct ScopedStagedResources : ScopedResourceRoot
 // machine's locale says. A test that sets another one calls this when done.
 void useEnglishSystemLanguage();
 
+// A folder of its own in the temporary folder, deleted with the object. Made
+// in one step, so test processes running side by side never share one.
+struct TempFolder
+{
+    explicit TempFolder (const char* prefix = "lumora");
+    ~TempFolder();
+    juce::File folder;
+
+    JUCE_DECLARE_NON_COPYABLE (TempFolder)
+};
+
 // A fresh, empty HOME for the lifetime of the object, so settings files
 // written by the code under test land in a folder of their own.
 struct ScopedTempHome
 {
     ScopedTempHome();
     ~ScopedTempHome();
-    juce::File folder;
 
 private:
     juce::String previous;
+    TempFolder home{"lumora-home"};
+
+public:
+    const juce::File& folder = home.folder;
 };
 
 // Runs the message loop until the predicate holds or the time is up.

@@ -146,12 +146,7 @@ struct Session
     DeviceContext device{tap, clock, &shell};
 };
 
-struct TempFolder
-{
-    juce::File folder = juce::File::createTempFile ("golden");
-    TempFolder() { folder.createDirectory(); }
-    ~TempFolder() { folder.deleteRecursively(); }
-};
+using TempFolder = testsupport::TempFolder;
 
 // Compares with the checked-in log; names the first line that differs.
 void expectGolden (const juce::StringArray& lines, const juce::String& actualName)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TestSupport.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -69,16 +71,10 @@ inline std::map<int, Bytes> fourSections()
             {16, sectionBytes (40, 4)}};
 }
 
-// A folder of its own in the temporary folder, deleted with the object.
-struct TempFolder
+// A temporary folder that writes the fixtures' files.
+struct TempFolder : testsupport::TempFolder
 {
-    TempFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("lumora-firmware", {}, false))
-    {
-        folder.createDirectory();
-    }
-    ~TempFolder() { folder.deleteRecursively(); }
+    TempFolder() : testsupport::TempFolder ("lumora-firmware") {}
 
     juce::File write (const juce::String& name, const Bytes& bytes) const
     {
@@ -91,7 +87,5 @@ struct TempFolder
             f.replaceWithData (bytes.data(), bytes.size());
         return f;
     }
-
-    juce::File folder;
 };
 } // namespace firmwaretest
