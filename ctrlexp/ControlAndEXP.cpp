@@ -137,7 +137,11 @@ void CurrentSettings::buildTarget (int j)
     t.minBox->onValueChanged = [this, j] (double v) { edits.setTargetMin (j, v); };
     t.maxBox->onValueChanged = [this, j] (double v) { edits.setTargetMax (j, v); };
 
-    t.curveCombo = makeCombo (curveItems());
+    // The curve items are keys; the language file gives the short words that fit the box.
+    juce::StringArray curves;
+    for (const auto& key : curveItems())
+        curves.add (TRANS (key));
+    t.curveCombo = makeCombo (curves);
     t.curveCombo->setSelectedId (curveIdOf (record().getFloat (R::ctrlExpTargetCurve.at (j))),
                                  juce::dontSendNotification);
     t.curveCombo->onChange = [this, j]

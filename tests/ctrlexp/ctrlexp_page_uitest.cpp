@@ -3,9 +3,11 @@
 #include "constants/ConstVar.h"
 #include "ctrlexp/ControlAndEXP.h"
 #include "ctrlexp/CtrlExpFixtures.h"
+#include "effects/model/CatalogueXml.h"
 #include "effects/model/ValueText.h"
 #include "support/EventRecorder.h"
 
+#include <array>
 #include <cmath>
 
 using namespace ctrlexptest;
@@ -100,6 +102,37 @@ TEST (CtrlExpPage, LaysOutAtTheScale)
     EXPECT_EQ (host.currentSettings->assigns[0].moduleCombo->getBounds(), juce::Rectangle<int> (133, 339, 93, 26));
     EXPECT_EQ (host.viewport.getBounds(), juce::Rectangle<int> (0, 10, 996, 540));
     ConstVar::getInstance()->rate = 1.0f;
+}
+
+// The curve items are keys: each language file gives a word that the 80-unit
+// box shows whole.
+TEST (CtrlExpPage, CurveWordsFitTheirBoxInBothLanguages)
+{
+    const testsupport::ScopedSourceResources resources;
+    struct Case
+    {
+        const char* file;
+        std::array<const char*, 3> words;
+    };
+    for (const Case& c :
+         {Case{"English.lng", {"Line", "Exp", "Log"}}, Case{"SimplifiedChinese.lng", {"线性", "指数", "对数"}}})
+    {
+        SCOPED_TRACE (c.file);
+        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (catalogue::dataFile (c.file), false));
+        PageRig rig;
+        auto page = rig.open();
+        auto& combo = *page->targets[0].curveCombo;
+        auto* label = dynamic_cast<juce::Label*> (combo.getChildComponent (0));
+        ASSERT_NE (label, nullptr);
+        for (int id = 1; id <= 3; ++id)
+        {
+            combo.setSelectedId (id, juce::dontSendNotification);
+            EXPECT_EQ (combo.getText(), juce::String::fromUTF8 (c.words[(size_t)id - 1]));
+            const auto font = combo.getLookAndFeel().getComboBoxFont (combo);
+            EXPECT_LE (font.getStringWidthFloat (combo.getText()), (float)label->getWidth()) << combo.getText();
+        }
+        juce::LocalisedStrings::setCurrentMappings (nullptr);
+    }
 }
 
 TEST (CtrlExpPage, UserChoicesGoToTheUnitOnce)
