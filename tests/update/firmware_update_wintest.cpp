@@ -271,8 +271,12 @@ TEST (NewFirmwareOffer, DownloadNowHandsTheFileAddressToTheLauncherThenAsksAbout
         NewFirmwareRig rig;
         rig.launcher.opened.clear();
         rig.dialogs.answers = c.answers;
+        // The address goes out before the question about updating comes.
+        int questionsWhenOpened = -1;
+        rig.launcher.onOpen = [&] (const juce::String&) { questionsWhenOpened = rig.dialogs.count ("question"); };
         rig.offer();
         EXPECT_EQ (rig.dialogs.shown, c.shown);
+        EXPECT_EQ (questionsWhenOpened, c.opened ? 1 : -1);
         EXPECT_EQ (rig.launcher.opened, c.opened ? juce::StringArray (rig.fileURL) : juce::StringArray());
         EXPECT_FALSE (rig.main->getDevice().getRoad().firmwareUpdateRequested());
         EXPECT_TRUE (rig.unit.receivedFrames().empty());
