@@ -18,10 +18,10 @@ SettingsWindow::SettingsWindow (const juce::String& title, juce::Colour backgrou
       engine (services.engine)
 {
     setContentNonOwned (&settingView, false);
-    settingView.updateFirmwarePage->content.onStartUpdate = [view = mainView]
+    settingView.updateFirmwarePage->content->onStartUpdate = [view = mainView] (const juce::String& firmwarePath)
     {
         if (view != nullptr)
-            view->postCommandMessage (MainView::MSG_ENTER_UPDATE_MODE);
+            view->requestFirmwareUpdate (firmwarePath);
     };
 }
 

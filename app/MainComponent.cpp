@@ -45,8 +45,13 @@ MainComponent::MainComponent (Wiring wiring)
     updateCalls.onProgress = [this] (const FirmwareUpdate::Progress& p)
     {
         if (auto* window = progressWindow.get())
+        {
+            window->current = p.current;
+            window->total = p.total;
             window->fraction = (float)p.fraction;
+        }
     };
+    updateCalls.windowOpen = [this] { return progressWindow.get() != nullptr; };
     firmwareUpdate = std::make_unique<FirmwareUpdate> (
         device->getEngine(), FirmwareVerifyKey::fromSetting (readAppSetting (AppConstants::firmwareVerifyKey)),
         std::move (updateCalls));
@@ -407,11 +412,73 @@ void MainComponent::hasNewFirmware()
                          "Download Now", alertLookAndFeel,
                          [self] (int answer)
                          {
-                             // The update's own dialogue comes with the update issue; for
-                             // now the download page opens.
-                             if (answer == 1 && self != nullptr)
-                                 self->launcher.open (SupportLinks::supportPage);
+                             if (self != nullptr)
+                                 self->downloadFirmwareAnswered (answer);
                          });
+}
+
+void MainComponent::downloadFirmwareAnswered (int result)
+{
+    if (result != 1)
+        return;
+    // The alert was shown for this record; the versions may have been
+    // replaced since.
+    if (const auto* record = versions.recordOfProduct (ConstVar::getInstance()->deviceProductId))
+        launcher.open (record->latestFirmware->fileURL);
+
+    juce::Component::SafePointer<MainComponent> self (this);
+    dialogs.askQuestion ("Firmware Update", "Do you need to update firmware now?", "Update Now", alertLookAndFeel,
+                         [self] (int answer)
+                         {
+                             if (self != nullptr)
+                                 self->updateNowAnswered (answer);
+                         });
+}
+
+void MainComponent::updateNowAnswered (int result)
+{
+    if (result != 1)
+        return;
+    const auto stored = readAppSetting (AppConstants::FirmwareDir);
+    juce::File start (stored);
+    if (stored.isEmpty() || !juce::File::isAbsolutePath (stored) || !start.exists())
+        start = documentsOrHomeFolder();
+
+    juce::Component::SafePointer<MainComponent> self (this);
+    dialogs.chooseFileToOpen (
+        start, "*.bin",
+        [self] (const juce::File& file)
+        {
+            if (self == nullptr || file == juce::File())
+                return;
+            auto& me = *self;
+            if (file.getFullPathName().isEmpty() || !file.exists())
+            {
+                me.showUpdateButtonInUpdateMode();
+                me.warn ("Wrong firmware file or damaged firmware file. Please reselect.");
+                return;
+            }
+            writeAppSetting (AppConstants::FirmwareDir, file.getFullPathName());
+            const DialogService::Buttons buttons{{"Cancel", 0}, {"Continue", 1}};
+            if (me.dialogs.showAlert ("Firmware Update",
+                                      "CAUTION: TO PREVENT ANY POSSSIBLE ACCIDENT DURING FIRMWARE UPDATE, \n PLEASE "
+                                      "BACKUP YOUR USER PATCHES FIRST. \n Are you sure to continue?",
+                                      buttons, me.alertLookAndFeel) != 1)
+                return;
+            // The first question's modal loop may have outlived the component.
+            if (self == nullptr)
+                return;
+            if (me.dialogs.showAlert ("Firmware Update",
+                                      "CAUTION: PLEASE MAKE SURE ALL YOUR PATCHES ARE BACKED UP PROPEALY. \n Are you "
+                                      "sure to continue?",
+                                      buttons, me.alertLookAndFeel) != 1 ||
+                self == nullptr)
+                return;
+            me.device->getRoad().requestFirmwareUpdate (file.getFullPathName());
+            // In update mode the request waits for the next readiness answer.
+            if (me.deviceMode() == 1)
+                UnitCommands (me.device->getEngine(), me.device->getLink()).enterUpdateMode();
+        });
 }
 
 void MainComponent::showConnectedView()
@@ -484,34 +551,73 @@ void MainComponent::startUpdateWithStoredFile()
     firmwareUpdateIdle = false;
 }
 
+void MainComponent::closeUpdateWindow()
+{
+    firmwareUpdateIdle = true;
+    progressWindow.close();
+}
+
+void MainComponent::clearUpdateRequest() { device->getRoad().clearFirmwareUpdateRequest(); }
+
+void MainComponent::showUpdateButtonInUpdateMode()
+{
+    if (deviceMode() == 0)
+        connectedView->updateButton.setVisible (true);
+}
+
 void MainComponent::handleFirmwareUpdateMessage (int id)
 {
+    // Late replies and ticks of an update that has ended change nothing.
     if (firmwareUpdateIdle)
         return;
-    // The update's own messages come with the update issue; until then every
-    // outcome ends the update and gives the button back.
     switch (id)
     {
-    case ProgressThread::MSG_PROGRESS_FINISHED:
-    case ProgressThread::MSG_PROGRESS_CANCELLED:
+    case FirmwareUpdate::MSG_FIRMWARE_UPDATE_BEGIN:
+        if (auto* window = progressWindow.get())
+            window->fraction = 0.0f;
+        break;
     case FirmwareUpdate::MSG_FIRMWARE_FILE_INVALID:
-    case FirmwareUpdate::MSG_UPDATE_ERROR:
-    case FirmwareUpdate::MSG_DEVICE_NOT_FOUND:
-    case MSG_TRANSFER_TIMEOUT:
-    case FirmwareUpdate::MSG_CLOSE_PROGRESS_WINDOW:
-    {
+        closeUpdateWindow();
+        clearUpdateRequest();
+        warn ("The firmware file is not compatible with your device.");
+        showUpdateButtonInUpdateMode();
+        break;
+    case ProgressThread::MSG_PROGRESS_FINISHED:
+        // The window has deleted itself.
+        clearUpdateRequest();
+        firmwareUpdate->resetUpdateState();
+        firmwareUpdateIdle = true;
+        break;
+    case ProgressThread::MSG_PROGRESS_CANCELLED:
         firmwareUpdateIdle = true;
         firmwareUpdate->resetUpdateState();
-        progressWindow.close();
-        if (deviceMode() == 0)
-            connectedView->updateButton.setVisible (true);
-        if (id == FirmwareUpdate::MSG_DEVICE_NOT_FOUND)
-            warn ("Device not found!");
-        else if (id != ProgressThread::MSG_PROGRESS_FINISHED && id != ProgressThread::MSG_PROGRESS_CANCELLED &&
-                 id != FirmwareUpdate::MSG_CLOSE_PROGRESS_WINDOW)
-            warn ("Update error!");
+        clearUpdateRequest();
+        showUpdateButtonInUpdateMode();
         break;
-    }
+    case FirmwareUpdate::MSG_CLOSE_PROGRESS_WINDOW:
+        closeUpdateWindow();
+        clearUpdateRequest();
+        break;
+    case FirmwareUpdate::MSG_UPDATE_ERROR:
+        // A refusal or silence of the unit: said, never closed quietly like a success.
+        closeUpdateWindow();
+        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+        clearUpdateRequest();
+        showUpdateButtonInUpdateMode();
+        warn ("Update error!");
+        break;
+    case FirmwareUpdate::MSG_TRANSFER_TIMEOUT:
+        closeUpdateWindow();
+        clearUpdateRequest();
+        showUpdateButtonInUpdateMode();
+        warn ("Update timeout!");
+        break;
+    case FirmwareUpdate::MSG_DEVICE_NOT_FOUND:
+        closeUpdateWindow();
+        clearUpdateRequest();
+        showUpdateButtonInUpdateMode();
+        warn ("Device not found!");
+        break;
     default:
         break;
     }

@@ -125,11 +125,22 @@ private:
     void presetsLoaded();
     void transferTimedOut();
     void hasNewFirmware();
+    // The new-firmware alert's answer: "Download Now" opens the firmware's
+    // address, then asks whether to update now.
+    void downloadFirmwareAnswered (int result);
+    // "Update Now": a ".bin" chosen and confirmed twice waits for the unit's
+    // return in update mode; from normal mode the unit is sent there.
+    void updateNowAnswered (int result);
     void chooseFirmwareFile();
     void startUpdateWithStoredFile();
     void showConnectedView();
     void launchProgressWindow();
     void handleFirmwareUpdateMessage (int commandId);
+    // The update window closed by the program: the update is over, and the
+    // window's own cancel message, which arrives later, changes nothing.
+    void closeUpdateWindow();
+    void clearUpdateRequest();
+    void showUpdateButtonInUpdateMode();
     void updateAction();
     void warn (const juce::String& message);
     void warnLater (const juce::String& message);

@@ -249,6 +249,7 @@ void MainView::handleCommandMessage (int id)
         break;
     case MSG_ENTER_UPDATE_MODE:
         closeOpenWindows();
+        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
         commands.enterUpdateMode();
         break;
     default:
@@ -694,6 +695,12 @@ void MainView::openSettingsWindow()
     auto* window = new SettingsWindow (TRANS (" Settings"), windowBackground, juce::DocumentWindow::closeButton, *this,
                                        settingServices);
     showWindow (window, 770, 541);
+}
+
+void MainView::requestFirmwareUpdate (const juce::String& firmwarePath)
+{
+    device.getRoad().requestFirmwareUpdate (firmwarePath);
+    postCommandMessage (MSG_ENTER_UPDATE_MODE);
 }
 
 void MainView::openNameWindow (const juce::String& title)

@@ -108,6 +108,9 @@ public:
     int getNumOpenWindows() const;
 
     void openSettingsWindow();
+    // A confirmed firmware update from the settings: the file waits for the
+    // unit's return in its update mode, and the unit is sent there.
+    void requestFirmwareUpdate (const juce::String& firmwarePath);
     void openNameWindow (const juce::String& title);
     void openTemplateWindow();
     void openControlSettingsWindow();

@@ -51,7 +51,8 @@ SettingView::SettingView (SettingServices services)
     midiPage = std::make_unique<MIDISettings> (services);
     globalEQPage = makeGlobalEQPage (services);
     aboutPage = std::make_unique<AboutSettingScrollView> (services.links);
-    updateFirmwarePage = std::make_unique<UpdateFirmware>();
+    updateFirmwarePage = std::make_unique<UpdateFirmware> (services.dialogs, services.links,
+                                                           services.engine.getManager().getScheduler());
     helpPage = std::make_unique<HelpSettings> (services.links, services.clipboard, services.dialogs);
     releaseNotesPage = std::make_unique<ReleaseNotesView>();
     for (auto* p : pages())

@@ -3,21 +3,7 @@
 #include "settings/GeneralSettings.h"
 #include "settings/InformationPages.h"
 #include "settings/MIDISettings.h"
-
-// The Update Firmware page's content: it calls onStartUpdate once the user
-// has confirmed an update and the firmware file is chosen.
-class UpdateFirmwareContent : public juce::Component
-{
-public:
-    std::function<void()> onStartUpdate;
-};
-
-// The Update Firmware page of the settings (its controls are still to come).
-class UpdateFirmware : public juce::Component
-{
-public:
-    UpdateFirmwareContent content;
-};
+#include "settings/UpdateFirmware.h"
 
 // The Global EQ page: the one place the settings window makes it.
 std::unique_ptr<juce::Component> makeGlobalEQPage (SettingServices services);

@@ -3,8 +3,11 @@
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
 ProgressThread::ProgressThread (juce::Component& o, juce::LookAndFeel& alertLook)
-    : ThreadWithProgressWindow ("Firmware Update", true, true, 10000, juce::translate ("Cancel"), nullptr), owner (&o)
+    : ThreadWithProgressWindow (juce::translate ("Firmware Update"), true, true, 10000, juce::translate ("Cancel"),
+                                nullptr),
+      owner (&o)
 {
+    showStatus (statusText());
     auto* window = getAlertWindow();
     window->setColour (juce::AlertWindow::backgroundColourId, juce::Colour (ZDAlertWindowLookAndFeel::alertBackground));
     window->setLookAndFeel (&alertLook);
@@ -18,11 +21,43 @@ ProgressThread::~ProgressThread()
     getAlertWindow()->setLookAndFeel (nullptr);
 }
 
+juce::String ProgressThread::statusText() { return juce::translate ("Do not shut down when updating"); }
+
+juce::String ProgressThread::statusText (int sent, int all)
+{
+    return statusText() + "  \n" + juce::String (sent) + "/" + juce::String (all);
+}
+
+void ProgressThread::showStatus (const juce::String& text)
+{
+    {
+        const juce::ScopedLock lock (statusLock);
+        if (status == text)
+            return;
+        status = text;
+    }
+    setStatusMessage (text);
+}
+
+juce::String ProgressThread::getStatusText() const
+{
+    const juce::ScopedLock lock (statusLock);
+    return status;
+}
+
 void ProgressThread::run()
 {
+    setProgress (-1.0);
+    while (total.load() == 0)
+    {
+        if (threadShouldExit())
+            return;
+        wait (40);
+    }
     while (!threadShouldExit())
     {
         setProgress (juce::jlimit (0.0, 1.0, (double)fraction.load()));
+        showStatus (statusText (current.load(), total.load()));
         wait (40);
     }
 }

@@ -71,6 +71,12 @@ public:
         firmwareRequested = true;
         firmwarePath = filePath;
     }
+    // Every ending of an update forgets the request.
+    void clearFirmwareUpdateRequest()
+    {
+        firmwareRequested = false;
+        firmwarePath.clear();
+    }
     bool firmwareUpdateRequested() const noexcept { return firmwareRequested; }
     const juce::String& firmwareFilePath() const noexcept { return firmwarePath; }
 

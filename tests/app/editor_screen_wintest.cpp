@@ -755,7 +755,9 @@ TEST (EditorScreen, TheSettingsUpdateStartClosesTheWindowsAndSendsTheUnitToUpdat
     rig.view().openSettingsWindow();
     auto* settings = rig.findWindow<SettingsWindow>();
     ASSERT_NE (settings, nullptr);
-    settings->settingView.updateFirmwarePage->content.onStartUpdate();
+    settings->settingView.updateFirmwarePage->content->onStartUpdate ("/firmware/kr600.bin");
+    EXPECT_TRUE (rig.main->getDevice().getRoad().firmwareUpdateRequested());
+    EXPECT_EQ (rig.main->getDevice().getRoad().firmwareFilePath(), "/firmware/kr600.bin");
     testsupport::pumpMessages (5);
     EXPECT_EQ (rig.findWindow<SettingsWindow>(), nullptr);
     EXPECT_EQ (rig.received (simunit::code::enterUpdateMode).size(), 1u);

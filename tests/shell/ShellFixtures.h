@@ -98,6 +98,8 @@ struct RecordingLauncher : LinkLauncher
     bool open (const juce::String& address) override
     {
         opened.add (address);
+        if (onOpen)
+            onOpen (address);
         return isOpenable (address);
     }
     bool openDocument (const juce::String& fileName) override
@@ -106,6 +108,8 @@ struct RecordingLauncher : LinkLauncher
         return true;
     }
     juce::StringArray opened, documents;
+    // Called as an address is opened.
+    std::function<void (const juce::String&)> onOpen;
 };
 
 // Every window on the desktop, drawn in z-order into one picture of the

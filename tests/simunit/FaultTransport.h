@@ -54,6 +54,10 @@ public:
     // still hold a message for a port that has since been closed; released
     // later through the callback of the port it came in on.
     bool holdHostward = false;
+    // Which of the unit's messages are held (all when unset).
+    std::function<bool (const juce::MidiMessage&)> holds;
+    // The held messages are lost.
+    void dropHeld() { held.clear(); }
     void releaseHeld()
     {
         auto messages = std::move (held);
@@ -78,7 +82,7 @@ public:
                                 {
                                     Deliver deliver = [callback, source] (const juce::MidiMessage& x)
                                     { callback (source, x); };
-                                    if (holdHostward)
+                                    if (holdHostward && (!holds || holds (m)))
                                         return held.emplace_back (deliver, m), void();
                                     pass (m, true, deliver);
                                 });

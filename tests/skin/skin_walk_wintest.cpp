@@ -156,6 +156,8 @@ const Screen screens[] = {
     {"settings_general", [] (const DataManager&) { return std::make_unique<settingstest::SettingsScreen> (0); }},
     {"settings_midi", [] (const DataManager&) { return std::make_unique<settingstest::SettingsScreen> (1); }},
     {"settings_about", [] (const DataManager&) { return std::make_unique<settingstest::SettingsScreen> (3); }},
+    {"settings_update_firmware",
+     [] (const DataManager&) { return std::make_unique<settingstest::SettingsScreen> (4); }},
     {"settings_help", [] (const DataManager&) { return std::make_unique<settingstest::SettingsScreen> (5); }},
     {"settings_release_notes", [] (const DataManager&) { return std::make_unique<settingstest::SettingsScreen> (6); }},
 };

@@ -123,4 +123,17 @@ std::optional<FirmwareFileHeader> readHeader (const juce::File& file)
         return std::nullopt;
     return FirmwareFileHeader::read (bytes);
 }
+
+std::optional<juce::String> versionOf (const juce::File& file)
+{
+    if (!file.existsAsFile())
+        return std::nullopt;
+    juce::FileInputStream in (file);
+    if (!in.openedOk())
+        return std::nullopt;
+    std::uint8_t bytes[FirmwareFileHeader::size] = {};
+    if (in.read (bytes, FirmwareFileHeader::size) < 0)
+        return std::nullopt;
+    return FirmwareFileHeader::read (bytes).versionText();
+}
 } // namespace FirmwareFile

@@ -84,4 +84,8 @@ FirmwareFileProblem load (const juce::File& file, FirmwareImage& image);
 // The header of a file, for showing its version; nothing when the file
 // cannot be read or is shorter than a header. Nothing else is checked.
 std::optional<FirmwareFileHeader> readHeader (const juce::File& file);
+// The version a file's header records ("major.minor.patch"), as the settings
+// page shows it before any check: bytes missing from a short file count as
+// 0. Nothing when the file cannot be opened.
+std::optional<juce::String> versionOf (const juce::File& file);
 } // namespace FirmwareFile

@@ -201,6 +201,8 @@ void FirmwareUpdate::handleFirmwareUpdateMessage (int id)
     {
         if ((state != FW_STATE_SECTION_METADATA && state != FW_STATE_DATA_PACKETS) || place >= placeCount)
             return;
+        if (callbacks.windowOpen && !callbacks.windowOpen())
+            return;
         if (callbacks.onProgress)
             callbacks.onProgress (getProgress());
         state = FW_STATE_DATA_PACKETS;

@@ -84,6 +84,10 @@ public:
         std::function<void (int message)> onMessage;
         // Before each packet and before each section end.
         std::function<void (const Progress&)> onProgress;
+        // Asked before each packet and section end: while false (the update
+        // window has gone) nothing is sent, and the reply timer ends the
+        // update. Unset: always true.
+        std::function<bool()> windowOpen;
     };
 
     // Registers with the engine's listeners; sends through its manager.

@@ -71,6 +71,37 @@ TEST (FirmwareFile, TheHeaderAloneGivesTheVersionShown)
     EXPECT_FALSE (FirmwareFile::readHeader (temp.folder).has_value());
 }
 
+TEST (FirmwareFile, TheVersionShownReadsMissingBytesAsZeroAndEveryByteUnsigned)
+{
+    TempFolder temp;
+    struct Case
+    {
+        const char* name;
+        Bytes bytes;
+        const char* expected;
+    };
+    Bytes unsignedMajor (34, 0);
+    unsignedMajor[10] = 7;
+    unsignedMajor[11] = 200;
+    unsignedMajor[33] = 255;
+    Bytes noPatch (20, 0);
+    noPatch[10] = 3;
+    noPatch[11] = 1;
+    const Case cases[] = {
+        {"a whole file", makeFirmwareFile (fourSections(), 1, 3, 12), "1.3.12"},
+        {"bytes above 127", unsignedMajor, "200.7.255"},
+        {"shorter than 34 bytes", noPatch, "1.3.0"},
+        {"empty", Bytes{}, "0.0.0"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (FirmwareFile::versionOf (temp.write ("v.bin", c.bytes)), juce::String (c.expected));
+    }
+    EXPECT_FALSE (FirmwareFile::versionOf (temp.folder).has_value());
+    EXPECT_FALSE (FirmwareFile::versionOf (temp.folder.getChildFile ("gone.bin")).has_value());
+}
+
 TEST (FirmwareFile, EveryDefectIsRefusedWithoutReadingOutsideTheFile)
 {
     struct Case

@@ -1,0 +1,349 @@
+#include "settings/UpdateFirmware.h"
+
+#include "constants/AppConstants.h"
+#include "constants/AppSettings.h"
+#include "constants/ConstVar.h"
+#include "update/model/FirmwareFile.h"
+#include "widgets/PictureLoader.h"
+
+namespace
+{
+float rate() { return ConstVar::getInstance()->rate; }
+
+juce::Font plainFont (float designHeight) { return juce::Font (juce::jlimit (0.1f, 10000.0f, designHeight * rate())); }
+
+// Where the page starts: the last path chosen while it still exists, else
+// the documents folder.
+juce::File startPath()
+{
+    const auto stored = readAppSetting (AppConstants::FirmwareDir);
+    if (stored.isNotEmpty() && juce::File::isAbsolutePath (stored) && juce::File (stored).exists())
+        return juce::File (stored);
+    return documentsOrHomeFolder();
+}
+} // namespace
+
+//==============================================================================
+juce::Font FileChooseLookAndFeel::getTextButtonFont (juce::TextButton&, int) { return plainFont (12); }
+
+void FileChooseLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int, int)
+{
+    g.fillAll (juce::Colour (0xff232120));
+}
+
+void FileChooseLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
+                                               bool isActive, bool isHighlighted, bool isTicked, bool,
+                                               const juce::String& text, const juce::String&, const juce::Drawable*,
+                                               const juce::Colour* textColourToUse)
+{
+    const auto textColour = textColourToUse != nullptr ? *textColourToUse : findColour (juce::PopupMenu::textColourId);
+    if (isSeparator)
+    {
+        g.setColour (findColour (juce::PopupMenu::textColourId).withAlpha ((juce::uint8)0x4c));
+        g.fillRect (area.getX() + 1, area.getCentreY(), area.getWidth() - 2, 1);
+        return;
+    }
+
+    juce::Colour tickColour, labelColour;
+    if (isHighlighted && isActive)
+    {
+        g.setColour (juce::Colour (0xffe4b262));
+        g.fillRect (area);
+        tickColour = findColour (juce::PopupMenu::highlightedTextColourId);
+        labelColour = juce::Colour (0xff232120);
+    }
+    else
+    {
+        tickColour = labelColour = textColour.withMultipliedAlpha (isActive ? 1.0f : 0.5f);
+    }
+
+    auto font = getPopupMenuFont();
+    if (font.getHeight() > (float)area.getHeight())
+        font.setHeight ((float)area.getHeight());
+
+    const auto square = area.withWidth (juce::jmin (area.getWidth(), area.getHeight()));
+    if (isTicked)
+    {
+        const auto tick = getTickShape (1.0f);
+        const auto inner = square.toFloat().reduced ((float)square.getWidth() / 5.0f);
+        g.setColour (tickColour);
+        g.fillPath (tick, tick.getTransformToScaleToFit (inner, true));
+    }
+
+    auto textArea = area.withLeft (square.getRight());
+    textArea.removeFromRight (juce::jmin (3, textArea.getWidth()));
+    g.setFont (font);
+    g.setColour (labelColour);
+    g.drawFittedText (text, textArea, juce::Justification::centredLeft, 1);
+}
+
+juce::Font FileChooseLookAndFeel::getPopupMenuFont() { return plainFont (10); }
+
+int FileChooseLookAndFeel::getDefaultMenuBarHeight() { return 200; }
+
+void FileChooseLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int,
+                                          juce::ComboBox&)
+{
+    g.drawImage (loadPicture ("Background/" + juce::translate ("popup_combobox_bg_browse.png")),
+                 juce::Rectangle<float> (0.0f, 0.0f, (float)width, (float)height),
+                 juce::RectanglePlacement::stretchToFit);
+
+    const float r = rate();
+    const float w = (float)width, h = (float)height, half = (float)(height / 2);
+    g.setColour (juce::Colour (0xffffffff));
+    g.drawLine (w - h, 6.0f * r, w - h, h - 6.0f * r, r);
+    juce::Path arrow;
+    arrow.addTriangle (w - h + 5.0f * r, half - 5.0f * r, w - h + half, half + 5.0f * r, w - 5.0f * r, half - 5.0f * r);
+    g.fillPath (arrow);
+}
+
+juce::Font FileChooseLookAndFeel::getComboBoxFont (juce::ComboBox&) { return plainFont (12); }
+
+void FileChooseLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
+{
+    const float r = rate();
+    const int w = box.getWidth(), h = box.getHeight();
+    label.setBounds ((int)r, (int)r, (int)((float)(w - h) - 10.0f * r), (int)((float)h - 2.0f * r));
+    label.setFont (getComboBoxFont (box));
+}
+
+juce::Font FileChooseLookAndFeel::getLabelFont (juce::Label&) { return plainFont (12); }
+
+juce::Button* FileChooseLookAndFeel::createFilenameComponentBrowseButton (const juce::String&)
+{
+    auto* button = new juce::ImageButton();
+    const auto none = juce::Colours::transparentBlack;
+    const juce::String base ("settings_update_btn_file");
+    button->setImages (true, true, true, loadButtonImageNormal (base), 0.8f, none, loadButtonImageHovering (base), 1.0f,
+                       none, loadButtonImageClick (base), 1.0f, none, 0.0f);
+    return button;
+}
+
+void FileChooseLookAndFeel::layoutFilenameComponent (juce::FilenameComponent& chooser, juce::ComboBox* box,
+                                                     juce::Button* browseButton)
+{
+    const int w = chooser.getWidth();
+    const float side = 0.8f * (float)chooser.getHeight();
+    if (box != nullptr)
+        box->setBounds (0, 0, (int)((float)w - side - 10.0f), (int)side);
+    if (browseButton != nullptr)
+        browseButton->setBounds ((int)((float)w - side), 0, (int)side, (int)side);
+}
+
+//==============================================================================
+CustomFilenameComponent::CustomFilenameComponent (DialogService& d)
+    : juce::FilenameComponent ("File", juce::File(), true, false, false, "*.bin", {},
+                               juce::translate ("Choose a .bin file to open it")),
+      dialogs (d)
+{
+    // The base class made its button before this class existed.
+    lookAndFeelChanged();
+}
+
+juce::Button* CustomFilenameComponent::getBrowseButton() const
+{
+    for (auto* child : getChildren())
+        if (auto* button = dynamic_cast<juce::Button*> (child))
+            return button;
+    return nullptr;
+}
+
+void CustomFilenameComponent::lookAndFeelChanged()
+{
+    juce::FilenameComponent::lookAndFeelChanged();
+    // The program's chooser, not JUCE's own.
+    if (auto* button = getBrowseButton())
+        button->onClick = [this] { browse(); };
+}
+
+juce::File CustomFilenameComponent::getLocationToBrowse()
+{
+    const auto stored = readAppSetting (AppConstants::CurrentDir);
+    if (stored.isNotEmpty() && juce::File::isAbsolutePath (stored) && juce::File (stored).exists())
+        return juce::File (stored);
+    return documentsOrHomeFolder();
+}
+
+void CustomFilenameComponent::browse()
+{
+    juce::Component::SafePointer<CustomFilenameComponent> self (this);
+    dialogs.chooseFileToOpen (getLocationToBrowse(), "*.bin",
+                              [self] (const juce::File& file)
+                              {
+                                  if (self != nullptr && file != juce::File())
+                                      self->setCurrentFile (file, true);
+                              });
+}
+
+//==============================================================================
+UpdateFirmwareContent::UpdateFirmwareContent (DialogService& d, LinkLauncher& links, Scheduler& clock)
+    : fileChooser (d), downloadLink (juce::translate ("Don't have a new firmware yet? To download >"),
+                                     SupportLinks::firmwarePage, links),
+      dialogs (d)
+{
+    versionLabel.setFont (plainFont (12));
+    versionLabel.setJustificationType (juce::Justification::centredLeft);
+    versionLabel.setEditable (false, false);
+    versionLabel.setColour (juce::Label::textColourId, juce::Colour (0xffd3d3d3));
+    addAndMakeVisible (versionLabel);
+
+    downloadLink.setColour (juce::HyperlinkButton::textColourId, juce::Colour (0xffe19f11));
+    downloadLink.setJustificationType (juce::Justification::centredRight);
+    addAndMakeVisible (downloadLink);
+
+    updateButton.setName ("update");
+    addAndMakeVisible (updateButton);
+    updateButton.addListener (this);
+    updateButton.setEnabled (false);
+    setButtonImages (updateButton, juce::translate ("settings_btn_Update_nor"));
+
+    const auto start = startPath();
+    addAndMakeVisible (fileChooser);
+    fileChooser.addListener (this);
+    fileChooser.setRecentlyUsedFilenames (juce::StringArray (start.getFullPathName()));
+    writeAppSetting (AppConstants::CurrentDir, start.getFullPathName());
+    fileChooser.setLookAndFeel (&fileLookAndFeel);
+
+    confirmationDelay = clock.createTimer (
+        [this]
+        {
+            confirmationDelay->stopTimer();
+            askFirstConfirmation();
+        });
+}
+
+UpdateFirmwareContent::~UpdateFirmwareContent()
+{
+    confirmationDelay = nullptr;
+    fileChooser.removeListener (this);
+    fileChooser.setLookAndFeel (nullptr);
+}
+
+juce::File UpdateFirmwareContent::chosenPath() const { return fileChooser.getCurrentFile(); }
+
+bool UpdateFirmwareContent::isFirmwareFileName (const juce::File& file)
+{
+    // Case matters: "x.BIN" is no firmware file of the unit's.
+    const auto path = file.getFullPathName();
+    const int dot = path.lastIndexOfChar ('.');
+    return dot > path.lastIndexOfChar ('/') && path.substring (dot) == ".bin";
+}
+
+void UpdateFirmwareContent::showWrongPath()
+{
+    dialogs.showAlert ("Firmware Update", "Wrong file path", {{"OK", 1}}, alertLookAndFeel);
+}
+
+void UpdateFirmwareContent::filenameComponentChanged (juce::FilenameComponent*)
+{
+    const auto path = chosenPath();
+    if (path.getFullPathName().isEmpty() || !path.exists())
+    {
+        showWrongPath();
+        return;
+    }
+    fileChooser.setRecentlyUsedFilenames (juce::StringArray (path.getFullPathName()));
+    writeAppSetting (AppConstants::FirmwareDir, path.getFullPathName());
+
+    // Anything but a ".bin" file takes Update away again, so that a file
+    // chosen earlier is never flashed under another one's name.
+    if (!isFirmwareFileName (path) || !path.existsAsFile())
+    {
+        updateButton.setEnabled (false);
+        versionLabel.setText ({}, juce::dontSendNotification);
+        return;
+    }
+    updateButton.setEnabled (true);
+    const auto version = FirmwareFile::versionOf (path);
+    versionLabel.setText (version ? juce::translate ("The selected file is firmware V") + *version : juce::String(),
+                          juce::dontSendNotification);
+}
+
+void UpdateFirmwareContent::buttonClicked (juce::Button* button)
+{
+    if (button != &updateButton)
+        return;
+    const auto path = chosenPath();
+    // The box may have changed since the last notification: the click looks again.
+    if (path.getFullPathName().isEmpty() || !path.existsAsFile() || !isFirmwareFileName (path))
+    {
+        showWrongPath();
+        return;
+    }
+    confirmedPath = path.getFullPathName();
+    confirmationDelay->startTimer (confirmationDelayMs);
+}
+
+void UpdateFirmwareContent::askFirstConfirmation()
+{
+    juce::Component::SafePointer<UpdateFirmwareContent> self (this);
+    dialogs.askQuestion ("Firmware Update",
+                         "CAUTION: TO PREVENT ANY POSSSIBLE ACCIDENT DURING FIRMWARE UPDATE, \n PLEASE BACKUP YOUR "
+                         "USER PATCHES FIRST. \n Are you sure to continue?",
+                         "Continue", alertLookAndFeel,
+                         [self] (int answer)
+                         {
+                             if (answer == 1 && self != nullptr)
+                                 self->askSecondConfirmation();
+                         });
+}
+
+void UpdateFirmwareContent::askSecondConfirmation()
+{
+    juce::Component::SafePointer<UpdateFirmwareContent> self (this);
+    dialogs.askQuestion ("Firmware Update",
+                         "CAUTION: PLEASE MAKE SURE ALL YOUR PATCHES ARE BACKED UP PROPEALY. \n Are you sure to "
+                         "continue?",
+                         "Continue", alertLookAndFeel,
+                         [self] (int answer)
+                         {
+                             if (answer == 1 && self != nullptr)
+                                 self->startFirmwareUpdate();
+                         });
+}
+
+void UpdateFirmwareContent::startFirmwareUpdate()
+{
+    if (onStartUpdate)
+        onStartUpdate (confirmedPath);
+}
+
+void UpdateFirmwareContent::paint (juce::Graphics& g)
+{
+    const auto picture = loadPicture ("Background/" + juce::translate ("settings_update_bg.png"));
+    if (!picture.isValid())
+        return;
+    const float width = 537.0f * rate();
+    g.drawImage (picture, (int)(30.0f * rate()), 0, (int)width,
+                 (int)((float)picture.getHeight() / (float)picture.getWidth() * width), 0, 0, picture.getWidth(),
+                 picture.getHeight());
+}
+
+void UpdateFirmwareContent::resized()
+{
+    fileChooser.setBounds (scaled (52), scaled (92), scaled (489), scaled (28));
+    versionLabel.setBounds (scaled (52), scaled (120), scaled (150), scaled (15));
+    updateButton.setBounds (scaled (447), scaled (132), scaled (100), scaled (25));
+    downloadLink.setBounds (scaled (280), scaled (170), scaled (270), scaled (18));
+}
+
+//==============================================================================
+UpdateFirmware::UpdateFirmware (DialogService& dialogs, LinkLauncher& links, Scheduler& clock)
+{
+    content = new UpdateFirmwareContent (dialogs, links, clock);
+    viewport.setViewedComponent (content, true);
+    viewport.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xffd9b776));
+    addAndMakeVisible (viewport);
+}
+
+UpdateFirmware::~UpdateFirmware()
+{
+    // The content goes first; the viewport then finds nothing to delete.
+    delete content;
+}
+
+void UpdateFirmware::resized()
+{
+    viewport.setBounds (0, 0, scaled (567) + 18, getHeight() - 10);
+    content->setBounds (0, 0, scaled (567), scaled (627));
+}

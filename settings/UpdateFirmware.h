@@ -1,0 +1,117 @@
+#pragma once
+
+#include "settings/SettingServices.h"
+#include "shell/ConnectionScreens.h"
+#include "widgets/ZDAlertWindowLookAndFeel.h"
+
+// The look of the firmware file's chooser: its box drawn from the browse
+// field's picture with a white arrow, the dark drop-down list with the gold
+// highlight, and the folder picture as its browse button.
+class FileChooseLookAndFeel : public juce::LookAndFeel_V4
+{
+public:
+    juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+    void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
+    void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                            bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                            const juce::String& shortcutKeyText, const juce::Drawable* icon,
+                            const juce::Colour* textColour) override;
+    juce::Font getPopupMenuFont() override;
+    int getDefaultMenuBarHeight() override;
+    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY, int buttonW,
+                       int buttonH, juce::ComboBox&) override;
+    juce::Font getComboBoxFont (juce::ComboBox&) override;
+    void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
+    juce::Font getLabelFont (juce::Label&) override;
+    juce::Button* createFilenameComponentBrowseButton (const juce::String& text) override;
+    void layoutFilenameComponent (juce::FilenameComponent&, juce::ComboBox* filenameBox,
+                                  juce::Button* browseButton) override;
+};
+
+// The path box of the firmware file with its drop-down list of the last
+// path and a browse button. The browse button opens the dialog service's
+// ".bin" chooser at the folder the page started in.
+class CustomFilenameComponent : public juce::FilenameComponent
+{
+public:
+    explicit CustomFilenameComponent (DialogService& dialogs);
+
+    juce::File getLocationToBrowse() override;
+    void lookAndFeelChanged() override;
+
+    // The browse button of the current look.
+    juce::Button* getBrowseButton() const;
+    // What a click on the browse button does.
+    void browse();
+
+private:
+    DialogService& dialogs;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomFilenameComponent)
+};
+
+// The Update Firmware page's controls. The user picks a ".bin" file and
+// sees the version its header records; Update then asks twice and hands the
+// path over through onStartUpdate. The file's contents are judged by the
+// update itself, once the unit has restarted in its update mode. Message
+// thread only.
+class UpdateFirmwareContent : public juce::Component,
+                              public juce::Button::Listener,
+                              public juce::FilenameComponentListener
+{
+public:
+    // The first question waits this long after the click.
+    static constexpr int confirmationDelayMs = 200;
+
+    // `clock` runs the delay before the first question.
+    UpdateFirmwareContent (DialogService& dialogs, LinkLauncher& links, Scheduler& clock);
+    ~UpdateFirmwareContent() override;
+
+    // Called once per confirmed update with the full path of the file to
+    // flash; set by the owner before the page is shown.
+    std::function<void (const juce::String& firmwarePath)> onStartUpdate;
+
+    void filenameComponentChanged (juce::FilenameComponent*) override;
+    void buttonClicked (juce::Button*) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    // The chooser draws with it, so it is declared before the chooser.
+    FileChooseLookAndFeel fileLookAndFeel;
+    ZDAlertWindowLookAndFeel alertLookAndFeel;
+    juce::ImageButton updateButton;
+    CustomFilenameComponent fileChooser;
+    LauncherLinkButton downloadLink;
+    juce::Label versionLabel;
+
+private:
+    // The chooser's path: its box text resolved against the working folder.
+    juce::File chosenPath() const;
+    static bool isFirmwareFileName (const juce::File& file);
+    void showWrongPath();
+    void askFirstConfirmation();
+    void askSecondConfirmation();
+    void startFirmwareUpdate();
+
+    DialogService& dialogs;
+    std::unique_ptr<SchedulerTimer> confirmationDelay;
+    // The path taken at the click; later choices do not change it.
+    juce::String confirmedPath;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpdateFirmwareContent)
+};
+
+// The Update Firmware page: its content in a viewport.
+class UpdateFirmware : public juce::Component
+{
+public:
+    UpdateFirmware (DialogService& dialogs, LinkLauncher& links, Scheduler& clock);
+    ~UpdateFirmware() override;
+    void resized() override;
+
+    juce::Viewport viewport;
+    // Shown by the viewport, deleted here before it.
+    UpdateFirmwareContent* content = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpdateFirmware)
+};

@@ -1,0 +1,251 @@
+// The Update Firmware page of the settings: the ".bin" chooser, the version
+// shown, Update and its two questions, built as the settings window builds it.
+#include "constants/AppConstants.h"
+#include "constants/AppSettings.h"
+#include "settings/SettingsPageRig.h"
+#include "update/model/FirmwareFixtures.h"
+
+using settingstest::PageRig;
+
+namespace
+{
+const juce::String firstQuestion =
+    "question Firmware Update / CAUTION: TO PREVENT ANY POSSSIBLE ACCIDENT DURING FIRMWARE UPDATE, \n PLEASE "
+    "BACKUP YOUR USER PATCHES FIRST. \n Are you sure to continue? [Continue]";
+const juce::String secondQuestion = "question Firmware Update / CAUTION: PLEASE MAKE SURE ALL YOUR PATCHES ARE "
+                                    "BACKED UP PROPEALY. \n Are you sure to continue? [Continue]";
+const juce::String wrongPath = "alert Firmware Update / Wrong file path [OK]";
+
+// The page on its own settings home, with the files a test chooses.
+struct PageUnderTest
+{
+    PageUnderTest()
+    {
+        page = std::make_unique<UpdateFirmware> (rig.dialogs, rig.links, rig.clock);
+        page->setSize (597, 459);
+        content().onStartUpdate = [this] (const juce::String& path) { handedOver.add (path); };
+    }
+
+    UpdateFirmwareContent& content() { return *page->content; }
+
+    // The browse button's chooser answers with `file`.
+    void browseTo (const juce::File& file)
+    {
+        rig.dialogs.chosenFile = file;
+        content().fileChooser.getBrowseButton()->triggerClick();
+        testsupport::pumpMessages (5);
+    }
+    // Text typed into the path box.
+    void type (const juce::String& text)
+    {
+        content().fileChooser.setCurrentFile (juce::File::getCurrentWorkingDirectory().getChildFile (text), true);
+        testsupport::pumpMessages (5);
+    }
+    // A click on Update as the button delivers it (also when it is disabled).
+    void clickUpdate()
+    {
+        content().buttonClicked (&content().updateButton);
+        rig.clock.advance (UpdateFirmwareContent::confirmationDelayMs);
+    }
+
+    testsupport::ScopedTempHome home;
+    PageRig rig;
+    firmwaretest::TempFolder files;
+    std::unique_ptr<UpdateFirmware> page;
+    juce::StringArray handedOver;
+};
+} // namespace
+
+TEST (UpdateFirmwarePage, StartsWhereTheLastFileWasAndTheBrowserFollows)
+{
+    struct Case
+    {
+        const char* name;
+        // The stored path, made from the temporary folder; "" for none.
+        const char* stored;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"nothing stored", "", false},
+        {"a file that is still there", "kept.bin", true},
+        {"a file that has gone", "gone.bin", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        testsupport::ScopedTempHome home;
+        firmwaretest::TempFolder files;
+        const auto stored = juce::String (c.stored).isEmpty() ? juce::File() : files.folder.getChildFile (c.stored);
+        if (c.exists)
+            files.write (c.stored, firmwaretest::makeFirmwareFile (firmwaretest::fourSections()));
+        if (stored != juce::File())
+            writeAppSetting (AppConstants::FirmwareDir, stored.getFullPathName());
+
+        PageRig rig;
+        UpdateFirmware page (rig.dialogs, rig.links, rig.clock);
+        const auto start = c.exists ? stored : documentsOrHomeFolder();
+        auto& content = *page.content;
+        EXPECT_EQ (content.fileChooser.getRecentlyUsedFilenames(), juce::StringArray (start.getFullPathName()));
+        EXPECT_EQ (readAppSetting (AppConstants::CurrentDir), start.getFullPathName());
+        EXPECT_TRUE (content.fileChooser.getCurrentFileText().isEmpty());
+        EXPECT_FALSE (content.updateButton.isEnabled());
+        EXPECT_TRUE (content.versionLabel.getText().isEmpty());
+
+        // The browser starts there, through the program's chooser.
+        rig.dialogs.chosenFile = juce::File();
+        content.fileChooser.getBrowseButton()->triggerClick();
+        testsupport::pumpMessages (5);
+        EXPECT_EQ (rig.dialogs.shown, juce::StringArray ("chooser *.bin"));
+        EXPECT_EQ (rig.dialogs.startedIn, start);
+    }
+}
+
+TEST (UpdateFirmwarePage, ABinFileShowsItsVersionAndAnyOtherChoiceTakesUpdateAway)
+{
+    PageUnderTest t;
+    auto& content = t.content();
+    const auto firmware = t.files.write ("kr600.bin", firmwaretest::makeFirmwareFile ({}, 1, 3, 12));
+    const auto text = t.files.write ("notes.txt", {1, 2, 3});
+    const auto upper = t.files.write ("KR600.BIN", firmwaretest::makeFirmwareFile ({}, 2, 0, 1));
+    const auto folder = t.files.folder.getChildFile ("folder.bin");
+    folder.createDirectory();
+
+    t.browseTo (firmware);
+    EXPECT_TRUE (content.updateButton.isEnabled());
+    EXPECT_EQ (content.versionLabel.getText(), "The selected file is firmware V1.3.12");
+    EXPECT_EQ (readAppSetting (AppConstants::FirmwareDir), firmware.getFullPathName());
+    EXPECT_EQ (content.fileChooser.getRecentlyUsedFilenames(), juce::StringArray (firmware.getFullPathName()));
+
+    // Whatever is chosen next is remembered, but only a ".bin" file may be sent.
+    for (const auto& other : {text, upper, folder})
+    {
+        SCOPED_TRACE (other.getFileName());
+        t.browseTo (firmware);
+        ASSERT_TRUE (content.updateButton.isEnabled());
+        t.type (other.getFullPathName());
+        EXPECT_FALSE (content.updateButton.isEnabled());
+        EXPECT_TRUE (content.versionLabel.getText().isEmpty());
+        EXPECT_EQ (readAppSetting (AppConstants::FirmwareDir), other.getFullPathName());
+        EXPECT_EQ (content.fileChooser.getRecentlyUsedFilenames(), juce::StringArray (other.getFullPathName()));
+
+        // A click that still gets through hands nothing over.
+        t.rig.dialogs.shown.clear();
+        t.rig.dialogs.answers = {1, 1};
+        t.clickUpdate();
+        EXPECT_EQ (t.rig.dialogs.shown, juce::StringArray (wrongPath));
+        EXPECT_TRUE (t.handedOver.isEmpty());
+    }
+}
+
+TEST (UpdateFirmwarePage, AMissingPathIsWrongAndStoresNothing)
+{
+    PageUnderTest t;
+    auto& content = t.content();
+    const auto firmware = t.files.write ("kr600.bin", firmwaretest::makeFirmwareFile ({}, 1, 3, 12));
+    t.browseTo (firmware);
+
+    // A typed path to nothing: the alert, and the page as it was.
+    t.rig.dialogs.shown.clear();
+    t.type (t.files.folder.getChildFile ("typo.bin").getFullPathName());
+    EXPECT_EQ (t.rig.dialogs.shown, juce::StringArray (wrongPath));
+    EXPECT_EQ (readAppSetting (AppConstants::FirmwareDir), firmware.getFullPathName());
+    EXPECT_TRUE (content.updateButton.isEnabled());
+
+    // The chosen file deleted before the click.
+    t.browseTo (firmware);
+    ASSERT_TRUE (firmware.deleteFile());
+    t.rig.dialogs.shown.clear();
+    t.rig.dialogs.answers = {1, 1};
+    t.clickUpdate();
+    EXPECT_EQ (t.rig.dialogs.shown, juce::StringArray (wrongPath));
+    EXPECT_TRUE (t.handedOver.isEmpty());
+}
+
+TEST (UpdateFirmwarePage, UpdateAsksTwiceAfterAPauseAndHandsTheClickedPathOverOnce)
+{
+    struct Case
+    {
+        const char* name;
+        std::deque<int> answers;
+        int questions;
+        bool handedOver;
+    };
+    const Case cases[] = {
+        {"cancel at the first", {0}, 1, false},
+        {"cancel at the second", {1, 0}, 2, false},
+        {"continue twice", {1, 1}, 2, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PageUnderTest t;
+        const auto firmware = t.files.write ("kr600.bin", firmwaretest::makeFirmwareFile ({}));
+        const auto later = t.files.write ("later.bin", firmwaretest::makeFirmwareFile ({}));
+        t.browseTo (firmware);
+        t.rig.dialogs.shown.clear();
+        t.rig.dialogs.answers = c.answers;
+
+        t.content().buttonClicked (&t.content().updateButton);
+        t.rig.clock.advance (UpdateFirmwareContent::confirmationDelayMs - 1);
+        EXPECT_TRUE (t.rig.dialogs.shown.isEmpty());
+        // A choice made while the questions are pending does not count.
+        t.browseTo (later);
+        t.rig.clock.advance (1);
+        juce::StringArray expected (firstQuestion);
+        if (c.questions == 2)
+            expected.add (secondQuestion);
+        expected.insert (0, "chooser *.bin");
+        EXPECT_EQ (t.rig.dialogs.shown, expected);
+        EXPECT_EQ (t.handedOver, c.handedOver ? juce::StringArray (firmware.getFullPathName()) : juce::StringArray());
+        // Nothing of it reaches the unit.
+        t.rig.settle();
+        EXPECT_TRUE (t.rig.received().isEmpty());
+    }
+}
+
+TEST (UpdateFirmwarePage, APageClosedBeforeTheFirstQuestionAsksNothing)
+{
+    PageUnderTest t;
+    t.browseTo (t.files.write ("kr600.bin", firmwaretest::makeFirmwareFile ({})));
+    t.rig.dialogs.shown.clear();
+    t.rig.dialogs.answers = {1, 1};
+    t.content().buttonClicked (&t.content().updateButton);
+    t.page = nullptr;
+    t.rig.clock.advance (1000);
+    EXPECT_TRUE (t.rig.dialogs.shown.isEmpty());
+    EXPECT_TRUE (t.handedOver.isEmpty());
+}
+
+TEST (UpdateFirmwarePage, TheLayoutFollowsTheScale)
+{
+    for (float scale : {1.0f, 1.2f})
+    {
+        SCOPED_TRACE (scale);
+        ConstVar::getInstance()->rate = scale;
+        PageUnderTest t;
+        auto& content = t.content();
+        const auto at = [scale] (int x, int y, int w, int h)
+        { return juce::Rectangle<int> ((int)(x * scale), (int)(y * scale), (int)(w * scale), (int)(h * scale)); };
+        EXPECT_EQ (t.page->viewport.getBounds(), juce::Rectangle<int> (0, 0, (int)(567 * scale) + 18, 449));
+        EXPECT_EQ (content.getBounds(), at (0, 0, 567, 627));
+        EXPECT_EQ (content.fileChooser.getBounds(), at (52, 92, 489, 28));
+        EXPECT_EQ (content.updateButton.getBounds(), at (447, 132, 100, 25));
+        EXPECT_EQ (content.downloadLink.getBounds(), at (280, 170, 270, 18));
+        // The browse button is a square beside the box, 0.8 of the chooser's height.
+        const int side = (int)(0.8f * (float)content.fileChooser.getHeight());
+        EXPECT_EQ (content.fileChooser.getBrowseButton()->getBounds(),
+                   juce::Rectangle<int> (
+                       (int)((float)content.fileChooser.getWidth() - 0.8f * (float)content.fileChooser.getHeight()), 0,
+                       side, side));
+        ConstVar::getInstance()->rate = 1.0f;
+    }
+}
+
+TEST (UpdateFirmwarePage, TheDownloadLinkOpensTheFirmwarePage)
+{
+    PageUnderTest t;
+    EXPECT_EQ (t.content().downloadLink.getButtonText(), "Don't have a new firmware yet? To download >");
+    t.content().downloadLink.triggerClick();
+    testsupport::pumpMessages (5);
+    EXPECT_EQ (t.rig.links.opened, juce::StringArray (SupportLinks::firmwarePage));
+}

@@ -1,0 +1,327 @@
+// A firmware update from the settings' Update Firmware page, in the
+// program's main window against the simulated unit: the unit restarts in its
+// update mode and the update runs by itself behind its window.
+#include "app/EditorWindows.h"
+#include "constants/AppConstants.h"
+#include "constants/AppSettings.h"
+#include "constants/ConstVar.h"
+#include "shell/ShellRig.h"
+#include "simunit/UnitCodes.h"
+#include "support/ScreenSetting.h"
+#include "update/model/FirmwareFixtures.h"
+#include "update/model/VersionsManager.h"
+
+using Step = simunit::SimFirmwareUpdate::Step;
+
+namespace
+{
+// The editor shown on a unit in normal mode, the settings window open at
+// its Update Firmware page with a firmware file chosen.
+struct UpdateRig : shelltest::ShellRig
+{
+    UpdateRig()
+    {
+        main->getMainView().windowRun = MainView::WindowRun::modalState;
+        EXPECT_TRUE (connect());
+        main->getLaunchTips().setVisible (false);
+        tick();
+        firmware = files.write ("kr600.bin", firmwaretest::makeFirmwareFile (sections));
+        // Holding back the update's replies leaves the connection's own alone.
+        faults.holds = [] (const juce::MidiMessage& m)
+        { return simunit::SimFirmwareUpdate::isUpdateMessage (m.getRawData(), m.getRawDataSize()); };
+    }
+
+    static SettingsWindow* settingsWindow()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* w = dynamic_cast<SettingsWindow*> (desktop.getComponent (i)))
+                return w;
+        return nullptr;
+    }
+
+    UpdateFirmwareContent& openPageWithFile()
+    {
+        main->getMainView().openSettingsWindow();
+        testsupport::pumpMessages (5);
+        auto* window = settingsWindow();
+        EXPECT_NE (window, nullptr);
+        auto& view = window->settingView;
+        view.tab (4).triggerClick();
+        testsupport::pumpMessages (20);
+        auto& page = *view.updateFirmwarePage->content;
+        dialogs.chosenFile = firmware;
+        page.fileChooser.getBrowseButton()->triggerClick();
+        testsupport::pumpMessages (20);
+        return page;
+    }
+
+    // Update clicked and both questions answered with Continue; runs until
+    // the unit is back in its update mode and the update window shows.
+    bool confirmUpdate (UpdateFirmwareContent& page)
+    {
+        dialogs.answers = {1, 1};
+        page.updateButton.triggerClick();
+        testsupport::pumpMessages (5);
+        tick (UpdateFirmwareContent::confirmationDelayMs);
+        return runUntil ([this] { return main->getProgressWindow() != nullptr; }, 100);
+    }
+
+    // The unit's replies held back and let through one at a time, until it
+    // has taken `packets` packets.
+    bool sendPacketsOneByOne (int packets)
+    {
+        for (int i = 0; i < 200 && unit.updateMode.received (Step::packet) < packets; ++i)
+        {
+            faults.releaseHeld();
+            clock.runPending();
+            testsupport::pumpMessages (1);
+        }
+        return unit.updateMode.received (Step::packet) == packets;
+    }
+
+    int updateMessages() const
+    {
+        int n = 0;
+        for (auto s : {Step::query, Step::sectionStart, Step::metadata, Step::packet, Step::sectionEnd,
+                       Step::deviceData, Step::verify})
+            n += unit.updateMode.received (s);
+        return n;
+    }
+
+    // The screen now, kept as an artifact of the update subsystem too.
+    static void keepScreenshot (const juce::String& name)
+    {
+        const auto shot = shelltest::saveScreenshot (name);
+        const auto kept = testsupport::artifactPicture ("update", name);
+        kept.getParentDirectory().createDirectory();
+        shot.copyFileTo (kept);
+    }
+
+    const std::map<int, firmwaretest::Bytes> sections = firmwaretest::fourSections();
+    firmwaretest::TempFolder files;
+    juce::File firmware;
+};
+} // namespace
+
+TEST (FirmwareUpdateWindow, FromTheSettingsPageTheUnitRestartsAndIsUpdatedByItself)
+{
+    UpdateRig rig;
+    auto& page = rig.openPageWithFile();
+    EXPECT_TRUE (page.updateButton.isEnabled());
+    EXPECT_EQ (page.versionLabel.getText(), "The selected file is firmware V1.3.12");
+    UpdateRig::keepScreenshot ("update_firmware_page_file_chosen");
+
+    // Held replies make the update stop mid-way for its picture.
+    rig.faults.holdHostward = true;
+    ASSERT_TRUE (rig.confirmUpdate (page));
+    EXPECT_EQ (rig.dialogs.count ("question Firmware Update / CAUTION"), 2);
+    EXPECT_EQ (UpdateRig::settingsWindow(), nullptr);
+    EXPECT_EQ (rig.unit.restarts(), 1);
+    EXPECT_EQ (rig.main->getDevice().getRoad().getDeviceMode(), 0);
+
+    ASSERT_TRUE (rig.sendPacketsOneByOne (6));
+    // The window's own timer shows the count.
+    testsupport::pumpMessages (300);
+    auto* window = rig.main->getProgressWindow();
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getStatusText(), ProgressThread::statusText (5, 15));
+    UpdateRig::keepScreenshot ("update_firmware_progress_mid_update");
+
+    rig.faults.holdHostward = false;
+    rig.faults.releaseHeld();
+    ASSERT_TRUE (rig.runUntil ([&] { return rig.main->getProgressWindow() == nullptr; }, 100));
+    auto& unit = rig.unit.updateMode;
+    EXPECT_EQ (unit.sectionsOpened(), (std::vector<int>{0, 1, 2, 16}));
+    EXPECT_EQ (unit.sections(), rig.sections);
+    EXPECT_TRUE (unit.verified());
+    // Once to enter the update mode, once to start the new firmware.
+    EXPECT_EQ (rig.unit.receivedPayloads (simunit::code::enterUpdateMode).size(), 2u);
+    EXPECT_FALSE (rig.main->getDevice().getRoad().firmwareUpdateRequested());
+    EXPECT_TRUE (rig.main->getDevice().getRoad().firmwareFilePath().isEmpty());
+    EXPECT_TRUE (rig.main->isFirmwareUpdateIdle());
+    // No alert on the way: the questions and the chooser only.
+    EXPECT_EQ (rig.dialogs.shown.size(), 3) << rig.dialogs.shown.joinIntoString ("\n");
+
+    // The unit comes back running it, in normal mode.
+    EXPECT_TRUE (rig.runUntil ([&] { return rig.main->getDevice().getRoad().getDeviceMode() == 1; }, 100));
+    EXPECT_EQ (rig.unit.restarts(), 2);
+}
+
+TEST (FirmwareUpdateWindow, ACancelMidPacketsSendsNothingMore)
+{
+    UpdateRig rig;
+    auto& page = rig.openPageWithFile();
+    rig.faults.holdHostward = true;
+    ASSERT_TRUE (rig.confirmUpdate (page));
+    ASSERT_TRUE (rig.sendPacketsOneByOne (3));
+
+    // The window's Cancel, while the third packet's acknowledgement is held.
+    auto* window = rig.main->getProgressWindow();
+    ASSERT_NE (window, nullptr);
+    juce::Button* cancel = nullptr;
+    for (auto* child : window->getAlertWindow()->getChildren())
+        if (auto* b = dynamic_cast<juce::TextButton*> (child))
+            cancel = b;
+    ASSERT_NE (cancel, nullptr);
+    cancel->triggerClick();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return rig.main->getProgressWindow() == nullptr; }));
+    testsupport::pumpMessages (20);
+    EXPECT_TRUE (rig.main->isFirmwareUpdateIdle());
+
+    const int sent = rig.updateMessages();
+    rig.faults.holdHostward = false;
+    rig.faults.releaseHeld();
+    rig.clock.advance (200000);
+    testsupport::pumpMessages (20);
+    EXPECT_EQ (rig.updateMessages(), sent);
+    EXPECT_EQ (rig.unit.updateMode.received (Step::packet), 3);
+    EXPECT_EQ (rig.unit.updateMode.received (Step::sectionEnd), 0);
+    EXPECT_EQ (rig.unit.receivedPayloads (simunit::code::enterUpdateMode).size(), 1u);
+    EXPECT_FALSE (rig.main->getDevice().getRoad().firmwareUpdateRequested());
+    // No alert: the user ended it. The update button offers a new attempt.
+    EXPECT_EQ (rig.dialogs.count ("warning"), 0);
+    EXPECT_TRUE (rig.main->getConnectedView().updateButton.isVisible());
+}
+
+TEST (FirmwareUpdateWindow, AUnitThatFallsSilentMidPacketsIsAnErrorNotASuccess)
+{
+    UpdateRig rig;
+    auto& page = rig.openPageWithFile();
+    rig.faults.holdHostward = true;
+    ASSERT_TRUE (rig.confirmUpdate (page));
+    ASSERT_TRUE (rig.sendPacketsOneByOne (4));
+
+    // The acknowledgements never come: 20 s later the update has failed.
+    rig.faults.dropHeld();
+    const int sent = rig.updateMessages();
+    rig.tick (FirmwareUpdate::replyTimeoutMs);
+    testsupport::pumpMessages (20);
+    EXPECT_EQ (rig.main->getProgressWindow(), nullptr);
+    EXPECT_TRUE (rig.dialogs.shown.contains ("warning WARNING / Update error!"))
+        << rig.dialogs.shown.joinIntoString ("\n");
+    EXPECT_FALSE (rig.main->getDevice().getRoad().firmwareUpdateRequested());
+    rig.faults.holdHostward = false;
+    rig.clock.advance (200000);
+    testsupport::pumpMessages (20);
+    EXPECT_EQ (rig.updateMessages(), sent);
+    EXPECT_EQ (rig.dialogs.count ("warning"), 1);
+}
+
+namespace
+{
+// The editor shown on a unit in normal mode whose firmware is older than the
+// service's latest, with the firmware's download address.
+struct NewFirmwareRig : shelltest::ShellRig
+{
+    NewFirmwareRig()
+    {
+        main->getMainView().windowRun = MainView::WindowRun::modalState;
+        EXPECT_TRUE (connect());
+        main->getLaunchTips().setVisible (false);
+        tick();
+        main->getDevice().getPresets().setFirmwareVersion ("1.0.0");
+        VersionList records;
+        auto record = std::make_unique<SoftwareInfo>();
+        record->productID = ConstVar::getInstance()->deviceProductId;
+        record->latestFirmware->version = "1.2.3";
+        record->latestFirmware->fileURL = fileURL;
+        addSoftware (records, std::move (record));
+        main->getVersions().swapRecords (records);
+        dialogs.shown.clear();
+        unit.clearLog();
+    }
+
+    void offer()
+    {
+        main->postCommandMessage (MainComponent::MSG_CHECK_NEW_FIRMWARE);
+        testsupport::pumpMessages (20);
+    }
+
+    const juce::String fileURL{"https://downloads.lumora-deck.example/firmware/kr600-1.2.3.bin"};
+    firmwaretest::TempFolder files;
+};
+
+const juce::String offerText =
+    "question Firmware Update / New firmware version (1.2.3) detected. Download now? [Download Now]";
+const juce::String updateNowText = "question Firmware Update / Do you need to update firmware now? [Update Now]";
+const juce::String cautionText = "alert Firmware Update / CAUTION: TO PREVENT ANY POSSSIBLE ACCIDENT DURING "
+                                 "FIRMWARE UPDATE, \n PLEASE BACKUP YOUR USER PATCHES FIRST. \n Are you sure to "
+                                 "continue? [Cancel|Continue]";
+const juce::String backupText = "alert Firmware Update / CAUTION: PLEASE MAKE SURE ALL YOUR PATCHES ARE BACKED UP "
+                                "PROPEALY. \n Are you sure to continue? [Cancel|Continue]";
+} // namespace
+
+TEST (NewFirmwareOffer, DownloadNowHandsTheFileAddressToTheLauncherThenAsksAboutUpdating)
+{
+    struct Case
+    {
+        const char* name;
+        std::deque<int> answers;
+        juce::StringArray shown;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"cancel", {0}, {offerText}, false},
+        {"download, not now", {1, 0}, {offerText, updateNowText}, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        NewFirmwareRig rig;
+        rig.launcher.opened.clear();
+        rig.dialogs.answers = c.answers;
+        // The address goes out before the question about updating comes.
+        int questionsWhenOpened = -1;
+        rig.launcher.onOpen = [&] (const juce::String&) { questionsWhenOpened = rig.dialogs.count ("question"); };
+        rig.offer();
+        EXPECT_EQ (rig.dialogs.shown, c.shown);
+        EXPECT_EQ (questionsWhenOpened, c.opened ? 1 : -1);
+        EXPECT_EQ (rig.launcher.opened, c.opened ? juce::StringArray (rig.fileURL) : juce::StringArray());
+        EXPECT_FALSE (rig.main->getDevice().getRoad().firmwareUpdateRequested());
+        EXPECT_TRUE (rig.unit.receivedFrames().empty());
+    }
+}
+
+TEST (NewFirmwareOffer, UpdateNowTakesAFileAndTwoCautionsThenSendsTheUnitToUpdateMode)
+{
+    struct Case
+    {
+        const char* name;
+        std::deque<int> answers;
+        bool fileExists;
+        juce::StringArray after;
+        bool requested;
+    };
+    const Case cases[] = {
+        {"no such file",
+         {1, 1},
+         false,
+         {"chooser *.bin", "warning WARNING / Wrong firmware file or damaged firmware file. Please reselect."},
+         false},
+        {"cancel at the first caution", {1, 1, 0}, true, {"chooser *.bin", cautionText}, false},
+        {"cancel at the second caution", {1, 1, 1, 0}, true, {"chooser *.bin", cautionText, backupText}, false},
+        {"continue twice", {1, 1, 1, 1}, true, {"chooser *.bin", cautionText, backupText}, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        NewFirmwareRig rig;
+        rig.unit.ignoreRequest (simunit::code::enterUpdateMode);
+        const auto file = c.fileExists ? rig.files.write ("kr600.bin", firmwaretest::makeFirmwareFile ({}))
+                                       : rig.files.folder.getChildFile ("gone.bin");
+        rig.dialogs.chosenFile = file;
+        rig.dialogs.answers = c.answers;
+        rig.offer();
+        auto expected = juce::StringArray (offerText, updateNowText);
+        expected.addArray (c.after);
+        EXPECT_EQ (rig.dialogs.shown, expected);
+        auto& road = rig.main->getDevice().getRoad();
+        EXPECT_EQ (road.firmwareUpdateRequested(), c.requested);
+        EXPECT_EQ (road.firmwareFilePath(), c.requested ? file.getFullPathName() : juce::String());
+        EXPECT_EQ (rig.unit.receivedPayloads (simunit::code::enterUpdateMode).size(), c.requested ? 1u : 0u);
+        // The choice is kept for the next chooser when the file is there.
+        if (c.fileExists)
+            EXPECT_EQ (readAppSetting (AppConstants::FirmwareDir), file.getFullPathName());
+    }
+}
