@@ -461,6 +461,8 @@ TEST (IRDialogs, RenameKeepsTheUnitsRulesAndSendsTheName)
     EXPECT_EQ (rig.findWindow<IRRenameWindow>(), nullptr);
 }
 
+juce::Image snapshot (juce::Component& window) { return window.createComponentSnapshot (window.getLocalBounds()); }
+
 // The three dialogs as they show, with the staged pictures.
 TEST (IRDialogs, Pictures)
 {
@@ -484,7 +486,7 @@ TEST (IRDialogs, Pictures)
     tickRow (preview->preview.fileList, 0);
     tickRow (preview->preview.fileList, 2);
     testsupport::pumpMessages (30);
-    testsupport::savePng (testsupport::screenAround (*preview), testsupport::artifactPicture ("ir", "ir_preview"));
+    testsupport::savePng (snapshot (*preview), testsupport::artifactPicture ("ir", "ir_preview"));
 
     preview->preview.importButton.triggerClick();
     rig.tick (1);
@@ -494,7 +496,7 @@ TEST (IRDialogs, Pictures)
     tickRow (slots->slotChooser.slotList, 4);
     slots->slotChooser.slotList.scrollToEnsureRowIsOnscreen (0);
     testsupport::pumpMessages (30);
-    testsupport::savePng (testsupport::screenAround (*slots), testsupport::artifactPicture ("ir", "ir_load_slots"));
+    testsupport::savePng (snapshot (*slots), testsupport::artifactPicture ("ir", "ir_load_slots"));
     rig.view().closeIRWindows();
     rig.tick (1);
 
@@ -502,5 +504,5 @@ TEST (IRDialogs, Pictures)
     auto* rename = rig.findWindow<IRRenameWindow>();
     ASSERT_NE (rename, nullptr);
     testsupport::pumpMessages (30);
-    testsupport::savePng (testsupport::screenAround (*rename), testsupport::artifactPicture ("ir", "ir_rename"));
+    testsupport::savePng (snapshot (*rename), testsupport::artifactPicture ("ir", "ir_rename"));
 }
