@@ -795,6 +795,9 @@ void MainView::openLoadIRWindow (juce::Array<juce::File> files)
 void MainView::startIRUpload (SelectIRFile& dialog, juce::Array<short> slots, juce::Array<juce::File> files)
 {
     auto& jobs = device.getLink().jobs;
+    // A second press while the job runs starts nothing.
+    if (jobs.uploadBatchActive())
+        return;
     jobs.irUpload().start (slots, files);
     jobs.beginUploadBatch();
     runningSlotDialog = &dialog;

@@ -308,6 +308,7 @@ TEST (IRDialogs, SlotsArePairedInAscendingOrderAndTheUnitHoldsTheThreeIRs)
     EXPECT_TRUE (slots.loadIRButton.isEnabled());
 
     slots.loadIRButton.triggerClick();
+    slots.loadIRButton.triggerClick(); // pressed twice: one job
     ASSERT_TRUE (rig.runUntil ([&] { return rig.findWindow<LoadIRWindow>() == nullptr; }, 600));
     ASSERT_TRUE (rig.runUntil ([&] { return !rig.unit.screenLocked; }, 400));
     EXPECT_EQ (rig.unit.countReceived (CMD_IR_DATA), 3);
