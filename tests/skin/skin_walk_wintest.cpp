@@ -146,11 +146,14 @@ struct IRDialogs : juce::Component
             juce::Array<juce::File>{file, file},
             SelectIRFileServices{
                 rig.device.getIRs(), rig.device.getLink().jobs.irUpload(), rig.device.getLink().bulk, {}, noDialogs});
-        slots->chosenSlots = {1, 3};
         addAndMakeVisible (*preview);
         addAndMakeVisible (*slots);
         addAndMakeVisible (rename);
         setSize (scaled (500) + scaled (420), scaled (420));
+        // Two slots ticked as the user ticks them (the window's loop delivers the clicks).
+        for (int row : {1, 3})
+            if (auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (slots->slotList.getComponentForRowNumber (row)))
+                cell->selectButton->triggerClick();
     }
     void resized() override
     {
