@@ -133,3 +133,88 @@ bool IRRenameWindow::escapeKeyPressed()
     closeButtonPressed();
     return true;
 }
+
+//==============================================================================
+IRPreviewWindow::IRPreviewWindow (const juce::String& title, juce::Colour background, MainView& owner,
+                                  const juce::Array<juce::File>& files, std::unique_ptr<PreviewAudioOutput> output,
+                                  DialogService& dialogs)
+    : juce::DialogWindow (title, background, true, true), preview (files, std::move (output), dialogs),
+      mainView (&owner)
+{
+    setContentNonOwned (&preview, false);
+}
+
+IRPreviewWindow::~IRPreviewWindow() { clearContentComponent(); }
+
+void IRPreviewWindow::closeButtonPressed() { onClose(); }
+
+bool IRPreviewWindow::escapeKeyPressed()
+{
+    onClose();
+    return true;
+}
+
+void IRPreviewWindow::onClose()
+{
+    if (mainView != nullptr)
+        mainView->closeIRWindows();
+    else
+        delete this;
+}
+
+void IRPreviewWindow::onImportFilesChosen (juce::Array<juce::File> files)
+{
+    juce::Component::SafePointer<IRPreviewWindow> self (this);
+    juce::MessageManager::callAsync (
+        [self, files]
+        {
+            if (self != nullptr && self->mainView != nullptr)
+                self->mainView->openLoadIRWindow (files);
+        });
+}
+
+//==============================================================================
+LoadIRWindow::LoadIRWindow (const juce::String& title, juce::Colour background, int requiredButtons, MainView& owner,
+                            const juce::Array<juce::File>& files, SelectIRFileServices services)
+    : juce::DocumentWindow (title, background, requiredButtons, true), slotChooser (files, std::move (services)),
+      mainView (&owner)
+{
+    setContentNonOwned (&slotChooser, false);
+    slotChooser.loadRequested = [this] (juce::Array<short> slots, juce::Array<juce::File> paired)
+    { onLoadIRConfirmed (slots, paired); };
+    slotChooser.closeRequested = [this] { onClose(); };
+}
+
+LoadIRWindow::~LoadIRWindow()
+{
+    // Whoever deletes the dialog, its job cannot go on without it.
+    if (mainView != nullptr)
+        mainView->slotDialogClosing (slotChooser);
+    clearContentComponent();
+}
+
+void LoadIRWindow::closeButtonPressed() { onClose(); }
+
+bool LoadIRWindow::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::escapeKey)
+    {
+        onClose();
+        return true;
+    }
+    return juce::DocumentWindow::keyPressed (key);
+}
+
+void LoadIRWindow::onLoadIRConfirmed (juce::Array<short> slots, juce::Array<juce::File> files)
+{
+    if (mainView != nullptr)
+        mainView->startIRUpload (slotChooser, slots, files);
+}
+
+void LoadIRWindow::onClose()
+{
+    if (mainView != nullptr)
+        mainView->closeIRWindows();
+    else
+        delete this;
+}

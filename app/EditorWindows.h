@@ -3,6 +3,8 @@
 #include "ctrlexp/ControlAndEXP.h"
 #include "device/context/DeviceContext.h"
 #include "ir/IRRename.h"
+#include "ir/PreviewIRView.h"
+#include "ir/SelectIRFile.h"
 #include "patches/InputName.h"
 #include "patches/SaveEffectSloat.h"
 #include "settings/SettingView.h"
@@ -120,4 +122,45 @@ public:
     bool escapeKeyPressed() override;
 
     IRRename irRename;
+};
+
+// "Import IR Files": the audio files chosen for import, to hear and tick.
+// Every way out (Cancel, the close button, Escape) closes the IR windows and
+// frees the unit's screen. Import opens " Load IR" over it.
+class IRPreviewWindow : public juce::DialogWindow
+{
+public:
+    IRPreviewWindow (const juce::String& title, juce::Colour background, MainView& mainView,
+                     const juce::Array<juce::File>& files, std::unique_ptr<PreviewAudioOutput> output,
+                     DialogService& dialogs);
+    ~IRPreviewWindow() override;
+    void closeButtonPressed() override;
+    bool escapeKeyPressed() override;
+
+    void onClose();
+    // Opens " Load IR" once the Import click has returned: that dialog may
+    // close this window.
+    void onImportFilesChosen (juce::Array<juce::File> files);
+
+    PreviewIRView preview;
+    juce::Component::SafePointer<MainView> mainView;
+};
+
+// " Load IR": the user IR slots that receive the chosen files. Load IR
+// starts the job and the dialog stays until the job ends; every way out
+// ends a job still running and closes the IR windows.
+class LoadIRWindow : public juce::DocumentWindow
+{
+public:
+    LoadIRWindow (const juce::String& title, juce::Colour background, int requiredButtons, MainView& mainView,
+                  const juce::Array<juce::File>& files, SelectIRFileServices services);
+    ~LoadIRWindow() override;
+    void closeButtonPressed() override;
+    bool keyPressed (const juce::KeyPress&) override;
+
+    void onLoadIRConfirmed (juce::Array<short> slots, juce::Array<juce::File> files);
+    void onClose();
+
+    SelectIRFile slotChooser;
+    juce::Component::SafePointer<MainView> mainView;
 };

@@ -3,12 +3,14 @@
 #include "effects/model/DescriptionModel.h"
 
 #include "app/EditorWindows.h"
+#include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
 #include "device/transfers/TransferCommands.h"
 #include "effects/model/DataManager.h"
 #include "effects/model/DescriptionModel.h"
 #include "patches/ImportPresetWindow.h"
+#include "patches/model/NameRules.h"
 #include "widgets/PictureLoader.h"
 
 namespace
@@ -381,8 +383,10 @@ void MainView::bigData_transmission_next()
         if (jobs.import().files().isEmpty() && !jobs.irUpload().files().isEmpty())
         {
             jobs.irUpload().advance();
-            if (loadIRFile != nullptr)
-                loadIRFile->sendIRFileToDevice();
+            if (auto* dialog = runningSlotDialog.getComponent())
+                dialog->loadIRFile.sendIRFileToDevice();
+            else
+                device.getRoad().irUploadCancelled (true);
         }
     }
 }
@@ -656,7 +660,7 @@ void MainView::closeOpenWindowsLater()
         });
 }
 
-void MainView::showWindow (juce::DocumentWindow* window, int designWidth, int designHeight)
+void MainView::showWindow (juce::DocumentWindow* window, int designWidth, int designHeight, bool runLoop)
 {
     if (!openWindows.contains (window))
         addOpenWindow (window);
@@ -678,7 +682,7 @@ void MainView::showWindow (juce::DocumentWindow* window, int designWidth, int de
     window->setUsingNativeTitleBar (false);
     window->setTitleBarHeight (scaled (40));
 
-    if (windowRun == WindowRun::modalState)
+    if (windowRun == WindowRun::modalState || !runLoop)
     {
         window->enterModalState (true);
         return;
@@ -733,5 +737,109 @@ void MainView::openIRRenameWindow (int slot, const juce::String& name)
 {
     auto* window = new IRRenameWindow ("IR " + TRANS ("Rename"), windowBackground, name, slot);
     window->irRename.addListener (this);
+    window->setTitleBarTextCentred (false);
     showWindow (window, 430, 150);
+}
+
+//==============================================================================
+void MainView::onImportIRClicked()
+{
+    juce::Component::SafePointer<MainView> self (this);
+    dialogs.chooseFilesToOpen (folderSetting (AppConstants::IRFilePath), "*.wav",
+                               [self] (const juce::Array<juce::File>& files)
+                               {
+                                   if (self != nullptr)
+                                       self->irFilesChosen (files);
+                               });
+}
+
+void MainView::irFilesChosen (const juce::Array<juce::File>& files)
+{
+    if (files.isEmpty())
+        return;
+    // A file's name becomes the IR's name on the unit.
+    constexpr auto kind = NameRules::Kind::irName;
+    for (const auto& file : files)
+        if (NameRules::firstUnsupported (kind, file.getFileName()) >= 0)
+        {
+            dialogs.showWarning ("WARNING", NameRules::rule (kind).unsupported, alertWindowLook);
+            return;
+        }
+    writeAppSetting (AppConstants::IRFilePath, files[0].getParentDirectory().getFullPathName());
+    engine.setDeviceScreenLocked (1, false);
+
+    auto* window = new IRPreviewWindow (TRANS ("Import IR Files"), windowBackground, *this, files,
+                                        makePreviewOutput ? makePreviewOutput() : nullptr, dialogs);
+    juce::Component::SafePointer<IRPreviewWindow> safe (window);
+    window->preview.closeRequested = [safe]
+    {
+        if (safe != nullptr)
+            safe->onClose();
+    };
+    window->preview.filesChosen = [safe] (juce::Array<juce::File> chosen)
+    {
+        if (safe != nullptr)
+            safe->onImportFilesChosen (chosen);
+    };
+    window->setTitleBarTextCentred (true);
+    window->setVisible (true);
+    showWindow (window, 500, 330, false);
+}
+
+void MainView::openLoadIRWindow (juce::Array<juce::File> files)
+{
+    auto& link = device.getLink();
+    auto& road = device.getRoad();
+    SelectIRFileServices services{
+        device.getIRs(), link.jobs.irUpload(), link.bulk,
+        [&road] (const juce::String& name, bool pairSent) { road.irFileUnusable (name, pairSent); }, dialogs};
+    auto* window = new LoadIRWindow (TRANS (" Load IR"), windowBackground, juce::DocumentWindow::closeButton, *this,
+                                     files, std::move (services));
+    window->setVisible (true);
+    showWindow (window, 420, 419);
+}
+
+void MainView::startIRUpload (SelectIRFile& dialog, juce::Array<short> slots, juce::Array<juce::File> files)
+{
+    auto& jobs = device.getLink().jobs;
+    // A second press while the job runs starts nothing.
+    if (jobs.uploadBatchActive())
+        return;
+    jobs.irUpload().start (slots, files);
+    jobs.beginUploadBatch();
+    runningSlotDialog = &dialog;
+    // A file the sender cannot use closes the IR windows at once.
+    juce::Component::SafePointer<SelectIRFile> target (&dialog);
+    juce::MessageManager::callAsync (
+        [target]
+        {
+            if (target != nullptr)
+                target->loadIRFile.sendIRFileToDevice();
+        });
+}
+
+bool MainView::endSlotDialogJob()
+{
+    const bool hadDialog = runningSlotDialog != nullptr;
+    runningSlotDialog = nullptr;
+    auto& jobs = device.getLink().jobs;
+    if (!hadDialog || !jobs.uploadBatchActive() || jobs.irUpload().files().isEmpty())
+        return false;
+    const bool pairSent = jobs.irUpload().nextIndex() > 0;
+    device.getRoad().irUploadCancelled (pairSent);
+    return pairSent;
+}
+
+void MainView::slotDialogClosing (SelectIRFile& dialog)
+{
+    if (runningSlotDialog.getComponent() == &dialog)
+        endSlotDialogJob();
+}
+
+void MainView::closeIRWindows()
+{
+    const bool namesReadBack = endSlotDialogJob();
+    closeOpenWindowsLater();
+    if (!namesReadBack)
+        engine.setDeviceScreenLocked (0, true);
 }

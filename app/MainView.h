@@ -6,6 +6,8 @@
 #include "ctrlexp/ControlAndEXP.h"
 #include "device/context/DeviceContext.h"
 #include "ir/IRRename.h"
+#include "ir/PreviewTransport.h"
+#include "ir/SelectIRFile.h"
 #include "ir/model/LoadIRFile.h"
 #include "patches/ZDPresetOperationView.h"
 #include "patches/ZDPresetView.h"
@@ -117,6 +119,28 @@ public:
     void openLockScreen();
     void openResetFactoryWindow();
     void openIRRenameWindow (int slot, const juce::String& name);
+    // " Load IR" for the files ticked in the preview; returns when the
+    // dialog's loop ends (at once when windows only enter modal state).
+    void openLoadIRWindow (juce::Array<juce::File> files);
+
+    //==============================================================================
+    // The IR import. The effect browser's import button: the file chooser,
+    // the name check, then "Import IR Files" with the unit's screen locked.
+    void onImportIRClicked();
+    // Every way out of the IR windows: a job still running ends, the windows
+    // close once the caller's handler has returned, the unit's screen is
+    // freed (by the names' read-back when an IR already reached the unit).
+    void closeIRWindows();
+    // Load IR in a slot dialog: starts its job; its first file goes out once
+    // the click has returned.
+    void startIRUpload (SelectIRFile& dialog, juce::Array<short> slots, juce::Array<juce::File> files);
+    // A slot dialog is going: the job it runs, if any, ends.
+    void slotDialogClosing (SelectIRFile& dialog);
+    // The slot dialog whose job runs, if any.
+    SelectIRFile* getRunningSlotDialog() const { return runningSlotDialog.getComponent(); }
+    // Where the preview plays: the sound card by default; tests give a silent one.
+    std::function<std::unique_ptr<PreviewAudioOutput>()> makePreviewOutput = []
+    { return std::make_unique<DeviceAudioOutput>(); };
 
     // How windows run: in a nested modal loop (the program), or only modal,
     // the opener returning at once (tests, which drive the loop themselves).
@@ -132,15 +156,11 @@ public:
     void exportPresetFile();
     void loadPresetArray (int position);
     bool check_ImportPresetIRState();
-    void onImportIRClicked() { ++irImportRequests; }
-    int irImportRequests = 0;
 
     // Patches written by an import, whose names are read back when the unit
     // next reports its current patch.
     juce::Array<short> importedPatches;
     void clearImportedPatches();
-    // The IR upload running, if any (not owned).
-    LoadIRFile* loadIRFile = nullptr;
     juce::String exportFolder;
 
     // The children.
@@ -158,7 +178,10 @@ public:
     DocumentWindowLook documentWindowLook;
 
 private:
-    void showWindow (juce::DocumentWindow* window, int designWidth, int designHeight);
+    void showWindow (juce::DocumentWindow* window, int designWidth, int designHeight, bool runLoop = true);
+    void irFilesChosen (const juce::Array<juce::File>& files);
+    // Ends the running slot dialog's job; true when the names are read back.
+    bool endSlotDialogJob();
     void lockScreenJob();
     void resetFactoryJob (bool finished);
     void closeOpenWindowsLater();
@@ -173,6 +196,7 @@ private:
     DialogService& dialogs;
     SettingServices settingServices;
     juce::Array<juce::Component::SafePointer<juce::Component>> openWindows;
+    juce::Component::SafePointer<SelectIRFile> runningSlotDialog;
     PresetExportFileThread exportThread;
     juce::StringArray exportFailures;
     std::unique_ptr<PresetImport> presetImport;

@@ -16,6 +16,7 @@ inline const juce::String appVersionCode{"102"};
 inline const juce::String Language{"Language"};
 inline const juce::String CurrentDir{"CurrentDir"};
 inline const juce::String FirmwareDir{"FirmwareDir"};
+inline const juce::String IRFilePath{"IRFilePath"};
 // The key that answers the unit's challenge at the end of a firmware update.
 inline const juce::String firmwareVerifyKey{"FirmwareVerifyKey"};
 inline const juce::String Rate{"Rate"};

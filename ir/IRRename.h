@@ -1,8 +1,10 @@
 #pragma once
 
+#include "patches/InputNameViewLabel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// Told when the rename panel's save button is pressed.
+// Told when the rename panel's save button is pressed with a valid name.
 class RenameAndSaveIRListener
 {
 public:
@@ -10,9 +12,10 @@ public:
     virtual void renameAndSaveIR (juce::String name, int slot) = 0;
 };
 
-// The IR rename panel: the IR's name in a field and a save button that hands
-// the new name on to its listeners. It sends nothing to the unit itself.
-class IRRename : public juce::Component, public juce::Button::Listener
+// The IR rename panel: the IR's name in a field of at most 16 characters
+// (32..126), a save button and the rule beneath. A valid name is handed on
+// to the listeners; the panel sends nothing to the unit itself.
+class IRRename : public juce::Component, public juce::Button::Listener, public juce::Label::Listener
 {
 public:
     IRRename (const juce::String& name, int slot);
@@ -22,14 +25,25 @@ public:
     void addListener (RenameAndSaveIRListener* listener) { listeners.addIfNotAlreadyThere (listener); }
     void removeListener (RenameAndSaveIRListener* listener) { listeners.removeAllInstancesOf (listener); }
 
+    void paint (juce::Graphics&) override;
     void resized() override;
     void buttonClicked (juce::Button*) override;
+    void labelTextChanged (juce::Label*) override;
+    void editorHidden (juce::Label*, juce::TextEditor&) override {}
 
+    // The name the slot had when the panel opened.
+    const juce::String irName;
+    // The unit's slot number (30..79).
     const int slot;
-    juce::TextEditor nameEditor;
-    juce::TextButton saveButton;
+    InputNameViewLabel nameLabel{16};
+    juce::ImageButton saveButton;
+    juce::Label hintLabel;
 
 private:
+    void onNameEntered (const juce::String& text);
+    void onNameChecked (const juce::String& text);
+    void showRefused();
+
     juce::Array<RenameAndSaveIRListener*> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IRRename)

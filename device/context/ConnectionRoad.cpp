@@ -175,6 +175,16 @@ void ConnectionRoad::irFileUnusable (const juce::String& fileName, bool pairSent
     shell.showIRFileUnsupported (fileName);
 }
 
+void ConnectionRoad::irUploadCancelled (bool pairSent)
+{
+    // The announcement of the pair in flight is not repeated either.
+    engine.stopTimer (MIDIMSGProcess::TIMER_REQUEST_RESEND);
+    engine.clearPendingTransfers();
+    shell.closeTransferWindow();
+    if (pairSent)
+        link.readOut.startIRNamesOnly();
+}
+
 void ConnectionRoad::exportReadEnded()
 {
     auto& fetch = link.jobs.fetch();

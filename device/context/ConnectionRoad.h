@@ -103,6 +103,10 @@ public:
     // IR windows close, the names are read back when an earlier IR reached
     // the unit (which frees its screen), and the shell tells the user.
     void irFileUnusable (const juce::String& fileName, bool pairSent);
+    // The user closed the IR dialogs while their job ran: nothing more of it
+    // is sent, and the names are read back when an earlier IR reached the
+    // unit. The caller frees the unit's screen.
+    void irUploadCancelled (bool pairSent);
 
 private:
     void patchSettingsDownloaded();

@@ -215,8 +215,9 @@ void BulkTransfer::handleReady (const juce::uint8* payload, int size)
 {
     if (size < packetNumberNibbles)
         return;
-    // A repeated READY must not send packet 0 again.
-    if (uploading)
+    // A repeated READY must not send packet 0 again, nor a late one the
+    // upload that was dropped meanwhile (nothing is announced then).
+    if (uploading || host.getTransmissionState() == TRANSMISSION_IDLE)
         return;
     host.requestAnswered();
     if (downloading)

@@ -20,8 +20,13 @@ const NameRules::Rule& NameRules::rule (Kind kind) noexcept
                              "The name you entered contains unsupported characters. Please check and re-enter."};
     static const Rule note{50, 32, 126, "",
                            "The name you entered contains unsupported characters. Please check and re-enter."};
+    static const Rule irName{16, 32, 126,
+                             "Enter uppercase/lowercase letters, numbers or other symbols here (up to 16 characters).",
+                             "The audio file name you selected contains unsupported characters. please try again."};
     switch (kind)
     {
+    case Kind::irName:
+        return irName;
     case Kind::author:
         return author;
     case Kind::note:
@@ -35,6 +40,8 @@ const NameRules::Rule& NameRules::rule (Kind kind) noexcept
         return patch;
     }
 }
+
+int NameRules::storedWidth (Kind kind) noexcept { return kind == Kind::irName ? 32 : rule (kind).limit; }
 
 NameRules::Verdict NameRules::check (Kind kind, const juce::String& name)
 {
@@ -67,7 +74,7 @@ juce::String NameRules::cutAtUnsupported (Kind kind, const juce::String& name)
 
 std::vector<std::uint8_t> NameRules::storedForm (Kind kind, const juce::String& name)
 {
-    const int width = rule (kind).limit;
+    const int width = storedWidth (kind);
     std::vector<std::uint8_t> bytes ((size_t)width, 0);
     auto p = name.getCharPointer();
     for (int i = 0; i < width && !p.isEmpty(); ++i)

@@ -19,7 +19,9 @@ public:
         templateName,
         style,
         author,
-        note
+        note,
+        // A user IR's name, and the name of an audio file that becomes one.
+        irName
     };
 
     struct Rule
@@ -32,6 +34,9 @@ public:
     };
 
     static const Rule& rule (Kind kind) noexcept;
+    // The stored field's width in bytes: the limit, but for IR names, whose
+    // 16 characters sit in a 32-byte field.
+    static int storedWidth (Kind kind) noexcept;
 
     enum class Verdict
     {
@@ -52,7 +57,7 @@ public:
     static juce::String cutAtUnsupported (Kind kind, const juce::String& name);
 
     // The stored form: one byte per character (the low 8 bits of its code
-    // point), zeros up to the kind's width, no terminator when full.
+    // point), zeros up to the kind's stored width, no terminator when full.
     // Characters beyond the width are not stored.
     static std::vector<std::uint8_t> storedForm (Kind kind, const juce::String& name);
 

@@ -336,8 +336,7 @@ TEST (EditorScreen, UserIRsAreDeletedAndRenamedOnlyInTheirSlots)
         juce::String name;
         juce::String stored;
     };
-    const Case cases[] = {{"Amber", "Amber"},
-                          {"0123456789012345678901234567890123456789", "01234567890123456789012345678901"}};
+    const Case cases[] = {{"Amber", "Amber"}, {"0123456789012345678901234567890123456789", "0123456789012345"}};
     for (const auto& c : cases)
     {
         rig.unit.clearLog();
@@ -345,7 +344,7 @@ TEST (EditorScreen, UserIRsAreDeletedAndRenamedOnlyInTheirSlots)
         auto* window = rig.findWindow<IRRenameWindow>();
         ASSERT_NE (window, nullptr);
         EXPECT_EQ (window->getWidth(), 430);
-        window->irRename.nameEditor.setText (c.name);
+        window->irRename.nameLabel.setText (c.name, juce::dontSendNotification);
         window->irRename.saveButton.triggerClick();
         testsupport::pumpMessages (5);
         const auto sent = rig.received (simunit::code::irName);

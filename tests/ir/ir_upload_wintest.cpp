@@ -1,5 +1,5 @@
+#include "app/EditorWindows.h"
 #include "ir/IRFixtures.h"
-#include "ir/model/LoadIRFile.h"
 #include "shell/ShellRig.h"
 #include "support/ScreenSetting.h"
 #include "widgets/DefaultLookAndFeel.h"
@@ -7,6 +7,19 @@
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
 using namespace irtest;
+
+namespace
+{
+template <typename Window>
+Window* findWindow()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* w = dynamic_cast<Window*> (desktop.getComponent (i)))
+            return w;
+    return nullptr;
+}
+} // namespace
 
 namespace
 {
@@ -32,19 +45,26 @@ TEST (IRUpload, AnUnusableSecondFileGivesOneAlertAndEndsTheJob)
                                         file ("Third.wav", unitFormatWav ({1}))};
     {
         shelltest::ShellRig rig;
+        auto& view = rig.main->getMainView();
+        view.windowRun = MainView::WindowRun::modalState;
         ASSERT_TRUE (rig.connect());
         simunit::storeUploadsInModel (rig.unitBulk, rig.model);
         auto& device = rig.main->getDevice();
         auto& jobs = device.getLink().jobs;
-        LoadIRFile load (
-            jobs.irUpload(), device.getLink().bulk,
-            [&device] (const juce::String& name, bool pairSent) { device.getRoad().irFileUnusable (name, pairSent); },
-            folder);
-        rig.main->getMainView().loadIRFile = &load;
 
-        jobs.irUpload().start ({4, 5, 6}, files);
-        jobs.beginUploadBatch();
-        ASSERT_TRUE (load.sendIRFileToDevice());
+        view.openLoadIRWindow (files);
+        auto* window = findWindow<LoadIRWindow>();
+        ASSERT_NE (window, nullptr);
+        auto& list = window->slotChooser.slotList;
+        for (int row : {4, 5, 6})
+        {
+            list.scrollToEnsureRowIsOnscreen (row);
+            auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (list.getComponentForRowNumber (row));
+            ASSERT_NE (cell, nullptr);
+            cell->selectButton->triggerClick();
+            testsupport::pumpMessages (2);
+        }
+        window->slotChooser.loadIRButton.triggerClick();
         ASSERT_TRUE (rig.runUntil ([&] { return !rig.dialogs.shown.isEmpty(); }, 400));
         ASSERT_TRUE (rig.runUntil ([&] { return !rig.unit.screenLocked; }, 400));
         rig.runUntil ([] { return false; }, 20);
@@ -55,7 +75,8 @@ TEST (IRUpload, AnUnusableSecondFileGivesOneAlertAndEndsTheJob)
         EXPECT_EQ (device.getIRs().getName (34), "Open Back");
         EXPECT_EQ (rig.main->getTransferWindow(), nullptr);
         EXPECT_FALSE (jobs.uploadBatchActive());
-        rig.main->getMainView().loadIRFile = nullptr;
+        EXPECT_EQ (findWindow<LoadIRWindow>(), nullptr);
+        EXPECT_EQ (view.getRunningSlotDialog(), nullptr);
     }
     folder.deleteRecursively();
 }

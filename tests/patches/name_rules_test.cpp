@@ -16,7 +16,10 @@ TEST (NameRules, EachKindHasItsLimitAndTheRangeThatReadsBack)
     EXPECT_EQ (NameRules::rule (Kind::patch).limit, 16);
     EXPECT_EQ (NameRules::rule (Kind::templateName).limit, 12);
     EXPECT_EQ (NameRules::rule (Kind::style).limit, 10);
-    for (auto kind : {Kind::patch, Kind::templateName, Kind::style})
+    EXPECT_EQ (NameRules::rule (Kind::irName).limit, 16);
+    EXPECT_EQ (NameRules::storedWidth (Kind::irName), 32);
+    EXPECT_EQ (NameRules::storedWidth (Kind::patch), 16);
+    for (auto kind : {Kind::patch, Kind::templateName, Kind::style, Kind::irName})
     {
         EXPECT_EQ (NameRules::rule (kind).lowest, 32);
         EXPECT_EQ (NameRules::rule (kind).highest, 126);
@@ -96,6 +99,8 @@ TEST (NameRules, StoredFormFillsTheFieldAndReadsBackUnchanged)
         {Kind::templateName, "Eleven char", {'E', 'l', 'e', 'v', 'e', 'n', ' ', 'c', 'h', 'a', 'r', 0}},
         {Kind::templateName, "TwelveChars!", {'T', 'w', 'e', 'l', 'v', 'e', 'C', 'h', 'a', 'r', 's', '!'}},
         {Kind::style, "Rock", {'R', 'o', 'c', 'k', 0, 0, 0, 0, 0, 0}},
+        {Kind::irName, "Clean Amp", {'C', 'l', 'e', 'a', 'n', ' ', 'A', 'm', 'p', 0, 0, 0, 0, 0, 0, 0,
+                                     0,   0,   0,   0,   0,   0,   0,   0,   0,   0, 0, 0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases)
     {
@@ -107,7 +112,7 @@ TEST (NameRules, StoredFormFillsTheFieldAndReadsBackUnchanged)
     }
     // Whatever the rules accept reads back as it was typed: every accepted
     // character, in every kind.
-    for (auto kind : {Kind::patch, Kind::templateName, Kind::style})
+    for (auto kind : {Kind::patch, Kind::templateName, Kind::style, Kind::irName})
         for (juce::juce_wchar ch = 0; ch < 256; ++ch)
         {
             const auto name = juce::String::charToString (ch);

@@ -9,6 +9,10 @@
 #include "ctrlexp/CtrlExpScreen.h"
 #include "effects/model/CatalogueXml.h"
 #include "effects/model/DataManager.h"
+#include "ir/IRFixtures.h"
+#include "ir/IRRename.h"
+#include "ir/PreviewIRView.h"
+#include "ir/SelectIRFile.h"
 #include "patches/InputName.h"
 #include "patches/PatchPanelRig.h"
 #include "patches/PatchTreeHost.h"
@@ -128,6 +132,42 @@ struct LockScreen : juce::Component
     DataTransferView view{true};
 };
 
+// The three IR dialogs' contents, each at its window's size below the title
+// bar: the preview with a waveform, the slot list with two ticks, rename.
+struct IRDialogs : juce::Component
+{
+    IRDialogs()
+    {
+        const auto file = folder.folder.getChildFile ("Open Back.wav");
+        irtest::writeWav (file, 44100.0, 24, {irtest::sine (300.0, 44100.0, 2048, 0.7f)});
+        preview = std::make_unique<PreviewIRView> (juce::Array<juce::File>{file}, std::make_unique<SilentAudioOutput>(),
+                                                   noDialogs);
+        slots = std::make_unique<SelectIRFile> (
+            juce::Array<juce::File>{file, file},
+            SelectIRFileServices{
+                rig.device.getIRs(), rig.device.getLink().jobs.irUpload(), rig.device.getLink().bulk, {}, noDialogs});
+        addAndMakeVisible (*preview);
+        addAndMakeVisible (*slots);
+        addAndMakeVisible (rename);
+        setSize (scaled (500) + scaled (420), scaled (420));
+        // Two slots ticked as the user ticks them (the window's loop delivers the clicks).
+        for (int row : {1, 3})
+            if (auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (slots->slotList.getComponentForRowNumber (row)))
+                cell->selectButton->triggerClick();
+    }
+    void resized() override
+    {
+        preview->setBounds (0, 0, scaled (500), scaled (330) - scaled (40));
+        rename.setBounds (0, scaled (300), scaled (430), scaled (150) - scaled (40));
+        slots->setBounds (scaled (500), 0, scaled (420), scaled (419) - scaled (40));
+    }
+    testsupport::TempFolder folder{"lumora-walk"};
+    simunit::RoadRig rig;
+    std::unique_ptr<PreviewIRView> preview;
+    std::unique_ptr<SelectIRFile> slots;
+    IRRename rename{"User IR 3", 32};
+};
+
 const Screen screens[] = {
     {"widgets", [] (const DataManager& data) { return std::make_unique<widgetstest::WidgetGallery> (data); }},
     {"disconnected", [] (const DataManager&) { return fullWindow (std::make_unique<DisconnectedView> (noLinks)); }},
@@ -160,6 +200,7 @@ const Screen screens[] = {
      [] (const DataManager&) { return std::make_unique<settingstest::SettingsScreen> (4); }},
     {"settings_help", [] (const DataManager&) { return std::make_unique<settingstest::SettingsScreen> (5); }},
     {"settings_release_notes", [] (const DataManager&) { return std::make_unique<settingstest::SettingsScreen> (6); }},
+    {"ir_dialogs", [] (const DataManager&) { return std::make_unique<IRDialogs>(); }},
 };
 
 struct Language

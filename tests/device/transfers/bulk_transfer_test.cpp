@@ -742,6 +742,21 @@ TEST_F (BulkTransferTest, ALatePacketOfAnEarlierDownloadLeavesTheRunningOneGoing
     EXPECT_EQ (count (log, "failed"), 0);
 }
 
+// The host dropped the upload (the user closed its window) before the
+// unit's READY came: nothing goes out for it.
+TEST_F (BulkTransferTest, AReadyAfterTheUploadWasDroppedSendsNothing)
+{
+    engine.buffer.clearQuick();
+    for (int i = 0; i < 10; ++i)
+        engine.buffer.add (0x22);
+    engine.state = TRANSMISSION_IDLE;
+    engine.type = TRANSMISSION_IR_DATA;
+    unit (CMD_BULK_READY, nibbles16 (8));
+    EXPECT_TRUE (engine.take().empty());
+    EXPECT_FALSE (bulk.isUploading());
+    EXPECT_TRUE (engine.timers.empty());
+}
+
 TEST_F (BulkTransferTest, ARepeatedReadyDoesNotRestartARunningUpload)
 {
     startUpload (TRANSMISSION_PATCH_DATA, Bytes (10, 0x11), 8);

@@ -191,3 +191,44 @@ TEST_F (IRJob, OnlyAFileInTheUnitsFormStandsAsItIs)
         EXPECT_EQ (*samples, threeBytes (c.samples));
     }
 }
+
+// The user closes the IR windows while a pair is in flight: nothing more of
+// the job goes out, not even when the unit's late answers arrive, and the
+// names are read back once an IR has reached the unit.
+TEST_F (IRJob, ACancelledJobSendsNothingMore)
+{
+    const auto files =
+        juce::Array<juce::File>{file ("A.wav", unitFormatWav ({1, 2})), file ("B.wav", unitFormatWav ({3, 4})),
+                                file ("C.wav", unitFormatWav ({5, 6}))};
+    for (const bool pairSent : {false, true})
+    {
+        SCOPED_TRACE (pairSent ? "after a pair" : "at the first pair");
+        rig.unit.clearLog();
+        rig.link.jobs.irUpload().start ({10, 11, 12}, files);
+        rig.link.jobs.beginUploadBatch();
+        rig.faults.holdHostward = true;
+        load.sendIRFileToDevice();
+        rig.ticks (1);
+        if (pairSent)
+            rig.link.jobs.irUpload().advance();
+        // The announcement, perhaps repeated while its answer is held.
+        const int announced = rig.unit.countReceived (CMD_IR_DATA);
+        ASSERT_GE (announced, 1);
+
+        rig.road.irUploadCancelled (pairSent);
+        if (!pairSent)
+            rig.engine.setDeviceScreenLocked (0, true);
+        EXPECT_FALSE (rig.link.jobs.uploadBatchActive());
+        rig.faults.holdHostward = false;
+        rig.faults.releaseHeld();
+        for (int i = 0; i < 3000 && (rig.unit.screenLocked || (pairSent && rig.unit.countReceived (CMD_IR_NAME) < 50));
+             ++i)
+            rig.ticks (1);
+        rig.ticks (20);
+        EXPECT_EQ (rig.unit.countReceived (CMD_IR_DATA), announced);
+        EXPECT_EQ (rig.unit.countReceived (CMD_BULK_PACKET_HOST), 0);
+        EXPECT_EQ (rig.unit.countReceived (CMD_IR_NAME), pairSent ? 50 : 0);
+        EXPECT_FALSE (rig.unit.screenLocked);
+        EXPECT_EQ (rig.link.jobs.irUpload().files().size(), 0);
+    }
+}

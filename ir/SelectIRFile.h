@@ -1,0 +1,72 @@
+#pragma once
+
+#include "device/stores/ZDIRManager.h"
+#include "ir/ZDPreviewIRListBoxViewCell.h"
+#include "ir/model/LoadIRFile.h"
+#include "shell/DialogService.h"
+#include "widgets/TextButtonLooks.h"
+#include "widgets/ZDAlertWindowLookAndFeel.h"
+
+// What the slot dialog works with: the IR names it lists, the job and link
+// its sender sends through, the road's answer to a file it cannot use, and
+// the dialogs its alerts go through. The owner outlives the dialog.
+struct SelectIRFileServices
+{
+    const ZDIRManager& irs;
+    const IRUploadJob& job;
+    BulkTransferLink& link;
+    LoadIRFile::Unusable onUnusable;
+    DialogService& dialogs;
+};
+
+// The content of " Load IR": the 50 user IR slots, each with a tick; the
+// user ticks one slot per chosen audio file, and Load IR pairs the slots in
+// ascending order with the files in their order. It keeps the IR sender the
+// job runs through while the dialog is open.
+class SelectIRFile : public juce::Component, public juce::ListBoxModel
+{
+public:
+    SelectIRFile (const juce::Array<juce::File>& files, SelectIRFileServices services);
+    ~SelectIRFile() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    int getNumRows() override;
+    void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool selected) override;
+    juce::Component* refreshComponentForRow (int row, bool selected, juce::Component* existing) override;
+
+    // The row's text: " 01", seven blanks, then the slot's stored name (its
+    // first 16 bytes, printable ones only).
+    juce::String rowText (int row) const;
+
+    // Run by Load IR with the sorted slot entries and their files.
+    std::function<void (juce::Array<short>, juce::Array<juce::File>)> loadRequested;
+    // Run by Cancel.
+    std::function<void()> closeRequested;
+
+    juce::ListBox slotList;
+    LoadIRFile loadIRFile;
+    const juce::Array<juce::File> files;
+    // The ticked slot entries (0..49), in ticking order.
+    juce::Array<int> chosenSlots;
+    SelectIRFileTextButtonLook buttonLook;
+    juce::Label promptLabel, counterLabel, warningLabel;
+    juce::ToggleButton allSelectButton;
+    juce::ImageButton cancelButton, loadIRButton;
+    ZDAlertWindowLookAndFeel alertLook;
+
+    static constexpr int numSlots = ZDIRManager::numUserIRs;
+
+private:
+    void onCancelClicked();
+    void onLoadIRClicked();
+    void onAllSelectClicked();
+    void onIRSlotToggled (ZDPreviewIRListBoxViewCell* cell);
+    void updateFeedback();
+
+    const ZDIRManager& irs;
+    DialogService& dialogs;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SelectIRFile)
+};

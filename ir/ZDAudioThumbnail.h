@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ir/PreviewTransport.h"
+
+#include <juce_audio_utils/juce_audio_utils.h>
+
+// The preview's waveform: the loaded file's channels in white over the
+// owner's background, a scroll bar along the bottom, zoom from the start of
+// the file, and the playback position set by the mouse (press or drag sets
+// it, release plays). A 25 ms timer keeps the owner's play button in step
+// with the transport.
+class ZDAudioThumbnail : public juce::Component,
+                         public juce::ScrollBar::Listener,
+                         public juce::ChangeListener,
+                         public juce::Timer
+{
+public:
+    explicit ZDAudioThumbnail (PreviewTransport& transport);
+    ~ZDAudioThumbnail() override;
+
+    // Shows the whole file and (re)starts the timer.
+    void setSource (const juce::File& file);
+    // Shows nothing ("No audio file selected").
+    void clearSource();
+    // 0 shows the whole file, 0.99 and above its first 1 %; the shown part
+    // always begins at the start of the file.
+    void setZoomFactor (double amount);
+
+    double getTotalLength() const { return audioThumbnail->getTotalLength(); }
+    juce::Range<double> getVisibleRange() const noexcept { return visibleRange; }
+    bool isFullyLoaded() const { return audioThumbnail->isFullyLoaded(); }
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void scrollBarMoved (juce::ScrollBar*, double newRangeStart) override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void timerCallback() override;
+
+    juce::ScrollBar scrollBar{false};
+
+private:
+    void updateCursorPosition();
+
+    PreviewTransport& transport;
+    juce::AudioFormatManager formatManager;
+    juce::AudioThumbnailCache thumbnailCache{5};
+    std::unique_ptr<juce::AudioThumbnail> audioThumbnail;
+    juce::Range<double> visibleRange;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDAudioThumbnail)
+};
+
+// The file's length in whole milliseconds, as the preview's " ms" label
+// shows it.
+juce::String getLengthText (const ZDAudioThumbnail& thumbnail);

@@ -1,0 +1,509 @@
+#include "app/EditorWindows.h"
+#include "constants/AppConstants.h"
+#include "constants/AppSettings.h"
+#include "ir/IRFixtures.h"
+#include "shell/ShellRig.h"
+#include "simunit/UnitCodes.h"
+#include "support/ScreenSetting.h"
+#include "widgets/DefaultLookAndFeel.h"
+#include "widgets/InterfaceFont.h"
+
+using namespace irtest;
+using simunit::ByteVector;
+
+namespace
+{
+constexpr std::uint32_t screenLockCode = 0x00000300;
+
+// The editor on the simulated unit, windows only entering modal state, the
+// preview playing into the silent output.
+struct IRRig : shelltest::ShellRig
+{
+    IRRig()
+    {
+        view().windowRun = MainView::WindowRun::modalState;
+        view().makePreviewOutput = [] { return std::make_unique<SilentAudioOutput>(); };
+        EXPECT_TRUE (connect());
+        main->getLaunchTips().setVisible (false);
+        tick();
+        simunit::storeUploadsInModel (unitBulk, model);
+        unit.clearLog();
+        dialogs.shown.clear();
+    }
+    ~IRRig()
+    {
+        view().closeOpenWindows();
+        testsupport::pumpMessages (5);
+    }
+
+    MainView& view() { return main->getMainView(); }
+
+    template <typename Window>
+    Window* findWindow()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* w = dynamic_cast<Window*> (desktop.getComponent (i)))
+                return w;
+        return nullptr;
+    }
+
+    // A WAV of `samples` samples at 44.1 kHz, 24 bits, in the test's folder.
+    juce::File wav (const juce::String& name, int samples = 2048, int bits = 24)
+    {
+        const auto file = files.folder.getChildFile (name);
+        writeWav (file, 44100.0, bits, {sine (440.0, 44100.0, samples, 0.8f)});
+        return file;
+    }
+    juce::File raw (const juce::String& name, const Bytes& bytes)
+    {
+        const auto file = files.folder.getChildFile (name);
+        writeBytes (file, bytes);
+        return file;
+    }
+
+    // Chooses the files in the chooser and opens the preview.
+    IRPreviewWindow* openPreview (const juce::Array<juce::File>& chosen)
+    {
+        dialogs.chosenFiles = chosen;
+        view().onImportIRClicked();
+        tick (1);
+        return findWindow<IRPreviewWindow>();
+    }
+
+    LoadIRWindow* openSlots (const juce::Array<juce::File>& chosen)
+    {
+        view().openLoadIRWindow (chosen);
+        tick (1);
+        return findWindow<LoadIRWindow>();
+    }
+
+    int screenLocks (int state) const
+    {
+        int n = 0;
+        for (const auto& p : unit.receivedPayloads (screenLockCode))
+            n += p.size() >= 2 && p[1] == state ? 1 : 0;
+        return n;
+    }
+
+    testsupport::TempFolder files{"lumora-ir"};
+};
+
+// Clicks the tick of a row of a list of tick cells, as the user would.
+void tickRow (juce::ListBox& list, int row)
+{
+    list.scrollToEnsureRowIsOnscreen (row);
+    auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (list.getComponentForRowNumber (row));
+    ASSERT_NE (cell, nullptr) << row;
+    cell->selectButton->triggerClick();
+    testsupport::pumpMessages (2);
+}
+
+bool shownTicked (juce::ListBox& list, int row)
+{
+    list.scrollToEnsureRowIsOnscreen (row);
+    auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (list.getComponentForRowNumber (row));
+    return cell != nullptr && cell->isTicked();
+}
+} // namespace
+
+TEST (IRDialogs, AFileNameOutsideTheRulesIsRefusedBeforeAnythingHappens)
+{
+    IRRig rig;
+    for (const auto& name :
+         {juce::String::fromUTF8 ("Caf\xc3\xa9.wav"), juce::String ("Del") + juce::juce_wchar (0x7f)})
+    {
+        SCOPED_TRACE (name);
+        rig.dialogs.shown.clear();
+        rig.unit.clearLog();
+        EXPECT_EQ (rig.openPreview ({rig.wav ("Good.wav"), rig.files.folder.getChildFile (name)}), nullptr);
+        EXPECT_EQ (rig.dialogs.shown,
+                   juce::StringArray ("chooser *.wav",
+                                      "warning WARNING / The audio file name you selected contains unsupported "
+                                      "characters. please try again."));
+        EXPECT_TRUE (readAppSetting (AppConstants::IRFilePath).isEmpty());
+        EXPECT_EQ (rig.unit.countReceived (screenLockCode), 0);
+        EXPECT_EQ (rig.view().getNumOpenWindows(), 0);
+    }
+
+    // Cancelled: nothing either.
+    rig.dialogs.shown.clear();
+    EXPECT_EQ (rig.openPreview ({}), nullptr);
+    EXPECT_EQ (rig.dialogs.shown, juce::StringArray ("chooser *.wav"));
+    EXPECT_EQ (rig.unit.countReceived (screenLockCode), 0);
+
+    // Accepted: the first file's folder is kept, the screen locked, the
+    // chooser starts there next time.
+    const auto sub = rig.files.folder.getChildFile ("sub");
+    sub.createDirectory();
+    const auto first = sub.getChildFile ("First.wav");
+    writeWav (first, 44100.0, 24, {sine (100.0, 44100.0, 64, 0.5f)});
+    auto* window = rig.openPreview ({first, rig.wav ("Second.wav")});
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (readAppSetting (AppConstants::IRFilePath), sub.getFullPathName());
+    EXPECT_TRUE (rig.unit.screenLocked);
+    EXPECT_EQ (window->getName(), "Import IR Files");
+    EXPECT_EQ (window->getWidth(), 500);
+    EXPECT_EQ (window->getHeight(), 330);
+    EXPECT_TRUE (window->isCurrentlyModal());
+    rig.view().closeIRWindows();
+    rig.tick (1);
+    rig.view().onImportIRClicked();
+    EXPECT_EQ (rig.dialogs.startedIn, sub);
+}
+
+TEST (IRDialogs, ThePreviewShowsPlaysAndHandsOverTheTickedFilesInOrder)
+{
+    IRRig rig;
+    const juce::Array<juce::File> chosen{rig.wav ("Zero.wav", 4410), rig.wav ("One.wav"),
+                                         rig.wav ("Two - a long file name.wav", 100, 16), rig.wav ("Three.wav")};
+    auto* window = rig.openPreview (chosen);
+    ASSERT_NE (window, nullptr);
+    auto& preview = window->preview;
+    EXPECT_EQ (preview.fileList.getSelectedRow(), 0);
+    EXPECT_EQ (preview.rowText (2), "Two - a long fil");
+
+    // The 2048-sample file.
+    preview.nextButton.triggerClick();
+    testsupport::pumpMessages (2);
+    EXPECT_EQ (preview.fileList.getSelectedRow(), 1);
+    EXPECT_EQ (preview.formatLabel.getText(), "44100 Hz/24 bit");
+    EXPECT_EQ (preview.lengthLabel.getText(), "46 ms");
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return preview.thumbnail.isFullyLoaded(); }));
+
+    // Play runs to the end of the file on the silent output, and the button
+    // follows by itself.
+    preview.playButton.triggerClick();
+    testsupport::pumpMessages (2);
+    EXPECT_TRUE (preview.playButton.isOn);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return !preview.playButton.isOn; }, 2000));
+    EXPECT_GT (preview.transport.getCurrentPosition(), 0.04);
+
+    // Zoom shows the first half, then all of it.
+    preview.zoomSlider.setValue (0.5, juce::sendNotificationSync);
+    EXPECT_NEAR (preview.thumbnail.getVisibleRange().getStart(), 0.0, 1e-9);
+    EXPECT_NEAR (preview.thumbnail.getVisibleRange().getLength(), 2048 / 44100.0 / 2, 1e-6);
+    preview.zoomSlider.setValue (0.0, juce::sendNotificationSync);
+    EXPECT_NEAR (preview.thumbnail.getVisibleRange().getLength(), 2048 / 44100.0, 1e-6);
+
+    // Previous and next stop at the ends.
+    preview.nextButton.triggerClick();
+    preview.nextButton.triggerClick();
+    preview.nextButton.triggerClick();
+    testsupport::pumpMessages (2);
+    EXPECT_EQ (preview.fileList.getSelectedRow(), 3);
+    EXPECT_EQ (preview.formatLabel.getText(), "44100 Hz/24 bit");
+    for (int i = 0; i < 4; ++i)
+        preview.previousButton.triggerClick();
+    testsupport::pumpMessages (2);
+    EXPECT_EQ (preview.fileList.getSelectedRow(), 0);
+    EXPECT_EQ (preview.lengthLabel.getText(), "100 ms");
+
+    // Import with nothing ticked.
+    rig.dialogs.shown.clear();
+    preview.importButton.triggerClick();
+    testsupport::pumpMessages (2);
+    EXPECT_EQ (rig.dialogs.shown, juce::StringArray ("alert Import IR Files / No audio file selected [OK]"));
+    EXPECT_EQ (rig.findWindow<LoadIRWindow>(), nullptr);
+
+    for (int row : {3, 1, 2})
+        tickRow (preview.fileList, row);
+    EXPECT_EQ (preview.chosenRows, juce::Array<int> ({3, 1, 2}));
+    preview.importButton.triggerClick();
+    rig.tick (1);
+    auto* slots = rig.findWindow<LoadIRWindow>();
+    ASSERT_NE (slots, nullptr);
+    EXPECT_EQ (slots->slotChooser.files, juce::Array<juce::File> ({chosen[3], chosen[1], chosen[2]}));
+    EXPECT_EQ (slots->getName(), " Load IR");
+    EXPECT_EQ (slots->getWidth(), 420);
+    EXPECT_EQ (slots->getHeight(), 419);
+    EXPECT_NE (rig.findWindow<IRPreviewWindow>(), nullptr);
+}
+
+TEST (IRDialogs, AllSelectInThePreviewKeepsEarlierTicksFirst)
+{
+    IRRig rig;
+    auto* window = rig.openPreview ({rig.wav ("A.wav"), rig.wav ("B.wav"), rig.wav ("C.wav"), rig.wav ("D.wav")});
+    ASSERT_NE (window, nullptr);
+    auto& preview = window->preview;
+    tickRow (preview.fileList, 2);
+    preview.allSelectButton.triggerClick();
+    testsupport::pumpMessages (2);
+    EXPECT_EQ (preview.chosenRows, juce::Array<int> ({2, 0, 1, 3}));
+    EXPECT_TRUE (shownTicked (preview.fileList, 3));
+    preview.allSelectButton.triggerClick();
+    testsupport::pumpMessages (2);
+    EXPECT_TRUE (preview.chosenRows.isEmpty());
+    for (int row = 0; row < 4; ++row)
+        EXPECT_FALSE (shownTicked (preview.fileList, row)) << row;
+}
+
+TEST (IRDialogs, FilesTheWavReaderRefusesAreListedAndShowADash)
+{
+    IRRig rig;
+    juce::MemoryBlock aiff;
+    {
+        std::unique_ptr<juce::AudioFormatWriter> writer (juce::AiffAudioFormat().createWriterFor (
+            new juce::MemoryOutputStream (aiff, false), 44100.0, 1, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        juce::AudioBuffer<float> buffer (1, 512);
+        buffer.clear();
+        writer->writeFromAudioSampleBuffer (buffer, 0, 512);
+    }
+    const auto* aiffBytes = static_cast<const juce::uint8*> (aiff.getData());
+    const juce::Array<juce::File> chosen{
+        rig.raw ("corrupt.wav", Bytes{'R', 'I', 'F', 'F', 0xff, 0xff, 0xff, 0x7f, 'W', 'A', 'V', 'E', 'f', 'm', 't'}),
+        rig.raw ("aiff.wav", Bytes (aiffBytes, aiffBytes + aiff.getSize())), rig.raw ("empty.wav", {}),
+        rig.wav ("good.wav")};
+    auto* window = rig.openPreview (chosen);
+    ASSERT_NE (window, nullptr);
+    auto& preview = window->preview;
+    EXPECT_EQ (preview.getNumRows(), 4);
+    for (int row = 0; row < 3; ++row)
+    {
+        SCOPED_TRACE (row);
+        EXPECT_EQ (preview.fileList.getSelectedRow(), row);
+        EXPECT_EQ (preview.formatLabel.getText(), "-");
+        EXPECT_EQ (preview.lengthLabel.getText(), "-");
+        EXPECT_FALSE (preview.transport.hasFile());
+        preview.playButton.triggerClick();
+        testsupport::pumpMessages (5);
+        EXPECT_FALSE (preview.playButton.isOn);
+        preview.nextButton.triggerClick();
+        testsupport::pumpMessages (2);
+    }
+    EXPECT_EQ (preview.formatLabel.getText(), "44100 Hz/24 bit");
+    EXPECT_TRUE (preview.transport.hasFile());
+}
+
+TEST (IRDialogs, SlotsArePairedInAscendingOrderAndTheUnitHoldsTheThreeIRs)
+{
+    IRRig rig;
+    rig.main->getDevice().getIRs().rename (38, "Nine");
+    rig.main->getDevice().getIRs().rename (39, "Ten");
+    const juce::Array<juce::File> chosen{rig.wav ("First.wav", 10), rig.wav ("Second.wav", 20),
+                                         rig.wav ("Third.wav", 30)};
+    auto* window = rig.openSlots (chosen);
+    ASSERT_NE (window, nullptr);
+    auto& slots = window->slotChooser;
+    EXPECT_EQ (slots.counterLabel.getText(), "0/3 IR files selected");
+    EXPECT_FALSE (slots.loadIRButton.isEnabled());
+    EXPECT_EQ (slots.rowText (8), " 09       Nine");
+    EXPECT_EQ (slots.rowText (9), " 10       Ten");
+
+    for (int row : {7, 2, 40})
+        tickRow (slots.slotList, row);
+    EXPECT_EQ (slots.counterLabel.getText(), "3/3 IR files selected");
+    EXPECT_TRUE (slots.warningLabel.getText().isEmpty());
+    EXPECT_TRUE (slots.loadIRButton.isEnabled());
+
+    // A fourth tick, then taken back.
+    tickRow (slots.slotList, 11);
+    EXPECT_EQ (slots.counterLabel.getText(), "4/3 IR files selected");
+    EXPECT_EQ (slots.warningLabel.getText(),
+               "The selected locations are already more than the IR files your selected.");
+    EXPECT_FALSE (slots.loadIRButton.isEnabled());
+    tickRow (slots.slotList, 11);
+    EXPECT_TRUE (slots.warningLabel.getText().isEmpty());
+    EXPECT_TRUE (slots.loadIRButton.isEnabled());
+
+    slots.loadIRButton.triggerClick();
+    slots.loadIRButton.triggerClick(); // pressed twice: one job
+    ASSERT_TRUE (rig.runUntil ([&] { return rig.findWindow<LoadIRWindow>() == nullptr; }, 600));
+    ASSERT_TRUE (rig.runUntil ([&] { return !rig.unit.screenLocked; }, 400));
+    EXPECT_EQ (rig.unit.countReceived (CMD_IR_DATA), 3);
+    EXPECT_EQ (rig.model.irSamples[2].size(), 10u);
+    EXPECT_EQ (rig.model.irSamples[7].size(), 20u);
+    EXPECT_EQ (rig.model.irSamples[40].size(), 30u);
+    auto& irs = rig.main->getDevice().getIRs();
+    EXPECT_EQ (irs.getName (32), "First");
+    EXPECT_EQ (irs.getName (37), "Second");
+    EXPECT_EQ (irs.getName (70), "Third");
+    EXPECT_EQ (rig.view().getRunningSlotDialog(), nullptr);
+    EXPECT_EQ (rig.view().getNumOpenWindows(), 0);
+}
+
+TEST (IRDialogs, AllSelectWithTwoFilesAndALongSlotName)
+{
+    IRRig rig;
+    rig.main->getDevice().getIRs().rename (39, "ABCDEFGHIJKLMNOPQRST");
+    auto* window = rig.openSlots ({rig.wav ("A.wav"), rig.wav ("B.wav")});
+    ASSERT_NE (window, nullptr);
+    auto& slots = window->slotChooser;
+    EXPECT_EQ (slots.rowText (9), " 10       ABCDEFGHIJKLMNOP");
+
+    slots.allSelectButton.triggerClick();
+    testsupport::pumpMessages (2);
+    EXPECT_EQ (slots.chosenSlots.size(), 50);
+    EXPECT_EQ (slots.counterLabel.getText(), "50/2 IR files selected");
+    EXPECT_FALSE (slots.warningLabel.getText().isEmpty());
+    EXPECT_FALSE (slots.loadIRButton.isEnabled());
+    EXPECT_TRUE (shownTicked (slots.slotList, 0));
+    EXPECT_TRUE (shownTicked (slots.slotList, 49));
+
+    // Off: every row, also one scrolled back into view, shows no tick.
+    slots.allSelectButton.triggerClick();
+    testsupport::pumpMessages (2);
+    EXPECT_EQ (slots.counterLabel.getText(), "0/2 IR files selected");
+    EXPECT_FALSE (shownTicked (slots.slotList, 49));
+    EXPECT_FALSE (shownTicked (slots.slotList, 0));
+}
+
+// Cancel, the close button and Escape of either window all close both and
+// free the unit's screen.
+TEST (IRDialogs, EveryWayOutClosesBothWindowsAndFreesTheScreen)
+{
+    IRRig rig;
+    const std::function<void (IRPreviewWindow&, LoadIRWindow&)> ways[] = {
+        [] (IRPreviewWindow&, LoadIRWindow& w) { w.slotChooser.cancelButton.triggerClick(); },
+        [] (IRPreviewWindow&, LoadIRWindow& w) { w.closeButtonPressed(); },
+        [] (IRPreviewWindow&, LoadIRWindow& w) { w.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); },
+        [] (IRPreviewWindow& p, LoadIRWindow&) { p.preview.cancelButton.triggerClick(); },
+        [] (IRPreviewWindow& p, LoadIRWindow&) { p.closeButtonPressed(); },
+        [] (IRPreviewWindow& p, LoadIRWindow&) { p.escapeKeyPressed(); },
+    };
+    int way = 0;
+    for (const auto& close : ways)
+    {
+        SCOPED_TRACE (way++);
+        auto* preview = rig.openPreview ({rig.wav ("A.wav")});
+        ASSERT_NE (preview, nullptr);
+        ASSERT_TRUE (rig.unit.screenLocked);
+        tickRow (preview->preview.fileList, 0);
+        preview->preview.importButton.triggerClick();
+        rig.tick (1);
+        auto* slots = rig.findWindow<LoadIRWindow>();
+        ASSERT_NE (slots, nullptr);
+        close (*preview, *slots);
+        rig.tick (1);
+        EXPECT_EQ (rig.findWindow<LoadIRWindow>(), nullptr);
+        EXPECT_EQ (rig.findWindow<IRPreviewWindow>(), nullptr);
+        EXPECT_TRUE (rig.runUntil ([&] { return !rig.unit.screenLocked; }, 20));
+        EXPECT_EQ (rig.view().getNumOpenWindows(), 0);
+    }
+}
+
+// A close while the job runs ends it: nothing more goes to the unit, even
+// when its answers to the pair in flight come in afterwards.
+TEST (IRDialogs, AJobCutShortByACloseSendsNothingMore)
+{
+    IRRig rig;
+    auto* window = rig.openSlots ({rig.wav ("A.wav", 10), rig.wav ("B.wav", 20), rig.wav ("C.wav", 30)});
+    ASSERT_NE (window, nullptr);
+    for (int row : {0, 1, 2})
+        tickRow (window->slotChooser.slotList, row);
+    rig.faults.holdHostward = true;
+    window->slotChooser.loadIRButton.triggerClick();
+    ASSERT_TRUE (rig.runUntil ([&] { return rig.unit.countReceived (CMD_IR_DATA) == 1; }, 20));
+    ASSERT_NE (rig.view().getRunningSlotDialog(), nullptr);
+    window->closeButtonPressed();
+    rig.tick (1);
+    EXPECT_EQ (rig.findWindow<LoadIRWindow>(), nullptr);
+    EXPECT_EQ (rig.view().getRunningSlotDialog(), nullptr);
+    EXPECT_FALSE (rig.main->getDevice().getLink().jobs.uploadBatchActive());
+
+    const auto framesAtClose = rig.unit.receivedFrames().size();
+    rig.faults.holdHostward = false;
+    rig.faults.releaseHeld();
+    rig.runUntil ([] { return false; }, 60);
+    EXPECT_EQ (rig.unit.countReceived (CMD_IR_DATA), 1);
+    for (size_t i = framesAtClose; i < rig.unit.receivedFrames().size(); ++i)
+        ADD_FAILURE() << "sent after the close: "
+                      << juce::String::toHexString ((int)rig.unit.receivedFrames()[i].frame.command);
+    EXPECT_FALSE (rig.unit.screenLocked);
+    for (const auto& samples : rig.model.irSamples)
+        EXPECT_TRUE (samples.empty());
+}
+
+TEST (IRDialogs, RenameKeepsTheUnitsRulesAndSendsTheName)
+{
+    IRRig rig;
+    rig.unit.ignoreRequest (simunit::code::irName);
+    rig.view().irRenameRequested (1, 32, "User IR 3");
+    auto* window = rig.findWindow<IRRenameWindow>();
+    ASSERT_NE (window, nullptr);
+    auto& rename = window->irRename;
+
+    // Typing stops at 16.
+    rename.nameLabel.showEditor();
+    auto* editor = rename.nameLabel.getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    editor->setText ({});
+    editor->insertTextAtCaret ("ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ (editor->getText(), "ABCDEFGHIJKLMNOP");
+
+    // Emptied: Save is disabled; one character enables it again.
+    editor->setText ({}, true);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return !rename.saveButton.isEnabled(); }, 500));
+    editor->insertTextAtCaret ("C");
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return rename.saveButton.isEnabled(); }, 500));
+    rename.nameLabel.hideEditor (true);
+
+    // An accented letter at position 5 keeps the first four on commit.
+    rename.nameLabel.setText (juce::String::fromUTF8 ("Lead\xc3\xa9 Amp"), juce::sendNotificationSync);
+    EXPECT_EQ (rename.nameLabel.getText(), "Lead");
+    // Save refuses what is left of a disallowed character: red, nothing sent.
+    rename.nameLabel.setText (juce::String::fromUTF8 ("Dark\xc3\xa9"), juce::dontSendNotification);
+    rename.saveButton.triggerClick();
+    testsupport::pumpMessages (2);
+    EXPECT_EQ (rename.nameLabel.getText(), "Dark");
+    EXPECT_EQ (rename.hintLabel.findColour (juce::Label::textColourId), juce::Colour (0xffe04949));
+    EXPECT_EQ (rig.unit.countReceived (simunit::code::irName), 0);
+
+    rename.nameLabel.setText ("Clean Amp", juce::dontSendNotification);
+    rename.saveButton.triggerClick();
+    testsupport::pumpMessages (5);
+    const auto sent = rig.unit.receivedPayloads (simunit::code::irName);
+    ASSERT_EQ (sent.size(), 1u);
+    ByteVector expected{0x00, 0x20, 'C', 'l', 'e', 'a', 'n', ' ', 'A', 'm', 'p'};
+    expected.resize (34, 0);
+    EXPECT_EQ (sent[0], expected);
+    EXPECT_EQ (rig.main->getDevice().getIRs().getName (32), "Clean Amp");
+    EXPECT_EQ (rig.findWindow<IRRenameWindow>(), nullptr);
+}
+
+juce::Image snapshot (juce::Component& window) { return window.createComponentSnapshot (window.getLocalBounds()); }
+
+// The three dialogs as they show, with the staged pictures.
+TEST (IRDialogs, Pictures)
+{
+    const testsupport::ScopedStagedResources resources;
+    IRRig rig;
+    // An impulse response's shape: a sharp start dying away.
+    auto impulse = [&] (const juce::String& name, float decay)
+    {
+        std::vector<float> samples (2048);
+        juce::Random random (7);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = 0.9f * std::exp (-decay * (float)i / 2048.0f) * (random.nextFloat() * 2.0f - 1.0f);
+        const auto file = rig.files.folder.getChildFile (name);
+        writeWav (file, 44100.0, 24, {samples});
+        return file;
+    };
+    auto* preview = rig.openPreview ({impulse ("Open Back 4x12.wav", 6.0f), impulse ("Small Room.wav", 3.0f),
+                                      impulse ("Vintage Greenback 2x12.wav", 9.0f)});
+    ASSERT_NE (preview, nullptr);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return preview->preview.thumbnail.isFullyLoaded(); }));
+    tickRow (preview->preview.fileList, 0);
+    tickRow (preview->preview.fileList, 2);
+    testsupport::pumpMessages (30);
+    testsupport::savePng (snapshot (*preview), testsupport::artifactPicture ("ir", "ir_preview"));
+
+    preview->preview.importButton.triggerClick();
+    rig.tick (1);
+    auto* slots = rig.findWindow<LoadIRWindow>();
+    ASSERT_NE (slots, nullptr);
+    tickRow (slots->slotChooser.slotList, 1);
+    tickRow (slots->slotChooser.slotList, 4);
+    slots->slotChooser.slotList.scrollToEnsureRowIsOnscreen (0);
+    testsupport::pumpMessages (30);
+    testsupport::savePng (snapshot (*slots), testsupport::artifactPicture ("ir", "ir_load_slots"));
+    rig.view().closeIRWindows();
+    rig.tick (1);
+
+    rig.view().irRenameRequested (1, 32, "User IR 3");
+    auto* rename = rig.findWindow<IRRenameWindow>();
+    ASSERT_NE (rename, nullptr);
+    testsupport::pumpMessages (30);
+    testsupport::savePng (snapshot (*rename), testsupport::artifactPicture ("ir", "ir_rename"));
+}
