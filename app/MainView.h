@@ -127,6 +127,11 @@ public:
     //==============================================================================
     // The patch-file work.
     void exportPresetFile();
+    // Asks whether the patches not read yet may be read first; on OK reads
+    // them and exports again into the same folder.
+    void check_ExportPresetDataState (const juce::Array<short>& unloaded);
+    // The texts of the overwrite question's two toggles.
+    static const juce::StringArray& overwriteToggles();
     void loadPresetArray (int position);
     bool check_ImportPresetIRState();
     void onImportIRClicked() { ++irImportRequests; }
@@ -155,11 +160,13 @@ public:
     DocumentWindowLook documentWindowLook;
 
 private:
-    void showWindow (juce::DocumentWindow* window, int designWidth, int designHeight);
+    void showWindow (juce::DocumentWindow* window, int designWidth, int designHeight, int titleBarHeight = 40);
     void lockScreenJob();
     void resetFactoryJob (bool finished);
     void closeOpenWindowsLater();
     void showWarning (const juce::String& title, const juce::String& message);
+    // The check pass: false when the export ends here.
+    bool checkExportSelection (const juce::Array<int>& selected);
     bool unitConnected() const;
 
     DeviceContext& device;
