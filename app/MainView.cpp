@@ -192,10 +192,17 @@ void MainView::handleCommandMessage (int id)
                 if (self == nullptr || files.isEmpty())
                     return;
                 writeAppSetting ("ImportFilePath", files.getFirst().getParentDirectory().getFullPathName());
-                auto* window =
-                    new ImportPresetWindow (TRANS ("Import Patch"), windowBackground, self.getComponent(), files);
+                auto* window = new ImportPresetWindow (TRANS ("Import Patch"), windowBackground, files,
+                                                       self->presetPanel->presetTree->getSelectedPresetRows(),
+                                                       self->presets, self->dialogs, *self->presetImport,
+                                                       [self]
+                                                       {
+                                                           if (self != nullptr)
+                                                               self->closeOpenWindows();
+                                                       });
                 self->addOpenWindow (window);
-                self->showWindow (window, 420, 419);
+                // The content covers the whole window: no title bar.
+                self->showWindow (window, 420, 419, 0);
             });
         break;
     }

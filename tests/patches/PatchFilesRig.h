@@ -27,19 +27,25 @@ struct PatchFilesRig : shelltest::ShellRig
     PresetManager& presets() { return main->getDevice().getPresets(); }
     DeviceDataLink& link() { return main->getDevice().getLink(); }
 
-    // Selects exactly these rows of the patch tree.
+    // Selects exactly these rows of the patch tree. The current patch's row
+    // always shows selected: the first row given becomes the current patch
+    // (of the store alone).
     void selectRows (std::initializer_list<int> slots)
     {
+        if (slots.size() > 0)
+            presets().setCurrentPatch (*slots.begin());
         auto& tree = view().presetPanel->presetTree->treeView;
-        for (auto* row : tree.patchRows())
-        {
-            row->highlighted = false;
-            row->setSelected (false, false);
-        }
+        tree.clearSelectedItems();
         for (auto* row : tree.patchRows())
             for (int s : slots)
                 if (row->patchIndex == s)
                     row->setSelected (true, false);
+        // Rows mark themselves when painted. An empty selection lasts only
+        // until the current patch's row is painted again.
+        if (slots.size() > 0)
+            testsupport::pumpMessages (5);
+        for (auto* row : tree.patchRows())
+            row->highlighted = row->isSelected();
     }
 
     // The patches are read already (their stored records taken as they are).
