@@ -6,11 +6,13 @@
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
+#include "device/transfers/PatchRecordStream.h"
 #include "device/transfers/TransferCommands.h"
 #include "effects/model/DataManager.h"
 #include "effects/model/DescriptionModel.h"
 #include "patches/ImportPresetWindow.h"
 #include "patches/model/NameRules.h"
+#include "patches/model/PatchExport.h"
 #include "widgets/PictureLoader.h"
 
 namespace
@@ -191,10 +193,17 @@ void MainView::handleCommandMessage (int id)
                 if (self == nullptr || files.isEmpty())
                     return;
                 writeAppSetting ("ImportFilePath", files.getFirst().getParentDirectory().getFullPathName());
-                auto* window =
-                    new ImportPresetWindow (TRANS ("Import Patch"), windowBackground, self.getComponent(), files);
+                auto* window = new ImportPresetWindow (TRANS ("Import Patch"), windowBackground, files,
+                                                       self->presetPanel->presetTree->getSelectedPresetRows(),
+                                                       self->presets, self->dialogs, *self->presetImport,
+                                                       [self]
+                                                       {
+                                                           if (self != nullptr)
+                                                               self->closeOpenWindows();
+                                                       });
                 self->addOpenWindow (window);
-                self->showWindow (window, 420, 419);
+                // The content covers the whole window: no title bar.
+                self->showWindow (window, 420, 419, 0);
             });
         break;
     }
@@ -578,39 +587,125 @@ void MainView::dspOverloadListener (bool overloaded)
 //==============================================================================
 void MainView::exportPresetFile()
 {
-    if (exportFolder.isEmpty() || exportThread.isThreadRunning())
+    if (exportFolder.isEmpty())
         return;
     const auto selected = presetPanel->presetTree->getSelectedPresetRows();
+    if (selected.isEmpty())
+        return;
     juce::Array<short> unloaded;
     for (auto p : selected)
         if (auto* patch = presets.findPatch (p); patch != nullptr && !patch->isDataLoaded())
             unloaded.add ((short)p);
     if (!unloaded.isEmpty())
     {
-        // Read first; the read's end comes back here with the folder kept.
-        device.getLink().jobs.fetch().start (unloaded,
-                                             [self = juce::Component::SafePointer<MainView> (this)]
-                                             {
-                                                 if (self != nullptr)
-                                                     self->exportPresetChoose (nullptr, false);
-                                             });
-        loadPresetArray (0);
+        check_ExportPresetDataState (unloaded);
         return;
     }
+    if (!checkExportSelection (selected))
+        return;
+
     juce::StringArray paths;
     juce::Array<std::int16_t> numbers;
+    PatchExport::OverwriteRule overwrite;
     for (auto p : selected)
     {
-        const auto name = presets.getPatch (p).getName().trim();
-        const auto fileName = juce::File::createLegalFileName (juce::String (p + 1).paddedLeft ('0', 3) + " " + name);
-        paths.add (juce::File (exportFolder).getChildFile (fileName + ".prst").getFullPathName());
+        const auto base = PatchExport::baseName (p, presets.getPatch (p));
+        const auto file = PatchExport::targetFile (juce::File (exportFolder), base);
+        // A folder at the path is no file to ask about: the writer reports it.
+        auto step = overwrite.before (file.existsAsFile());
+        if (step == PatchExport::OverwriteRule::Step::ask)
+        {
+            const auto answer = dialogs.showToggledAlert (
+                "Export Patch", juce::translate ("File already exists, replace or not?") + "\n" + base,
+                {{"Skip", 0}, {"OK", 1}}, overwriteToggles(), alertWindowLook, selectFileButtonLook);
+            const auto toggle = answer.toggle == 0   ? PatchExport::OverwriteRule::Toggle::allCovered
+                                : answer.toggle == 1 ? PatchExport::OverwriteRule::Toggle::allSkip
+                                                     : PatchExport::OverwriteRule::Toggle::none;
+            step = overwrite.answer (answer.result, toggle) ? PatchExport::OverwriteRule::Step::replace
+                                                            : PatchExport::OverwriteRule::Step::skip;
+        }
+        if (step == PatchExport::OverwriteRule::Step::skip)
+            continue;
+        // A file to replace stays until its successor is written whole.
+        paths.add (file.getFullPathName());
         numbers.add ((std::int16_t)p);
     }
     if (paths.isEmpty())
         return;
+
+    // The export's done marker: the current patch, read again once the files
+    // are written, stays marked unloaded.
+    device.getLink().requests.markNextDownloadQuiet();
     engine.broadcast<&MIDIListener::progressTextChanged> (2, TRANS ("Exporting..."));
+    // The writer never stops half way: an earlier export ends first.
+    exportThread.stopThread (-1);
     exportThread.setExport (paths, numbers, presets, exportFolder);
     exportThread.startThread();
+}
+
+const juce::StringArray& MainView::overwriteToggles()
+{
+    static const juce::StringArray texts{"All Covered (Follow up with the same operation)",
+                                         "All Skip (Follow up with the same operation)"};
+    return texts;
+}
+
+void MainView::check_ExportPresetDataState (const juce::Array<short>& unloaded)
+{
+    juce::Component::SafePointer<MainView> self (this);
+    dialogs.askQuestion ("Export Patch",
+                         "Currently, you need to get the patch information first, which may take some time.", "OK",
+                         alertWindowLook,
+                         [self, unloaded] (int result)
+                         {
+                             if (result != 1 || self == nullptr)
+                                 return;
+                             // Read first; the read's end comes back here with the folder kept.
+                             auto& fetch = self->device.getLink().jobs.fetch();
+                             fetch.start (unloaded,
+                                          [self]
+                                          {
+                                              if (self != nullptr)
+                                                  self->exportPresetChoose (nullptr, false);
+                                          });
+                             self->loadPresetArray (fetch.index());
+                         });
+}
+
+bool MainView::checkExportSelection (const juce::Array<int>& selected)
+{
+    // Every name is checked, also after the user-IR question was answered:
+    // a name from the unit must not lead out of the chosen folder.
+    bool askIR = true;
+    for (auto p : selected)
+    {
+        const auto& patch = presets.getPatch (p);
+        const auto base = PatchExport::baseName (p, patch);
+        const auto disallowed = PatchExport::disallowedCharacters (PatchExport::nameText (patch));
+        if (disallowed.isNotEmpty() || PatchExport::targetFile (juce::File (exportFolder), base) == juce::File())
+        {
+            engine.clearPendingTransfers();
+            showWarning ("Export Patch",
+                         AppConstants::presetSlotNames()[p] + "\n" +
+                             juce::translate ("Your patch cannot be exported because it contains characters not "
+                                              "allowed in your OS:") +
+                             disallowed);
+            return false;
+        }
+        if (askIR && PatchRecordStream::holdsUserIR (patch))
+        {
+            askIR = false;
+            const int answer = dialogs.showAlert (
+                "Export Patch", "The patches you selected contain 3rd party IR files, which won't be exported.",
+                {{"Cancel", 0}, {"Continue", 1}}, alertWindowLook);
+            if (answer != 1)
+            {
+                engine.clearPendingTransfers();
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 void MainView::loadPresetArray (int position)
@@ -660,7 +755,8 @@ void MainView::closeOpenWindowsLater()
         });
 }
 
-void MainView::showWindow (juce::DocumentWindow* window, int designWidth, int designHeight, bool runLoop)
+void MainView::showWindow (juce::DocumentWindow* window, int designWidth, int designHeight, int titleBarHeight,
+                           bool runLoop)
 {
     if (!openWindows.contains (window))
         addOpenWindow (window);
@@ -680,7 +776,7 @@ void MainView::showWindow (juce::DocumentWindow* window, int designWidth, int de
     }
     window->setResizable (false, false);
     window->setUsingNativeTitleBar (false);
-    window->setTitleBarHeight (scaled (40));
+    window->setTitleBarHeight (scaled (titleBarHeight));
 
     if (windowRun == WindowRun::modalState || !runLoop)
     {
@@ -783,7 +879,7 @@ void MainView::irFilesChosen (const juce::Array<juce::File>& files)
     };
     window->setTitleBarTextCentred (true);
     window->setVisible (true);
-    showWindow (window, 500, 330, false);
+    showWindow (window, 500, 330, 40, false);
 }
 
 void MainView::openLoadIRWindow (juce::Array<juce::File> files)

@@ -154,6 +154,11 @@ public:
     //==============================================================================
     // The patch-file work.
     void exportPresetFile();
+    // Asks whether the patches not read yet may be read first; on OK reads
+    // them and exports again into the same folder.
+    void check_ExportPresetDataState (const juce::Array<short>& unloaded);
+    // The texts of the overwrite question's two toggles.
+    static const juce::StringArray& overwriteToggles();
     void loadPresetArray (int position);
     bool check_ImportPresetIRState();
 
@@ -178,7 +183,8 @@ public:
     DocumentWindowLook documentWindowLook;
 
 private:
-    void showWindow (juce::DocumentWindow* window, int designWidth, int designHeight, bool runLoop = true);
+    void showWindow (juce::DocumentWindow* window, int designWidth, int designHeight, int titleBarHeight = 40,
+                     bool runLoop = true);
     void irFilesChosen (const juce::Array<juce::File>& files);
     // Ends the running slot dialog's job; true when the names are read back.
     bool endSlotDialogJob();
@@ -186,6 +192,8 @@ private:
     void resetFactoryJob (bool finished);
     void closeOpenWindowsLater();
     void showWarning (const juce::String& title, const juce::String& message);
+    // The check pass: false when the export ends here.
+    bool checkExportSelection (const juce::Array<int>& selected);
     bool unitConnected() const;
 
     DeviceContext& device;

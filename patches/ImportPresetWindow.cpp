@@ -1,23 +1,23 @@
 #include "patches/ImportPresetWindow.h"
 
-#include "constants/ConstVar.h"
-
-ImportPresetWindow::ImportPresetWindow (const juce::String& title, juce::Colour background, juce::Component* o,
-                                        const juce::Array<juce::File>& f)
-    : juce::DocumentWindow (title, background, juce::DocumentWindow::closeButton, true), owner (o), files (f)
+ImportPresetWindow::ImportPresetWindow (const juce::String& title, juce::Colour background,
+                                        const juce::Array<juce::File>& f, const juce::Array<int>& selectedRows,
+                                        const PresetManager& presets, DialogService& dialogs, PresetImport& importer,
+                                        std::function<void()> closeOwnerWindows)
+    : juce::DocumentWindow (title, background, juce::DocumentWindow::closeButton, true), files (f),
+      content (f, selectedRows, presets, dialogs)
 {
-    setContentNonOwned (&list, false);
+    setContentNonOwned (&content, false);
+    content.onImport = [&importer] (juce::Array<short> targets, juce::Array<juce::File> chosen)
+    { importer.startImport (targets, chosen); };
+    content.onCancel = [close = std::move (closeOwnerWindows)]
+    {
+        if (close)
+            close();
+        juce::PopupMenu::dismissAllActiveMenus();
+    };
 }
 
 ImportPresetWindow::~ImportPresetWindow() { clearContentComponent(); }
 
 void ImportPresetWindow::closeButtonPressed() { delete this; }
-
-void ImportPresetWindow::FileList::paint (juce::Graphics& g)
-{
-    g.setColour (juce::Colours::white);
-    g.setFont (scaledf (13));
-    auto area = getLocalBounds().reduced (scaled (16));
-    for (const auto& file : files)
-        g.drawFittedText (file.getFileName(), area.removeFromTop (scaled (22)), juce::Justification::centredLeft, 1);
-}

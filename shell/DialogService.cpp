@@ -18,35 +18,117 @@ void AlertDialogService::closeAll()
     chooser = nullptr;
 }
 
-std::unique_ptr<juce::AlertWindow>
-AlertDialogService::makeAlert (const juce::String& title, const juce::String& message,
-                               const std::vector<std::pair<juce::String, int>>& buttons, juce::LookAndFeel& look)
+namespace
 {
-    auto alert = std::make_unique<juce::AlertWindow> (juce::translate (title), juce::translate (message),
-                                                      juce::MessageBoxIconType::NoIcon);
-    alert->setColour (juce::AlertWindow::backgroundColourId, juce::Colour (ZDAlertWindowLookAndFeel::alertBackground));
-    alert->setLookAndFeel (&look);
-    for (const auto& [text, result] : buttons)
-        alert->addButton (juce::translate (text), result);
-
+// JUCE places the buttons for their text widths; at the common size they
+// would touch or overlap, so they are set side by side again, centred on the
+// row the window gave them.
+void placeButtons (juce::AlertWindow& alert)
+{
     const int w = scaled (100.0), h = scaled (28.0);
-    // JUCE placed the buttons for their text widths; at the common size they
-    // would touch or overlap, so they are set side by side again, centred on
-    // the row the window gave them.
     juce::Array<juce::TextButton*> buttonsInRow;
-    for (auto* child : alert->getChildren())
+    for (auto* child : alert.getChildren())
         if (auto* button = dynamic_cast<juce::TextButton*> (child))
             buttonsInRow.add (button);
     const int gap = scaled (12.0);
     const int rowWidth = buttonsInRow.size() * w + juce::jmax (0, buttonsInRow.size() - 1) * gap;
-    int x = (alert->getWidth() - rowWidth) / 2;
+    int x = (alert.getWidth() - rowWidth) / 2;
     for (auto* button : buttonsInRow)
     {
         const int centreY = button->getBounds().getCentreY();
         button->setBounds (x, centreY - h / 2, w, h);
         x += w + gap;
     }
+}
+
+std::unique_ptr<juce::AlertWindow> makeBareAlert (juce::AlertWindow* alert, const DialogService::Buttons& buttons,
+                                                  juce::LookAndFeel& look)
+{
+    alert->setColour (juce::AlertWindow::backgroundColourId, juce::Colour (ZDAlertWindowLookAndFeel::alertBackground));
+    alert->setLookAndFeel (&look);
+    for (const auto& [text, result] : buttons)
+        alert->addButton (juce::translate (text), result);
+    return std::unique_ptr<juce::AlertWindow> (alert);
+}
+
+// An alert that owns the toggles it shows under its message.
+struct ToggledAlertWindow : juce::AlertWindow
+{
+    using juce::AlertWindow::AlertWindow;
+    ~ToggledAlertWindow() override
+    {
+        while (getNumCustomComponents() > 0)
+            removeCustomComponent (0);
+    }
+    juce::OwnedArray<juce::ToggleButton> toggles;
+};
+} // namespace
+
+std::unique_ptr<juce::AlertWindow>
+AlertDialogService::makeAlert (const juce::String& title, const juce::String& message,
+                               const std::vector<std::pair<juce::String, int>>& buttons, juce::LookAndFeel& look)
+{
+    auto alert = makeBareAlert (
+        new juce::AlertWindow (juce::translate (title), juce::translate (message), juce::MessageBoxIconType::NoIcon),
+        buttons, look);
+    placeButtons (*alert);
     return alert;
+}
+
+std::unique_ptr<juce::AlertWindow>
+AlertDialogService::makeToggledAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
+                                      const juce::StringArray& toggles, juce::LookAndFeel& look,
+                                      juce::LookAndFeel& toggleLook)
+{
+    auto* window =
+        new ToggledAlertWindow (juce::translate (title), juce::translate (message), juce::MessageBoxIconType::NoIcon);
+    auto alert = makeBareAlert (window, buttons, look);
+    // Sized on the alert as it is without them.
+    const int width = (int)(alert->getWidth() * 0.9), height = (int)(alert->getHeight() * 0.15);
+    for (const auto& text : toggles)
+    {
+        auto* toggle = window->toggles.add (new juce::ToggleButton (juce::translate (text)));
+        toggle->setComponentID (text);
+        // A named custom component gets a caption above it: the text is enough.
+        toggle->setName ({});
+        toggle->setLookAndFeel (&toggleLook);
+        toggle->setSize (width, height);
+        toggle->onClick = [window, toggle]
+        {
+            if (!toggle->getToggleState())
+                return;
+            for (auto* other : window->toggles)
+                if (other != toggle)
+                    other->setToggleState (false, juce::dontSendNotification);
+        };
+        alert->addCustomComponent (toggle);
+    }
+    placeButtons (*alert);
+    return alert;
+}
+
+int AlertDialogService::toggleOn (const juce::AlertWindow& alert)
+{
+    if (auto* toggled = dynamic_cast<const ToggledAlertWindow*> (&alert))
+        for (int i = 0; i < toggled->toggles.size(); ++i)
+            if (toggled->toggles[i]->getToggleState())
+                return i;
+    return -1;
+}
+
+DialogService::ToggledAnswer AlertDialogService::showToggledAlert (const juce::String& title,
+                                                                   const juce::String& message, const Buttons& buttons,
+                                                                   const juce::StringArray& toggles,
+                                                                   juce::LookAndFeel& look,
+                                                                   juce::LookAndFeel& toggleLook)
+{
+    auto alert = makeToggledAlert (title, message, buttons, toggles, look, toggleLook);
+    ToggledAnswer answer;
+#if JUCE_MODAL_LOOPS_PERMITTED
+    answer.result = alert->runModalLoop();
+    answer.toggle = toggleOn (*alert);
+#endif
+    return answer;
 }
 
 void AlertDialogService::showWarning (const juce::String& title, const juce::String& message, juce::LookAndFeel& look)

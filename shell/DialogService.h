@@ -29,6 +29,19 @@ public:
     // Closes the open alert of that tag with 0; any other stays.
     virtual void dismissAlert (const juce::String& tag) = 0;
 
+    // An alert with toggles under its message, of which at most one is on
+    // (switching one on switches the others off); all off at first. Returns
+    // once it is dismissed, with the button's result and the toggle left on
+    // (-1 for none).
+    struct ToggledAnswer
+    {
+        int result = 0;
+        int toggle = -1;
+    };
+    virtual ToggledAnswer showToggledAlert (const juce::String& title, const juce::String& message,
+                                            const Buttons& buttons, const juce::StringArray& toggles,
+                                            juce::LookAndFeel& look, juce::LookAndFeel& toggleLook) = 0;
+
     // One existing file to open; an empty File when the user cancels.
     virtual void chooseFileToOpen (const juce::File& start, const juce::String& pattern,
                                    std::function<void (const juce::File&)> chosen) = 0;
@@ -57,6 +70,9 @@ public:
     int showAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
                    juce::LookAndFeel& look, const juce::String& tag = {}) override;
     void dismissAlert (const juce::String& tag) override;
+    ToggledAnswer showToggledAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
+                                    const juce::StringArray& toggles, juce::LookAndFeel& look,
+                                    juce::LookAndFeel& toggleLook) override;
     void chooseFileToOpen (const juce::File& start, const juce::String& pattern,
                            std::function<void (const juce::File&)> chosen) override;
     void chooseFilesToOpen (const juce::File& start, const juce::String& pattern,
@@ -68,6 +84,14 @@ public:
     static std::unique_ptr<juce::AlertWindow> makeAlert (const juce::String& title, const juce::String& message,
                                                          const std::vector<std::pair<juce::String, int>>& buttons,
                                                          juce::LookAndFeel& look);
+    // The same with exclusive toggles under the message, each 0.9 of the
+    // alert's width and 0.15 of its height, named after their texts.
+    static std::unique_ptr<juce::AlertWindow> makeToggledAlert (const juce::String& title, const juce::String& message,
+                                                                const Buttons& buttons,
+                                                                const juce::StringArray& toggles,
+                                                                juce::LookAndFeel& look, juce::LookAndFeel& toggleLook);
+    // The toggle left on in such an alert, -1 for none.
+    static int toggleOn (const juce::AlertWindow& alert);
 
 private:
     std::unique_ptr<juce::FileChooser> chooser;

@@ -34,7 +34,10 @@ void PresetExportFileThread::run()
     for (int i = 0; i < count; ++i)
     {
         const auto file = PresetFile::fromPatch (patches[(size_t)i], patchNumbers[i]);
-        if (file.save (juce::File (filePaths[i])).failed())
+        const juce::File target (filePaths[i]);
+        // A folder of that name is no file to replace: an empty one would be
+        // removed by the replacing, a full one refuses it.
+        if (target.isDirectory() || file.save (target).failed())
             failed.add (filePaths[i]);
 
         // The callbacks are copied into the posted calls: they must not

@@ -1,21 +1,19 @@
 // The editor screen in the program's main window against the simulated unit:
 // its commands, its answers to the unit's events and its windows.
 #include "app/EditorWindows.h"
+#include "app/ReadOnlyFolder.h"
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
 #include "ctrlexp/CtrlExpFixtures.h"
 #include "effects/model/DataManager.h"
 #include "patches/ImportPresetWindow.h"
+#include "patches/model/PatchExport.h"
 #include "shell/ShellRig.h"
 #include "simunit/UnitCodes.h"
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 namespace
 {
+using apptest::ReadOnlyFolder;
 using simunit::ByteVector;
 
 // The main window read out and showing the editor. Windows open modal but
@@ -72,53 +70,6 @@ ByteVector first2 (const ByteVector& payload)
     return ByteVector (payload.begin(), payload.begin() + juce::jmin<size_t> (2, payload.size()));
 }
 
-// A folder nothing can be written into: without write permission, and for
-// root (whom permissions do not stop) also marked immutable. `writable`
-// tells whether the system still let a file in.
-struct ReadOnlyFolder
-{
-    explicit ReadOnlyFolder (const juce::File& f) : folder (f)
-    {
-        folder.createDirectory();
-        folder.setReadOnly (true);
-        if (!canWrite())
-            return;
-        setImmutable (true);
-        writable = canWrite();
-    }
-    ~ReadOnlyFolder()
-    {
-        if (immutable)
-            setImmutable (false);
-        folder.setReadOnly (false);
-    }
-    bool canWrite() const
-    {
-        const auto probe = folder.getChildFile ("probe");
-        if (probe.create().failed())
-            return false;
-        probe.deleteFile();
-        return true;
-    }
-    void setImmutable (bool on)
-    {
-        const int fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0)
-            return;
-        int flags = 0;
-        if (::ioctl (fd, FS_IOC_GETFLAGS, &flags) == 0)
-        {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            if (::ioctl (fd, FS_IOC_SETFLAGS, &flags) == 0)
-                immutable = on;
-        }
-        ::close (fd);
-    }
-
-    juce::File folder;
-    bool immutable = false;
-    bool writable = false;
-};
 } // namespace
 
 TEST (EditorScreen, VolumePasteAndTheSettingsButtonReachTheUnit)
@@ -639,11 +590,12 @@ TEST (EditorScreen, ExportAsksForAFolderReadsThePatchAndWritesItsFile)
     folder.createDirectory();
     rig.dialogs.chosenFile = folder;
     rig.dialogs.shown.clear();
-    rig.dialogs.answers = {1};
+    rig.dialogs.answers = {1, 1};
     rig.view().exportPresetChoose (nullptr, true);
     ASSERT_TRUE (rig.runUntil ([&] { return rig.dialogs.count ("alert Export Patch / Export success!") == 1; }, 100));
-    // The read of the unloaded patch went on into the chosen folder: one question, one chooser.
-    EXPECT_EQ (rig.dialogs.count ("question Export Patch"), 1);
+    // The read of the unloaded patch went on into the chosen folder: the
+    // notice, the read's question, one chooser.
+    EXPECT_EQ (rig.dialogs.count ("question Export Patch"), 2);
     EXPECT_EQ (rig.dialogs.count ("folder chooser"), 1);
     EXPECT_EQ (readAppSetting ("ExportFilePath"), folder.getFullPathName());
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*.prst"), 1);
@@ -664,7 +616,7 @@ TEST (EditorScreen, AnExportThatWritesNothingNamesTheFilesAndLeavesNoneBehind)
     {
         rig.dialogs.chosenFile = folder;
         rig.dialogs.shown.clear();
-        rig.dialogs.answers = {1};
+        rig.dialogs.answers = {1, 1};
         rig.view().exportPresetChoose (nullptr, true);
         // The read of the patch runs on the link's clock; a refused file costs
         // the writing thread real time.
@@ -680,9 +632,7 @@ TEST (EditorScreen, AnExportThatWritesNothingNamesTheFilesAndLeavesNoneBehind)
         GTEST_SKIP() << "no folder here refuses writes";
     ASSERT_TRUE (exportOnce (readOnly.folder));
     const int patch = rig.view().presetPanel->presetTree->getSelectedPresetRows().getFirst();
-    const auto fileName = juce::File::createLegalFileName (juce::String (patch + 1).paddedLeft ('0', 3) + " " +
-                                                           rig.presets().getPatch (patch).getName().trim()) +
-                          ".prst";
+    const auto fileName = PatchExport::baseName (patch, rig.presets().getPatch (patch)) + ".prst";
     EXPECT_TRUE (rig.dialogs.shown.contains (failureAlert (fileName))) << rig.dialogs.shown.joinIntoString ("\n");
     EXPECT_EQ (rig.dialogs.count ("alert Export Patch / Export success!"), 0);
     EXPECT_EQ (readOnly.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);

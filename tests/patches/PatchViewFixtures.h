@@ -29,6 +29,12 @@ struct ScriptedDialogs : DialogService
         return 0;
     }
     void dismissAlert (const juce::String&) override {}
+    ToggledAnswer showToggledAlert (const juce::String& title, const juce::String& message, const Buttons&,
+                                    const juce::StringArray&, juce::LookAndFeel&, juce::LookAndFeel&) override
+    {
+        shown.add (title + ": " + message);
+        return {};
+    }
     void chooseFileToOpen (const juce::File&, const juce::String&, std::function<void (const juce::File&)>) override {}
     void chooseFilesToOpen (const juce::File&, const juce::String&,
                             std::function<void (const juce::Array<juce::File>&)>) override

@@ -51,6 +51,22 @@ struct RecordingDialogs : DialogService
         return result;
     }
     void dismissAlert (const juce::String& tag) override { shown.add ("dismiss " + tag); }
+    // "alert TITLE / MESSAGE [B1|B2] {T1|T2}"; takes the next queued answer
+    // and the next queued toggle (none when none is queued).
+    ToggledAnswer showToggledAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
+                                    const juce::StringArray& toggleTexts, juce::LookAndFeel& look,
+                                    juce::LookAndFeel&) override
+    {
+        ToggledAnswer answer;
+        answer.result = showAlert (title, message, buttons, look, {});
+        shown.getReference (shown.size() - 1) << " {" << toggleTexts.joinIntoString ("|") << "}";
+        if (!toggles.empty())
+        {
+            answer.toggle = toggles.front();
+            toggles.pop_front();
+        }
+        return answer;
+    }
     void chooseFileToOpen (const juce::File& start, const juce::String& pattern,
                            std::function<void (const juce::File&)> chosen) override
     {
@@ -84,6 +100,7 @@ struct RecordingDialogs : DialogService
 
     juce::StringArray shown;
     std::deque<int> answers;
+    std::deque<int> toggles;
     juce::File chosenFile;
     juce::Array<juce::File> chosenFiles;
     // The folder the last chooser started in.

@@ -13,6 +13,7 @@
 #include "ir/IRRename.h"
 #include "ir/PreviewIRView.h"
 #include "ir/SelectIRFile.h"
+#include "patches/ImportPreset.h"
 #include "patches/InputName.h"
 #include "patches/PatchPanelRig.h"
 #include "patches/PatchTreeHost.h"
@@ -120,6 +121,21 @@ struct EditorScreen : juce::Component
     std::unique_ptr<MainView> view;
 };
 
+// The "Import Patch" window's content at the window's size, two slots ticked
+// for three files, so the count and the list show.
+struct ImportPatchScreen : juce::Component
+{
+    ImportPatchScreen()
+    {
+        addAndMakeVisible (dialog);
+        setSize (scaled (420), scaled (419));
+    }
+    void resized() override { dialog.setBounds (getLocalBounds()); }
+    PresetManager presets;
+    ImportPreset dialog{
+        {juce::File ("/a.prst"), juce::File ("/b.prst"), juce::File ("/c.prst")}, {1, 3}, presets, noDialogs};
+};
+
 // The lock screen's content at its window's size, below the title bar.
 struct LockScreen : juce::Component
 {
@@ -190,6 +206,7 @@ const Screen screens[] = {
     {"patch_panel", [] (const DataManager&) { return std::make_unique<patchtest::PatchPanelScreen> (false); }},
     {"style_manager", [] (const DataManager&) { return std::make_unique<patchtest::PatchPanelScreen> (true); }},
     {"editor", [] (const DataManager&) { return std::make_unique<EditorScreen>(); }},
+    {"import_patch", [] (const DataManager&) { return std::make_unique<ImportPatchScreen>(); }},
     {"editor_lock_screen", [] (const DataManager&) { return std::make_unique<LockScreen>(); }},
     {"ctrl_exp", [] (const DataManager& data) { return std::make_unique<ctrlexptest::CtrlExpScreen> (data); }},
     {"global_eq", [] (const DataManager&) { return std::make_unique<settingstest::GlobalEQScreen>(); }},

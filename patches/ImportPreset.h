@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ir/ZDPreviewIRListBoxViewCell.h"
+#include "shell/DialogService.h"
+#include "widgets/TextButtonLooks.h"
+#include "widgets/ZDAlertWindowLookAndFeel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class PresetManager;
+
+// The content of the "Import Patch" window: the 300 patch slots with a tick
+// each, a tally of ticked slots against the chosen files, and the pairing of
+// the ticked slots, in ascending order, with the files in their order. It
+// reads the stored patch names only to paint them and sends nothing.
+class ImportPreset : public juce::Component, public juce::ListBoxModel
+{
+public:
+    ImportPreset (const juce::Array<juce::File>& files, const juce::Array<int>& initialTargets,
+                  const PresetManager& presets, DialogService& dialogs);
+    ~ImportPreset() override;
+
+    // Set by the owner; an unset one leaves its button doing nothing.
+    std::function<void()> onCancel;
+    std::function<void (juce::Array<short> targets, juce::Array<juce::File> files)> onImport;
+
+    const juce::Array<juce::File> files;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    int getNumRows() override;
+    void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool selected) override;
+    juce::Component* refreshComponentForRow (int row, bool selected, juce::Component* existing) override;
+    void listBoxItemClicked (int, const juce::MouseEvent&) override {}
+
+    // The row as a slot ("P00-1") and the patch name as the row shows them.
+    static juce::String slotText (int row);
+    juce::String nameText (int row) const;
+
+    // The ticked rows, in the order they were ticked, no row twice.
+    juce::Array<int> selectedTargets;
+
+    // The count, the warning and the Import button follow the ticks.
+    void refreshSummary();
+    void onTickChanged (ZDPreviewIRListBoxViewCell* cell);
+    void onAllSelectClicked();
+    void onImportClicked();
+
+    struct DialogBox : juce::Component
+    {
+        void paint (juce::Graphics&) override;
+    };
+
+private:
+    const PresetManager& presets;
+    DialogService& dialogs;
+    SelectIRFileTextButtonLook toggleLook;
+    ZDAlertWindowLookAndFeel alertLook;
+    int firstScrollRow = -1;
+
+public:
+    juce::Label titleLabel, messageLabel, countLabel;
+    juce::ListBox targetList;
+    juce::ToggleButton allSelectButton{TRANS ("All Select")};
+    juce::ImageButton importButton, cancelButton;
+    DialogBox dialogBox;
+    juce::Label warningLabel;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImportPreset)
+};

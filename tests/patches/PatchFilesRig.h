@@ -1,0 +1,88 @@
+#pragma once
+
+#include "patches/ZDValueTreeItem.h"
+#include "shell/ShellRig.h"
+#include "simunit/UnitCodes.h"
+
+namespace patchestest
+{
+// The main window on the simulated unit, read out and showing the editor,
+// for the patch-file work. The unit's model may be prepared before the
+// connection. Windows open modal without their own loop.
+struct PatchFilesRig : shelltest::ShellRig
+{
+    explicit PatchFilesRig (std::function<void (simunit::UnitModel&)> prepare = {})
+    {
+        if (prepare)
+            prepare (model);
+        view().windowRun = MainView::WindowRun::modalState;
+        EXPECT_TRUE (connect());
+        main->getLaunchTips().setVisible (false);
+        tick();
+        unit.clearLog();
+        dialogs.shown.clear();
+    }
+
+    MainView& view() { return main->getMainView(); }
+    PresetManager& presets() { return main->getDevice().getPresets(); }
+    DeviceDataLink& link() { return main->getDevice().getLink(); }
+
+    // Selects exactly these rows of the patch tree. The current patch's row
+    // always shows selected: the first row given becomes the current patch
+    // (of the store alone).
+    void selectRows (std::initializer_list<int> slots)
+    {
+        if (slots.size() > 0)
+            presets().setCurrentPatch (*slots.begin());
+        auto& tree = view().presetPanel->presetTree->treeView;
+        tree.clearSelectedItems();
+        for (auto* row : tree.patchRows())
+            for (int s : slots)
+                if (row->patchIndex == s)
+                    row->setSelected (true, false);
+        // Rows mark themselves when painted. An empty selection lasts only
+        // until the current patch's row is painted again.
+        if (slots.size() > 0)
+            testsupport::pumpMessages (5);
+        for (auto* row : tree.patchRows())
+            row->highlighted = row->isSelected();
+    }
+
+    // The patches are read already (their stored records taken as they are).
+    void markLoaded (std::initializer_list<int> slots)
+    {
+        for (int s : slots)
+            presets().getPatch (s).setDataLoaded (true);
+    }
+
+    // Exports the selection into the folder as after its choice, and waits
+    // for the export's last alert when one is expected.
+    void exportInto (const juce::File& folder)
+    {
+        view().exportFolder = folder.getFullPathName();
+        view().exportPresetFile();
+    }
+    bool waitForExportEnd()
+    {
+        const auto ended = [this] { return dialogs.count ("alert Export Patch / Export") == 1; };
+        return runUntil (ended, 100) || testsupport::pumpUntil (ended, 5000);
+    }
+
+    template <typename Window>
+    Window* findWindow()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* w = dynamic_cast<Window*> (desktop.getComponent (i)))
+                return w;
+        return nullptr;
+    }
+};
+
+inline juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    return block;
+}
+} // namespace patchestest

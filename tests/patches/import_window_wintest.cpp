@@ -1,0 +1,176 @@
+// The "Import Patch" window opened from the editor screen against the
+// simulated unit: the tree's rows ticked, files loaded into the ticked
+// slots, broken files refused.
+#include "patches/ImportPresetWindow.h"
+#include "patches/PatchFilesRig.h"
+#include "patches/model/PresetFile.h"
+
+namespace
+{
+using patchestest::PatchFilesRig;
+
+// Opens the window through the import notice and the chooser.
+ImportPresetWindow* openImportWindow (PatchFilesRig& rig, const juce::Array<juce::File>& files)
+{
+    rig.dialogs.chosenFiles = files;
+    rig.dialogs.answers = {1};
+    rig.view().importPresetChoose (nullptr);
+    testsupport::pumpMessages (20);
+    rig.dialogs.shown.clear();
+    return rig.findWindow<ImportPresetWindow>();
+}
+
+// A patch file named after its patch, written as the export writes it.
+juce::File patchFile (PatchFilesRig& rig, const juce::String& fileName, const char* patchName)
+{
+    PatchRecord record = rig.presets().getPatch (0);
+    record.setText (PatchRecord::name, patchName);
+    const auto file = rig.home.folder.getChildFile (fileName);
+    EXPECT_TRUE (PresetFile::fromPatch (record, 0).save (file).wasOk());
+    return file;
+}
+
+ZDPreviewIRListBoxViewCell* cellOf (ImportPreset& dialog, int row)
+{
+    dialog.targetList.scrollToEnsureRowIsOnscreen (row);
+    return dynamic_cast<ZDPreviewIRListBoxViewCell*> (dialog.targetList.getComponentForRowNumber (row));
+}
+
+void tick (ImportPreset& dialog, int row)
+{
+    auto* cell = cellOf (dialog, row);
+    ASSERT_NE (cell, nullptr) << row;
+    cell->selectButton->triggerClick();
+    testsupport::pumpMessages (5);
+}
+} // namespace
+
+TEST (ImportWindow, OpensOnTheTreesRowsWithoutTitleBarAndCancelClosesIt)
+{
+    PatchFilesRig rig;
+    rig.selectRows ({1, 3});
+    auto* window =
+        openImportWindow (rig, {rig.home.folder.getChildFile ("a.prst"), rig.home.folder.getChildFile ("b.prst")});
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getTitleBarHeight(), 0);
+    EXPECT_EQ (window->getName(), "Import Patch");
+    EXPECT_EQ (window->getWidth(), 420);
+    EXPECT_EQ (window->getHeight(), 419);
+    // Inside the window's one-pixel frame, from the top.
+    EXPECT_EQ (window->content.getBounds(), window->getLocalBounds().reduced (1));
+    auto& dialog = window->content;
+    EXPECT_EQ (dialog.selectedTargets, juce::Array<int> ({1, 3}));
+    EXPECT_EQ (dialog.countLabel.getText(), "2/2 patches selected");
+    EXPECT_TRUE (dialog.importButton.isEnabled());
+    EXPECT_FALSE (dialog.warningLabel.isVisible());
+    for (int row : {0, 1, 2, 3, 4})
+        EXPECT_EQ (cellOf (dialog, row)->isTicked(), row == 1 || row == 3) << row;
+    dialog.targetList.selectRow (2);
+    testsupport::pumpMessages (50);
+    shelltest::saveScreenshot ("import_patch");
+
+    dialog.cancelButton.triggerClick();
+    testsupport::pumpMessages (10);
+    EXPECT_EQ (rig.findWindow<ImportPresetWindow>(), nullptr);
+    EXPECT_EQ (rig.view().getNumOpenWindows(), 0);
+    EXPECT_TRUE (rig.unit.receivedFrames().empty());
+}
+
+TEST (ImportWindow, FilesGoIntoTheTickedSlotsInAscendingOrder)
+{
+    PatchFilesRig rig;
+    simunit::storeUploadsInModel (rig.unitBulk, rig.model);
+    rig.selectRows ({10});
+    const auto a = patchFile (rig, "a.prst", "Alpha"), b = patchFile (rig, "b.prst", "Bravo");
+    auto* window = openImportWindow (rig, {a, b});
+    ASSERT_NE (window, nullptr);
+    tick (window->content, 10);
+    EXPECT_EQ (window->content.countLabel.getText(), "0/2 patches selected");
+    tick (window->content, 200);
+    tick (window->content, 10);
+    EXPECT_EQ (window->content.countLabel.getText(), "2/2 patches selected");
+    window->content.importButton.triggerClick();
+    ASSERT_TRUE (rig.runUntil ([&] { return rig.unitBulk.uploads.size() == 2; }));
+    rig.runUntil ([&] { return rig.view().getNumOpenWindows() == 0; });
+
+    EXPECT_EQ (rig.unitBulk.uploads[0].targetPatch, 10);
+    EXPECT_EQ (rig.unitBulk.uploads[1].targetPatch, 200);
+    EXPECT_EQ (rig.model.patches[10].name, simunit::makeText ("Alpha", 16));
+    EXPECT_EQ (rig.model.patches[200].name, simunit::makeText ("Bravo", 16));
+    EXPECT_EQ (rig.findWindow<ImportPresetWindow>(), nullptr);
+    EXPECT_TRUE (rig.dialogs.shown.isEmpty()) << rig.dialogs.shown.joinIntoString ("\n");
+}
+
+TEST (ImportWindow, AllSelectWithThreeFilesWarnsAndDisablesImport)
+{
+    PatchFilesRig rig;
+    rig.selectRows ({0});
+    auto* window =
+        openImportWindow (rig, {rig.home.folder.getChildFile ("a.prst"), rig.home.folder.getChildFile ("b.prst"),
+                                rig.home.folder.getChildFile ("c.prst")});
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->content.countLabel.getText(), "1/3 patches selected");
+    window->content.allSelectButton.triggerClick();
+    testsupport::pumpMessages (10);
+    EXPECT_EQ (window->content.countLabel.getText(), "300/3 patches selected");
+    EXPECT_TRUE (window->content.warningLabel.isShowing());
+    EXPECT_FALSE (window->content.importButton.isEnabled());
+    shelltest::saveScreenshot ("import_patch_all_select");
+    rig.view().closeOpenWindows();
+}
+
+TEST (ImportWindow, ABrokenFileIsRefusedOnceClosesTheWindowsAndKeepsTheFilesBefore)
+{
+    PatchFilesRig probe;
+    const auto goodBytes = PresetFile::fromPatch (probe.presets().getPatch (0), 0).getBytes();
+    const auto bytes = [&goodBytes] (std::function<void (juce::MemoryBlock&)> damage)
+    {
+        auto b = goodBytes;
+        damage (b);
+        return b;
+    };
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock content; // none for the directory and the link
+    } cases[] = {
+        {"short", bytes ([] (juce::MemoryBlock& b) { b.setSize (12); })},
+        {"bare header", bytes ([] (juce::MemoryBlock& b) { b.setSize (17); })},
+        {"wrong magic", bytes ([] (juce::MemoryBlock& b) { b[0] = 'X'; })},
+        {"wrong version", bytes ([] (juce::MemoryBlock& b) { b[14] = 2; })},
+        {"wrong checksum", bytes ([] (juce::MemoryBlock& b) { b[40] = (char)(b[40] ^ 0x10); })},
+        {"over 64 KiB", bytes ([] (juce::MemoryBlock& b) { b.setSize (70000, true); })},
+        {"a directory", {}},
+        {"unreadable", {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PatchFilesRig rig;
+        simunit::storeUploadsInModel (rig.unitBulk, rig.model);
+        rig.selectRows ({20, 21});
+        const auto good = patchFile (rig, "good.prst", "Good");
+        auto broken = rig.home.folder.getChildFile (juce::String (c.name) + ".prst");
+        if (juce::String (c.name) == "a directory")
+            broken.createDirectory();
+        else if (juce::String (c.name) == "unreadable")
+            // Permissions do not stop root: a link to nothing cannot be opened by anyone.
+            rig.home.folder.getChildFile ("nowhere.prst").createSymbolicLink (broken, true);
+        else
+            broken.replaceWithData (c.content.getData(), c.content.getSize());
+
+        auto* window = openImportWindow (rig, {good, broken});
+        ASSERT_NE (window, nullptr);
+        window->content.importButton.triggerClick();
+        rig.runUntil ([&] { return rig.dialogs.count ("alert WARNING") > 0; });
+        rig.runUntil ([&] { return !rig.main->getDevice().getEngine().screenLocked(); }, 50);
+
+        EXPECT_EQ (rig.dialogs.count ("alert WARNING"), 1) << rig.dialogs.shown.joinIntoString ("\n");
+        EXPECT_EQ (rig.findWindow<ImportPresetWindow>(), nullptr);
+        EXPECT_EQ (rig.view().getNumOpenWindows(), 0);
+        EXPECT_FALSE (rig.main->getDevice().getEngine().screenLocked());
+        ASSERT_EQ (rig.unitBulk.uploads.size(), 1u);
+        EXPECT_EQ (rig.unitBulk.uploads[0].targetPatch, 20);
+        EXPECT_EQ (rig.model.patches[20].name, simunit::makeText ("Good", 16));
+    }
+}
