@@ -421,14 +421,22 @@ TEST (EditorScreen, TheCurrentPatchReleasesTheScreenOnTheLinksClockOrReadsImport
     EXPECT_EQ (first2 (rig.received (simunit::code::screenLock)[0]), (ByteVector{0x00, 0x00}));
     EXPECT_FALSE (rig.engine().screenLocked());
 
-    // The selected cell's slot is asked for.
+    // The selected cell's chain position is asked for, not the module it
+    // holds (module 9 at position 3 here).
     rig.unit.clearLog();
+    auto& patch = rig.presets().getEditBuffer();
+    const int third = patch.get (PatchRecord::chainOrder.at (3));
+    const int ninth = patch.get (PatchRecord::chainOrder.at (9));
+    patch.set (PatchRecord::chainOrder.at (3), ninth);
+    patch.set (PatchRecord::chainOrder.at (9), third);
+    rig.view().chainEditor->refreshChain();
     auto* cell = rig.view().chainEditor->cells[3];
     cell->selected = true;
-    ASSERT_GE (cell->module, 0);
+    ASSERT_EQ (cell->module, ninth);
+    ASSERT_NE (ninth, 3);
     rig.view().currentPresetUpdated();
     ASSERT_EQ (rig.received (simunit::code::dspUsage).size(), 1u);
-    EXPECT_EQ (rig.received (simunit::code::dspUsage)[0], (ByteVector{0x00, 0x00, 0x00, (std::uint8_t)cell->module}));
+    EXPECT_EQ (rig.received (simunit::code::dspUsage)[0], (ByteVector{0x00, 0x00, 0x00, 0x03}));
     cell->selected = false;
     rig.clock.advance (MainView::unlockDelayMs);
 
@@ -919,4 +927,40 @@ TEST (EditorScreen, ArrowsStepThePatchListAfterARowClickAndABrowserListOnlyAfter
     EXPECT_EQ (current(), start + 5);
     EXPECT_TRUE (rig.received (simunit::code::currentPatch).empty());
     juce::ModifierKeys::currentModifiers = {};
+}
+
+// Every request of a patch switch asks for the selected cell's chain
+// position, whichever module the old or the new patch holds there.
+TEST (EditorScreen, APatchSwitchAsksForTheDspUsageOfTheSelectedPositionOnly)
+{
+    EditorRig rig;
+    auto& chain = *rig.view().chainEditor;
+    auto& tree = *rig.view().presetPanel->presetTree;
+    chain.cellClicked (chain.cells[4]);
+    rig.view().effectBrowser->cellClicked (chain.cells[4]);
+    rig.tick (2);
+    const auto switchTo = [&] (int patch)
+    {
+        rig.unit.clearLog();
+        tree.selectPatch (*tree.treeView.patchRows()[(size_t)patch]);
+        const auto module = rig.model.patches[(size_t)patch].chainOrder[4];
+        return rig.runUntil (
+            [&]
+            {
+                return rig.presets().getCurrentPatch() == patch &&
+                       rig.engine().transmissionState() == TRANSMISSION_IDLE &&
+                       rig.presets().getEditBuffer().get (PatchRecord::chainOrder.at (4)) == module;
+            },
+            20);
+    };
+    const int first = rig.presets().getCurrentPatch() + 1;
+    ASSERT_TRUE (switchTo (first));
+    ASSERT_TRUE (switchTo (first + 7));
+    rig.tick (2);
+    ASSERT_NE (rig.model.patches[(size_t)first].chainOrder[4], 4);
+    ASSERT_NE (rig.model.patches[(size_t)first + 7].chainOrder[4], 4);
+    const auto asked = rig.received (simunit::code::dspUsage);
+    ASSERT_FALSE (asked.empty());
+    for (const auto& payload : asked)
+        EXPECT_EQ (payload, (ByteVector{0x00, 0x00, 0x00, 0x04}));
 }
