@@ -351,6 +351,11 @@ void ZDPresetTreeView::takeKeysBack (juce::Component* focused)
             keysBackAfterSwitch = false;
         return;
     }
+    // Nothing focused while another program is in front: the window is not
+    // pulled back over it.
+    auto* peer = window->getPeer();
+    if (focused == nullptr && (peer == nullptr || !peer->isFocused()))
+        return;
     // The system hands the keyboard to the window itself when it comes
     // back (or to nothing): it goes on to the list.
     treeView.grabKeyboardFocus();
