@@ -125,13 +125,13 @@ TEST (EditorScreen, VolumePasteAndTheSettingsButtonReachTheUnit)
 {
     EditorRig rig;
     shelltest::saveScreenshot ("editor_0_after_connecting");
-    rig.unit.ignoreRequest (simunit::code::patchVolume);
     rig.unit.ignoreRequest (simunit::code::patchCopy);
 
     rig.view().volumeSlider->setValue (100, juce::sendNotificationSync);
     ASSERT_EQ (rig.received (simunit::code::patchVolume).size(), 1u);
     EXPECT_EQ (first2 (rig.received (simunit::code::patchVolume)[0]), (ByteVector{0x00, 0x64}));
     EXPECT_EQ ((int)rig.presets().getEditBuffer().get (PatchRecord::volume), 100);
+    EXPECT_EQ (rig.model.editBuffer.volume, 100);
 
     // Paste without a copy sends nothing; 5 onto 260 copies and selects 260.
     rig.unit.clearLog();
