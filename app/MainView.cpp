@@ -416,7 +416,7 @@ void MainView::currentPresetUpdated()
     for (int node = 0; node < 4; ++node)
         engine.broadcast<&MIDIListener::chainNodeValueChanged> (node, (short)0);
     if (auto* cell = chainEditor->selectedCell())
-        commands.requestDspUsage (cell->module);
+        commands.requestDspUsage (cell->position);
 
     if (presetImport != nullptr)
     {

@@ -87,12 +87,22 @@ ZDEffectClassifyView::ZDEffectClassifyView (DeviceContext& context, const DataMa
     if (found != nullptr)
         normalView->loadFromRecord();
 
+    // A list takes the arrow keys only once it was clicked, never because
+    // the window handed the keyboard on (a closing window, a focused
+    // component going away).
+    for (auto* list : {&categoryList, &subCategoryList, &algorithmList})
+    {
+        list->setWantsKeyboardFocus (false);
+        list->addMouseListener (this, true);
+    }
     device.getEngine().addListener (this);
     juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
 ZDEffectClassifyView::~ZDEffectClassifyView()
 {
+    for (auto* list : {&categoryList, &subCategoryList, &algorithmList})
+        list->removeMouseListener (this);
     juce::Desktop::getInstance().removeFocusChangeListener (this);
     device.getEngine().removeListener (this);
     categoryList.setModel (nullptr);
@@ -368,6 +378,16 @@ void ZDEffectClassifyView::irNamesUpdated (short irSlot, bool all)
     descriptionView->setItem (descriptionOf (UserIR::categoryNumber, set->algorithms[row]->name));
 }
 
+void ZDEffectClassifyView::mouseDown (const juce::MouseEvent& e)
+{
+    for (auto* list : {&categoryList, &subCategoryList, &algorithmList})
+        if (e.eventComponent == list || list->isParentOf (e.eventComponent))
+        {
+            list->setWantsKeyboardFocus (true);
+            list->grabKeyboardFocus();
+        }
+}
+
 void ZDEffectClassifyView::globalFocusChanged (juce::Component* focused)
 {
     const auto within = [focused] (juce::ListBox& list)
@@ -375,6 +395,9 @@ void ZDEffectClassifyView::globalFocusChanged (juce::Component* focused)
     categoryListModel.hasFocus = within (categoryList);
     subCategoryListModel.hasFocus = within (subCategoryList);
     algorithmListModel.hasFocus = within (algorithmList);
+    for (auto* list : {&categoryList, &subCategoryList, &algorithmList})
+        if (!within (*list))
+            list->setWantsKeyboardFocus (false);
     categoryList.repaint();
     subCategoryList.repaint();
     algorithmList.repaint();

@@ -53,6 +53,8 @@ public:
     void dspUsageChanged (int value) override;
 
     void globalFocusChanged (juce::Component*) override;
+    // A press on a list gives it the keyboard until the focus goes elsewhere.
+    void mouseDown (const juce::MouseEvent&) override;
 
     // Brings the lists, the description and the panel into line with the
     // selected module; sends nothing and tells no listener.

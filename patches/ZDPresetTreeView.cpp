@@ -103,6 +103,7 @@ void ZDTreeView::applyPendingRows (bool downwards)
         if (downwards && row->isOpen())
             row->setOpen (false);
         row->pendingSelect = false;
+        owner.keysBackAfterSwitch = true;
         owner.selectPatch (*row);
     }
     if (downwards)
@@ -139,6 +140,7 @@ ZDPresetTreeView::ZDPresetTreeView (DeviceContext& d) : treeView (*this, d.getMa
     treeView.clearSelectedItems();
     addAndMakeVisible (treeView);
     treeView.addMouseListener (this, true);
+    juce::Desktop::getInstance().addFocusChangeListener (&focusWatch);
     // Registered first, so the rows' first refresh selects the current patch.
     getEngine().addListener (this);
     rebuildPresetTree ({}, -1);
@@ -146,6 +148,7 @@ ZDPresetTreeView::ZDPresetTreeView (DeviceContext& d) : treeView (*this, d.getMa
 
 ZDPresetTreeView::~ZDPresetTreeView()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (&focusWatch);
     treeView.removeMouseListener (this);
     getEngine().removeListener (this);
     // A row menu still up uses this container's look.
@@ -195,7 +198,10 @@ void ZDPresetTreeView::finishClick (juce::Point<int> down, juce::Point<int> up)
         return;
     for (auto* row : treeView.patchRows())
         if (row->patchIndex == slot)
+        {
+            keysBackAfterSwitch = true;
             return selectPatch (*row);
+        }
 }
 
 void ZDPresetTreeView::selectPatch (const ZDValueTreeItem& row)
@@ -299,6 +305,15 @@ void ZDPresetTreeView::selectAllPresets()
 
 void ZDPresetTreeView::currentPresetUpdated()
 {
+    // A switch started here may have passed through a progress window, which
+    // takes the keyboard; the list asks for it back once the switch is done.
+    if (keysBackAfterSwitch)
+        getEngine().post (
+            [safe = SafePointer<ZDPresetTreeView> (this)]
+            {
+                if (safe != nullptr)
+                    safe->takeKeysBack (juce::Component::getCurrentlyFocusedComponent());
+            });
     const int current = getPresets().getCurrentPatch();
     // Closing a row removes its information row, so rows are walked by
     // number afresh after each close.
@@ -321,6 +336,29 @@ void ZDPresetTreeView::currentPresetUpdated()
             row->highlighted = false;
         }
     }
+}
+
+void ZDPresetTreeView::takeKeysBack (juce::Component* focused)
+{
+    if (!keysBackAfterSwitch || !treeView.isShowing())
+        return;
+    auto* window = getTopLevelComponent();
+    // Anything the user chose inside the window keeps the keyboard; another
+    // window's focus is waited out.
+    if (focused != nullptr && focused != window)
+    {
+        if (window->isParentOf (focused) && !treeView.isParentOf (focused) && focused != &treeView)
+            keysBackAfterSwitch = false;
+        return;
+    }
+    // Nothing focused while another program is in front: the window is not
+    // pulled back over it.
+    auto* peer = window->getPeer();
+    if (focused == nullptr && (peer == nullptr || !peer->isFocused()))
+        return;
+    // The system hands the keyboard to the window itself when it comes
+    // back (or to nothing): it goes on to the list.
+    treeView.grabKeyboardFocus();
 }
 
 void ZDPresetTreeView::presetEdited (bool modified)

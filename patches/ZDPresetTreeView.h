@@ -97,6 +97,12 @@ public:
     // unless the pointer moved more than 9 pixels across or 4 down, or the
     // row is the current patch already.
     int armedClickSlot = -1;
+    // Set by a patch switch from a click or the arrows: from then on the
+    // list takes the keyboard back whenever it goes to the window itself or
+    // to nothing (a progress window came and went), until the user puts it
+    // elsewhere in the window.
+    bool keysBackAfterSwitch = false;
+    void takeKeysBack (juce::Component* focused);
     void finishClick (juce::Point<int> downOnScreen, juce::Point<int> upOnScreen);
     void mouseUp (const juce::MouseEvent& e) override;
 
@@ -119,7 +125,15 @@ public:
     void repaintAllRows();
 
 private:
+    struct FocusWatch : juce::FocusChangeListener
+    {
+        explicit FocusWatch (ZDPresetTreeView& t) : tree (t) {}
+        void globalFocusChanged (juce::Component* focused) override { tree.takeKeysBack (focused); }
+        ZDPresetTreeView& tree;
+    };
+
     DeviceContext& device;
+    FocusWatch focusWatch{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDPresetTreeView)
 };

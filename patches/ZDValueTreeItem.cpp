@@ -117,6 +117,10 @@ void ZDValueTreeItem::itemClicked (const juce::MouseEvent& e)
                                                    : e.getScreenPosition());
         return;
     }
+    // The arrows step through the list from now on, whatever had the
+    // keyboard before.
+    if (owner->treeView.isShowing())
+        owner->treeView.grabKeyboardFocus();
     // The tree reports the press; the patch changes on the release (the
     // container's mouseUp), unless the pointer moved.
     owner->armedClickSlot = patchIndex;

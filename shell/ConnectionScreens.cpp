@@ -228,7 +228,24 @@ DemoVersionTip::DemoVersionTip()
 
 DemoVersionTip::~DemoVersionTip() { okButton.removeListener (this); }
 
-void DemoVersionTip::paint (juce::Graphics& g) { drawPicture (g, *this, "Background/" + juce::translate ("tips")); }
+void DemoVersionTip::paint (juce::Graphics& g)
+{
+    const auto picture = loadPicture ("Background/" + juce::translate ("tips"));
+    if (picture.isValid())
+    {
+        g.drawImage (picture, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    }
+    else
+    {
+        // Without its picture the overlay still shows as a layer over the
+        // editor, so a click on it is not a click lost in nothing.
+        g.fillAll (juce::Colour (0xe0292724));
+        g.setColour (juce::Colour (0xffd9b776));
+        g.fillRect (0, 0, getWidth(), 3);
+    }
+    if (okButton.getNormalImage().isNull())
+        drawButtonStandIn (g, okButton, juce::translate ("OK"));
+}
 
 void DemoVersionTip::resized()
 {

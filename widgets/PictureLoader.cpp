@@ -78,3 +78,18 @@ void setButtonImages (juce::ImageButton& button, const juce::String& base)
     button.setImages (true, true, true, loadButtonImageNormal (base), 1.0f, none, loadButtonImageHovering (base), 1.0f,
                       none, loadButtonImageClick (base), 1.0f, none, 0.0f);
 }
+
+void drawButtonStandIn (juce::Graphics& g, const juce::Button& button, const juce::String& text)
+{
+    if (!button.isVisible())
+        return;
+    const auto area = button.getBounds().toFloat().reduced (0.5f);
+    const bool down = button.isDown(), over = button.isOver();
+    g.setColour (juce::Colour (down ? 0xff1e1d1b : over ? 0xff42403d : 0xff292724));
+    g.fillRoundedRectangle (area, 4.0f);
+    g.setColour (juce::Colour (over || down ? 0xffe4b262 : 0xff554b3b));
+    g.drawRoundedRectangle (area, 4.0f, 1.0f);
+    g.setColour (juce::Colours::white);
+    g.setFont (juce::Font (juce::jmax (9.0f, area.getHeight() * 0.5f)));
+    g.drawText (text, area.translated (down ? 1.0f : 0.0f, down ? 1.0f : 0.0f), juce::Justification::centred, true);
+}

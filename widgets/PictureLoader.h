@@ -25,3 +25,9 @@ juce::Image loadButtonImageClick (const juce::String& base);
 // picture's size now and rescales the pictures with itself, proportions
 // kept, no overlay, clicks anywhere in its bounds.
 void setButtonImages (juce::ImageButton& button, const juce::String& base);
+
+// What an image button whose pictures cannot be read shows, painted by the
+// component under it (the button itself draws nothing then but still takes
+// clicks): the skin's button shape, panel tone with a lighter rim, the rim
+// gold while hovered, darker while pressed, with the text in the middle.
+void drawButtonStandIn (juce::Graphics& g, const juce::Button& button, const juce::String& text);

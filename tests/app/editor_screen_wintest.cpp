@@ -76,13 +76,13 @@ TEST (EditorScreen, VolumePasteAndTheSettingsButtonReachTheUnit)
 {
     EditorRig rig;
     shelltest::saveScreenshot ("editor_0_after_connecting");
-    rig.unit.ignoreRequest (simunit::code::patchVolume);
     rig.unit.ignoreRequest (simunit::code::patchCopy);
 
     rig.view().volumeSlider->setValue (100, juce::sendNotificationSync);
     ASSERT_EQ (rig.received (simunit::code::patchVolume).size(), 1u);
     EXPECT_EQ (first2 (rig.received (simunit::code::patchVolume)[0]), (ByteVector{0x00, 0x64}));
     EXPECT_EQ ((int)rig.presets().getEditBuffer().get (PatchRecord::volume), 100);
+    EXPECT_EQ (rig.model.editBuffer.volume, 100);
 
     // Paste without a copy sends nothing; 5 onto 260 copies and selects 260.
     rig.unit.clearLog();
@@ -371,14 +371,22 @@ TEST (EditorScreen, TheCurrentPatchReleasesTheScreenOnTheLinksClockOrReadsImport
     EXPECT_EQ (first2 (rig.received (simunit::code::screenLock)[0]), (ByteVector{0x00, 0x00}));
     EXPECT_FALSE (rig.engine().screenLocked());
 
-    // The selected cell's slot is asked for.
+    // The selected cell's chain position is asked for, not the module it
+    // holds (module 9 at position 3 here).
     rig.unit.clearLog();
+    auto& patch = rig.presets().getEditBuffer();
+    const int third = patch.get (PatchRecord::chainOrder.at (3));
+    const int ninth = patch.get (PatchRecord::chainOrder.at (9));
+    patch.set (PatchRecord::chainOrder.at (3), ninth);
+    patch.set (PatchRecord::chainOrder.at (9), third);
+    rig.view().chainEditor->refreshChain();
     auto* cell = rig.view().chainEditor->cells[3];
     cell->selected = true;
-    ASSERT_GE (cell->module, 0);
+    ASSERT_EQ (cell->module, ninth);
+    ASSERT_NE (ninth, 3);
     rig.view().currentPresetUpdated();
     ASSERT_EQ (rig.received (simunit::code::dspUsage).size(), 1u);
-    EXPECT_EQ (rig.received (simunit::code::dspUsage)[0], (ByteVector{0x00, 0x00, 0x00, (std::uint8_t)cell->module}));
+    EXPECT_EQ (rig.received (simunit::code::dspUsage)[0], (ByteVector{0x00, 0x00, 0x00, 0x03}));
     cell->selected = false;
     rig.clock.advance (MainView::unlockDelayMs);
 
@@ -761,4 +769,149 @@ TEST (EditorScreen, TheEffectBrowserFollowsTheChainAgainstTheUnit)
     ASSERT_NE (browser.normalView->importIRButton, nullptr);
     testsupport::pumpMessages (5);
     shelltest::saveScreenshot ("editor_9_browser_ir_listed");
+}
+
+namespace
+{
+// One mouse event through the main window's peer, as the system delivers it.
+void mouseAt (EditorRig& rig, juce::Point<int> screenPos, bool buttonDown)
+{
+    auto* peer = rig.window->getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto mods = buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
+    juce::ModifierKeys::currentModifiers = mods;
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (screenPos.toFloat()),
+                            mods, juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
+    testsupport::pumpMessages (5);
+}
+
+void clickAt (EditorRig& rig, juce::Point<int> screenPos)
+{
+    mouseAt (rig, screenPos, false);
+    mouseAt (rig, screenPos, true);
+    mouseAt (rig, screenPos, false);
+}
+
+// A key as the system delivers it: to whatever has the keyboard focus. The
+// link's clock then moves past the tree's key block.
+void pressKey (EditorRig& rig, int keyCode)
+{
+
+    auto* peer = rig.window->getPeer();
+    ASSERT_NE (peer, nullptr);
+    peer->handleKeyPress (juce::KeyPress (keyCode));
+    rig.tick (ZDTreeView::keyBlockMs + 10);
+}
+
+juce::Point<int> patchRowOnScreen (EditorRig& rig, int slot)
+{
+    auto& tree = rig.view().presetPanel->presetTree->treeView;
+    for (auto* row : tree.patchRows())
+        if (row->patchIndex == slot)
+            return tree.localPointToGlobal (row->getItemPosition (true).getCentre());
+    ADD_FAILURE() << "no row for patch " << slot;
+    return {};
+}
+} // namespace
+
+// A click on a patch row gives the patch list the keyboard, and a patch
+// switch gives it back after a window took it (the download's progress
+// window): the arrows then step through the patches, applied once after the
+// pause. A browser list takes the arrows only after it was clicked, not
+// because the system handed the window's keyboard back to it.
+TEST (EditorScreen, ArrowsStepThePatchListAfterARowClickAndABrowserListOnlyAfterItsClick)
+{
+    EditorRig rig;
+    auto* peer = rig.window->getPeer();
+    ASSERT_NE (peer, nullptr);
+    auto& list = rig.view().effectBrowser->algorithmList;
+    auto& tree = rig.view().presetPanel->presetTree->treeView;
+    const auto current = [&] { return rig.presets().getCurrentPatch(); };
+    const int start = current();
+    rig.window->toFront (true);
+    testsupport::pumpMessages (20);
+
+    // The shown algorithm clicked (nothing changes), then the window left
+    // and entered again: the system remembers the list as its focus.
+    const int shown = list.getSelectedRow();
+    ASSERT_GE (shown, 0);
+    const auto shownRow = list.localPointToGlobal (list.getRowPosition (shown, true).getCentre());
+    clickAt (rig, shownRow);
+    EXPECT_TRUE (list.hasKeyboardFocus (true));
+    peer->handleFocusLoss();
+    peer->handleFocusGain();
+    testsupport::pumpMessages (5);
+    rig.unit.clearLog();
+
+    // A row clicked; the switch's window takes the keyboard, then goes.
+    clickAt (rig, patchRowOnScreen (rig, start + 2));
+    EXPECT_TRUE (tree.hasKeyboardFocus (true));
+    {
+        juce::TextEditor field;
+        field.setSize (200, 30);
+        testsupport::HostWindow other (&field, {300, 300});
+        other.toFront (true);
+        field.grabKeyboardFocus();
+        testsupport::pumpMessages (5);
+        peer->handleFocusLoss();
+    }
+    ASSERT_TRUE (rig.runUntil ([&] { return current() == start + 2; }, 20));
+    rig.runUntil ([&] { return rig.engine().transmissionState() == TRANSMISSION_IDLE; }, 20);
+    peer->handleFocusGain();
+    testsupport::pumpMessages (5);
+
+    for (int i = 0; i < 3; ++i)
+        pressKey (rig, juce::KeyPress::downKey);
+    rig.tick (ZDTreeView::applyDelayMs);
+    ASSERT_TRUE (rig.runUntil ([&] { return current() == start + 5; }, 20));
+    EXPECT_TRUE (rig.received (simunit::code::moduleAlgorithm).empty());
+    EXPECT_FALSE (rig.presets().isCurrentPatchEdited());
+    rig.runUntil ([&] { return rig.engine().transmissionState() == TRANSMISSION_IDLE; }, 20);
+    EXPECT_TRUE (tree.hasKeyboardFocus (true));
+
+    // The list clicked: now the arrows are its own and the patch stays.
+    clickAt (rig, list.localPointToGlobal (list.getRowPosition (list.getSelectedRow(), true).getCentre()));
+    EXPECT_TRUE (list.hasKeyboardFocus (true));
+    rig.unit.clearLog();
+    pressKey (rig, juce::KeyPress::downKey);
+    rig.tick (ZDTreeView::applyDelayMs + MIDIManager::tickIntervalMs);
+    EXPECT_EQ (current(), start + 5);
+    EXPECT_TRUE (rig.received (simunit::code::currentPatch).empty());
+    juce::ModifierKeys::currentModifiers = {};
+}
+
+// Every request of a patch switch asks for the selected cell's chain
+// position, whichever module the old or the new patch holds there.
+TEST (EditorScreen, APatchSwitchAsksForTheDspUsageOfTheSelectedPositionOnly)
+{
+    EditorRig rig;
+    auto& chain = *rig.view().chainEditor;
+    auto& tree = *rig.view().presetPanel->presetTree;
+    chain.cellClicked (chain.cells[4]);
+    rig.view().effectBrowser->cellClicked (chain.cells[4]);
+    rig.tick (2);
+    const auto switchTo = [&] (int patch)
+    {
+        rig.unit.clearLog();
+        tree.selectPatch (*tree.treeView.patchRows()[(size_t)patch]);
+        const auto module = rig.model.patches[(size_t)patch].chainOrder[4];
+        return rig.runUntil (
+            [&]
+            {
+                return rig.presets().getCurrentPatch() == patch &&
+                       rig.engine().transmissionState() == TRANSMISSION_IDLE &&
+                       rig.presets().getEditBuffer().get (PatchRecord::chainOrder.at (4)) == module;
+            },
+            20);
+    };
+    const int first = rig.presets().getCurrentPatch() + 1;
+    ASSERT_TRUE (switchTo (first));
+    ASSERT_TRUE (switchTo (first + 7));
+    rig.tick (2);
+    ASSERT_NE (rig.model.patches[(size_t)first].chainOrder[4], 4);
+    ASSERT_NE (rig.model.patches[(size_t)first + 7].chainOrder[4], 4);
+    const auto asked = rig.received (simunit::code::dspUsage);
+    ASSERT_FALSE (asked.empty());
+    for (const auto& payload : asked)
+        EXPECT_EQ (payload, (ByteVector{0x00, 0x00, 0x00, 0x04}));
 }

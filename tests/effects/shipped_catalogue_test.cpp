@@ -3,7 +3,10 @@
 #include "effects/model/CatalogueXml.h"
 #include "effects/model/DataManager.h"
 #include "effects/model/DescriptionModel.h"
+#include "simunit/UnitModel.h"
 #include "support/TestSupport.h"
+
+#include <set>
 
 TEST (ShippedCatalogueInTheProgram, EveryAlgorithmIsFoundByCodeNameAndDescription)
 {
@@ -32,4 +35,33 @@ TEST (ShippedCatalogueInTheProgram, EveryAlgorithmIsFoundByCodeNameAndDescriptio
         }
     }
     EXPECT_EQ (data.irModel->classifyNames, juce::StringArray ("All", "Acoustic IR", "User IR"));
+}
+
+// The simulated unit's patches are made of this catalogue, so the chain shows
+// names and the panel knobs; between them they use every algorithm of it
+// (the user IRs aside).
+TEST (ShippedCatalogueInTheProgram, TheSimulatedUnitsPatchesUseEveryAlgorithmOfIt)
+{
+    const testsupport::ScopedSourceResources resources;
+    DataManager data (catalogue::dataFile ("algorithm.xml"));
+    simunit::UnitModel model;
+    model.fillVaried();
+
+    std::set<std::pair<int, int>> used;
+    for (std::size_t p = 0; p < model.patches.size(); ++p)
+        for (std::size_t m = 0; m < 12; ++m)
+        {
+            const auto& patch = model.patches[p];
+            auto* category = data.getModel (patch.moduleType[m]);
+            ASSERT_NE (category, nullptr) << p << " " << m;
+            EXPECT_NE (category->getAlgorithm ((int)patch.algorithm[m]), nullptr)
+                << "patch " << p << " module " << m << " code " << patch.algorithm[m];
+            used.insert ({patch.moduleType[m], (int)patch.algorithm[m]});
+        }
+    std::size_t all = 0;
+    for (int type = 0; type < moduleTypeCount; ++type)
+        for (auto* algorithm : data.getModel (type)->algorithms)
+            if (algorithm->code >> 16 == type + 1)
+                ++all;
+    EXPECT_EQ (used.size(), all);
 }

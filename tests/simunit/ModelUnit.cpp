@@ -109,6 +109,15 @@ ModelUnit::ModelUnit (SimulatedUnit& u, UnitModel& m) : unit (u), model (m)
                         if (patch == model.currentPatch)
                             model.editBuffer.name = name;
                     });
+    unit.onRequest (code::patchVolume,
+                    [this] (const SimFrame& request)
+                    {
+                        const int volume = u16At (request, 0);
+                        if (request.format != formatNibble || request.payload.size() != 2 || volume > 100)
+                            return (void)(ADD_FAILURE() << "simulated unit: unexpected patch volume");
+                        model.editBuffer.volume = (std::int16_t)volume;
+                        model.editBufferEdited = true;
+                    });
     unit.onRequest (code::patchTempo,
                     [this] (const SimFrame& request)
                     {
@@ -483,6 +492,37 @@ void ModelUnit::answerChainEdits()
                             patch.mixerParams[p] = floatBits (defaults[p]);
                         edited();
                     });
+    // A chain's input source (0..6) or output target (0..2): {chain 16-bit,
+    // value 32-bit} sets it; the raw form {chain as four nibbles} asks for
+    // it, answered with the source, or with the target in its 32-bit report.
+    for (std::uint32_t command : {(std::uint32_t)code::chainIO0D00, (std::uint32_t)code::chainIO0F00})
+        unit.onRequest (
+            command,
+            [=, &patch] (const SimFrame& request)
+            {
+                const bool input = command == code::chainIO0D00;
+                auto& values = input ? patch.inputSource : patch.outputTarget;
+                if (request.format == formatRaw)
+                {
+                    const int c = indexOf (request);
+                    if (c < 0 || c > 1)
+                        return fail ("routing request");
+                    Report r{input ? (std::uint32_t)code::chainIO0D00 : (std::uint32_t)code::chainIO0F01, {}};
+                    putU16 (r.payload, c);
+                    putU32 (r.payload, values[(size_t)c]);
+                    return send (r);
+                }
+                const int c = u16At (request, 0);
+                const auto& p = request.payload;
+                if (request.format != formatNibble || c < 0 || c > 1 || p.size() != 6)
+                    return fail ("routing choice");
+                const auto v =
+                    ((std::uint32_t)p[2] << 24) | ((std::uint32_t)p[3] << 16) | ((std::uint32_t)p[4] << 8) | p[5];
+                if (v > (input ? 6u : 2u))
+                    return fail ("routing choice");
+                values[(size_t)c] = v;
+                edited();
+            });
 }
 
 int ModelUnit::u16At (const SimFrame& request, std::size_t at)

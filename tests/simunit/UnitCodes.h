@@ -43,6 +43,7 @@ enum : std::uint32_t
     moduleParameter = 0x01000B00,
     moduleSwitch = 0x01000C00,
     chainIO0D00 = 0x01000D00,
+    chainIO0F00 = 0x01000F00,
     dspUsage = 0x01002200,
     slotCopy = 0x00005400,
     slotPaste = 0x00005500,

@@ -138,6 +138,17 @@ const std::vector<std::pair<std::uint32_t, int>>& UnitModel::globalTableCodes()
     return codes;
 }
 
+std::uint32_t UnitModel::catalogueAlgorithm (int moduleType, int n)
+{
+    // How many algorithms the unit's catalogue has of each module type; they
+    // are numbered from 1 under the type's code (type + 1) << 16.
+    static constexpr std::array<int, 16> counts{9, 10, 6, 16, 14, 8, 11, 30, 10, 30, 28, 10, 2, 2, 2, 4};
+    if (moduleType < 0 || moduleType >= (int)counts.size())
+        return 0xFFFFFFFFu;
+    const int count = counts[(size_t)moduleType];
+    return ((std::uint32_t) (moduleType + 1) << 16) | (std::uint32_t) (1 + ((n % count) + count) % count);
+}
+
 void UnitModel::fillVaried (std::uint32_t seed)
 {
     std::mt19937 rng (seed);
@@ -171,9 +182,10 @@ void UnitModel::fillVaried (std::uint32_t seed)
         for (int k = 0; k < 12; ++k)
         {
             patch.chainOrder[(size_t)k] = (std::int16_t) ((k + p) % 12);
-            patch.moduleType[(size_t)k] = (std::int16_t) ((k + p) % 16);
+            const int type = (k + p) % 16;
+            patch.moduleType[(size_t)k] = (std::int16_t)type;
             patch.moduleOn[(size_t)k] = (std::int16_t) ((k + p) % 2);
-            patch.algorithm[(size_t)k] = k == 11 ? 0xFFFFFFFFu : (std::uint32_t) (0x0A000000 + p * 256 + k);
+            patch.algorithm[(size_t)k] = catalogueAlgorithm (type, p / 16 * 3 + k * 7);
             for (auto& v : patch.moduleParams[(size_t)k])
                 v = anyFloat (-20.0f, 100.0f);
             patch.switchTargets[(size_t)k] = (std::int16_t) ((k * 3 + p) % 2);

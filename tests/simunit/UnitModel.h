@@ -96,8 +96,12 @@ struct UnitModel
     // Varied, recognisable content everywhere (no field left at zero by
     // accident): names "Tpl n", "Sty n", "Patch n", "Cab n"; patch fields
     // derived from the patch number; the names of the last entries fill
-    // their fields without a terminator.
+    // their fields without a terminator; every module holds an algorithm
+    // of the unit's catalogue, varied by patch and module.
     void fillVaried (std::uint32_t seed = 1);
+    // Algorithm n (counted round) of the catalogue's module type, as a
+    // patch stores it; 0xFFFFFFFF for a type the catalogue does not have.
+    static std::uint32_t catalogueAlgorithm (int moduleType, int n);
 
     // Every 16-bit global code and the codes of the indexed tables.
     static const std::vector<std::uint32_t>& singleGlobalCodes();

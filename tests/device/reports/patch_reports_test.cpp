@@ -293,3 +293,27 @@ TEST (PatchReports, HostileReportsLeaveEveryRecordUnchanged)
     }
     EXPECT_TRUE (rig.heard.events.isEmpty()) << rig.heard.events.joinIntoString (", ");
 }
+
+// The host's patch volume and routing choices land in the unit's edit
+// buffer; asked back, the unit reports what it holds and the host stores it.
+TEST (PatchReports, VolumeAndRoutingEditsReachTheUnitAndComeBackWhenAskedFor)
+{
+    PatchRig rig;
+    rig.engine.send (PatchCommands::volume (77));
+    rig.engine.send (PatchCommands::inputSource (1, 5));
+    rig.engine.send (PatchCommands::outputTarget (0, 2));
+    rig.deliver();
+    EXPECT_EQ (rig.model.editBuffer.volume, 77);
+    EXPECT_EQ (rig.model.editBuffer.inputSource[1], 5u);
+    EXPECT_EQ (rig.model.editBuffer.outputTarget[0], 2u);
+    EXPECT_TRUE (rig.model.editBufferEdited);
+
+    rig.model.editBuffer.inputSource[0] = 3;
+    rig.model.editBuffer.outputTarget[1] = 1;
+    rig.engine.send (PatchCommands::askInputSource (0));
+    rig.engine.send (PatchCommands::askOutputTarget (1));
+    rig.deliver();
+    EXPECT_EQ (rig.presets.getEditBuffer().get (P::inputSource.at (0)), 3);
+    EXPECT_EQ (rig.presets.getEditBuffer().get (P::outputTarget.at (1)), 1);
+    EXPECT_TRUE (rig.unit.failures().empty());
+}
