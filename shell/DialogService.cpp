@@ -83,7 +83,8 @@ AlertDialogService::makeToggledAlert (const juce::String& title, const juce::Str
     auto* window =
         new ToggledAlertWindow (juce::translate (title), juce::translate (message), juce::MessageBoxIconType::NoIcon);
     auto alert = makeBareAlert (window, buttons, look);
-    // Sized on the alert as it is without them.
+    // The alert at the UI scale; the toggles are sized on it as it is without them.
+    alert->setSize (scaled (alert->getWidth()), scaled (alert->getHeight()));
     const int width = (int)(alert->getWidth() * 0.9), height = (int)(alert->getHeight() * 0.15);
     for (const auto& text : toggles)
     {

@@ -2,6 +2,7 @@
 // question) on the screen: at most one toggle on, the answer and the toggle
 // left on come back.
 #include "app/MainView.h"
+#include "constants/ConstVar.h"
 #include "shell/DialogService.h"
 #include "shell/ShellFixtures.h"
 #include "support/TestSupport.h"
@@ -68,4 +69,27 @@ TEST (ToggledAlert, TheOverwriteQuestionKeepsOneToggleOnAndShowsItsTexts)
     testsupport::pumpMessages (20);
     shelltest::saveScreenshot ("overwrite_question");
     alert = nullptr;
+}
+
+// The question grows with the UI scale, its toggles with it.
+TEST (ToggledAlert, GrowsWithTheUIScale)
+{
+    testsupport::StandaloneForX standalone;
+    testsupport::ScopedStagedResources resources;
+    ZDAlertWindowLookAndFeel look;
+    SelectIRFileTextButtonLook toggleLook;
+    auto widths = [&] (float rate)
+    {
+        ConstVar::getInstance()->rate = rate;
+        auto alert = AlertDialogService::makeToggledAlert ("Export Patch", "File already exists, replace or not?",
+                                                           {{"Skip", 0}, {"OK", 1}}, MainView::overwriteToggles(), look,
+                                                           toggleLook);
+        const auto toggles = togglesOf (*alert);
+        ConstVar::getInstance()->rate = 1.0f;
+        return std::pair{alert->getWidth(), toggles.isEmpty() ? 0 : toggles[0]->getWidth()};
+    };
+    const auto [alert1, toggle1] = widths (1.0f);
+    const auto [alert12, toggle12] = widths (1.2f);
+    EXPECT_GE (alert12, (int)(alert1 * 1.2) - 1);
+    EXPECT_GE (toggle12, (int)(toggle1 * 1.2) - 1);
 }
