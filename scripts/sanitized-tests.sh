@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Builds one test binary with a sanitizer (clang) in a build folder of its
-# own, on top of the GUI-free JUCE library and the core library only, and
-# runs it once. Arguments: build folder name, CMake option that turns the
-# sanitizer on, test target; the sanitizer's options come from the caller's
-# environment.
+# Builds test binaries with a sanitizer (clang) in a build folder of their
+# own and runs each once, on a virtual display. Arguments: build folder
+# name, CMake option that turns the sanitizer on, one or more test targets;
+# the sanitizer's options come from the caller's environment.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/$1"
 option="$2"
-target="$3"
+shift 2
 jobs="$(nproc)"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -D"$option"=ON -DLUMORA_BUILD_BENCH=OFF >/dev/null
-"$root/scripts/build.sh" "$build" --target "$target" -- -j "$jobs"
-"$build/tests/$target" --gtest_brief=1
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+"$root/scripts/build.sh" "$build" "${targets[@]}" -- -j "$jobs"
+# On a virtual display of their own: painted views ask for the screen's size.
+for t in "$@"; do
+    xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$build/tests/$t" --gtest_brief=1
+done

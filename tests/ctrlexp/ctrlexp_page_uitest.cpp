@@ -46,7 +46,7 @@ TEST (CtrlExpPage, OpensWithThePatchsAssignments)
     EXPECT_EQ (page->assigns[2].switchCombo->getText(), "EXP On/Off");
     EXPECT_EQ (page->assigns[1].moduleCombo->getText(), "Patch Volume");
     EXPECT_EQ (page->targets[1].moduleCombo->getText(), "Patch Tempo");
-    EXPECT_EQ (page->targets[2].curveCombo->getText(), "CTRL/EXP TargetCurve Log");
+    EXPECT_EQ (page->targets[2].curveCombo->getSelectedId(), 3); // "CTRL/EXP TargetCurve Log"
 
     // A4 is empty: disabled in all seven module lists, "-" on its toggle.
     for (auto& a : page->assigns)

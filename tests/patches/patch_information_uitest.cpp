@@ -163,6 +163,8 @@ TEST (StyleManager, BuiltOnceShownAgainAtTheTopAndHiddenByALockReport)
 {
     InfoRig rig;
     testsupport::ScopedStagedResources resources;
+    // Misses of tests that ran before in this process, without pictures, are theirs.
+    clearMissingPictures();
     juce::Component host;
     host.setSize (1020, 570);
     auto window = std::make_unique<EditStyleWindow> (rig.engine, rig.presets, rig.dialogs);
