@@ -380,11 +380,6 @@ void MainComponent::transferTimedOut()
 
 void MainComponent::warn (const juce::String& message) { dialogs.showWarning ("WARNING", message, alertLookAndFeel); }
 
-void MainComponent::showIRFileUnsupported (const juce::String& fileName)
-{
-    warnLater (juce::translate ("This IR file cannot be used. Choose a WAV file that holds audio. ") + "\n" + fileName);
-}
-
 void MainComponent::warnLater (const juce::String& message)
 {
     juce::Component::SafePointer<MainComponent> self (this);

@@ -107,7 +107,6 @@ private:
     void closeTransferWindow() override { transferWindow.close(); }
     void closeOpenWindows() override { mainView->closeOpenWindows(); }
     void showDisconnected() override;
-    void showIRFileUnsupported (const juce::String& fileName) override;
     // transferTimedOut ends every give-up.
     bool endsGiveUpsItself() const override { return true; }
 

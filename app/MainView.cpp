@@ -7,7 +7,6 @@
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
 #include "device/transfers/PatchRecordStream.h"
-#include "device/transfers/TransferCommands.h"
 #include "effects/model/DataManager.h"
 #include "effects/model/DescriptionModel.h"
 #include "patches/ImportPresetWindow.h"
@@ -375,31 +374,6 @@ void MainView::exportPresetChoose (juce::Component*, bool resetFolder)
 }
 
 //==============================================================================
-void MainView::bigData_transmission_next()
-{
-    auto& jobs = device.getLink().jobs;
-    if (jobs.fetch().active())
-    {
-        // A batch entry that is no patch is passed over.
-        if (auto* patch = presets.findPatch (jobs.fetch().currentPatch()))
-            patch->setDataLoaded (true);
-        jobs.fetch().advance();
-        loadPresetArray (jobs.fetch().index());
-    }
-    else if (jobs.uploadBatchActive())
-    {
-        // A patch import goes on by itself (PresetImport).
-        if (jobs.import().files().isEmpty() && !jobs.irUpload().files().isEmpty())
-        {
-            jobs.irUpload().advance();
-            if (auto* dialog = runningSlotDialog.getComponent())
-                dialog->loadIRFile.sendIRFileToDevice();
-            else
-                device.getRoad().irUploadCancelled (true);
-        }
-    }
-}
-
 void MainView::globalSettingsLoaded() { openSettingsWindow(); }
 
 void MainView::presetSaved (short index)
@@ -661,14 +635,13 @@ void MainView::check_ExportPresetDataState (const juce::Array<short>& unloaded)
                              if (result != 1 || self == nullptr)
                                  return;
                              // Read first; the read's end comes back here with the folder kept.
-                             auto& fetch = self->device.getLink().jobs.fetch();
-                             fetch.start (unloaded,
-                                          [self]
-                                          {
-                                              if (self != nullptr)
-                                                  self->exportPresetChoose (nullptr, false);
-                                          });
-                             self->loadPresetArray (fetch.index());
+                             auto& link = self->device.getLink();
+                             link.requests.startExportRead (link.jobs.fetch(), unloaded,
+                                                            [self]
+                                                            {
+                                                                if (self != nullptr)
+                                                                    self->exportPresetChoose (nullptr, false);
+                                                            });
                          });
 }
 
@@ -706,17 +679,6 @@ bool MainView::checkExportSelection (const juce::Array<int>& selected)
         }
     }
     return true;
-}
-
-void MainView::loadPresetArray (int position)
-{
-    auto& fetch = device.getLink().jobs.fetch();
-    if (fetch.active() && juce::isPositiveAndBelow (position, fetch.patches().size()))
-    {
-        const int patch = fetch.patches()[position];
-        engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_DATA, position == 0);
-        engine.send (TransferCommands::askPatchData (patch));
-    }
 }
 
 //==============================================================================
@@ -888,11 +850,31 @@ void MainView::openLoadIRWindow (juce::Array<juce::File> files)
     auto& road = device.getRoad();
     SelectIRFileServices services{
         device.getIRs(), link.jobs.irUpload(), link.bulk,
-        [&road] (const juce::String& name, bool pairSent) { road.irFileUnusable (name, pairSent); }, dialogs};
+        [&road, self = juce::Component::SafePointer<MainView> (this)] (const juce::String& name, bool pairSent)
+        {
+            road.irFileUnusable (pairSent);
+            if (self != nullptr)
+                self->warnIRFileUnsupported (name);
+        },
+        dialogs};
     auto* window = new LoadIRWindow (TRANS (" Load IR"), windowBackground, juce::DocumentWindow::closeButton, *this,
                                      files, std::move (services));
     window->setVisible (true);
     showWindow (window, 420, 419);
+}
+
+void MainView::warnIRFileUnsupported (const juce::String& fileName)
+{
+    // Once the IR windows have gone.
+    const auto message =
+        juce::translate ("This IR file cannot be used. Choose a WAV file that holds audio. ") + "\n" + fileName;
+    juce::Component::SafePointer<MainView> self (this);
+    juce::MessageManager::callAsync (
+        [self, message]
+        {
+            if (self != nullptr)
+                self->dialogs.showWarning ("WARNING", message, self->alertWindowLook);
+        });
 }
 
 void MainView::startIRUpload (SelectIRFile& dialog, juce::Array<short> slots, juce::Array<juce::File> files)
@@ -901,7 +883,18 @@ void MainView::startIRUpload (SelectIRFile& dialog, juce::Array<short> slots, ju
     // A second press while the job runs starts nothing.
     if (jobs.uploadBatchActive())
         return;
-    jobs.irUpload().start (slots, files);
+    juce::Component::SafePointer<MainView> self (this);
+    jobs.irUpload().start (slots, files,
+                           [self]
+                           {
+                               if (self == nullptr)
+                                   return;
+                               self->device.getLink().jobs.irUpload().advance();
+                               if (auto* running = self->runningSlotDialog.getComponent())
+                                   running->loadIRFile.sendIRFileToDevice();
+                               else
+                                   self->device.getRoad().irUploadCancelled (true);
+                           });
     jobs.beginUploadBatch();
     runningSlotDialog = &dialog;
     // A file the sender cannot use closes the IR windows at once.

@@ -86,7 +86,6 @@ public:
     void saveEffectChainTemplate (juce::Component*) override;
 
     // MIDIListener
-    void bigData_transmission_next() override;
     void globalSettingsLoaded() override;
     void presetSaved (short index) override;
     void currentPresetUpdated() override;
@@ -159,7 +158,6 @@ public:
     void check_ExportPresetDataState (const juce::Array<short>& unloaded);
     // The texts of the overwrite question's two toggles.
     static const juce::StringArray& overwriteToggles();
-    void loadPresetArray (int position);
     bool check_ImportPresetIRState();
 
     // Patches written by an import, whose names are read back when the unit
@@ -192,6 +190,8 @@ private:
     void resetFactoryJob (bool finished);
     void closeOpenWindowsLater();
     void showWarning (const juce::String& title, const juce::String& message);
+    // An IR file of the upload job could not be used (the job has ended).
+    void warnIRFileUnsupported (const juce::String& fileName);
     // The check pass: false when the export ends here.
     bool checkExportSelection (const juce::Array<int>& selected);
     bool unitConnected() const;

@@ -162,7 +162,7 @@ void ConnectionRoad::refreshIRNamesAfterUpload()
     shell.closeOpenWindows();
 }
 
-void ConnectionRoad::irFileUnusable (const juce::String& fileName, bool pairSent)
+void ConnectionRoad::irFileUnusable (bool pairSent)
 {
     const bool locked = engine.screenLocked();
     engine.clearPendingTransfers();
@@ -172,7 +172,6 @@ void ConnectionRoad::irFileUnusable (const juce::String& fileName, bool pairSent
         link.readOut.startIRNamesOnly();
     else if (locked)
         engine.setDeviceScreenLocked (0, true);
-    shell.showIRFileUnsupported (fileName);
 }
 
 void ConnectionRoad::irUploadCancelled (bool pairSent)

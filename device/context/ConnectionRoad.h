@@ -44,8 +44,6 @@ public:
         // The unit went away: screens, windows, tips, modal components and
         // the editor screen's import state.
         virtual void showDisconnected() {}
-        // An IR file of the upload job could not be used (the job has ended).
-        virtual void showIRFileUnsupported (const juce::String& fileName) {}
         // The shell handles a give-up on a turn of its own (its time-out
         // empties the pending transfers) and then calls giveUpHandled.
         virtual bool endsGiveUpsItself() const { return false; }
@@ -100,9 +98,9 @@ public:
     // The shell has handled a give-up: a patch upload given up is read back.
     void giveUpHandled();
     // An IR upload job stopped at a file it could not use: the job ends, the
-    // IR windows close, the names are read back when an earlier IR reached
-    // the unit (which frees its screen), and the shell tells the user.
-    void irFileUnusable (const juce::String& fileName, bool pairSent);
+    // IR windows close and the names are read back when an earlier IR reached
+    // the unit (which frees its screen). The caller tells the user.
+    void irFileUnusable (bool pairSent);
     // The user closed the IR dialogs while their job ran: nothing more of it
     // is sent, and the names are read back when an earlier IR reached the
     // unit. The caller frees the unit's screen.

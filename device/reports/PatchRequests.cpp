@@ -17,6 +17,30 @@ bool PatchRequests::requestPatchDownload (int patch)
     return true;
 }
 
+void PatchRequests::startExportRead (PatchFetchJob& fetch, const juce::Array<short>& patches,
+                                     std::function<void()> whenRead)
+{
+    fetch.start (patches, std::move (whenRead),
+                 [this, &fetch]
+                 {
+                     if (auto* patch = presets.findPatch (fetch.currentPatch()))
+                         patch->setDataLoaded (true);
+                     fetch.advance();
+                     askExportPatch (fetch);
+                 });
+    askExportPatch (fetch);
+}
+
+void PatchRequests::askExportPatch (const PatchFetchJob& fetch)
+{
+    const int position = fetch.index();
+    if (!fetch.active() || !juce::isPositiveAndBelow (position, fetch.patches().size()))
+        return;
+    // The progress text is told once, for the whole read.
+    engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_DATA, position == 0);
+    engine.send (TransferCommands::askPatchData (fetch.patches()[position]));
+}
+
 bool PatchRequests::selectPatch (int patch)
 {
     if (!PresetManager::isValidPatch (patch))

@@ -17,6 +17,11 @@ public:
     // registered for resending. False, nothing sent, for a non-patch index.
     bool requestPatchDownload (int patch);
 
+    // The export read: the patches read one by one into their records, each
+    // marked loaded when the next is asked for (an entry that is no patch is
+    // passed over); whenRead runs once the last has been read.
+    void startExportRead (PatchFetchJob& fetch, const juce::Array<short>& patches, std::function<void()> whenRead);
+
     // The host selects a patch (patch tree, previous/next): listeners hear
     // presetWillChange, the patch becomes current with its stored copy in
     // the edit buffer, the unit is told, and the views refresh at once when
@@ -53,6 +58,8 @@ public:
     void transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE state);
 
 private:
+    void askExportPatch (const PatchFetchJob& fetch);
+
     MIDIMSGProcess& engine;
     PresetManager& presets;
     const TransferJobs& jobs;

@@ -123,6 +123,14 @@ void BulkTransferLink::transferCompleted (TRANSMISSION_STATE oldState)
     if (jobs.hasNextItem())
     {
         engine.raise<&MIDIListener::bigData_transmission_next>();
+        // The job's own step, once the listeners have heard; looked up when it
+        // runs, as the job may have been dropped meanwhile.
+        engine.post (
+            [this]
+            {
+                if (auto step = jobs.nextItemStep())
+                    step();
+            });
         return;
     }
 

@@ -1,11 +1,13 @@
 #include "device/transfers/TransferJobs.h"
 
-void PatchFetchJob::start (const juce::Array<short>& patchesToRead, std::function<void()> whenRead)
+void PatchFetchJob::start (const juce::Array<short>& patchesToRead, std::function<void()> whenRead,
+                           std::function<void()> readNext)
 {
     isActive = true;
     list = patchesToRead;
     position = 0;
     ending = std::move (whenRead);
+    stepNext = std::move (readNext);
 }
 
 int PatchFetchJob::currentPatch() const noexcept
@@ -25,14 +27,17 @@ void PatchFetchJob::clear() noexcept
     position = 0;
     list.clear();
     ending = nullptr;
+    stepNext = nullptr;
 }
 
-void PatchImportJob::start (const juce::Array<short>& targets, const juce::Array<juce::File>& files)
+void PatchImportJob::start (const juce::Array<short>& targets, const juce::Array<juce::File>& files,
+                            std::function<void()> sendNext)
 {
     fileList = files;
     targetList = targets;
     position = 0;
     warn = true;
+    stepNext = std::move (sendNext);
 }
 
 void PatchImportJob::clear() noexcept
@@ -40,19 +45,23 @@ void PatchImportJob::clear() noexcept
     warn = false;
     position = 0;
     fileList.clear();
+    stepNext = nullptr;
 }
 
-void IRUploadJob::start (const juce::Array<short>& slots, const juce::Array<juce::File>& files)
+void IRUploadJob::start (const juce::Array<short>& slots, const juce::Array<juce::File>& files,
+                         std::function<void()> sendNext)
 {
     slotList = slots;
     fileList = files;
     position = 0;
+    stepNext = std::move (sendNext);
 }
 
 void IRUploadJob::clear() noexcept
 {
     position = 0;
     fileList.clear();
+    stepNext = nullptr;
 }
 
 bool TransferJobs::hasNextItem() const noexcept
@@ -60,6 +69,20 @@ bool TransferJobs::hasNextItem() const noexcept
     if (patchFetch.hasNext())
         return true;
     return batchActive && (patchImport.hasNext() || irUploadJob.hasNext());
+}
+
+std::function<void()> TransferJobs::nextItemStep() const
+{
+    // An export read goes first; a batch runs either patch files or IRs.
+    if (patchFetch.active())
+        return patchFetch.nextStep();
+    if (!batchActive)
+        return nullptr;
+    if (!patchImport.files().isEmpty())
+        return patchImport.nextStep();
+    if (!irUploadJob.files().isEmpty())
+        return irUploadJob.nextStep();
+    return nullptr;
 }
 
 bool TransferJobs::downloadProgress (TRANSMISSION_TYPE type, int packets, int count, Progress& shown) const noexcept

@@ -27,8 +27,11 @@ public:
     juce::int16 exportReadIndex() const noexcept { return position; }
 
     // Active, the patches to read, at the first; whenRead runs once the last
-    // has been read (not when the read is dropped).
-    void start (const juce::Array<short>& patchesToRead, std::function<void()> whenRead = nullptr);
+    // has been read (not when the read is dropped); readNext each time a
+    // patch was read and another follows.
+    void start (const juce::Array<short>& patchesToRead, std::function<void()> whenRead = nullptr,
+                std::function<void()> readNext = nullptr);
+    const std::function<void()>& nextStep() const noexcept { return stepNext; }
     // The patch being read; -1 when the index is outside the list.
     int currentPatch() const noexcept;
     // A further patch follows the one being read (the index as int16).
@@ -39,14 +42,14 @@ public:
     void finish() noexcept { isActive = false; }
     // What follows the read, taken once; empty when none was given.
     std::function<void()> takeEnding() noexcept { return std::exchange (ending, nullptr); }
-    // Inactive, no patches, index 0, no ending.
+    // Inactive, no patches, index 0, no ending, no step.
     void clear() noexcept;
 
 private:
     bool isActive = false;
     juce::Array<short> list;
     juce::int16 position = 0;
-    std::function<void()> ending;
+    std::function<void()> ending, stepNext;
 };
 
 // The current patch's settings read before a save or the CTRL/EXP page:
@@ -78,12 +81,17 @@ public:
     bool warnThirdPartyIR() const noexcept { return warn; }
 
     // The files, their targets in the same order, at the first; the user-IR
-    // question is still to be asked.
-    void start (const juce::Array<short>& targets, const juce::Array<juce::File>& files);
+    // question is still to be asked. sendNext runs each time a file's upload
+    // ended and another follows: the starter moves the job on and sends it.
+    void start (const juce::Array<short>& targets, const juce::Array<juce::File>& files,
+                std::function<void()> sendNext = nullptr);
+    const std::function<void()>& nextStep() const noexcept { return stepNext; }
+    void dropNextStep() noexcept { stepNext = nullptr; }
     void setWarnThirdPartyIR (bool shouldWarn) noexcept { warn = shouldWarn; }
     bool hasNext() const noexcept { return !fileList.isEmpty() && position + 1 != targetList.size(); }
     void advance() noexcept { ++position; }
-    // No files, index 0, no question; the targets are left as they were.
+    // No files, index 0, no question, no step; the targets are left as they
+    // were.
     void clear() noexcept;
 
 private:
@@ -91,6 +99,7 @@ private:
     juce::Array<short> targetList;
     int position = 0;
     bool warn = false;
+    std::function<void()> stepNext;
 };
 
 // Converted IR files uploaded one by one into user IR slots.
@@ -104,16 +113,21 @@ public:
     const juce::Array<juce::File>& irUploadFiles() const noexcept { return fileList; }
     int irUploadIndex() const noexcept { return position; }
 
-    void start (const juce::Array<short>& slots, const juce::Array<juce::File>& files);
+    // sendNext runs each time a pair's upload ended and another follows:
+    // the starter moves the job on and sends it.
+    void start (const juce::Array<short>& slots, const juce::Array<juce::File>& files,
+                std::function<void()> sendNext = nullptr);
+    const std::function<void()>& nextStep() const noexcept { return stepNext; }
     bool hasNext() const noexcept { return !fileList.isEmpty() && position + 1 != slotList.size(); }
     void advance() noexcept { ++position; }
-    // No files, index 0; the slots are left as they were.
+    // No files, index 0, no step; the slots are left as they were.
     void clear() noexcept;
 
 private:
     juce::Array<short> slotList;
     juce::Array<juce::File> fileList;
     int position = 0;
+    std::function<void()> stepNext;
 };
 
 // The patch names read again after an import or a move, in list order.
@@ -150,9 +164,12 @@ public:
     void endUploadBatch() noexcept { batchActive = false; }
 
     // A finished transfer of a job has a further item to send or read: the
-    // job goes on (bigData_transmission_next), else the transfer's end is
-    // the batch's (bigData_transmission_complete).
+    // job goes on (bigData_transmission_next, then its step), else the
+    // transfer's end is the batch's (bigData_transmission_complete).
     bool hasNextItem() const noexcept;
+    // What sends the running job's next item, as its starter gave it; empty
+    // when no job runs or its starter gave none.
+    std::function<void()> nextItemStep() const;
 
     // What the progress of a transfer of `type` shows after `packets` of
     // `count` packets: a job's item of its count while the job runs, else

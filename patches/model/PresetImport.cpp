@@ -1,8 +1,9 @@
 #include "patches/model/PresetImport.h"
 
-PresetImport::PresetImport (MIDIMSGProcess& e, DeviceDataLink& l) : engine (e), link (l) { engine.addListener (this); }
+PresetImport::PresetImport (MIDIMSGProcess& e, DeviceDataLink& l) : engine (e), link (l) {}
 
-PresetImport::~PresetImport() { engine.removeListener (this); }
+// A batch still running sends nothing more through an importer that is gone.
+PresetImport::~PresetImport() { link.jobs.import().dropNextStep(); }
 
 PresetImport::FileResult PresetImport::refused (PresetFile::Problem problem)
 {
@@ -16,7 +17,7 @@ PresetImport::FileResult PresetImport::refused (PresetFile::Problem problem)
 bool PresetImport::startImport (const juce::Array<short>& targets, const juce::Array<juce::File>& files)
 {
     link.jobs.beginUploadBatch();
-    link.jobs.import().start (targets, files);
+    link.jobs.import().start (targets, files, [this] { sendNextFile(); });
 
     if (files.isEmpty() || (checkImportPresetIRState != nullptr && !checkImportPresetIRState()))
     {
@@ -81,13 +82,9 @@ bool PresetImport::loadCurrentFile()
     return false;
 }
 
-void PresetImport::bigData_transmission_next()
+void PresetImport::sendNextFile()
 {
-    // An export read takes the engine's next first; IR batches have no files
-    // of this kind.
     auto& job = link.jobs.import();
-    if (link.jobs.fetch().active() || !link.jobs.uploadBatchActive() || job.files().isEmpty())
-        return;
     if (job.index() + 1 >= job.targets().size())
         return;
     job.advance();

@@ -6,10 +6,10 @@
 // The import of patch files into chosen patch slots: the batch is the link's
 // PatchImportJob, run as an upload batch of its transfer jobs; each
 // file is tested whole, given its target's number and a fresh CRC and sent as
-// one bulk upload; the next file follows when the engine says the upload
-// ended. A refused file sends nothing and ends the batch. Dialogs belong to
+// one bulk upload; the next file follows as the job's step, when the upload
+// before it ended. A refused file sends nothing and ends the batch. Dialogs belong to
 // the view, which plugs them in below. Message thread only.
-class PresetImport : private MIDIListener
+class PresetImport
 {
 public:
     // What became of one file. A refused file carries the alert to show
@@ -22,7 +22,7 @@ public:
     };
 
     PresetImport (MIDIMSGProcess& engine, DeviceDataLink& link);
-    ~PresetImport() override;
+    ~PresetImport();
 
     // The view's user-IR question, asked before the first file is loaded:
     // true lets the import go on. On false the batch is dropped here; the
@@ -50,7 +50,8 @@ public:
     juce::Array<short> importedPatches;
 
 private:
-    void bigData_transmission_next() override;
+    // The job's step: the next file, after one was uploaded.
+    void sendNextFile();
     // Loads the current file; a refusal ends the batch and is reported.
     bool loadCurrentFile();
     static FileResult refused (PresetFile::Problem problem);

@@ -547,12 +547,14 @@ TEST (EditorScreen, AnExportReadPassesOverAnEntryThatIsNoPatch)
 {
     EditorRig rig;
     rig.unit.onRequest (simunit::code::patchData, [] (const simunit::SimFrame&) {});
-    auto& fetch = rig.main->getDevice().getLink().jobs.fetch();
-    fetch.start ({400, 5});
-    rig.view().bigData_transmission_next();
+    auto& link = rig.main->getDevice().getLink();
+    auto& fetch = link.jobs.fetch();
+    link.requests.startExportRead (fetch, {400, 5}, nullptr);
+    const auto asked = rig.received (simunit::code::patchData).size();
+    fetch.nextStep()();
     EXPECT_EQ (fetch.index(), 1);
-    ASSERT_EQ (rig.received (simunit::code::patchData).size(), 1u);
-    EXPECT_EQ (rig.received (simunit::code::patchData)[0], (ByteVector{0x00, 0x00, 0x00, 0x05}));
+    ASSERT_EQ (rig.received (simunit::code::patchData).size(), asked + 1);
+    EXPECT_EQ (rig.received (simunit::code::patchData).back(), (ByteVector{0x00, 0x00, 0x00, 0x05}));
     rig.main->getDevice().getEngine().clearPendingTransfers();
 }
 

@@ -56,7 +56,6 @@ struct ShellStandIn : ConnectionRoad::Shell
     void closeTransferWindow() override { add ("closeTransferWindow"); }
     void closeOpenWindows() override { add ("closeOpenWindows"); }
     void showDisconnected() override { add ("showDisconnected"); }
-    void showIRFileUnsupported (const juce::String& fileName) override { add ("showIRFileUnsupported " + fileName); }
 
     void add (const juce::String& line)
     {

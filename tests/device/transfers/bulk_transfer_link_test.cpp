@@ -325,14 +325,16 @@ TEST_F (BulkLinkTest, IrUploadBatchAdvancesAndCompletes)
     const std::vector<juce::MemoryBlock> irs{blockOf (ByteVector (1000, 0x11)), blockOf (ByteVector (1000, 0x22))};
     auto& engine = rig.engine;
     auto& irUpload = jobs.irUpload();
-    irUpload.start ({3, 4}, {juce::File ("/a.wav"), juce::File ("/b.wav")});
+    // The IR view's part: the job's own step sends the next pair, after the
+    // listeners have heard of the end of the one before.
+    irUpload.start ({3, 4}, {juce::File ("/a.wav"), juce::File ("/b.wav")},
+                    [&]
+                    {
+                        heard.add ("step");
+                        irUpload.advance();
+                        link.startIrUpload (irs[(size_t)irUpload.nextIndex()]);
+                    });
     jobs.beginUploadBatch();
-    NextStarter irView (engine,
-                        [&]
-                        {
-                            irUpload.advance();
-                            link.startIrUpload (irs[(size_t)irUpload.nextIndex()]);
-                        });
 
     link.startIrUpload (irs[0]);
     runOut();
@@ -344,6 +346,8 @@ TEST_F (BulkLinkTest, IrUploadBatchAdvancesAndCompletes)
         EXPECT_EQ (blockOf (unitBulk.uploads[i].bytes), irs[i]);
     }
     EXPECT_EQ (heard.count ("next"), 1);
+    EXPECT_EQ (heard.count ("step"), 1);
+    EXPECT_EQ (heard.events.indexOf ("step"), heard.events.indexOf ("next") + 1);
     EXPECT_EQ (heard.events.indexOf ("complete 3 1"), heard.events.size() - 1);
     // Progress counts IRs once the batch holds two or more.
     EXPECT_TRUE (heard.events.contains ("transferProgress 1/2"));

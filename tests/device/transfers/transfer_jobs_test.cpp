@@ -169,3 +169,69 @@ TEST (TransferJobs, ClearingEmptiesTheJobs)
     EXPECT_EQ (jobs.irUpload().slots().size(), 2);
     EXPECT_TRUE (jobs.partialRead().isEmpty());
 }
+
+// The step that sends the next item is the running job's, as its starter
+// gave it: an export read before a batch, and a batch only while it runs.
+TEST (TransferJobs, TheNextItemIsSentByTheRunningJobsOwnStep)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (TransferJobs&, std::function<void (const char*)>)> set;
+        const char* step;
+    };
+    using Mark = std::function<void (const char*)>;
+    const std::vector<Case> cases{
+        {"no job", [] (TransferJobs&, Mark) {}, "none"},
+        {"export read",
+         [] (TransferJobs& j, Mark m) {
+             j.fetch().start ({5, 9}, nullptr, [m] { m ("fetch"); });
+         },
+         "fetch"},
+        {"import",
+         [] (TransferJobs& j, Mark m)
+         {
+             j.beginUploadBatch();
+             j.import().start ({10, 11, 12}, threeFiles, [m] { m ("import"); });
+         },
+         "import"},
+        {"IR upload",
+         [] (TransferJobs& j, Mark m)
+         {
+             j.beginUploadBatch();
+             j.irUpload().start ({3, 4}, twoIRs, [m] { m ("ir"); });
+         },
+         "ir"},
+        {"import without a running batch",
+         [] (TransferJobs& j, Mark m) {
+             j.import().start ({10, 11, 12}, threeFiles, [m] { m ("import"); });
+         },
+         "none"},
+        {"export read during an import",
+         [] (TransferJobs& j, Mark m)
+         {
+             j.beginUploadBatch();
+             j.import().start ({10, 11, 12}, threeFiles, [m] { m ("import"); });
+             j.fetch().start ({5, 9}, nullptr, [m] { m ("fetch"); });
+         },
+         "fetch"},
+        {"IR upload dropped",
+         [] (TransferJobs& j, Mark m)
+         {
+             j.beginUploadBatch();
+             j.irUpload().start ({3, 4}, twoIRs, [m] { m ("ir"); });
+             j.clear();
+         },
+         "none"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TransferJobs jobs;
+        juce::String ran = "none";
+        c.set (jobs, [&ran] (const char* which) { ran = which; });
+        if (auto step = jobs.nextItemStep())
+            step();
+        EXPECT_EQ (ran, juce::String (c.step));
+    }
+}

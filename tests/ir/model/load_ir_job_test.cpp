@@ -11,34 +11,19 @@ using namespace simunit;
 namespace
 {
 // An IR upload job against the simulated unit, carried on the way the
-// editor view carries it: the next pair on bigData_transmission_next, and an
+// editor view carries it: the next pair as the job's own step, and an
 // unusable file ending the job through the road.
-struct IRJob : ::testing::Test, MIDIListener
+struct IRJob : ::testing::Test
 {
     void SetUp() override
     {
         ASSERT_TRUE (folder.createDirectory());
         storeUploadsInModel (rig.unitBulk, rig.model);
         ASSERT_TRUE (rig.connect());
-        rig.engine.addListener (this);
         rig.unit.clearLog();
         rig.shell.events.clear();
     }
-    void TearDown() override
-    {
-        rig.engine.removeListener (this);
-        folder.deleteRecursively();
-    }
-
-    void bigData_transmission_next() override
-    {
-        auto& jobs = rig.link.jobs;
-        if (jobs.uploadBatchActive() && !jobs.irUpload().files().isEmpty())
-        {
-            jobs.irUpload().advance();
-            load.sendIRFileToDevice();
-        }
-    }
+    void TearDown() override { folder.deleteRecursively(); }
 
     juce::File file (const juce::String& name, const Bytes& bytes)
     {
@@ -49,7 +34,12 @@ struct IRJob : ::testing::Test, MIDIListener
 
     void start (const juce::Array<short>& slots, const juce::Array<juce::File>& files)
     {
-        rig.link.jobs.irUpload().start (slots, files);
+        rig.link.jobs.irUpload().start (slots, files,
+                                        [this]
+                                        {
+                                            rig.link.jobs.irUpload().advance();
+                                            load.sendIRFileToDevice();
+                                        });
         rig.link.jobs.beginUploadBatch();
         load.sendIRFileToDevice();
         // Until the names are read back and the screen is free again.
@@ -61,8 +51,13 @@ struct IRJob : ::testing::Test, MIDIListener
     juce::TemporaryFile folderName;
     juce::File folder = folderName.getFile();
     RoadRig rig;
+    juce::StringArray unusable;
     LoadIRFile load{rig.link.jobs.irUpload(), rig.link.bulk,
-                    [this] (const juce::String& name, bool pairSent) { rig.road.irFileUnusable (name, pairSent); },
+                    [this] (const juce::String& name, bool pairSent)
+                    {
+                        rig.road.irFileUnusable (pairSent);
+                        unusable.add (name);
+                    },
                     folder};
 };
 
@@ -129,6 +124,7 @@ TEST_F (IRJob, AnUnusableFileStopsTheJobThereWithTheAlert)
         rig.unitBulk.uploads.clear();
         rig.unit.clearLog();
         rig.shell.events.clear();
+        unusable.clear();
         juce::Array<juce::File> files{file ("One.wav", unitFormatWav ({1, 2, 3})),
                                       file ("Two.wav", unitFormatWav ({4, 5, 6})),
                                       file ("Three.wav", unitFormatWav ({7, 8, 9}))};
@@ -142,7 +138,7 @@ TEST_F (IRJob, AnUnusableFileStopsTheJobThereWithTheAlert)
             EXPECT_EQ (rig.model.irSamples[0], ints ({1, 2, 3}));
             EXPECT_EQ (rig.irs.getName (30), "One");
         }
-        EXPECT_EQ (rig.shell.count ("showIRFileUnsupported bad.wav"), 1);
+        EXPECT_EQ (unusable, juce::StringArray ("bad.wav"));
         EXPECT_TRUE (rig.shell.events.contains ("closeOpenWindows"));
         EXPECT_EQ (rig.unit.countReceived (CMD_IR_NAME), c.nameReads);
         EXPECT_FALSE (rig.unit.screenLocked);
