@@ -232,6 +232,13 @@ void ZDPresetTreeView::repaintSelectedRows()
             row->repaintItem();
 }
 
+void ZDPresetTreeView::repaintRow (int patch)
+{
+    for (auto* row : treeView.patchRows())
+        if (row->patchIndex == patch)
+            row->repaintItem();
+}
+
 void ZDPresetTreeView::repaintAllRows()
 {
     for (auto* row : treeView.patchRows())
@@ -254,10 +261,10 @@ void ZDPresetTreeView::bigData_transmission_complete (TRANSMISSION_TYPE type, TR
         });
 }
 
-void ZDPresetTreeView::presetListItemChanged (int mode, short)
+void ZDPresetTreeView::presetListItemChanged (int mode, short index)
 {
     if (mode == 0)
-        repaintAllRows();
+        repaintRow (index);
     else
         repaintSelectedRows();
 }

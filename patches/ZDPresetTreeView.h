@@ -123,6 +123,9 @@ public:
 
     void repaintSelectedRows();
     void repaintAllRows();
+    // The row of one patch, when it is shown (a name changed: nothing else
+    // of the list did).
+    void repaintRow (int patch);
 
 private:
     struct FocusWatch : juce::FocusChangeListener

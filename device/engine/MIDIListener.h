@@ -46,7 +46,6 @@
     X (chainRoutingChanged, posted, (), ())                                                                            \
     X (presetListItemChanged, posted, (int mode, short index), (mode, index))                                          \
     X (presetSelectRequested, views, (short index), (index))                                                           \
-    X (presetStyleFilterChanged, views, (short style), (style))                                                        \
     X (selectAllPresets, views, (), ())                                                                                \
     X (presetSaved, immediate, (short index), (index))                                                                 \
     X (currentPresetUpdated, immediate, (), ())                                                                        \
@@ -57,7 +56,6 @@
     X (lockScreenListener, immediate, (), ())                                                                          \
     X (reloadDeviceData, views, (), ())                                                                                \
     X (resetFactoryListener, immediate, (bool done), (done))                                                           \
-    X (reloadAfterReset, views, (), ())                                                                                \
     X (chainNodeValueChanged, immediate, (int which, short value), (which, value))                                     \
     X (transferProgress, immediate, (short current, short total), (current, total))                                    \
     X (transferFinished, immediate, (), ())                                                                            \
