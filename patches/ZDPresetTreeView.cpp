@@ -54,7 +54,7 @@ bool ZDTreeView::keyPressed (const juce::KeyPress& key)
         (mods.getRawFlags() & (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::commandModifier)) ==
             juce::ModifierKeys::commandModifier;
     if ((key.getKeyCode() == 'A' || key.getKeyCode() == 'a') && onlyCommand)
-        owner.getEngine().broadcast<&MIDIListener::selectAllPresets>();
+        owner.getViewEvents().broadcast<&ViewListener::selectAllPresets>();
     return false;
 }
 
@@ -129,7 +129,8 @@ void ZDTreeView::timerCallback (int timerId)
 }
 
 //==============================================================================
-ZDPresetTreeView::ZDPresetTreeView (DeviceContext& d) : treeView (*this, d.getManager().getScheduler()), device (d)
+ZDPresetTreeView::ZDPresetTreeView (DeviceContext& d, ViewEvents& v)
+    : treeView (*this, d.getManager().getScheduler()), device (d), viewEvents (v)
 {
     treeView.setRootItemVisible (false);
     treeView.setDefaultOpenness (true);
@@ -143,6 +144,7 @@ ZDPresetTreeView::ZDPresetTreeView (DeviceContext& d) : treeView (*this, d.getMa
     juce::Desktop::getInstance().addFocusChangeListener (&focusWatch);
     // Registered first, so the rows' first refresh selects the current patch.
     getEngine().addListener (this);
+    viewEvents.addListener (this);
     rebuildPresetTree ({}, -1);
 }
 
@@ -151,6 +153,7 @@ ZDPresetTreeView::~ZDPresetTreeView()
     juce::Desktop::getInstance().removeFocusChangeListener (&focusWatch);
     treeView.removeMouseListener (this);
     getEngine().removeListener (this);
+    viewEvents.removeListener (this);
     // A row menu still up uses this container's look.
     if (menuShown)
         juce::PopupMenu::dismissAllActiveMenus();
