@@ -92,10 +92,10 @@ bool CtrlAndEXPsWindow::escapeKeyPressed()
 }
 
 //==============================================================================
-BasicWindow::BasicWindow (MainView& m, MIDIMSGProcess& e)
+BasicWindow::BasicWindow (MainView& m, ViewEvents& v)
     : juce::DocumentWindow (TRANS ("Data transferring, please wait..."), juce::Colour (EditorWindows::windowBackground),
                             juce::DocumentWindow::closeButton, true),
-      mainView (&m), engine (e)
+      mainView (&m), viewEvents (v)
 {
     setContentNonOwned (&dataTransferView, false);
 }
@@ -105,7 +105,7 @@ BasicWindow::~BasicWindow() { clearContentComponent(); }
 void BasicWindow::closeButtonPressed()
 {
     // The user leaves the lock screen: the editor reads the whole unit again.
-    engine.broadcast<&MIDIListener::reloadDeviceData>();
+    viewEvents.broadcast<&ViewListener::reloadDeviceData>();
     delete this;
 }
 

@@ -9,6 +9,7 @@
 #include "patches/SaveEffectSloat.h"
 #include "settings/SettingView.h"
 #include "shell/DataTransferView.h"
+#include "shell/ViewEvents.h"
 
 class MainView;
 
@@ -89,7 +90,7 @@ private:
 class BasicWindow : public juce::DocumentWindow
 {
 public:
-    BasicWindow (MainView& mainView, MIDIMSGProcess& engine);
+    BasicWindow (MainView& mainView, ViewEvents& viewEvents);
     ~BasicWindow() override;
     void closeButtonPressed() override;
     void mouseDown (const juce::MouseEvent&) override { toFront (true); }
@@ -98,7 +99,7 @@ public:
     DataTransferView dataTransferView{true};
 
 private:
-    MIDIMSGProcess& engine;
+    ViewEvents& viewEvents;
 };
 
 // "ResetFactory": no buttons; it goes when the open-window list is emptied.

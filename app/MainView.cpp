@@ -41,7 +41,7 @@ MainView::MainView (DeviceContext& context, DialogService& d, SettingServices s)
     setButtonImages (*settingsButton, TRANS ("Manu"));
     settingsButton->addListener (this);
 
-    presetPanel = std::make_unique<ZDPresetView> (this, device, dialogs);
+    presetPanel = std::make_unique<ZDPresetView> (this, device, dialogs, viewEvents);
     presetPanel->setBounds (10, 78, 200, 500);
     addAndMakeVisible (*presetPanel);
 
@@ -64,8 +64,8 @@ MainView::MainView (DeviceContext& context, DialogService& d, SettingServices s)
     };
     addAndMakeVisible (*chainEditor);
 
-    effectBrowser =
-        std::make_unique<ZDEffectClassifyView> (device, *DataManager::getInstance(), DescriptionModel::getInstance());
+    effectBrowser = std::make_unique<ZDEffectClassifyView> (device, *DataManager::getInstance(),
+                                                            DescriptionModel::getInstance(), viewEvents);
     addAndMakeVisible (*effectBrowser);
     juce::Component::SafePointer<MainView> self (this);
     effectBrowser->onImportIR = [self]
@@ -123,6 +123,7 @@ MainView::MainView (DeviceContext& context, DialogService& d, SettingServices s)
     { engine.broadcast<&MIDIListener::transferProgress> ((short)(index + 1), (short)count); };
 
     engine.addListener (this);
+    viewEvents.addListener (this);
 }
 
 MainView::~MainView()
@@ -139,6 +140,7 @@ MainView::~MainView()
     unlockTimer = nullptr;
     presetImport = nullptr;
     engine.removeListener (this);
+    viewEvents.removeListener (this);
     exportThread.stopThread (10000);
 }
 
@@ -290,13 +292,13 @@ void MainView::buttonClicked (juce::Button* button)
 void MainView::previousPreset (juce::Component*)
 {
     if (presets.getCurrentPatch() != 0)
-        engine.broadcast<&MIDIListener::presetSelectRequested> ((short)(presets.getCurrentPatch() - 1));
+        viewEvents.broadcast<&ViewListener::presetSelectRequested> ((short)(presets.getCurrentPatch() - 1));
 }
 
 void MainView::nextPreset (juce::Component*)
 {
     if (presets.getCurrentPatch() < PresetManager::numPatches - 1)
-        engine.broadcast<&MIDIListener::presetSelectRequested> ((short)(presets.getCurrentPatch() + 1));
+        viewEvents.broadcast<&ViewListener::presetSelectRequested> ((short)(presets.getCurrentPatch() + 1));
 }
 
 void MainView::openControlSettings (juce::Component*)
@@ -787,7 +789,7 @@ void MainView::openControlSettingsWindow()
     showWindow (new CtrlAndEXPsWindow (*this, services), 830, 500);
 }
 
-void MainView::openLockScreen() { showWindow (new BasicWindow (*this, engine), 740, 302); }
+void MainView::openLockScreen() { showWindow (new BasicWindow (*this, viewEvents), 740, 302); }
 
 void MainView::openResetFactoryWindow() { showWindow (new ResetFactoryWindow(), 740, 302); }
 

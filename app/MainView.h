@@ -17,6 +17,7 @@
 #include "settings/SettingServices.h"
 #include "settings/model/UnitCommands.h"
 #include "shell/DialogService.h"
+#include "shell/ViewEvents.h"
 #include "widgets/DocumentWindowLook.h"
 #include "widgets/ParameterSliders.h"
 #include "widgets/PopupMenuLookAndFeel.h"
@@ -35,6 +36,7 @@ class MainView : public juce::Component,
                  public juce::Button::Listener,
                  public PresetOperationViewListener,
                  public MIDIListener,
+                 public ViewListener,
                  public RenameAndSaveIRListener
 {
 public:
@@ -91,12 +93,14 @@ public:
     void currentPresetUpdated() override;
     void presetWillChange() override;
     void lockScreenListener() override;
-    void reloadDeviceData() override;
     void resetFactoryListener (bool finished) override;
-    void irRenameRequested (int action, short slot, juce::String name) override;
-    void presetFilesDropped (int firstRow, juce::Array<juce::File> files) override;
     void patchVolumeChanged() override;
     void dspOverloadListener (bool overloaded) override;
+
+    // ViewListener
+    void reloadDeviceData() override;
+    void irRenameRequested (int action, short slot, juce::String name) override;
+    void presetFilesDropped (int firstRow, juce::Array<juce::File> files) override;
 
     void renameAndSaveIR (juce::String name, int slot) override;
 
@@ -198,6 +202,8 @@ private:
 
     DeviceContext& device;
     MIDIMSGProcess& engine;
+    // What the children tell each other; the children go in the destructor.
+    ViewEvents viewEvents;
     PresetManager& presets;
     PatchEdits edits;
     UnitCommands commands;

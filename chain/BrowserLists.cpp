@@ -195,6 +195,6 @@ void ZDAlgorithmListBoxModel::listBoxItemClicked (int row, const juce::MouseEven
 
 void ZDAlgorithmListBoxModel::userIRMenuChosen (int result, int wireSlot, const juce::String& name)
 {
-    if (engine != nullptr)
-        engine->broadcast<&MIDIListener::irRenameRequested> (result, (short)wireSlot, name);
+    if (viewEvents != nullptr)
+        viewEvents->broadcast<&ViewListener::irRenameRequested> (result, (short)wireSlot, name);
 }

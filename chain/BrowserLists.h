@@ -2,6 +2,7 @@
 
 #include "chain/ChainListeners.h"
 #include "chain/model/AlgorithmAvailability.h"
+#include "shell/ViewEvents.h"
 #include "widgets/PopupMenuLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -95,7 +96,7 @@ public:
     bool searchActive = false;
     const ZDIRManager* irs = nullptr;
     // Where the menu's result goes; nowhere when unset.
-    MIDIMSGProcess* engine = nullptr;
+    ViewEvents* viewEvents = nullptr;
 
 private:
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);

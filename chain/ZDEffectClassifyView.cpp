@@ -22,10 +22,10 @@ void prepareList (juce::ListBox& list, juce::ListBoxModel& model)
 } // namespace
 
 ZDEffectClassifyView::ZDEffectClassifyView (DeviceContext& context, const DataManager& data,
-                                            const DescriptionModel* descriptionModel)
+                                            const DescriptionModel* descriptionModel, ViewEvents& viewEvents)
     : algorithmListModel (&context.getIRs()), device (context), catalogue (data), descriptions (descriptionModel)
 {
-    algorithmListModel.engine = &device.getEngine();
+    algorithmListModel.viewEvents = &viewEvents;
 
     addAndMakeVisible (searchBar);
     searchBar.getTextBox().setText ({}, false);

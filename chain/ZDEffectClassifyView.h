@@ -26,7 +26,8 @@ class ZDEffectClassifyView : public juce::Component,
                              public juce::FocusChangeListener
 {
 public:
-    ZDEffectClassifyView (DeviceContext& device, const DataManager& catalogue, const DescriptionModel* descriptions);
+    ZDEffectClassifyView (DeviceContext& device, const DataManager& catalogue, const DescriptionModel* descriptions,
+                          ViewEvents& viewEvents);
     ~ZDEffectClassifyView() override;
 
     void paint (juce::Graphics&) override {}

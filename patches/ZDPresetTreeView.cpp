@@ -54,7 +54,7 @@ bool ZDTreeView::keyPressed (const juce::KeyPress& key)
         (mods.getRawFlags() & (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::commandModifier)) ==
             juce::ModifierKeys::commandModifier;
     if ((key.getKeyCode() == 'A' || key.getKeyCode() == 'a') && onlyCommand)
-        owner.getEngine().broadcast<&MIDIListener::selectAllPresets>();
+        owner.getViewEvents().broadcast<&ViewListener::selectAllPresets>();
     return false;
 }
 
@@ -129,7 +129,8 @@ void ZDTreeView::timerCallback (int timerId)
 }
 
 //==============================================================================
-ZDPresetTreeView::ZDPresetTreeView (DeviceContext& d) : treeView (*this, d.getManager().getScheduler()), device (d)
+ZDPresetTreeView::ZDPresetTreeView (DeviceContext& d, ViewEvents& v)
+    : treeView (*this, d.getManager().getScheduler()), device (d), viewEvents (v)
 {
     treeView.setRootItemVisible (false);
     treeView.setDefaultOpenness (true);
@@ -143,6 +144,7 @@ ZDPresetTreeView::ZDPresetTreeView (DeviceContext& d) : treeView (*this, d.getMa
     juce::Desktop::getInstance().addFocusChangeListener (&focusWatch);
     // Registered first, so the rows' first refresh selects the current patch.
     getEngine().addListener (this);
+    viewEvents.addListener (this);
     rebuildPresetTree ({}, -1);
 }
 
@@ -151,6 +153,7 @@ ZDPresetTreeView::~ZDPresetTreeView()
     juce::Desktop::getInstance().removeFocusChangeListener (&focusWatch);
     treeView.removeMouseListener (this);
     getEngine().removeListener (this);
+    viewEvents.removeListener (this);
     // A row menu still up uses this container's look.
     if (menuShown)
         juce::PopupMenu::dismissAllActiveMenus();
@@ -232,6 +235,13 @@ void ZDPresetTreeView::repaintSelectedRows()
             row->repaintItem();
 }
 
+void ZDPresetTreeView::repaintRow (int patch)
+{
+    for (auto* row : treeView.patchRows())
+        if (row->patchIndex == patch)
+            row->repaintItem();
+}
+
 void ZDPresetTreeView::repaintAllRows()
 {
     for (auto* row : treeView.patchRows())
@@ -254,10 +264,10 @@ void ZDPresetTreeView::bigData_transmission_complete (TRANSMISSION_TYPE type, TR
         });
 }
 
-void ZDPresetTreeView::presetListItemChanged (int mode, short)
+void ZDPresetTreeView::presetListItemChanged (int mode, short index)
 {
     if (mode == 0)
-        repaintAllRows();
+        repaintRow (index);
     else
         repaintSelectedRows();
 }

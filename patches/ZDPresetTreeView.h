@@ -3,6 +3,7 @@
 #include "device/context/DeviceContext.h"
 #include "patches/ZDValueTreeItem.h"
 #include "patches/model/PatchClipboard.h"
+#include "shell/ViewEvents.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -59,10 +60,11 @@ class ZDPresetTreeView : public juce::Component,
                          public juce::DragAndDropContainer,
                          public juce::Button::Listener,
                          public juce::TextEditor::Listener,
-                         public MIDIListener
+                         public MIDIListener,
+                         public ViewListener
 {
 public:
-    explicit ZDPresetTreeView (DeviceContext& device);
+    ZDPresetTreeView (DeviceContext& device, ViewEvents& viewEvents);
     ~ZDPresetTreeView() override;
 
     // The row menu's choice: (menu result, patch slot); 0 when dismissed.
@@ -109,6 +111,7 @@ public:
     DeviceContext& getDevice() noexcept { return device; }
     PresetManager& getPresets() noexcept { return device.getPresets(); }
     MIDIMSGProcess& getEngine() noexcept { return device.getEngine(); }
+    ViewEvents& getViewEvents() noexcept { return viewEvents; }
 
     void resized() override;
     void buttonClicked (juce::Button*) override {}
@@ -116,13 +119,18 @@ public:
     // MIDIListener
     void bigData_transmission_complete (TRANSMISSION_TYPE type, TRANSMISSION_STATE state) override;
     void presetListItemChanged (int mode, short index) override;
-    void presetSelectRequested (short index) override;
-    void selectAllPresets() override;
     void currentPresetUpdated() override;
     void presetEdited (bool modified) override;
 
+    // ViewListener
+    void presetSelectRequested (short index) override;
+    void selectAllPresets() override;
+
     void repaintSelectedRows();
     void repaintAllRows();
+    // The row of one patch, when it is shown (a name changed: nothing else
+    // of the list did).
+    void repaintRow (int patch);
 
 private:
     struct FocusWatch : juce::FocusChangeListener
@@ -133,6 +141,7 @@ private:
     };
 
     DeviceContext& device;
+    ViewEvents& viewEvents;
     FocusWatch focusWatch{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDPresetTreeView)

@@ -4,8 +4,8 @@
 #include "patches/ZDPresetInformationView.h"
 #include "patches/model/PatchBatches.h"
 
-ZDPresetView::ZDPresetView (juce::Component* owner, DeviceContext& d, DialogService& dl)
-    : ownerView (owner), searchBar (this, this), device (d), dialogs (dl)
+ZDPresetView::ZDPresetView (juce::Component* owner, DeviceContext& d, DialogService& dl, ViewEvents& v)
+    : ownerView (owner), searchBar (this, this), device (d), dialogs (dl), viewEvents (v)
 {
     addAndMakeVisible (searchBar);
     searchBar.getTextBox().setText ({}, false);
@@ -24,7 +24,7 @@ ZDPresetView::ZDPresetView (juce::Component* owner, DeviceContext& d, DialogServ
     titleLabel.setColour (juce::Label::textColourId, juce::Colours::white);
     titleLabel.setFont (juce::Font (scaledf (12)));
 
-    presetTree = std::make_unique<ZDPresetTreeView> (device);
+    presetTree = std::make_unique<ZDPresetTreeView> (device, viewEvents);
     presetTree->mainView = ownerView;
     presetTree->makeInformationView = [this] (int patch, PopupMenuLookAndFeel* look) -> std::unique_ptr<juce::Component>
     { return std::make_unique<ZDPresetInformationView> (patch, ownerView, look, device, dialogs); };

@@ -42,7 +42,7 @@ public:
 
     // ownerView: the editor screen, which gets the command messages, hosts
     // the row menus and the style manager (not owned; may be null in tests).
-    ZDPresetView (juce::Component* ownerView, DeviceContext& device, DialogService& dialogs);
+    ZDPresetView (juce::Component* ownerView, DeviceContext& device, DialogService& dialogs, ViewEvents& viewEvents);
     ~ZDPresetView() override;
 
     void paint (juce::Graphics&) override {}
@@ -80,6 +80,7 @@ private:
 
     DeviceContext& device;
     DialogService& dialogs;
+    ViewEvents& viewEvents;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ZDPresetView)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDPresetView)

@@ -169,7 +169,7 @@ void ZDValueTreeItem::filesDropped (const juce::StringArray& files, int insertIn
     juce::Array<juce::File> paths;
     for (const auto& f : files)
         paths.add (juce::File (f));
-    owner->getEngine().broadcast<&MIDIListener::presetFilesDropped> (target, paths);
+    owner->getViewEvents().broadcast<&ViewListener::presetFilesDropped> (target, paths);
 }
 
 void ZDValueTreeItem::itemDropped (const juce::DragAndDropTarget::SourceDetails&, int insertIndex)

@@ -45,9 +45,6 @@
     X (moduleAlgorithmChanged, posted, (short moduleSlot), (moduleSlot))                                               \
     X (chainRoutingChanged, posted, (), ())                                                                            \
     X (presetListItemChanged, posted, (int mode, short index), (mode, index))                                          \
-    X (presetSelectRequested, views, (short index), (index))                                                           \
-    X (presetStyleFilterChanged, views, (short style), (style))                                                        \
-    X (selectAllPresets, views, (), ())                                                                                \
     X (presetSaved, immediate, (short index), (index))                                                                 \
     X (currentPresetUpdated, immediate, (), ())                                                                        \
     X (irNamesUpdated, immediate, (short irSlot, bool all), (irSlot, all))                                             \
@@ -55,14 +52,10 @@
     X (updateExpViewDataListener, immediate, (int code, short index), (code, index))                                   \
     X (currentPresetNumberChanged, immediate, (short index), (index))                                                  \
     X (lockScreenListener, immediate, (), ())                                                                          \
-    X (reloadDeviceData, views, (), ())                                                                                \
     X (resetFactoryListener, immediate, (bool done), (done))                                                           \
-    X (reloadAfterReset, views, (), ())                                                                                \
     X (chainNodeValueChanged, immediate, (int which, short value), (which, value))                                     \
     X (transferProgress, immediate, (short current, short total), (current, total))                                    \
     X (transferFinished, immediate, (), ())                                                                            \
-    X (irRenameRequested, views, (int choice, short irSlot, juce::String name), (choice, irSlot, name))                \
-    X (presetFilesDropped, views, (int startIndex, juce::Array<juce::File> files), (startIndex, files))                \
     X (dspUsageChanged, posted, (int value), (value))                                                                  \
     X (algorithmStateChanged, immediate, (int category, int code, int value), (category, code, value))                 \
     X (chainLayoutChanged, views, (), ())                                                                              \

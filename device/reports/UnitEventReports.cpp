@@ -122,9 +122,12 @@ void UnitEventReports::handleSwap (const SysEx::FrameView& f)
         return;
     const int a = f.u16At (0), b = f.u16At (4);
     stores.presets.swapPatches (a, b);
-    // The refresh names an entry of the list: only a patch can be one.
+    // The refresh names an entry of the list: only a patch can be one. Both
+    // entries changed when the swap took place.
     if (PresetManager::isValidPatch (a))
         engine.raise<&MIDIListener::presetListItemChanged> (0, (short)a);
+    if (PresetManager::isValidPatch (a) && PresetManager::isValidPatch (b) && a != b)
+        engine.raise<&MIDIListener::presetListItemChanged> (0, (short)b);
 }
 
 void UnitEventReports::handleFactoryReset (const SysEx::FrameView& f)

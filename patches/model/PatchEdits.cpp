@@ -71,11 +71,12 @@ void PatchEdits::writeName (int patch, const juce::String& name)
 
 void PatchEdits::renameCurrent (const juce::String& name, Notice notice)
 {
-    writeName (presets.getCurrentPatch(), name);
+    const auto patch = (short)presets.getCurrentPatch();
+    writeName (patch, name);
     if (notice == Notice::posted)
-        engine.post ([&e = engine] { e.broadcast<&MIDIListener::presetListItemChanged> (1, 0); });
+        engine.post ([&e = engine, patch] { e.broadcast<&MIDIListener::presetListItemChanged> (0, patch); });
     else
-        engine.broadcast<&MIDIListener::presetListItemChanged> (1, 0);
+        engine.broadcast<&MIDIListener::presetListItemChanged> (0, patch);
 }
 
 bool PatchEdits::saveCurrentAs (int target, const juce::String& name)

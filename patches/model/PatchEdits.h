@@ -52,7 +52,7 @@ public:
         posted
     };
     // Renames the current patch: the name to the unit, then the edit buffer and
-    // the stored patch, then presetListItemChanged (1, 0), now or posted.
+    // the stored patch, then presetListItemChanged (0, patch), now or posted.
     // No presetEdited: a name is not an edit of the patch's sound.
     void renameCurrent (const juce::String& name, Notice notice);
 

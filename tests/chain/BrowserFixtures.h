@@ -22,7 +22,7 @@ struct BrowserRig : ChainViewRig
         chain = makeView();
         chain->currentPresetUpdated();
         chain->cellClicked (chain->cells[0]);
-        browser = std::make_unique<ZDEffectClassifyView> (device, catalogue, &descriptions);
+        browser = std::make_unique<ZDEffectClassifyView> (device, catalogue, &descriptions, viewEvents);
         browser->addChoiceListener (chain.get());
         for (auto* cell : chain->cells)
             cell->addListener (browser.get());
@@ -66,6 +66,7 @@ struct BrowserRig : ChainViewRig
 
     const DescriptionModel descriptions{catalogue::dataFile ("description.xml")};
     std::unique_ptr<ZDEffectChainView> chain;
+    ViewEvents viewEvents;
     std::unique_ptr<ZDEffectClassifyView> browser;
 };
 

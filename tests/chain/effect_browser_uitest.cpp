@@ -133,9 +133,18 @@ TEST (EffectBrowser, UserIRRowsNameTheirSlotAndFollowRenames)
     ASSERT_TRUE (slot.has_value());
     EXPECT_EQ (*slot, 34);
     EXPECT_EQ (b.algorithmListModel.userIRName (4), "Studio Cab");
-    rig.heard.events.clear();
+    struct RenameRecorder : ViewListener
+    {
+        void irRenameRequested (int choice, short irSlot, juce::String name) override
+        {
+            asked.add (juce::String (choice) + " " + juce::String (irSlot) + " [" + name + "]");
+        }
+        juce::StringArray asked;
+    } renames;
+    rig.viewEvents.addListener (&renames);
     b.algorithmListModel.userIRMenuChosen (BrowserRules::userIRRename, *slot, b.algorithmListModel.userIRName (4));
-    EXPECT_EQ (rig.heard.events, juce::StringArray ("irRenameRequested 1 34 [Studio Cab]"));
+    rig.viewEvents.removeListener (&renames);
+    EXPECT_EQ (renames.asked, juce::StringArray ("1 34 [Studio Cab]"));
 
     // A rename of slot 42 reaches the description when the list shows it.
     rig.irs.rename (42, "Cathedral");

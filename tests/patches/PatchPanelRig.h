@@ -31,7 +31,7 @@ struct PatchPanelRig : PatchTreeRig
     {
         tree.reset();
         host.setSize (scaled (1020), scaled (570));
-        panel = std::make_unique<ZDPresetView> (&host, rig.device, dialogs);
+        panel = std::make_unique<ZDPresetView> (&host, rig.device, dialogs, viewEvents);
         host.addAndMakeVisible (*panel);
         // Where the editor screen puts its patch column.
         panel->setBounds (scaled (4), scaled (38), scaled (222), scaled (526));

@@ -21,7 +21,7 @@ struct PatchTreeRig
         EXPECT_TRUE (rig.connect());
         rig.engine.setDeviceScreenLocked (0, true);
         deliver();
-        tree = std::make_unique<ZDPresetTreeView> (rig.device);
+        tree = std::make_unique<ZDPresetTreeView> (rig.device, viewEvents);
         tree->setSize (220, 600);
         rig.unit.clearLog();
     }
@@ -95,6 +95,7 @@ struct PatchTreeRig
         float previous = ConstVar::getInstance()->rate;
     } scoped;
     simunit::RoadRig rig;
+    ViewEvents viewEvents;
     std::unique_ptr<ZDPresetTreeView> tree;
 };
 

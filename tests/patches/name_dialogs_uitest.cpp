@@ -46,7 +46,7 @@ TEST (PatchNameDialog, RenameModeRenamesTheCurrentPatchAndTellsTheWholeList)
                std::vector<ByteVector>{ViewRig::withName ({0x01, 0x2B}, "Lead", 16)});
     EXPECT_EQ (rig.presets.getEditBuffer().getName(), "Lead");
     EXPECT_EQ (rig.presets.getPatch (299).getName(), "Lead");
-    EXPECT_EQ (rig.heard.events, juce::StringArray ("presetListItemChanged 1 0"));
+    EXPECT_EQ (rig.heard.events, juce::StringArray ("presetListItemChanged 0 299"));
     EXPECT_EQ (rig.closes, 1);
     EXPECT_TRUE (rig.dialogs.shown.isEmpty());
 }

@@ -125,7 +125,7 @@ TEST (PatchBar, NameCommitRenamesTheCurrentPatchAndTellsTheListLater)
     EXPECT_EQ (rig.presets.getEditBuffer().getName(), "Lead");
     EXPECT_EQ (rig.presets.getPatch (299).getName(), "Lead");
     EXPECT_EQ (rig.model.patches[299].name, simunit::makeText ("Lead", 16));
-    EXPECT_EQ (rig.heard.events, juce::StringArray ("presetListItemChanged 1 0"));
+    EXPECT_EQ (rig.heard.events, juce::StringArray ("presetListItemChanged 0 299"));
     EXPECT_TRUE (rig.dialogs.shown.isEmpty());
 }
 

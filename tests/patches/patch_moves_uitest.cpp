@@ -58,12 +58,12 @@ struct LockWatch
     }
 };
 
-struct FileDropRecorder : MIDIListener
+struct FileDropRecorder : ViewListener
 {
-    explicit FileDropRecorder (MIDIMSGProcess& e) : engine (e) { engine.addListener (this); }
-    ~FileDropRecorder() override { engine.removeListener (this); }
+    explicit FileDropRecorder (ViewEvents& e) : events (e) { events.addListener (this); }
+    ~FileDropRecorder() override { events.removeListener (this); }
     void presetFilesDropped (int slot, juce::Array<juce::File>) override { targets.push_back (slot); }
-    MIDIMSGProcess& engine;
+    ViewEvents& events;
     std::vector<int> targets;
 };
 } // namespace
@@ -216,7 +216,7 @@ TEST (PatchMoves, FileDropTargets)
             t.tree->treeView.filterActive = true;
             t.tree->rebuildPresetTree ({}, 59);
         }
-        FileDropRecorder heard (t.rig.engine);
+        FileDropRecorder heard (t.viewEvents);
         const auto at = dropPoint (t, c.drop, c.slot);
         t.tree->treeView.filesDropped ({"/tmp/one.prst", "/tmp/two.prst"}, at.x, at.y);
         EXPECT_EQ (heard.targets, std::vector<int> ({c.target}));

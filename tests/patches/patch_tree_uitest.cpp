@@ -1,5 +1,8 @@
 #include "patches/PatchTreeRig.h"
+#include "patches/model/PatchEdits.h"
 #include "patches/model/PatchTreeRules.h"
+
+#include <map>
 
 using patchtest::PatchTreeRig;
 
@@ -47,6 +50,47 @@ const juce::PopupMenu::Item* findItem (const juce::PopupMenu& menu, const juce::
         if (it.getItem().text == text)
             return &it.getItem();
     return nullptr;
+}
+
+// Set as a row's cached image, it hears every repaint of that row.
+struct RepaintCounter : juce::CachedComponentImage
+{
+    explicit RepaintCounter (int& c) : count (c) {}
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return ++count > 0; }
+    bool invalidate (const juce::Rectangle<int>&) override { return ++count > 0; }
+    void releaseResources() override {}
+    int& count;
+};
+
+// The slots of the shown rows repainted while `change` ran, with the
+// clock's posted work run.
+std::vector<int> rowsRepaintedBy (PatchTreeRig& t, const std::function<void()>& change)
+{
+    // The tree makes its row components when its update comes round.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    std::map<int, int> counts;
+    std::vector<juce::Component::SafePointer<juce::Component>> watched;
+    for (auto* row : t.tree->treeView.patchRows())
+        if (auto* c = t.tree->treeView.getItemComponent (row))
+        {
+            c->setCachedComponentImage (new RepaintCounter (counts[row->patchIndex]));
+            watched.emplace_back (c);
+        }
+    EXPECT_GT (watched.size(), 10u) << "rows shown";
+    // Setting the image repaints the row once.
+    for (auto& entry : counts)
+        entry.second = 0;
+    change();
+    t.deliver();
+    for (auto& c : watched)
+        if (c != nullptr)
+            c->setCachedComponentImage (nullptr);
+    std::vector<int> repainted;
+    for (auto [slot, count] : counts)
+        if (count > 0)
+            repainted.push_back (slot);
+    return repainted;
 }
 
 } // namespace
@@ -374,4 +418,30 @@ TEST (PatchTree, RowsAreDraggedOnlySelectedAndUnfiltered)
     EXPECT_FALSE (t.row (5)->isOpen());
     t.tree->treeView.filterActive = true;
     EXPECT_TRUE (t.row (5)->getDragSourceDescription().isVoid());
+}
+
+TEST (PatchTree, ANameChangeRepaintsOnlyItsRow)
+{
+    PatchTreeRig t;
+    t.rig.presets.setCurrentPatch (2);
+    t.tree->currentPresetUpdated();
+    t.deliver();
+    PatchEdits edits{t.rig.engine, t.rig.presets, t.rig.globals, t.rig.link.requests};
+
+    // A name from the unit.
+    EXPECT_EQ (rowsRepaintedBy (t,
+                                [&] {
+                                    t.rig.modelUnit.send ({CMD_PATCH_NAME, {0x00, 0x05, 'N', 'e', 'w', 0}});
+                                }),
+               std::vector<int> ({5}));
+    EXPECT_EQ (t.rig.presets.getPatch (5).getName(), "New");
+    // The current patch renamed here.
+    EXPECT_EQ (rowsRepaintedBy (t, [&] { edits.renameCurrent ("Lead", PatchEdits::Notice::now); }),
+               std::vector<int> ({2}));
+    // A swap on the unit changes two rows.
+    EXPECT_EQ (rowsRepaintedBy (t, [&] { t.rig.modelUnit.swapPatches (3, 8); }), std::vector<int> ({3, 8}));
+    // The whole list changed: the selected rows, as before.
+    EXPECT_EQ (rowsRepaintedBy (t, [&] { t.rig.engine.broadcast<&MIDIListener::presetListItemChanged> (1, 0); }),
+               std::vector<int> ({2}));
+    EXPECT_EQ (t.rig.unit.failures().size(), 0u);
 }

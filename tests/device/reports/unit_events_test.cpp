@@ -73,7 +73,7 @@ TEST (UnitEvents, MovesShiftThePatchesBetweenAndRefreshTheWholeList)
     EXPECT_EQ (rig.heard.count ("presetListItemChanged"), 0);
 }
 
-TEST (UnitEvents, SwapsExchangeTwoPatchesAndRefreshTheFirst)
+TEST (UnitEvents, SwapsExchangeTwoPatchesAndRefreshBoth)
 {
     EventRig rig;
     rig.modelUnit.swapPatches (3, 8);
@@ -81,8 +81,10 @@ TEST (UnitEvents, SwapsExchangeTwoPatchesAndRefreshTheFirst)
     rig.modelUnit.swapPatches (300, 3);
     rig.deliver();
     EXPECT_EQ (rig.volumesAt ({3, 8, 299}), (std::vector<int>{8, 3, 299}));
-    // The refresh names a list entry, so one outside the list is not sent.
-    EXPECT_EQ (rig.heard.events, juce::StringArray ({"presetListItemChanged 0 3", "presetListItemChanged 0 3"}));
+    // A refresh names a list entry, so one outside the list is not sent; a
+    // swap that did not happen refreshes only the first.
+    EXPECT_EQ (rig.heard.events, juce::StringArray ({"presetListItemChanged 0 3", "presetListItemChanged 0 8",
+                                                     "presetListItemChanged 0 3"}));
 }
 
 TEST (UnitEvents, TheUnitsLockMarksEveryPatchUnloadedOnlyWhenNothingElseHoldsIt)
