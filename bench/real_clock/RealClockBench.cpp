@@ -152,7 +152,7 @@ juce::JUCEApplicationBase* noApplication() { return nullptr; }
 
 struct Figures
 {
-    std::vector<double> ms, exchanges;
+    std::vector<double> ms, readyMs, exchanges;
     double median (std::vector<double> v) const
     {
         if (v.empty())
@@ -203,7 +203,7 @@ public:
 
     // The unit reports that the player chose `patch`; done when the editor
     // painted it with the patch whole.
-    bool switchTo (int patch, double& ms, int& exchanges)
+    bool switchTo (int patch, double& ms, double& readyMs, int& exchanges)
     {
         pump (30);
         auto& presets = main->getDevice().getPresets();
@@ -219,6 +219,7 @@ public:
         if (!waitForPaint (5000))
             return false;
         ms = msBetween (start, probe.paintedAt);
+        readyMs = msBetween (start, readyAt);
         pump (30); // what the switch still asks for counts with it
         exchanges = (int)(unit.receivedFrames().size() - before);
         return true;
@@ -230,9 +231,21 @@ private:
     bool waitForPaint (int limitMs)
     {
         const auto limit = Clock::now() + std::chrono::milliseconds (limitMs);
+        bool ready = false;
         // Only the editor's own repaints count: the probe lies over all of it.
+        // Between them, the moment the stores hold the awaited state is noted:
+        // what follows it until the paint is the views' and the window's work.
         while (!probe.painted && Clock::now() < limit)
+        {
+            if (!ready && probe.awaited())
+            {
+                ready = true;
+                readyAt = Clock::now();
+            }
             pump (1);
+        }
+        if (!ready)
+            readyAt = probe.paintedAt;
         return probe.painted;
     }
 
@@ -248,6 +261,7 @@ private:
     std::unique_ptr<kr60Application::MainWindow> window;
     MainComponent* main = nullptr;
     PaintProbe probe;
+    Clock::time_point readyAt;
 };
 } // namespace
 
@@ -261,7 +275,7 @@ int main (int argc, char** argv)
     int failures = 0;
     {
         Bench bench;
-        double ms = 0;
+        double ms = 0, readyMs = 0;
         int exchanges = 0;
         if (!bench.plugIn (ms, exchanges))
         {
@@ -277,21 +291,25 @@ int main (int argc, char** argv)
             // Patch i is not loaded yet; patch i - 1 was loaded by the switch before.
             for (auto [patch, figures] : {std::pair{i, &download}, std::pair{i - 1, &loaded}})
             {
-                if (!bench.switchTo (patch, ms, exchanges))
+                if (!bench.switchTo (patch, ms, readyMs, exchanges))
                 {
                     ++failures;
                     continue;
                 }
                 figures->ms.push_back (ms);
+                figures->readyMs.push_back (readyMs);
                 figures->exchanges.push_back (exchanges);
             }
         }
         const auto wire = download.median (download.exchanges);
-        std::printf ("patch switch, download (median of %zu): %.1f ms painted; %.0f exchanges, wire %.1f ms; "
-                     "goal %.1f ms\n",
-                     download.ms.size(), download.median (download.ms), wire, wire, wire + 16.0);
-        std::printf ("patch switch, loaded (median of %zu): %.1f ms painted; %.0f exchanges\n", loaded.ms.size(),
-                     loaded.median (loaded.ms), loaded.median (loaded.exchanges));
+        std::printf ("patch switch, download (median of %zu): %.1f ms painted (stores ready at %.1f ms); "
+                     "%.0f exchanges, wire %.1f ms; goal %.1f ms\n",
+                     download.ms.size(), download.median (download.ms), download.median (download.readyMs), wire, wire,
+                     wire + 16.0);
+        std::printf ("patch switch, loaded (median of %zu): %.1f ms painted (stores ready at %.1f ms); "
+                     "%.0f exchanges\n",
+                     loaded.ms.size(), loaded.median (loaded.ms), loaded.median (loaded.readyMs),
+                     loaded.median (loaded.exchanges));
     }
     if (failures > 0)
         std::fprintf (stderr, "%d patch switches were not painted within 5 s\n", failures);
