@@ -2,6 +2,7 @@
 
 #include "constants/ConstVar.h"
 #include "device/reports/PatchReports.h"
+#include "widgets/ContentFrame.h"
 #include "widgets/PictureLoader.h"
 
 using namespace CtrlExpRules;
@@ -448,14 +449,7 @@ ControlAndEXP::~ControlAndEXP() = default;
 void ControlAndEXP::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff181817));
-    juce::Path frame;
-    const auto w = (float)getWidth(), h = (float)getHeight();
-    frame.startNewSubPath (0, 0);
-    frame.lineTo (0, h);
-    frame.lineTo (w, h);
-    frame.lineTo (w, 0);
-    g.setColour (juce::Colour (0xffd9b776));
-    g.strokePath (frame, juce::PathStrokeType (2.0f));
+    drawContentFrame (g, *this);
 }
 
 void ControlAndEXP::resized()

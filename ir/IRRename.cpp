@@ -2,6 +2,7 @@
 
 #include "constants/ConstVar.h"
 #include "patches/NameDialogLook.h"
+#include "widgets/ContentFrame.h"
 #include "widgets/PictureLoader.h"
 
 namespace
@@ -41,14 +42,7 @@ IRRename::~IRRename() { nameLabel.removeListener (this); }
 void IRRename::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff181817));
-    juce::Path edge;
-    const auto w = (float)getWidth(), h = (float)getHeight();
-    edge.startNewSubPath (0, 0);
-    edge.lineTo (0, h);
-    edge.lineTo (w, h);
-    edge.lineTo (w, 0);
-    g.setColour (juce::Colour (0xffd9b776));
-    g.strokePath (edge, juce::PathStrokeType (2.0f));
+    drawContentFrame (g, *this);
 }
 
 void IRRename::resized()

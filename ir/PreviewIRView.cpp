@@ -1,6 +1,7 @@
 #include "ir/PreviewIRView.h"
 
 #include "constants/ConstVar.h"
+#include "widgets/ContentFrame.h"
 #include "widgets/PictureLoader.h"
 
 #include <cstdio>
@@ -83,14 +84,7 @@ PreviewIRView::~PreviewIRView()
 void PreviewIRView::paint (juce::Graphics& g)
 {
     g.drawImage (loadPicture ("Background/edit_import_ir_bg.png"), getLocalBounds().toFloat());
-    juce::Path edge;
-    const auto w = (float)getWidth(), h = (float)getHeight();
-    edge.startNewSubPath (0, 0);
-    edge.lineTo (0, h);
-    edge.lineTo (w, h);
-    edge.lineTo (w, 0);
-    g.setColour (juce::Colour (0xffd9b776));
-    g.strokePath (edge, juce::PathStrokeType (2.0f));
+    drawContentFrame (g, *this);
 }
 
 void PreviewIRView::resized()

@@ -2,13 +2,13 @@
 
 #include "constants/ConstVar.h"
 #include "patches/model/NameRules.h"
+#include "widgets/ContentFrame.h"
 #include "widgets/PictureLoader.h"
 
 namespace
 {
 const char* const prompt = "Please select target locations that you want to import your IR files";
 const char* const tooMany = "The selected locations are already more than the IR files your selected.";
-const juce::Colour gold (0xffd9b776);
 
 void setUpLabel (juce::Label& label, float fontSize, juce::Colour colour, const juce::String& text)
 {
@@ -64,14 +64,7 @@ SelectIRFile::~SelectIRFile()
 void SelectIRFile::paint (juce::Graphics& g)
 {
     g.drawImage (loadPicture ("Background/IR_bg_import.png"), getLocalBounds().toFloat());
-    juce::Path edge;
-    const auto w = (float)getWidth(), h = (float)getHeight();
-    edge.startNewSubPath (0, 0);
-    edge.lineTo (0, h);
-    edge.lineTo (w, h);
-    edge.lineTo (w, 0);
-    g.setColour (gold);
-    g.strokePath (edge, juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    drawContentFrame (g, *this);
 }
 
 void SelectIRFile::resized()

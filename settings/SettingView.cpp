@@ -2,6 +2,7 @@
 
 #include "constants/ConstVar.h"
 #include "settings/GlobalEQ.h"
+#include "widgets/ContentFrame.h"
 
 std::unique_ptr<juce::Component> makeGlobalEQPage (SettingServices services)
 {
@@ -96,14 +97,7 @@ void SettingView::paint (juce::Graphics& g)
     g.fillAll (juce::Colour (0xff181817));
     g.setColour (juce::Colour (0xff262829));
     g.drawLine (scaledf (172), 0.0f, scaledf (172), scaledf (420), 1.0f);
-    juce::Path frame;
-    const auto w = (float)getWidth(), h = (float)getHeight();
-    frame.startNewSubPath (0.0f, 0.0f);
-    frame.lineTo (0.0f, h);
-    frame.lineTo (w, h);
-    frame.lineTo (w, 0.0f);
-    g.setColour (juce::Colour (0xffd9b776));
-    g.strokePath (frame, juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    drawContentFrame (g, *this);
 }
 
 void SettingView::resized()
