@@ -57,11 +57,7 @@ struct EditorRig : shelltest::ShellRig
     template <typename Window>
     Window* findWindow()
     {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* w = dynamic_cast<Window*> (desktop.getComponent (i)))
-                return w;
-        return nullptr;
+        return testsupport::findWindow<Window>();
     }
 };
 

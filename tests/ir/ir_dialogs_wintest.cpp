@@ -41,11 +41,7 @@ struct IRRig : shelltest::ShellRig
     template <typename Window>
     Window* findWindow()
     {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* w = dynamic_cast<Window*> (desktop.getComponent (i)))
-                return w;
-        return nullptr;
+        return testsupport::findWindow<Window>();
     }
 
     // A WAV of `samples` samples at 44.1 kHz, 24 bits, in the test's folder.

@@ -7,19 +7,7 @@
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
 using namespace irtest;
-
-namespace
-{
-template <typename Window>
-Window* findWindow()
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* w = dynamic_cast<Window*> (desktop.getComponent (i)))
-            return w;
-    return nullptr;
-}
-} // namespace
+using testsupport::findWindow;
 
 namespace
 {

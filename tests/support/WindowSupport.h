@@ -7,6 +7,17 @@ namespace testsupport
 {
 inline juce::JUCEApplicationBase* noApplication() { return nullptr; }
 
+// The first window of this type on the desktop, or null.
+template <typename Window>
+Window* findWindow()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* w = dynamic_cast<Window*> (desktop.getComponent (i)))
+            return w;
+    return nullptr;
+}
+
 // JUCE installs its forgiving X error handlers only in a standalone app;
 // without them the missing window-manager atoms of a bare Xvfb end the process.
 struct StandaloneForX
