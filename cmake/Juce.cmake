@@ -57,3 +57,11 @@ target_link_libraries(lumora_juce_nogui PUBLIC PkgConfig::JUCE_SYSLIBS ${CMAKE_D
 
 lumora_juce_library(lumora_juce_gui ${LUMORA_JUCE_GUI_MODULES})
 target_link_libraries(lumora_juce_gui PUBLIC lumora_juce_nogui PkgConfig::JUCE_GUI_SYSLIBS)
+
+# In the AddressSanitizer build JUCE's own code is checked for memory errors
+# (a component deleted inside its own callback fails there) but not for
+# undefined behaviour, which doubles its build time and is JUCE's to mend.
+if(LUMORA_ASAN)
+    target_compile_options(lumora_juce_nogui PRIVATE -fno-sanitize=undefined)
+    target_compile_options(lumora_juce_gui PRIVATE -fno-sanitize=undefined)
+endif()
