@@ -28,6 +28,16 @@ std::vector<float> firstParams (const PatchRecord& patch, int module, int count)
         values.push_back (patch.getFloat (PatchRecord::moduleParams.at (module, p)));
     return values;
 }
+
+// The parameter values the browser tells its listeners, as "id=value".
+struct HeardValues : ZDEffectClassifyViewListener
+{
+    void categorySelected (EffectModel*, int) override {}
+    void subCategorySelected (const juce::String&, const juce::String&, int) override {}
+    void algorithmSelected (int, int, const juce::String&, int, const juce::String&, int) override {}
+    void parameterValueChanged (int id, float v) override { values.add (juce::String (id) + "=" + juce::String (v)); }
+    juce::StringArray values;
+};
 } // namespace
 
 TEST (EffectBrowser, BeforeADspValueOnlyNoneIsChosenThenTheUnitsValueDecides)
@@ -232,17 +242,7 @@ TEST (EffectBrowser, PanelMapsKnobRangesAndSkipsIdsOutsideTheModule)
     panel.moduleParameterChanged (0, 30);
     EXPECT_EQ (rig.knob (2)->getValue(), 50.0);
 
-    struct Heard : ZDEffectClassifyViewListener
-    {
-        void categorySelected (EffectModel*, int) override {}
-        void subCategorySelected (const juce::String&, const juce::String&, int) override {}
-        void algorithmSelected (int, int, const juce::String&, int, const juce::String&, int) override {}
-        void parameterValueChanged (int id, float v) override
-        {
-            values.add (juce::String (id) + "=" + juce::String (v));
-        }
-        juce::StringArray values;
-    } heard;
+    HeardValues heard;
     panel.listeners.add (&heard);
     const_cast<ZDKnob*> (rig.knob (2))->setValue (60.0, juce::sendNotificationSync);
     EXPECT_EQ (heard.values.joinIntoString (" "), "2=6");
@@ -367,17 +367,7 @@ TEST (EffectBrowser, PanelKeptForAnUnknownAlgorithmIsDimmedAndEditsNothing)
 
     const auto program = rig.edit();
     const auto unitParams = rig.model.editBuffer.moduleParams;
-    struct Heard : ZDEffectClassifyViewListener
-    {
-        void categorySelected (EffectModel*, int) override {}
-        void subCategorySelected (const juce::String&, const juce::String&, int) override {}
-        void algorithmSelected (int, int, const juce::String&, int, const juce::String&, int) override {}
-        void parameterValueChanged (int id, float v) override
-        {
-            values.add (juce::String (id) + "=" + juce::String (v));
-        }
-        juce::StringArray values;
-    } heard;
+    HeardValues heard;
     panel.listeners.add (&heard);
     // Turning a kept knob, flipping its switch, and a report for the module
     // neither write, send nor move the kept widgets.
