@@ -1,7 +1,5 @@
 #include "app/EditorWindows.h"
 
-#include "app/MainView.h"
-
 namespace
 {
 // The unit's screen is released once the window is gone; the engine drops
@@ -12,17 +10,13 @@ void postScreenUnlock (MIDIMSGProcess& engine)
 }
 } // namespace
 
-SettingsWindow::SettingsWindow (const juce::String& title, juce::Colour background, int buttons, MainView& m,
-                                SettingServices services)
-    : juce::DocumentWindow (title, background, buttons, true), settingView (services), mainView (&m),
-      engine (services.engine)
+SettingsWindow::SettingsWindow (const juce::String& title, juce::Colour background, int buttons,
+                                SettingServices services,
+                                std::function<void (const juce::String& firmwarePath)> startFirmwareUpdate)
+    : juce::DocumentWindow (title, background, buttons, true), settingView (services), engine (services.engine)
 {
     setContentNonOwned (&settingView, false);
-    settingView.updateFirmwarePage->content->onStartUpdate = [view = mainView] (const juce::String& firmwarePath)
-    {
-        if (view != nullptr)
-            view->requestFirmwareUpdate (firmwarePath);
-    };
+    settingView.updateFirmwarePage->content->onStartUpdate = std::move (startFirmwareUpdate);
 }
 
 SettingsWindow::~SettingsWindow()
@@ -34,10 +28,10 @@ SettingsWindow::~SettingsWindow()
 void SettingsWindow::closeButtonPressed() { delete this; }
 
 //==============================================================================
-InputNameWindow::InputNameWindow (const juce::String& title, juce::Colour background, bool escapeKeyCloses, MainView& m,
+InputNameWindow::InputNameWindow (const juce::String& title, juce::Colour background, bool escapeKeyCloses,
                                   DeviceContext& device, juce::LookAndFeel* alertLook, juce::LookAndFeel* popupMenuLook,
                                   DialogService& dialogs)
-    : juce::DialogWindow (title, background, escapeKeyCloses, true), mainView (&m),
+    : juce::DialogWindow (title, background, escapeKeyCloses, true),
       inputName (title, device, alertLook, popupMenuLook, dialogs)
 {
     inputName.setName (title);
@@ -54,9 +48,8 @@ bool InputNameWindow::escapeKeyPressed()
 
 //==============================================================================
 SaveEffectSloatWindow::SaveEffectSloatWindow (const juce::String& title, juce::Colour background, bool escapeKeyCloses,
-                                              MainView& m, DeviceContext& device, DialogService& dialogs)
-    : juce::DialogWindow (title, background, escapeKeyCloses, true), mainView (&m),
-      saveEffectSloat (title, device, dialogs)
+                                              DeviceContext& device, DialogService& dialogs)
+    : juce::DialogWindow (title, background, escapeKeyCloses, true), saveEffectSloat (title, device, dialogs)
 {
     saveEffectSloat.setName (title);
     setContentNonOwned (&saveEffectSloat, false);
@@ -71,9 +64,9 @@ bool SaveEffectSloatWindow::escapeKeyPressed()
 }
 
 //==============================================================================
-CtrlAndEXPsWindow::CtrlAndEXPsWindow (MainView& m, CtrlExpServices services)
+CtrlAndEXPsWindow::CtrlAndEXPsWindow (CtrlExpServices services)
     : juce::DialogWindow (TRANS ("CTRL/EXP"), juce::Colour (EditorWindows::windowBackground), true, true),
-      controlAndEXP (services), mainView (&m), engine (services.engine)
+      controlAndEXP (services), engine (services.engine)
 {
     setContentNonOwned (&controlAndEXP, false);
 }
@@ -92,10 +85,10 @@ bool CtrlAndEXPsWindow::escapeKeyPressed()
 }
 
 //==============================================================================
-BasicWindow::BasicWindow (MainView& m, ViewEvents& v)
+BasicWindow::BasicWindow (ViewEvents& v)
     : juce::DocumentWindow (TRANS ("Data transferring, please wait..."), juce::Colour (EditorWindows::windowBackground),
                             juce::DocumentWindow::closeButton, true),
-      mainView (&m), viewEvents (v)
+      viewEvents (v)
 {
     setContentNonOwned (&dataTransferView, false);
 }
@@ -135,11 +128,11 @@ bool IRRenameWindow::escapeKeyPressed()
 }
 
 //==============================================================================
-IRPreviewWindow::IRPreviewWindow (const juce::String& title, juce::Colour background, MainView& owner,
+IRPreviewWindow::IRPreviewWindow (const juce::String& title, juce::Colour background,
                                   const juce::Array<juce::File>& files, std::unique_ptr<PreviewAudioOutput> output,
-                                  DialogService& dialogs)
+                                  DialogService& dialogs, Calls c)
     : juce::DialogWindow (title, background, true, true), preview (files, std::move (output), dialogs),
-      mainView (&owner)
+      calls (std::move (c))
 {
     setContentNonOwned (&preview, false);
 }
@@ -156,9 +149,7 @@ bool IRPreviewWindow::escapeKeyPressed()
 
 void IRPreviewWindow::onClose()
 {
-    if (mainView != nullptr)
-        mainView->closeIRWindows();
-    else
+    if (calls.closeIRWindows == nullptr || !calls.closeIRWindows())
         delete this;
 }
 
@@ -168,16 +159,16 @@ void IRPreviewWindow::onImportFilesChosen (juce::Array<juce::File> files)
     juce::MessageManager::callAsync (
         [self, files]
         {
-            if (self != nullptr && self->mainView != nullptr)
-                self->mainView->openLoadIRWindow (files);
+            if (self != nullptr && self->calls.openLoadIRWindow != nullptr)
+                self->calls.openLoadIRWindow (files);
         });
 }
 
 //==============================================================================
-LoadIRWindow::LoadIRWindow (const juce::String& title, juce::Colour background, int requiredButtons, MainView& owner,
-                            const juce::Array<juce::File>& files, SelectIRFileServices services)
+LoadIRWindow::LoadIRWindow (const juce::String& title, juce::Colour background, int requiredButtons,
+                            const juce::Array<juce::File>& files, SelectIRFileServices services, Calls c)
     : juce::DocumentWindow (title, background, requiredButtons, true), slotChooser (files, std::move (services)),
-      mainView (&owner)
+      calls (std::move (c))
 {
     setContentNonOwned (&slotChooser, false);
     slotChooser.loadRequested = [this] (juce::Array<short> slots, juce::Array<juce::File> paired)
@@ -188,8 +179,8 @@ LoadIRWindow::LoadIRWindow (const juce::String& title, juce::Colour background, 
 LoadIRWindow::~LoadIRWindow()
 {
     // Whoever deletes the dialog, its job cannot go on without it.
-    if (mainView != nullptr)
-        mainView->slotDialogClosing (slotChooser);
+    if (calls.slotDialogClosing != nullptr)
+        calls.slotDialogClosing (slotChooser);
     clearContentComponent();
 }
 
@@ -207,14 +198,12 @@ bool LoadIRWindow::keyPressed (const juce::KeyPress& key)
 
 void LoadIRWindow::onLoadIRConfirmed (juce::Array<short> slots, juce::Array<juce::File> files)
 {
-    if (mainView != nullptr)
-        mainView->startIRUpload (slotChooser, slots, files);
+    if (calls.startIRUpload != nullptr)
+        calls.startIRUpload (slotChooser, slots, files);
 }
 
 void LoadIRWindow::onClose()
 {
-    if (mainView != nullptr)
-        mainView->closeIRWindows();
-    else
+    if (calls.closeIRWindows == nullptr || !calls.closeIRWindows())
         delete this;
 }

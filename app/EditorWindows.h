@@ -11,28 +11,27 @@
 #include "shell/DataTransferView.h"
 #include "shell/ViewEvents.h"
 
-class MainView;
-
 // The editor screen's secondary windows. Each shows its member view as its
-// content, is opened, registered and run by MainView (MainView::showWindow)
-// and deletes itself when its close button is pressed. The background
+// content, is opened, registered and run by EditorController
+// (EditorController::showWindow), takes what it uses from it, and deletes
+// itself when its close button is pressed. The background
 // colour of every one is windowBackground.
 namespace EditorWindows
 {
 constexpr juce::uint32 windowBackground = 0xff5a4e37;
 }
 
-// " Settings": posts the unlock of the unit's screen when it goes.
+// " Settings": posts the unlock of the unit's screen when it goes. The
+// Update Firmware page's confirmed file goes to startFirmwareUpdate.
 class SettingsWindow : public juce::DocumentWindow
 {
 public:
-    SettingsWindow (const juce::String& title, juce::Colour background, int buttons, MainView& mainView,
-                    SettingServices services);
+    SettingsWindow (const juce::String& title, juce::Colour background, int buttons, SettingServices services,
+                    std::function<void (const juce::String& firmwarePath)> startFirmwareUpdate);
     ~SettingsWindow() override;
     void closeButtonPressed() override;
 
     SettingView settingView;
-    juce::Component::SafePointer<MainView> mainView;
 
 private:
     MIDIMSGProcess& engine;
@@ -43,14 +42,12 @@ private:
 class InputNameWindow : public juce::DialogWindow
 {
 public:
-    InputNameWindow (const juce::String& title, juce::Colour background, bool escapeKeyCloses, MainView& mainView,
-                     DeviceContext& device, juce::LookAndFeel* alertLook, juce::LookAndFeel* popupMenuLook,
-                     DialogService& dialogs);
+    InputNameWindow (const juce::String& title, juce::Colour background, bool escapeKeyCloses, DeviceContext& device,
+                     juce::LookAndFeel* alertLook, juce::LookAndFeel* popupMenuLook, DialogService& dialogs);
     ~InputNameWindow() override;
     void closeButtonPressed() override;
     bool escapeKeyPressed() override;
 
-    juce::Component::SafePointer<MainView> mainView;
     InputName inputName;
 };
 
@@ -58,13 +55,12 @@ public:
 class SaveEffectSloatWindow : public juce::DialogWindow
 {
 public:
-    SaveEffectSloatWindow (const juce::String& title, juce::Colour background, bool escapeKeyCloses, MainView& mainView,
+    SaveEffectSloatWindow (const juce::String& title, juce::Colour background, bool escapeKeyCloses,
                            DeviceContext& device, DialogService& dialogs);
     ~SaveEffectSloatWindow() override;
     void closeButtonPressed() override;
     bool escapeKeyPressed() override;
 
-    juce::Component::SafePointer<MainView> mainView;
     SaveEffectSloat saveEffectSloat;
 };
 
@@ -72,13 +68,12 @@ public:
 class CtrlAndEXPsWindow : public juce::DialogWindow
 {
 public:
-    CtrlAndEXPsWindow (MainView& mainView, CtrlExpServices services);
+    explicit CtrlAndEXPsWindow (CtrlExpServices services);
     ~CtrlAndEXPsWindow() override;
     void closeButtonPressed() override;
     bool escapeKeyPressed() override;
 
     ControlAndEXP controlAndEXP;
-    juce::Component::SafePointer<MainView> mainView;
 
 private:
     MIDIMSGProcess& engine;
@@ -90,12 +85,11 @@ private:
 class BasicWindow : public juce::DocumentWindow
 {
 public:
-    BasicWindow (MainView& mainView, ViewEvents& viewEvents);
+    explicit BasicWindow (ViewEvents& viewEvents);
     ~BasicWindow() override;
     void closeButtonPressed() override;
     void mouseDown (const juce::MouseEvent&) override { toFront (true); }
 
-    juce::Component::SafePointer<MainView> mainView;
     DataTransferView dataTransferView{true};
 
 private:
@@ -131,9 +125,16 @@ public:
 class IRPreviewWindow : public juce::DialogWindow
 {
 public:
-    IRPreviewWindow (const juce::String& title, juce::Colour background, MainView& mainView,
-                     const juce::Array<juce::File>& files, std::unique_ptr<PreviewAudioOutput> output,
-                     DialogService& dialogs);
+    // What the window asks of its opener.
+    struct Calls
+    {
+        // False when the opener has gone: the window then deletes itself.
+        std::function<bool()> closeIRWindows;
+        std::function<void (juce::Array<juce::File>)> openLoadIRWindow;
+    };
+
+    IRPreviewWindow (const juce::String& title, juce::Colour background, const juce::Array<juce::File>& files,
+                     std::unique_ptr<PreviewAudioOutput> output, DialogService& dialogs, Calls calls);
     ~IRPreviewWindow() override;
     void closeButtonPressed() override;
     bool escapeKeyPressed() override;
@@ -144,7 +145,9 @@ public:
     void onImportFilesChosen (juce::Array<juce::File> files);
 
     PreviewIRView preview;
-    juce::Component::SafePointer<MainView> mainView;
+
+private:
+    Calls calls;
 };
 
 // " Load IR": the user IR slots that receive the chosen files. Load IR
@@ -153,8 +156,17 @@ public:
 class LoadIRWindow : public juce::DocumentWindow
 {
 public:
-    LoadIRWindow (const juce::String& title, juce::Colour background, int requiredButtons, MainView& mainView,
-                  const juce::Array<juce::File>& files, SelectIRFileServices services);
+    // What the window asks of its opener.
+    struct Calls
+    {
+        // False when the opener has gone: the window then deletes itself.
+        std::function<bool()> closeIRWindows;
+        std::function<void (SelectIRFile&, juce::Array<short> slots, juce::Array<juce::File> files)> startIRUpload;
+        std::function<void (SelectIRFile&)> slotDialogClosing;
+    };
+
+    LoadIRWindow (const juce::String& title, juce::Colour background, int requiredButtons,
+                  const juce::Array<juce::File>& files, SelectIRFileServices services, Calls calls);
     ~LoadIRWindow() override;
     void closeButtonPressed() override;
     bool keyPressed (const juce::KeyPress&) override;
@@ -163,5 +175,7 @@ public:
     void onClose();
 
     SelectIRFile slotChooser;
-    juce::Component::SafePointer<MainView> mainView;
+
+private:
+    Calls calls;
 };

@@ -164,7 +164,7 @@ void MainComponent::showDisconnected()
 {
     connectedView->setVisible (false);
     disconnectedView->setVisible (true);
-    mainView->closeOpenWindows();
+    mainView->getController().closeOpenWindows();
     mainView->setVisible (false);
     launchTips->setVisible (false);
     // Quietly: a unit that went away is no time-out.
@@ -172,7 +172,7 @@ void MainComponent::showDisconnected()
     transferWindow.close();
     dataRequestWindow.close();
     juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-    mainView->clearImportedPatches();
+    mainView->getController().clearImportedPatches();
 }
 
 int MainComponent::commandFor (ConnectionRoad::Step step) noexcept
@@ -373,7 +373,7 @@ void MainComponent::transferTimedOut()
     timeoutPending = false;
     transferWindow.close();
     device->getEngine().clearPendingTransfers();
-    mainView->clearImportedPatches();
+    mainView->getController().clearImportedPatches();
     device->getRoad().giveUpHandled();
     warnLater ("Data transferring timeout, please try again. ");
 }

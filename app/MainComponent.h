@@ -63,7 +63,7 @@ public:
     void deviceDisconnected();
 
     // Set by the main window: keeps the title bar at 30 x the UI scale.
-    std::function<void()> titleBarUpdate;
+    void setTitleBarUpdate (std::function<void()> update) { titleBarUpdate = std::move (update); }
 
     // The screens and windows, for the development build and tests.
     DeviceContext& getDevice() noexcept { return *device; }
@@ -105,7 +105,7 @@ private:
     void setUpdateButtonHidden (bool hidden) override;
     void showReadOutScreens() override;
     void closeTransferWindow() override { transferWindow.close(); }
-    void closeOpenWindows() override { mainView->closeOpenWindows(); }
+    void closeOpenWindows() override { mainView->getController().closeOpenWindows(); }
     void showDisconnected() override;
     // transferTimedOut ends every give-up.
     bool endsGiveUpsItself() const override { return true; }
@@ -172,6 +172,7 @@ private:
     std::unique_ptr<MainView> mainView;
     std::unique_ptr<DemoVersionTip> launchTips;
 
+    std::function<void()> titleBarUpdate;
     bool firmwareUpdateIdle = true;
     // A time-out alert is on its way: the same failure gives only one.
     bool timeoutPending = false;

@@ -80,13 +80,13 @@ kr60Application::MainWindow::MainWindow (const juce::String& title, std::functio
     setConstrainer (constrainer.get());
     setResizable (true, true);
 
-    mainComponent->titleBarUpdate = [this] { updateTitleBar(); };
+    mainComponent->setTitleBarUpdate ([this] { updateTitleBar(); });
 }
 
 kr60Application::MainWindow::~MainWindow()
 {
     if (mainComponent != nullptr)
-        mainComponent->titleBarUpdate = nullptr;
+        mainComponent->setTitleBarUpdate (nullptr);
     clearContentComponent();
     setConstrainer (nullptr);
     constrainer = nullptr;

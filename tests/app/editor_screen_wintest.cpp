@@ -22,7 +22,7 @@ struct EditorRig : shelltest::ShellRig
 {
     EditorRig()
     {
-        view().windowRun = MainView::WindowRun::modalState;
+        controller().setWindowRun (EditorController::WindowRun::modalState);
         EXPECT_TRUE (connect());
         // The launch tips of a first start would cover the screenshots.
         main->getLaunchTips().setVisible (false);
@@ -33,6 +33,7 @@ struct EditorRig : shelltest::ShellRig
     }
 
     MainView& view() { return main->getMainView(); }
+    EditorController& controller() { return view().getController(); }
     MIDIMSGProcess& engine() { return main->getDevice().getEngine(); }
     PresetManager& presets() { return main->getDevice().getPresets(); }
 
@@ -74,7 +75,7 @@ TEST (EditorScreen, VolumePasteAndTheSettingsButtonReachTheUnit)
     shelltest::saveScreenshot ("editor_0_after_connecting");
     rig.unit.ignoreRequest (simunit::code::patchCopy);
 
-    rig.view().volumeSlider->setValue (100, juce::sendNotificationSync);
+    rig.view().getVolumeSlider().setValue (100, juce::sendNotificationSync);
     ASSERT_EQ (rig.received (simunit::code::patchVolume).size(), 1u);
     EXPECT_EQ (first2 (rig.received (simunit::code::patchVolume)[0]), (ByteVector{0x00, 0x64}));
     EXPECT_EQ ((int)rig.presets().getEditBuffer().get (PatchRecord::volume), 100);
@@ -82,18 +83,18 @@ TEST (EditorScreen, VolumePasteAndTheSettingsButtonReachTheUnit)
 
     // Paste without a copy sends nothing; 5 onto 260 copies and selects 260.
     rig.unit.clearLog();
-    rig.view().handleCommandMessage (MainView::MSG_PASTE_PRESET);
+    rig.view().handleCommandMessage (EditorController::MSG_PASTE_PRESET);
     EXPECT_TRUE (rig.commands().empty());
-    rig.view().presetPanel->presetTree->clipboard.copy (5);
-    rig.view().presetPanel->presetTree->clipboard.setPasteTarget (260);
-    rig.view().handleCommandMessage (MainView::MSG_PASTE_PRESET);
+    rig.view().getPatchPanel().presetTree->clipboard.copy (5);
+    rig.view().getPatchPanel().presetTree->clipboard.setPasteTarget (260);
+    rig.view().handleCommandMessage (EditorController::MSG_PASTE_PRESET);
     EXPECT_EQ (rig.commands(), (std::vector<std::uint32_t>{simunit::code::patchCopy, simunit::code::currentPatch}));
     EXPECT_EQ (rig.received (simunit::code::patchCopy)[0], (ByteVector{0x00, 0x05, 0x01, 0x04}));
     EXPECT_EQ (first2 (rig.received (simunit::code::currentPatch)[0]), (ByteVector{0x01, 0x04}));
 
     // "set": the screen held, the settings asked for; their arrival opens the window.
     rig.unit.clearLog();
-    rig.view().settingsButton->triggerClick();
+    rig.view().getSettingsButton().triggerClick();
     testsupport::pumpMessages (5);
     EXPECT_EQ (rig.commands(), (std::vector<std::uint32_t>{simunit::code::screenLock, simunit::code::globalBlock}));
     EXPECT_EQ (first2 (rig.received (simunit::code::screenLock)[0]), (ByteVector{0x00, 0x01}));
@@ -103,7 +104,7 @@ TEST (EditorScreen, VolumePasteAndTheSettingsButtonReachTheUnit)
     EXPECT_EQ (settings->getBounds().getWidth(), 770);
     EXPECT_EQ (settings->getBounds().getHeight(), 541);
     EXPECT_EQ (settings->getTitleBarHeight(), 40);
-    EXPECT_EQ (rig.view().getNumOpenWindows(), 1);
+    EXPECT_EQ (rig.controller().getNumOpenWindows(), 1);
     shelltest::saveScreenshot ("editor_2_settings");
 
     // Closing it releases the unit's screen once it is gone.
@@ -112,7 +113,7 @@ TEST (EditorScreen, VolumePasteAndTheSettingsButtonReachTheUnit)
     rig.tick (1);
     ASSERT_EQ (rig.received (simunit::code::screenLock).size(), 1u);
     EXPECT_EQ (first2 (rig.received (simunit::code::screenLock)[0]), (ByteVector{0x00, 0x00}));
-    EXPECT_EQ (rig.view().getNumOpenWindows(), 0);
+    EXPECT_EQ (rig.controller().getNumOpenWindows(), 0);
 }
 
 TEST (EditorScreen, PatchSettingsAreAskedForUntilAnsweredThenTheirWindowOpens)
@@ -120,7 +121,7 @@ TEST (EditorScreen, PatchSettingsAreAskedForUntilAnsweredThenTheirWindowOpens)
     EditorRig rig;
     rig.presets().setCurrentPatch (120);
     rig.unit.onRequest (simunit::code::patchSettingsData, [] (const simunit::SimFrame&) {});
-    rig.view().openControlSettings (nullptr);
+    rig.controller().openControlSettings (nullptr);
     EXPECT_TRUE (rig.main->getDevice().getLink().jobs.patchSettings().pending());
     ASSERT_EQ (rig.received (simunit::code::patchSettingsData).size(), 1u);
     EXPECT_EQ (rig.received (simunit::code::patchSettingsData)[0], (ByteVector{0x00, 0x00, 0x07, 0x08}));
@@ -132,14 +133,14 @@ TEST (EditorScreen, TheCtrlExpReadEndsInItsWindow)
 {
     EditorRig rig;
     rig.presets().setCurrentPatch (120);
-    rig.view().openControlSettings (nullptr);
+    rig.controller().openControlSettings (nullptr);
     ASSERT_TRUE (rig.runUntil ([&] { return rig.findWindow<CtrlAndEXPsWindow>() != nullptr; }, 100));
     auto* window = rig.findWindow<CtrlAndEXPsWindow>();
     EXPECT_EQ (window->getName(), "CTRL/EXP");
     EXPECT_EQ (window->getWidth(), 830);
     EXPECT_FALSE (rig.main->getDevice().getLink().jobs.patchSettings().pending());
     shelltest::saveScreenshot ("editor_4_ctrl_exp");
-    rig.view().closeOpenWindows();
+    rig.controller().closeOpenWindows();
     EXPECT_EQ (rig.findWindow<CtrlAndEXPsWindow>(), nullptr);
 }
 
@@ -152,7 +153,7 @@ TEST (EditorScreen, TheCtrlExpWindowFromThePatchBarShowsAndEditsTheUnitsPatch)
     rig.model.editBuffer.moduleParams[0][11] = simunit::floatBits (1.0f);
     rig.model.editBufferEdited = true;
 
-    rig.view().operationBar->findButton ("control")->triggerClick();
+    rig.view().getOperationBar().findButton ("control")->triggerClick();
     ASSERT_TRUE (rig.runUntil ([&] { return rig.findWindow<CtrlAndEXPsWindow>() != nullptr; }, 100));
     auto* window = rig.findWindow<CtrlAndEXPsWindow>();
     auto& page = *window->controlAndEXP.currentSettings;
@@ -203,8 +204,8 @@ TEST (EditorScreen, WindowsTakeTheUIScale)
 {
     EditorRig rig;
     ConstVar::getInstance()->rate = 1.2f;
-    rig.view().openSettingsWindow();
-    rig.view().openControlSettingsWindow();
+    rig.controller().openSettingsWindow();
+    rig.controller().openControlSettingsWindow();
     auto* settings = rig.findWindow<SettingsWindow>();
     auto* ctrl = rig.findWindow<CtrlAndEXPsWindow>();
     ASSERT_NE (settings, nullptr);
@@ -215,7 +216,7 @@ TEST (EditorScreen, WindowsTakeTheUIScale)
     EXPECT_EQ (ctrl->getBounds().getHeight(), 600);
     EXPECT_EQ (settings->getTitleBarHeight(), 48);
     EXPECT_EQ (ctrl->getTitleBarHeight(), 48);
-    rig.view().closeOpenWindows();
+    rig.controller().closeOpenWindows();
     ConstVar::getInstance()->rate = 1.0f;
 }
 
@@ -240,7 +241,7 @@ TEST (EditorScreen, DroppedFilesWrapPastTheLastPatch)
         for (int i = 0; i < c.files; ++i)
             files.add (rig.home.folder.getChildFile ("p" + juce::String (i) + ".prst"));
         // The files do not exist: the first is refused, nothing is sent.
-        rig.view().presetFilesDropped (c.row, files);
+        rig.controller().presetFilesDropped (c.row, files);
         const auto& targets = rig.main->getDevice().getLink().jobs.import().targets();
         if (c.row == 0)
         {
@@ -269,13 +270,13 @@ TEST (EditorScreen, UserIRsAreDeletedAndRenamedOnlyInTheirSlots)
     auto& irs = rig.main->getDevice().getIRs();
 
     rig.dialogs.answers = {1};
-    rig.view().irRenameRequested (2, 30, "Cab");
+    rig.controller().irRenameRequested (2, 30, "Cab");
     EXPECT_EQ (rig.received (simunit::code::irDelete)[0], (ByteVector{0x00, 0x1E}));
     EXPECT_EQ (irs.getName (30), "User IR 1");
 
     // Cancelled: nothing.
     rig.unit.clearLog();
-    rig.view().irRenameRequested (2, 31, "Cab");
+    rig.controller().irRenameRequested (2, 31, "Cab");
     EXPECT_TRUE (rig.commands().empty());
 
     struct Case
@@ -287,7 +288,7 @@ TEST (EditorScreen, UserIRsAreDeletedAndRenamedOnlyInTheirSlots)
     for (const auto& c : cases)
     {
         rig.unit.clearLog();
-        rig.view().irRenameRequested (1, 45, irs.getName (45));
+        rig.controller().irRenameRequested (1, 45, irs.getName (45));
         auto* window = rig.findWindow<IRRenameWindow>();
         ASSERT_NE (window, nullptr);
         EXPECT_EQ (window->getWidth(), 430);
@@ -308,8 +309,8 @@ TEST (EditorScreen, UserIRsAreDeletedAndRenamedOnlyInTheirSlots)
     // A slot without a user name: no question, no window, nothing sent.
     rig.unit.clearLog();
     rig.dialogs.shown.clear();
-    rig.view().irRenameRequested (2, 29, "Factory");
-    rig.view().irRenameRequested (1, 80, "Factory");
+    rig.controller().irRenameRequested (2, 29, "Factory");
+    rig.controller().irRenameRequested (1, 80, "Factory");
     EXPECT_TRUE (rig.dialogs.shown.isEmpty());
     EXPECT_EQ (rig.findWindow<IRRenameWindow>(), nullptr);
     EXPECT_TRUE (rig.commands().empty());
@@ -328,7 +329,7 @@ TEST (EditorScreen, OverloadIsAcknowledgedAndItsTakeBackClosesOnlyItsAlert)
 
     rig.dialogs.shown.clear();
     rig.report (simunit::code::dspOverload, {0x00, 0x02});
-    EXPECT_EQ (rig.dialogs.shown, juce::StringArray ("dismiss " + juce::String (MainView::overloadAlertTag)));
+    EXPECT_EQ (rig.dialogs.shown, juce::StringArray ("dismiss " + juce::String (EditorController::overloadAlertTag)));
 }
 
 TEST (EditorScreen, ATakenBackOverloadLeavesOtherModalWindowsOpen)
@@ -353,14 +354,14 @@ TEST (EditorScreen, TheCurrentPatchReleasesTheScreenOnTheLinksClockOrReadsImport
     EditorRig rig;
     rig.unit.ignoreRequest (simunit::code::dspUsage);
     rig.engine().setDeviceScreenLocked (1, true);
-    for (auto* cell : rig.view().chainEditor->cells)
+    for (auto* cell : rig.view().getChainEditor().cells)
         cell->selected = false;
     rig.unit.clearLog();
-    rig.view().currentPresetUpdated();
+    rig.controller().currentPresetUpdated();
     EXPECT_TRUE (rig.received (simunit::code::screenLock).empty());
     // No module cell selected: no DSP usage asked for.
     EXPECT_TRUE (rig.received (simunit::code::dspUsage).empty());
-    rig.clock.advance (MainView::unlockDelayMs - 1);
+    rig.clock.advance (EditorController::unlockDelayMs - 1);
     EXPECT_TRUE (rig.received (simunit::code::screenLock).empty());
     rig.clock.advance (1);
     ASSERT_EQ (rig.received (simunit::code::screenLock).size(), 1u);
@@ -375,21 +376,21 @@ TEST (EditorScreen, TheCurrentPatchReleasesTheScreenOnTheLinksClockOrReadsImport
     const int ninth = patch.get (PatchRecord::chainOrder.at (9));
     patch.set (PatchRecord::chainOrder.at (3), ninth);
     patch.set (PatchRecord::chainOrder.at (9), third);
-    rig.view().chainEditor->refreshChain();
-    auto* cell = rig.view().chainEditor->cells[3];
+    rig.view().getChainEditor().refreshChain();
+    auto* cell = rig.view().getChainEditor().cells[3];
     cell->selected = true;
     ASSERT_EQ (cell->module, ninth);
     ASSERT_NE (ninth, 3);
-    rig.view().currentPresetUpdated();
+    rig.controller().currentPresetUpdated();
     ASSERT_EQ (rig.received (simunit::code::dspUsage).size(), 1u);
     EXPECT_EQ (rig.received (simunit::code::dspUsage)[0], (ByteVector{0x00, 0x00, 0x00, 0x03}));
     cell->selected = false;
-    rig.clock.advance (MainView::unlockDelayMs);
+    rig.clock.advance (EditorController::unlockDelayMs);
 
     rig.unit.clearLog();
-    rig.view().importedPatches = {5, 9};
-    rig.view().currentPresetUpdated();
-    EXPECT_TRUE (rig.view().importedPatches.isEmpty());
+    rig.controller().setImportedPatches ({5, 9});
+    rig.controller().currentPresetUpdated();
+    EXPECT_TRUE (rig.controller().getImportedPatches().isEmpty());
     ASSERT_TRUE (rig.runUntil ([&] { return rig.received (simunit::code::patchName).size() >= 2; }, 20));
     EXPECT_EQ (rig.received (simunit::code::patchName)[0], (ByteVector{0x00, 0x00, 0x00, 0x05}));
     EXPECT_EQ (rig.received (simunit::code::patchName)[1], (ByteVector{0x00, 0x00, 0x00, 0x09}));
@@ -398,14 +399,14 @@ TEST (EditorScreen, TheCurrentPatchReleasesTheScreenOnTheLinksClockOrReadsImport
 TEST (EditorScreen, ALockReportClosesTheWindowsAndShowsTheLockScreen)
 {
     EditorRig rig;
-    rig.view().openSettingsWindow();
+    rig.controller().openSettingsWindow();
     ASSERT_NE (rig.findWindow<SettingsWindow>(), nullptr);
     shelltest::saveScreenshot ("editor_1_after_connecting_with_settings");
 
     rig.report (simunit::code::deviceLocked, {0x00, 0x01});
     EXPECT_EQ (rig.findWindow<SettingsWindow>(), nullptr);
     EXPECT_EQ (rig.findWindow<BasicWindow>(), nullptr);
-    rig.clock.advance (MainView::lockScreenDelayMs);
+    rig.clock.advance (EditorController::lockScreenDelayMs);
     testsupport::pumpMessages (5);
     auto* lock = rig.findWindow<BasicWindow>();
     ASSERT_NE (lock, nullptr);
@@ -431,7 +432,7 @@ TEST (EditorScreen, ADisconnectionClosesTheLockScreenSendingNothing)
 {
     EditorRig rig;
     rig.report (simunit::code::deviceLocked, {0x00, 0x01});
-    rig.clock.advance (MainView::lockScreenDelayMs);
+    rig.clock.advance (EditorController::lockScreenDelayMs);
     testsupport::pumpMessages (5);
     ASSERT_NE (rig.findWindow<BasicWindow>(), nullptr);
     rig.unit.unplug();
@@ -447,7 +448,7 @@ TEST (EditorScreen, TheLockScreenWaitsForAViewThatIsStillShownAndConnected)
     rig.report (simunit::code::deviceLocked, {0x00, 0x01});
     rig.unit.unplug();
     rig.tick();
-    rig.clock.advance (MainView::lockScreenDelayMs);
+    rig.clock.advance (EditorController::lockScreenDelayMs);
     testsupport::pumpMessages (5);
     EXPECT_EQ (rig.findWindow<BasicWindow>(), nullptr);
 }
@@ -469,7 +470,7 @@ TEST (EditorScreen, TheResetWindowHasNoHintAndGoesAtTheResetsEnd)
 TEST (EditorScreen, NameDialogsCloseTheirWindowAfterTheirOwnHandler)
 {
     EditorRig rig;
-    rig.view().renamePreset (nullptr);
+    rig.controller().renamePreset (nullptr);
     auto* window = rig.findWindow<InputNameWindow>();
     ASSERT_NE (window, nullptr);
     EXPECT_EQ (window->getName(), "Edit Patch Name");
@@ -481,7 +482,7 @@ TEST (EditorScreen, NameDialogsCloseTheirWindowAfterTheirOwnHandler)
     testsupport::pumpMessages (5);
     EXPECT_EQ (rig.findWindow<InputNameWindow>(), nullptr);
 
-    rig.view().saveEffectChainTemplate (nullptr);
+    rig.controller().saveEffectChainTemplate (nullptr);
     auto* templates = rig.findWindow<SaveEffectSloatWindow>();
     ASSERT_NE (templates, nullptr);
     EXPECT_EQ (templates->getName(), "Save Effect Chain Template");
@@ -494,29 +495,29 @@ TEST (EditorScreen, NameDialogsCloseTheirWindowAfterTheirOwnHandler)
 TEST (EditorScreen, AnEditedPatchAsksToBeSavedBeforeItChanges)
 {
     EditorRig rig;
-    rig.view().presetWillChange();
+    rig.controller().presetWillChange();
     EXPECT_TRUE (rig.dialogs.shown.isEmpty());
 
     rig.presets().setCurrentPatchEdited (true);
     rig.dialogs.answers = {1};
-    rig.view().presetWillChange();
+    rig.controller().presetWillChange();
     EXPECT_EQ (rig.dialogs.shown[0], "alert Save / Previous patch has been changed, do you want to save the patch? "
                                      "[Don't Save|Save]");
     auto* window = rig.findWindow<InputNameWindow>();
     ASSERT_NE (window, nullptr);
     EXPECT_EQ (window->getName(), "Save Patch");
     EXPECT_FALSE (rig.presets().isCurrentPatchEdited());
-    rig.view().closeOpenWindows();
+    rig.controller().closeOpenWindows();
 }
 
 TEST (EditorScreen, QuittingWithWindowsOpenLeavesNothingBehind)
 {
     auto rig = std::make_unique<EditorRig>();
-    rig->view().openSettingsWindow();
-    rig->view().openNameWindow ("Save Patch");
+    rig->controller().openSettingsWindow();
+    rig->controller().openNameWindow ("Save Patch");
     rig->report (simunit::code::factoryReset, {0x00, 0x01});
     rig->report (simunit::code::deviceLocked, {0x00, 0x01});
-    rig->view().lockScreenListener();
+    rig->controller().lockScreenListener();
     rig->unit.clearLog();
     rig = nullptr;
     testsupport::pumpMessages (20);
@@ -526,17 +527,17 @@ TEST (EditorScreen, QuittingWithWindowsOpenLeavesNothingBehind)
 TEST (EditorScreen, EveryOtherCommandIdAndButtonChangesNothing)
 {
     EditorRig rig;
-    rig.view().handleCommandMessage (MainView::MSG_COPY_PRESET);
+    rig.view().handleCommandMessage (EditorController::MSG_COPY_PRESET);
     rig.view().handleCommandMessage (1234);
     juce::TextButton other ("other");
     rig.view().buttonClicked (&other);
     // At the first patch there is no previous one.
     rig.presets().setCurrentPatch (0);
-    rig.view().previousPreset (nullptr);
+    rig.controller().previousPreset (nullptr);
     EXPECT_TRUE (rig.commands().empty());
     testsupport::pumpMessages (5);
     EXPECT_TRUE (rig.dialogs.shown.isEmpty());
-    EXPECT_EQ (rig.view().getNumOpenWindows(), 0);
+    EXPECT_EQ (rig.controller().getNumOpenWindows(), 0);
 }
 
 TEST (EditorScreen, AnExportReadPassesOverAnEntryThatIsNoPatch)
@@ -563,13 +564,13 @@ TEST (EditorScreen, ImportAsksThenOpensOneWindowWithTheChosenFiles)
         rig.dialogs.chosenFiles.add (folder.getChildFile (name));
 
     // Cancelled: nothing follows.
-    rig.view().importPresetChoose (nullptr);
+    rig.controller().importPresetChoose (nullptr);
     testsupport::pumpMessages (5);
     EXPECT_EQ (rig.dialogs.shown,
                juce::StringArray ("question Import Patch / Please select patch file (with a \".prst\" suffix). [OK]"));
 
     rig.dialogs.answers = {1};
-    rig.view().importPresetChoose (nullptr);
+    rig.controller().importPresetChoose (nullptr);
     testsupport::pumpMessages (5);
     EXPECT_EQ (rig.dialogs.count ("chooser *.prst"), 1);
     EXPECT_EQ (readAppSetting ("ImportFilePath"), folder.getFullPathName());
@@ -578,7 +579,7 @@ TEST (EditorScreen, ImportAsksThenOpensOneWindowWithTheChosenFiles)
     EXPECT_EQ (window->files, rig.dialogs.chosenFiles);
     EXPECT_EQ (window->getWidth(), 420);
     EXPECT_EQ (window->getHeight(), 419);
-    rig.view().closeOpenWindows();
+    rig.controller().closeOpenWindows();
 }
 
 TEST (EditorScreen, ExportAsksForAFolderReadsThePatchAndWritesItsFile)
@@ -587,17 +588,17 @@ TEST (EditorScreen, ExportAsksForAFolderReadsThePatchAndWritesItsFile)
     // A folder that is not there: the warning, nothing exported.
     rig.dialogs.answers = {1};
     rig.dialogs.chosenFile = rig.home.folder.getChildFile ("gone");
-    rig.view().exportPresetChoose (nullptr, true);
+    rig.controller().exportPresetChoose (nullptr, true);
     testsupport::pumpMessages (5);
     EXPECT_TRUE (rig.dialogs.shown.contains ("alert WARNING / Wrong file path. Please try again. [OK]"));
-    EXPECT_TRUE (rig.view().exportFolder.isEmpty());
+    EXPECT_TRUE (rig.controller().getExportFolder().isEmpty());
 
     const auto folder = rig.home.folder.getChildFile ("exports");
     folder.createDirectory();
     rig.dialogs.chosenFile = folder;
     rig.dialogs.shown.clear();
     rig.dialogs.answers = {1, 1};
-    rig.view().exportPresetChoose (nullptr, true);
+    rig.controller().exportPresetChoose (nullptr, true);
     ASSERT_TRUE (rig.runUntil ([&] { return rig.dialogs.count ("alert Export Patch / Export success!") == 1; }, 100));
     // The read of the unloaded patch went on into the chosen folder: the
     // notice, the read's question, one chooser.
@@ -611,7 +612,7 @@ TEST (EditorScreen, ExportAsksForAFolderReadsThePatchAndWritesItsFile)
 
     // The menu's export asks again, even right after one.
     rig.dialogs.shown.clear();
-    rig.view().handleCommandMessage (MainView::MSG_SHOW_EXPORT_PRESET);
+    rig.view().handleCommandMessage (EditorController::MSG_SHOW_EXPORT_PRESET);
     EXPECT_EQ (rig.dialogs.count ("question Export Patch"), 1);
 }
 
@@ -623,7 +624,7 @@ TEST (EditorScreen, AnExportThatWritesNothingNamesTheFilesAndLeavesNoneBehind)
         rig.dialogs.chosenFile = folder;
         rig.dialogs.shown.clear();
         rig.dialogs.answers = {1, 1};
-        rig.view().exportPresetChoose (nullptr, true);
+        rig.controller().exportPresetChoose (nullptr, true);
         // The read of the patch runs on the link's clock; a refused file costs
         // the writing thread real time.
         const auto alerted = [&rig] { return rig.dialogs.count ("alert Export Patch") == 1; };
@@ -637,7 +638,7 @@ TEST (EditorScreen, AnExportThatWritesNothingNamesTheFilesAndLeavesNoneBehind)
     if (readOnly.writable)
         GTEST_SKIP() << "no folder here refuses writes";
     ASSERT_TRUE (exportOnce (readOnly.folder));
-    const int patch = rig.view().presetPanel->presetTree->getSelectedPresetRows().getFirst();
+    const int patch = rig.view().getPatchPanel().presetTree->getSelectedPresetRows().getFirst();
     const auto fileName = PatchExport::baseName (patch, rig.presets().getPatch (patch)) + ".prst";
     EXPECT_TRUE (rig.dialogs.shown.contains (failureAlert (fileName))) << rig.dialogs.shown.joinIntoString ("\n");
     EXPECT_EQ (rig.dialogs.count ("alert Export Patch / Export success!"), 0);
@@ -674,14 +675,14 @@ TEST (EditorScreen, TheFileChoosersStartInDocumentsOrElseTheHomeFolder)
     const auto startOfImport = [&rig]
     {
         rig.dialogs.answers = {1};
-        rig.view().importPresetChoose (nullptr);
+        rig.controller().importPresetChoose (nullptr);
         testsupport::pumpMessages (5);
         return rig.dialogs.startedIn;
     };
     const auto startOfExport = [&rig]
     {
         rig.dialogs.answers = {1};
-        rig.view().exportPresetChoose (nullptr, true);
+        rig.controller().exportPresetChoose (nullptr, true);
         testsupport::pumpMessages (5);
         return rig.dialogs.startedIn;
     };
@@ -707,7 +708,7 @@ TEST (EditorScreen, TheSettingsUpdateStartClosesTheWindowsAndSendsTheUnitToUpdat
 {
     EditorRig rig;
     rig.unit.ignoreRequest (simunit::code::enterUpdateMode);
-    rig.view().openSettingsWindow();
+    rig.controller().openSettingsWindow();
     auto* settings = rig.findWindow<SettingsWindow>();
     ASSERT_NE (settings, nullptr);
     settings->settingView.updateFirmwarePage->content->onStartUpdate ("/firmware/kr600.bin");
@@ -723,8 +724,8 @@ TEST (EditorScreen, TheEffectBrowserFollowsTheChainAgainstTheUnit)
 {
     EditorRig rig;
     auto& view = rig.view();
-    auto& browser = *view.effectBrowser;
-    auto& chain = *view.chainEditor;
+    auto& browser = view.getEffectBrowser();
+    auto& chain = view.getChainEditor();
     auto& patch = rig.presets().getEditBuffer();
     const auto& catalogue = *DataManager::getInstance();
     auto* dly = catalogue.getModel (10);
@@ -803,7 +804,7 @@ void pressKey (EditorRig& rig, int keyCode)
 
 juce::Point<int> patchRowOnScreen (EditorRig& rig, int slot)
 {
-    auto& tree = rig.view().presetPanel->presetTree->treeView;
+    auto& tree = rig.view().getPatchPanel().presetTree->treeView;
     for (auto* row : tree.patchRows())
         if (row->patchIndex == slot)
             return tree.localPointToGlobal (row->getItemPosition (true).getCentre());
@@ -822,8 +823,8 @@ TEST (EditorScreen, ArrowsStepThePatchListAfterARowClickAndABrowserListOnlyAfter
     EditorRig rig;
     auto* peer = rig.window->getPeer();
     ASSERT_NE (peer, nullptr);
-    auto& list = rig.view().effectBrowser->algorithmList;
-    auto& tree = rig.view().presetPanel->presetTree->treeView;
+    auto& list = rig.view().getEffectBrowser().algorithmList;
+    auto& tree = rig.view().getPatchPanel().presetTree->treeView;
     const auto current = [&] { return rig.presets().getCurrentPatch(); };
     const int start = current();
     rig.window->toFront (true);
@@ -883,10 +884,10 @@ TEST (EditorScreen, ArrowsStepThePatchListAfterARowClickAndABrowserListOnlyAfter
 TEST (EditorScreen, APatchSwitchAsksForTheDspUsageOfTheSelectedPositionOnly)
 {
     EditorRig rig;
-    auto& chain = *rig.view().chainEditor;
-    auto& tree = *rig.view().presetPanel->presetTree;
+    auto& chain = rig.view().getChainEditor();
+    auto& tree = *rig.view().getPatchPanel().presetTree;
     chain.cellClicked (chain.cells[4]);
-    rig.view().effectBrowser->cellClicked (chain.cells[4]);
+    rig.view().getEffectBrowser().cellClicked (chain.cells[4]);
     rig.tick (2);
     const auto switchTo = [&] (int patch)
     {

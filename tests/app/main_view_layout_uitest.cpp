@@ -78,29 +78,29 @@ TEST (MainViewLayout, TheViewPlacesItsChildrenWithoutPaintingAndStartsQuiet)
     settingstest::PageRig settings;
     MainView view (rig.device, dialogs, settings.services());
     // Before the first layout.
-    EXPECT_EQ (view.presetPanel->getBounds(), R (10, 78, 200, 500));
-    EXPECT_EQ (view.chainEditor->getBounds(), R());
-    EXPECT_EQ (view.volumeSlider->getValue(), 50.0);
-    EXPECT_EQ (view.settingsButton->getName(), "set");
+    EXPECT_EQ (view.getPatchPanel().getBounds(), R (10, 78, 200, 500));
+    EXPECT_EQ (view.getChainEditor().getBounds(), R());
+    EXPECT_EQ (view.getVolumeSlider().getValue(), 50.0);
+    EXPECT_EQ (view.getSettingsButton().getName(), "set");
 
     // The owner sets the UI scale, then the size; the view lays out in resized.
     ConstVar::getInstance()->rate = 1.2f;
     view.setSize (1224, 720);
-    EXPECT_EQ (view.chainEditor->getBounds(), R (282, 138, 900, 246));
-    EXPECT_EQ (view.presetPanel->getHeight(), 612);
-    EXPECT_EQ (view.volumeSlider->getTextBoxWidth(), 48);
+    EXPECT_EQ (view.getChainEditor().getBounds(), R (282, 138, 900, 246));
+    EXPECT_EQ (view.getPatchPanel().getHeight(), 612);
+    EXPECT_EQ (view.getVolumeSlider().getTextBoxWidth(), 48);
 
     // The browser and chain view are wired both ways.
     for (auto* listeners :
-         {&view.effectBrowser->categoryListModel.listeners, &view.effectBrowser->subCategoryListModel.listeners,
-          &view.effectBrowser->algorithmListModel.listeners, &view.effectBrowser->normalView->listeners})
+         {&view.getEffectBrowser().categoryListModel.listeners, &view.getEffectBrowser().subCategoryListModel.listeners,
+          &view.getEffectBrowser().algorithmListModel.listeners, &view.getEffectBrowser().normalView->listeners})
     {
         // The browser first, so the chain view (told last added first) applies a choice first.
         ASSERT_EQ (listeners->items.size(), 2);
-        EXPECT_EQ (listeners->items.getLast(), view.chainEditor.get());
+        EXPECT_EQ (listeners->items.getLast(), &view.getChainEditor());
     }
     // The chain view hears its cells, and so does the browser.
-    EXPECT_EQ (view.chainEditor->cells[0]->getNumListeners(), 2);
+    EXPECT_EQ (view.getChainEditor().cells[0]->getNumListeners(), 2);
 
     ConstVar::getInstance()->rate = 1.0f;
     EXPECT_TRUE (dialogs.shown.isEmpty());

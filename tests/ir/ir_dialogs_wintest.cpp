@@ -21,8 +21,8 @@ struct IRRig : shelltest::ShellRig
 {
     IRRig()
     {
-        view().windowRun = MainView::WindowRun::modalState;
-        view().makePreviewOutput = [] { return std::make_unique<SilentAudioOutput>(); };
+        controller().setWindowRun (EditorController::WindowRun::modalState);
+        controller().setPreviewOutput ([] { return std::make_unique<SilentAudioOutput>(); });
         EXPECT_TRUE (connect());
         main->getLaunchTips().setVisible (false);
         tick();
@@ -32,11 +32,12 @@ struct IRRig : shelltest::ShellRig
     }
     ~IRRig()
     {
-        view().closeOpenWindows();
+        controller().closeOpenWindows();
         testsupport::pumpMessages (5);
     }
 
     MainView& view() { return main->getMainView(); }
+    EditorController& controller() { return view().getController(); }
 
     template <typename Window>
     Window* findWindow()
@@ -62,14 +63,14 @@ struct IRRig : shelltest::ShellRig
     IRPreviewWindow* openPreview (const juce::Array<juce::File>& chosen)
     {
         dialogs.chosenFiles = chosen;
-        view().onImportIRClicked();
+        controller().onImportIRClicked();
         tick (1);
         return findWindow<IRPreviewWindow>();
     }
 
     LoadIRWindow* openSlots (const juce::Array<juce::File>& chosen)
     {
-        view().openLoadIRWindow (chosen);
+        controller().openLoadIRWindow (chosen);
         tick (1);
         return findWindow<LoadIRWindow>();
     }
@@ -119,7 +120,7 @@ TEST (IRDialogs, AFileNameOutsideTheRulesIsRefusedBeforeAnythingHappens)
                                       "characters. please try again."));
         EXPECT_TRUE (readAppSetting (AppConstants::IRFilePath).isEmpty());
         EXPECT_EQ (rig.unit.countReceived (screenLockCode), 0);
-        EXPECT_EQ (rig.view().getNumOpenWindows(), 0);
+        EXPECT_EQ (rig.controller().getNumOpenWindows(), 0);
     }
 
     // Cancelled: nothing either.
@@ -142,9 +143,9 @@ TEST (IRDialogs, AFileNameOutsideTheRulesIsRefusedBeforeAnythingHappens)
     EXPECT_EQ (window->getWidth(), 500);
     EXPECT_EQ (window->getHeight(), 330);
     EXPECT_TRUE (window->isCurrentlyModal());
-    rig.view().closeIRWindows();
+    rig.controller().closeIRWindows();
     rig.tick (1);
-    rig.view().onImportIRClicked();
+    rig.controller().onImportIRClicked();
     EXPECT_EQ (rig.dialogs.startedIn, sub);
 }
 
@@ -315,8 +316,8 @@ TEST (IRDialogs, SlotsArePairedInAscendingOrderAndTheUnitHoldsTheThreeIRs)
     EXPECT_EQ (irs.getName (32), "First");
     EXPECT_EQ (irs.getName (37), "Second");
     EXPECT_EQ (irs.getName (70), "Third");
-    EXPECT_EQ (rig.view().getRunningSlotDialog(), nullptr);
-    EXPECT_EQ (rig.view().getNumOpenWindows(), 0);
+    EXPECT_EQ (rig.controller().getRunningSlotDialog(), nullptr);
+    EXPECT_EQ (rig.controller().getNumOpenWindows(), 0);
 }
 
 TEST (IRDialogs, AllSelectWithTwoFilesAndALongSlotName)
@@ -375,7 +376,7 @@ TEST (IRDialogs, EveryWayOutClosesBothWindowsAndFreesTheScreen)
         EXPECT_EQ (rig.findWindow<LoadIRWindow>(), nullptr);
         EXPECT_EQ (rig.findWindow<IRPreviewWindow>(), nullptr);
         EXPECT_TRUE (rig.runUntil ([&] { return !rig.unit.screenLocked; }, 20));
-        EXPECT_EQ (rig.view().getNumOpenWindows(), 0);
+        EXPECT_EQ (rig.controller().getNumOpenWindows(), 0);
     }
 }
 
@@ -391,11 +392,11 @@ TEST (IRDialogs, AJobCutShortByACloseSendsNothingMore)
     rig.faults.holdHostward = true;
     window->slotChooser.loadIRButton.triggerClick();
     ASSERT_TRUE (rig.runUntil ([&] { return rig.unit.countReceived (CMD_IR_DATA) == 1; }, 20));
-    ASSERT_NE (rig.view().getRunningSlotDialog(), nullptr);
+    ASSERT_NE (rig.controller().getRunningSlotDialog(), nullptr);
     window->closeButtonPressed();
     rig.tick (1);
     EXPECT_EQ (rig.findWindow<LoadIRWindow>(), nullptr);
-    EXPECT_EQ (rig.view().getRunningSlotDialog(), nullptr);
+    EXPECT_EQ (rig.controller().getRunningSlotDialog(), nullptr);
     EXPECT_FALSE (rig.main->getDevice().getLink().jobs.uploadBatchActive());
 
     const auto framesAtClose = rig.unit.receivedFrames().size();
@@ -415,7 +416,7 @@ TEST (IRDialogs, RenameKeepsTheUnitsRulesAndSendsTheName)
 {
     IRRig rig;
     rig.unit.ignoreRequest (simunit::code::irName);
-    rig.view().irRenameRequested (1, 32, "User IR 3");
+    rig.controller().irRenameRequested (1, 32, "User IR 3");
     auto* window = rig.findWindow<IRRenameWindow>();
     ASSERT_NE (window, nullptr);
     auto& rename = window->irRename;
@@ -494,10 +495,10 @@ TEST (IRDialogs, Pictures)
     slots->slotChooser.slotList.scrollToEnsureRowIsOnscreen (0);
     testsupport::pumpMessages (30);
     testsupport::savePng (snapshot (*slots), testsupport::artifactPicture ("ir", "ir_load_slots"));
-    rig.view().closeIRWindows();
+    rig.controller().closeIRWindows();
     rig.tick (1);
 
-    rig.view().irRenameRequested (1, 32, "User IR 3");
+    rig.controller().irRenameRequested (1, 32, "User IR 3");
     auto* rename = rig.findWindow<IRRenameWindow>();
     ASSERT_NE (rename, nullptr);
     testsupport::pumpMessages (30);

@@ -34,13 +34,13 @@ TEST (IRUpload, AnUnusableSecondFileGivesOneAlertAndEndsTheJob)
     {
         shelltest::ShellRig rig;
         auto& view = rig.main->getMainView();
-        view.windowRun = MainView::WindowRun::modalState;
+        view.getController().setWindowRun (EditorController::WindowRun::modalState);
         ASSERT_TRUE (rig.connect());
         simunit::storeUploadsInModel (rig.unitBulk, rig.model);
         auto& device = rig.main->getDevice();
         auto& jobs = device.getLink().jobs;
 
-        view.openLoadIRWindow (files);
+        view.getController().openLoadIRWindow (files);
         auto* window = findWindow<LoadIRWindow>();
         ASSERT_NE (window, nullptr);
         auto& list = window->slotChooser.slotList;
@@ -64,7 +64,7 @@ TEST (IRUpload, AnUnusableSecondFileGivesOneAlertAndEndsTheJob)
         EXPECT_EQ (rig.main->getTransferWindow(), nullptr);
         EXPECT_FALSE (jobs.uploadBatchActive());
         EXPECT_EQ (findWindow<LoadIRWindow>(), nullptr);
-        EXPECT_EQ (view.getRunningSlotDialog(), nullptr);
+        EXPECT_EQ (view.getController().getRunningSlotDialog(), nullptr);
     }
     folder.deleteRecursively();
 }

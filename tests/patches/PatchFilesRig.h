@@ -15,7 +15,7 @@ struct PatchFilesRig : shelltest::ShellRig
     {
         if (prepare)
             prepare (model);
-        view().windowRun = MainView::WindowRun::modalState;
+        controller().setWindowRun (EditorController::WindowRun::modalState);
         EXPECT_TRUE (connect());
         main->getLaunchTips().setVisible (false);
         tick();
@@ -24,6 +24,7 @@ struct PatchFilesRig : shelltest::ShellRig
     }
 
     MainView& view() { return main->getMainView(); }
+    EditorController& controller() { return view().getController(); }
     PresetManager& presets() { return main->getDevice().getPresets(); }
     DeviceDataLink& link() { return main->getDevice().getLink(); }
 
@@ -34,7 +35,7 @@ struct PatchFilesRig : shelltest::ShellRig
     {
         if (slots.size() > 0)
             presets().setCurrentPatch (*slots.begin());
-        auto& tree = view().presetPanel->presetTree->treeView;
+        auto& tree = view().getPatchPanel().presetTree->treeView;
         tree.clearSelectedItems();
         for (auto* row : tree.patchRows())
             for (int s : slots)
@@ -59,8 +60,8 @@ struct PatchFilesRig : shelltest::ShellRig
     // for the export's last alert when one is expected.
     void exportInto (const juce::File& folder)
     {
-        view().exportFolder = folder.getFullPathName();
-        view().exportPresetFile();
+        controller().setExportFolder (folder.getFullPathName());
+        controller().exportPresetFile();
     }
     bool waitForExportEnd()
     {

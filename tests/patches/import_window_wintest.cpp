@@ -14,7 +14,7 @@ ImportPresetWindow* openImportWindow (PatchFilesRig& rig, const juce::Array<juce
 {
     rig.dialogs.chosenFiles = files;
     rig.dialogs.answers = {1};
-    rig.view().importPresetChoose (nullptr);
+    rig.controller().importPresetChoose (nullptr);
     testsupport::pumpMessages (20);
     rig.dialogs.shown.clear();
     return rig.findWindow<ImportPresetWindow>();
@@ -72,7 +72,7 @@ TEST (ImportWindow, OpensOnTheTreesRowsWithoutTitleBarAndCancelClosesIt)
     dialog.cancelButton.triggerClick();
     testsupport::pumpMessages (10);
     EXPECT_EQ (rig.findWindow<ImportPresetWindow>(), nullptr);
-    EXPECT_EQ (rig.view().getNumOpenWindows(), 0);
+    EXPECT_EQ (rig.controller().getNumOpenWindows(), 0);
     EXPECT_TRUE (rig.unit.receivedFrames().empty());
 }
 
@@ -91,7 +91,7 @@ TEST (ImportWindow, FilesGoIntoTheTickedSlotsInAscendingOrder)
     EXPECT_EQ (window->content.countLabel.getText(), "2/2 patches selected");
     window->content.importButton.triggerClick();
     ASSERT_TRUE (rig.runUntil ([&] { return rig.unitBulk.uploads.size() == 2; }));
-    rig.runUntil ([&] { return rig.view().getNumOpenWindows() == 0; });
+    rig.runUntil ([&] { return rig.controller().getNumOpenWindows() == 0; });
 
     EXPECT_EQ (rig.unitBulk.uploads[0].targetPatch, 10);
     EXPECT_EQ (rig.unitBulk.uploads[1].targetPatch, 200);
@@ -116,7 +116,7 @@ TEST (ImportWindow, AllSelectWithThreeFilesWarnsAndDisablesImport)
     EXPECT_TRUE (window->content.warningLabel.isShowing());
     EXPECT_FALSE (window->content.importButton.isEnabled());
     shelltest::saveScreenshot ("import_patch_all_select");
-    rig.view().closeOpenWindows();
+    rig.controller().closeOpenWindows();
 }
 
 TEST (ImportWindow, ABrokenFileIsRefusedOnceClosesTheWindowsAndKeepsTheFilesBefore)
@@ -167,7 +167,7 @@ TEST (ImportWindow, ABrokenFileIsRefusedOnceClosesTheWindowsAndKeepsTheFilesBefo
 
         EXPECT_EQ (rig.dialogs.count ("alert WARNING"), 1) << rig.dialogs.shown.joinIntoString ("\n");
         EXPECT_EQ (rig.findWindow<ImportPresetWindow>(), nullptr);
-        EXPECT_EQ (rig.view().getNumOpenWindows(), 0);
+        EXPECT_EQ (rig.controller().getNumOpenWindows(), 0);
         EXPECT_FALSE (rig.main->getDevice().getEngine().screenLocked());
         ASSERT_EQ (rig.unitBulk.uploads.size(), 1u);
         EXPECT_EQ (rig.unitBulk.uploads[0].targetPatch, 20);

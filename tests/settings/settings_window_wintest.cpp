@@ -10,7 +10,7 @@ struct SettingsWindowRig : shelltest::ShellRig
 {
     SettingsWindowRig()
     {
-        main->getMainView().windowRun = MainView::WindowRun::modalState;
+        main->getMainView().getController().setWindowRun (EditorController::WindowRun::modalState);
         // Settings the pages have items for.
         for (auto& [code, value] : model.globalValues)
             value = 0;
@@ -27,7 +27,7 @@ struct SettingsWindowRig : shelltest::ShellRig
 
     SettingsWindow* open()
     {
-        main->getMainView().settingsButton->triggerClick();
+        main->getMainView().getSettingsButton().triggerClick();
         testsupport::pumpMessages (5);
         runUntil ([this] { return findWindow() != nullptr; }, 20);
         return findWindow();

@@ -21,7 +21,7 @@ struct UpdateRig : shelltest::ShellRig
 {
     UpdateRig()
     {
-        main->getMainView().windowRun = MainView::WindowRun::modalState;
+        main->getMainView().getController().setWindowRun (EditorController::WindowRun::modalState);
         EXPECT_TRUE (connect());
         main->getLaunchTips().setVisible (false);
         tick();
@@ -42,7 +42,7 @@ struct UpdateRig : shelltest::ShellRig
 
     UpdateFirmwareContent& openPageWithFile()
     {
-        main->getMainView().openSettingsWindow();
+        main->getMainView().getController().openSettingsWindow();
         testsupport::pumpMessages (5);
         auto* window = settingsWindow();
         EXPECT_NE (window, nullptr);
@@ -216,7 +216,7 @@ struct NewFirmwareRig : shelltest::ShellRig
 {
     NewFirmwareRig()
     {
-        main->getMainView().windowRun = MainView::WindowRun::modalState;
+        main->getMainView().getController().setWindowRun (EditorController::WindowRun::modalState);
         EXPECT_TRUE (connect());
         main->getLaunchTips().setVisible (false);
         tick();
