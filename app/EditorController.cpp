@@ -67,8 +67,8 @@ EditorController::EditorController (DeviceContext& context, DialogService& d, Se
     { engine.broadcast<&MIDIListener::transferProgress> ((short)(index + 1), (short)count); };
 
     // After the screen's children: the unit's and the views' events reach them first.
-    engine.addListener (this);
-    viewEvents.addListener (this);
+    engine.addListener (&events);
+    viewEvents.addListener (&events);
 }
 
 EditorController::~EditorController()
@@ -78,8 +78,8 @@ EditorController::~EditorController()
     lockScreenTimer = nullptr;
     unlockTimer = nullptr;
     presetImport = nullptr;
-    engine.removeListener (this);
-    viewEvents.removeListener (this);
+    engine.removeListener (&events);
+    viewEvents.removeListener (&events);
     exportThread.stopThread (10000);
 }
 
@@ -697,7 +697,7 @@ void EditorController::openResetFactoryWindow() { showWindow (new ResetFactoryWi
 void EditorController::openIRRenameWindow (int slot, const juce::String& name)
 {
     auto* window = new IRRenameWindow ("IR " + TRANS ("Rename"), windowBackground, name, slot);
-    window->irRename.addListener (this);
+    window->irRename.addListener (&events);
     window->setTitleBarTextCentred (false);
     showWindow (window, 430, 150);
 }

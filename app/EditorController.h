@@ -22,14 +22,12 @@
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
 // What the editor screen does: it carries out the bar's and the panel's
-// requests and the screen's command messages, follows the unit's events,
-// and opens the secondary windows, which it keeps in its open-window list
-// so that the shell can close them all at once. It asks the screen only
-// through Screen. Message thread only.
-class EditorController : public PresetOperationViewListener,
-                         public MIDIListener,
-                         public ViewListener,
-                         public RenameAndSaveIRListener
+// requests and the screen's command messages, follows the unit's and the
+// views' events (through its private Events), and opens the secondary
+// windows, which it keeps in its open-window list so that the shell can
+// close them all at once. It asks the screen only through Screen. Message
+// thread only.
+class EditorController : public PresetOperationViewListener
 {
 public:
     enum Command
@@ -93,22 +91,15 @@ public:
     void exportPresetChoose (juce::Component* = nullptr, bool resetFolder = true) override;
     void saveEffectChainTemplate (juce::Component*) override;
 
-    // MIDIListener
-    void globalSettingsLoaded() override;
-    void presetSaved (short index) override;
-    void currentPresetUpdated() override;
-    void presetWillChange() override;
-    void lockScreenListener() override;
-    void resetFactoryListener (bool finished) override;
-    void patchVolumeChanged() override;
-    void dspOverloadListener (bool overloaded) override;
+    // The unit's events, as Events hands them on.
+    void currentPresetUpdated();
+    void presetWillChange();
+    void lockScreenListener();
+    void patchVolumeChanged();
 
-    // ViewListener
-    void reloadDeviceData() override;
-    void irRenameRequested (int action, short slot, juce::String name) override;
-    void presetFilesDropped (int firstRow, juce::Array<juce::File> files) override;
-
-    void renameAndSaveIR (juce::String name, int slot) override;
+    // The views' events, as Events hands them on.
+    void irRenameRequested (int action, short slot, juce::String name);
+    void presetFilesDropped (int firstRow, juce::Array<juce::File> files);
 
     //==============================================================================
     // The open-window list.
@@ -179,6 +170,38 @@ public:
     void clearImportedPatches();
 
 private:
+    // The unit's and the views' events, and the IR rename dialog's answer.
+    struct Events : MIDIListener, ViewListener, RenameAndSaveIRListener
+    {
+        explicit Events (EditorController& o) : owner (o) {}
+        void globalSettingsLoaded() override { owner.globalSettingsLoaded(); }
+        void presetSaved (short index) override { owner.presetSaved (index); }
+        void currentPresetUpdated() override { owner.currentPresetUpdated(); }
+        void presetWillChange() override { owner.presetWillChange(); }
+        void lockScreenListener() override { owner.lockScreenListener(); }
+        void resetFactoryListener (bool finished) override { owner.resetFactoryListener (finished); }
+        void patchVolumeChanged() override { owner.patchVolumeChanged(); }
+        void dspOverloadListener (bool overloaded) override { owner.dspOverloadListener (overloaded); }
+        void reloadDeviceData() override { owner.reloadDeviceData(); }
+        void irRenameRequested (int action, short slot, juce::String name) override
+        {
+            owner.irRenameRequested (action, slot, name);
+        }
+        void presetFilesDropped (int firstRow, juce::Array<juce::File> files) override
+        {
+            owner.presetFilesDropped (firstRow, files);
+        }
+        void renameAndSaveIR (juce::String name, int slot) override { owner.renameAndSaveIR (name, slot); }
+        EditorController& owner;
+    };
+
+    void globalSettingsLoaded();
+    void presetSaved (short index);
+    void resetFactoryListener (bool finished);
+    void dspOverloadListener (bool overloaded);
+    void reloadDeviceData();
+    void renameAndSaveIR (juce::String name, int slot);
+
     void showWindow (juce::DocumentWindow* window, int designWidth, int designHeight, int titleBarHeight = 40,
                      bool runLoop = true);
     void irFilesChosen (const juce::Array<juce::File>& files);
@@ -222,6 +245,7 @@ private:
     juce::Array<short> importedPatches;
     std::unique_ptr<PresetImport> presetImport;
     std::unique_ptr<SchedulerTimer> lockScreenTimer, unlockTimer;
+    Events events{*this};
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (EditorController)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorController)
