@@ -504,3 +504,35 @@ TEST (IRDialogs, Pictures)
     testsupport::pumpMessages (30);
     testsupport::savePng (snapshot (*rename), testsupport::artifactPicture ("ir", "ir_rename"));
 }
+
+TEST (IRDialogs, ThePreviewAsksItsOpenerAndDeletesItselfOnceTheOpenerHasGone)
+{
+    IRRig rig;
+    const auto file = rig.wav ("Cab.wav");
+    bool openerThere = true;
+    juce::StringArray asked;
+    IRPreviewWindow::Calls calls{[&]
+                                 {
+                                     asked.add ("close");
+                                     return openerThere;
+                                 },
+                                 [&] (juce::Array<juce::File> files) { asked.add ("load " + files[0].getFileName()); }};
+    juce::Component::SafePointer<IRPreviewWindow> window (
+        new IRPreviewWindow ("Import IR Files", juce::Colour (EditorWindows::windowBackground), {file},
+                             std::make_unique<SilentAudioOutput>(), rig.dialogs, calls));
+
+    // The slot dialog opens once the Import click has returned.
+    window->onImportFilesChosen ({file});
+    EXPECT_TRUE (asked.isEmpty());
+    rig.tick (1);
+    EXPECT_EQ (asked, juce::StringArray ("load Cab.wav"));
+
+    // The opener closes the IR windows; once it has gone, the window goes alone.
+    window->closeButtonPressed();
+    EXPECT_EQ (asked, juce::StringArray ({"load Cab.wav", "close"}));
+    ASSERT_NE (window, nullptr);
+    openerThere = false;
+    EXPECT_TRUE (window->escapeKeyPressed());
+    EXPECT_EQ (window, nullptr);
+    delete window.getComponent();
+}
