@@ -353,7 +353,7 @@ TEST (EditorScreen, TheCurrentPatchReleasesTheScreenOnTheLinksClockOrReadsImport
     EditorRig rig;
     rig.unit.ignoreRequest (simunit::code::dspUsage);
     rig.engine().setDeviceScreenLocked (1, true);
-    for (auto* cell : rig.view().chainEditor->cells)
+    for (auto* cell : rig.view().chainEditor->getCells())
         cell->selected = false;
     rig.unit.clearLog();
     rig.view().currentPresetUpdated();
@@ -376,7 +376,7 @@ TEST (EditorScreen, TheCurrentPatchReleasesTheScreenOnTheLinksClockOrReadsImport
     patch.set (PatchRecord::chainOrder.at (3), ninth);
     patch.set (PatchRecord::chainOrder.at (9), third);
     rig.view().chainEditor->refreshChain();
-    auto* cell = rig.view().chainEditor->cells[3];
+    auto* cell = rig.view().chainEditor->getCells()[3];
     cell->selected = true;
     ASSERT_EQ (cell->module, ninth);
     ASSERT_NE (ninth, 3);
@@ -741,8 +741,8 @@ TEST (EditorScreen, TheEffectBrowserFollowsTheChainAgainstTheUnit)
     patch.setFloat (PatchRecord::moduleParams.at (module, 1), 4.0f);
     chain.refreshChain();
     rig.unit.clearLog();
-    chain.cellClicked (chain.cells[1]);
-    browser.cellClicked (chain.cells[1]);
+    chain.cellClicked (chain.getCells()[1]);
+    browser.cellClicked (chain.getCells()[1]);
     rig.tick (2);
     EXPECT_EQ (rig.received (simunit::code::dspUsage), (std::vector<ByteVector>{{0x00, 0x00, 0x00, 0x01}}));
     EXPECT_NE (browser.lastDspValue, -1);
@@ -885,8 +885,8 @@ TEST (EditorScreen, APatchSwitchAsksForTheDspUsageOfTheSelectedPositionOnly)
     EditorRig rig;
     auto& chain = *rig.view().chainEditor;
     auto& tree = *rig.view().presetPanel->presetTree;
-    chain.cellClicked (chain.cells[4]);
-    rig.view().effectBrowser->cellClicked (chain.cells[4]);
+    chain.cellClicked (chain.getCells()[4]);
+    rig.view().effectBrowser->cellClicked (chain.getCells()[4]);
     rig.tick (2);
     const auto switchTo = [&] (int patch)
     {

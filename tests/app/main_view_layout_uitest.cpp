@@ -100,7 +100,7 @@ TEST (MainViewLayout, TheViewPlacesItsChildrenWithoutPaintingAndStartsQuiet)
         EXPECT_EQ (listeners->items.getLast(), view.chainEditor.get());
     }
     // The chain view hears its cells, and so does the browser.
-    EXPECT_EQ (view.chainEditor->cells[0]->getNumListeners(), 2);
+    EXPECT_EQ (view.chainEditor->getCells()[0]->getNumListeners(), 2);
 
     ConstVar::getInstance()->rate = 1.0f;
     EXPECT_TRUE (dialogs.shown.isEmpty());
