@@ -1,7 +1,10 @@
-// Drags on the chain view and the node editor against the simulated unit:
+// Drags on the chain view and the node editor against the simulated unit (and
+// the drag controller on its own with a stand-in host):
 // the frames it receives, the program's edit buffer and the unit's own copy
 // after each drag or edit. Positions are those of a 750 x 205 view at scale 1.
 #include "chain/ChainViewFixtures.h"
+#include "device/transport/Scheduler.h"
+#include "support/RequestText.h"
 
 using ChainViewRig = chaintest::StagedChainViewRig;
 
@@ -285,4 +288,99 @@ TEST (NodeEditor, AStoredModeOutOfRangeShowsNoSlidersUntilOneIsChosen)
     rig.view->currentPresetUpdated();
     EXPECT_EQ (rig.view->showNodeAdjustWindow (rig.view->nodeButton (6), screen), nullptr);
     EXPECT_EQ (screen.getNumChildComponents(), 0);
+}
+
+namespace
+{
+// The drag controller on twelve cells of its own (module m at position m),
+// with a host that writes down what it is asked.
+struct ControllerRig : testsupport::ScopedStagedResources, ChainDragController::Host
+{
+    ControllerRig()
+    {
+        for (int p = 0; p < 12; ++p)
+        {
+            auto* cell = cells.add (new CollectionCell());
+            cell->module = (short)p;
+            cell->onChainB = p >= 6 ? 1 : 0;
+            patch.set (PatchRecord::chainOrder.at (p), p);
+        }
+        place (true);
+    }
+
+    // Each cell to its index's place, as the view lays them out (at once).
+    void place (bool storeHome)
+    {
+        for (int i = 0; i < cells.size(); ++i)
+        {
+            auto* cell = cells[i];
+            cell->position = i;
+            const auto b = ChainGeometry::cellBounds (i, cell->onChainB != 0, 750, ChainGeometry::Sizes (1.0f));
+            cell->setBounds (b.x, b.y, b.w, b.h);
+            if (storeHome)
+                cell->homeBounds = cell->getBounds();
+        }
+    }
+
+    void layoutCells (bool animate, bool storeHome) override
+    {
+        calls.add ("layout " + juce::String ((int)animate) + " " + juce::String ((int)storeHome));
+        place (storeHome);
+    }
+    void refreshNodes() override { calls.add ("refreshNodes"); }
+    void refreshRoutingBlocks() override { calls.add ("refreshRoutingBlocks"); }
+    bool lastItemSelected (int) const override { return false; }
+    void send (const std::vector<Request>& requests) override
+    {
+        for (const auto& r : testsupport::describe (requests))
+            calls.add ("send " + r);
+    }
+    void orderCommitted() override { calls.add ("orderCommitted"); }
+    void nodesCommitted() override { calls.add ("nodesCommitted"); }
+
+    int modules (int p) const { return cells[p]->module; }
+
+    juce::OwnedArray<CollectionCell> cells;
+    juce::OwnedArray<ZDEffectChainViewImageButton> nodeButtons;
+    ZDLineChainView layer;
+    juce::OwnedArray<ZDInputOutputView> blocks;
+    PatchRecord patch;
+    ManualScheduler clock;
+    juce::StringArray calls;
+    ChainDragController drag{{cells, nodeButtons, layer, blocks}, patch, clock, *this};
+};
+} // namespace
+
+TEST (ChainDragController, ASwapSendsTheOrderOnceAndAPreviewReleasedOnNothingSendsNothing)
+{
+    ControllerRig rig;
+    // Over B3's body: it is raised, nothing asked of the host.
+    rig.drag.cellDragged (79, 90, rig.cells[1], false);
+    EXPECT_TRUE (rig.cells[8]->raised);
+    EXPECT_TRUE (rig.calls.isEmpty()) << rig.calls.joinIntoString (" | ");
+
+    rig.drag.cellDragged (79, 90, rig.cells[1], true);
+    EXPECT_EQ (rig.modules (1), 8);
+    EXPECT_EQ (rig.modules (8), 1);
+    EXPECT_EQ (rig.calls, juce::StringArray ({"layout 1 1",
+                                              "send 02000F00: 00 00 00 08 00 02 00 03 00 04 00 05 00 06 00 07 "
+                                              "00 01 00 09 00 0A 00 0B",
+                                              "orderCommitted"}));
+    EXPECT_EQ (rig.patch.get (PatchRecord::chainOrder.at (1)), 8);
+
+    // A gap preview is laid out without storing homes, and undone the same
+    // way when released over nothing; the hold-off runs on the clock.
+    rig.calls.clear();
+    rig.drag.cellDragged (120, 0, rig.cells[0], false);
+    EXPECT_TRUE (rig.drag.isPreviewActive());
+    EXPECT_EQ (rig.drag.getDragHoldOff(), CellDrop::gapHoldOffTicks);
+    EXPECT_EQ (rig.modules (0), 8);
+    EXPECT_EQ (rig.modules (1), 0);
+    rig.drag.cellDragged (0, 50, rig.cells[1], true);
+    EXPECT_FALSE (rig.drag.isPreviewActive());
+    EXPECT_EQ (rig.modules (0), 0);
+    EXPECT_EQ (rig.modules (1), 8);
+    EXPECT_EQ (rig.calls, juce::StringArray ({"layout 1 0", "layout 1 0"}));
+    rig.clock.advance (400);
+    EXPECT_EQ (rig.drag.getDragHoldOff(), 0);
 }
