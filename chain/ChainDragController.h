@@ -59,7 +59,6 @@ public:
 
     bool isPreviewActive() const noexcept { return previewActive; }
     int getPreviewFrom() const noexcept { return previewFrom; }
-    int getPreviewTo() const noexcept { return previewTo; }
     // Ticks left before a gap preview is taken again.
     int getDragHoldOff() const noexcept { return dragHoldOff; }
 
