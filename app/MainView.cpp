@@ -20,19 +20,21 @@ MainView::MainView (DeviceContext& device, DialogService& dialogs, SettingServic
     operationBar = std::make_unique<ZDPresetOperationView> (device, &popupMenuLook, dialogs);
     addAndMakeVisible (*operationBar);
 
-    chainEditor = std::make_unique<ZDEffectChainView> (device, dialogs, *DataManager::getInstance());
+    chainEditor = std::make_unique<ZDEffectChainView> (device, dialogs, *DataManager::getInstance(), viewEvents);
     juce::Component::SafePointer<MainView> owner (this);
-    chainEditor->onSyncEffectBrowser = [owner]
-    {
-        if (owner != nullptr)
-            owner->postCommandMessage (EditorController::MSG_SYNC_EFFECT_BROWSER);
-    };
+    chainEditor->setOnSyncEffectBrowser (
+        [owner]
+        {
+            if (owner != nullptr)
+                owner->postCommandMessage (EditorController::MSG_SYNC_EFFECT_BROWSER);
+        });
     // The node editor covers the whole editor screen.
-    chainEditor->onNodeDoubleClicked = [owner] (ZDEffectChainViewImageButton* b)
-    {
-        if (owner != nullptr && owner->chainEditor != nullptr)
-            owner->chainEditor->showNodeAdjustWindow (b, *owner);
-    };
+    chainEditor->setOnNodeDoubleClicked (
+        [owner] (ZDEffectChainViewImageButton* b)
+        {
+            if (owner != nullptr && owner->chainEditor != nullptr)
+                owner->chainEditor->showNodeAdjustWindow (b, *owner);
+        });
     addAndMakeVisible (*chainEditor);
 
     effectBrowser = std::make_unique<ZDEffectClassifyView> (device, *DataManager::getInstance(),
@@ -47,7 +49,7 @@ MainView::MainView (DeviceContext& device, DialogService& dialogs, SettingServic
 
     // The chain view listens after the browser, so it applies a choice first.
     effectBrowser->addChoiceListener (chainEditor.get());
-    for (auto* cell : chainEditor->cells)
+    for (auto* cell : chainEditor->getCells())
         cell->addListener (effectBrowser.get());
 
     volumeSlider = std::make_unique<ZDBaseSlider>();

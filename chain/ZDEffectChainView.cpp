@@ -19,12 +19,12 @@ void place (juce::Component& c, const ChainGeometry::Box& b) { c.setBounds (b.x,
 ChainGeometry::Sizes sizes() { return ChainGeometry::Sizes (ConstVar::getInstance()->rate); }
 } // namespace
 
-ZDEffectChainView::ZDEffectChainView (DeviceContext& d, DialogService& ds, const DataManager& data)
-    : device (d), dialogs (ds), catalogue (data),
+ZDEffectChainView::ZDEffectChainView (DeviceContext& d, DialogService& ds, const DataManager& data, ViewEvents& v)
+    : lineChainView (std::make_unique<ZDLineChainView>()), device (d), dialogs (ds), catalogue (data), viewEvents (v),
       cabRequests (d.getManager().getScheduler(), [&d] (const Request& r) { d.getEngine().send (r); }),
-      holdOffTimer (d.getManager().getScheduler().createTimer ([this] { timerCallback(); }))
+      drag ({cells, nodeButtons, *lineChainView, routingBlocks}, d.getPresets().getEditBuffer(),
+            d.getManager().getScheduler(), dragHost)
 {
-    lineChainView = std::make_unique<ZDLineChainView>();
     addAndMakeVisible (*lineChainView);
 
     for (int p = 0; p < ChainLayout::numPositions; ++p)
@@ -85,12 +85,13 @@ ZDEffectChainView::ZDEffectChainView (DeviceContext& d, DialogService& ds, const
 
     refreshNodes();
     device.getEngine().addListener (this);
+    viewEvents.addListener (this);
 }
 
 ZDEffectChainView::~ZDEffectChainView()
 {
+    viewEvents.removeListener (this);
     device.getEngine().removeListener (this);
-    holdOffTimer->stopTimer();
     nodeAdjustWindow.reset();
     animator.cancelAllAnimations (false);
     routingBlocks[2]->removeMouseListener (nodeButtons[chainBInputButton]);
@@ -112,18 +113,43 @@ bool ZDEffectChainView::isInterestedInDragSource (const SourceDetails& details)
     return details.description.toString() == "swipe";
 }
 
-void ZDEffectChainView::timerCallback()
+void ZDEffectChainView::imageButtonDragged (int x, int y, ZDEffectChainViewImageButton* button, bool mouseUp)
 {
-    if (dragHoldOff > 0)
-        --dragHoldOff;
-    if (dragHoldOff <= 0)
-        holdOffTimer->stopTimer();
+    drag.imageButtonDragged (x, y, button, mouseUp);
 }
 
-void ZDEffectChainView::startHoldOff (int ticks)
+void ZDEffectChainView::cellDragged (int dx, int dy, CollectionCell* cell, bool mouseUp)
 {
-    dragHoldOff = ticks;
-    holdOffTimer->startTimer (PacedRequests::spacingMs);
+    drag.cellDragged (dx, dy, cell, mouseUp);
+}
+
+void ZDEffectChainView::chainLayoutEdited() { viewEvents.broadcast<&ViewListener::chainLayoutChanged>(); }
+
+//==============================================================================
+void ZDEffectChainView::DragHost::layoutCells (bool animate, bool storeHome) { view.layoutCells (animate, storeHome); }
+
+void ZDEffectChainView::DragHost::refreshNodes() { view.refreshNodes(); }
+
+void ZDEffectChainView::DragHost::refreshRoutingBlocks() { view.refreshRoutingBlocks(); }
+
+bool ZDEffectChainView::DragHost::lastItemSelected (int block) const { return view.lastItemSelected (block); }
+
+void ZDEffectChainView::DragHost::send (const std::vector<Request>& requests) { view.send (requests); }
+
+void ZDEffectChainView::DragHost::orderCommitted()
+{
+    const auto* selected = view.selectedCell();
+    const int position = selected != nullptr ? selected->position : 0;
+    view.edited();
+    view.autoSplitForChainB();
+    view.device.getEngine().send (UnitEventCommands::askDspUsage (position));
+    view.chainLayoutEdited();
+}
+
+void ZDEffectChainView::DragHost::nodesCommitted()
+{
+    view.edited();
+    view.chainLayoutEdited();
 }
 
 //==============================================================================
@@ -411,7 +437,7 @@ void ZDEffectChainView::pasteSlot (short position, short)
         edited();
         autoSplitForChainB();
         device.getEngine().send (UnitEventCommands::askDspUsage (position));
-        ChainBroadcast::chainLayoutChanged (device.getEngine());
+        chainLayoutEdited();
     };
     if (!SlotEdits::pasteReplacesModule (edit(), position))
         return paste();
@@ -444,7 +470,7 @@ void ZDEffectChainView::clearSlot (short position, short)
                              if (safe->onSyncEffectBrowser)
                                  safe->onSyncEffectBrowser();
                              safe->edited();
-                             ChainBroadcast::chainLayoutChanged (safe->device.getEngine());
+                             safe->chainLayoutEdited();
                          });
 }
 
@@ -480,7 +506,7 @@ void ZDEffectChainView::categorySelected (EffectModel* category, int categoryNum
     send (choice->requests);
     edited();
     autoSplitForChainB();
-    ChainBroadcast::chainLayoutChanged (device.getEngine());
+    chainLayoutEdited();
 }
 
 void ZDEffectChainView::algorithmSelected (int categoryNumber, int, const juce::String& categoryName, int code,
@@ -511,337 +537,6 @@ void ZDEffectChainView::parameterValueChanged (int parameterId, float value)
         return;
     send (requests);
     edited();
-}
-
-//==============================================================================
-namespace
-{
-ChainGeometry::Box boxOf (const juce::Rectangle<int>& r) { return {r.getX(), r.getY(), r.getWidth(), r.getHeight()}; }
-} // namespace
-
-int ZDEffectChainView::rowTop (const CollectionCell& cell, const CollectionCell& dragged) const
-{
-    const float r = sizes().r;
-    const int rowDistance = (int)(80 * r + 10 * r);
-    if (cell.onChainB == dragged.onChainB)
-        return dragged.getY();
-    return cell.onChainB ? dragged.getY() + rowDistance : dragged.getY() - rowDistance;
-}
-
-void ZDEffectChainView::lower (CollectionCell& cell, const CollectionCell& dragged)
-{
-    if (!cell.raised)
-        return;
-    cell.setBounds (cell.getX(), rowTop (cell, dragged), cell.getWidth(), dragged.getHeight());
-    cell.raised = false;
-}
-
-void ZDEffectChainView::reorderCells (const ChainOrderEdit::Order& order)
-{
-    juce::Array<CollectionCell*> before;
-    for (auto* c : cells)
-        before.add (c);
-    for (int i = 0; i < cells.size(); ++i)
-        cells.set (i, before[order[(size_t)i]], false);
-    for (int i = 0; i < cells.size(); ++i)
-        cells[i]->position = i;
-}
-
-void ZDEffectChainView::clearPreview()
-{
-    previewFrom = previewTo = -1;
-    previewActive = false;
-    for (auto* c : cells)
-        c->previewMoved = false;
-}
-
-void ZDEffectChainView::undoPreview()
-{
-    if (previewTo != previewFrom && juce::isPositiveAndBelow (previewTo, cells.size()) && previewFrom >= 0)
-        reorderCells (ChainOrderEdit::moved (ChainOrderEdit::identity(), previewTo, juce::jmin (previewFrom, 11)));
-    clearPreview();
-    for (int i = 0; i < cells.size(); ++i)
-        cells[i]->onChainB = i >= ChainLayout::positionsPerChain ? 1 : 0;
-    layoutCells (true, false);
-}
-
-void ZDEffectChainView::commitOrder (bool layoutAfterOrder)
-{
-    std::array<int, 12> modules{};
-    for (int p = 0; p < 12 && p < cells.size(); ++p)
-        modules[(size_t)p] = cells[p]->module;
-    const auto request = ChainOrderEdit::commit (edit(), modules);
-    if (!request)
-        return;
-    device.getEngine().send (*request);
-    if (layoutAfterOrder)
-        layoutCells (false, true);
-    const auto* selected = selectedCell();
-    const int position = selected != nullptr ? selected->position : 0;
-    edited();
-    autoSplitForChainB();
-    device.getEngine().send (UnitEventCommands::askDspUsage (position));
-    ChainBroadcast::chainLayoutChanged (device.getEngine());
-}
-
-void ZDEffectChainView::cellDragged (int dx, int dy, CollectionCell* d, bool mouseUp)
-{
-    const int dragged = cells.indexOf (d);
-    if (dragged < 0)
-        return;
-    for (auto* c : cells)
-        if (c->dragging != !mouseUp || mouseUp)
-        {
-            c->dragging = !mouseUp;
-            c->repaint();
-        }
-
-    std::array<CellDrop::Cell, 12> zones;
-    for (int i = 0; i < 12 && i < cells.size(); ++i)
-        zones[(size_t)i] = {boxOf (cells[i]->homeBounds), cells[i]->onChainB != 0, cells[i]->previewMoved};
-    const auto decision = CellDrop::decide (zones, {dragged, dx, dy, mouseUp, dragHoldOff > 0, previewFrom, previewTo});
-
-    for (int i : decision.misses)
-        lower (*cells[i], *d);
-    if (decision.restartHoldOff)
-        startHoldOff (CellDrop::gapHoldOffTicks);
-    if (decision.undoPreview)
-        undoPreview();
-
-    auto* x = decision.target >= 0 ? cells[decision.target] : nullptr;
-    switch (decision.action)
-    {
-    case CellDrop::Action::raise:
-        for (auto* c : cells)
-            lower (*c, *d);
-        x->raised = true;
-        x->setBounds (x->getX(), rowTop (*x, *d) - 10, x->getWidth(), d->getHeight() + 10);
-        break;
-    case CellDrop::Action::swap:
-        reorderCells (ChainOrderEdit::swapped (ChainOrderEdit::identity(), dragged, decision.target));
-        std::swap (d->onChainB, x->onChainB);
-        layoutCells (true, true);
-        clearPreview();
-        commitOrder (false);
-        break;
-    case CellDrop::Action::commitInPlace:
-        clearPreview();
-        commitOrder (true);
-        break;
-    case CellDrop::Action::preview:
-    {
-        if (previewFrom != -1 && previewTo != -1)
-            undoPreview();
-        const int from = cells.indexOf (d), to = cells.indexOf (x);
-        reorderCells (ChainOrderEdit::moved (ChainOrderEdit::identity(), from, to));
-        x->previewMoved = d->previewMoved = true;
-        previewFrom = from;
-        previewTo = to;
-        for (int i = 0; i < cells.size(); ++i)
-            cells[i]->onChainB = i >= ChainLayout::positionsPerChain ? 1 : 0;
-        layoutCells (true, false);
-        previewActive = true;
-        break;
-    }
-    case CellDrop::Action::heldOff:
-    case CellDrop::Action::none:
-        break;
-    }
-}
-
-//==============================================================================
-void ZDEffectChainView::setLayerNodes (const ChainLines::Nodes& n)
-{
-    lineChainView->splitNode = n.split;
-    lineChainView->splitEntryNode = n.splitEntry;
-    lineChainView->mixerNode = n.mixer;
-    lineChainView->mixerExitNode = n.mixerExit;
-    lineChainView->repaint();
-}
-
-void ZDEffectChainView::showNodesCarried()
-{
-    for (auto* b : nodeButtons)
-        b->setVisible (b->nodeType != NODE_NONE);
-}
-
-void ZDEffectChainView::clearInnerNodes (ZDEffectChainView_NodeType type, bool hide)
-{
-    for (auto* b : nodeButtons)
-        if (!b->isEndNode && b->nodeType == type)
-        {
-            b->nodeType = NODE_NONE;
-            b->setEnabled (false);
-            if (hide)
-                b->setVisible (false);
-        }
-}
-
-void ZDEffectChainView::applyNodeDrop (ZDEffectChainViewImageButton& c, ZDEffectChainViewImageButton& f,
-                                       const NodeDrop::Drop& drop)
-{
-    const auto type = c.nodeType;
-    if (type != NODE_NONE)
-    {
-        f.nodeType = type;
-        f.setEnabled (true);
-        if (!f.isEndNode)
-            f.setVisible (true);
-    }
-    const auto clear = [] (ZDEffectChainViewImageButton& b)
-    {
-        b.nodeType = NODE_NONE;
-        b.setEnabled (false);
-        if (!b.isEndNode)
-            b.setVisible (false);
-    };
-    if (drop.clearSource)
-        clear (c);
-    if (drop.clearOthers)
-        for (auto* b : nodeButtons)
-            if (b != &f && b->isEndNode == f.isEndNode && b->nodeType == type)
-                clear (*b);
-    setLayerNodes (drop.nodes);
-    if (drop.resetSerial)
-        NodeDrop::resetSerialRouting (edit());
-    if (drop.refreshBlocks)
-        refreshRoutingBlocks();
-}
-
-void ZDEffectChainView::rebuildLayerFromButtons (ZDEffectChainViewImageButton& c, int hx, int hy)
-{
-    auto& layer = *lineChainView;
-    layer.splitNode = layer.mixerNode = -1;
-    for (auto* b : nodeButtons)
-    {
-        if (b->nodeType == NODE_SPLIT)
-            (b->isEndNode ? layer.splitEntryNode : layer.splitNode) = b->nodePosition;
-        else if (b->nodeType == NODE_MIXER)
-            (b->isEndNode ? layer.mixerExitNode : layer.mixerNode) = b->nodePosition;
-    }
-    if (!c.isEndNode)
-    {
-        // A node dragged onto its own chain B end is gone once released.
-        if (c.nodeType == NODE_MIXER && NodeDrop::isOverEnd (hx, hy, nodeButtons[chainBOutputButton]->getX(),
-                                                             nodeButtons[chainBOutputButton]->getY()))
-        {
-            layer.mixerNode = -1;
-            clearInnerNodes (NODE_MIXER, false);
-            refreshRoutingBlocks();
-        }
-        if (c.nodeType == NODE_SPLIT && NodeDrop::isOverEnd (hx, hy, nodeButtons[chainBInputButton]->getX(),
-                                                             nodeButtons[chainBInputButton]->getY()))
-        {
-            layer.splitNode = -1;
-            clearInnerNodes (NODE_SPLIT, false);
-            NodeDrop::resetSerialRouting (edit());
-            refreshRoutingBlocks();
-        }
-    }
-    layer.repaint();
-    showNodesCarried();
-    refreshRoutingBlocks();
-}
-
-void ZDEffectChainView::commitNodes (ZDEffectChainView_NodeType dragged)
-{
-    send (NodeDrop::commit (edit(), lineChainView->nodes(), dragged));
-    edited();
-    ChainBroadcast::chainLayoutChanged (device.getEngine());
-}
-
-void ZDEffectChainView::imageButtonDragged (int x, int y, ZDEffectChainViewImageButton* c, bool mouseUp)
-{
-    if (c == nullptr)
-        return;
-    // Cell gap previews wait while a node is dragged.
-    startHoldOff (NodeDrop::holdOffTicks);
-    for (auto* b : nodeButtons)
-        b->setVisible (true);
-    for (int i : {2, 3})
-        if (!routingBlocks[i]->isVisible())
-        {
-            routingBlocks[i]->setAlpha (0.3f);
-            routingBlocks[i]->setVisible (true);
-        }
-    if (!c->draggable)
-        return;
-
-    const auto t = c->nodeType;
-    const int hx = x + NodeDrop::hotSpot, hy = y + NodeDrop::hotSpot;
-    auto& layer = *lineChainView;
-    for (auto* f : nodeButtons)
-    {
-        const bool under = NodeDrop::isUnder (hx, hy, f->getX(), f->getY());
-        if (under && f == c)
-        {
-            if (mouseUp)
-                showNodesCarried();
-            return;
-        }
-        if (under && !mouseUp)
-        {
-            layer.dropHandled = false;
-            if (const auto n = NodeDrop::preview (layer.nodes(), c->nodeType, f->isEndNode, f->nodePosition))
-                setLayerNodes (*n);
-            continue;
-        }
-        if (under)
-        {
-            layer.dropHandled = true;
-            const auto drop = NodeDrop::drop (layer.nodes(), c->nodeType, c->isEndNode, f->isEndNode, f->nodePosition);
-            if (!drop)
-            {
-                // The split must stay left of the mixer.
-                refreshNodes();
-                return;
-            }
-            applyNodeDrop (*c, *f, *drop);
-            commitNodes (t);
-            continue;
-        }
-        if (!mouseUp)
-            continue;
-        if (layer.dropHandled)
-        {
-            showNodesCarried();
-            refreshRoutingBlocks();
-            continue;
-        }
-        rebuildLayerFromButtons (*c, hx, hy);
-    }
-    if (!mouseUp)
-        return;
-
-    // Released over chain B's input or output block: the node is removed.
-    const float r = sizes().r;
-    const auto area = [this] (int i) { return boxOf (routingBlocks[i]->getBounds()); };
-    auto input = area (2), output = area (3);
-    if (lastItemSelected (2))
-        input = NodeDrop::chainBDropArea (input, true, routingBlocks[0]->getHeight(), r);
-    else if (lastItemSelected (3))
-        output = NodeDrop::chainBDropArea (output, true, routingBlocks[1]->getHeight(), r);
-    if (t == NODE_SPLIT && NodeDrop::strictlyInside (input, x, y))
-    {
-        layer.splitNode = -1;
-        edit().set (PatchRecord::splitPosition, -1);
-        clearInnerNodes (NODE_SPLIT, true);
-        NodeDrop::resetSerialRouting (edit());
-        refreshRoutingBlocks();
-    }
-    else if (t == NODE_MIXER && NodeDrop::strictlyInside (output, x, y))
-    {
-        layer.mixerNode = -1;
-        edit().set (PatchRecord::mixerPosition, -1);
-        clearInnerNodes (NODE_MIXER, true);
-    }
-    else
-        return;
-    auto fromPatch = ChainLines::fromPatch (edit());
-    fromPatch.splitEntry = 1;
-    fromPatch.mixerExit = 7;
-    setLayerNodes (fromPatch);
-    commitNodes (t);
 }
 
 //==============================================================================

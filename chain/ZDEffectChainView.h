@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chain/ChainDragController.h"
 #include "chain/CollectionCell.h"
 #include "chain/ZDInputOutputView.h"
 #include "chain/ZDLevelMeter.h"
@@ -14,6 +15,7 @@
 #include "chain/model/PacedRequests.h"
 #include "chain/model/SlotEdits.h"
 #include "device/engine/MIDIListener.h"
+#include "shell/ViewEvents.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
 class DataManager;
@@ -27,7 +29,7 @@ class DialogService;
 // keeps one position selected and makes the slot edits (the cell menu, the
 // on/off switch and the browser's choices), each written into the edit
 // buffer, sent at once and told to every listener. Alerts go through the
-// dialog service. Message thread only.
+// dialog service; drags go through its drag controller. Message thread only.
 class ZDEffectChainView : public juce::Component,
                           public juce::DragAndDropContainer,
                           public juce::DragAndDropTarget,
@@ -35,14 +37,18 @@ class ZDEffectChainView : public juce::Component,
                           public ModulStateChangedListener,
                           public ZDEffectClassifyViewListener,
                           public ZDInputOutputViewListener,
-                          public MIDIListener
+                          public MIDIListener,
+                          public ViewListener
 {
 public:
     // A slot has been copied since the view was built; the cells offer
     // "Paste" only then.
     bool slotCopied() const noexcept { return clipboard.hasCopy(); }
 
-    ZDEffectChainView (DeviceContext& device, DialogService& dialogs, const DataManager& catalogue);
+    // Tells chainLayoutChanged on `viewEvents` after every edit of the
+    // chain's make-up, and hears it there.
+    ZDEffectChainView (DeviceContext& device, DialogService& dialogs, const DataManager& catalogue,
+                       ViewEvents& viewEvents);
     ~ZDEffectChainView() override;
 
     void paint (juce::Graphics&) override {}
@@ -63,8 +69,6 @@ public:
                             const juce::String& algorithmName, int row) override;
     void parameterValueChanged (int parameterId, float value) override;
     void inputOutputChanged (ZDInputOutputView* block, juce::ComboBox* box) override;
-    // One 20 ms tick of the drag hold-off (on the device link's clock).
-    void timerCallback();
     void modulStateChanged (CollectionCell* cell) override;
 
     void irNamesUpdated (short irSlot, bool all) override;
@@ -74,6 +78,9 @@ public:
     void dspUsageChanged (int value) override { dspValue = value; }
     void moduleAlgorithmChanged (short) override { refreshChain(); }
     void deviceDisconnected() override;
+
+    // A module, the chain order or a node changed: the CAB modules ask for
+    // their algorithms again.
     void chainLayoutChanged() override { requestCabAlgorithms(); }
 
     void refreshChain();
@@ -87,7 +94,9 @@ public:
     // Builds or reuses the node editor for the button's node and puts it
     // over `owner` as its topmost child; null when the node has no editor.
     ZDNodeAdjustWindow* showNodeAdjustWindow (ZDEffectChainViewImageButton* button, juce::Component& owner);
-    std::unique_ptr<ZDNodeAdjustWindow> nodeAdjustWindow;
+    // The node editor last built, or null.
+    ZDNodeAdjustWindow* getNodeAdjustWindow() const noexcept { return nodeAdjustWindow.get(); }
+    void closeNodeAdjustWindow() { nodeAdjustWindow.reset(); }
 
     void copySlot (short module);
     void pasteSlot (short position, short module);
@@ -95,18 +104,57 @@ public:
 
     CollectionCell* selectedCell() const;
 
+    // The twelve cells in chain order (A1..A6, B1..B6).
+    const juce::OwnedArray<CollectionCell>& getCells() const noexcept { return cells; }
+    // Node buttons 0..6 on chain A's node positions, 7 and 8 on chain B's ends.
+    ZDEffectChainViewImageButton* nodeButton (int index) const noexcept { return nodeButtons[index]; }
+    // Chain A's input and output, chain B's input and output.
+    ZDInputOutputView* routingBlock (int index) const noexcept { return routingBlocks[index]; }
+    ZDLevelMeter* levelMeter (int index) const noexcept { return levelMeters[index]; }
+    const ZDLineChainView& getLineChainView() const noexcept { return *lineChainView; }
+    const ChainDragController& getDragController() const noexcept { return drag; }
+    // The DSP usage last reported, -1 before any.
+    int getDspValue() const noexcept { return dspValue; }
+
+    // The editor screen resyncs the effect browser (its sync message).
+    void setOnSyncEffectBrowser (std::function<void()> f) { onSyncEffectBrowser = std::move (f); }
+    // A double click on a node: the editor screen shows the node editor.
+    void setOnNodeDoubleClicked (std::function<void (ZDEffectChainViewImageButton*)> f)
+    {
+        onNodeDoubleClicked = std::move (f);
+    }
+
+private:
+    // The drag controller's way back into the view.
+    struct DragHost : ChainDragController::Host
+    {
+        explicit DragHost (ZDEffectChainView& v) : view (v) {}
+        void layoutCells (bool animate, bool storeHome) override;
+        void refreshNodes() override;
+        void refreshRoutingBlocks() override;
+        bool lastItemSelected (int block) const override;
+        void send (const std::vector<Request>& requests) override;
+        void orderCommitted() override;
+        void nodesCommitted() override;
+        ZDEffectChainView& view;
+    };
+
+    PatchRecord& edit();
+    void send (const std::vector<Request>& requests);
+    void edited();
+    void chainLayoutEdited();
+    void showCell (CollectionCell& cell, const ChainCells::Content& content);
+    void applyCategoryNames (CollectionCell& cell, const juce::String& category, const juce::String& algorithm);
+    bool lastItemSelected (int block, int fromEnd = 0) const;
+
+    std::unique_ptr<ZDNodeAdjustWindow> nodeAdjustWindow;
     juce::OwnedArray<ZDInputOutputView> routingBlocks;
     juce::OwnedArray<CollectionCell> cells;
     juce::OwnedArray<ZDEffectChainViewImageButton> nodeButtons;
     std::unique_ptr<ZDLineChainView> lineChainView;
     juce::ComponentAnimator animator;
-    int dragHoldOff = 0;
-    // The editor screen resyncs the effect browser (its sync message).
     std::function<void()> onSyncEffectBrowser;
-    // A double click on a node: the editor screen shows the node editor.
     std::function<void (ZDEffectChainViewImageButton*)> onNodeDoubleClicked;
-    int previewFrom = -1, previewTo = -1;
-    bool previewActive = false;
     juce::TooltipWindow tooltipWindow{this, 700};
     juce::OwnedArray<ZDLevelMeter> levelMeters;
     juce::OwnedArray<juce::Label> labels;
@@ -114,33 +162,13 @@ public:
     ZDAlertWindowLookAndFeel alertLookAndFeel;
     int dspValue = -1;
 
-private:
-    PatchRecord& edit();
-    void send (const std::vector<Request>& requests);
-    void edited();
-    void showCell (CollectionCell& cell, const ChainCells::Content& content);
-    void applyCategoryNames (CollectionCell& cell, const juce::String& category, const juce::String& algorithm);
-    bool lastItemSelected (int block, int fromEnd = 0) const;
-    void startHoldOff (int ticks);
-    // Cells and nodes in drags.
-    int rowTop (const CollectionCell& cell, const CollectionCell& dragged) const;
-    void lower (CollectionCell& cell, const CollectionCell& dragged);
-    void reorderCells (const ChainOrderEdit::Order& order);
-    void undoPreview();
-    void clearPreview();
-    void commitOrder (bool layoutAfterOrder);
-    void setLayerNodes (const ChainLines::Nodes& n);
-    void showNodesCarried();
-    void applyNodeDrop (ZDEffectChainViewImageButton& c, ZDEffectChainViewImageButton& f, const NodeDrop::Drop& drop);
-    void rebuildLayerFromButtons (ZDEffectChainViewImageButton& c, int hx, int hy);
-    void commitNodes (ZDEffectChainView_NodeType dragged);
-    void clearInnerNodes (ZDEffectChainView_NodeType type, bool hide);
-
     DeviceContext& device;
     DialogService& dialogs;
     const DataManager& catalogue;
+    ViewEvents& viewEvents;
     PacedRequests cabRequests;
-    std::unique_ptr<SchedulerTimer> holdOffTimer;
+    DragHost dragHost{*this};
+    ChainDragController drag;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDEffectChainView)
 };

@@ -5,6 +5,4 @@
 namespace ChainBroadcast
 {
 void presetEdited (MIDIMSGProcess& engine) { engine.broadcast<&MIDIListener::presetEdited> (true); }
-
-void chainLayoutChanged (MIDIMSGProcess& engine) { engine.broadcast<&MIDIListener::chainLayoutChanged>(); }
 } // namespace ChainBroadcast

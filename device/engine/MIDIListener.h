@@ -58,7 +58,6 @@
     X (transferFinished, immediate, (), ())                                                                            \
     X (dspUsageChanged, posted, (int value), (value))                                                                  \
     X (algorithmStateChanged, immediate, (int category, int code, int value), (category, code, value))                 \
-    X (chainLayoutChanged, views, (), ())                                                                              \
     X (moduleParameterChanged, posted, (short moduleSlot, short index), (moduleSlot, index))                           \
     X (patchVolumeChanged, posted, (), ())                                                                             \
     X (patchTempoChanged, posted, (), ())                                                                              \

@@ -354,7 +354,7 @@ TEST (EditorScreen, TheCurrentPatchReleasesTheScreenOnTheLinksClockOrReadsImport
     EditorRig rig;
     rig.unit.ignoreRequest (simunit::code::dspUsage);
     rig.engine().setDeviceScreenLocked (1, true);
-    for (auto* cell : rig.view().getChainEditor().cells)
+    for (auto* cell : rig.view().getChainEditor().getCells())
         cell->selected = false;
     rig.unit.clearLog();
     rig.controller().currentPresetUpdated();
@@ -377,7 +377,7 @@ TEST (EditorScreen, TheCurrentPatchReleasesTheScreenOnTheLinksClockOrReadsImport
     patch.set (PatchRecord::chainOrder.at (3), ninth);
     patch.set (PatchRecord::chainOrder.at (9), third);
     rig.view().getChainEditor().refreshChain();
-    auto* cell = rig.view().getChainEditor().cells[3];
+    auto* cell = rig.view().getChainEditor().getCells()[3];
     cell->selected = true;
     ASSERT_EQ (cell->module, ninth);
     ASSERT_NE (ninth, 3);
@@ -742,8 +742,8 @@ TEST (EditorScreen, TheEffectBrowserFollowsTheChainAgainstTheUnit)
     patch.setFloat (PatchRecord::moduleParams.at (module, 1), 4.0f);
     chain.refreshChain();
     rig.unit.clearLog();
-    chain.cellClicked (chain.cells[1]);
-    browser.cellClicked (chain.cells[1]);
+    chain.cellClicked (chain.getCells()[1]);
+    browser.cellClicked (chain.getCells()[1]);
     rig.tick (2);
     EXPECT_EQ (rig.received (simunit::code::dspUsage), (std::vector<ByteVector>{{0x00, 0x00, 0x00, 0x01}}));
     EXPECT_NE (browser.lastDspValue, -1);
@@ -886,8 +886,8 @@ TEST (EditorScreen, APatchSwitchAsksForTheDspUsageOfTheSelectedPositionOnly)
     EditorRig rig;
     auto& chain = rig.view().getChainEditor();
     auto& tree = *rig.view().getPatchPanel().presetTree;
-    chain.cellClicked (chain.cells[4]);
-    rig.view().getEffectBrowser().cellClicked (chain.cells[4]);
+    chain.cellClicked (chain.getCells()[4]);
+    rig.view().getEffectBrowser().cellClicked (chain.getCells()[4]);
     rig.tick (2);
     const auto switchTo = [&] (int patch)
     {

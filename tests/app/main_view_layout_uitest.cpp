@@ -100,7 +100,7 @@ TEST (MainViewLayout, TheViewPlacesItsChildrenWithoutPaintingAndStartsQuiet)
         EXPECT_EQ (listeners->items.getLast(), &view.getChainEditor());
     }
     // The chain view hears its cells, and so does the browser.
-    EXPECT_EQ (view.getChainEditor().cells[0]->getNumListeners(), 2);
+    EXPECT_EQ (view.getChainEditor().getCells()[0]->getNumListeners(), 2);
 
     ConstVar::getInstance()->rate = 1.0f;
     EXPECT_TRUE (dialogs.shown.isEmpty());

@@ -21,10 +21,10 @@ struct BrowserRig : ChainViewRig
         placeModule (4, 4, irType, 0x0A100000 + 4);
         chain = makeView();
         chain->currentPresetUpdated();
-        chain->cellClicked (chain->cells[0]);
+        chain->cellClicked (chain->getCells()[0]);
         browser = std::make_unique<ZDEffectClassifyView> (device, catalogue, &descriptions, viewEvents);
         browser->addChoiceListener (chain.get());
-        for (auto* cell : chain->cells)
+        for (auto* cell : chain->getCells())
             cell->addListener (browser.get());
         browser->setSize (scaled (789), scaled (240));
         unit.clearLog();
@@ -39,8 +39,8 @@ struct BrowserRig : ChainViewRig
     // selects it, then the browser follows.
     void click (int position)
     {
-        chain->cellClicked (chain->cells[position]);
-        browser->cellClicked (chain->cells[position]);
+        chain->cellClicked (chain->getCells()[position]);
+        browser->cellClicked (chain->getCells()[position]);
         deliver();
     }
     void setStates (int value)
@@ -66,7 +66,6 @@ struct BrowserRig : ChainViewRig
 
     const DescriptionModel descriptions{catalogue::dataFile ("description.xml")};
     std::unique_ptr<ZDEffectChainView> chain;
-    ViewEvents viewEvents;
     std::unique_ptr<ZDEffectClassifyView> browser;
 };
 

@@ -8,9 +8,21 @@
 
 namespace chaintest
 {
+// Counts the chain view's layout events on the views' broadcaster.
+struct LayoutEvents : ViewListener
+{
+    explicit LayoutEvents (ViewEvents& e) : events (e) { events.addListener (this); }
+    ~LayoutEvents() override { events.removeListener (this); }
+    void chainLayoutChanged() override { ++count; }
+
+    ViewEvents& events;
+    int count = 0;
+};
+
 // The chain view on a live device context connected to the simulated unit,
 // the shipped catalogue (from the resources staged by the caller), dialogs the test answers and the editor screen's
-// size for the view (750 x 205 at the UI scale in force when made). Module
+// size for the view (750 x 205 at the UI scale in force when made), the
+// views' broadcaster with its layout events counted. Module
 // edits go into both the program's edit buffer and the unit's, so the two
 // can be compared after every edit.
 struct ChainViewRig : RoutingRig
@@ -97,7 +109,7 @@ struct ChainViewRig : RoutingRig
 
     std::unique_ptr<ZDEffectChainView> makeView()
     {
-        auto v = std::make_unique<ZDEffectChainView> (device, dialogs, catalogue);
+        auto v = std::make_unique<ZDEffectChainView> (device, dialogs, catalogue, viewEvents);
         v->setSize (scaled (750), scaled (205));
         return v;
     }
@@ -116,6 +128,9 @@ struct ChainViewRig : RoutingRig
 
     const DataManager catalogue{catalogue::dataFile ("algorithm.xml")};
     shelltest::RecordingDialogs dialogs;
+    // The editor screen's broadcaster, shared by the views a test makes.
+    ViewEvents viewEvents;
+    LayoutEvents layoutEvents{viewEvents};
 };
 
 // The rig with the staged resources of its own (tests that stage nothing else).
@@ -133,8 +148,8 @@ struct ChainViewScreen : juce::Component
         view = rig.makeView();
         view->currentPresetUpdated();
         for (int i = 0; i < 4; ++i)
-            view->levelMeters[i]->level = 0.2f + 0.2f * (float)i;
-        view->cellClicked (view->cells[4]);
+            view->levelMeter (i)->level = 0.2f + 0.2f * (float)i;
+        view->cellClicked (view->getCells()[4]);
         addAndMakeVisible (*view);
         setSize (view->getWidth() + scaled (20), view->getHeight() + scaled (20));
     }
@@ -168,16 +183,17 @@ struct NodeEditorScreen : juce::Component
         }
         view = rig.makeView();
         view->currentPresetUpdated();
-        view->onNodeDoubleClicked = [this] (ZDEffectChainViewImageButton* b) { view->showNodeAdjustWindow (b, *this); };
+        view->setOnNodeDoubleClicked ([this] (ZDEffectChainViewImageButton* b)
+                                      { view->showNodeAdjustWindow (b, *this); });
         addAndMakeVisible (*view);
         setSize (scaled (1020), scaled (600));
         if (node != NODE_NONE)
-            view->showNodeAdjustWindow (view->nodeButtons[node == NODE_SPLIT ? 2 : 5], *this);
+            view->showNodeAdjustWindow (view->nodeButton (node == NODE_SPLIT ? 2 : 5), *this);
     }
     void resized() override
     {
         view->setTopLeftPosition (scaled (135), scaled (330));
-        if (auto* w = view->nodeAdjustWindow.get(); w != nullptr && w->getParentComponent() == this)
+        if (auto* w = view->getNodeAdjustWindow(); w != nullptr && w->getParentComponent() == this)
             w->setBounds (getLocalBounds());
     }
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff292724)); }

@@ -1,7 +1,10 @@
-// Drags on the chain view and the node editor against the simulated unit:
+// Drags on the chain view and the node editor against the simulated unit (and
+// the drag controller on its own with a stand-in host):
 // the frames it receives, the program's edit buffer and the unit's own copy
 // after each drag or edit. Positions are those of a 750 x 205 view at scale 1.
 #include "chain/ChainViewFixtures.h"
+#include "device/transport/Scheduler.h"
+#include "support/RequestText.h"
 
 using ChainViewRig = chaintest::StagedChainViewRig;
 
@@ -18,6 +21,7 @@ struct DragRig : ChainViewRig
         view->currentPresetUpdated();
         unit.clearLog();
         heard.events.clear();
+        layoutEvents.count = 0;
     }
     // Sends what was asked and lets the unit's answers come back.
     juce::StringArray sent()
@@ -25,7 +29,7 @@ struct DragRig : ChainViewRig
         deliver();
         return frames();
     }
-    int modules (int p) const { return view->cells[p]->module; }
+    int modules (int p) const { return view->getCells()[p]->module; }
 
     std::unique_ptr<ZDEffectChainView> view;
 };
@@ -41,20 +45,20 @@ TEST (ChainDrag, CellOntoAnotherCellSwapsThem)
 {
     DragRig rig;
     auto& v = *rig.view;
-    v.cellDragged (79, 90, v.cells[1], false);
-    EXPECT_TRUE (v.cells[8]->raised);
+    v.cellDragged (79, 90, v.getCells()[1], false);
+    EXPECT_TRUE (v.getCells()[8]->raised);
     EXPECT_TRUE (rig.sent().isEmpty());
 
-    v.cellDragged (79, 90, v.cells[1], true);
+    v.cellDragged (79, 90, v.getCells()[1], true);
     EXPECT_EQ (rig.modules (1), 8);
     EXPECT_EQ (rig.modules (8), 1);
-    EXPECT_EQ (v.cells[1]->onChainB, 0);
-    EXPECT_EQ (v.cells[8]->onChainB, 1);
+    EXPECT_EQ (v.getCells()[1]->onChainB, 0);
+    EXPECT_EQ (v.getCells()[8]->onChainB, 1);
     EXPECT_EQ (rig.sent(),
                juce::StringArray ({"02000F00: 00 00 00 08 00 02 00 03 00 04 00 05 00 06 00 07 00 01 00 09 00 0A 00 0B",
                                    "01002200 raw: 00 00 00 00"}));
     EXPECT_EQ (rig.heard.count ("presetEdited"), 1);
-    EXPECT_EQ (rig.heard.count ("chainLayoutChanged"), 1);
+    EXPECT_EQ (rig.layoutEvents.count, 1);
     rig.expectChainMatchesUnit();
 }
 
@@ -63,16 +67,16 @@ TEST (ChainDrag, GapMoveCommitsOnReleaseAndAReleaseOnNothingRestores)
     DragRig rig;
     auto& v = *rig.view;
     // The fifth cell selected: the DSP query asks for its position.
-    v.cellClicked (v.cells[4]);
-    v.cellDragged (120, 0, v.cells[0], false);
-    EXPECT_TRUE (v.previewActive);
+    v.cellClicked (v.getCells()[4]);
+    v.cellDragged (120, 0, v.getCells()[0], false);
+    EXPECT_TRUE (v.getDragController().isPreviewActive());
     EXPECT_EQ (rig.modules (0), 1);
     EXPECT_EQ (rig.modules (1), 0);
     EXPECT_TRUE (rig.sent().isEmpty()) << rig.frames().joinIntoString (" | ");
 
-    v.cellDragged (120, 0, v.cells[1], true);
-    EXPECT_FALSE (v.previewActive);
-    EXPECT_EQ (v.previewFrom, -1);
+    v.cellDragged (120, 0, v.getCells()[1], true);
+    EXPECT_FALSE (v.getDragController().isPreviewActive());
+    EXPECT_EQ (v.getDragController().getPreviewFrom(), -1);
     EXPECT_EQ (rig.sent(),
                juce::StringArray ({"02000F00: 00 01 00 00 00 02 00 03 00 04 00 05 00 06 00 07 00 08 00 09 00 0A 00 0B",
                                    "01002200 raw: 00 00 00 04"}));
@@ -84,12 +88,12 @@ TEST (ChainDrag, GapMoveCommitsOnReleaseAndAReleaseOnNothingRestores)
 
     // A preview, then a release outside every body and zone.
     rig.unit.clearLog();
-    v.cellDragged (120, 0, v.cells[0], false);
+    v.cellDragged (120, 0, v.getCells()[0], false);
     EXPECT_EQ (rig.modules (1), 1);
-    v.cellDragged (0, 50, v.cells[1], true);
+    v.cellDragged (0, 50, v.getCells()[1], true);
     EXPECT_EQ (rig.modules (0), 1);
     EXPECT_EQ (rig.modules (1), 0);
-    EXPECT_FALSE (v.previewActive);
+    EXPECT_FALSE (v.getDragController().isPreviewActive());
     rig.clock.advance (400);
     EXPECT_TRUE (rig.sent().isEmpty()) << rig.frames().joinIntoString (" | ");
     rig.expectChainMatchesUnit();
@@ -99,23 +103,23 @@ TEST (ChainDrag, GapPreviewsAreHeldOffFor400Milliseconds)
 {
     DragRig rig;
     auto& v = *rig.view;
-    v.cellDragged (120, 0, v.cells[0], false);
+    v.cellDragged (120, 0, v.getCells()[0], false);
     ASSERT_EQ (rig.modules (1), 0);
     // The next zone, right of A3, at once: ignored.
-    v.cellDragged (200, 0, v.cells[1], false);
+    v.cellDragged (200, 0, v.getCells()[1], false);
     EXPECT_EQ (rig.modules (1), 0);
     rig.clock.advance (380);
-    v.cellDragged (200, 0, v.cells[1], false);
+    v.cellDragged (200, 0, v.getCells()[1], false);
     EXPECT_EQ (rig.modules (1), 0);
     rig.clock.advance (400);
-    EXPECT_EQ (v.dragHoldOff, 0);
-    v.cellDragged (200, 0, v.cells[1], false);
+    EXPECT_EQ (v.getDragController().getDragHoldOff(), 0);
+    v.cellDragged (200, 0, v.getCells()[1], false);
     EXPECT_EQ (rig.modules (0), 1);
     EXPECT_EQ (rig.modules (1), 2);
     EXPECT_EQ (rig.modules (2), 0);
     // A node drag holds previews off too.
-    v.imageButtonDragged (0, 0, v.nodeButtons[2], false);
-    EXPECT_EQ (v.dragHoldOff, 30);
+    v.imageButtonDragged (0, 0, v.nodeButton (2), false);
+    EXPECT_EQ (v.getDragController().getDragHoldOff(), 30);
     EXPECT_TRUE (rig.sent().isEmpty());
 }
 
@@ -130,24 +134,24 @@ TEST (ChainDrag, NodeDropsAgainstTheUnit)
     rig.setNodes (1, 3);
     v.currentPresetUpdated();
     rig.unit.clearLog();
-    v.imageButtonDragged (443, 25, v.nodeButtons[1], false);
-    v.imageButtonDragged (443, 25, v.nodeButtons[1], true);
-    EXPECT_EQ (v.lineChainView->splitNode, 2);
-    EXPECT_EQ (v.lineChainView->mixerNode, 4);
-    EXPECT_TRUE (v.nodeButtons[1]->isVisible());
+    v.imageButtonDragged (443, 25, v.nodeButton (1), false);
+    v.imageButtonDragged (443, 25, v.nodeButton (1), true);
+    EXPECT_EQ (v.getLineChainView().splitNode, 2);
+    EXPECT_EQ (v.getLineChainView().mixerNode, 4);
+    EXPECT_TRUE (v.nodeButton (1)->isVisible());
     EXPECT_TRUE (rig.sent().isEmpty());
 
     // The mixer from node 6 to node 7.
     rig.setNodes (2, 5);
     v.currentPresetUpdated();
     rig.unit.clearLog();
-    v.imageButtonDragged (601, 25, v.nodeButtons[5], true);
+    v.imageButtonDragged (601, 25, v.nodeButton (5), true);
     auto expected = routing;
     expected.insert (0, "00002800: 00 06");
     EXPECT_EQ (rig.sent(), expected);
-    EXPECT_EQ (v.lineChainView->mixerNode, 7);
-    EXPECT_EQ (v.nodeButtons[6]->nodeType, NODE_MIXER);
-    EXPECT_EQ (v.nodeButtons[5]->nodeType, NODE_NONE);
+    EXPECT_EQ (v.getLineChainView().mixerNode, 7);
+    EXPECT_EQ (v.nodeButton (6)->nodeType, NODE_MIXER);
+    EXPECT_EQ (v.nodeButton (5)->nodeType, NODE_NONE);
     rig.expectChainMatchesUnit();
 
     // The split released over chain B's input block is removed, and chain B
@@ -155,34 +159,34 @@ TEST (ChainDrag, NodeDropsAgainstTheUnit)
     rig.setSerialRouting (5, 0);
     v.chainRoutingChanged();
     rig.unit.clearLog();
-    const auto block = v.routingBlocks[2]->getBounds().getCentre();
-    v.imageButtonDragged (block.x, block.y, v.nodeButtons[2], true);
+    const auto block = v.routingBlock (2)->getBounds().getCentre();
+    v.imageButtonDragged (block.x, block.y, v.nodeButton (2), true);
     expected = routing;
     expected.insert (0, "00002700: FF FF");
     EXPECT_EQ (rig.sent(), expected);
     EXPECT_EQ (rig.edit().get (PatchRecord::splitPosition), -1);
     EXPECT_EQ (rig.edit().get (PatchRecord::inputSource.at (1)), 0);
-    EXPECT_EQ (v.lineChainView->splitNode, -1);
-    EXPECT_FALSE (v.nodeButtons[2]->isVisible());
+    EXPECT_EQ (v.getLineChainView().splitNode, -1);
+    EXPECT_FALSE (v.nodeButton (2)->isVisible());
     rig.expectChainMatchesUnit();
 
     // Chain B's input block dragged onto node 3 makes the split there.
     rig.setNodes (-1, -1);
     v.currentPresetUpdated();
     rig.unit.clearLog();
-    v.imageButtonDragged (270, 10, v.nodeButtons[7], false);
-    EXPECT_EQ (v.lineChainView->splitNode, 3);
-    v.imageButtonDragged (270, 10, v.nodeButtons[7], true);
+    v.imageButtonDragged (270, 10, v.nodeButton (7), false);
+    EXPECT_EQ (v.getLineChainView().splitNode, 3);
+    v.imageButtonDragged (270, 10, v.nodeButton (7), true);
     expected = routing;
     expected.insert (0, "00002700: 00 02");
     EXPECT_EQ (rig.sent(), expected);
-    EXPECT_EQ (v.nodeButtons[2]->nodeType, NODE_SPLIT);
-    EXPECT_TRUE (v.nodeButtons[2]->isVisible());
+    EXPECT_EQ (v.nodeButton (2)->nodeType, NODE_SPLIT);
+    EXPECT_TRUE (v.nodeButton (2)->isVisible());
     rig.expectChainMatchesUnit();
 
     // Released where it was pressed: nothing.
     rig.unit.clearLog();
-    v.imageButtonDragged (v.nodeButtons[2]->getX(), v.nodeButtons[2]->getY(), v.nodeButtons[2], true);
+    v.imageButtonDragged (v.nodeButton (2)->getX(), v.nodeButton (2)->getY(), v.nodeButton (2), true);
     EXPECT_TRUE (rig.sent().isEmpty());
 }
 
@@ -191,7 +195,7 @@ TEST (NodeEditor, SplitModeTwoWritesDefaultsAndSendsOneCommand)
     DragRig rig;
     rig.setNodeValues (0);
     Screen screen;
-    auto* window = rig.view->showNodeAdjustWindow (rig.view->nodeButtons[2], screen);
+    auto* window = rig.view->showNodeAdjustWindow (rig.view->nodeButton (2), screen);
     ASSERT_NE (window, nullptr);
     EXPECT_EQ (screen.getIndexOfChildComponent (window), screen.getNumChildComponents() - 1);
     EXPECT_EQ (window->getBounds(), screen.getLocalBounds());
@@ -224,10 +228,10 @@ TEST (NodeEditor, MixerSliderResetAndReuse)
     DragRig rig;
     rig.setNodeValues (1);
     Screen screen;
-    rig.view->showNodeAdjustWindow (rig.view->nodeButtons[2], screen);
-    auto* window = rig.view->showNodeAdjustWindow (rig.view->nodeButtons[5], screen);
+    rig.view->showNodeAdjustWindow (rig.view->nodeButton (2), screen);
+    auto* window = rig.view->showNodeAdjustWindow (rig.view->nodeButton (5), screen);
     ASSERT_NE (window, nullptr);
-    EXPECT_EQ (window, rig.view->nodeAdjustWindow.get());
+    EXPECT_EQ (window, rig.view->getNodeAdjustWindow());
     auto& panel = *window->content;
     EXPECT_EQ (panel.getHeight(), 350);
     EXPECT_EQ (panel.numSliders(), 7);
@@ -253,7 +257,7 @@ TEST (NodeEditor, MixerSliderResetAndReuse)
 
     // A patch change closes it.
     rig.view->currentPresetUpdated();
-    EXPECT_EQ (rig.view->nodeAdjustWindow, nullptr);
+    EXPECT_EQ (rig.view->getNodeAdjustWindow(), nullptr);
     EXPECT_EQ (screen.getNumChildComponents(), 0);
 }
 
@@ -262,7 +266,7 @@ TEST (NodeEditor, AStoredModeOutOfRangeShowsNoSlidersUntilOneIsChosen)
     DragRig rig;
     rig.setNodeValues (7);
     Screen screen;
-    auto& panel = *rig.view->showNodeAdjustWindow (rig.view->nodeButtons[2], screen)->content;
+    auto& panel = *rig.view->showNodeAdjustWindow (rig.view->nodeButton (2), screen)->content;
     EXPECT_EQ (panel.modeBox->getSelectedId(), 0);
     EXPECT_EQ (panel.numSliders(), 0);
 
@@ -279,9 +283,104 @@ TEST (NodeEditor, AStoredModeOutOfRangeShowsNoSlidersUntilOneIsChosen)
     rig.expectChainMatchesUnit();
 
     // The split after A6 (serial routing) has no editor.
-    rig.view->nodeAdjustWindow.reset();
+    rig.view->closeNodeAdjustWindow();
     rig.setNodes (6, -1);
     rig.view->currentPresetUpdated();
-    EXPECT_EQ (rig.view->showNodeAdjustWindow (rig.view->nodeButtons[6], screen), nullptr);
+    EXPECT_EQ (rig.view->showNodeAdjustWindow (rig.view->nodeButton (6), screen), nullptr);
     EXPECT_EQ (screen.getNumChildComponents(), 0);
+}
+
+namespace
+{
+// The drag controller on twelve cells of its own (module m at position m),
+// with a host that writes down what it is asked.
+struct ControllerRig : testsupport::ScopedStagedResources, ChainDragController::Host
+{
+    ControllerRig()
+    {
+        for (int p = 0; p < 12; ++p)
+        {
+            auto* cell = cells.add (new CollectionCell());
+            cell->module = (short)p;
+            cell->onChainB = p >= 6 ? 1 : 0;
+            patch.set (PatchRecord::chainOrder.at (p), p);
+        }
+        place (true);
+    }
+
+    // Each cell to its index's place, as the view lays them out (at once).
+    void place (bool storeHome)
+    {
+        for (int i = 0; i < cells.size(); ++i)
+        {
+            auto* cell = cells[i];
+            cell->position = i;
+            const auto b = ChainGeometry::cellBounds (i, cell->onChainB != 0, 750, ChainGeometry::Sizes (1.0f));
+            cell->setBounds (b.x, b.y, b.w, b.h);
+            if (storeHome)
+                cell->homeBounds = cell->getBounds();
+        }
+    }
+
+    void layoutCells (bool animate, bool storeHome) override
+    {
+        calls.add ("layout " + juce::String ((int)animate) + " " + juce::String ((int)storeHome));
+        place (storeHome);
+    }
+    void refreshNodes() override { calls.add ("refreshNodes"); }
+    void refreshRoutingBlocks() override { calls.add ("refreshRoutingBlocks"); }
+    bool lastItemSelected (int) const override { return false; }
+    void send (const std::vector<Request>& requests) override
+    {
+        for (const auto& r : testsupport::describe (requests))
+            calls.add ("send " + r);
+    }
+    void orderCommitted() override { calls.add ("orderCommitted"); }
+    void nodesCommitted() override { calls.add ("nodesCommitted"); }
+
+    int modules (int p) const { return cells[p]->module; }
+
+    juce::OwnedArray<CollectionCell> cells;
+    juce::OwnedArray<ZDEffectChainViewImageButton> nodeButtons;
+    ZDLineChainView layer;
+    juce::OwnedArray<ZDInputOutputView> blocks;
+    PatchRecord patch;
+    ManualScheduler clock;
+    juce::StringArray calls;
+    ChainDragController drag{{cells, nodeButtons, layer, blocks}, patch, clock, *this};
+};
+} // namespace
+
+TEST (ChainDragController, ASwapSendsTheOrderOnceAndAPreviewReleasedOnNothingSendsNothing)
+{
+    ControllerRig rig;
+    // Over B3's body: it is raised, nothing asked of the host.
+    rig.drag.cellDragged (79, 90, rig.cells[1], false);
+    EXPECT_TRUE (rig.cells[8]->raised);
+    EXPECT_TRUE (rig.calls.isEmpty()) << rig.calls.joinIntoString (" | ");
+
+    rig.drag.cellDragged (79, 90, rig.cells[1], true);
+    EXPECT_EQ (rig.modules (1), 8);
+    EXPECT_EQ (rig.modules (8), 1);
+    EXPECT_EQ (rig.calls, juce::StringArray ({"layout 1 1",
+                                              "send 02000F00: 00 00 00 08 00 02 00 03 00 04 00 05 00 06 00 07 "
+                                              "00 01 00 09 00 0A 00 0B",
+                                              "orderCommitted"}));
+    EXPECT_EQ (rig.patch.get (PatchRecord::chainOrder.at (1)), 8);
+
+    // A gap preview is laid out without storing homes, and undone the same
+    // way when released over nothing; the hold-off runs on the clock.
+    rig.calls.clear();
+    rig.drag.cellDragged (120, 0, rig.cells[0], false);
+    EXPECT_TRUE (rig.drag.isPreviewActive());
+    EXPECT_EQ (rig.drag.getDragHoldOff(), CellDrop::gapHoldOffTicks);
+    EXPECT_EQ (rig.modules (0), 8);
+    EXPECT_EQ (rig.modules (1), 0);
+    rig.drag.cellDragged (0, 50, rig.cells[1], true);
+    EXPECT_FALSE (rig.drag.isPreviewActive());
+    EXPECT_EQ (rig.modules (0), 0);
+    EXPECT_EQ (rig.modules (1), 8);
+    EXPECT_EQ (rig.calls, juce::StringArray ({"layout 1 0", "layout 1 0"}));
+    rig.clock.advance (400);
+    EXPECT_EQ (rig.drag.getDragHoldOff(), 0);
 }

@@ -57,7 +57,7 @@ TEST (ChainDragWindow, MouseDragsACellIntoAGapAndOpensTheMixerEditor)
         rig.unit.clearLog();
 
         Pointer pointer (window);
-        const auto start = view.cells[0]->getScreenBounds().getCentre();
+        const auto start = view.getCells()[0]->getScreenBounds().getCentre();
         pointer.to (start, false);
         pointer.to (start, true);
         for (int dx : {5, 15, 100, 110, 120})
@@ -65,31 +65,31 @@ TEST (ChainDragWindow, MouseDragsACellIntoAGapAndOpensTheMixerEditor)
             pointer.to (start + juce::Point<int> (dx, 0), true);
             rig.clock.advance (40);
         }
-        EXPECT_TRUE (view.previewActive);
-        EXPECT_EQ (view.cells[1]->module, 0);
-        EXPECT_EQ (view.cells[0]->module, 1);
+        EXPECT_TRUE (view.getDragController().isPreviewActive());
+        EXPECT_EQ (view.getCells()[1]->module, 0);
+        EXPECT_EQ (view.getCells()[0]->module, 1);
         shoot (window, "chain_drag_preview.png");
         rig.deliver();
         EXPECT_TRUE (rig.frames().isEmpty()) << rig.frames().joinIntoString (" | ");
 
         pointer.to (start + juce::Point<int> (120, 0), false);
         rig.deliver();
-        EXPECT_FALSE (view.previewActive);
+        EXPECT_FALSE (view.getDragController().isPreviewActive());
         EXPECT_EQ (rig.frames()[0],
                    "02000F00: 00 01 00 00 00 02 00 03 00 04 00 05 00 06 00 07 00 08 00 09 00 0A 00 0B");
         rig.expectChainMatchesUnit();
         shoot (window, "chain_drag_committed.png");
 
         // A double click on the mixer's node opens its editor over the screen.
-        const auto mixer = view.nodeButtons[5]->getScreenBounds().getCentre();
+        const auto mixer = view.nodeButton (5)->getScreenBounds().getCentre();
         pointer.to (mixer, false);
         pointer.to (mixer, true);
         pointer.to (mixer, false);
         pointer.to (mixer, true);
         pointer.to (mixer, false);
-        ASSERT_NE (view.nodeAdjustWindow, nullptr);
-        EXPECT_TRUE (view.nodeAdjustWindow->isShowing());
-        EXPECT_EQ (view.nodeAdjustWindow->content->numSliders(), 7);
+        ASSERT_NE (view.getNodeAdjustWindow(), nullptr);
+        EXPECT_TRUE (view.getNodeAdjustWindow()->isShowing());
+        EXPECT_EQ (view.getNodeAdjustWindow()->content->numSliders(), 7);
         shoot (window, "node_editor_mixer.png");
         EXPECT_EQ (missingPictures().joinIntoString (", "), juce::String());
     }

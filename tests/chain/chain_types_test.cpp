@@ -126,7 +126,6 @@ TEST (ChainTypes, BroadcastIsTheEnginesOneWalk)
             if (leaveOnEdit != nullptr)
                 engine.removeListener (leaveOnEdit);
         }
-        void chainLayoutChanged() override { calls.add (name + "L"); }
         juce::String name;
         juce::StringArray& calls;
         MIDIMSGProcess& engine;
@@ -140,8 +139,8 @@ TEST (ChainTypes, BroadcastIsTheEnginesOneWalk)
     ChainBroadcast::presetEdited (rig.engine);
     EXPECT_EQ (calls, juce::StringArray ({"c+", "b+", "a+"}));
     calls.clear();
-    ChainBroadcast::chainLayoutChanged (rig.engine);
-    EXPECT_EQ (calls, juce::StringArray ({"bL", "aL"}));
+    ChainBroadcast::presetEdited (rig.engine);
+    EXPECT_EQ (calls, juce::StringArray ({"b+", "a+"}));
     rig.engine.removeListener (&a);
     rig.engine.removeListener (&b);
 }

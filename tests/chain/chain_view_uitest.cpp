@@ -72,21 +72,21 @@ TEST (ChainView, NodesAndRoutingBlocksFollowTheRecord)
     // Both 0: a split on node position 1, no mixer, chain B's input hidden.
     rig.setNodes (0, 0);
     view->currentPresetUpdated();
-    EXPECT_EQ (view->lineChainView->splitNode, 1);
-    EXPECT_EQ (view->lineChainView->mixerNode, -1);
-    EXPECT_EQ (view->nodeButtons[0]->nodeType, NODE_SPLIT);
-    EXPECT_TRUE (view->nodeButtons[0]->isVisible());
+    EXPECT_EQ (view->getLineChainView().splitNode, 1);
+    EXPECT_EQ (view->getLineChainView().mixerNode, -1);
+    EXPECT_EQ (view->nodeButton (0)->nodeType, NODE_SPLIT);
+    EXPECT_TRUE (view->nodeButton (0)->isVisible());
     for (int h = 1; h < 7; ++h)
-        EXPECT_FALSE (view->nodeButtons[h]->isVisible()) << h;
-    EXPECT_FALSE (view->routingBlocks[2]->isVisible());
-    EXPECT_TRUE (view->routingBlocks[3]->isVisible());
+        EXPECT_FALSE (view->nodeButton (h)->isVisible()) << h;
+    EXPECT_FALSE (view->routingBlock (2)->isVisible());
+    EXPECT_TRUE (view->routingBlock (3)->isVisible());
 
     // After A6: chain A's output hidden.
     rig.setNodes (6, 2);
     view->currentPresetUpdated();
-    EXPECT_EQ (view->lineChainView->splitNode, 7);
-    EXPECT_EQ (view->nodeButtons[2]->nodeType, NODE_MIXER);
-    EXPECT_FALSE (view->routingBlocks[1]->isVisible());
+    EXPECT_EQ (view->getLineChainView().splitNode, 7);
+    EXPECT_EQ (view->nodeButton (2)->nodeType, NODE_MIXER);
+    EXPECT_FALSE (view->routingBlock (1)->isVisible());
 
     // "Chain B" as chain A's output: serial routing, one request for chain
     // B's output target besides the block's own command.
@@ -94,15 +94,15 @@ TEST (ChainView, NodesAndRoutingBlocksFollowTheRecord)
     rig.edit().set (PatchRecord::outputTarget.at (0), 0);
     view->currentPresetUpdated();
     rig.unit.clearLog();
-    view->routingBlocks[1]->getSourceBox().setSelectedId (3, juce::sendNotificationSync);
+    view->routingBlock (1)->getSourceBox().setSelectedId (3, juce::sendNotificationSync);
     rig.deliver();
-    EXPECT_EQ (view->lineChainView->splitNode, 7);
-    EXPECT_EQ (view->lineChainView->mixerNode, -1);
+    EXPECT_EQ (view->getLineChainView().splitNode, 7);
+    EXPECT_EQ (view->getLineChainView().mixerNode, -1);
     EXPECT_EQ (rig.edit().get (PatchRecord::splitPosition), 6);
     EXPECT_EQ (rig.edit().get (PatchRecord::mixerPosition), -1);
-    EXPECT_EQ (view->nodeButtons[6]->nodeType, NODE_SPLIT);
-    EXPECT_TRUE (view->nodeButtons[6]->isVisible());
-    EXPECT_FALSE (view->nodeButtons[2]->isVisible());
+    EXPECT_EQ (view->nodeButton (6)->nodeType, NODE_SPLIT);
+    EXPECT_TRUE (view->nodeButton (6)->isVisible());
+    EXPECT_FALSE (view->nodeButton (2)->isVisible());
     EXPECT_EQ (framesWith (rig.frames(), "01000F00 raw"), juce::StringArray ("01000F00 raw: 00 00 00 01"));
     EXPECT_EQ (rig.frames().size(), 2);
 }
@@ -124,21 +124,21 @@ TEST (ChainView, CopyAndPasteAModuleOntoAnotherWithTheUnitFollowing)
 
     // Paste with nothing copied: a warning and no change.
     const auto before = rig.edit();
-    view->cells[6]->menuChosen (CollectionCell::pasteItem);
+    view->getCells()[6]->menuChosen (CollectionCell::pasteItem);
     EXPECT_EQ (rig.dialogs.shown,
                juce::StringArray ("warning WARNING / Please copy the data of any slot and try again."));
     EXPECT_TRUE (before == rig.edit());
     EXPECT_TRUE (rig.frames().isEmpty());
-    EXPECT_FALSE (pasteOffered (*view->cells[6], rig));
+    EXPECT_FALSE (pasteOffered (*view->getCells()[6], rig));
 
-    view->cells[1]->menuChosen (CollectionCell::copyItem);
+    view->getCells()[1]->menuChosen (CollectionCell::copyItem);
     EXPECT_TRUE (view->slotCopied());
-    EXPECT_TRUE (pasteOffered (*view->cells[6], rig));
+    EXPECT_TRUE (pasteOffered (*view->getCells()[6], rig));
     // Changed after the Copy: the Paste takes the module as it was.
     rig.edit().setFloat (PatchRecord::moduleParams.at (1, 0), 42.0f);
     rig.unit.clearLog();
     rig.dialogs.answers = {1};
-    view->cells[6]->menuChosen (CollectionCell::pasteItem);
+    view->getCells()[6]->menuChosen (CollectionCell::pasteItem);
     EXPECT_EQ (rig.dialogs.shown[1],
                "question Paste / Caution: The effect in the selected slot will be replaced. Are you sure to continue? "
                "[Continue]");
@@ -148,7 +148,7 @@ TEST (ChainView, CopyAndPasteAModuleOntoAnotherWithTheUnitFollowing)
     EXPECT_EQ (rig.edit().get (PatchRecord::moduleOn.at (6)), 0);
     for (int p = 0; p < 25; ++p)
         EXPECT_EQ (rig.edit().getFloat (PatchRecord::moduleParams.at (6, p)), (float)p * 0.25f) << p;
-    EXPECT_EQ (view->cells[6]->categoryName, "AMP");
+    EXPECT_EQ (view->getCells()[6]->categoryName, "AMP");
 
     // The CAB requests follow, 20 ms apart, on the link's clock.
     rig.clock.advance (100);
@@ -160,20 +160,20 @@ TEST (ChainView, CopyAndPasteAModuleOntoAnotherWithTheUnitFollowing)
     // The unit pasted its own copy and reported its DSP usage.
     EXPECT_EQ (rig.model.editBuffer.moduleType[6], 4);
     EXPECT_EQ (rig.model.editBuffer.moduleParams[6], rig.model.editBuffer.moduleParams[1]);
-    EXPECT_EQ (view->dspValue, rig.model.dspUsage);
+    EXPECT_EQ (view->getDspValue(), rig.model.dspUsage);
     EXPECT_EQ (rig.heard.count ("presetEdited"), 1);
-    EXPECT_EQ (rig.heard.count ("chainLayoutChanged"), 1);
+    EXPECT_EQ (rig.layoutEvents.count, 1);
 
     // Delete after "Cancel" changes nothing; after "Continue" the type goes.
     rig.dialogs.answers = {0, 1};
-    view->cells[6]->menuChosen (CollectionCell::deleteItem);
+    view->getCells()[6]->menuChosen (CollectionCell::deleteItem);
     EXPECT_EQ (rig.edit().get (PatchRecord::moduleType.at (6)), 4);
-    view->cells[6]->menuChosen (CollectionCell::deleteItem);
+    view->getCells()[6]->menuChosen (CollectionCell::deleteItem);
     rig.deliver();
     EXPECT_EQ (rig.edit().get (PatchRecord::moduleType.at (6)), -1);
     EXPECT_EQ (rig.model.editBuffer.moduleType[6], -1);
     EXPECT_EQ (rig.edit().getFloat (PatchRecord::moduleParams.at (6, 4)), 1.0f);
-    EXPECT_EQ (view->cells[6]->categoryName, "");
+    EXPECT_EQ (view->getCells()[6]->categoryName, "");
 }
 
 TEST (ChainView, BrowserChoicesSwitchAndParameters)
@@ -182,7 +182,7 @@ TEST (ChainView, BrowserChoicesSwitchAndParameters)
     rig.placeModule (2, 5, 3, rig.firstCode (3), false);
     auto view = rig.makeView();
     view->currentPresetUpdated();
-    view->cellClicked (view->cells[2]);
+    view->cellClicked (view->getCells()[2]);
 
     // "None" empties the module and switches it on.
     view->categorySelected (nullptr, 0);
@@ -203,12 +203,12 @@ TEST (ChainView, BrowserChoicesSwitchAndParameters)
     rig.model.dspUsage = 40;
     rig.engine.send (UnitEventCommands::askDspUsage (2));
     rig.deliver();
-    ASSERT_EQ (view->dspValue, 40);
+    ASSERT_EQ (view->getDspValue(), 40);
     rig.unit.clearLog();
     view->categorySelected (amp, 5);
     rig.deliver();
     EXPECT_EQ (rig.edit().get (PatchRecord::algorithmCode.at (5)), amp->algorithms[2]->code);
-    EXPECT_EQ (view->cells[2]->algorithmName, amp->algorithms[2]->name);
+    EXPECT_EQ (view->getCells()[2]->algorithmName, amp->algorithms[2]->name);
     EXPECT_EQ ((int)rig.model.editBuffer.moduleType[5], 4);
 
     // An AMP choice asks for the CABs' algorithms only with the general switch on.
@@ -226,7 +226,7 @@ TEST (ChainView, BrowserChoicesSwitchAndParameters)
 
     // The switch of a cell.
     rig.unit.clearLog();
-    view->cells[2]->onOffSwitch->setToggleState (false, juce::sendNotificationSync);
+    view->getCells()[2]->onOffSwitch->setToggleState (false, juce::sendNotificationSync);
     rig.deliver();
     EXPECT_EQ (rig.frames(), juce::StringArray ("01000C00: 00 05 00 00"));
     EXPECT_EQ (rig.model.editBuffer.moduleOn[5], 0);
@@ -235,9 +235,9 @@ TEST (ChainView, BrowserChoicesSwitchAndParameters)
     // shows the catalogue's.
     rig.irs.rename (31, "Room");
     view->algorithmSelected (8, LIST_KIND_USER_IR, "IR", 0x0A100001, "User IR 2", 31);
-    EXPECT_EQ (view->cells[2]->algorithmName, "Room");
+    EXPECT_EQ (view->getCells()[2]->algorithmName, "Room");
     view->algorithmSelected (8, LIST_KIND_USER_IR, "IR", 0x0A100063, "User IR 100", 99);
-    EXPECT_EQ (view->cells[2]->algorithmName, "User IR 100");
+    EXPECT_EQ (view->getCells()[2]->algorithmName, "User IR 100");
     rig.deliver();
 }
 
@@ -246,21 +246,21 @@ TEST (ChainView, AReleaseWithinTwoPixelsSelectsThreeIsADrag)
     ChainViewRig rig;
     auto view = rig.makeView();
     CellReports reports;
-    auto& cell = *view->cells[3];
+    auto& cell = *view->getCells()[3];
     cell.addListener (&reports);
     const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
     const juce::Point<float> down (10, 10);
 
     cell.mouseUp (mouseAt (cell, down, {12, 8}, left));
     EXPECT_TRUE (cell.selected);
-    for (auto* c : view->cells)
+    for (auto* c : view->getCells())
         EXPECT_EQ (c->selected, c == &cell);
     cell.mouseUp (mouseAt (cell, down, {13, 10}, left));
     cell.mouseUp (mouseAt (cell, down, {10, 10}, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
     EXPECT_EQ (reports.heard, juce::StringArray ({"clicked 3", "dragged 3 3,0 up", "dragged 3 0,0 up"}));
-    view->cellClicked (view->cells[7]);
+    view->cellClicked (view->getCells()[7]);
     EXPECT_FALSE (cell.selected);
-    EXPECT_TRUE (view->cells[7]->selected);
+    EXPECT_TRUE (view->getCells()[7]->selected);
 }
 
 TEST (ChainView, HostileRecordRendersAndEditsWithinBounds)
@@ -280,27 +280,27 @@ TEST (ChainView, HostileRecordRendersAndEditsWithinBounds)
         for (int x = 0; x < picture.getWidth() && colours.size() < 2; x += 3)
             colours.insert (picture.getPixelAt (x, y).getARGB());
     EXPECT_EQ (colours.size(), 2u);
-    EXPECT_EQ (view->cells[0]->module, -1);
-    EXPECT_EQ (view->cells[1]->categoryName, "");
-    EXPECT_EQ (view->cells[2]->categoryName, "IR");
-    EXPECT_EQ (view->cells[2]->algorithmName, "");
+    EXPECT_EQ (view->getCells()[0]->module, -1);
+    EXPECT_EQ (view->getCells()[1]->categoryName, "");
+    EXPECT_EQ (view->getCells()[2]->categoryName, "IR");
+    EXPECT_EQ (view->getCells()[2]->algorithmName, "");
     EXPECT_EQ (missingPictures().joinIntoString (", "), juce::String());
 
     rig.unit.clearLog();
-    view->cellClicked (view->cells[0]);
+    view->cellClicked (view->getCells()[0]);
     view->categorySelected (rig.catalogue.getModel (4), 5);
     view->parameterValueChanged (0, 1.0f);
-    view->cells[0]->menuChosen (CollectionCell::copyItem);
-    view->cells[0]->onOffSwitch->setToggleState (true, juce::sendNotificationSync);
+    view->getCells()[0]->menuChosen (CollectionCell::copyItem);
+    view->getCells()[0]->onOffSwitch->setToggleState (true, juce::sendNotificationSync);
     rig.deliver();
     EXPECT_TRUE (rig.frames().isEmpty());
     EXPECT_EQ (rig.edit().get (PatchRecord::chainOrder.at (0)), 40);
 
     // The module of type 99 takes a real category.
-    view->cellClicked (view->cells[1]);
+    view->cellClicked (view->getCells()[1]);
     view->categorySelected (rig.catalogue.getModel (4), 5);
     rig.deliver();
-    EXPECT_EQ (view->cells[1]->categoryName, "AMP");
+    EXPECT_EQ (view->getCells()[1]->categoryName, "AMP");
     EXPECT_EQ (rig.model.editBuffer.moduleType[1], 4);
 }
 
@@ -310,12 +310,12 @@ TEST (ChainView, RenamedUserIRRefreshesEveryCellShowingIt)
     rig.placeModule (2, 2, 7, 0x0A100004);
     rig.placeModule (7, 7, 7, 0x0A100004);
     auto view = rig.makeView();
-    view->cellClicked (view->cells[0]);
+    view->cellClicked (view->getCells()[0]);
     rig.irs.rename (34, "Big Room");
     view->irNamesUpdated (34, false);
-    EXPECT_EQ (view->cells[2]->algorithmName, "Big Room");
-    EXPECT_EQ (view->cells[7]->algorithmName, "Big Room");
-    EXPECT_EQ (view->cells[0]->algorithmName, ""); // the selected cell is not renamed
+    EXPECT_EQ (view->getCells()[2]->algorithmName, "Big Room");
+    EXPECT_EQ (view->getCells()[7]->algorithmName, "Big Room");
+    EXPECT_EQ (view->getCells()[0]->algorithmName, ""); // the selected cell is not renamed
 }
 
 // A bypassed module's tile is dimmed as a whole: its icon and its name, not

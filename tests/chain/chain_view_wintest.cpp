@@ -32,17 +32,17 @@ TEST (ChainViewWindow, FullChainWithUserIRSplitAndMixer)
             rig.unit.send (simunit::formatNibble, 0x00002F00, {0x00, 60, 0x00, 45});
             rig.deliver();
             auto& view = *screen->view;
-            EXPECT_EQ (view.cells[4]->algorithmName, "Studio Cab");
-            EXPECT_TRUE (view.cells[4]->selected);
-            EXPECT_EQ (view.lineChainView->splitNode, 3);
-            EXPECT_EQ (view.lineChainView->mixerNode, 6);
-            EXPECT_TRUE (view.nodeButtons[2]->isShowing());
-            EXPECT_TRUE (view.nodeButtons[5]->isShowing());
-            EXPECT_FALSE (view.routingBlocks[2]->isVisible());
-            EXPECT_FALSE (view.routingBlocks[3]->isVisible());
+            EXPECT_EQ (view.getCells()[4]->algorithmName, "Studio Cab");
+            EXPECT_TRUE (view.getCells()[4]->selected);
+            EXPECT_EQ (view.getLineChainView().splitNode, 3);
+            EXPECT_EQ (view.getLineChainView().mixerNode, 6);
+            EXPECT_TRUE (view.nodeButton (2)->isShowing());
+            EXPECT_TRUE (view.nodeButton (5)->isShowing());
+            EXPECT_FALSE (view.routingBlock (2)->isVisible());
+            EXPECT_FALSE (view.routingBlock (3)->isVisible());
             // One module bypassed, to see its tile read as off beside the others.
-            view.cells[1]->onOffSwitch->setToggleState (false, juce::dontSendNotification);
-            view.cells[1]->repaint();
+            view.getCells()[1]->onOffSwitch->setToggleState (false, juce::dontSendNotification);
+            view.getCells()[1]->repaint();
             testsupport::pumpMessages (150);
             testsupport::savePng (window.createComponentSnapshot (window.getLocalBounds()),
                                   testsupport::binaryDir()
@@ -67,7 +67,7 @@ TEST (ChainViewWindow, ViewDeletedWhileACellMenuIsOpen)
     window->setContentOwned (screen, true);
     window->setVisible (true);
     ASSERT_TRUE (testsupport::pumpUntil ([screen] { return screen->isShowing(); }));
-    screen->view->cells[2]->openMenu();
+    screen->view->getCells()[2]->openMenu();
     testsupport::pumpMessages (100);
     ASSERT_GT (juce::Desktop::getInstance().getNumComponents(), 1);
     window.reset();
