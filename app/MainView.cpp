@@ -96,6 +96,11 @@ MainView::MainView (DeviceContext& context, DialogService& d, SettingServices s)
         closeOpenWindows();
         showWarning (result.alertTitle, result.alertMessage);
     };
+    presetImport->showProgress = [self] (int current, int total)
+    {
+        if (self != nullptr)
+            self->reportTransferProgress (current, total);
+    };
     auto& clock = device.getManager().getScheduler();
     lockScreenTimer = clock.createTimer (
         [this]
@@ -119,8 +124,11 @@ MainView::MainView (DeviceContext& context, DialogService& d, SettingServices s)
         self->exportFailures = failed;
         self->postCommandMessage (MSG_EXPORT_FINISHED);
     };
-    exportThread.onProgress = [&engine = engine] (int index, int count)
-    { engine.broadcast<&MIDIListener::transferProgress> ((short)(index + 1), (short)count); };
+    exportThread.onProgress = [self] (int index, int count)
+    {
+        if (self != nullptr)
+            self->reportTransferProgress (index + 1, count);
+    };
 
     engine.addListener (this);
     viewEvents.addListener (this);
@@ -305,9 +313,12 @@ void MainView::openControlSettings (juce::Component*)
 {
     engine.broadcast<&MIDIListener::presetEdited> (true);
     // Once read, the page opens over a held screen, after the transfer's end.
+    juce::Component::SafePointer<MainView> self (this);
     device.getLink().jobs.patchSettings().start (
-        [self = juce::Component::SafePointer<MainView> (this), &engine = engine]
+        [self, &engine = engine]
         {
+            if (self != nullptr)
+                self->endTransferWindow();
             engine.raise<&MIDIListener::presetEdited> (false);
             engine.setDeviceScreenLocked (0, true);
             juce::MessageManager::callAsync (
@@ -316,7 +327,8 @@ void MainView::openControlSettings (juce::Component*)
                     if (self != nullptr)
                         self->openControlSettingsWindow();
                 });
-        });
+        },
+        transferProgressOf (self));
     edits.requestPatchSettings();
 }
 
@@ -324,9 +336,12 @@ void MainView::savePreset (juce::Component*)
 {
     // Once read, the save dialog opens over a held screen, after the
     // transfer's end.
+    juce::Component::SafePointer<MainView> self (this);
     device.getLink().jobs.patchSettings().start (
-        [self = juce::Component::SafePointer<MainView> (this), &engine = engine]
+        [self, &engine = engine]
         {
+            if (self != nullptr)
+                self->endTransferWindow();
             engine.setDeviceScreenLocked (0, true);
             juce::MessageManager::callAsync (
                 [self]
@@ -334,7 +349,8 @@ void MainView::savePreset (juce::Component*)
                     if (self != nullptr)
                         self->openNameWindow (TRANS ("Save Patch"));
                 });
-        });
+        },
+        transferProgressOf (self));
     edits.requestPatchSettings();
 }
 
@@ -638,12 +654,16 @@ void MainView::check_ExportPresetDataState (const juce::Array<short>& unloaded)
                                  return;
                              // Read first; the read's end comes back here with the folder kept.
                              auto& link = self->device.getLink();
-                             link.requests.startExportRead (link.jobs.fetch(), unloaded,
-                                                            [self]
-                                                            {
-                                                                if (self != nullptr)
-                                                                    self->exportPresetChoose (nullptr, false);
-                                                            });
+                             link.requests.startExportRead (
+                                 link.jobs.fetch(), unloaded,
+                                 [self]
+                                 {
+                                     if (self == nullptr)
+                                         return;
+                                     self->endTransferWindow();
+                                     self->exportPresetChoose (nullptr, false);
+                                 },
+                                 transferProgressOf (self));
                          });
 }
 
@@ -886,17 +906,30 @@ void MainView::startIRUpload (SelectIRFile& dialog, juce::Array<short> slots, ju
     if (jobs.uploadBatchActive())
         return;
     juce::Component::SafePointer<MainView> self (this);
-    jobs.irUpload().start (slots, files,
-                           [self]
-                           {
-                               if (self == nullptr)
-                                   return;
-                               self->device.getLink().jobs.irUpload().advance();
-                               if (auto* running = self->runningSlotDialog.getComponent())
-                                   running->loadIRFile.sendIRFileToDevice();
-                               else
-                                   self->device.getRoad().irUploadCancelled (true);
-                           });
+    auto& readOut = device.getLink().readOut;
+    jobs.irUpload().start (
+        slots, files,
+        [self]
+        {
+            if (self == nullptr)
+                return;
+            self->device.getLink().jobs.irUpload().advance();
+            if (auto* running = self->runningSlotDialog.getComponent())
+                running->loadIRFile.sendIRFileToDevice();
+            else
+                self->device.getRoad().irUploadCancelled (true);
+        },
+        // The last pair is in: the names are read back, which frees the
+        // unit's screen, and the IR windows close.
+        [self, &readOut]
+        {
+            if (self != nullptr)
+                self->endTransferWindow();
+            readOut.startIRNamesOnly();
+            if (self != nullptr)
+                self->closeOpenWindows();
+        },
+        transferProgressOf (self));
     jobs.beginUploadBatch();
     runningSlotDialog = &dialog;
     // A file the sender cannot use closes the IR windows at once.
@@ -907,6 +940,27 @@ void MainView::startIRUpload (SelectIRFile& dialog, juce::Array<short> slots, ju
             if (target != nullptr)
                 target->loadIRFile.sendIRFileToDevice();
         });
+}
+
+void MainView::reportTransferProgress (int current, int total)
+{
+    if (showTransferProgress)
+        showTransferProgress (current, total);
+}
+
+void MainView::endTransferWindow()
+{
+    if (closeTransferWindow)
+        closeTransferWindow();
+}
+
+JobProgress MainView::transferProgressOf (juce::Component::SafePointer<MainView> self)
+{
+    return [self] (int current, int total)
+    {
+        if (self != nullptr)
+            self->reportTransferProgress (current, total);
+    };
 }
 
 bool MainView::endSlotDialogJob()

@@ -141,6 +141,11 @@ public:
     void slotDialogClosing (SelectIRFile& dialog);
     // The slot dialog whose job runs, if any.
     SelectIRFile* getRunningSlotDialog() const { return runningSlotDialog.getComponent(); }
+    // The shell's progress window, for the exchanges this screen starts:
+    // their progress is shown there, and their endings close it. Unset in a
+    // screen without a shell.
+    std::function<void (int current, int total)> showTransferProgress;
+    std::function<void()> closeTransferWindow;
     // Where the preview plays: the sound card by default; tests give a silent one.
     std::function<std::unique_ptr<PreviewAudioOutput>()> makePreviewOutput = []
     { return std::make_unique<DeviceAudioOutput>(); };
@@ -193,6 +198,11 @@ private:
     void lockScreenJob();
     void resetFactoryJob (bool finished);
     void closeOpenWindowsLater();
+    // The shell's progress window, when there is one.
+    void reportTransferProgress (int current, int total);
+    void endTransferWindow();
+    // A job's progress, shown while the screen lives.
+    static JobProgress transferProgressOf (juce::Component::SafePointer<MainView> self);
     void showWarning (const juce::String& title, const juce::String& message);
     // An IR file of the upload job could not be used (the job has ended).
     void warnIRFileUnsupported (const juce::String& fileName);

@@ -88,8 +88,10 @@ public:
     void deviceStateChanged (int mode) override;
     void deviceReady (bool ready) override;
     void globalSettingsRequested() override;
-    // The end of a transfer no job goes on with; the data link runs it first,
-    // before the patch requests' step and the listeners.
+    // The end of one of the road's own transfers (the DSP resources, the
+    // global settings, a single patch download); the data link runs it when
+    // no job's starter owns the end, before the patch requests' step and the
+    // listeners.
     void transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE state);
     void currentPresetNumberChanged (short index) override;
     // A give-up ends the job it belongs to at once, as the job's own end
@@ -107,9 +109,6 @@ public:
     void irUploadCancelled (bool pairSent);
 
 private:
-    void patchSettingsDownloaded();
-    void refreshIRNamesAfterUpload();
-    void exportReadEnded();
     void tellPresetEdited (bool edited);
 
     MIDIMSGProcess& engine;
