@@ -5,7 +5,7 @@
 // The device half of the main component's road through a connection: what
 // happens when the unit answers the handshake and the readiness query, the
 // read-out's start, the global settings after the DSP resources, the current
-// patch after the global settings, the end of every transfer, the unit's
+// patch after the global settings, the end of its own transfers, the unit's
 // current-patch reports and the clean-up when the unit goes away. Screens,
 // progress windows, dialogs and command messages belong to the shell, which
 // hears of them through Shell. Registers itself with the engine while it
@@ -26,7 +26,8 @@ public:
     };
 
     // The window half: the connection screens and the progress window. The
-    // exchanges a view starts carry their own endings (TransferJobs).
+    // exchanges a view starts carry their own endings and progress
+    // (TransferJobs); only their give-ups and cancels come through here.
     class Shell
     {
     public:
