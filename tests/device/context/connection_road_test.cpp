@@ -225,8 +225,10 @@ TEST (ConnectionRoad, TheEndOfATransferGoesToItsJobsStarterElseToTheRoad)
     auto uploadingIRs = [] (RoadRig& r)
     {
         r.link.jobs.beginUploadBatch();
-        r.link.jobs.irUpload().start ({3}, {juce::File ("/tmp/a.wav")}, nullptr,
-                                      [&r] { r.shell.add ("IR upload ended"); });
+        // Its ending runs once the batch is over.
+        r.link.jobs.irUpload().start (
+            {3}, {juce::File ("/tmp/a.wav")}, nullptr,
+            [&r] { r.shell.add (r.link.jobs.uploadBatchActive() ? "too early" : "IR upload ended"); });
     };
     auto settingsRead = [] (RoadRig& r)
     { r.link.jobs.patchSettings().start ([&r] { r.shell.add ("settings read"); }); };
