@@ -40,6 +40,11 @@ EditorController::EditorController (DeviceContext& context, DialogService& d, Se
         closeOpenWindows();
         showWarning (result.alertTitle, result.alertMessage);
     };
+    presetImport->showProgress = [self] (int current, int total)
+    {
+        if (self != nullptr)
+            self->reportTransferProgress (current, total);
+    };
     auto& clock = device.getManager().getScheduler();
     lockScreenTimer = clock.createTimer (
         [this]
@@ -63,8 +68,11 @@ EditorController::EditorController (DeviceContext& context, DialogService& d, Se
         self->exportFailures = failed;
         self->screen.postCommand (MSG_EXPORT_FINISHED);
     };
-    exportThread.onProgress = [&engine = engine] (int index, int count)
-    { engine.broadcast<&MIDIListener::transferProgress> ((short)(index + 1), (short)count); };
+    exportThread.onProgress = [self] (int index, int count)
+    {
+        if (self != nullptr)
+            self->reportTransferProgress (index + 1, count);
+    };
 
     // After the screen's children: the unit's and the views' events reach them first.
     engine.addListener (&events);
@@ -201,9 +209,12 @@ void EditorController::openControlSettings (juce::Component*)
 {
     engine.broadcast<&MIDIListener::presetEdited> (true);
     // Once read, the page opens over a held screen, after the transfer's end.
+    juce::WeakReference<EditorController> self (this);
     device.getLink().jobs.patchSettings().start (
-        [self = juce::WeakReference<EditorController> (this), &engine = engine]
+        [self, &engine = engine]
         {
+            if (self != nullptr)
+                self->endTransferWindow();
             engine.raise<&MIDIListener::presetEdited> (false);
             engine.setDeviceScreenLocked (0, true);
             juce::MessageManager::callAsync (
@@ -212,7 +223,8 @@ void EditorController::openControlSettings (juce::Component*)
                     if (self != nullptr)
                         self->openControlSettingsWindow();
                 });
-        });
+        },
+        transferProgressOf (self));
     edits.requestPatchSettings();
 }
 
@@ -220,9 +232,12 @@ void EditorController::savePreset (juce::Component*)
 {
     // Once read, the save dialog opens over a held screen, after the
     // transfer's end.
+    juce::WeakReference<EditorController> self (this);
     device.getLink().jobs.patchSettings().start (
-        [self = juce::WeakReference<EditorController> (this), &engine = engine]
+        [self, &engine = engine]
         {
+            if (self != nullptr)
+                self->endTransferWindow();
             engine.setDeviceScreenLocked (0, true);
             juce::MessageManager::callAsync (
                 [self]
@@ -230,7 +245,8 @@ void EditorController::savePreset (juce::Component*)
                     if (self != nullptr)
                         self->openNameWindow (TRANS ("Save Patch"));
                 });
-        });
+        },
+        transferProgressOf (self));
     edits.requestPatchSettings();
 }
 
@@ -534,12 +550,16 @@ void EditorController::check_ExportPresetDataState (const juce::Array<short>& un
                                  return;
                              // Read first; the read's end comes back here with the folder kept.
                              auto& link = self->device.getLink();
-                             link.requests.startExportRead (link.jobs.fetch(), unloaded,
-                                                            [self]
-                                                            {
-                                                                if (self != nullptr)
-                                                                    self->exportPresetChoose (nullptr, false);
-                                                            });
+                             link.requests.startExportRead (
+                                 link.jobs.fetch(), unloaded,
+                                 [self]
+                                 {
+                                     if (self == nullptr)
+                                         return;
+                                     self->endTransferWindow();
+                                     self->exportPresetChoose (nullptr, false);
+                                 },
+                                 transferProgressOf (self));
                          });
 }
 
@@ -805,17 +825,30 @@ void EditorController::startIRUpload (SelectIRFile& dialog, juce::Array<short> s
     if (jobs.uploadBatchActive())
         return;
     juce::WeakReference<EditorController> self (this);
-    jobs.irUpload().start (slots, files,
-                           [self]
-                           {
-                               if (self == nullptr)
-                                   return;
-                               self->device.getLink().jobs.irUpload().advance();
-                               if (auto* running = self->runningSlotDialog.getComponent())
-                                   running->loadIRFile.sendIRFileToDevice();
-                               else
-                                   self->device.getRoad().irUploadCancelled (true);
-                           });
+    auto& readOut = device.getLink().readOut;
+    jobs.irUpload().start (
+        slots, files,
+        [self]
+        {
+            if (self == nullptr)
+                return;
+            self->device.getLink().jobs.irUpload().advance();
+            if (auto* running = self->runningSlotDialog.getComponent())
+                running->loadIRFile.sendIRFileToDevice();
+            else
+                self->device.getRoad().irUploadCancelled (true);
+        },
+        // The last pair is in: the names are read back, which frees the
+        // unit's screen, and the IR windows close.
+        [self, &readOut]
+        {
+            if (self != nullptr)
+                self->endTransferWindow();
+            readOut.startIRNamesOnly();
+            if (self != nullptr)
+                self->closeOpenWindows();
+        },
+        transferProgressOf (self));
     jobs.beginUploadBatch();
     runningSlotDialog = &dialog;
     // A file the sender cannot use closes the IR windows at once.
@@ -826,6 +859,27 @@ void EditorController::startIRUpload (SelectIRFile& dialog, juce::Array<short> s
             if (target != nullptr)
                 target->loadIRFile.sendIRFileToDevice();
         });
+}
+
+void EditorController::reportTransferProgress (int current, int total)
+{
+    if (transferWindow.showProgress)
+        transferWindow.showProgress (current, total);
+}
+
+void EditorController::endTransferWindow()
+{
+    if (transferWindow.close)
+        transferWindow.close();
+}
+
+JobProgress EditorController::transferProgressOf (juce::WeakReference<EditorController> self)
+{
+    return [self] (int current, int total)
+    {
+        if (self != nullptr)
+            self->reportTransferProgress (current, total);
+    };
 }
 
 bool EditorController::endSlotDialogJob()

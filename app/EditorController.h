@@ -147,6 +147,16 @@ public:
     void slotDialogClosing (SelectIRFile& dialog);
     // The slot dialog whose job runs, if any.
     SelectIRFile* getRunningSlotDialog() const { return runningSlotDialog.getComponent(); }
+    // The shell's progress window, for the exchanges this controller starts:
+    // their progress is shown there, and their endings close it. Unset in a
+    // screen without a shell.
+    struct TransferWindow
+    {
+        std::function<void (int current, int total)> showProgress;
+        std::function<void()> close;
+    };
+    void setTransferWindow (TransferWindow window) { transferWindow = std::move (window); }
+    const TransferWindow& getTransferWindow() const noexcept { return transferWindow; }
     // Where the preview plays: the sound card by default; tests give a silent one.
     void setPreviewOutput (std::function<std::unique_ptr<PreviewAudioOutput>()> make) { makePreviewOutput = make; }
 
@@ -210,6 +220,11 @@ private:
     void lockScreenJob();
     void resetFactoryJob (bool finished);
     void closeOpenWindowsLater();
+    // The shell's progress window, when there is one.
+    void reportTransferProgress (int current, int total);
+    void endTransferWindow();
+    // A job's progress, shown while the controller lives.
+    static JobProgress transferProgressOf (juce::WeakReference<EditorController> self);
     void showWarning (const juce::String& title, const juce::String& message);
     // An IR file of the upload job could not be used (the job has ended).
     void warnIRFileUnsupported (const juce::String& fileName);
@@ -239,6 +254,7 @@ private:
     { return std::make_unique<DeviceAudioOutput>(); };
     juce::Array<juce::Component::SafePointer<juce::Component>> openWindows;
     juce::Component::SafePointer<SelectIRFile> runningSlotDialog;
+    TransferWindow transferWindow;
     PresetExportFileThread exportThread;
     juce::StringArray exportFailures;
     juce::String exportFolder;

@@ -82,6 +82,8 @@ MainComponent::MainComponent (Wiring wiring)
     mainView = std::make_unique<MainView> (*device, dialogs,
                                            SettingServices{device->getEngine(), device->getGlobals(),
                                                            *DataManager::getInstance(), launcher, clipboard, dialogs});
+    mainView->getController().setTransferWindow (
+        {[this] (int current, int total) { transferProgress (current, total); }, [this] { transferWindow.close(); }});
     addChildComponent (*mainView);
     launchTips = std::make_unique<DemoVersionTip>();
     addChildComponent (*launchTips);

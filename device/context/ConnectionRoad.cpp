@@ -87,30 +87,9 @@ void ConnectionRoad::requestGlobalSettings()
 }
 
 //==============================================================================
-void ConnectionRoad::transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE state)
+void ConnectionRoad::transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE)
 {
-    if (link.jobs.uploadBatchActive())
-    {
-        engine.clearPendingTransfers();
-        if (type == TRANSMISSION_IR_DATA)
-            refreshIRNamesAfterUpload();
-        else if (type == TRANSMISSION_PATCH_DATA)
-            engine.send (UnitEventCommands::queryCurrentPatch());
-        return;
-    }
-    if (link.jobs.fetch().active())
-    {
-        // Once the patch requests and every listener have had the end: the
-        // patch requests tell a single download from an export's by this flag.
-        engine.post (
-            [road = juce::WeakReference<ConnectionRoad> (this), generation = postGeneration]
-            {
-                if (road != nullptr && road->postGeneration == generation && road->link.jobs.fetch().active())
-                    road->exportReadEnded();
-            });
-        return;
-    }
-
+    // The road's own transfers; a job's end is its starter's.
     switch (type)
     {
     case TRANSMISSION_PATCH_DATA:
@@ -130,15 +109,6 @@ void ConnectionRoad::transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE s
         break;
     }
 
-    case TRANSMISSION_IR_DATA:
-        refreshIRNamesAfterUpload();
-        break;
-
-    case TRANSMISSION_PATCH_SETTINGS:
-        shell.closeTransferWindow();
-        patchSettingsDownloaded();
-        break;
-
     case TRANSMISSION_PATCH_DSP_RESOURCES:
         globalSettingsRequested();
         break;
@@ -146,20 +116,6 @@ void ConnectionRoad::transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE s
     default:
         break;
     }
-}
-
-void ConnectionRoad::patchSettingsDownloaded()
-{
-    // The one who asked for the read says what follows it.
-    if (auto ending = link.jobs.patchSettings().takeEnding())
-        ending();
-}
-
-void ConnectionRoad::refreshIRNamesAfterUpload()
-{
-    shell.closeTransferWindow();
-    link.readOut.startIRNamesOnly();
-    shell.closeOpenWindows();
 }
 
 void ConnectionRoad::irFileUnusable (bool pairSent)
@@ -182,20 +138,6 @@ void ConnectionRoad::irUploadCancelled (bool pairSent)
     shell.closeTransferWindow();
     if (pairSent)
         link.readOut.startIRNamesOnly();
-}
-
-void ConnectionRoad::exportReadEnded()
-{
-    auto& fetch = link.jobs.fetch();
-    fetch.finish();
-    shell.closeTransferWindow();
-    engine.setDeviceScreenLocked (0, true);
-    if (auto* patch = stores.presets.findPatch (fetch.currentPatch()))
-        patch->setDataLoaded (true);
-    auto ending = fetch.takeEnding();
-    fetch.clear();
-    if (ending)
-        ending();
 }
 
 //==============================================================================

@@ -5,7 +5,7 @@
 // The device half of the main component's road through a connection: what
 // happens when the unit answers the handshake and the readiness query, the
 // read-out's start, the global settings after the DSP resources, the current
-// patch after the global settings, the end of every transfer, the unit's
+// patch after the global settings, the end of its own transfers, the unit's
 // current-patch reports and the clean-up when the unit goes away. Screens,
 // progress windows, dialogs and command messages belong to the shell, which
 // hears of them through Shell. Registers itself with the engine while it
@@ -26,7 +26,8 @@ public:
     };
 
     // The window half: the connection screens and the progress window. The
-    // exchanges a view starts carry their own endings (TransferJobs).
+    // exchanges a view starts carry their own endings and progress
+    // (TransferJobs); only their give-ups and cancels come through here.
     class Shell
     {
     public:
@@ -88,8 +89,10 @@ public:
     void deviceStateChanged (int mode) override;
     void deviceReady (bool ready) override;
     void globalSettingsRequested() override;
-    // The end of a transfer no job goes on with; the data link runs it first,
-    // before the patch requests' step and the listeners.
+    // The end of one of the road's own transfers (the DSP resources, the
+    // global settings, a single patch download); the data link runs it when
+    // no job's starter owns the end, before the patch requests' step and the
+    // listeners.
     void transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE state);
     void currentPresetNumberChanged (short index) override;
     // A give-up ends the job it belongs to at once, as the job's own end
@@ -107,9 +110,6 @@ public:
     void irUploadCancelled (bool pairSent);
 
 private:
-    void patchSettingsDownloaded();
-    void refreshIRNamesAfterUpload();
-    void exportReadEnded();
     void tellPresetEdited (bool edited);
 
     MIDIMSGProcess& engine;

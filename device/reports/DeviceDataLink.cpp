@@ -24,14 +24,61 @@ void DeviceDataLink::reset()
     patchReports.dropPostedCalls();
     unitEvents.dropPostedCalls();
     bulk.reset();
+    ++postGeneration;
 }
 
 void DeviceDataLink::transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE state)
 {
-    if (roadTransferStep)
+    if (!endJob (type) && roadTransferStep)
         roadTransferStep (type, state);
     requests.transferEnded (type, state);
     engineRef.raise<&MIDIListener::bigData_transmission_complete> (type, state);
+}
+
+bool DeviceDataLink::endJob (TRANSMISSION_TYPE type)
+{
+    if (jobs.uploadBatchActive())
+    {
+        auto ending = jobs.takeBatchEnding (type);
+        // The batch is over: the unit's current-patch reports count again.
+        engineRef.clearPendingTransfers();
+        if (ending)
+            ending();
+        return true;
+    }
+    if (jobs.fetch().active())
+    {
+        // The patch requests tell a single download from an export's by the
+        // job being active: it finishes once they and every listener have
+        // had the end.
+        engineRef.post (
+            [link = juce::WeakReference<DeviceDataLink> (this), generation = postGeneration]
+            {
+                if (link != nullptr && link->postGeneration == generation && link->jobs.fetch().active())
+                    link->exportReadEnded();
+            });
+        return true;
+    }
+    if (type == TRANSMISSION_PATCH_SETTINGS)
+    {
+        if (auto ending = jobs.patchSettings().takeEnding())
+            ending();
+        return true;
+    }
+    return false;
+}
+
+void DeviceDataLink::exportReadEnded()
+{
+    auto& fetch = jobs.fetch();
+    fetch.finish();
+    engineRef.setDeviceScreenLocked (0, true);
+    if (auto* patch = stores.presets.findPatch (fetch.currentPatch()))
+        patch->setDataLoaded (true);
+    auto ending = fetch.takeEnding();
+    fetch.clear();
+    if (ending)
+        ending();
 }
 
 DeviceDataLink::~DeviceDataLink() { engineRef.setPendingWorkHook (nullptr); }

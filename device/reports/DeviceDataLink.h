@@ -18,9 +18,17 @@ public:
     DeviceDataLink (MIDIMSGProcess& engine, DeviceStores stores, int productId);
     ~DeviceDataLink();
 
-    // The end of a transfer no job goes on with, in its order: the connection
-    // road's step (when there is a road), the patch requests' (a single patch
-    // download's end), then the listeners hear bigData_transmission_complete.
+    // The end of a transfer no job goes on with, in its order: the ending the
+    // running job's starter gave it, else the connection road's step (its own
+    // transfers, when there is a road); then the patch requests' (a single
+    // patch download's end), then the listeners hear
+    // bigData_transmission_complete.
+    //  - an upload batch (import, IR upload): the pending transfers are
+    //    emptied, which ends the batch, then its ending runs;
+    //  - an export read: once the patch requests and the listeners have had
+    //    the end, the read finishes (its last patch loaded, the unit's screen
+    //    free), the job is emptied and its ending runs;
+    //  - the current patch's settings read: its ending.
     void transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE state);
     // As just built: the jobs, report groups and bulk transfer; the stores
     // are the context's to reset.
@@ -43,8 +51,16 @@ public:
     BulkTransferLink bulk;
 
 private:
+    // The running job's end, when the transfer was one of a job's.
+    bool endJob (TRANSMISSION_TYPE type);
+    void exportReadEnded();
+
     MIDIMSGProcess& engineRef;
     std::function<void (TRANSMISSION_TYPE, TRANSMISSION_STATE)> roadTransferStep;
+    // Moved on by a reset: calls posted before it are dropped.
+    int postGeneration = 0;
 
+    // Posted calls hold the link weakly, so none reaches a link that is gone.
+    JUCE_DECLARE_WEAK_REFERENCEABLE (DeviceDataLink)
     JUCE_DECLARE_NON_COPYABLE (DeviceDataLink)
 };

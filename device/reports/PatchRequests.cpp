@@ -18,16 +18,18 @@ bool PatchRequests::requestPatchDownload (int patch)
 }
 
 void PatchRequests::startExportRead (PatchFetchJob& fetch, const juce::Array<short>& patches,
-                                     std::function<void()> whenRead)
+                                     std::function<void()> whenRead, JobProgress onProgress)
 {
-    fetch.start (patches, std::move (whenRead),
-                 [this, &fetch]
-                 {
-                     if (auto* patch = presets.findPatch (fetch.currentPatch()))
-                         patch->setDataLoaded (true);
-                     fetch.advance();
-                     askExportPatch (fetch);
-                 });
+    fetch.start (
+        patches, std::move (whenRead),
+        [this, &fetch]
+        {
+            if (auto* patch = presets.findPatch (fetch.currentPatch()))
+                patch->setDataLoaded (true);
+            fetch.advance();
+            askExportPatch (fetch);
+        },
+        std::move (onProgress));
     askExportPatch (fetch);
 }
 

@@ -19,8 +19,10 @@ public:
 
     // The export read: the patches read one by one into their records, each
     // marked loaded when the next is asked for (an entry that is no patch is
-    // passed over); whenRead runs once the last has been read.
-    void startExportRead (PatchFetchJob& fetch, const juce::Array<short>& patches, std::function<void()> whenRead);
+    // passed over); whenRead runs once the last has been read, the unit's
+    // screen freed; onProgress counts the patches.
+    void startExportRead (PatchFetchJob& fetch, const juce::Array<short>& patches, std::function<void()> whenRead,
+                          JobProgress onProgress = nullptr);
 
     // The host selects a patch (patch tree, previous/next): listeners hear
     // presetWillChange, the patch becomes current with its stored copy in

@@ -113,7 +113,12 @@ void BulkTransferLink::uploadProgress (int packetsSent, int packetCount)
 
 void BulkTransferLink::reportProgress (int current, int total)
 {
-    engine.raise<&MIDIListener::transferProgress> ((short)current, (short)total);
+    // A job's transfer shows where its starter said; the rest is heard by
+    // every listener.
+    if (auto* progress = jobs.jobProgress (engine.transmissionType()))
+        (*progress) (current, total);
+    else
+        engine.raise<&MIDIListener::transferProgress> ((short)current, (short)total);
 }
 
 void BulkTransferLink::transferCompleted (TRANSMISSION_STATE oldState)

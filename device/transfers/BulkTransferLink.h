@@ -17,7 +17,9 @@ class BulkTransferLink : private BulkTransfer::Host
 public:
     // productId: the unit's product; only the one this program serves gets
     // its downloads replayed.
-    // jobs: what the end of a transfer and its progress are measured by.
+    // jobs: what the end of a transfer and its progress are measured by, and
+    // where a job's progress is shown (its starter's callback; without one
+    // the listeners hear transferProgress).
     BulkTransferLink (MIDIMSGProcess& engine, int productId, const TransferJobs& jobs);
     ~BulkTransferLink() override;
 

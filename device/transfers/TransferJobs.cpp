@@ -1,13 +1,14 @@
 #include "device/transfers/TransferJobs.h"
 
 void PatchFetchJob::start (const juce::Array<short>& patchesToRead, std::function<void()> whenRead,
-                           std::function<void()> readNext)
+                           std::function<void()> readNext, JobProgress onProgress)
 {
     isActive = true;
     list = patchesToRead;
     position = 0;
     ending = std::move (whenRead);
     stepNext = std::move (readNext);
+    shown = std::move (onProgress);
 }
 
 int PatchFetchJob::currentPatch() const noexcept
@@ -28,16 +29,19 @@ void PatchFetchJob::clear() noexcept
     list.clear();
     ending = nullptr;
     stepNext = nullptr;
+    shown = nullptr;
 }
 
 void PatchImportJob::start (const juce::Array<short>& targets, const juce::Array<juce::File>& files,
-                            std::function<void()> sendNext)
+                            std::function<void()> sendNext, std::function<void()> whenDone, JobProgress onProgress)
 {
     fileList = files;
     targetList = targets;
     position = 0;
     warn = true;
     stepNext = std::move (sendNext);
+    ending = std::move (whenDone);
+    shown = std::move (onProgress);
 }
 
 void PatchImportJob::clear() noexcept
@@ -46,15 +50,19 @@ void PatchImportJob::clear() noexcept
     position = 0;
     fileList.clear();
     stepNext = nullptr;
+    ending = nullptr;
+    shown = nullptr;
 }
 
 void IRUploadJob::start (const juce::Array<short>& slots, const juce::Array<juce::File>& files,
-                         std::function<void()> sendNext)
+                         std::function<void()> sendNext, std::function<void()> whenDone, JobProgress onProgress)
 {
     slotList = slots;
     fileList = files;
     position = 0;
     stepNext = std::move (sendNext);
+    ending = std::move (whenDone);
+    shown = std::move (onProgress);
 }
 
 void IRUploadJob::clear() noexcept
@@ -62,6 +70,8 @@ void IRUploadJob::clear() noexcept
     position = 0;
     fileList.clear();
     stepNext = nullptr;
+    ending = nullptr;
+    shown = nullptr;
 }
 
 bool TransferJobs::hasNextItem() const noexcept
@@ -82,6 +92,32 @@ std::function<void()> TransferJobs::nextItemStep() const
         return patchImport.nextStep();
     if (!irUploadJob.files().isEmpty())
         return irUploadJob.nextStep();
+    return nullptr;
+}
+
+std::function<void()> TransferJobs::takeBatchEnding (TRANSMISSION_TYPE type) noexcept
+{
+    if (!batchActive)
+        return nullptr;
+    if (type == TRANSMISSION_PATCH_DATA && !patchImport.files().isEmpty())
+        return patchImport.takeEnding();
+    if (type == TRANSMISSION_IR_DATA && !irUploadJob.files().isEmpty())
+        return irUploadJob.takeEnding();
+    return nullptr;
+}
+
+const JobProgress* TransferJobs::jobProgress (TRANSMISSION_TYPE type) const noexcept
+{
+    auto given = [] (const JobProgress& p) { return p != nullptr ? &p : nullptr; };
+    // The same order as the progress itself is measured in.
+    if (patchFetch.active())
+        return given (patchFetch.progress());
+    if (batchActive && !patchImport.files().isEmpty())
+        return given (patchImport.progress());
+    if (batchActive && !irUploadJob.files().isEmpty())
+        return given (irUploadJob.progress());
+    if (type == TRANSMISSION_PATCH_SETTINGS && settingsRead.pending())
+        return given (settingsRead.progress());
     return nullptr;
 }
 

@@ -10,9 +10,12 @@
 // state: the patches read before an export, the patch files of an import, the
 // IR files of an IR upload and the patch names read again. The views fill a
 // job and advance it; the bulk transfer's end asks the jobs what follows. A
-// job started with an ending runs it when its exchange is over, so the one who
-// started it hears of the end and nobody keeps its step elsewhere.
-// Message thread only.
+// job carries what its starter gave it: the step that sends its next item,
+// the progress it shows and the ending the data link runs when its last item
+// has ended, so nobody keeps a job's end elsewhere. Message thread only.
+
+// A job's progress: the item (or packet) shown of the count.
+using JobProgress = std::function<void (int current, int total)>;
 
 // The patches read from the unit one by one before an export.
 class PatchFetchJob
@@ -28,10 +31,11 @@ public:
 
     // Active, the patches to read, at the first; whenRead runs once the last
     // has been read (not when the read is dropped); readNext each time a
-    // patch was read and another follows.
+    // patch was read and another follows; onProgress as each patch arrives.
     void start (const juce::Array<short>& patchesToRead, std::function<void()> whenRead = nullptr,
-                std::function<void()> readNext = nullptr);
+                std::function<void()> readNext = nullptr, JobProgress onProgress = nullptr);
     const std::function<void()>& nextStep() const noexcept { return stepNext; }
+    const JobProgress& progress() const noexcept { return shown; }
     // The patch being read; -1 when the index is outside the list.
     int currentPatch() const noexcept;
     // A further patch follows the one being read (the index as int16).
@@ -42,7 +46,7 @@ public:
     void finish() noexcept { isActive = false; }
     // What follows the read, taken once; empty when none was given.
     std::function<void()> takeEnding() noexcept { return std::exchange (ending, nullptr); }
-    // Inactive, no patches, index 0, no ending, no step.
+    // Inactive, no patches, index 0, no ending, step or progress.
     void clear() noexcept;
 
 private:
@@ -50,21 +54,37 @@ private:
     juce::Array<short> list;
     juce::int16 position = 0;
     std::function<void()> ending, stepNext;
+    JobProgress shown;
 };
 
 // The current patch's settings read before a save or the CTRL/EXP page:
-// started with what follows the read, which the read's end takes.
+// started with what follows the read, which the read's end takes, and the
+// packets' progress.
 class PatchSettingsRead
 {
 public:
     bool pending() const noexcept { return ending != nullptr; }
-    void start (std::function<void()> whenRead) { ending = std::move (whenRead); }
+    void start (std::function<void()> whenRead, JobProgress onProgress = nullptr)
+    {
+        ending = std::move (whenRead);
+        shown = std::move (onProgress);
+    }
+    const JobProgress& progress() const noexcept { return shown; }
     // What follows the read, taken once; empty when no read was started.
-    std::function<void()> takeEnding() noexcept { return std::exchange (ending, nullptr); }
-    void clear() noexcept { ending = nullptr; }
+    std::function<void()> takeEnding() noexcept
+    {
+        shown = nullptr;
+        return std::exchange (ending, nullptr);
+    }
+    void clear() noexcept
+    {
+        ending = nullptr;
+        shown = nullptr;
+    }
 
 private:
     std::function<void()> ending;
+    JobProgress shown;
 };
 
 // Patch files uploaded one by one into their target patches.
@@ -83,15 +103,21 @@ public:
     // The files, their targets in the same order, at the first; the user-IR
     // question is still to be asked. sendNext runs each time a file's upload
     // ended and another follows: the starter moves the job on and sends it.
+    // whenDone runs once the last file's upload has ended (not when the batch
+    // is dropped), after the pending transfers were emptied; onProgress
+    // counts the files.
     void start (const juce::Array<short>& targets, const juce::Array<juce::File>& files,
-                std::function<void()> sendNext = nullptr);
+                std::function<void()> sendNext = nullptr, std::function<void()> whenDone = nullptr,
+                JobProgress onProgress = nullptr);
     const std::function<void()>& nextStep() const noexcept { return stepNext; }
+    const JobProgress& progress() const noexcept { return shown; }
+    std::function<void()> takeEnding() noexcept { return std::exchange (ending, nullptr); }
     void dropNextStep() noexcept { stepNext = nullptr; }
     void setWarnThirdPartyIR (bool shouldWarn) noexcept { warn = shouldWarn; }
     bool hasNext() const noexcept { return !fileList.isEmpty() && position + 1 != targetList.size(); }
     void advance() noexcept { ++position; }
-    // No files, index 0, no question, no step; the targets are left as they
-    // were.
+    // No files, index 0, no question, no step, ending or progress; the
+    // targets are left as they were.
     void clear() noexcept;
 
 private:
@@ -99,7 +125,8 @@ private:
     juce::Array<short> targetList;
     int position = 0;
     bool warn = false;
-    std::function<void()> stepNext;
+    std::function<void()> stepNext, ending;
+    JobProgress shown;
 };
 
 // Converted IR files uploaded one by one into user IR slots.
@@ -114,20 +141,28 @@ public:
     int irUploadIndex() const noexcept { return position; }
 
     // sendNext runs each time a pair's upload ended and another follows:
-    // the starter moves the job on and sends it.
+    // the starter moves the job on and sends it. whenDone runs once the last
+    // pair's upload has ended (not when the job is dropped), after the
+    // pending transfers were emptied; onProgress counts the pairs of a
+    // batch, or the packets of a single IR.
     void start (const juce::Array<short>& slots, const juce::Array<juce::File>& files,
-                std::function<void()> sendNext = nullptr);
+                std::function<void()> sendNext = nullptr, std::function<void()> whenDone = nullptr,
+                JobProgress onProgress = nullptr);
     const std::function<void()>& nextStep() const noexcept { return stepNext; }
+    const JobProgress& progress() const noexcept { return shown; }
+    std::function<void()> takeEnding() noexcept { return std::exchange (ending, nullptr); }
     bool hasNext() const noexcept { return !fileList.isEmpty() && position + 1 != slotList.size(); }
     void advance() noexcept { ++position; }
-    // No files, index 0, no step; the slots are left as they were.
+    // No files, index 0, no step, ending or progress; the slots are left as
+    // they were.
     void clear() noexcept;
 
 private:
     juce::Array<short> slotList;
     juce::Array<juce::File> fileList;
     int position = 0;
-    std::function<void()> stepNext;
+    std::function<void()> stepNext, ending;
+    JobProgress shown;
 };
 
 // The patch names read again after an import or a move, in list order.
@@ -170,6 +205,13 @@ public:
     // What sends the running job's next item, as its starter gave it; empty
     // when no job runs or its starter gave none.
     std::function<void()> nextItemStep() const;
+    // The ending of the batch job whose last item was a transfer of `type`
+    // (the import's for patch data, the IR upload's for IR data), taken
+    // once; empty otherwise.
+    std::function<void()> takeBatchEnding (TRANSMISSION_TYPE type) noexcept;
+    // Where the running job shows its progress, as its starter gave it; null
+    // when no job's transfer runs or its starter gave none.
+    const JobProgress* jobProgress (TRANSMISSION_TYPE type) const noexcept;
 
     // What the progress of a transfer of `type` shows after `packets` of
     // `count` packets: a job's item of its count while the job runs, else

@@ -17,7 +17,11 @@ PresetImport::FileResult PresetImport::refused (PresetFile::Problem problem)
 bool PresetImport::startImport (const juce::Array<short>& targets, const juce::Array<juce::File>& files)
 {
     link.jobs.beginUploadBatch();
-    link.jobs.import().start (targets, files, [this] { sendNextFile(); });
+    // The unit reports its current patch again, which reads back the names
+    // of the patches loaded; the engine outlives an importer that goes.
+    link.jobs.import().start (
+        targets, files, [this] { sendNextFile(); }, [&e = engine] { e.send (UnitEventCommands::queryCurrentPatch()); },
+        showProgress);
 
     if (files.isEmpty() || (checkImportPresetIRState != nullptr && !checkImportPresetIRState()))
     {

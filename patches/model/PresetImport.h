@@ -7,7 +7,8 @@
 // PatchImportJob, run as an upload batch of its transfer jobs; each
 // file is tested whole, given its target's number and a fresh CRC and sent as
 // one bulk upload; the next file follows as the job's step, when the upload
-// before it ended. A refused file sends nothing and ends the batch. Dialogs belong to
+// before it ended, and the batch's end is the job's ending given here. A
+// refused file sends nothing and ends the batch. Dialogs belong to
 // the view, which plugs them in below. Message thread only.
 class PresetImport
 {
@@ -31,10 +32,14 @@ public:
     // A file of a running batch was refused: the view shows the alert and
     // closes its windows.
     std::function<void (const FileResult&)> fileRefused;
+    // The view's progress window, given to each batch: the file being sent
+    // of the batch's count. Unset: the engine's listeners hear it.
+    JobProgress showProgress;
 
     // The import target window's confirmation: one target (0..299) per file,
     // in loading order. Stores the batch and loads the first file; false
-    // when nothing was sent (cancelled, refused or an empty batch).
+    // when nothing was sent (cancelled, refused or an empty batch). The
+    // batch's end asks the unit for its current patch.
     bool startImport (const juce::Array<short>& targets, const juce::Array<juce::File>& files);
 
     // Tests importFiles[importIndex] and uploads it into

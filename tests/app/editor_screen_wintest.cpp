@@ -598,8 +598,28 @@ TEST (EditorScreen, ExportAsksForAFolderReadsThePatchAndWritesItsFile)
     rig.dialogs.chosenFile = folder;
     rig.dialogs.shown.clear();
     rig.dialogs.answers = {1, 1};
+    // The read and the writing show their progress in the shell's window,
+    // which the read's end closes.
+    juce::StringArray shown;
+    const auto note = [&shown] (const juce::String& line)
+    {
+        if (shown.isEmpty() || shown[shown.size() - 1] != line)
+            shown.add (line);
+    };
+    const auto window = rig.controller().getTransferWindow();
+    rig.controller().setTransferWindow ({[note, show = window.showProgress] (int current, int total)
+                                         {
+                                             note (juce::String (current) + "/" + juce::String (total));
+                                             show (current, total);
+                                         },
+                                         [note, close = window.close]
+                                         {
+                                             note ("closed");
+                                             close();
+                                         }});
     rig.controller().exportPresetChoose (nullptr, true);
     ASSERT_TRUE (rig.runUntil ([&] { return rig.dialogs.count ("alert Export Patch / Export success!") == 1; }, 100));
+    EXPECT_EQ (shown, juce::StringArray ({"1/1", "closed", "1/1"}));
     // The read of the unloaded patch went on into the chosen folder: the
     // notice, the read's question, one chooser.
     EXPECT_EQ (rig.dialogs.count ("question Export Patch"), 2);

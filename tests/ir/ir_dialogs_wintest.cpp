@@ -304,10 +304,18 @@ TEST (IRDialogs, SlotsArePairedInAscendingOrderAndTheUnitHoldsTheThreeIRs)
     EXPECT_TRUE (slots.warningLabel.getText().isEmpty());
     EXPECT_TRUE (slots.loadIRButton.isEnabled());
 
+    juce::StringArray shown;
+    auto progressWindow = rig.controller().getTransferWindow();
+    progressWindow.showProgress = [&shown] (int current, int total)
+    { shown.addIfNotAlreadyThere (juce::String (current) + "/" + juce::String (total)); };
+    rig.controller().setTransferWindow (progressWindow);
     slots.loadIRButton.triggerClick();
     slots.loadIRButton.triggerClick(); // pressed twice: one job
     ASSERT_TRUE (rig.runUntil ([&] { return rig.findWindow<LoadIRWindow>() == nullptr; }, 600));
     ASSERT_TRUE (rig.runUntil ([&] { return !rig.unit.screenLocked; }, 400));
+    // The job's progress counted the pairs where the view shows it.
+    EXPECT_EQ (shown, juce::StringArray ({"1/3", "2/3", "3/3"}));
+    EXPECT_EQ (rig.main->getTransferWindow(), nullptr);
     EXPECT_EQ (rig.unit.countReceived (CMD_IR_DATA), 3);
     EXPECT_EQ (rig.model.irSamples[2].size(), 10u);
     EXPECT_EQ (rig.model.irSamples[7].size(), 20u);

@@ -219,6 +219,11 @@ TEST (PresetImport, ABatchAdvancesFileByFileAndCompletes)
         juce::StringArray& lines;
     } heard (rig.engine, progress);
 
+    // The view's progress window counts the files; the engine's listeners
+    // hear none of it.
+    juce::StringArray shown;
+    rig.import.showProgress = [&shown] (int current, int total)
+    { shown.addIfNotAlreadyThere (juce::String (current) + "/" + juce::String (total)); };
     ASSERT_TRUE (rig.import.startImport ({299, 0}, {first, second}));
     rig.runOut();
 
@@ -235,7 +240,8 @@ TEST (PresetImport, ABatchAdvancesFileByFileAndCompletes)
         EXPECT_EQ (decoded->patch.name, rig.model.patches[(size_t)sources[i]].name);
         EXPECT_EQ (rig.presets.getPatch (targets[i]).get (PatchRecord::dataLoaded), 0);
     }
-    EXPECT_EQ (progress, juce::StringArray ({"1/2", "2/2"}));
+    EXPECT_EQ (shown, juce::StringArray ({"1/2", "2/2"}));
+    EXPECT_TRUE (progress.isEmpty());
     EXPECT_FALSE (rig.link.jobs.uploadBatchActive());
     EXPECT_EQ (rig.unit.countReceived (CMD_QUERY_CURRENT_PATCH), 1);
     EXPECT_EQ (rig.import.importedPatches, juce::Array<short> ({299, 0}));

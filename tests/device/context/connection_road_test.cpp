@@ -203,7 +203,9 @@ TEST (ConnectionRoad, ModeAndReadinessDecideWhatFollows)
     }
 }
 
-TEST (ConnectionRoad, TheEndOfATransferLeadsOnByWhatRan)
+// A job's end is what its starter gave it (here a line in the log); only the
+// road's own transfers lead the road on.
+TEST (ConnectionRoad, TheEndOfATransferGoesToItsJobsStarterElseToTheRoad)
 {
     struct Case
     {
@@ -215,27 +217,32 @@ TEST (ConnectionRoad, TheEndOfATransferLeadsOnByWhatRan)
         const char* request; // the first the host asked the unit for afterwards
     };
     auto nothing = [] (RoadRig&) {};
-    auto uploading = [] (RoadRig& r)
+    auto importing = [] (RoadRig& r)
     {
         r.link.jobs.beginUploadBatch();
-        r.link.jobs.import().start ({3}, {juce::File ("/tmp/a.prst")});
+        r.link.jobs.import().start ({3}, {juce::File ("/tmp/a.prst")}, nullptr, [&r] { r.shell.add ("import ended"); });
     };
-    // The read's ending is the one who asked for it: here a line in the log.
+    auto uploadingIRs = [] (RoadRig& r)
+    {
+        r.link.jobs.beginUploadBatch();
+        // Its ending runs once the batch is over.
+        r.link.jobs.irUpload().start (
+            {3}, {juce::File ("/tmp/a.wav")}, nullptr,
+            [&r] { r.shell.add (r.link.jobs.uploadBatchActive() ? "too early" : "IR upload ended"); });
+    };
     auto settingsRead = [] (RoadRig& r)
     { r.link.jobs.patchSettings().start ([&r] { r.shell.add ("settings read"); }); };
     const Case cases[] = {
-        {"IR upload batch", uploading, TRANSMISSION_IR_DATA, TRANSMISSION_SENDING,
-         "closeTransferWindow,closeOpenWindows", "02001700 30"},
-        {"patch upload batch", uploading, TRANSMISSION_PATCH_DATA, TRANSMISSION_SENDING, "", "00000001"},
-        {"other upload batch", uploading, TRANSMISSION_GLOBAL_SETTINGS, TRANSMISSION_SENDING, "", ""},
-        {"IR upload", nothing, TRANSMISSION_IR_DATA, TRANSMISSION_SENDING, "closeTransferWindow,closeOpenWindows",
-         "02001700 30"},
+        {"IR upload batch", uploadingIRs, TRANSMISSION_IR_DATA, TRANSMISSION_SENDING, "IR upload ended", ""},
+        {"patch import batch", importing, TRANSMISSION_PATCH_DATA, TRANSMISSION_SENDING, "import ended", ""},
+        {"a batch ended by a transfer not its own", importing, TRANSMISSION_IR_DATA, TRANSMISSION_SENDING, "", ""},
+        {"other upload batch", importing, TRANSMISSION_GLOBAL_SETTINGS, TRANSMISSION_SENDING, "", ""},
+        {"IR upload of no job", nothing, TRANSMISSION_IR_DATA, TRANSMISSION_SENDING, "", ""},
         {"DSP resources", nothing, TRANSMISSION_PATCH_DSP_RESOURCES, TRANSMISSION_RECEIVING,
          "post requestGlobalSettings", ""},
         {"patch settings with their ending", settingsRead, TRANSMISSION_PATCH_SETTINGS, TRANSMISSION_RECEIVING,
-         "closeTransferWindow,settings read", ""},
-        {"patch settings nobody asked for", nothing, TRANSMISSION_PATCH_SETTINGS, TRANSMISSION_RECEIVING,
-         "closeTransferWindow", ""},
+         "settings read", ""},
+        {"patch settings nobody asked for", nothing, TRANSMISSION_PATCH_SETTINGS, TRANSMISSION_RECEIVING, "", ""},
         {"patch names", nothing, TRANSMISSION_PATCH_NAMES, TRANSMISSION_RECEIVING, "", ""},
         {"patch types", nothing, TRANSMISSION_PATCH_TYPES, TRANSMISSION_RECEIVING, "", ""},
     };
@@ -252,37 +259,22 @@ TEST (ConnectionRoad, TheEndOfATransferLeadsOnByWhatRan)
         rig.shell.events.clear();
         c.setUp (rig);
 
-        rig.road.transferEnded (c.type, c.state);
+        rig.link.transferEnded (c.type, c.state);
         rig.ticks (1);
         EXPECT_EQ (rig.shell.events.joinIntoString (","), c.shellEvents);
         EXPECT_EQ (requestsReceived (rig.unit)[0], c.request);
         EXPECT_FALSE (rig.link.jobs.uploadBatchActive());
         EXPECT_TRUE (rig.link.jobs.import().files().isEmpty());
-        // The ending runs once; the road itself tells no edit.
+        EXPECT_TRUE (rig.link.jobs.irUpload().files().isEmpty());
+        // The ending runs once; nothing on the way tells an edit.
         EXPECT_FALSE (rig.link.jobs.patchSettings().pending());
         EXPECT_TRUE (heard.edits.isEmpty());
     }
 }
 
-TEST (ConnectionRoad, AnIRUploadEndsWithTheIRNamesReadAgainAndTheScreenFree)
-{
-    RoadRig rig;
-    ASSERT_TRUE (rig.connect());
-    EditListener heard (rig.engine);
-    rig.model.irNames[7] = makeText ("New cab", 32);
-    rig.link.jobs.beginUploadBatch();
-
-    rig.road.transferEnded (TRANSMISSION_IR_DATA, TRANSMISSION_SENDING);
-    rig.ticks (1);
-    EXPECT_EQ (rig.irs.getName (37), "New cab");
-    EXPECT_EQ (heard.irNamesRefreshed, 1);
-    EXPECT_FALSE (rig.link.readOut.irNamesOnlyRefresh());
-    EXPECT_FALSE (rig.unit.screenLocked);
-    EXPECT_EQ (countSent (rig.unit, CMD_PATCH_NAME_SEQ), 300); // the read-out's only, none after
-}
-
 // The whole end of a transfer runs, the patch requests' step included: the
-// export's end is the road's alone, so no edit state or quiet flag changes.
+// export's end is its job's alone, so no edit state or quiet flag changes.
+// The read's ending runs last, the screen already free.
 TEST (ConnectionRoad, AnExportsReadEndsWithItsLastPatchLoaded)
 {
     RoadRig rig;
@@ -291,11 +283,18 @@ TEST (ConnectionRoad, AnExportsReadEndsWithItsLastPatchLoaded)
     rig.presets.makeCurrent (9);
     rig.presets.setRequestedPatch (9);
     rig.link.requests.markNextDownloadQuiet();
-    rig.link.jobs.fetch().start ({5, 9}, [&rig] { rig.shell.add ("export read ended"); });
+    rig.link.jobs.fetch().start ({5, 9},
+                                 [&rig]
+                                 {
+                                     rig.shell.add ("export read ended");
+                                     EXPECT_FALSE (rig.engine.screenLocked());
+                                     EXPECT_TRUE (rig.presets.getPatch (9).isDataLoaded());
+                                 });
     rig.link.jobs.fetch().advance();
     rig.shell.events.clear();
 
     rig.link.transferEnded (TRANSMISSION_PATCH_DATA, TRANSMISSION_RECEIVING);
+    EXPECT_TRUE (rig.shell.events.isEmpty()); // not before the listeners have had the end
     rig.clock.runPending();
     EXPECT_TRUE (rig.presets.getPatch (9).isDataLoaded());
     EXPECT_FALSE (rig.presets.getPatch (5).isDataLoaded());
@@ -303,7 +302,7 @@ TEST (ConnectionRoad, AnExportsReadEndsWithItsLastPatchLoaded)
     EXPECT_TRUE (rig.link.jobs.fetch().patches().isEmpty());
     EXPECT_EQ (rig.link.jobs.fetch().index(), 0);
     EXPECT_FALSE (rig.unit.screenLocked);
-    EXPECT_EQ (rig.shell.events, juce::StringArray ({"closeTransferWindow", "export read ended"}));
+    EXPECT_EQ (rig.shell.events, juce::StringArray ({"export read ended"}));
     EXPECT_TRUE (rig.link.requests.quietNextPatchDownload());
     EXPECT_TRUE (heard.edits.isEmpty());
 }

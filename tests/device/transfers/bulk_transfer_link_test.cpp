@@ -326,14 +326,18 @@ TEST_F (BulkLinkTest, IrUploadBatchAdvancesAndCompletes)
     auto& engine = rig.engine;
     auto& irUpload = jobs.irUpload();
     // The IR view's part: the job's own step sends the next pair, after the
-    // listeners have heard of the end of the one before.
-    irUpload.start ({3, 4}, {juce::File ("/a.wav"), juce::File ("/b.wav")},
-                    [&]
-                    {
-                        heard.add ("step");
-                        irUpload.advance();
-                        link.startIrUpload (irs[(size_t)irUpload.nextIndex()]);
-                    });
+    // listeners have heard of the end of the one before; its progress is
+    // shown where the view says.
+    irUpload.start (
+        {3, 4}, {juce::File ("/a.wav"), juce::File ("/b.wav")},
+        [&]
+        {
+            heard.add ("step");
+            irUpload.advance();
+            link.startIrUpload (irs[(size_t)irUpload.nextIndex()]);
+        },
+        nullptr,
+        [&] (int current, int total) { heard.add ("shown " + juce::String (current) + "/" + juce::String (total)); });
     jobs.beginUploadBatch();
 
     link.startIrUpload (irs[0]);
@@ -349,9 +353,11 @@ TEST_F (BulkLinkTest, IrUploadBatchAdvancesAndCompletes)
     EXPECT_EQ (heard.count ("step"), 1);
     EXPECT_EQ (heard.events.indexOf ("step"), heard.events.indexOf ("next") + 1);
     EXPECT_EQ (heard.events.indexOf ("complete 3 1"), heard.events.size() - 1);
-    // Progress counts IRs once the batch holds two or more.
-    EXPECT_TRUE (heard.events.contains ("transferProgress 1/2"));
-    EXPECT_TRUE (heard.events.contains ("transferProgress 2/2"));
+    // Progress counts IRs once the batch holds two or more, shown by the
+    // job's starter alone.
+    EXPECT_TRUE (heard.events.contains ("shown 1/2"));
+    EXPECT_TRUE (heard.events.contains ("shown 2/2"));
+    EXPECT_EQ (heard.count ("transferProgress"), 0);
 }
 
 TEST_F (BulkLinkTest, UploadOfMoreThan256PacketsWrapsTheNumberByte)

@@ -235,3 +235,91 @@ TEST (TransferJobs, TheNextItemIsSentByTheRunningJobsOwnStep)
         EXPECT_EQ (ran, juce::String (c.step));
     }
 }
+
+// A batch's ending is taken by the transfer of its own kind only, once; the
+// progress goes where the running job's starter said, else nowhere.
+TEST (TransferJobs, EndingsAndProgressAreTheRunningJobsOwn)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (TransferJobs&, std::function<void (juce::String)>)> set;
+        TRANSMISSION_TYPE type;
+        const char* ending;
+        const char* progress;
+    };
+    using Mark = std::function<void (juce::String)>;
+    auto shows = [] (Mark m, const char* which)
+    {
+        return [m, which] (int current, int total)
+        { m (juce::String (which) + " " + juce::String (current) + "/" + juce::String (total)); };
+    };
+    const std::vector<Case> cases{
+        {"no job", [] (TransferJobs&, Mark) {}, TRANSMISSION_PATCH_DATA, "none", "none"},
+        {"import",
+         [shows] (TransferJobs& j, Mark m)
+         {
+             j.beginUploadBatch();
+             j.import().start (
+                 {10, 11, 12}, threeFiles, nullptr, [m] { m ("import ended"); }, shows (m, "import"));
+         },
+         TRANSMISSION_PATCH_DATA, "import ended", "import 1/2"},
+        {"import ended by an IR",
+         [shows] (TransferJobs& j, Mark m)
+         {
+             j.beginUploadBatch();
+             j.import().start (
+                 {10, 11, 12}, threeFiles, nullptr, [m] { m ("import ended"); }, shows (m, "import"));
+         },
+         TRANSMISSION_IR_DATA, "none", "import 1/2"},
+        {"IR upload",
+         [shows] (TransferJobs& j, Mark m)
+         {
+             j.beginUploadBatch();
+             j.irUpload().start (
+                 {3, 4}, twoIRs, nullptr, [m] { m ("IRs ended"); }, shows (m, "IRs"));
+         },
+         TRANSMISSION_IR_DATA, "IRs ended", "IRs 1/2"},
+        {"import without a running batch",
+         [shows] (TransferJobs& j, Mark m)
+         {
+             j.import().start (
+                 {10, 11, 12}, threeFiles, nullptr, [m] { m ("import ended"); }, shows (m, "import"));
+         },
+         TRANSMISSION_PATCH_DATA, "none", "none"},
+        {"IR upload dropped",
+         [shows] (TransferJobs& j, Mark m)
+         {
+             j.beginUploadBatch();
+             j.irUpload().start (
+                 {3, 4}, twoIRs, nullptr, [m] { m ("IRs ended"); }, shows (m, "IRs"));
+             j.clear();
+         },
+         TRANSMISSION_IR_DATA, "none", "none"},
+        {"export read",
+         [shows] (TransferJobs& j, Mark m) {
+             j.fetch().start ({5, 9}, nullptr, nullptr, shows (m, "read"));
+         },
+         TRANSMISSION_PATCH_DATA, "none", "read 1/2"},
+        {"settings read", [shows] (TransferJobs& j, Mark m) { j.patchSettings().start ([] {}, shows (m, "settings")); },
+         TRANSMISSION_PATCH_SETTINGS, "none", "settings 1/2"},
+        {"settings read, another transfer",
+         [shows] (TransferJobs& j, Mark m) { j.patchSettings().start ([] {}, shows (m, "settings")); },
+         TRANSMISSION_PATCH_DATA, "none", "none"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TransferJobs jobs;
+        juce::String ran = "none";
+        c.set (jobs, [&ran] (juce::String which) { ran = which; });
+        if (auto* progress = jobs.jobProgress (c.type))
+            (*progress) (1, 2);
+        EXPECT_EQ (ran, juce::String (c.progress));
+        ran = "none";
+        if (auto ending = jobs.takeBatchEnding (c.type))
+            ending();
+        EXPECT_EQ (ran, juce::String (c.ending));
+        EXPECT_EQ (jobs.takeBatchEnding (c.type), nullptr); // taken once
+    }
+}

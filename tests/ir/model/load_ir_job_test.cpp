@@ -11,8 +11,9 @@ using namespace simunit;
 namespace
 {
 // An IR upload job against the simulated unit, carried on the way the
-// editor view carries it: the next pair as the job's own step, and an
-// unusable file ending the job through the road.
+// editor view carries it: the next pair as the job's own step, the names
+// read back as its ending, and an unusable file ending the job through the
+// road.
 struct IRJob : ::testing::Test
 {
     void SetUp() override
@@ -34,12 +35,18 @@ struct IRJob : ::testing::Test
 
     void start (const juce::Array<short>& slots, const juce::Array<juce::File>& files)
     {
-        rig.link.jobs.irUpload().start (slots, files,
-                                        [this]
-                                        {
-                                            rig.link.jobs.irUpload().advance();
-                                            load.sendIRFileToDevice();
-                                        });
+        rig.link.jobs.irUpload().start (
+            slots, files,
+            [this]
+            {
+                rig.link.jobs.irUpload().advance();
+                load.sendIRFileToDevice();
+            },
+            [this]
+            {
+                rig.link.readOut.startIRNamesOnly();
+                rig.shell.add ("IR windows closed");
+            });
         rig.link.jobs.beginUploadBatch();
         load.sendIRFileToDevice();
         // Until the names are read back and the screen is free again.
@@ -104,7 +111,7 @@ TEST_F (IRJob, ThreePairsLandInTheirSlotsInOrderAndTheNamesAreReadBack)
     EXPECT_FALSE (rig.unit.screenLocked);
     EXPECT_FALSE (rig.link.jobs.uploadBatchActive());
     EXPECT_TRUE (rig.link.jobs.irUpload().files().isEmpty());
-    EXPECT_TRUE (rig.shell.events.contains ("closeOpenWindows"));
+    EXPECT_EQ (rig.shell.events, juce::StringArray ("IR windows closed"));
 }
 
 TEST_F (IRJob, AnUnusableFileStopsTheJobThereWithTheAlert)
@@ -140,6 +147,8 @@ TEST_F (IRJob, AnUnusableFileStopsTheJobThereWithTheAlert)
         }
         EXPECT_EQ (unusable, juce::StringArray ("bad.wav"));
         EXPECT_TRUE (rig.shell.events.contains ("closeOpenWindows"));
+        // A job stopped short has no ending of its own.
+        EXPECT_FALSE (rig.shell.events.contains ("IR windows closed"));
         EXPECT_EQ (rig.unit.countReceived (CMD_IR_NAME), c.nameReads);
         EXPECT_FALSE (rig.unit.screenLocked);
         EXPECT_FALSE (rig.link.jobs.uploadBatchActive());
