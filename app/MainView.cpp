@@ -244,7 +244,7 @@ void MainView::handleCommandMessage (int id)
         break;
     case MSG_PASTE_PRESET:
     {
-        const auto& clipboard = presetPanel->presetTree->clipboard;
+        const auto& clipboard = presetPanel->presetTree->getClipboard();
         edits.copyPatch (clipboard.copySource(), clipboard.pasteTarget());
         break;
     }

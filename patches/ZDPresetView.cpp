@@ -25,11 +25,12 @@ ZDPresetView::ZDPresetView (juce::Component* owner, DeviceContext& d, DialogServ
     titleLabel.setFont (juce::Font (scaledf (12)));
 
     presetTree = std::make_unique<ZDPresetTreeView> (device, viewEvents);
-    presetTree->mainView = ownerView;
-    presetTree->makeInformationView = [this] (int patch, PopupMenuLookAndFeel* look) -> std::unique_ptr<juce::Component>
-    { return std::make_unique<ZDPresetInformationView> (patch, ownerView, look, device, dialogs); };
+    presetTree->setMainView (ownerView);
+    presetTree->setInformationViewFactory (
+        [this] (int patch, PopupMenuLookAndFeel* look) -> std::unique_ptr<juce::Component>
+        { return std::make_unique<ZDPresetInformationView> (patch, ownerView, look, device, dialogs); });
     addAndMakeVisible (*presetTree);
-    presetTree->menuHandler = [this] (int result, int patch) { onPresetMenuResult (result, patch); };
+    presetTree->setMenuHandler ([this] (int result, int patch) { onPresetMenuResult (result, patch); });
 
     auto& engine = device.getEngine();
     engine.removeListener (this);
@@ -56,7 +57,7 @@ void ZDPresetView::applyFilter()
 {
     const auto text = searchText();
     const int style = styleFilter.selectedIndex;
-    presetTree->treeView.filterActive = style != -1 || text.isNotEmpty();
+    presetTree->setFilterActive (style != -1 || text.isNotEmpty());
     presetTree->rebuildPresetTree (text, style);
 }
 
@@ -65,7 +66,7 @@ void ZDPresetView::textEditorTextChanged (juce::TextEditor&)
     applyFilter();
     const int current = device.getPresets().getCurrentPatch();
     for (auto* row : presetTree->treeView.patchRows())
-        if (row->patchIndex == current)
+        if (row->getPatchIndex() == current)
             presetTree->treeView.scrollToKeepItemVisible (row);
 }
 
@@ -110,7 +111,7 @@ juce::Array<int> ZDPresetView::matchSelection (const juce::Array<int>& rows, boo
     const auto visible = presetTree->treeView.patchRows();
     for (int s : rows)
         for (auto* row : visible)
-            if (row->patchIndex == s)
+            if (row->getPatchIndex() == s)
             {
                 patches.add (s);
                 if (closeRows && row->isOpen())
@@ -133,7 +134,7 @@ void ZDPresetView::onPresetMenuResult (int result, int patch)
     case menuRename:
         return post (MSG_SHOW_RENAME_PRESET);
     case menuCopy:
-        presetTree->clipboard.copy (patch);
+        presetTree->getClipboard().copy (patch);
         return;
     case menuPaste:
         dialogs.askQuestion ("Copy Patches", "Are you sure to overwrite the selected patch?", "OK", alertLook,
@@ -141,7 +142,7 @@ void ZDPresetView::onPresetMenuResult (int result, int patch)
                              {
                                  if (safe == nullptr || answer != 1)
                                      return;
-                                 safe->presetTree->clipboard.setPasteTarget (patch);
+                                 safe->presetTree->getClipboard().setPasteTarget (patch);
                                  safe->post (MSG_PASTE_PRESET);
                              });
         return;

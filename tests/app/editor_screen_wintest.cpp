@@ -84,8 +84,8 @@ TEST (EditorScreen, VolumePasteAndTheSettingsButtonReachTheUnit)
     rig.unit.clearLog();
     rig.view().handleCommandMessage (MainView::MSG_PASTE_PRESET);
     EXPECT_TRUE (rig.commands().empty());
-    rig.view().presetPanel->presetTree->clipboard.copy (5);
-    rig.view().presetPanel->presetTree->clipboard.setPasteTarget (260);
+    rig.view().presetPanel->presetTree->getClipboard().copy (5);
+    rig.view().presetPanel->presetTree->getClipboard().setPasteTarget (260);
     rig.view().handleCommandMessage (MainView::MSG_PASTE_PRESET);
     EXPECT_EQ (rig.commands(), (std::vector<std::uint32_t>{simunit::code::patchCopy, simunit::code::currentPatch}));
     EXPECT_EQ (rig.received (simunit::code::patchCopy)[0], (ByteVector{0x00, 0x05, 0x01, 0x04}));
@@ -805,7 +805,7 @@ juce::Point<int> patchRowOnScreen (EditorRig& rig, int slot)
 {
     auto& tree = rig.view().presetPanel->presetTree->treeView;
     for (auto* row : tree.patchRows())
-        if (row->patchIndex == slot)
+        if (row->getPatchIndex() == slot)
             return tree.localPointToGlobal (row->getItemPosition (true).getCentre());
     ADD_FAILURE() << "no row for patch " << slot;
     return {};

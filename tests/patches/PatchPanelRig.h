@@ -43,7 +43,7 @@ struct PatchPanelRig : PatchTreeRig
     ZDValueTreeItem* panelRow (int slot)
     {
         for (auto* r : panelTree().treeView.patchRows())
-            if (r->patchIndex == slot)
+            if (r->getPatchIndex() == slot)
                 return r;
         return nullptr;
     }
@@ -51,7 +51,7 @@ struct PatchPanelRig : PatchTreeRig
     {
         std::vector<int> shown;
         for (auto* r : panelTree().treeView.patchRows())
-            shown.push_back (r->patchIndex);
+            shown.push_back (r->getPatchIndex());
         return shown;
     }
     // Selects exactly these rows.
@@ -64,7 +64,7 @@ struct PatchPanelRig : PatchTreeRig
             first = false;
         }
         for (auto* r : panelTree().treeView.patchRows())
-            r->highlighted = false;
+            r->setHighlighted (false);
     }
     // Types into the search field; the field tells the panel on the message loop.
     void search (const juce::String& text)

@@ -37,7 +37,7 @@ struct PatchTreeRig
     ZDValueTreeItem* row (int slot) const
     {
         for (auto* r : tree->treeView.patchRows())
-            if (r->patchIndex == slot)
+            if (r->getPatchIndex() == slot)
                 return r;
         return nullptr;
     }

@@ -113,7 +113,7 @@ TEST (PatchMoves, DroppedRowsMoveThePatchesOnTheUnitAndInTheStore)
         t.rig.presets.setCurrentPatch (c.current);
         t.rig.model.currentPatch = c.current;
         if (c.copy != -1)
-            t.tree->clipboard.copy (c.copy);
+            t.tree->getClipboard().copy (c.copy);
         const auto before = t.rig.presets.getPatch (c.current).getName();
         testsupport::EventRecorder heard (t.rig.engine);
         ASSERT_FALSE (t.rig.engine.screenLocked());
@@ -128,7 +128,7 @@ TEST (PatchMoves, DroppedRowsMoveThePatchesOnTheUnitAndInTheStore)
         EXPECT_EQ (t.rig.modelUnit.hostSwaps, c.swaps);
         EXPECT_EQ (t.count (CMD_CURRENT_PATCH), c.currentPatchFrames);
         EXPECT_EQ (t.rig.presets.getCurrentPatch(), c.currentAfter);
-        EXPECT_EQ (t.tree->clipboard.copySource(), c.copyAfter);
+        EXPECT_EQ (t.tree->getClipboard().copySource(), c.copyAfter);
         t.expectStoreMatchesUnit();
         if (c.swaps.empty())
         {
@@ -213,7 +213,7 @@ TEST (PatchMoves, FileDropTargets)
         {
             for (int i = 0; i < PresetManager::numPatches; ++i)
                 t.rig.presets.getPatch (i).set (PatchRecord::style, i == 4 || i == 17 || i == 30 ? 59 : 0);
-            t.tree->treeView.filterActive = true;
+            t.tree->setFilterActive (true);
             t.tree->rebuildPresetTree ({}, 59);
         }
         FileDropRecorder heard (t.viewEvents);

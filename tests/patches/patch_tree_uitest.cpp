@@ -74,7 +74,7 @@ std::vector<int> rowsRepaintedBy (PatchTreeRig& t, const std::function<void()>& 
     for (auto* row : t.tree->treeView.patchRows())
         if (auto* c = t.tree->treeView.getItemComponent (row))
         {
-            c->setCachedComponentImage (new RepaintCounter (counts[row->patchIndex]));
+            c->setCachedComponentImage (new RepaintCounter (counts[row->getPatchIndex()]));
             watched.emplace_back (c);
         }
     EXPECT_GT (watched.size(), 10u) << "rows shown";
@@ -126,7 +126,7 @@ TEST (PatchTree, RowPainting)
         EXPECT_TRUE (areaIs (paintRow (*t.row (slot)), edge, juce::Colour (0xff262629))) << slot;
     // The selected row is gold; a pending row brown.
     EXPECT_TRUE (areaIs (paintRow (*t.row (0)), edge, juce::Colour (0xffe4b262)));
-    t.row (9)->pendingSelect = true;
+    t.row (9)->setPendingSelect (true);
     EXPECT_TRUE (areaIs (paintRow (*t.row (9)), edge, juce::Colour (0xff504536)));
 
     // A name starting with 0xF7 shows nothing; another name shows.
@@ -153,7 +153,7 @@ TEST (PatchTree, PaintingSelectsTheCurrentPatchsRow)
     t.rig.presets.setCurrentPatch (20);
     paintRow (*t.row (20));
     EXPECT_TRUE (t.row (20)->isSelected());
-    EXPECT_TRUE (t.row (20)->highlighted);
+    EXPECT_TRUE (t.row (20)->isHighlighted());
 }
 
 TEST (PatchTree, FilterByStyleAndText)
@@ -163,13 +163,13 @@ TEST (PatchTree, FilterByStyleAndText)
     t.tree->rebuildPresetTree ({}, 59);
     std::vector<int> shown;
     for (auto* r : t.tree->treeView.patchRows())
-        shown.push_back (r->patchIndex);
+        shown.push_back (r->getPatchIndex());
     EXPECT_EQ (shown, (std::vector<int>{4, 17, 30}));
 
     t.tree->rebuildPresetTree ("patch 29", -1);
     shown.clear();
     for (auto* r : t.tree->treeView.patchRows())
-        shown.push_back (r->patchIndex);
+        shown.push_back (r->getPatchIndex());
     std::vector<int> expected{29};
     for (int i = 290; i < 300; ++i)
         expected.push_back (i);
@@ -278,16 +278,16 @@ TEST (PatchTree, ArrowKeysMoveTheHighlightAndSelectOnce)
         tree.keyPressed (up);
         t.rig.clock.advance (40);
     }
-    EXPECT_EQ (tree.pendingStep, -2);
-    EXPECT_TRUE (t.row (0)->pendingSelect);
-    EXPECT_FALSE (t.row (1)->pendingSelect);
+    EXPECT_EQ (tree.getPendingStep(), -2);
+    EXPECT_TRUE (t.row (0)->isPendingSelect());
+    EXPECT_FALSE (t.row (1)->isPendingSelect());
     // 800 ms after the last accepted key, one patch change.
     t.rig.clock.advance (800 - 60 - 1);
     EXPECT_EQ (t.count (CMD_CURRENT_PATCH), 0);
     t.rig.clock.advance (1);
     EXPECT_EQ (t.frameTexts(), juce::StringArray ({"00000000:0000"}));
     EXPECT_EQ (t.rig.presets.getCurrentPatch(), 0);
-    EXPECT_EQ (tree.pendingStep, 0);
+    EXPECT_EQ (tree.getPendingStep(), 0);
     t.rig.clock.advance (2000);
     EXPECT_EQ (t.count (CMD_CURRENT_PATCH), 1);
 
@@ -296,7 +296,7 @@ TEST (PatchTree, ArrowKeysMoveTheHighlightAndSelectOnce)
     t.tree->currentPresetUpdated();
     t.rig.clock.advance (100);
     tree.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-    EXPECT_EQ (tree.pendingStep, 0);
+    EXPECT_EQ (tree.getPendingStep(), 0);
     t.rig.clock.advance (1000);
     EXPECT_EQ (t.count (CMD_CURRENT_PATCH), 1);
 }
@@ -360,7 +360,7 @@ TEST (PatchTree, MenuOfARowFollowsTheSinglePatchRule)
     EXPECT_EQ (entries[10 + 7], "01 - Sty 10");
     EXPECT_EQ (entries[59 + 7], "50 - Style59xyz");
 
-    t.tree->clipboard.copy (12);
+    t.tree->getClipboard().copy (12);
     EXPECT_TRUE (findItem (t.row (0)->buildPatchMenu(), "Paste")->isEnabled);
 
     // A second selected row takes the single-patch entries away.
@@ -377,7 +377,7 @@ TEST (PatchTree, MenuChoiceReachesTheHandlerWhileTheTreeExists)
 {
     PatchTreeRig t;
     std::vector<std::pair<int, int>> choices;
-    t.tree->menuHandler = [&choices] (int result, int slot) { choices.emplace_back (result, slot); };
+    t.tree->setMenuHandler ([&choices] (int result, int slot) { choices.emplace_back (result, slot); });
     presetMenuCallback (4, t.tree.get(), 12);
     presetMenuCallback (0, t.tree.get(), 7);
     EXPECT_EQ (choices, (std::vector<std::pair<int, int>>{{4, 12}, {0, 7}}));
@@ -416,7 +416,7 @@ TEST (PatchTree, RowsAreDraggedOnlySelectedAndUnfiltered)
     t.row (5)->setOpen (true);
     EXPECT_FALSE (t.row (5)->getDragSourceDescription().isVoid());
     EXPECT_FALSE (t.row (5)->isOpen());
-    t.tree->treeView.filterActive = true;
+    t.tree->setFilterActive (true);
     EXPECT_TRUE (t.row (5)->getDragSourceDescription().isVoid());
 }
 

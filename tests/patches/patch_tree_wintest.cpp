@@ -55,7 +55,7 @@ TEST (PatchTreeWindow, RowMenuOverASelectionAndARowDragAtBothScales)
             patchtest::PatchTreeHost host;
             auto& t = host.rig;
             std::vector<std::pair<int, int>> choices;
-            t.tree->menuHandler = [&choices] (int result, int slot) { choices.emplace_back (result, slot); };
+            t.tree->setMenuHandler ([&choices] (int result, int slot) { choices.emplace_back (result, slot); });
             HostWindow window (&host);
             testsupport::pumpMessages (100);
             ASSERT_TRUE (window.isOnDesktop());
@@ -122,15 +122,15 @@ TEST (PatchTreeWindow, TreeDeletedWhileItsRowMenuIsUp)
     int choices = 0;
     {
         patchtest::PatchTreeRig t;
-        t.tree->mainView = &content;
-        t.tree->menuHandler = [&choices] (int, int) { ++choices; };
+        t.tree->setMainView (&content);
+        t.tree->setMenuHandler ([&choices] (int, int) { ++choices; });
         content.addAndMakeVisible (*t.tree);
         t.tree->setBounds (0, 0, 220, 560);
         testsupport::pumpMessages (50);
         auto* content2 = t.tree->treeView.getViewport()->getViewedComponent();
         t.row (6)->itemClicked (patchtest::mouseEvent (*content2, juce::ModifierKeys::rightButtonModifier));
         testsupport::pumpMessages (100);
-        ASSERT_TRUE (t.tree->menuShown);
+        ASSERT_TRUE (t.tree->isMenuShown());
     }
     testsupport::pumpMessages (100);
     EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
