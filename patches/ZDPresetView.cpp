@@ -28,7 +28,7 @@ ZDPresetView::ZDPresetView (juce::Component* owner, DeviceContext& d, DialogServ
     presetTree->setMainView (ownerView);
     presetTree->setInformationViewFactory (
         [this] (int patch, PopupMenuLookAndFeel* look) -> std::unique_ptr<juce::Component>
-        { return std::make_unique<ZDPresetInformationView> (patch, ownerView, look, device, dialogs); });
+        { return std::make_unique<ZDPresetInformationView> (patch, ownerView, look, device, dialogs, viewEvents); });
     addAndMakeVisible (*presetTree);
     presetTree->setMenuHandler ([this] (int result, int patch) { onPresetMenuResult (result, patch); });
 
@@ -95,7 +95,7 @@ void ZDPresetView::openStyleManager()
 {
     auto* host = ownerView != nullptr ? ownerView : getTopLevelComponent();
     if (styleWindow == nullptr)
-        styleWindow = std::make_unique<EditStyleWindow> (device.getEngine(), device.getPresets(), dialogs);
+        styleWindow = std::make_unique<EditStyleWindow> (device.getEngine(), device.getPresets(), dialogs, viewEvents);
     styleWindow->showOver (*host);
 }
 

@@ -12,7 +12,8 @@
     X (selectAllPresets, (), ())                                                                                       \
     X (reloadDeviceData, (), ())                                                                                       \
     X (irRenameRequested, (int choice, short irSlot, juce::String name), (choice, irSlot, name))                       \
-    X (presetFilesDropped, (int startIndex, juce::Array<juce::File> files), (startIndex, files))
+    X (presetFilesDropped, (int startIndex, juce::Array<juce::File> files), (startIndex, files))                       \
+    X (styleNamesChanged, (), ())
 
 class ViewListener
 {
