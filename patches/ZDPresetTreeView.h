@@ -89,8 +89,8 @@ public:
     // A row menu is up.
     bool isMenuShown() const noexcept { return menuShown; }
     int getNumPatches() const noexcept { return numPatches; }
-
-    ZDTreeView treeView;
+    ZDTreeView& getTreeView() noexcept { return treeView; }
+    const ZDTreeView& getTreeView() const noexcept { return treeView; }
 
     // Replaces the rows with those passing the filter; the selection follows
     // the current patch.
@@ -162,6 +162,7 @@ private:
         ZDPresetTreeView& tree;
     };
 
+    ZDTreeView treeView;
     DeviceContext& device;
     ViewEvents& viewEvents;
     MenuHandler menuHandler;

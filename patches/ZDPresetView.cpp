@@ -65,9 +65,9 @@ void ZDPresetView::textEditorTextChanged (juce::TextEditor&)
 {
     applyFilter();
     const int current = device.getPresets().getCurrentPatch();
-    for (auto* row : presetTree->treeView.patchRows())
+    for (auto* row : presetTree->getTreeView().patchRows())
         if (row->getPatchIndex() == current)
-            presetTree->treeView.scrollToKeepItemVisible (row);
+            presetTree->getTreeView().scrollToKeepItemVisible (row);
 }
 
 void ZDPresetView::onStyleFilterChosen (juce::int16) { applyFilter(); }
@@ -108,7 +108,7 @@ void ZDPresetView::post (int message)
 juce::Array<int> ZDPresetView::matchSelection (const juce::Array<int>& rows, bool closeRows)
 {
     juce::Array<int> patches;
-    const auto visible = presetTree->treeView.patchRows();
+    const auto visible = presetTree->getTreeView().patchRows();
     for (int s : rows)
         for (auto* row : visible)
             if (row->getPatchIndex() == s)

@@ -803,7 +803,7 @@ void pressKey (EditorRig& rig, int keyCode)
 
 juce::Point<int> patchRowOnScreen (EditorRig& rig, int slot)
 {
-    auto& tree = rig.view().presetPanel->presetTree->treeView;
+    auto& tree = rig.view().presetPanel->presetTree->getTreeView();
     for (auto* row : tree.patchRows())
         if (row->getPatchIndex() == slot)
             return tree.localPointToGlobal (row->getItemPosition (true).getCentre());
@@ -823,7 +823,7 @@ TEST (EditorScreen, ArrowsStepThePatchListAfterARowClickAndABrowserListOnlyAfter
     auto* peer = rig.window->getPeer();
     ASSERT_NE (peer, nullptr);
     auto& list = rig.view().effectBrowser->algorithmList;
-    auto& tree = rig.view().presetPanel->presetTree->treeView;
+    auto& tree = rig.view().presetPanel->presetTree->getTreeView();
     const auto current = [&] { return rig.presets().getCurrentPatch(); };
     const int start = current();
     rig.window->toFront (true);
@@ -891,7 +891,7 @@ TEST (EditorScreen, APatchSwitchAsksForTheDspUsageOfTheSelectedPositionOnly)
     const auto switchTo = [&] (int patch)
     {
         rig.unit.clearLog();
-        tree.selectPatch (*tree.treeView.patchRows()[(size_t)patch]);
+        tree.selectPatch (*tree.getTreeView().patchRows()[(size_t)patch]);
         const auto module = rig.model.patches[(size_t)patch].chainOrder[4];
         return rig.runUntil (
             [&]

@@ -34,7 +34,7 @@ struct PatchFilesRig : shelltest::ShellRig
     {
         if (slots.size() > 0)
             presets().setCurrentPatch (*slots.begin());
-        auto& tree = view().presetPanel->presetTree->treeView;
+        auto& tree = view().presetPanel->presetTree->getTreeView();
         tree.clearSelectedItems();
         for (auto* row : tree.patchRows())
             for (int s : slots)

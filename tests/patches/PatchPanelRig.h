@@ -42,7 +42,7 @@ struct PatchPanelRig : PatchTreeRig
     ZDPresetTreeView& panelTree() { return *panel->presetTree; }
     ZDValueTreeItem* panelRow (int slot)
     {
-        for (auto* r : panelTree().treeView.patchRows())
+        for (auto* r : panelTree().getTreeView().patchRows())
             if (r->getPatchIndex() == slot)
                 return r;
         return nullptr;
@@ -50,7 +50,7 @@ struct PatchPanelRig : PatchTreeRig
     std::vector<int> shownPatches()
     {
         std::vector<int> shown;
-        for (auto* r : panelTree().treeView.patchRows())
+        for (auto* r : panelTree().getTreeView().patchRows())
             shown.push_back (r->getPatchIndex());
         return shown;
     }
@@ -63,7 +63,7 @@ struct PatchPanelRig : PatchTreeRig
             panelRow (s)->setSelected (true, first);
             first = false;
         }
-        for (auto* r : panelTree().treeView.patchRows())
+        for (auto* r : panelTree().getTreeView().patchRows())
             r->setHighlighted (false);
     }
     // Types into the search field; the field tells the panel on the message loop.

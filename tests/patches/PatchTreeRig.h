@@ -36,7 +36,7 @@ struct PatchTreeRig
 
     ZDValueTreeItem* row (int slot) const
     {
-        for (auto* r : tree->treeView.patchRows())
+        for (auto* r : tree->getTreeView().patchRows())
             if (r->getPatchIndex() == slot)
                 return r;
         return nullptr;

@@ -16,7 +16,7 @@ enum class Drop
 // A point in the tree where the pointer would let go for the drop.
 juce::Point<int> dropPoint (PatchTreeRig& t, Drop drop, int slot)
 {
-    auto& tree = t.tree->treeView;
+    auto& tree = t.tree->getTreeView();
     if (drop == Drop::belowLast)
     {
         const auto rows = tree.patchRows();
@@ -37,7 +37,7 @@ juce::Point<int> dropPoint (PatchTreeRig& t, Drop drop, int slot)
 
 void dropRows (PatchTreeRig& t, std::initializer_list<int> selected, Drop drop, int slot)
 {
-    auto& tree = t.tree->treeView;
+    auto& tree = t.tree->getTreeView();
     tree.clearSelectedItems();
     for (int s : selected)
         t.row (s)->setSelected (true, false);
@@ -218,7 +218,7 @@ TEST (PatchMoves, FileDropTargets)
         }
         FileDropRecorder heard (t.viewEvents);
         const auto at = dropPoint (t, c.drop, c.slot);
-        t.tree->treeView.filesDropped ({"/tmp/one.prst", "/tmp/two.prst"}, at.x, at.y);
+        t.tree->getTreeView().filesDropped ({"/tmp/one.prst", "/tmp/two.prst"}, at.x, at.y);
         EXPECT_EQ (heard.targets, std::vector<int> ({c.target}));
         EXPECT_TRUE (t.frames().empty());
     }

@@ -71,8 +71,8 @@ std::vector<int> rowsRepaintedBy (PatchTreeRig& t, const std::function<void()>& 
     juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
     std::map<int, int> counts;
     std::vector<juce::Component::SafePointer<juce::Component>> watched;
-    for (auto* row : t.tree->treeView.patchRows())
-        if (auto* c = t.tree->treeView.getItemComponent (row))
+    for (auto* row : t.tree->getTreeView().patchRows())
+        if (auto* c = t.tree->getTreeView().getItemComponent (row))
         {
             c->setCachedComponentImage (new RepaintCounter (counts[row->getPatchIndex()]));
             watched.emplace_back (c);
@@ -98,7 +98,7 @@ std::vector<int> rowsRepaintedBy (PatchTreeRig& t, const std::function<void()>& 
 TEST (PatchTree, OneRowPerPatchWithTheCurrentPatchSelected)
 {
     PatchTreeRig t;
-    ASSERT_EQ (t.tree->treeView.patchRows().size(), 300u);
+    ASSERT_EQ (t.tree->getTreeView().patchRows().size(), 300u);
     EXPECT_EQ (t.tree->getSelectedPresetRows(), juce::Array<int> ({0}));
 
     t.rig.presets.setCurrentPatch (123);
@@ -106,9 +106,9 @@ TEST (PatchTree, OneRowPerPatchWithTheCurrentPatchSelected)
     EXPECT_EQ (t.tree->getSelectedPresetRows(), juce::Array<int> ({123}));
     // Refreshing closes open rows.
     t.row (50)->setOpen (true);
-    EXPECT_EQ (t.tree->treeView.getNumRowsInTree(), 301);
+    EXPECT_EQ (t.tree->getTreeView().getNumRowsInTree(), 301);
     t.tree->currentPresetUpdated();
-    EXPECT_EQ (t.tree->treeView.getNumRowsInTree(), 300);
+    EXPECT_EQ (t.tree->getTreeView().getNumRowsInTree(), 300);
     EXPECT_EQ (t.rig.unit.failures().size(), 0u);
 }
 
@@ -149,7 +149,7 @@ TEST (PatchTree, RowPainting)
 TEST (PatchTree, PaintingSelectsTheCurrentPatchsRow)
 {
     PatchTreeRig t;
-    t.tree->treeView.clearSelectedItems();
+    t.tree->getTreeView().clearSelectedItems();
     t.rig.presets.setCurrentPatch (20);
     paintRow (*t.row (20));
     EXPECT_TRUE (t.row (20)->isSelected());
@@ -162,13 +162,13 @@ TEST (PatchTree, FilterByStyleAndText)
     styleOnly (t.rig.presets, {4, 17, 30}, 59);
     t.tree->rebuildPresetTree ({}, 59);
     std::vector<int> shown;
-    for (auto* r : t.tree->treeView.patchRows())
+    for (auto* r : t.tree->getTreeView().patchRows())
         shown.push_back (r->getPatchIndex());
     EXPECT_EQ (shown, (std::vector<int>{4, 17, 30}));
 
     t.tree->rebuildPresetTree ("patch 29", -1);
     shown.clear();
-    for (auto* r : t.tree->treeView.patchRows())
+    for (auto* r : t.tree->getTreeView().patchRows())
         shown.push_back (r->getPatchIndex());
     std::vector<int> expected{29};
     for (int i = 290; i < 300; ++i)
@@ -177,9 +177,9 @@ TEST (PatchTree, FilterByStyleAndText)
 
     // A filter that matches nothing: keys, select-all and requests do nothing.
     t.tree->rebuildPresetTree ("no such patch", -1);
-    EXPECT_TRUE (t.tree->treeView.patchRows().empty());
-    t.tree->treeView.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-    t.tree->treeView.keyPressed (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 'a'));
+    EXPECT_TRUE (t.tree->getTreeView().patchRows().empty());
+    t.tree->getTreeView().keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    t.tree->getTreeView().keyPressed (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 'a'));
     t.tree->presetSelectRequested (5);
     t.rig.clock.advance (1000);
     EXPECT_TRUE (t.frames().empty()) << t.frameTexts().joinIntoString (" ");
@@ -267,7 +267,7 @@ TEST (PatchTree, ArrowKeysMoveTheHighlightAndSelectOnce)
     t.loadAll();
     t.rig.presets.setCurrentPatch (2);
     t.tree->currentPresetUpdated();
-    auto& tree = t.tree->treeView;
+    auto& tree = t.tree->getTreeView();
     const juce::KeyPress up (juce::KeyPress::upKey);
 
     for (int i = 0; i < 5; ++i)
@@ -304,7 +304,7 @@ TEST (PatchTree, ArrowKeysMoveTheHighlightAndSelectOnce)
 TEST (PatchTree, CommandASelectsEveryRow)
 {
     PatchTreeRig t;
-    auto& tree = t.tree->treeView;
+    auto& tree = t.tree->getTreeView();
     tree.keyPressed (juce::KeyPress (
         'a', juce::ModifierKeys (juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier), 'A'));
     EXPECT_EQ (tree.getNumSelectedItems(), 1);
@@ -397,7 +397,7 @@ TEST (PatchTree, DoubleClickOpensOneInformationRow)
     t.row (20)->itemDoubleClicked (left);
     EXPECT_FALSE (t.row (10)->isOpen());
     EXPECT_TRUE (t.row (20)->isOpen());
-    EXPECT_EQ (t.tree->treeView.getNumRowsInTree(), 301);
+    EXPECT_EQ (t.tree->getTreeView().getNumRowsInTree(), 301);
     t.row (20)->itemDoubleClicked (left);
     EXPECT_FALSE (t.row (20)->isOpen());
     // The right button only opens, leaving other rows alone.

@@ -30,7 +30,7 @@ void mouse (juce::Component& window, juce::Point<int> screenPos, bool buttonDown
 juce::Point<int> rowPoint (patchtest::PatchTreeRig& t, int slot, float fractionDown)
 {
     auto* row = t.row (slot);
-    auto& tree = t.tree->treeView;
+    auto& tree = t.tree->getTreeView();
     const auto area = row->getItemPosition (true);
     return tree.localPointToGlobal (
         juce::Point<int> (area.getX() + 60, area.getY() + (int)(area.getHeight() * fractionDown)));
@@ -65,7 +65,7 @@ TEST (PatchTreeWindow, RowMenuOverASelectionAndARowDragAtBothScales)
                 t.row (slot)->setSelected (true, false);
             const auto at = rowPoint (t, 4, 0.5f);
             // As the tree delivers it: from its content, relative to the row.
-            auto* content = t.tree->treeView.getViewport()->getViewedComponent();
+            auto* content = t.tree->getTreeView().getViewport()->getViewedComponent();
             const auto local = content->getLocalPoint (nullptr, at) - t.row (4)->getItemPosition (false).getPosition();
             t.row (4)->itemClicked (
                 patchtest::mouseEvent (*content, juce::ModifierKeys::rightButtonModifier, local.toFloat()));
@@ -127,7 +127,7 @@ TEST (PatchTreeWindow, TreeDeletedWhileItsRowMenuIsUp)
         content.addAndMakeVisible (*t.tree);
         t.tree->setBounds (0, 0, 220, 560);
         testsupport::pumpMessages (50);
-        auto* content2 = t.tree->treeView.getViewport()->getViewedComponent();
+        auto* content2 = t.tree->getTreeView().getViewport()->getViewedComponent();
         t.row (6)->itemClicked (patchtest::mouseEvent (*content2, juce::ModifierKeys::rightButtonModifier));
         testsupport::pumpMessages (100);
         ASSERT_TRUE (t.tree->isMenuShown());
