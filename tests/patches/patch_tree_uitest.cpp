@@ -445,3 +445,99 @@ TEST (PatchTree, ANameChangeRepaintsOnlyItsRow)
                std::vector<int> ({2}));
     EXPECT_EQ (t.rig.unit.failures().size(), 0u);
 }
+
+namespace
+{
+// A host of its own for the rows: it writes down what they ask and tell.
+struct LoggingRowHost : PatchRowHost
+{
+    const PresetManager& patchStore() const override { return presets; }
+    std::vector<ZDValueTreeItem*> visiblePatchRows() const override
+    {
+        std::vector<ZDValueTreeItem*> rows;
+        for (int i = 0; i < tree.getNumRowsInTree(); ++i)
+            if (auto* row = dynamic_cast<ZDValueTreeItem*> (tree.getItemOnRow (i)); row != nullptr && !row->isRootRow())
+                rows.push_back (row);
+        return rows;
+    }
+    bool isFilterActive() const override { return filterActive; }
+    bool holdsCopy() const override { return false; }
+    void patchRowsBuilt() override { log.add ("built"); }
+    void rowClicked (int patch) override { log.add ("clicked " + juce::String (patch)); }
+    void closeAllRows() override { log.add ("close all"); }
+    PopupMenuLookAndFeel& rowMenuLook() override { return look; }
+    void showRowMenu (juce::PopupMenu menu, juce::Point<int>, int patch) override
+    {
+        juce::PopupMenu::MenuItemIterator it (menu);
+        log.add ("menu " + juce::String (patch) + (it.next() ? " " + it.getItem().text : juce::String()));
+    }
+    void rowsDropped (const juce::Array<juce::ValueTree>&, const juce::Array<int>& slots, const juce::ValueTree&,
+                      int target) override
+    {
+        log.add ("rows " + juce::String (slots.size()) + " to " + juce::String (target));
+    }
+    void filesDroppedOnSlot (int target, const juce::Array<juce::File>& files) override
+    {
+        log.add ("files " + juce::String (files.size()) + " to " + juce::String (target));
+    }
+    std::unique_ptr<juce::Component> makeInformationView (int patch, PopupMenuLookAndFeel*) override
+    {
+        log.add ("information " + juce::String (patch));
+        return nullptr;
+    }
+
+    PresetManager presets;
+    PopupMenuLookAndFeel look;
+    juce::TreeView tree;
+    bool filterActive = false;
+    juce::StringArray log;
+};
+} // namespace
+
+TEST (PatchTree, RowsAskAndTellOnlyTheirHost)
+{
+    LoggingRowHost host;
+    juce::ValueTree root ("Item");
+    for (int i = 0; i < PresetManager::numPatches; ++i)
+    {
+        juce::ValueTree patch ("Item");
+        patch.setProperty ("name", "patch" + juce::String (i), nullptr);
+        patch.appendChild (juce::ValueTree ("Item"), nullptr);
+        root.appendChild (patch, nullptr);
+    }
+    ZDValueTreeItem rootRow (root, host, true, 0, {}, -1);
+    EXPECT_EQ (host.log, juce::StringArray ("built"));
+    host.tree.setRootItem (&rootRow);
+    ASSERT_EQ (host.visiblePatchRows().size(), 300u);
+    // Rows are built open; the patch list closes them when it hears they
+    // were built.
+    for (auto* r : host.visiblePatchRows())
+        r->setOpen (false);
+    host.log.clear();
+
+    auto* row = host.visiblePatchRows()[7];
+    juce::Component target;
+    row->itemClicked (patchtest::mouseEvent (target, juce::ModifierKeys::leftButtonModifier));
+    // A right click closes the rows before the menu opens.
+    row->itemClicked (patchtest::mouseEvent (target, juce::ModifierKeys::rightButtonModifier));
+    row->filesDropped ({"/tmp/one.prst", "/tmp/two.prst"}, 0);
+    row->setSelected (true, true);
+    row->itemDropped (juce::DragAndDropTarget::SourceDetails ({}, nullptr, {}), 0);
+    EXPECT_EQ (host.log,
+               juce::StringArray ({"clicked 7", "close all", "menu 7 Import", "files 2 to 7", "rows 1 to 7"}));
+
+    // The information row's view comes from the host; without one the row
+    // shows an empty component.
+    host.log.clear();
+    row->setOpen (true);
+    auto* info = row->getSubItem (0);
+    ASSERT_NE (info, nullptr);
+    EXPECT_NE (info->createItemComponent(), nullptr);
+    EXPECT_EQ (host.log, juce::StringArray ("information 7"));
+
+    // A filter in the host keeps the selected row from being dragged.
+    EXPECT_FALSE (row->getDragSourceDescription().isVoid());
+    host.filterActive = true;
+    EXPECT_TRUE (row->getDragSourceDescription().isVoid());
+    host.tree.setRootItem (nullptr);
+}
