@@ -136,7 +136,7 @@ juce::Array<int> MainView::ControllerScreen::selectedPatches() const
 
 const PatchClipboard& MainView::ControllerScreen::patchClipboard() const
 {
-    return owner.presetPanel->presetTree->clipboard;
+    return owner.presetPanel->presetTree->getClipboard();
 }
 
 int MainView::ControllerScreen::selectedChainPosition() const

@@ -163,8 +163,12 @@ juce::Component* EditStyleView::refreshComponentForRow (int row, bool, juce::Com
 }
 
 //==============================================================================
-EditStyleWindow::EditStyleWindow (MIDIMSGProcess& e, PresetManager& presets, DialogService& dialogs)
-    : view (std::make_unique<EditStyleView> (PatchInfoEdits (e, presets), dialogs)), engine (e)
+EditStyleWindow::EditStyleWindow (MIDIMSGProcess& e, PresetManager& presets, DialogService& dialogs,
+                                  ViewEvents& viewEvents)
+    : view (std::make_unique<EditStyleView> (
+          PatchInfoEdits (e, presets, [&viewEvents] { viewEvents.broadcast<&ViewListener::styleNamesChanged>(); }),
+          dialogs)),
+      engine (e)
 {
     addAndMakeVisible (*view);
     view->styleList.selectRow (1);

@@ -3,6 +3,7 @@
 #include "device/engine/MIDIMSGProcess.h"
 #include "patches/model/PatchInfoEdits.h"
 #include "shell/DialogService.h"
+#include "shell/ViewEvents.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
 // The name field of a user style row: its editor takes at most ten
@@ -84,7 +85,8 @@ private:
 class EditStyleWindow : public juce::Component, public MIDIListener
 {
 public:
-    EditStyleWindow (MIDIMSGProcess& engine, PresetManager& presets, DialogService& dialogs);
+    // A rename is told to the views through `viewEvents`.
+    EditStyleWindow (MIDIMSGProcess& engine, PresetManager& presets, DialogService& dialogs, ViewEvents& viewEvents);
     ~EditStyleWindow() override;
 
     // Over the whole of `host`, on top, with the names read again, nothing

@@ -23,12 +23,12 @@ void movePatches (ZDTreeView& tree, const juce::Array<juce::ValueTree>& nodes, c
 
     std::vector<int> selected (slots.begin(), slots.end());
     const auto plan = PatchTreeRules::planPatchMove (selected, target, ontoRow, presets.getCurrentPatch(),
-                                                     container.clipboard.copySource());
+                                                     container.getClipboard().copySource());
     if (plan.nothing)
         return;
     PatchTreeRules::carryOut (plan, presets, engine);
     if (plan.copySource != -1)
-        container.clipboard.copy (plan.copySource);
+        container.getClipboard().copy (plan.copySource);
 
     if (!plan.isSwap)
     {
@@ -46,8 +46,8 @@ void movePatches (ZDTreeView& tree, const juce::Array<juce::ValueTree>& nodes, c
     tree.closeAllRows();
     for (auto* row : tree.patchRows())
     {
-        const bool current = row->patchIndex == presets.getCurrentPatch();
-        row->highlighted = current;
+        const bool current = row->getPatchIndex() == presets.getCurrentPatch();
+        row->setHighlighted (current);
         if (current && row->canBeSelected())
         {
             row->setSelected (true, true);

@@ -11,8 +11,11 @@ juce::TextEditor* InformationViewLabel::createEditorComponent()
 }
 
 ZDPresetInformationView::ZDPresetInformationView (int patch, juce::Component* ownerComponent,
-                                                  PopupMenuLookAndFeel* look, DeviceContext& device, DialogService& d)
-    : editLook (look), patchIndex (patch), engine (device.getEngine()), edits (engine, device.getPresets()), dialogs (d)
+                                                  PopupMenuLookAndFeel* look, DeviceContext& device, DialogService& d,
+                                                  ViewEvents& v)
+    : editLook (look), patchIndex (patch), viewEvents (v),
+      edits (device.getEngine(), device.getPresets(), [&v] { v.broadcast<&ViewListener::styleNamesChanged>(); }),
+      dialogs (d)
 {
     const auto font = juce::Font (scaledf (11));
     auto setUp = [&] (juce::Label& label, const juce::String& text)
@@ -48,13 +51,12 @@ ZDPresetInformationView::ZDPresetInformationView (int patch, juce::Component* ow
     setUp (noteLabel, edits.note());
     setUpField (noteLabel);
 
-    engine.removeListener (this);
-    engine.addListener (this);
+    viewEvents.addListener (this);
 }
 
 ZDPresetInformationView::~ZDPresetInformationView()
 {
-    engine.removeListener (this);
+    viewEvents.removeListener (this);
     for (auto* label : {&authorLabel, &styleNameLabel, &noteLabel})
         label->setLookAndFeel (nullptr);
 }

@@ -3,6 +3,7 @@
 #include "device/context/DeviceContext.h"
 #include "patches/model/PatchInfoEdits.h"
 #include "shell/DialogService.h"
+#include "shell/ViewEvents.h"
 #include "widgets/PopupMenuLookAndFeel.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 #include "widgets/ZDGradientsCombox.h"
@@ -35,17 +36,17 @@ private:
 // The information row under an open patch row: the current patch's author,
 // style and note, each edit stored and sent at once, and the name of a user
 // style typed over in place. Its texts are read once; the style list follows
-// every rename.
+// every rename (told to the views, here or in the style manager).
 class ZDPresetInformationView : public juce::Component,
                                 public juce::Label::Listener,
                                 public juce::ComboBox::Listener,
-                                public MIDIListener
+                                public ViewListener
 {
 public:
     // patchIndex: the row's patch, the one a style choice names; editLook:
     // the look of the three fields (not owned).
     ZDPresetInformationView (int patchIndex, juce::Component* ownerComponent, PopupMenuLookAndFeel* editLook,
-                             DeviceContext& device, DialogService& dialogs);
+                             DeviceContext& device, DialogService& dialogs, ViewEvents& viewEvents);
     ~ZDPresetInformationView() override;
 
     void paint (juce::Graphics&) override;
@@ -74,7 +75,7 @@ private:
     void showStyle (int style);
     void warnUnsupported();
 
-    MIDIMSGProcess& engine;
+    ViewEvents& viewEvents;
     PatchInfoEdits edits;
     DialogService& dialogs;
 

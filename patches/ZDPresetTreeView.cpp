@@ -1,5 +1,7 @@
 #include "patches/ZDPresetTreeView.h"
 
+#include "constants/ConstVar.h"
+
 ZDTreeView::ZDTreeView (ZDPresetTreeView& o, Scheduler& clock) : owner (o)
 {
     blockTimer = clock.createTimer ([this] { timerCallback (0); });
@@ -83,8 +85,8 @@ void ZDTreeView::showPendingRow()
     for (int r = 0; r <= last; ++r)
         if (auto* row = dynamic_cast<ZDValueTreeItem*> (getItemOnRow (r)))
         {
-            row->pendingSelect = std::find (targets.begin(), targets.end(), r) != targets.end();
-            if (row->pendingSelect)
+            row->setPendingSelect (std::find (targets.begin(), targets.end(), r) != targets.end());
+            if (row->isPendingSelect())
                 scrollToKeepItemVisible (row);
             row->repaintItem();
         }
@@ -96,19 +98,18 @@ void ZDTreeView::applyPendingRows (bool downwards)
     // but it closes rows, which renumbers them.
     std::vector<ZDValueTreeItem*> pending;
     for (auto* row : patchRows())
-        if (row->pendingSelect)
+        if (row->isPendingSelect())
             pending.push_back (row);
     for (auto* row : pending)
     {
         if (downwards && row->isOpen())
             row->setOpen (false);
-        row->pendingSelect = false;
-        owner.keysBackAfterSwitch = true;
-        owner.selectPatch (*row);
+        row->setPendingSelect (false);
+        owner.selectPatchFromList (*row);
     }
     if (downwards)
         for (auto* row : patchRows())
-            if (!row->pendingSelect && !row->isSelected() && row->isOpen())
+            if (!row->isPendingSelect() && !row->isSelected() && row->isOpen())
                 row->setOpen (false);
 }
 
@@ -165,7 +166,7 @@ void createPresetTree (juce::ValueTree& root, const ZDPresetTreeView& container)
 {
     root = juce::ValueTree ("Item");
     root.setProperty ("name", "root", nullptr);
-    for (int i = 0; i < container.numPatches; ++i)
+    for (int i = 0; i < container.getNumPatches(); ++i)
     {
         juce::ValueTree patch ("Item");
         patch.setProperty ("name", "patch" + juce::String (i), nullptr);
@@ -182,7 +183,8 @@ void ZDPresetTreeView::rebuildPresetTree (const juce::String& filterText, int st
     rootItem.reset();
     juce::ValueTree root;
     createPresetTree (root, *this);
-    rootItem = std::make_unique<ZDValueTreeItem> (root, this, true, 0, filterText, styleFilter);
+    PatchRowHost& host = *this;
+    rootItem = std::make_unique<ZDValueTreeItem> (root, host, true, 0, filterText, styleFilter);
     treeView.setRootItem (rootItem.get());
 }
 
@@ -200,24 +202,27 @@ void ZDPresetTreeView::finishClick (juce::Point<int> down, juce::Point<int> up)
     if (std::abs (up.x - down.x) > 9 || std::abs (up.y - down.y) > 4)
         return;
     for (auto* row : treeView.patchRows())
-        if (row->patchIndex == slot)
-        {
-            keysBackAfterSwitch = true;
-            return selectPatch (*row);
-        }
+        if (row->getPatchIndex() == slot)
+            return selectPatchFromList (*row);
 }
 
 void ZDPresetTreeView::selectPatch (const ZDValueTreeItem& row)
 {
-    device.getLink().requests.selectPatch (row.patchIndex);
+    device.getLink().requests.selectPatch (row.getPatchIndex());
+}
+
+void ZDPresetTreeView::selectPatchFromList (const ZDValueTreeItem& row)
+{
+    keysBackAfterSwitch = true;
+    selectPatch (row);
 }
 
 juce::Array<int> ZDPresetTreeView::getSelectedPresetRows() const
 {
     juce::Array<int> slots;
     for (auto* row : treeView.patchRows())
-        if (row->isSelected() || row->highlighted)
-            slots.add (row->patchIndex);
+        if (row->isSelected() || row->isHighlighted())
+            slots.add (row->getPatchIndex());
     return slots;
 }
 
@@ -238,7 +243,7 @@ void ZDPresetTreeView::repaintSelectedRows()
 void ZDPresetTreeView::repaintRow (int patch)
 {
     for (auto* row : treeView.patchRows())
-        if (row->patchIndex == patch)
+        if (row->getPatchIndex() == patch)
             row->repaintItem();
 }
 
@@ -281,9 +286,9 @@ void ZDPresetTreeView::presetSelectRequested (short index)
         auto* row = rows[(size_t)r];
         if (!row->isSelected())
             continue;
-        if (row->patchIndex < index && r != n - 1)
+        if (row->getPatchIndex() < index && r != n - 1)
         {
-            rows[(size_t)r + 1]->pendingSelect = true;
+            rows[(size_t)r + 1]->setPendingSelect (true);
             treeView.applyPendingRows (true);
             return;
         }
@@ -293,9 +298,9 @@ void ZDPresetTreeView::presetSelectRequested (short index)
         auto* row = rows[(size_t)r];
         if (!row->isSelected())
             continue;
-        if (r != 0 && row->patchIndex > index)
+        if (r != 0 && row->getPatchIndex() > index)
         {
-            rows[(size_t)r - 1]->pendingSelect = true;
+            rows[(size_t)r - 1]->setPendingSelect (true);
             treeView.applyPendingRows (false);
             return;
         }
@@ -334,16 +339,16 @@ void ZDPresetTreeView::currentPresetUpdated()
             continue;
         if (row->isOpen())
             row->setOpen (false);
-        if (row->patchIndex == current)
+        if (row->getPatchIndex() == current)
         {
             treeView.clearSelectedItems();
             row->setSelected (true, true, juce::dontSendNotification);
             treeView.scrollToKeepItemVisible (row);
-            row->highlighted = true;
+            row->setHighlighted (true);
         }
         else
         {
-            row->highlighted = false;
+            row->setHighlighted (false);
         }
     }
 }
@@ -378,4 +383,63 @@ void ZDPresetTreeView::presetEdited (bool modified)
         return;
     presets.setCurrentPatchEdited (modified);
     repaintSelectedRows();
+}
+
+//==============================================================================
+void ZDPresetTreeView::patchRowsBuilt() { getEngine().broadcast<&MIDIListener::currentPresetUpdated>(); }
+
+void ZDPresetTreeView::rowClicked (int patchIndex)
+{
+    // The arrows step through the list from now on, whatever had the
+    // keyboard before.
+    if (treeView.isShowing())
+        treeView.grabKeyboardFocus();
+    // The tree reports the press; the patch changes on the release (mouseUp),
+    // unless the pointer moved.
+    armedClickSlot = patchIndex;
+}
+
+void ZDPresetTreeView::closeAllRows()
+{
+    treeView.closeAllRows();
+    treeView.repaint();
+}
+
+void ZDPresetTreeView::showRowMenu (juce::PopupMenu menu, juce::Point<int> pointerOnScreen, int patchIndex)
+{
+    juce::Component* parent = mainView != nullptr ? mainView : static_cast<juce::Component*> (this);
+    const auto options =
+        juce::PopupMenu::Options()
+            .withParentComponent (parent)
+            .withTargetScreenArea (juce::Rectangle<int> (pointerOnScreen, pointerOnScreen + juce::Point<int> (1, 1)))
+            .withMaximumNumColumns (1)
+            .withStandardItemHeight (scaled (20));
+    menuShown = true;
+    menu.showMenuAsync (options, [container = SafePointer<ZDPresetTreeView> (this), slot = patchIndex] (int result)
+                        { presetMenuCallback (result, container, slot); });
+}
+
+void presetMenuCallback (int menuResult, juce::Component::SafePointer<ZDPresetTreeView> container, int patchIndex)
+{
+    if (container == nullptr)
+        return;
+    container->menuShown = false;
+    if (container->menuHandler)
+        container->menuHandler (menuResult, patchIndex);
+}
+
+void ZDPresetTreeView::rowsDropped (const juce::Array<juce::ValueTree>& nodes, const juce::Array<int>& slots,
+                                    const juce::ValueTree& receivingNode, int target)
+{
+    movePatches (treeView, nodes, slots, receivingNode, target);
+}
+
+void ZDPresetTreeView::filesDroppedOnSlot (int target, const juce::Array<juce::File>& files)
+{
+    viewEvents.broadcast<&ViewListener::presetFilesDropped> (target, files);
+}
+
+std::unique_ptr<juce::Component> ZDPresetTreeView::makeInformationView (int patchIndex, PopupMenuLookAndFeel* look)
+{
+    return informationViewFactory ? informationViewFactory (patchIndex, look) : nullptr;
 }

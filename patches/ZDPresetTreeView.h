@@ -40,13 +40,13 @@ public:
     void applyPendingRows (bool downwards);
 
     ZDPresetTreeView& getOwner() noexcept { return owner; }
-
-    int keyBlock = 0;
-    int pendingStep = 0;
-    bool filterActive = false;
+    // Rows the pending row is away from the selected one (negative: up).
+    int getPendingStep() const noexcept { return pendingStep; }
 
 private:
     ZDPresetTreeView& owner;
+    int keyBlock = 0;
+    int pendingStep = 0;
     std::unique_ptr<SchedulerTimer> blockTimer, applyTimer;
 
     JUCE_DECLARE_NON_COPYABLE (ZDTreeView)
@@ -54,36 +54,43 @@ private:
 
 // The patch list of the patch panel: one row per patch slot, the current
 // patch's row kept selected, clicks and arrow keys turned into a patch change
-// on the unit, the row menu handed to `menuHandler`, rows dragged to move or
-// swap patches. Listens to the device link on the message thread.
+// on the unit, the row menu handed to its menu handler, rows dragged to move
+// or swap patches. Listens to the device link on the message thread.
 class ZDPresetTreeView : public juce::Component,
                          public juce::DragAndDropContainer,
                          public juce::Button::Listener,
                          public juce::TextEditor::Listener,
                          public MIDIListener,
-                         public ViewListener
+                         public ViewListener,
+                         private PatchRowHost
 {
 public:
+    using MenuHandler = std::function<void (int menuResult, int patchIndex)>;
+    using InformationViewFactory =
+        std::function<std::unique_ptr<juce::Component> (int patchIndex, PopupMenuLookAndFeel* look)>;
+
     ZDPresetTreeView (DeviceContext& device, ViewEvents& viewEvents);
     ~ZDPresetTreeView() override;
 
     // The row menu's choice: (menu result, patch slot); 0 when dismissed.
-    std::function<void (int menuResult, int patchIndex)> menuHandler;
+    void setMenuHandler (MenuHandler handler) { menuHandler = std::move (handler); }
     // Builds what an open row shows under it (the patch panel's information
     // view), with the look its fields take; an empty component while unset.
-    std::function<std::unique_ptr<juce::Component> (int patchIndex, PopupMenuLookAndFeel* look)> makeInformationView;
-    ZDTreeView treeView;
+    void setInformationViewFactory (InformationViewFactory factory) { informationViewFactory = std::move (factory); }
     // Row menus open inside this component (the editor screen); the tree
     // itself while it is unset.
-    juce::Component* mainView = nullptr;
-    std::unique_ptr<ZDValueTreeItem> rootItem;
-    int numPatches = PresetManager::numPatches;
+    void setMainView (juce::Component* view) noexcept { mainView = view; }
+    // Set while the search text or the style filter hides rows.
+    void setFilterActive (bool active) noexcept { filterActive = active; }
+    bool isFilterActive() const override { return filterActive; }
     // The patch chosen with the row menu's "Copy"; moves keep it on its patch.
-    PatchClipboard clipboard;
-    // The look of the row menus, and whether one is up (it is taken down
-    // before the look goes).
-    PopupMenuLookAndFeel menuLook;
-    bool menuShown = false;
+    PatchClipboard& getClipboard() noexcept { return clipboard; }
+    const PatchClipboard& getClipboard() const noexcept { return clipboard; }
+    // A row menu is up.
+    bool isMenuShown() const noexcept { return menuShown; }
+    int getNumPatches() const noexcept { return numPatches; }
+    ZDTreeView& getTreeView() noexcept { return treeView; }
+    const ZDTreeView& getTreeView() const noexcept { return treeView; }
 
     // Replaces the rows with those passing the filter; the selection follows
     // the current patch.
@@ -91,20 +98,19 @@ public:
     // The patch change on the unit for one row (listeners first hear
     // presetWillChange).
     void selectPatch (const ZDValueTreeItem& row);
+    // A patch switch from a click or the arrows: from then on the list takes
+    // the keyboard back whenever it goes to the window itself or to nothing
+    // (a progress window came and went), until the user puts it elsewhere in
+    // the window.
+    void selectPatchFromList (const ZDValueTreeItem& row);
     // The slots of the visible patch rows that are selected or shown as
     // selected, in row order.
     juce::Array<int> getSelectedPresetRows() const;
 
+    void takeKeysBack (juce::Component* focused);
     // A plain left click on a row arms it; the release selects its patch
     // unless the pointer moved more than 9 pixels across or 4 down, or the
     // row is the current patch already.
-    int armedClickSlot = -1;
-    // Set by a patch switch from a click or the arrows: from then on the
-    // list takes the keyboard back whenever it goes to the window itself or
-    // to nothing (a progress window came and went), until the user puts it
-    // elsewhere in the window.
-    bool keysBackAfterSwitch = false;
-    void takeKeysBack (juce::Component* focused);
     void finishClick (juce::Point<int> downOnScreen, juce::Point<int> upOnScreen);
     void mouseUp (const juce::MouseEvent& e) override;
 
@@ -133,6 +139,22 @@ public:
     void repaintRow (int patch);
 
 private:
+    friend void presetMenuCallback (int, juce::Component::SafePointer<ZDPresetTreeView>, int);
+
+    // PatchRowHost
+    const PresetManager& patchStore() const override { return device.getPresets(); }
+    std::vector<ZDValueTreeItem*> visiblePatchRows() const override { return treeView.patchRows(); }
+    bool holdsCopy() const override { return clipboard.copySource() != -1; }
+    void patchRowsBuilt() override;
+    void rowClicked (int patchIndex) override;
+    void closeAllRows() override;
+    PopupMenuLookAndFeel& rowMenuLook() override { return menuLook; }
+    void showRowMenu (juce::PopupMenu menu, juce::Point<int> pointerOnScreen, int patchIndex) override;
+    void rowsDropped (const juce::Array<juce::ValueTree>& nodes, const juce::Array<int>& slots,
+                      const juce::ValueTree& receivingNode, int target) override;
+    void filesDroppedOnSlot (int target, const juce::Array<juce::File>& files) override;
+    std::unique_ptr<juce::Component> makeInformationView (int patchIndex, PopupMenuLookAndFeel* look) override;
+
     struct FocusWatch : juce::FocusChangeListener
     {
         explicit FocusWatch (ZDPresetTreeView& t) : tree (t) {}
@@ -140,12 +162,29 @@ private:
         ZDPresetTreeView& tree;
     };
 
+    ZDTreeView treeView;
     DeviceContext& device;
     ViewEvents& viewEvents;
+    MenuHandler menuHandler;
+    InformationViewFactory informationViewFactory;
+    juce::Component* mainView = nullptr;
+    std::unique_ptr<ZDValueTreeItem> rootItem;
+    int numPatches = PresetManager::numPatches;
+    PatchClipboard clipboard;
+    // The look of the row menus, and whether one is up (it is taken down
+    // before the look goes).
+    PopupMenuLookAndFeel menuLook;
+    bool menuShown = false;
+    bool filterActive = false;
+    int armedClickSlot = -1;
+    bool keysBackAfterSwitch = false;
     FocusWatch focusWatch{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDPresetTreeView)
 };
+
+// Hands a menu choice to the container's handler while both exist.
+void presetMenuCallback (int menuResult, juce::Component::SafePointer<ZDPresetTreeView> container, int patchIndex);
 
 // The row model: a root node with one node per patch slot, each holding one
 // child node for its information row.

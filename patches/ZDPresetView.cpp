@@ -25,11 +25,12 @@ ZDPresetView::ZDPresetView (juce::Component* owner, DeviceContext& d, DialogServ
     titleLabel.setFont (juce::Font (scaledf (12)));
 
     presetTree = std::make_unique<ZDPresetTreeView> (device, viewEvents);
-    presetTree->mainView = ownerView;
-    presetTree->makeInformationView = [this] (int patch, PopupMenuLookAndFeel* look) -> std::unique_ptr<juce::Component>
-    { return std::make_unique<ZDPresetInformationView> (patch, ownerView, look, device, dialogs); };
+    presetTree->setMainView (ownerView);
+    presetTree->setInformationViewFactory (
+        [this] (int patch, PopupMenuLookAndFeel* look) -> std::unique_ptr<juce::Component>
+        { return std::make_unique<ZDPresetInformationView> (patch, ownerView, look, device, dialogs, viewEvents); });
     addAndMakeVisible (*presetTree);
-    presetTree->menuHandler = [this] (int result, int patch) { onPresetMenuResult (result, patch); };
+    presetTree->setMenuHandler ([this] (int result, int patch) { onPresetMenuResult (result, patch); });
 
     auto& engine = device.getEngine();
     engine.removeListener (this);
@@ -56,7 +57,7 @@ void ZDPresetView::applyFilter()
 {
     const auto text = searchText();
     const int style = styleFilter.selectedIndex;
-    presetTree->treeView.filterActive = style != -1 || text.isNotEmpty();
+    presetTree->setFilterActive (style != -1 || text.isNotEmpty());
     presetTree->rebuildPresetTree (text, style);
 }
 
@@ -64,9 +65,9 @@ void ZDPresetView::textEditorTextChanged (juce::TextEditor&)
 {
     applyFilter();
     const int current = device.getPresets().getCurrentPatch();
-    for (auto* row : presetTree->treeView.patchRows())
-        if (row->patchIndex == current)
-            presetTree->treeView.scrollToKeepItemVisible (row);
+    for (auto* row : presetTree->getTreeView().patchRows())
+        if (row->getPatchIndex() == current)
+            presetTree->getTreeView().scrollToKeepItemVisible (row);
 }
 
 void ZDPresetView::onStyleFilterChosen (juce::int16) { applyFilter(); }
@@ -94,7 +95,7 @@ void ZDPresetView::openStyleManager()
 {
     auto* host = ownerView != nullptr ? ownerView : getTopLevelComponent();
     if (styleWindow == nullptr)
-        styleWindow = std::make_unique<EditStyleWindow> (device.getEngine(), device.getPresets(), dialogs);
+        styleWindow = std::make_unique<EditStyleWindow> (device.getEngine(), device.getPresets(), dialogs, viewEvents);
     styleWindow->showOver (*host);
 }
 
@@ -107,10 +108,10 @@ void ZDPresetView::post (int message)
 juce::Array<int> ZDPresetView::matchSelection (const juce::Array<int>& rows, bool closeRows)
 {
     juce::Array<int> patches;
-    const auto visible = presetTree->treeView.patchRows();
+    const auto visible = presetTree->getTreeView().patchRows();
     for (int s : rows)
         for (auto* row : visible)
-            if (row->patchIndex == s)
+            if (row->getPatchIndex() == s)
             {
                 patches.add (s);
                 if (closeRows && row->isOpen())
@@ -133,7 +134,7 @@ void ZDPresetView::onPresetMenuResult (int result, int patch)
     case menuRename:
         return post (MSG_SHOW_RENAME_PRESET);
     case menuCopy:
-        presetTree->clipboard.copy (patch);
+        presetTree->getClipboard().copy (patch);
         return;
     case menuPaste:
         dialogs.askQuestion ("Copy Patches", "Are you sure to overwrite the selected patch?", "OK", alertLook,
@@ -141,7 +142,7 @@ void ZDPresetView::onPresetMenuResult (int result, int patch)
                              {
                                  if (safe == nullptr || answer != 1)
                                      return;
-                                 safe->presetTree->clipboard.setPasteTarget (patch);
+                                 safe->presetTree->getClipboard().setPasteTarget (patch);
                                  safe->post (MSG_PASTE_PRESET);
                              });
         return;

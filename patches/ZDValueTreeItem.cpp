@@ -1,12 +1,11 @@
 #include "patches/ZDValueTreeItem.h"
 
 #include "constants/ConstVar.h"
-#include "patches/ZDPresetTreeView.h"
 #include "patches/model/PatchTreeRules.h"
 
-ZDValueTreeItem::ZDValueTreeItem (const juce::ValueTree& n, ZDPresetTreeView* o, bool root, int slot,
+ZDValueTreeItem::ZDValueTreeItem (const juce::ValueTree& n, PatchRowHost& h, bool root, int slot,
                                   const juce::String& text, int style)
-    : filterText (text), patchIndex (slot), styleFilter (style), node (n), owner (o), isRoot (root)
+    : node (n), host (h), isRoot (root), filterText (text), patchIndex (slot), styleFilter (style)
 {
     node.addListener (this);
     setOpen (true);
@@ -36,30 +35,28 @@ void ZDValueTreeItem::itemOpennessChanged (bool isNowOpen)
         return;
     }
     for (int i = 0; i < node.getNumChildren(); ++i)
-        addSubItem (new ValueTreeItemCustom (&popupLook, node.getChild (i), owner, patchIndex));
+        addSubItem (new ValueTreeItemCustom (&popupLook, node.getChild (i), host, patchIndex));
 }
 
 void ZDValueTreeItem::buildPatchRows()
 {
-    if (owner == nullptr)
-        return;
-    auto& presets = owner->getPresets();
+    const auto& presets = host.patchStore();
     for (int i = 0; i < node.getNumChildren() && i < PresetManager::numPatches; ++i)
     {
         if (!PatchTreeRules::rowShown (presets.getPatch (i), filterText, styleFilter))
             continue;
-        addSubItem (new ZDValueTreeItem (node.getChild (i), owner, false, i, {}, -1));
+        addSubItem (new ZDValueTreeItem (node.getChild (i), host, false, i, {}, -1));
     }
-    owner->getEngine().broadcast<&MIDIListener::currentPresetUpdated>();
+    host.patchRowsBuilt();
 }
 
 int ZDValueTreeItem::getItemHeight() const { return scaled (25); }
 
 void ZDValueTreeItem::paintItem (juce::Graphics& g, int width, int height)
 {
-    if (isRoot || owner == nullptr)
+    if (isRoot)
         return;
-    const auto& presets = owner->getPresets();
+    const auto& presets = host.patchStore();
     const float w = (float)width, h = (float)height;
 
     g.fillAll (juce::Colour (PatchTreeRules::isDarkBank (patchIndex) ? 0xff262629 : 0xff2b2b2e));
@@ -101,7 +98,7 @@ void ZDValueTreeItem::paintItem (juce::Graphics& g, int width, int height)
 
 void ZDValueTreeItem::itemClicked (const juce::MouseEvent& e)
 {
-    if (isRoot || owner == nullptr)
+    if (isRoot)
         return;
     const auto& mods = e.mods;
     if (mods.isShiftDown() || mods.isCtrlDown() || mods.isCommandDown())
@@ -109,26 +106,21 @@ void ZDValueTreeItem::itemClicked (const juce::MouseEvent& e)
 
     if (mods.isPopupMenu())
     {
-        owner->treeView.closeAllRows();
-        owner->treeView.repaint();
+        host.closeAllRows();
         // The tree hands the event relative to this row.
         const auto inTree = e.position + getItemPosition (false).getPosition().toFloat();
-        openPatchMenu (e.eventComponent != nullptr ? e.eventComponent->localPointToGlobal (inTree).roundToInt()
-                                                   : e.getScreenPosition());
+        host.showRowMenu (buildPatchMenu(),
+                          e.eventComponent != nullptr ? e.eventComponent->localPointToGlobal (inTree).roundToInt()
+                                                      : e.getScreenPosition(),
+                          patchIndex);
         return;
     }
-    // The arrows step through the list from now on, whatever had the
-    // keyboard before.
-    if (owner->treeView.isShowing())
-        owner->treeView.grabKeyboardFocus();
-    // The tree reports the press; the patch changes on the release (the
-    // container's mouseUp), unless the pointer moved.
-    owner->armedClickSlot = patchIndex;
+    host.rowClicked (patchIndex);
 }
 
 void ZDValueTreeItem::itemDoubleClicked (const juce::MouseEvent& e)
 {
-    if (isRoot || owner == nullptr)
+    if (isRoot)
         return;
     if (e.mods.isPopupMenu())
     {
@@ -137,7 +129,7 @@ void ZDValueTreeItem::itemDoubleClicked (const juce::MouseEvent& e)
         return;
     }
     const bool openThis = !isOpen();
-    for (auto* row : owner->treeView.patchRows())
+    for (auto* row : host.visiblePatchRows())
         if (row != this && row->isOpen())
             row->setOpen (false);
     setOpen (openThis);
@@ -145,7 +137,7 @@ void ZDValueTreeItem::itemDoubleClicked (const juce::MouseEvent& e)
 
 juce::var ZDValueTreeItem::getDragSourceDescription()
 {
-    if (isRoot || owner == nullptr || owner->treeView.filterActive || !isSelected())
+    if (isRoot || host.isFilterActive() || !isSelected())
         return {};
     if (isOpen())
         setOpen (false);
@@ -155,47 +147,42 @@ juce::var ZDValueTreeItem::getDragSourceDescription()
 int ZDValueTreeItem::dropTarget (int insertIndex) const
 {
     std::vector<int> visible;
-    if (owner != nullptr)
-        for (auto* row : owner->treeView.patchRows())
-            visible.push_back (row->patchIndex);
+    for (auto* row : host.visiblePatchRows())
+        visible.push_back (row->patchIndex);
     return PatchTreeRules::dropTargetSlot (!isRoot, patchIndex, insertIndex, visible);
 }
 
 void ZDValueTreeItem::filesDropped (const juce::StringArray& files, int insertIndex)
 {
-    if (owner == nullptr)
-        return;
     const int target = dropTarget (insertIndex);
     juce::Array<juce::File> paths;
     for (const auto& f : files)
         paths.add (juce::File (f));
-    owner->getViewEvents().broadcast<&ViewListener::presetFilesDropped> (target, paths);
+    host.filesDroppedOnSlot (target, paths);
 }
 
 void ZDValueTreeItem::itemDropped (const juce::DragAndDropTarget::SourceDetails&, int insertIndex)
 {
-    if (owner == nullptr)
+    auto* tree = getOwnerView();
+    if (tree == nullptr)
         return;
     const int target = dropTarget (insertIndex);
     juce::Array<juce::ValueTree> nodes;
     juce::Array<int> slots;
-    auto& tree = owner->treeView;
-    for (int i = 0; i < tree.getNumSelectedItems(); ++i)
-        if (auto* row = dynamic_cast<ZDValueTreeItem*> (tree.getSelectedItem (i)); row != nullptr && !row->isRoot)
+    for (int i = 0; i < tree->getNumSelectedItems(); ++i)
+        if (auto* row = dynamic_cast<ZDValueTreeItem*> (tree->getSelectedItem (i)); row != nullptr && !row->isRoot)
         {
             nodes.add (row->node);
             slots.add (row->patchIndex);
         }
-    movePatches (tree, nodes, slots, node, target);
+    host.rowsDropped (nodes, slots, node, target);
 }
 
 bool ZDValueTreeItem::isSinglePatch() const
 {
-    if (owner == nullptr)
-        return false;
-    const int current = owner->getPresets().getCurrentPatch();
+    const int current = host.patchStore().getCurrentPatch();
     int count = 1;
-    for (auto* row : owner->treeView.patchRows())
+    for (auto* row : host.visiblePatchRows())
     {
         if (row == this)
             continue;
@@ -210,19 +197,16 @@ bool ZDValueTreeItem::isSinglePatch() const
 juce::PopupMenu ZDValueTreeItem::buildPatchMenu()
 {
     juce::PopupMenu menu, catalog;
-    if (owner == nullptr)
-        return menu;
     // The container's look: a rebuild may delete this row while its menu is
     // up. The catalogue takes its parent window's look; a look named in it
     // would be held by the open menu until its window is gone.
-    menu.setLookAndFeel (&owner->menuLook);
-    const auto& presets = owner->getPresets();
+    menu.setLookAndFeel (&host.rowMenuLook());
+    const auto& presets = host.patchStore();
     juce::StringArray styles;
     for (int i = 0; i < PresetManager::numStyles; ++i)
         styles.add (presets.getStyleName (i));
 
-    const auto entries =
-        PatchTreeRules::patchMenuEntries (isSinglePatch(), owner->clipboard.copySource() != -1, styles);
+    const auto entries = PatchTreeRules::patchMenuEntries (isSinglePatch(), host.holdsCopy(), styles);
     auto toItem = [] (const PatchTreeRules::MenuEntry& e)
     {
         juce::PopupMenu::Item item (e.inCatalog ? e.text : juce::translate (e.text));
@@ -252,34 +236,9 @@ juce::PopupMenu ZDValueTreeItem::buildPatchMenu()
     return menu;
 }
 
-void ZDValueTreeItem::openPatchMenu (juce::Point<int> pointerOnScreen)
-{
-    auto menu = buildPatchMenu();
-    juce::Component* parent = owner->mainView != nullptr ? owner->mainView : static_cast<juce::Component*> (owner);
-    const auto options =
-        juce::PopupMenu::Options()
-            .withParentComponent (parent)
-            .withTargetScreenArea (juce::Rectangle<int> (pointerOnScreen, pointerOnScreen + juce::Point<int> (1, 1)))
-            .withMaximumNumColumns (1)
-            .withStandardItemHeight (scaled (20));
-    owner->menuShown = true;
-    menu.showMenuAsync (options, [container = juce::Component::SafePointer<ZDPresetTreeView> (owner),
-                                  slot = patchIndex] (int result) { presetMenuCallback (result, container, slot); });
-}
-
-void presetMenuCallback (int menuResult, juce::Component::SafePointer<ZDPresetTreeView> container, int patchIndex)
-{
-    if (container == nullptr)
-        return;
-    container->menuShown = false;
-    if (container->menuHandler)
-        container->menuHandler (menuResult, patchIndex);
-}
-
 //==============================================================================
-ValueTreeItemCustom::ValueTreeItemCustom (PopupMenuLookAndFeel* l, const juce::ValueTree& n, ZDPresetTreeView* o,
-                                          int slot)
-    : look (l), node (n), owner (o), patchIndex (slot)
+ValueTreeItemCustom::ValueTreeItemCustom (PopupMenuLookAndFeel* l, const juce::ValueTree& n, PatchRowHost& h, int slot)
+    : look (l), node (n), host (h), patchIndex (slot)
 {
     node.addListener (this);
 }
@@ -296,15 +255,14 @@ void ValueTreeItemCustom::itemOpennessChanged (bool isNowOpen)
     if (!isNowOpen)
         return;
     for (int i = 0; i < node.getNumChildren(); ++i)
-        addSubItem (new ValueTreeItemCustom (look, node.getChild (i), owner, patchIndex));
+        addSubItem (new ValueTreeItemCustom (look, node.getChild (i), host, patchIndex));
 }
 
 int ValueTreeItemCustom::getItemHeight() const { return scaled (99); }
 
 std::unique_ptr<juce::Component> ValueTreeItemCustom::createItemComponent()
 {
-    if (owner != nullptr && owner->makeInformationView)
-        if (auto view = owner->makeInformationView (patchIndex, look))
-            return view;
+    if (auto view = host.makeInformationView (patchIndex, look))
+        return view;
     return std::make_unique<juce::Component>();
 }

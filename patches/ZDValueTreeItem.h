@@ -1,10 +1,9 @@
 #pragma once
 
+#include "patches/PatchRowHost.h"
 #include "widgets/PopupMenuLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-class ZDPresetTreeView;
 
 // A row of the patch tree: the hidden root row, which builds the patch rows
 // that pass its filter, or the row of one patch slot, which paints the slot
@@ -14,7 +13,7 @@ class ZDPresetTreeView;
 class ZDValueTreeItem : public juce::TreeViewItem, private juce::ValueTree::Listener
 {
 public:
-    ZDValueTreeItem (const juce::ValueTree& node, ZDPresetTreeView* owner, bool isRoot, int patchIndex,
+    ZDValueTreeItem (const juce::ValueTree& node, PatchRowHost& host, bool isRoot, int patchIndex,
                      const juce::String& filterText, int styleFilter);
     ~ZDValueTreeItem() override;
 
@@ -41,21 +40,29 @@ public:
 
     const juce::ValueTree& getNode() const noexcept { return node; }
     bool isRootRow() const noexcept { return isRoot; }
+    int getPatchIndex() const noexcept { return patchIndex; }
 
+    // Marked by the arrow keys: the row the selection moves to when the
+    // keys rest.
+    bool isPendingSelect() const noexcept { return pendingSelect; }
+    void setPendingSelect (bool pending) noexcept { pendingSelect = pending; }
+    // Shown as selected: the current patch's row, or a selected row last
+    // painted.
+    bool isHighlighted() const noexcept { return highlighted; }
+    void setHighlighted (bool shown) noexcept { highlighted = shown; }
+
+private:
+    void buildPatchRows();
+
+    juce::ValueTree node;
+    PatchRowHost& host;
+    bool isRoot = false;
     juce::String filterText;
     int patchIndex = 0;
     int styleFilter = -1;
     bool pendingSelect = false;
     bool highlighted = false;
     PopupMenuLookAndFeel popupLook;
-
-private:
-    void buildPatchRows();
-    void openPatchMenu (juce::Point<int> pointerOnScreen);
-
-    juce::ValueTree node;
-    ZDPresetTreeView* owner = nullptr;
-    bool isRoot = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDValueTreeItem)
 };
@@ -65,8 +72,7 @@ private:
 class ValueTreeItemCustom : public juce::TreeViewItem, private juce::ValueTree::Listener
 {
 public:
-    ValueTreeItemCustom (PopupMenuLookAndFeel* look, const juce::ValueTree& node, ZDPresetTreeView* owner,
-                         int patchIndex);
+    ValueTreeItemCustom (PopupMenuLookAndFeel* look, const juce::ValueTree& node, PatchRowHost& host, int patchIndex);
     ~ValueTreeItemCustom() override;
 
     bool mightContainSubItems() override { return node.getNumChildren() > 0; }
@@ -83,11 +89,8 @@ private:
 
     PopupMenuLookAndFeel* look;
     juce::ValueTree node;
-    ZDPresetTreeView* owner;
+    PatchRowHost& host;
     int patchIndex;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValueTreeItemCustom)
 };
-
-// Hands a menu choice to the container's handler while both exist.
-void presetMenuCallback (int menuResult, juce::Component::SafePointer<ZDPresetTreeView> container, int patchIndex);

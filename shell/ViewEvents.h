@@ -13,7 +13,8 @@
     X (reloadDeviceData, (), ())                                                                                       \
     X (irRenameRequested, (int choice, short irSlot, juce::String name), (choice, irSlot, name))                       \
     X (presetFilesDropped, (int startIndex, juce::Array<juce::File> files), (startIndex, files))                       \
-    X (chainLayoutChanged, (), ())
+    X (chainLayoutChanged, (), ())                                                                                     \
+    X (styleNamesChanged, (), ())
 
 class ViewListener
 {

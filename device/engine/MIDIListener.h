@@ -62,7 +62,6 @@
     X (patchVolumeChanged, posted, (), ())                                                                             \
     X (patchTempoChanged, posted, (), ())                                                                              \
     X (presetEdited, immediate, (bool modified), (modified))                                                           \
-    X (styleNamesChanged, views, (), ())                                                                               \
     X (dspOverloadListener, posted, (bool overloaded), (overloaded))                                                   \
     X (dataRequestStateChanged, immediate, (bool show, juce::String title, juce::String message),                      \
        (show, title, message))                                                                                         \

@@ -3,7 +3,10 @@
 #include "device/reports/PatchReports.h"
 #include "device/reports/ReadOutReports.h"
 
-PatchInfoEdits::PatchInfoEdits (MIDIMSGProcess& e, PresetManager& p) : engine (e), presets (p) {}
+PatchInfoEdits::PatchInfoEdits (MIDIMSGProcess& e, PresetManager& p, std::function<void()> changed)
+    : engine (e), presets (p), styleNamesChanged (std::move (changed))
+{
+}
 
 int PatchInfoEdits::currentStyle() const
 {
@@ -127,5 +130,6 @@ void PatchInfoEdits::writeStyleName (int style, const juce::String& name)
     engine.send (ReadOutCommands::styleName (style, stored));
     if (auto* record = presets.findStyle (style))
         record->setTextBytes (StyleNameRecord::text, stored.data(), (int)stored.size());
-    engine.broadcast<&MIDIListener::styleNamesChanged>();
+    if (styleNamesChanged)
+        styleNamesChanged();
 }

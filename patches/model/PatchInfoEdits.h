@@ -4,17 +4,20 @@
 #include "device/stores/PresetManager.h"
 #include "patches/model/NameRules.h"
 
+#include <functional>
+
 // The current patch's author, note and style, and the names of the user
 // styles: the edits the information row and the style manager make. Each
 // writes the mirrored record, sends its one command and tells the views, in
-// that order. Texts are checked here; a refused one changes and sends
-// nothing. Message thread only.
+// that order: the device's listeners hear a patch edit, the owner's
+// `styleNamesChanged` a style rename. Texts are checked here; a refused one
+// changes and sends nothing. Message thread only.
 class PatchInfoEdits
 {
 public:
     static constexpr int firstUserStyle = 10;
 
-    PatchInfoEdits (MIDIMSGProcess& engine, PresetManager& presets);
+    PatchInfoEdits (MIDIMSGProcess& engine, PresetManager& presets, std::function<void()> styleNamesChanged);
 
     // The edit buffer's style, or -1 when the unit gave an index that names
     // no style (then no style is shown and its name is not editable).
@@ -67,4 +70,5 @@ private:
 
     MIDIMSGProcess& engine;
     PresetManager& presets;
+    std::function<void()> styleNamesChanged;
 };

@@ -85,8 +85,8 @@ TEST (EditorScreen, VolumePasteAndTheSettingsButtonReachTheUnit)
     rig.unit.clearLog();
     rig.view().handleCommandMessage (EditorController::MSG_PASTE_PRESET);
     EXPECT_TRUE (rig.commands().empty());
-    rig.view().getPatchPanel().presetTree->clipboard.copy (5);
-    rig.view().getPatchPanel().presetTree->clipboard.setPasteTarget (260);
+    rig.view().getPatchPanel().presetTree->getClipboard().copy (5);
+    rig.view().getPatchPanel().presetTree->getClipboard().setPasteTarget (260);
     rig.view().handleCommandMessage (EditorController::MSG_PASTE_PRESET);
     EXPECT_EQ (rig.commands(), (std::vector<std::uint32_t>{simunit::code::patchCopy, simunit::code::currentPatch}));
     EXPECT_EQ (rig.received (simunit::code::patchCopy)[0], (ByteVector{0x00, 0x05, 0x01, 0x04}));
@@ -824,9 +824,9 @@ void pressKey (EditorRig& rig, int keyCode)
 
 juce::Point<int> patchRowOnScreen (EditorRig& rig, int slot)
 {
-    auto& tree = rig.view().getPatchPanel().presetTree->treeView;
+    auto& tree = rig.view().getPatchPanel().presetTree->getTreeView();
     for (auto* row : tree.patchRows())
-        if (row->patchIndex == slot)
+        if (row->getPatchIndex() == slot)
             return tree.localPointToGlobal (row->getItemPosition (true).getCentre());
     ADD_FAILURE() << "no row for patch " << slot;
     return {};
@@ -844,7 +844,7 @@ TEST (EditorScreen, ArrowsStepThePatchListAfterARowClickAndABrowserListOnlyAfter
     auto* peer = rig.window->getPeer();
     ASSERT_NE (peer, nullptr);
     auto& list = rig.view().getEffectBrowser().algorithmList;
-    auto& tree = rig.view().getPatchPanel().presetTree->treeView;
+    auto& tree = rig.view().getPatchPanel().presetTree->getTreeView();
     const auto current = [&] { return rig.presets().getCurrentPatch(); };
     const int start = current();
     rig.window->toFront (true);
@@ -912,7 +912,7 @@ TEST (EditorScreen, APatchSwitchAsksForTheDspUsageOfTheSelectedPositionOnly)
     const auto switchTo = [&] (int patch)
     {
         rig.unit.clearLog();
-        tree.selectPatch (*tree.treeView.patchRows()[(size_t)patch]);
+        tree.selectPatch (*tree.getTreeView().patchRows()[(size_t)patch]);
         const auto module = rig.model.patches[(size_t)patch].chainOrder[4];
         return rig.runUntil (
             [&]

@@ -35,18 +35,18 @@ struct PatchFilesRig : shelltest::ShellRig
     {
         if (slots.size() > 0)
             presets().setCurrentPatch (*slots.begin());
-        auto& tree = view().getPatchPanel().presetTree->treeView;
+        auto& tree = view().getPatchPanel().presetTree->getTreeView();
         tree.clearSelectedItems();
         for (auto* row : tree.patchRows())
             for (int s : slots)
-                if (row->patchIndex == s)
+                if (row->getPatchIndex() == s)
                     row->setSelected (true, false);
         // Rows mark themselves when painted. An empty selection lasts only
         // until the current patch's row is painted again.
         if (slots.size() > 0)
             testsupport::pumpMessages (5);
         for (auto* row : tree.patchRows())
-            row->highlighted = row->isSelected();
+            row->setHighlighted (row->isSelected());
     }
 
     // The patches are read already (their stored records taken as they are).

@@ -42,16 +42,16 @@ struct PatchPanelRig : PatchTreeRig
     ZDPresetTreeView& panelTree() { return *panel->presetTree; }
     ZDValueTreeItem* panelRow (int slot)
     {
-        for (auto* r : panelTree().treeView.patchRows())
-            if (r->patchIndex == slot)
+        for (auto* r : panelTree().getTreeView().patchRows())
+            if (r->getPatchIndex() == slot)
                 return r;
         return nullptr;
     }
     std::vector<int> shownPatches()
     {
         std::vector<int> shown;
-        for (auto* r : panelTree().treeView.patchRows())
-            shown.push_back (r->patchIndex);
+        for (auto* r : panelTree().getTreeView().patchRows())
+            shown.push_back (r->getPatchIndex());
         return shown;
     }
     // Selects exactly these rows.
@@ -63,8 +63,8 @@ struct PatchPanelRig : PatchTreeRig
             panelRow (s)->setSelected (true, first);
             first = false;
         }
-        for (auto* r : panelTree().treeView.patchRows())
-            r->highlighted = false;
+        for (auto* r : panelTree().getTreeView().patchRows())
+            r->setHighlighted (false);
     }
     // Types into the search field; the field tells the panel on the message loop.
     void search (const juce::String& text)

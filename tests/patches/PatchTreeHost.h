@@ -11,7 +11,7 @@ struct PatchTreeHost : juce::Component
 {
     PatchTreeHost() : rig (0.0f)
     {
-        rig.tree->mainView = this;
+        rig.tree->setMainView (this);
         addAndMakeVisible (*rig.tree);
         setSize (scaled (220), scaled (520));
     }

@@ -36,8 +36,8 @@ struct PatchTreeRig
 
     ZDValueTreeItem* row (int slot) const
     {
-        for (auto* r : tree->treeView.patchRows())
-            if (r->patchIndex == slot)
+        for (auto* r : tree->getTreeView().patchRows())
+            if (r->getPatchIndex() == slot)
                 return r;
         return nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include "patches/EditorStandIn.h"
 #include "shell/DialogService.h"
+#include "shell/ViewEvents.h"
 #include "simunit/RoadRig.h"
 #include "simunit/UnitCodes.h"
 #include "support/EventRecorder.h"
@@ -54,8 +55,23 @@ struct ScriptedDialogs : DialogService
     std::vector<std::function<void (int)>> questions;
 };
 
+// Writes the views' style renames down beside the device's events.
+struct StyleNamesHeard : ViewListener
+{
+    StyleNamesHeard (ViewEvents& e, testsupport::EventRecorder& r) : events (e), heard (r)
+    {
+        events.addListener (this);
+    }
+    ~StyleNamesHeard() override { events.removeListener (this); }
+    void styleNamesChanged() override { heard.add ("styleNamesChanged"); }
+
+    ViewEvents& events;
+    testsupport::EventRecorder& heard;
+};
+
 // The unit connected and read out, the editor screen's save handling and a
-// recorder of the views' events; views are built on its device.
+// recorder of the views' events (the device's and the style renames, in one
+// list); views are built on its device and its view events.
 struct ViewRig : simunit::RoadRig
 {
     ViewRig()
@@ -77,6 +93,8 @@ struct ViewRig : simunit::RoadRig
 
     EditorStandIn editor{engine, presets};
     testsupport::EventRecorder heard{engine};
+    ViewEvents viewEvents;
+    StyleNamesHeard styleNamesHeard{viewEvents, heard};
     ScriptedDialogs dialogs;
 };
 

@@ -27,7 +27,7 @@ struct InfoRig : ViewRig
     }
     std::unique_ptr<ZDPresetInformationView> makeView (int patch = 4)
     {
-        auto view = std::make_unique<ZDPresetInformationView> (patch, nullptr, &look, device, dialogs);
+        auto view = std::make_unique<ZDPresetInformationView> (patch, nullptr, &look, device, dialogs, viewEvents);
         view->setSize (scaled (180), scaled (95));
         return view;
     }
@@ -121,7 +121,7 @@ TEST (PatchInformation, AStyleIndexOutsideTheSixtyShowsNoStyleAndWritesNothing)
 TEST (StyleManager, RenamesARowAndRefusesBadNames)
 {
     InfoRig rig;
-    EditStyleWindow window (rig.engine, rig.presets, rig.dialogs);
+    EditStyleWindow window (rig.engine, rig.presets, rig.dialogs, rig.viewEvents);
     juce::Component host;
     host.setSize (1020, 570);
     window.showOver (host);
@@ -167,7 +167,7 @@ TEST (StyleManager, BuiltOnceShownAgainAtTheTopAndHiddenByALockReport)
     clearMissingPictures();
     juce::Component host;
     host.setSize (1020, 570);
-    auto window = std::make_unique<EditStyleWindow> (rig.engine, rig.presets, rig.dialogs);
+    auto window = std::make_unique<EditStyleWindow> (rig.engine, rig.presets, rig.dialogs, rig.viewEvents);
     window->showOver (host);
     EXPECT_EQ (window->getParentComponent(), &host);
     EXPECT_EQ (window->getBounds(), host.getLocalBounds());

@@ -10,7 +10,7 @@ using simunit::ByteVector;
 namespace code = simunit::code;
 
 // A connected unit with the read-out done and a recorder of the views'
-// events.
+// events: the device's, and the style renames told to the owner of the edits.
 struct LibraryRig : simunit::RoadRig
 {
     LibraryRig()
@@ -38,7 +38,7 @@ struct LibraryRig : simunit::RoadRig
         return out.joinIntoString (" | ").toStdString();
     }
 
-    PatchInfoEdits info{engine, presets};
+    PatchInfoEdits info{engine, presets, [this] { heard.add ("styleNamesChanged"); }};
     PatchBatches batches{engine, presets, link.requests};
     testsupport::EventRecorder heard{engine};
 };

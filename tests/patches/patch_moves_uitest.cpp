@@ -16,7 +16,7 @@ enum class Drop
 // A point in the tree where the pointer would let go for the drop.
 juce::Point<int> dropPoint (PatchTreeRig& t, Drop drop, int slot)
 {
-    auto& tree = t.tree->treeView;
+    auto& tree = t.tree->getTreeView();
     if (drop == Drop::belowLast)
     {
         const auto rows = tree.patchRows();
@@ -37,7 +37,7 @@ juce::Point<int> dropPoint (PatchTreeRig& t, Drop drop, int slot)
 
 void dropRows (PatchTreeRig& t, std::initializer_list<int> selected, Drop drop, int slot)
 {
-    auto& tree = t.tree->treeView;
+    auto& tree = t.tree->getTreeView();
     tree.clearSelectedItems();
     for (int s : selected)
         t.row (s)->setSelected (true, false);
@@ -113,7 +113,7 @@ TEST (PatchMoves, DroppedRowsMoveThePatchesOnTheUnitAndInTheStore)
         t.rig.presets.setCurrentPatch (c.current);
         t.rig.model.currentPatch = c.current;
         if (c.copy != -1)
-            t.tree->clipboard.copy (c.copy);
+            t.tree->getClipboard().copy (c.copy);
         const auto before = t.rig.presets.getPatch (c.current).getName();
         testsupport::EventRecorder heard (t.rig.engine);
         ASSERT_FALSE (t.rig.engine.screenLocked());
@@ -128,7 +128,7 @@ TEST (PatchMoves, DroppedRowsMoveThePatchesOnTheUnitAndInTheStore)
         EXPECT_EQ (t.rig.modelUnit.hostSwaps, c.swaps);
         EXPECT_EQ (t.count (CMD_CURRENT_PATCH), c.currentPatchFrames);
         EXPECT_EQ (t.rig.presets.getCurrentPatch(), c.currentAfter);
-        EXPECT_EQ (t.tree->clipboard.copySource(), c.copyAfter);
+        EXPECT_EQ (t.tree->getClipboard().copySource(), c.copyAfter);
         t.expectStoreMatchesUnit();
         if (c.swaps.empty())
         {
@@ -213,12 +213,12 @@ TEST (PatchMoves, FileDropTargets)
         {
             for (int i = 0; i < PresetManager::numPatches; ++i)
                 t.rig.presets.getPatch (i).set (PatchRecord::style, i == 4 || i == 17 || i == 30 ? 59 : 0);
-            t.tree->treeView.filterActive = true;
+            t.tree->setFilterActive (true);
             t.tree->rebuildPresetTree ({}, 59);
         }
         FileDropRecorder heard (t.viewEvents);
         const auto at = dropPoint (t, c.drop, c.slot);
-        t.tree->treeView.filesDropped ({"/tmp/one.prst", "/tmp/two.prst"}, at.x, at.y);
+        t.tree->getTreeView().filesDropped ({"/tmp/one.prst", "/tmp/two.prst"}, at.x, at.y);
         EXPECT_EQ (heard.targets, std::vector<int> ({c.target}));
         EXPECT_TRUE (t.frames().empty());
     }

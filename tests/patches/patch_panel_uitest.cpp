@@ -20,7 +20,7 @@ TEST (PatchPanel, SearchAndStyleFilterCombineAndALockReportResetsThem)
     EXPECT_EQ (t.panel->titleLabel.getText(), "Patch List");
     EXPECT_EQ (t.panel->styleFilter.textButton->getButtonText(), "All");
     EXPECT_EQ (t.shownPatches().size(), 300u);
-    EXPECT_FALSE (t.panelTree().treeView.filterActive);
+    EXPECT_FALSE (t.panelTree().isFilterActive());
 
     // Text in any letter case.
     t.search ("pATCH 29");
@@ -28,7 +28,7 @@ TEST (PatchPanel, SearchAndStyleFilterCombineAndALockReportResetsThem)
     for (int i = 290; i < 300; ++i)
         expected.push_back (i);
     EXPECT_EQ (t.shownPatches(), expected);
-    EXPECT_TRUE (t.panelTree().treeView.filterActive);
+    EXPECT_TRUE (t.panelTree().isFilterActive());
 
     // Style and text together.
     setStyles (t.rig.presets, {29, 291, 295, 40}, 59);
@@ -40,10 +40,10 @@ TEST (PatchPanel, SearchAndStyleFilterCombineAndALockReportResetsThem)
     t.panel->styleFilter.menuFinished (2);
     EXPECT_EQ (t.panel->styleFilter.selectedIndex, -1);
     EXPECT_EQ (t.shownPatches(), expected);
-    EXPECT_TRUE (t.panelTree().treeView.filterActive);
+    EXPECT_TRUE (t.panelTree().isFilterActive());
     t.search ("");
     EXPECT_EQ (t.shownPatches().size(), 300u);
-    EXPECT_FALSE (t.panelTree().treeView.filterActive);
+    EXPECT_FALSE (t.panelTree().isFilterActive());
 
     // A lock report: the search emptied, "All", unfiltered, after the post.
     t.search ("patch 4");
@@ -54,7 +54,7 @@ TEST (PatchPanel, SearchAndStyleFilterCombineAndALockReportResetsThem)
     EXPECT_EQ (t.panel->styleFilter.selectedIndex, -1);
     EXPECT_EQ (t.panel->styleFilter.textButton->getButtonText(), "All");
     EXPECT_EQ (t.shownPatches().size(), 300u);
-    EXPECT_FALSE (t.panelTree().treeView.filterActive);
+    EXPECT_FALSE (t.panelTree().isFilterActive());
 
     // The panel gone before the posted reset runs: nothing happens.
     t.rig.engine.broadcast<&MIDIListener::lockScreenListener>();
@@ -130,14 +130,14 @@ TEST (PatchPanel, CopyPasteAndTheEditorScreensActions)
                juce::StringArray ("Copy Patches? Are you sure to overwrite the selected patch? [Cancel|OK]"));
     t.dialogs.answer (0);
     PatchPanelRig::pump();
-    EXPECT_EQ (t.panelTree().clipboard.pasteTarget(), -1);
+    EXPECT_EQ (t.panelTree().getClipboard().pasteTarget(), -1);
     EXPECT_TRUE (t.host.messages.isEmpty());
 
     t.panel->onPresetMenuResult (ZDPresetView::menuPaste, 9);
     t.dialogs.answer (1);
     PatchPanelRig::pump();
-    EXPECT_EQ (t.panelTree().clipboard.copySource(), 5);
-    EXPECT_EQ (t.panelTree().clipboard.pasteTarget(), 9);
+    EXPECT_EQ (t.panelTree().getClipboard().copySource(), 5);
+    EXPECT_EQ (t.panelTree().getClipboard().pasteTarget(), 9);
     EXPECT_EQ (t.host.messages, juce::Array<int> ({ZDPresetView::MSG_PASTE_PRESET}));
 
     t.host.messages.clear();

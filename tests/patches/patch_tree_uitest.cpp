@@ -71,10 +71,10 @@ std::vector<int> rowsRepaintedBy (PatchTreeRig& t, const std::function<void()>& 
     juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
     std::map<int, int> counts;
     std::vector<juce::Component::SafePointer<juce::Component>> watched;
-    for (auto* row : t.tree->treeView.patchRows())
-        if (auto* c = t.tree->treeView.getItemComponent (row))
+    for (auto* row : t.tree->getTreeView().patchRows())
+        if (auto* c = t.tree->getTreeView().getItemComponent (row))
         {
-            c->setCachedComponentImage (new RepaintCounter (counts[row->patchIndex]));
+            c->setCachedComponentImage (new RepaintCounter (counts[row->getPatchIndex()]));
             watched.emplace_back (c);
         }
     EXPECT_GT (watched.size(), 10u) << "rows shown";
@@ -98,7 +98,7 @@ std::vector<int> rowsRepaintedBy (PatchTreeRig& t, const std::function<void()>& 
 TEST (PatchTree, OneRowPerPatchWithTheCurrentPatchSelected)
 {
     PatchTreeRig t;
-    ASSERT_EQ (t.tree->treeView.patchRows().size(), 300u);
+    ASSERT_EQ (t.tree->getTreeView().patchRows().size(), 300u);
     EXPECT_EQ (t.tree->getSelectedPresetRows(), juce::Array<int> ({0}));
 
     t.rig.presets.setCurrentPatch (123);
@@ -106,9 +106,9 @@ TEST (PatchTree, OneRowPerPatchWithTheCurrentPatchSelected)
     EXPECT_EQ (t.tree->getSelectedPresetRows(), juce::Array<int> ({123}));
     // Refreshing closes open rows.
     t.row (50)->setOpen (true);
-    EXPECT_EQ (t.tree->treeView.getNumRowsInTree(), 301);
+    EXPECT_EQ (t.tree->getTreeView().getNumRowsInTree(), 301);
     t.tree->currentPresetUpdated();
-    EXPECT_EQ (t.tree->treeView.getNumRowsInTree(), 300);
+    EXPECT_EQ (t.tree->getTreeView().getNumRowsInTree(), 300);
     EXPECT_EQ (t.rig.unit.failures().size(), 0u);
 }
 
@@ -126,7 +126,7 @@ TEST (PatchTree, RowPainting)
         EXPECT_TRUE (areaIs (paintRow (*t.row (slot)), edge, juce::Colour (0xff262629))) << slot;
     // The selected row is gold; a pending row brown.
     EXPECT_TRUE (areaIs (paintRow (*t.row (0)), edge, juce::Colour (0xffe4b262)));
-    t.row (9)->pendingSelect = true;
+    t.row (9)->setPendingSelect (true);
     EXPECT_TRUE (areaIs (paintRow (*t.row (9)), edge, juce::Colour (0xff504536)));
 
     // A name starting with 0xF7 shows nothing; another name shows.
@@ -149,11 +149,11 @@ TEST (PatchTree, RowPainting)
 TEST (PatchTree, PaintingSelectsTheCurrentPatchsRow)
 {
     PatchTreeRig t;
-    t.tree->treeView.clearSelectedItems();
+    t.tree->getTreeView().clearSelectedItems();
     t.rig.presets.setCurrentPatch (20);
     paintRow (*t.row (20));
     EXPECT_TRUE (t.row (20)->isSelected());
-    EXPECT_TRUE (t.row (20)->highlighted);
+    EXPECT_TRUE (t.row (20)->isHighlighted());
 }
 
 TEST (PatchTree, FilterByStyleAndText)
@@ -162,14 +162,14 @@ TEST (PatchTree, FilterByStyleAndText)
     styleOnly (t.rig.presets, {4, 17, 30}, 59);
     t.tree->rebuildPresetTree ({}, 59);
     std::vector<int> shown;
-    for (auto* r : t.tree->treeView.patchRows())
-        shown.push_back (r->patchIndex);
+    for (auto* r : t.tree->getTreeView().patchRows())
+        shown.push_back (r->getPatchIndex());
     EXPECT_EQ (shown, (std::vector<int>{4, 17, 30}));
 
     t.tree->rebuildPresetTree ("patch 29", -1);
     shown.clear();
-    for (auto* r : t.tree->treeView.patchRows())
-        shown.push_back (r->patchIndex);
+    for (auto* r : t.tree->getTreeView().patchRows())
+        shown.push_back (r->getPatchIndex());
     std::vector<int> expected{29};
     for (int i = 290; i < 300; ++i)
         expected.push_back (i);
@@ -177,9 +177,9 @@ TEST (PatchTree, FilterByStyleAndText)
 
     // A filter that matches nothing: keys, select-all and requests do nothing.
     t.tree->rebuildPresetTree ("no such patch", -1);
-    EXPECT_TRUE (t.tree->treeView.patchRows().empty());
-    t.tree->treeView.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-    t.tree->treeView.keyPressed (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 'a'));
+    EXPECT_TRUE (t.tree->getTreeView().patchRows().empty());
+    t.tree->getTreeView().keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    t.tree->getTreeView().keyPressed (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 'a'));
     t.tree->presetSelectRequested (5);
     t.rig.clock.advance (1000);
     EXPECT_TRUE (t.frames().empty()) << t.frameTexts().joinIntoString (" ");
@@ -267,7 +267,7 @@ TEST (PatchTree, ArrowKeysMoveTheHighlightAndSelectOnce)
     t.loadAll();
     t.rig.presets.setCurrentPatch (2);
     t.tree->currentPresetUpdated();
-    auto& tree = t.tree->treeView;
+    auto& tree = t.tree->getTreeView();
     const juce::KeyPress up (juce::KeyPress::upKey);
 
     for (int i = 0; i < 5; ++i)
@@ -278,16 +278,16 @@ TEST (PatchTree, ArrowKeysMoveTheHighlightAndSelectOnce)
         tree.keyPressed (up);
         t.rig.clock.advance (40);
     }
-    EXPECT_EQ (tree.pendingStep, -2);
-    EXPECT_TRUE (t.row (0)->pendingSelect);
-    EXPECT_FALSE (t.row (1)->pendingSelect);
+    EXPECT_EQ (tree.getPendingStep(), -2);
+    EXPECT_TRUE (t.row (0)->isPendingSelect());
+    EXPECT_FALSE (t.row (1)->isPendingSelect());
     // 800 ms after the last accepted key, one patch change.
     t.rig.clock.advance (800 - 60 - 1);
     EXPECT_EQ (t.count (CMD_CURRENT_PATCH), 0);
     t.rig.clock.advance (1);
     EXPECT_EQ (t.frameTexts(), juce::StringArray ({"00000000:0000"}));
     EXPECT_EQ (t.rig.presets.getCurrentPatch(), 0);
-    EXPECT_EQ (tree.pendingStep, 0);
+    EXPECT_EQ (tree.getPendingStep(), 0);
     t.rig.clock.advance (2000);
     EXPECT_EQ (t.count (CMD_CURRENT_PATCH), 1);
 
@@ -296,7 +296,7 @@ TEST (PatchTree, ArrowKeysMoveTheHighlightAndSelectOnce)
     t.tree->currentPresetUpdated();
     t.rig.clock.advance (100);
     tree.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-    EXPECT_EQ (tree.pendingStep, 0);
+    EXPECT_EQ (tree.getPendingStep(), 0);
     t.rig.clock.advance (1000);
     EXPECT_EQ (t.count (CMD_CURRENT_PATCH), 1);
 }
@@ -304,7 +304,7 @@ TEST (PatchTree, ArrowKeysMoveTheHighlightAndSelectOnce)
 TEST (PatchTree, CommandASelectsEveryRow)
 {
     PatchTreeRig t;
-    auto& tree = t.tree->treeView;
+    auto& tree = t.tree->getTreeView();
     tree.keyPressed (juce::KeyPress (
         'a', juce::ModifierKeys (juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier), 'A'));
     EXPECT_EQ (tree.getNumSelectedItems(), 1);
@@ -360,7 +360,7 @@ TEST (PatchTree, MenuOfARowFollowsTheSinglePatchRule)
     EXPECT_EQ (entries[10 + 7], "01 - Sty 10");
     EXPECT_EQ (entries[59 + 7], "50 - Style59xyz");
 
-    t.tree->clipboard.copy (12);
+    t.tree->getClipboard().copy (12);
     EXPECT_TRUE (findItem (t.row (0)->buildPatchMenu(), "Paste")->isEnabled);
 
     // A second selected row takes the single-patch entries away.
@@ -377,7 +377,7 @@ TEST (PatchTree, MenuChoiceReachesTheHandlerWhileTheTreeExists)
 {
     PatchTreeRig t;
     std::vector<std::pair<int, int>> choices;
-    t.tree->menuHandler = [&choices] (int result, int slot) { choices.emplace_back (result, slot); };
+    t.tree->setMenuHandler ([&choices] (int result, int slot) { choices.emplace_back (result, slot); });
     presetMenuCallback (4, t.tree.get(), 12);
     presetMenuCallback (0, t.tree.get(), 7);
     EXPECT_EQ (choices, (std::vector<std::pair<int, int>>{{4, 12}, {0, 7}}));
@@ -397,7 +397,7 @@ TEST (PatchTree, DoubleClickOpensOneInformationRow)
     t.row (20)->itemDoubleClicked (left);
     EXPECT_FALSE (t.row (10)->isOpen());
     EXPECT_TRUE (t.row (20)->isOpen());
-    EXPECT_EQ (t.tree->treeView.getNumRowsInTree(), 301);
+    EXPECT_EQ (t.tree->getTreeView().getNumRowsInTree(), 301);
     t.row (20)->itemDoubleClicked (left);
     EXPECT_FALSE (t.row (20)->isOpen());
     // The right button only opens, leaving other rows alone.
@@ -416,7 +416,7 @@ TEST (PatchTree, RowsAreDraggedOnlySelectedAndUnfiltered)
     t.row (5)->setOpen (true);
     EXPECT_FALSE (t.row (5)->getDragSourceDescription().isVoid());
     EXPECT_FALSE (t.row (5)->isOpen());
-    t.tree->treeView.filterActive = true;
+    t.tree->setFilterActive (true);
     EXPECT_TRUE (t.row (5)->getDragSourceDescription().isVoid());
 }
 
@@ -444,4 +444,100 @@ TEST (PatchTree, ANameChangeRepaintsOnlyItsRow)
     EXPECT_EQ (rowsRepaintedBy (t, [&] { t.rig.engine.broadcast<&MIDIListener::presetListItemChanged> (1, 0); }),
                std::vector<int> ({2}));
     EXPECT_EQ (t.rig.unit.failures().size(), 0u);
+}
+
+namespace
+{
+// A host of its own for the rows: it writes down what they ask and tell.
+struct LoggingRowHost : PatchRowHost
+{
+    const PresetManager& patchStore() const override { return presets; }
+    std::vector<ZDValueTreeItem*> visiblePatchRows() const override
+    {
+        std::vector<ZDValueTreeItem*> rows;
+        for (int i = 0; i < tree.getNumRowsInTree(); ++i)
+            if (auto* row = dynamic_cast<ZDValueTreeItem*> (tree.getItemOnRow (i)); row != nullptr && !row->isRootRow())
+                rows.push_back (row);
+        return rows;
+    }
+    bool isFilterActive() const override { return filterActive; }
+    bool holdsCopy() const override { return false; }
+    void patchRowsBuilt() override { log.add ("built"); }
+    void rowClicked (int patch) override { log.add ("clicked " + juce::String (patch)); }
+    void closeAllRows() override { log.add ("close all"); }
+    PopupMenuLookAndFeel& rowMenuLook() override { return look; }
+    void showRowMenu (juce::PopupMenu menu, juce::Point<int>, int patch) override
+    {
+        juce::PopupMenu::MenuItemIterator it (menu);
+        log.add ("menu " + juce::String (patch) + (it.next() ? " " + it.getItem().text : juce::String()));
+    }
+    void rowsDropped (const juce::Array<juce::ValueTree>&, const juce::Array<int>& slots, const juce::ValueTree&,
+                      int target) override
+    {
+        log.add ("rows " + juce::String (slots.size()) + " to " + juce::String (target));
+    }
+    void filesDroppedOnSlot (int target, const juce::Array<juce::File>& files) override
+    {
+        log.add ("files " + juce::String (files.size()) + " to " + juce::String (target));
+    }
+    std::unique_ptr<juce::Component> makeInformationView (int patch, PopupMenuLookAndFeel*) override
+    {
+        log.add ("information " + juce::String (patch));
+        return nullptr;
+    }
+
+    PresetManager presets;
+    PopupMenuLookAndFeel look;
+    juce::TreeView tree;
+    bool filterActive = false;
+    juce::StringArray log;
+};
+} // namespace
+
+TEST (PatchTree, RowsAskAndTellOnlyTheirHost)
+{
+    LoggingRowHost host;
+    juce::ValueTree root ("Item");
+    for (int i = 0; i < PresetManager::numPatches; ++i)
+    {
+        juce::ValueTree patch ("Item");
+        patch.setProperty ("name", "patch" + juce::String (i), nullptr);
+        patch.appendChild (juce::ValueTree ("Item"), nullptr);
+        root.appendChild (patch, nullptr);
+    }
+    ZDValueTreeItem rootRow (root, host, true, 0, {}, -1);
+    EXPECT_EQ (host.log, juce::StringArray ("built"));
+    host.tree.setRootItem (&rootRow);
+    ASSERT_EQ (host.visiblePatchRows().size(), 300u);
+    // Rows are built open; the patch list closes them when it hears they
+    // were built.
+    for (auto* r : host.visiblePatchRows())
+        r->setOpen (false);
+    host.log.clear();
+
+    auto* row = host.visiblePatchRows()[7];
+    juce::Component target;
+    row->itemClicked (patchtest::mouseEvent (target, juce::ModifierKeys::leftButtonModifier));
+    // A right click closes the rows before the menu opens.
+    row->itemClicked (patchtest::mouseEvent (target, juce::ModifierKeys::rightButtonModifier));
+    row->filesDropped ({"/tmp/one.prst", "/tmp/two.prst"}, 0);
+    row->setSelected (true, true);
+    row->itemDropped (juce::DragAndDropTarget::SourceDetails ({}, nullptr, {}), 0);
+    EXPECT_EQ (host.log,
+               juce::StringArray ({"clicked 7", "close all", "menu 7 Import", "files 2 to 7", "rows 1 to 7"}));
+
+    // The information row's view comes from the host; without one the row
+    // shows an empty component.
+    host.log.clear();
+    row->setOpen (true);
+    auto* info = row->getSubItem (0);
+    ASSERT_NE (info, nullptr);
+    EXPECT_NE (info->createItemComponent(), nullptr);
+    EXPECT_EQ (host.log, juce::StringArray ("information 7"));
+
+    // A filter in the host keeps the selected row from being dragged.
+    EXPECT_FALSE (row->getDragSourceDescription().isVoid());
+    host.filterActive = true;
+    EXPECT_TRUE (row->getDragSourceDescription().isVoid());
+    host.tree.setRootItem (nullptr);
 }

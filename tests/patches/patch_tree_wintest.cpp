@@ -30,7 +30,7 @@ void mouse (juce::Component& window, juce::Point<int> screenPos, bool buttonDown
 juce::Point<int> rowPoint (patchtest::PatchTreeRig& t, int slot, float fractionDown)
 {
     auto* row = t.row (slot);
-    auto& tree = t.tree->treeView;
+    auto& tree = t.tree->getTreeView();
     const auto area = row->getItemPosition (true);
     return tree.localPointToGlobal (
         juce::Point<int> (area.getX() + 60, area.getY() + (int)(area.getHeight() * fractionDown)));
@@ -55,7 +55,7 @@ TEST (PatchTreeWindow, RowMenuOverASelectionAndARowDragAtBothScales)
             patchtest::PatchTreeHost host;
             auto& t = host.rig;
             std::vector<std::pair<int, int>> choices;
-            t.tree->menuHandler = [&choices] (int result, int slot) { choices.emplace_back (result, slot); };
+            t.tree->setMenuHandler ([&choices] (int result, int slot) { choices.emplace_back (result, slot); });
             HostWindow window (&host);
             testsupport::pumpMessages (100);
             ASSERT_TRUE (window.isOnDesktop());
@@ -65,7 +65,7 @@ TEST (PatchTreeWindow, RowMenuOverASelectionAndARowDragAtBothScales)
                 t.row (slot)->setSelected (true, false);
             const auto at = rowPoint (t, 4, 0.5f);
             // As the tree delivers it: from its content, relative to the row.
-            auto* content = t.tree->treeView.getViewport()->getViewedComponent();
+            auto* content = t.tree->getTreeView().getViewport()->getViewedComponent();
             const auto local = content->getLocalPoint (nullptr, at) - t.row (4)->getItemPosition (false).getPosition();
             t.row (4)->itemClicked (
                 patchtest::mouseEvent (*content, juce::ModifierKeys::rightButtonModifier, local.toFloat()));
@@ -122,15 +122,15 @@ TEST (PatchTreeWindow, TreeDeletedWhileItsRowMenuIsUp)
     int choices = 0;
     {
         patchtest::PatchTreeRig t;
-        t.tree->mainView = &content;
-        t.tree->menuHandler = [&choices] (int, int) { ++choices; };
+        t.tree->setMainView (&content);
+        t.tree->setMenuHandler ([&choices] (int, int) { ++choices; });
         content.addAndMakeVisible (*t.tree);
         t.tree->setBounds (0, 0, 220, 560);
         testsupport::pumpMessages (50);
-        auto* content2 = t.tree->treeView.getViewport()->getViewedComponent();
+        auto* content2 = t.tree->getTreeView().getViewport()->getViewedComponent();
         t.row (6)->itemClicked (patchtest::mouseEvent (*content2, juce::ModifierKeys::rightButtonModifier));
         testsupport::pumpMessages (100);
-        ASSERT_TRUE (t.tree->menuShown);
+        ASSERT_TRUE (t.tree->isMenuShown());
     }
     testsupport::pumpMessages (100);
     EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
