@@ -13,8 +13,7 @@
 //
 // Delivery, fixed here for every event the engine raises (MIDIMSGProcess::
 // raise): immediate (during the call that raises it), posted (later on the
-// message thread, with the arguments as they were when raised). Events
-// marked views are raised by the views themselves, not by the engine.
+// message thread, with the arguments as they were when raised).
 //
 // A tool that must see every event (the tests' recorder) walks the same rows,
 // so a new row needs no edit elsewhere.
@@ -81,8 +80,7 @@ public:
 enum class Delivery
 {
     immediate,
-    posted,
-    views
+    posted
 };
 
 // The delivery of one event, from its row: EventDelivery<&MIDIListener::deviceReady>::value.

@@ -96,7 +96,6 @@ public:
     void raiseRepeatedly (int times, Args&&... args)
     {
         constexpr auto delivery = EventDelivery<event>::value;
-        static_assert (delivery != Delivery::views, "the views raise this event themselves");
         if (times < 1)
             return;
         if constexpr (delivery == Delivery::immediate)
