@@ -254,45 +254,33 @@ TEST (TransferJobs, EndingsAndProgressAreTheRunningJobsOwn)
         return [m, which] (int current, int total)
         { m (juce::String (which) + " " + juce::String (current) + "/" + juce::String (total)); };
     };
+    // The import's and the IR upload's starts, inside a batch or not.
+    auto startImport = [shows] (TransferJobs& j, Mark m, bool inBatch)
+    {
+        if (inBatch)
+            j.beginUploadBatch();
+        j.import().start (
+            {10, 11, 12}, threeFiles, nullptr, [m] { m ("import ended"); }, shows (m, "import"));
+    };
+    auto startIRs = [shows] (TransferJobs& j, Mark m)
+    {
+        j.beginUploadBatch();
+        j.irUpload().start (
+            {3, 4}, twoIRs, nullptr, [m] { m ("IRs ended"); }, shows (m, "IRs"));
+    };
     const std::vector<Case> cases{
         {"no job", [] (TransferJobs&, Mark) {}, TRANSMISSION_PATCH_DATA, "none", "none"},
-        {"import",
-         [shows] (TransferJobs& j, Mark m)
-         {
-             j.beginUploadBatch();
-             j.import().start (
-                 {10, 11, 12}, threeFiles, nullptr, [m] { m ("import ended"); }, shows (m, "import"));
-         },
-         TRANSMISSION_PATCH_DATA, "import ended", "import 1/2"},
-        {"import ended by an IR",
-         [shows] (TransferJobs& j, Mark m)
-         {
-             j.beginUploadBatch();
-             j.import().start (
-                 {10, 11, 12}, threeFiles, nullptr, [m] { m ("import ended"); }, shows (m, "import"));
-         },
+        {"import", [startImport] (TransferJobs& j, Mark m) { startImport (j, m, true); }, TRANSMISSION_PATCH_DATA,
+         "import ended", "import 1/2"},
+        {"import ended by an IR", [startImport] (TransferJobs& j, Mark m) { startImport (j, m, true); },
          TRANSMISSION_IR_DATA, "none", "import 1/2"},
-        {"IR upload",
-         [shows] (TransferJobs& j, Mark m)
-         {
-             j.beginUploadBatch();
-             j.irUpload().start (
-                 {3, 4}, twoIRs, nullptr, [m] { m ("IRs ended"); }, shows (m, "IRs"));
-         },
-         TRANSMISSION_IR_DATA, "IRs ended", "IRs 1/2"},
-        {"import without a running batch",
-         [shows] (TransferJobs& j, Mark m)
-         {
-             j.import().start (
-                 {10, 11, 12}, threeFiles, nullptr, [m] { m ("import ended"); }, shows (m, "import"));
-         },
+        {"IR upload", startIRs, TRANSMISSION_IR_DATA, "IRs ended", "IRs 1/2"},
+        {"import without a running batch", [startImport] (TransferJobs& j, Mark m) { startImport (j, m, false); },
          TRANSMISSION_PATCH_DATA, "none", "none"},
         {"IR upload dropped",
-         [shows] (TransferJobs& j, Mark m)
+         [startIRs] (TransferJobs& j, Mark m)
          {
-             j.beginUploadBatch();
-             j.irUpload().start (
-                 {3, 4}, twoIRs, nullptr, [m] { m ("IRs ended"); }, shows (m, "IRs"));
+             startIRs (j, m);
              j.clear();
          },
          TRANSMISSION_IR_DATA, "none", "none"},
