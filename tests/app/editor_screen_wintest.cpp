@@ -16,27 +16,9 @@ namespace
 using apptest::ReadOnlyFolder;
 using simunit::ByteVector;
 
-// The main window read out and showing the editor. Windows open modal but
-// without their own loop, so the test drives the message loop itself.
-struct EditorRig : shelltest::ShellRig
+// The editor on the simulated unit, with the frames the unit received.
+struct EditorRig : shelltest::EditorScreenRig
 {
-    EditorRig()
-    {
-        controller().setWindowRun (EditorController::WindowRun::modalState);
-        EXPECT_TRUE (connect());
-        // The launch tips of a first start would cover the screenshots.
-        main->getLaunchTips().setVisible (false);
-        // The screen's release after the current patch.
-        tick();
-        unit.clearLog();
-        dialogs.shown.clear();
-    }
-
-    MainView& view() { return main->getMainView(); }
-    EditorController& controller() { return view().getController(); }
-    MIDIMSGProcess& engine() { return main->getDevice().getEngine(); }
-    PresetManager& presets() { return main->getDevice().getPresets(); }
-
     // The payloads of the frames the unit received with this command, with
     // the inner checksum of a frame sent during a transfer left out.
     std::vector<ByteVector> received (std::uint32_t command) const { return unit.receivedPayloads (command); }
@@ -53,12 +35,6 @@ struct EditorRig : shelltest::ShellRig
     {
         unit.send (simunit::formatNibble, command, payload);
         tick (1);
-    }
-
-    template <typename Window>
-    Window* findWindow()
-    {
-        return testsupport::findWindow<Window>();
     }
 };
 

@@ -17,32 +17,17 @@ constexpr std::uint32_t screenLockCode = 0x00000300;
 
 // The editor on the simulated unit, windows only entering modal state, the
 // preview playing into the silent output.
-struct IRRig : shelltest::ShellRig
+struct IRRig : shelltest::EditorScreenRig
 {
     IRRig()
     {
-        controller().setWindowRun (EditorController::WindowRun::modalState);
         controller().setPreviewOutput ([] { return std::make_unique<SilentAudioOutput>(); });
-        EXPECT_TRUE (connect());
-        main->getLaunchTips().setVisible (false);
-        tick();
         simunit::storeUploadsInModel (unitBulk, model);
-        unit.clearLog();
-        dialogs.shown.clear();
     }
     ~IRRig()
     {
         controller().closeOpenWindows();
         testsupport::pumpMessages (5);
-    }
-
-    MainView& view() { return main->getMainView(); }
-    EditorController& controller() { return view().getController(); }
-
-    template <typename Window>
-    Window* findWindow()
-    {
-        return testsupport::findWindow<Window>();
     }
 
     // A WAV of `samples` samples at 44.1 kHz, 24 bits, in the test's folder.

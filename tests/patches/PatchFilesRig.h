@@ -6,27 +6,10 @@
 
 namespace patchestest
 {
-// The main window on the simulated unit, read out and showing the editor,
-// for the patch-file work. The unit's model may be prepared before the
-// connection. Windows open modal without their own loop.
-struct PatchFilesRig : shelltest::ShellRig
+// The editor on the simulated unit, with what the patch-file work needs.
+struct PatchFilesRig : shelltest::EditorScreenRig
 {
-    explicit PatchFilesRig (std::function<void (simunit::UnitModel&)> prepare = {})
-    {
-        if (prepare)
-            prepare (model);
-        controller().setWindowRun (EditorController::WindowRun::modalState);
-        EXPECT_TRUE (connect());
-        main->getLaunchTips().setVisible (false);
-        tick();
-        unit.clearLog();
-        dialogs.shown.clear();
-    }
-
-    MainView& view() { return main->getMainView(); }
-    EditorController& controller() { return view().getController(); }
-    PresetManager& presets() { return main->getDevice().getPresets(); }
-    DeviceDataLink& link() { return main->getDevice().getLink(); }
+    using EditorScreenRig::EditorScreenRig;
 
     // Selects exactly these rows of the patch tree. The current patch's row
     // always shows selected: the first row given becomes the current patch
@@ -67,12 +50,6 @@ struct PatchFilesRig : shelltest::ShellRig
     {
         const auto ended = [this] { return dialogs.count ("alert Export Patch / Export") == 1; };
         return runUntil (ended, 100) || testsupport::pumpUntil (ended, 5000);
-    }
-
-    template <typename Window>
-    Window* findWindow()
-    {
-        return testsupport::findWindow<Window>();
     }
 };
 

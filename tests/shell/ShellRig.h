@@ -94,4 +94,36 @@ struct ShellRig
     std::unique_ptr<kr60Application::MainWindow> window;
     MainComponent* main = nullptr;
 };
+
+// The main window read out from the simulated unit and showing the editor,
+// its windows only entering modal state (the test runs the loop). The
+// unit's model may be prepared before the connection.
+struct EditorScreenRig : ShellRig
+{
+    explicit EditorScreenRig (const std::function<void (simunit::UnitModel&)>& prepare = {})
+    {
+        if (prepare)
+            prepare (model);
+        controller().setWindowRun (EditorController::WindowRun::modalState);
+        EXPECT_TRUE (connect());
+        // The launch tips of a first start would cover the screen.
+        main->getLaunchTips().setVisible (false);
+        // The screen's release after the current patch.
+        tick();
+        unit.clearLog();
+        dialogs.shown.clear();
+    }
+
+    MainView& view() { return main->getMainView(); }
+    EditorController& controller() { return view().getController(); }
+    MIDIMSGProcess& engine() { return main->getDevice().getEngine(); }
+    PresetManager& presets() { return main->getDevice().getPresets(); }
+    DeviceDataLink& link() { return main->getDevice().getLink(); }
+
+    template <typename Window>
+    Window* findWindow()
+    {
+        return testsupport::findWindow<Window>();
+    }
+};
 } // namespace shelltest
