@@ -26,57 +26,6 @@ juce::File startPath()
 //==============================================================================
 juce::Font FileChooseLookAndFeel::getTextButtonFont (juce::TextButton&, int) { return plainFont (12); }
 
-void FileChooseLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int, int)
-{
-    g.fillAll (juce::Colour (0xff232120));
-}
-
-void FileChooseLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
-                                               bool isActive, bool isHighlighted, bool isTicked, bool,
-                                               const juce::String& text, const juce::String&, const juce::Drawable*,
-                                               const juce::Colour* textColourToUse)
-{
-    const auto textColour = textColourToUse != nullptr ? *textColourToUse : findColour (juce::PopupMenu::textColourId);
-    if (isSeparator)
-    {
-        g.setColour (findColour (juce::PopupMenu::textColourId).withAlpha ((juce::uint8)0x4c));
-        g.fillRect (area.getX() + 1, area.getCentreY(), area.getWidth() - 2, 1);
-        return;
-    }
-
-    juce::Colour tickColour, labelColour;
-    if (isHighlighted && isActive)
-    {
-        g.setColour (juce::Colour (0xffe4b262));
-        g.fillRect (area);
-        tickColour = findColour (juce::PopupMenu::highlightedTextColourId);
-        labelColour = juce::Colour (0xff232120);
-    }
-    else
-    {
-        tickColour = labelColour = textColour.withMultipliedAlpha (isActive ? 1.0f : 0.5f);
-    }
-
-    auto font = getPopupMenuFont();
-    if (font.getHeight() > (float)area.getHeight())
-        font.setHeight ((float)area.getHeight());
-
-    const auto square = area.withWidth (juce::jmin (area.getWidth(), area.getHeight()));
-    if (isTicked)
-    {
-        const auto tick = getTickShape (1.0f);
-        const auto inner = square.toFloat().reduced ((float)square.getWidth() / 5.0f);
-        g.setColour (tickColour);
-        g.fillPath (tick, tick.getTransformToScaleToFit (inner, true));
-    }
-
-    auto textArea = area.withLeft (square.getRight());
-    textArea.removeFromRight (juce::jmin (3, textArea.getWidth()));
-    g.setFont (font);
-    g.setColour (labelColour);
-    g.drawFittedText (text, textArea, juce::Justification::centredLeft, 1);
-}
-
 juce::Font FileChooseLookAndFeel::getPopupMenuFont() { return plainFont (10); }
 
 int FileChooseLookAndFeel::getDefaultMenuBarHeight() { return 200; }

@@ -2,20 +2,16 @@
 
 #include "settings/SettingServices.h"
 #include "shell/ConnectionScreens.h"
+#include "widgets/PopupMenuLookAndFeel.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
 // The look of the firmware file's chooser: its box drawn from the browse
 // field's picture with a white arrow, the dark drop-down list with the gold
 // highlight, and the folder picture as its browse button.
-class FileChooseLookAndFeel : public juce::LookAndFeel_V4
+class FileChooseLookAndFeel : public PopupMenuLookAndFeel
 {
 public:
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
-    void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
-    void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
-                            bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
-                            const juce::String& shortcutKeyText, const juce::Drawable* icon,
-                            const juce::Colour* textColour) override;
     juce::Font getPopupMenuFont() override;
     int getDefaultMenuBarHeight() override;
     void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY, int buttonW,
