@@ -119,25 +119,15 @@ juce::Component* SelectIRFile::refreshComponentForRow (int row, bool, juce::Comp
 
 void SelectIRFile::onIRSlotToggled (ZDPreviewIRListBoxViewCell* cell)
 {
-    if (cell->isTicked())
-        chosenSlots.addIfNotAlreadyThere (cell->rowNumber);
-    else
-        chosenSlots.removeFirstMatchingValue (cell->rowNumber);
+    chosenSlots.set (cell->rowNumber, cell->isTicked());
     updateFeedback();
 }
 
 void SelectIRFile::onAllSelectClicked()
 {
     const bool on = allSelectButton.getToggleState();
-    for (int row = 0; row < numSlots; ++row)
-    {
-        if (auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (slotList.getComponentForRowNumber (row)))
-            cell->setTicked (on);
-        if (on)
-            chosenSlots.addIfNotAlreadyThere (row);
-    }
-    if (!on)
-        chosenSlots.clear();
+    ZDPreviewIRListBoxViewCell::setShownTicks (slotList, numSlots, on);
+    chosenSlots.setAll (on);
     updateFeedback();
     slotList.updateContent();
     slotList.repaint();
@@ -160,21 +150,14 @@ void SelectIRFile::onLoadIRClicked()
         dialogs.showAlert (" Load IR", tooMany, {{"OK", 1}}, alertLook);
         return;
     }
-    if (chosenSlots.isEmpty())
+    if (chosenSlots.size() == 0)
     {
         dialogs.showAlert (" Load IR", prompt, {{"OK", 1}}, alertLook);
         return;
     }
-    chosenSlots.sort();
-    juce::Array<short> slots;
-    juce::Array<juce::File> paired;
-    for (int i = 0; i < chosenSlots.size(); ++i)
-    {
-        slots.add ((short)chosenSlots[i]);
-        paired.add (files[i]);
-    }
+    auto pairs = chosenSlots.pairWith (files);
     if (loadRequested)
-        loadRequested (slots, paired);
+        loadRequested (pairs.slots, pairs.files);
 }
 
 void SelectIRFile::onCancelClicked()

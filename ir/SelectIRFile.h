@@ -6,6 +6,7 @@
 #include "shell/DialogService.h"
 #include "widgets/TextButtonLooks.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
+#include "widgets/model/TickedSlots.h"
 
 // What the slot dialog works with: the IR names it lists, the job and link
 // its sender sends through, the road's answer to a file it cannot use, and
@@ -48,8 +49,8 @@ public:
     juce::ListBox slotList;
     LoadIRFile loadIRFile;
     const juce::Array<juce::File> files;
-    // The ticked slot entries (0..49), in ticking order.
-    juce::Array<int> chosenSlots;
+    // The ticked slot entries (0..49).
+    TickedSlots chosenSlots{numSlots};
     SelectIRFileTextButtonLook buttonLook;
     juce::Label promptLabel, counterLabel, warningLabel;
     juce::ToggleButton allSelectButton;

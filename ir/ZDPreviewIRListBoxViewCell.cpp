@@ -31,6 +31,13 @@ ZDPreviewIRListBoxViewCell::forRow (juce::Component* existing, int row, bool tic
     return cell;
 }
 
+void ZDPreviewIRListBoxViewCell::setShownTicks (juce::ListBox& list, int numRows, bool ticked)
+{
+    for (int row = 0; row < numRows; ++row)
+        if (auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (list.getComponentForRowNumber (row)))
+            cell->setTicked (ticked);
+}
+
 void ZDPreviewIRListBoxViewCell::setTicked (bool ticked)
 {
     selectButton->isOn = ticked;

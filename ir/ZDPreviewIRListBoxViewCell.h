@@ -22,6 +22,10 @@ public:
     static ZDPreviewIRListBoxViewCell* forRow (juce::Component* existing, int row, bool ticked,
                                                std::function<void (ZDPreviewIRListBoxViewCell*)> onTickChanged);
 
+    // Ticks or clears the cells the list shows now (the others are built
+    // from their model when they scroll in).
+    static void setShownTicks (juce::ListBox& list, int numRows, bool ticked);
+
     bool isTicked() const noexcept { return selectButton->isOn; }
     // Sets the tick and its pictures; nothing is told.
     void setTicked (bool ticked);

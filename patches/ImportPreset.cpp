@@ -25,11 +25,10 @@ void setUpImageButton (juce::ImageButton& button, const juce::String& base) { se
 
 ImportPreset::ImportPreset (const juce::Array<juce::File>& f, const juce::Array<int>& initialTargets,
                             const PresetManager& p, DialogService& d)
-    : files (f), presets (p), dialogs (d)
+    : files (f), selectedTargets (numSlots), presets (p), dialogs (d)
 {
     for (auto row : initialTargets)
-        if (juce::isPositiveAndBelow (row, numSlots))
-            selectedTargets.addIfNotAlreadyThere (row);
+        selectedTargets.set (row, true);
     firstScrollRow = initialTargets.isEmpty() ? -1 : initialTargets.getLast() - 1;
 
     addAndMakeVisible (dialogBox);
@@ -174,30 +173,17 @@ void ImportPreset::refreshSummary()
 
 void ImportPreset::onTickChanged (ZDPreviewIRListBoxViewCell* cell)
 {
-    if (cell == nullptr || !juce::isPositiveAndBelow (cell->rowNumber, numSlots))
+    if (cell == nullptr)
         return;
-    if (cell->isTicked())
-        selectedTargets.addIfNotAlreadyThere (cell->rowNumber);
-    else
-        selectedTargets.removeFirstMatchingValue (cell->rowNumber);
+    selectedTargets.set (cell->rowNumber, cell->isTicked());
     refreshSummary();
 }
 
 void ImportPreset::onAllSelectClicked()
 {
     const bool on = allSelectButton.getToggleState();
-    for (int row = 0; row < numSlots; ++row)
-        if (auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (targetList.getComponentForRowNumber (row)))
-            cell->setTicked (on);
-    if (on)
-    {
-        for (int row = 0; row < numSlots; ++row)
-            selectedTargets.addIfNotAlreadyThere (row);
-    }
-    else
-    {
-        selectedTargets.clear();
-    }
+    ZDPreviewIRListBoxViewCell::setShownTicks (targetList, numSlots, on);
+    selectedTargets.setAll (on);
     refreshSummary();
     targetList.updateContent();
 }
@@ -215,15 +201,8 @@ void ImportPreset::onImportClicked()
         dialogs.showAlert ("Import Patch", promptText, {{"OK", 1}}, alertLook);
         return;
     }
-    selectedTargets.sort();
-    juce::Array<short> sorted;
-    juce::Array<juce::File> chosen;
-    for (int i = 0; i < targets; ++i)
-    {
-        sorted.add ((short)selectedTargets[i]);
-        chosen.add (files[i]);
-    }
+    auto pairs = selectedTargets.pairWith (files);
     // The import may close this window: the action is kept apart from it.
     if (auto import = onImport)
-        import (sorted, chosen);
+        import (pairs.slots, pairs.files);
 }

@@ -4,6 +4,7 @@
 #include "shell/DialogService.h"
 #include "widgets/TextButtonLooks.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
+#include "widgets/model/TickedSlots.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -38,8 +39,8 @@ public:
     static juce::String slotText (int row);
     juce::String nameText (int row) const;
 
-    // The ticked rows, in the order they were ticked, no row twice.
-    juce::Array<int> selectedTargets;
+    // The ticked rows.
+    TickedSlots selectedTargets;
 
     // The count, the warning and the Import button follow the ticks.
     void refreshSummary();

@@ -69,7 +69,7 @@ TEST (ImportPreset, TheTreesRowsAreTickedAndCountedAgainstTheFiles)
         SCOPED_TRACE (c.summary[0]);
         DialogRig rig (c.files, c.rows);
         EXPECT_EQ (rig.summary(), c.summary);
-        EXPECT_EQ (rig.dialog.selectedTargets, c.rows);
+        EXPECT_EQ (rig.dialog.selectedTargets.inTickOrder(), c.rows);
         for (int row = 0; row < 8; ++row)
             if (auto* cell = rig.cell (row))
                 EXPECT_EQ (cell->isTicked(), c.rows.contains (row)) << row;
@@ -96,7 +96,7 @@ TEST (ImportPreset, TicksChangeTheTallyAndImportPairsAscendingSlotsWithTheFilesI
     EXPECT_EQ (rig.summary(), juce::StringArray ({"3/2 patches selected", "warning", "disabled"}));
     rig.tick (4);
     EXPECT_EQ (rig.summary(), juce::StringArray ({"2/2 patches selected", "no warning", "enabled"}));
-    EXPECT_EQ (rig.dialog.selectedTargets, juce::Array<int> ({17, 0}));
+    EXPECT_EQ (rig.dialog.selectedTargets.inTickOrder(), juce::Array<int> ({17, 0}));
 
     rig.dialog.importButton.triggerClick();
     testsupport::pumpMessages (5);
@@ -135,7 +135,7 @@ TEST (ImportPreset, AllSelectTicksEverySlotAndClearsThemAgain)
     rig.dialog.allSelectButton.triggerClick();
     testsupport::pumpMessages (5);
     EXPECT_EQ (rig.summary(), juce::StringArray ({"300/3 patches selected", "warning", "disabled"}));
-    EXPECT_EQ (rig.dialog.selectedTargets.getFirst(), 7);
+    EXPECT_EQ (rig.dialog.selectedTargets.inTickOrder().getFirst(), 7);
     EXPECT_EQ (rig.dialog.selectedTargets.size(), 300);
     for (int row : {0, 150, 299})
     {

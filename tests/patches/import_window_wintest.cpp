@@ -59,7 +59,7 @@ TEST (ImportWindow, OpensOnTheTreesRowsWithoutTitleBarAndCancelClosesIt)
     // Inside the window's one-pixel frame, from the top.
     EXPECT_EQ (window->content.getBounds(), window->getLocalBounds().reduced (1));
     auto& dialog = window->content;
-    EXPECT_EQ (dialog.selectedTargets, juce::Array<int> ({1, 3}));
+    EXPECT_EQ (dialog.selectedTargets.inTickOrder(), juce::Array<int> ({1, 3}));
     EXPECT_EQ (dialog.countLabel.getText(), "2/2 patches selected");
     EXPECT_TRUE (dialog.importButton.isEnabled());
     EXPECT_FALSE (dialog.warningLabel.isVisible());
