@@ -13,15 +13,6 @@
 namespace
 {
 const juce::Colour windowBackground (EditorWindows::windowBackground);
-
-// A folder setting, or the documents (else home) folder when it is empty or gone.
-juce::File folderSetting (const juce::String& key)
-{
-    const juce::File folder (readAppSetting (key));
-    if (readAppSetting (key).isEmpty() || !folder.exists())
-        return documentsOrHomeFolder();
-    return folder;
-}
 } // namespace
 
 EditorController::EditorController (DeviceContext& context, DialogService& d, SettingServices s, ViewEvents& v,
@@ -102,7 +93,7 @@ void EditorController::handleCommandMessage (int id)
     {
         juce::WeakReference<EditorController> self (this);
         dialogs.chooseFilesToOpen (
-            folderSetting ("ImportFilePath"), "*.prst",
+            storedLocationOrDocuments ("ImportFilePath"), "*.prst",
             [self] (const juce::Array<juce::File>& files)
             {
                 if (self == nullptr || files.isEmpty())
@@ -125,7 +116,7 @@ void EditorController::handleCommandMessage (int id)
     case MSG_EXPORT_PRESET_FILES:
     {
         juce::WeakReference<EditorController> self (this);
-        dialogs.chooseFolder (folderSetting ("ExportFilePath"),
+        dialogs.chooseFolder (storedLocationOrDocuments ("ExportFilePath"),
                               [self] (const juce::File& folder)
                               {
                                   if (self == nullptr || folder == juce::File())
@@ -726,7 +717,7 @@ void EditorController::openIRRenameWindow (int slot, const juce::String& name)
 void EditorController::onImportIRClicked()
 {
     juce::WeakReference<EditorController> self (this);
-    dialogs.chooseFilesToOpen (folderSetting (AppConstants::IRFilePath), "*.wav",
+    dialogs.chooseFilesToOpen (storedLocationOrDocuments (AppConstants::IRFilePath), "*.wav",
                                [self] (const juce::Array<juce::File>& files)
                                {
                                    if (self != nullptr)

@@ -436,10 +436,7 @@ void MainComponent::updateNowAnswered (int result)
 {
     if (result != 1)
         return;
-    const auto stored = readAppSetting (AppConstants::FirmwareDir);
-    juce::File start (stored);
-    if (stored.isEmpty() || !juce::File::isAbsolutePath (stored) || !start.exists())
-        start = documentsOrHomeFolder();
+    const auto start = storedLocationOrDocuments (AppConstants::FirmwareDir);
 
     juce::Component::SafePointer<MainComponent> self (this);
     dialogs.chooseFileToOpen (
@@ -504,9 +501,7 @@ void MainComponent::launchProgressWindow() { progressWindow.launch (new Progress
 void MainComponent::chooseFirmwareFile()
 {
     connectedView->updateButton.setVisible (false);
-    juce::File start (readAppSetting (AppConstants::FirmwareDir));
-    if (readAppSetting (AppConstants::FirmwareDir).isEmpty() || !start.exists())
-        start = documentsOrHomeFolder();
+    const auto start = storedLocationOrDocuments (AppConstants::FirmwareDir);
 
     juce::Component::SafePointer<MainComponent> self (this);
     dialogs.chooseFileToOpen (start, "*.bin",

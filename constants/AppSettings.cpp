@@ -110,3 +110,11 @@ juce::File documentsOrHomeFolder()
         return documents;
     return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 }
+
+juce::File storedLocationOrDocuments (const juce::String& key)
+{
+    const auto stored = readAppSetting (key);
+    if (stored.isNotEmpty() && juce::File::isAbsolutePath (stored) && juce::File (stored).exists())
+        return juce::File (stored);
+    return documentsOrHomeFolder();
+}

@@ -26,3 +26,6 @@ bool writeAppSetting (const juce::String& key, const juce::var& value);
 // Where a file chooser starts when no folder of its own is set: the user's
 // documents folder, or the home folder when there is none.
 juce::File documentsOrHomeFolder();
+// Where a chooser starts from the path stored under `key`: that path while
+// it is absolute and exists, else documentsOrHomeFolder().
+juce::File storedLocationOrDocuments (const juce::String& key);

@@ -11,16 +11,6 @@ namespace
 float rate() { return ConstVar::getInstance()->rate; }
 
 juce::Font plainFont (float designHeight) { return juce::Font (juce::jlimit (0.1f, 10000.0f, designHeight * rate())); }
-
-// Where the page starts: the last path chosen while it still exists, else
-// the documents folder.
-juce::File startPath()
-{
-    const auto stored = readAppSetting (AppConstants::FirmwareDir);
-    if (stored.isNotEmpty() && juce::File::isAbsolutePath (stored) && juce::File (stored).exists())
-        return juce::File (stored);
-    return documentsOrHomeFolder();
-}
 } // namespace
 
 //==============================================================================
@@ -107,10 +97,7 @@ void CustomFilenameComponent::lookAndFeelChanged()
 
 juce::File CustomFilenameComponent::getLocationToBrowse()
 {
-    const auto stored = readAppSetting (AppConstants::CurrentDir);
-    if (stored.isNotEmpty() && juce::File::isAbsolutePath (stored) && juce::File (stored).exists())
-        return juce::File (stored);
-    return documentsOrHomeFolder();
+    return storedLocationOrDocuments (AppConstants::CurrentDir);
 }
 
 void CustomFilenameComponent::browse()
@@ -146,7 +133,7 @@ UpdateFirmwareContent::UpdateFirmwareContent (DialogService& d, LinkLauncher& li
     updateButton.setEnabled (false);
     setButtonImages (updateButton, juce::translate ("settings_btn_Update_nor"));
 
-    const auto start = startPath();
+    const auto start = storedLocationOrDocuments (AppConstants::FirmwareDir);
     addAndMakeVisible (fileChooser);
     fileChooser.addListener (this);
     fileChooser.setRecentlyUsedFilenames (juce::StringArray (start.getFullPathName()));

@@ -82,6 +82,29 @@ TEST (AppSettings, RateRoundTripsThroughTheSettingsFile)
     ConstVar::getInstance()->rate = 1.0f;
 }
 
+// A chooser starts at the stored path only while it is absolute and exists.
+TEST (AppSettings, AChooserStartsAtItsStoredPathWhileItExists)
+{
+    testsupport::ScopedTempHome home;
+    const auto folder = home.folder.getChildFile ("firmware");
+    ASSERT_TRUE (folder.createDirectory());
+    const struct
+    {
+        juce::String stored;
+        juce::File start;
+    } cases[] = {
+        {folder.getFullPathName(), folder},
+        {{}, documentsOrHomeFolder()},
+        {home.folder.getChildFile ("gone").getFullPathName(), documentsOrHomeFolder()},
+        {"firmware", documentsOrHomeFolder()},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (writeAppSetting ("ChooserKey", c.stored));
+        EXPECT_EQ (storedLocationOrDocuments ("ChooserKey"), c.start) << c.stored;
+    }
+}
+
 TEST (ResourceFolder, InstalledLocationAndTestSeam)
 {
     // Every test run starts on the empty folder of the build, and a chosen
