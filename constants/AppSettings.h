@@ -1,26 +1,15 @@
 #pragma once
 
-#include <juce_data_structures/juce_data_structures.h>
+#include <juce_core/juce_core.h>
 
-// A settings file of the program, "<applicationName>.settings" in the user's
-// settings folder, stored as XML; the caller owns the returned object.
-juce::ApplicationProperties* makeSettingsFile (const juce::String& applicationName);
+#include "constants/SettingsFile.h"
 
-// The application's settings file ("Lumora Deck.settings"). Every user builds
-// a fresh object, reads or writes (saving at once) and deletes it again; the
-// caller owns the returned object.
-juce::ApplicationProperties* getAppSettingsOptions();
+// The application's settings file ("Lumora Deck.settings").
+SettingsFile& appSettingsFile();
 
-// One read or write (saved at once) of a settings file; takes ownership of
-// `settings`. Writing creates the file (and its folder) when it did not load
-// and returns false when it cannot be saved.
-juce::String readSetting (juce::ApplicationProperties* settings, const juce::String& key,
-                          const juce::String& defaultValue);
-bool writeSetting (juce::ApplicationProperties* settings, const juce::String& key, const juce::var& value);
-
-// The two above on the application's settings file.
+// A read, or a write saved at once, of the application's settings file.
 juce::String readAppSetting (const juce::String& key, const juce::String& defaultValue = {});
-// Creates the file (and its folder) when it did not load; returns false when it cannot be saved.
+// Creates the file (and its folder) when there is none; returns false when it cannot be saved.
 bool writeAppSetting (const juce::String& key, const juce::var& value);
 
 // Where a file chooser starts when no folder of its own is set: the user's

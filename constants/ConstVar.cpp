@@ -50,8 +50,6 @@ double largestRateFor (int areaWidth, int areaHeight)
 
 StartSize startSizeFromSettings (double maxRate)
 {
-    std::unique_ptr<juce::ApplicationProperties> props (getAppSettingsOptions());
-    auto* file = props->getUserSettings();
-    const bool loaded = file != nullptr && file->isValidFile();
-    return startSizeFromSavedRate (loaded, loaded ? file->getValue (AppConstants::Rate) : juce::String(), maxRate);
+    // A damaged file has been set aside: what is read is the user's or none.
+    return startSizeFromSavedRate (true, readAppSetting (AppConstants::Rate), maxRate);
 }

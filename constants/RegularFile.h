@@ -6,3 +6,15 @@
 // the user's say-so or from its resource folder must be regular: opening a
 // named pipe or a device blocks the reading thread until a writer comes.
 bool isRegularFile (const juce::File& file);
+
+enum class FileRead
+{
+    read,    // a regular file of at most the given size, read whole
+    missing, // nothing of that name (or a link to nothing)
+    refused  // a pipe, device or folder, larger than allowed, or unreadable
+};
+
+// Reads a whole file into `bytes` when it is a regular file of at most
+// `maxBytes`. The file is checked after it is opened, without waiting for a
+// writer, so a pipe swapped in between is refused too.
+FileRead readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& bytes);

@@ -1,6 +1,7 @@
 #include "effects/model/CatalogueXml.h"
 
 #include "constants/ResourceFolder.h"
+#include "constants/XmlReader.h"
 #include "effects/model/ValueText.h"
 
 namespace catalogue
@@ -46,10 +47,7 @@ juce::File dataFile (const juce::String& fileName) { return juce::File (getResou
 
 std::unique_ptr<juce::XmlElement> parseDataFile (const juce::File& file)
 {
-    if (!file.existsAsFile())
-        return nullptr;
-    juce::XmlDocument document (file);
-    return document.getDocumentElement();
+    return xmlreader::parseFile (file, maxDataFileBytes);
 }
 
 juce::XmlElement* findModulesElement (const juce::XmlElement* root)

@@ -14,8 +14,12 @@ namespace catalogue
 // getResourceFolder() + "File/" + name.
 juce::File dataFile (const juce::String& fileName);
 
-// The whole document's root element; null when the file is missing, empty
-// or not well-formed.
+// Far above the shipped files (the catalogue is about 0.3 MB).
+constexpr juce::int64 maxDataFileBytes = 8 * 1024 * 1024;
+
+// The whole document's root element; null when the file is missing, is not
+// a regular file of at most maxDataFileBytes, is refused by the XML reader
+// (xmlreader::parse) or is not well-formed.
 std::unique_ptr<juce::XmlElement> parseDataFile (const juce::File& file);
 
 // The first child of the root tagged "Modules" (any letter case), or null.

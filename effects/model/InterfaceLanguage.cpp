@@ -2,6 +2,7 @@
 
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
+#include "constants/XmlReader.h"
 #include "effects/model/CatalogueXml.h"
 
 namespace InterfaceLanguage
@@ -12,6 +13,17 @@ std::function<juce::String()>& languageSource()
 {
     static std::function<juce::String()> source;
     return source;
+}
+
+// The translation file's text; none (English texts) when it is missing,
+// damaged or no regular file.
+juce::String readTranslations (const juce::File& file)
+{
+    constexpr juce::int64 maxTranslationBytes = 256 * 1024;
+    juce::MemoryBlock bytes;
+    if (readRegularFile (file, maxTranslationBytes, bytes) != FileRead::read)
+        return {};
+    return xmlreader::textOfBytes (bytes);
 }
 
 juce::String environmentVariable (const char* name) { return juce::SystemStats::getEnvironmentVariable (name, {}); }
@@ -52,7 +64,7 @@ int chooseAndInstall()
     const auto setting = readAppSetting (AppConstants::Language);
     const bool chinese = choosesChinese (setting, systemPreferredLanguage);
     const auto file = catalogue::dataFile (chinese ? "SimplifiedChinese.lng" : "English.lng");
-    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (file, false));
+    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (readTranslations (file), false));
 
     const auto& stored = chinese ? AppConstants::languageChinese : AppConstants::languageEnglish;
     if (setting != stored)

@@ -156,10 +156,13 @@ TEST (ConstVar, ASavedScaleIsClampedToWhatTheScreenHolds)
 
 TEST (AppSettings, ASettingsFileTooLargeOrTooDeepIsSetAsideAndDefaultsUsed)
 {
-    testsupport::ScopedTempHome home;
-    const auto file = home.folder.getChildFile (".Lumora Deck/Lumora Deck.settings");
-    ASSERT_TRUE (file.getParentDirectory().createDirectory());
-
+    // The file is read once per run and path: each case has a home of its own.
+    const auto settingsIn = [] (const juce::File& home)
+    {
+        const auto file = home.getChildFile (".Lumora Deck/Lumora Deck.settings");
+        file.getParentDirectory().createDirectory();
+        return file;
+    };
     const auto withRate = [] (const juce::String& inner)
     {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"Rate\" val=\"1.25\"/>\n" +
@@ -174,6 +177,8 @@ TEST (AppSettings, ASettingsFileTooLargeOrTooDeepIsSetAsideAndDefaultsUsed)
     };
     for (const auto& text : cases)
     {
+        testsupport::ScopedTempHome home;
+        const auto file = settingsIn (home.folder);
         ASSERT_TRUE (file.replaceWithText (text));
         const auto written = file.loadFileAsString();
         EXPECT_EQ (readAppSetting (AppConstants::Rate, "none"), "none");
@@ -182,11 +187,12 @@ TEST (AppSettings, ASettingsFileTooLargeOrTooDeepIsSetAsideAndDefaultsUsed)
         const auto aside = file.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.damaged*");
         ASSERT_FALSE (aside.isEmpty());
         EXPECT_TRUE (aside.getLast().loadFileAsString() == written); // (too long to print)
-        for (const auto& f : aside)
-            f.deleteFile();
     }
     // A sound file with a nested value is kept and read.
+    testsupport::ScopedTempHome home;
+    const auto file = settingsIn (home.folder);
     ASSERT_TRUE (file.replaceWithText (withRate ("  <VALUE name=\"data\"><a><b><c/></b></a></VALUE>\n")));
     EXPECT_EQ (readAppSetting (AppConstants::Rate), "1.25");
+    EXPECT_EQ (readAppSetting ("data"), "<a><b><c/></b></a>");
     EXPECT_TRUE (file.existsAsFile());
 }

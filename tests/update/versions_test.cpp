@@ -227,14 +227,13 @@ TEST (Versions, TheUpdateSettingsFileHasItsOwnName)
     VersionList records;
     addSoftware (records, std::make_unique<SoftwareInfo>());
     ASSERT_TRUE (storeVersions (records));
-    std::unique_ptr<juce::ApplicationProperties> props (getSettingsOptions());
-    auto* file = props->getUserSettings();
-    ASSERT_NE (file, nullptr);
-    EXPECT_EQ (
-        file->getFile().getFileName().upToFirstOccurrenceOf (".settings", false, false).trimCharactersAtStart ("."),
-        "KR-6006");
-    EXPECT_EQ (file->getValue ("data"), versionsToXmlText (records));
+    // As the README names it.
+    EXPECT_EQ (updateSettingsFile().getFile(), home.folder.getChildFile (".KR-6006/KR-6006.settings"));
+    EXPECT_TRUE (updateSettingsFile().getFile().existsAsFile());
+    EXPECT_EQ (updateSettingsFile().getValue ("data"), versionsToXmlText (records));
     EXPECT_EQ (readStoredVersions(), versionsToXmlText (records));
+    // What was written is read back by a fresh reading of the file.
+    EXPECT_EQ (SettingsFile (updateSettingsFile().getFile()).getValue ("data"), versionsToXmlText (records));
 }
 
 TEST (Versions, TheRecordOfTheProductIsTheFirst)

@@ -2,6 +2,7 @@
 
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
+#include "constants/XmlReader.h"
 
 #include <limits>
 
@@ -125,31 +126,6 @@ std::unique_ptr<FirmwareInfo> readFirmware (const juce::XmlElement& e)
     f->debug = atoiClamped (e.getStringAttribute (AppConstants::debug));
     return f;
 }
-
-// Element nesting of an XML text, counted roughly (an overcount only makes
-// a text be refused). The parser recurses per level.
-bool nestsNoDeeperThan (const juce::String& text, int maxDepth)
-{
-    int depth = 0;
-    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
-    {
-        if (*p == '<')
-        {
-            const auto next = *(p + 1);
-            if (next == '/')
-                --depth;
-            else if (next != '?' && next != '!' && ++depth > maxDepth)
-                return false;
-        }
-        else if (*p == '/' && *(p + 1) == '>')
-        {
-            --depth;
-        }
-    }
-    return true;
-}
-
-constexpr int maxStoredDepth = 32;
 } // namespace
 
 juce::String versionsToXmlText (const VersionList& records)
@@ -181,9 +157,7 @@ juce::String versionsToXmlText (const VersionList& records)
 
 void addVersionsFromXmlText (VersionList& records, const juce::String& text)
 {
-    std::unique_ptr<juce::XmlElement> root;
-    if (nestsNoDeeperThan (text, maxStoredDepth))
-        root = juce::parseXML (text);
+    const auto root = xmlreader::parse (text);
     if (root == nullptr)
     {
         if (records.isEmpty())
@@ -235,38 +209,21 @@ const SoftwareInfo* VersionsManager::recordOfProduct (int productId) const
 
 juce::String updateSettingsName() { return AppConstants::modelCode + juce::String (UpdateIds::deviceProductId); }
 
-juce::ApplicationProperties* getSettingsOptions() { return makeSettingsFile (updateSettingsName()); }
+SettingsFile& updateSettingsFile() { return settingsFileNamed (updateSettingsName()); }
 
 juce::String readUpdateSetting (const juce::String& key, const juce::String& defaultValue)
 {
-    return readSetting (getSettingsOptions(), key, defaultValue);
+    return updateSettingsFile().getValue (key, defaultValue);
 }
 
 bool writeUpdateSetting (const juce::String& key, const juce::var& value)
 {
-    return writeSetting (getSettingsOptions(), key, value);
+    return updateSettingsFile().setValue (key, value.toString());
 }
 
-namespace
-{
-// The file on its own, saving on each change: no timer runs, so any thread
-// may use it.
-std::unique_ptr<juce::PropertiesFile> openUpdateSettingsNow()
-{
-    std::unique_ptr<juce::ApplicationProperties> props (getSettingsOptions());
-    auto options = props->getStorageParameters();
-    options.millisecondsBeforeSaving = 0;
-    return std::make_unique<juce::PropertiesFile> (options);
-}
-} // namespace
-
-juce::String readStoredVersions() { return openUpdateSettingsNow()->getValue (AppConstants::data); }
+juce::String readStoredVersions() { return readUpdateSetting (AppConstants::data); }
 
 bool storeVersions (const VersionList& records)
 {
-    auto file = openUpdateSettingsNow();
-    if (!file->getFile().getParentDirectory().createDirectory())
-        return false;
-    file->setValue (AppConstants::data, versionsToXmlText (records));
-    return file->save();
+    return writeUpdateSetting (AppConstants::data, versionsToXmlText (records));
 }

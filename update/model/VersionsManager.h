@@ -1,5 +1,7 @@
 #pragma once
 
+#include "constants/SettingsFile.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <cstdint>
@@ -102,15 +104,14 @@ private:
     VersionList records;
 };
 
-// The update records' own properties file, "KR-6006.settings" (model code
-// and product id). Every user builds one, reads or writes and deletes it
-// again; the caller owns the returned object.
+// The update records' own settings file, "KR-6006.settings" (model code and
+// product id), in "~/.KR-6006/" on Linux.
 juce::String updateSettingsName();
-juce::ApplicationProperties* getSettingsOptions();
+SettingsFile& updateSettingsFile();
 juce::String readUpdateSetting (const juce::String& key, const juce::String& defaultValue = {});
 bool writeUpdateSetting (const juce::String& key, const juce::var& value);
 
 // The stored records' text and its replacement, saved at once. Safe off the
-// message thread: no timer and no change message is involved.
+// message thread.
 juce::String readStoredVersions();
 bool storeVersions (const VersionList& records);

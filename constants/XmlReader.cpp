@@ -1,0 +1,242 @@
+#include "constants/XmlReader.h"
+
+#include <cstring>
+#include <strings.h>
+
+namespace xmlreader
+{
+namespace
+{
+// Walks a text the way juce::XmlDocument does, keeping only the element
+// depth; anything the parser would treat in a way of its own (a DOCTYPE, a
+// tag with a gap, an unknown entity, which the parser reads up to the next
+// ';' wherever that is) stops the walk.
+class Scanner
+{
+public:
+    Scanner (const char* text, int depthLimit) : p (text), limit (depthLimit) {}
+
+    bool accepts()
+    {
+        if (!skipMisc() || *p != '<' || !startTag())
+            return false;
+        while (depth > 0)
+        {
+            if (*p == 0)
+                return false;
+            if (*p == '<')
+            {
+                if (!markupInContent())
+                    return false;
+            }
+            else if (*p == '&')
+            {
+                if (!entity())
+                    return false;
+            }
+            else
+            {
+                ++p;
+            }
+        }
+        return true;
+    }
+
+private:
+    const char* p;
+    const int limit;
+    int depth = 0;
+
+    static bool isSpace (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    // Names in ASCII only: the parser's idea of a letter beyond it is the C
+    // library's.
+    static bool isNameStart (char c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+    }
+    static bool isNameChar (char c) { return isNameStart (c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+    bool startsWith (const char* s) const { return std::strncmp (p, s, std::strlen (s)) == 0; }
+
+    // Moves past `end`, or fails when it never comes.
+    bool skipPast (const char* end)
+    {
+        const char* found = std::strstr (p, end);
+        if (found == nullptr)
+            return false;
+        p = found + std::strlen (end);
+        return true;
+    }
+
+    void skipSpace()
+    {
+        while (isSpace (*p))
+            ++p;
+    }
+
+    // White space, comments and processing instructions before the root
+    // (the XML declaration among them).
+    bool skipMisc()
+    {
+        for (;;)
+        {
+            skipSpace();
+            if (startsWith ("<!--"))
+            {
+                p += 4;
+                if (!skipPast ("-->"))
+                    return false;
+            }
+            else if (startsWith ("<?"))
+            {
+                p += 2;
+                if (!skipPast ("?>"))
+                    return false;
+            }
+            else
+            {
+                return true;
+            }
+        }
+    }
+
+    bool markupInContent()
+    {
+        if (startsWith ("<!--"))
+        {
+            p += 4;
+            return skipPast ("-->");
+        }
+        if (startsWith ("<?"))
+        {
+            p += 2;
+            return skipPast ("?>");
+        }
+        if (startsWith ("<![CDATA["))
+        {
+            p += 9;
+            return skipPast ("]]>");
+        }
+        if (p[1] == '/')
+        {
+            // The parser closes the innermost element at any "</...>".
+            if (!skipPast (">"))
+                return false;
+            --depth;
+            return true;
+        }
+        return startTag();
+    }
+
+    // "<name attributes>" opens a level, "<name attributes/>" does not.
+    bool startTag()
+    {
+        ++p;
+        if (!isNameStart (*p))
+            return false;
+        while (isNameChar (*p))
+            ++p;
+        for (;;)
+        {
+            const bool spaced = isSpace (*p);
+            skipSpace();
+            if (p[0] == '/' && p[1] == '>')
+            {
+                p += 2;
+                return true;
+            }
+            if (*p == '>')
+            {
+                ++p;
+                return ++depth <= limit;
+            }
+            if (!spaced || !isNameStart (*p))
+                return false;
+            while (isNameChar (*p))
+                ++p;
+            skipSpace();
+            if (*p++ != '=')
+                return false;
+            skipSpace();
+            const char quote = *p;
+            if (quote != '"' && quote != '\'')
+                return false;
+            for (++p; *p != quote;)
+            {
+                if (*p == 0)
+                    return false;
+                if (*p != '&')
+                    ++p;
+                else if (!entity())
+                    return false;
+            }
+            ++p;
+        }
+    }
+
+    // The five named entities and character references; the parser reads
+    // any other up to the next ';' and may take markup in with it.
+    bool entity()
+    {
+        ++p;
+        for (const char* name : {"amp;", "quot;", "apos;", "lt;", "gt;"})
+        {
+            if (::strncasecmp (p, name, std::strlen (name)) == 0)
+            {
+                p += std::strlen (name);
+                return true;
+            }
+        }
+        if (*p++ != '#')
+            return false;
+        const bool hex = *p == 'x' || *p == 'X';
+        if (hex)
+            ++p;
+        const int maxDigits = hex ? 6 : 7;
+        juce::int64 code = 0;
+        int digits = 0;
+        for (; *p != ';'; ++p)
+        {
+            const int value = hex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char)*p)
+                                  : (*p >= '0' && *p <= '9' ? *p - '0' : -1);
+            if (value < 0 || ++digits > maxDigits)
+                return false;
+            code = code * (hex ? 16 : 10) + value;
+        }
+        ++p;
+        return digits > 0 && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+    }
+};
+} // namespace
+
+bool isPlainXml (const juce::String& text, int depthLimit) { return Scanner (text.toRawUTF8(), depthLimit).accepts(); }
+
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int depthLimit)
+{
+    if (!isPlainXml (text, depthLimit))
+        return nullptr;
+    juce::XmlDocument document (text);
+    return document.getDocumentElement();
+}
+
+juce::String textOfBytes (const juce::MemoryBlock& bytes)
+{
+    auto* data = static_cast<const char*> (bytes.getData());
+    auto size = bytes.getSize();
+    if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (data))
+    {
+        data += 3;
+        size -= 3;
+    }
+    return juce::String::fromUTF8 (data, (int)size);
+}
+
+std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, juce::int64 maxBytes, FileRead* status)
+{
+    juce::MemoryBlock bytes;
+    const auto read = readRegularFile (file, maxBytes, bytes);
+    if (status != nullptr)
+        *status = read;
+    return read == FileRead::read ? parse (textOfBytes (bytes)) : nullptr;
+}
+} // namespace xmlreader

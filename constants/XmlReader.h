@@ -1,0 +1,36 @@
+#pragma once
+
+#include "constants/RegularFile.h"
+
+#include <juce_core/juce_core.h>
+
+// The one way the program reads XML, from its files and from the network.
+// JUCE's parser expands entities a DOCTYPE defines (without end when one
+// names itself), reads files a DOCTYPE names, and recurses once per element
+// level; so a text is first scanned with the parser's own rules, without
+// recursion, and refused when it holds a DOCTYPE or any markup outside the
+// plain subset the program writes, an unknown entity, or nesting deeper than
+// allowed.
+namespace xmlreader
+{
+// Deeper than any file the program reads or writes.
+constexpr int maxDepth = 32;
+
+// True when `text` is plain XML (elements, attributes, text, comments,
+// CDATA, processing instructions, the five named and numeric character
+// entities) whose elements nest at most `depthLimit` deep.
+bool isPlainXml (const juce::String& text, int depthLimit = maxDepth);
+
+// The root element of `text`; null when the text is refused or not
+// well-formed.
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int depthLimit = maxDepth);
+
+// The root element of a regular file of at most `maxBytes` (UTF-8, with or
+// without a byte-order mark). `status` (when given) says whether the file
+// was missing, refused or read; a file read but not accepted returns null
+// with `FileRead::read`.
+std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, juce::int64 maxBytes, FileRead* status = nullptr);
+
+// The bytes of a file as text: UTF-8, a byte-order mark dropped.
+juce::String textOfBytes (const juce::MemoryBlock& bytes);
+} // namespace xmlreader
