@@ -228,6 +228,8 @@ juce::String textOfBytes (const juce::MemoryBlock& bytes)
         data += 3;
         size -= 3;
     }
+    if (!juce::CharPointer_UTF8::isValidString (data, (int)size))
+        return {};
     return juce::String::fromUTF8 (data, (int)size);
 }
 

@@ -31,6 +31,7 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int depthLimi
 // with `FileRead::read`.
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, juce::int64 maxBytes, FileRead* status = nullptr);
 
-// The bytes of a file as text: UTF-8, a byte-order mark dropped.
+// The bytes of a file as text: UTF-8, a byte-order mark dropped; empty when
+// they are not UTF-8.
 juce::String textOfBytes (const juce::MemoryBlock& bytes);
 } // namespace xmlreader

@@ -4,13 +4,37 @@
 #include "constants/XmlReader.h"
 #include "effects/model/ValueText.h"
 
+#include <cmath>
+
 namespace catalogue
 {
 namespace
 {
+// Numbers a widget can show: far beyond any parameter of the unit, small
+// enough that a range's width, its steps and its knob frames stay finite.
+// A number beyond is clamped to the nearest end; one that is no number
+// reads as the attribute's default.
+constexpr double maxShownMagnitude = 1.0e6;
+constexpr double minStep = 1.0e-4;
+constexpr int maxKnobFrames = 10000;
+
 double realAttribute (const juce::XmlElement& e, const char* name, double fallback)
 {
-    return e.getDoubleAttribute (name, fallback);
+    const double value = e.getDoubleAttribute (name, fallback);
+    return std::isnan (value) ? fallback : juce::jlimit (-maxShownMagnitude, maxShownMagnitude, value);
+}
+
+// A step JUCE and the value texts can use: a positive one, else 1.
+double stepAttribute (const juce::XmlElement& e)
+{
+    const double step = realAttribute (e, "Step", 1);
+    return step > 0 ? juce::jmax (step, minStep) : 1.0;
+}
+
+// A knob position is a share of its picture strip.
+double shareAttribute (const juce::XmlElement& e, const char* name, double fallback)
+{
+    return juce::jlimit (0.0, 1.0, realAttribute (e, name, fallback));
 }
 
 // Knob positions keep the order juce::Range keeps: setting the start lifts
@@ -101,21 +125,22 @@ WidgetSpec readWidgetSpec (const juce::XmlElement& e, int index, bool algorithmS
     {
     case WidgetKind::knob:
         readRanges (spec, e, 100);
-        spec.step = realAttribute (e, "Step", 1);
+        spec.step = stepAttribute (e);
         spec.imageName = e.getStringAttribute ("Image");
-        spec.frameCount = e.hasAttribute ("Frames") ? intAttribute (e, "Frames") - 1 : 100;
+        spec.frameCount =
+            e.hasAttribute ("Frames") ? juce::jlimit (1, maxKnobFrames + 1, intAttribute (e, "Frames")) - 1 : 100;
         spec.type = intAttribute (e, "Type");
-        setOrdered (spec.minPos, spec.maxPos, realAttribute (e, "MinPos", 0), realAttribute (e, "MaxPos", 1));
+        setOrdered (spec.minPos, spec.maxPos, shareAttribute (e, "MinPos", 0), shareAttribute (e, "MaxPos", 1));
         setOrdered (spec.minDisplay, spec.maxDisplay, realAttribute (e, "MinDisplay", 0),
                     realAttribute (e, "MaxDisplay", 1));
         break;
     case WidgetKind::slider:
         readRanges (spec, e, 0);
-        spec.step = realAttribute (e, "Step", 1);
+        spec.step = stepAttribute (e);
         break;
     case WidgetKind::combobox:
         readRanges (spec, e, 100);
-        spec.step = realAttribute (e, "Step", 1);
+        spec.step = stepAttribute (e);
         break;
     case WidgetKind::textEditor:
         readRanges (spec, e, 0);

@@ -318,3 +318,45 @@ TEST_F (LanguageFixture, MissingTranslationFileShowsTextsAsWritten)
     EXPECT_EQ (chooseWithSystem (""), 1);
     EXPECT_EQ (juce::translate ("Hello"), "Hello (en)");
 }
+
+// Numbers no widget can show are clamped when read: no number, no infinity,
+// no width or step a slider cannot hold reaches the widgets.
+TEST (CatalogueXml, NumbersAWidgetCannotShowAreClamped)
+{
+    const struct
+    {
+        const char* xml;
+        double displayMin, displayMax, minValue, maxValue, defaultValue, step;
+        int frames;
+        double minPos, maxPos;
+    } cases[] = {
+        {R"(<Knob Step="0" Frames="0"/>)", 0, 100, 0, 100, 0, 1, 0, 0, 1},
+        {R"(<Knob Max="1e308" Min="-1e308" DisplayMax="inf" DisplayMin="-inf"/>)", -1e6, 1e6, -1e6, 1e6, 0, 1, 100, 0,
+         1},
+        {R"(<Knob DefaultValue="nan" Step="-inf" Frames="-2147483648" MinPos="nan" MaxPos="1e300"/>)", 0, 100, 0, 100,
+         0, 1, 0, 0, 1},
+        {R"(<Knob Step="1e-300" Frames="2147483647" MinPos="-5" MaxPos="0.5"/>)", 0, 100, 0, 100, 0, 1e-4, 10000, 0,
+         0.5},
+        {R"(<Slider DisplayMax="1e308" Step="nan" DefaultValue="-1e308"/>)", 0, 1e6, 0, 1e6, -1e6, 1, 100, 0, 1},
+        {R"(<Combobox DisplayMax="inf" Step="0"/>)", 0, 1e6, 0, 1e6, 0, 1, 100, 0, 1},
+        // What the shipped catalogue holds stays as it is.
+        {R"(<Knob DisplayMin="-90" DisplayMax="20001" Step="0.01" Frames="101" DefaultValue="-12.5"/>)", -90, 20001,
+         -90, 20001, -12.5, 0.01, 100, 0, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.xml);
+        const auto e = juce::parseXML (c.xml);
+        ASSERT_NE (e, nullptr);
+        const auto spec = catalogue::readWidgetSpec (*e, 0, false);
+        EXPECT_EQ (spec.displayMin, c.displayMin);
+        EXPECT_EQ (spec.displayMax, c.displayMax);
+        EXPECT_EQ (spec.minValue, c.minValue);
+        EXPECT_EQ (spec.maxValue, c.maxValue);
+        EXPECT_EQ (spec.defaultValue, c.defaultValue);
+        EXPECT_EQ (spec.step, c.step);
+        EXPECT_EQ (spec.frameCount, c.frames);
+        EXPECT_EQ (spec.minPos, c.minPos);
+        EXPECT_EQ (spec.maxPos, c.maxPos);
+    }
+}

@@ -370,3 +370,30 @@ TEST_F (WidgetTest, KnobCaptionStaysClearOfThePicture)
     }
     ConstVar::getInstance()->rate = 1.0f;
 }
+
+// A catalogue with numbers no widget can show: they are clamped when read,
+// and the widgets paint without a single JUCE assertion.
+TEST_F (WidgetTest, AbsurdCatalogueNumbersPaintQuietly)
+{
+    pictures.writeFilmstrip();
+    auto w = widgetsFrom (R"(<a>
+        <Knob Name="Zero" Step="0" Frames="0" DisplayMin="0" DisplayMax="100"/>
+        <Knob Name="Vast" DisplayMin="-1e308" DisplayMax="1e308" Max="1e308" Min="-1e308"/>
+        <Knob Name="Nan" DefaultValue="nan" DisplayMax="inf" Step="-inf" MinPos="nan" MaxPos="1e300"/>
+        <Slider Name="Level" DisplayMin="-inf" DisplayMax="1e308" Step="0" DefaultValue="nan"/>
+        <Combobox Name="List" DisplayMax="inf" Step="nan" DefaultValue="1e308"/>
+        <TextEditor Name="Text" DisplayMax="1e308" DefaultValue="nan"/></a>)");
+    ASSERT_EQ (w->knobs.size(), 3);
+    for (auto* c : w->allWidgets())
+    {
+        SCOPED_TRACE (c->getName());
+        widgetstest::paintAlone (*c);
+        if (auto* slider = dynamic_cast<juce::Slider*> (c))
+        {
+            EXPECT_TRUE (std::isfinite (slider->getValue()));
+            EXPECT_TRUE (std::isfinite (slider->getMaximum() - slider->getMinimum()));
+            slider->setValue (slider->getMaximum());
+            widgetstest::paintAlone (*c);
+        }
+    }
+}
