@@ -29,7 +29,11 @@ EditorController::EditorController (DeviceContext& context, DialogService& d, Se
     presetImport->fileRefused = [this] (const PresetImport::FileResult& result)
     {
         closeOpenWindows();
-        showWarning (result.alertTitle, result.alertMessage);
+        // In a batch the user must learn which file it was.
+        auto message = juce::translate (result.alertMessage);
+        if (result.fileName.isNotEmpty())
+            message << "\n" << result.fileName;
+        showWarning (result.alertTitle, message);
     };
     presetImport->showProgress = [self] (int current, int total)
     {
@@ -129,6 +133,9 @@ void EditorController::handleCommandMessage (int id)
                                   }
                                   self->exportFolder = folder.getFullPathName();
                                   writeAppSetting ("ExportFilePath", self->exportFolder);
+                                  // Patches are imported back from where they were
+                                  // last exported or imported: the import starts there.
+                                  writeAppSetting ("ImportFilePath", self->exportFolder);
                                   juce::MessageManager::callAsync (
                                       [self]
                                       {

@@ -3,6 +3,7 @@
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
+#include "constants/RegularFile.h"
 #include "effects/model/DataManager.h"
 #include "update/model/VersionsManager.h"
 #include "widgets/InterfaceFont.h"
@@ -446,7 +447,7 @@ void MainComponent::updateNowAnswered (int result)
             if (self == nullptr || file == juce::File())
                 return;
             auto& me = *self;
-            if (file.getFullPathName().isEmpty() || !file.exists())
+            if (file.getFullPathName().isEmpty() || !isRegularFile (file))
             {
                 me.showUpdateButtonInUpdateMode();
                 me.warn ("Wrong firmware file or damaged firmware file. Please reselect.");
@@ -521,7 +522,7 @@ void MainComponent::chooseFirmwareFile()
                                       me.warn ("No device connection.");
                                       return;
                                   }
-                                  if (file.getFullPathName().isEmpty() || !file.existsAsFile())
+                                  if (file.getFullPathName().isEmpty() || !isRegularFile (file))
                                   {
                                       me.connectedView->updateButton.setVisible (true);
                                       me.warn ("Update error!");

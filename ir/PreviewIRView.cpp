@@ -1,6 +1,7 @@
 #include "ir/PreviewIRView.h"
 
 #include "constants/ConstVar.h"
+#include "constants/RegularFile.h"
 #include "widgets/ContentFrame.h"
 #include "widgets/PictureLoader.h"
 
@@ -168,14 +169,16 @@ void PreviewIRView::loadPreviewFile (int row)
         return;
     const auto file = files[row];
     std::unique_ptr<juce::AudioFormatReader> reader;
-    if (auto stream = std::make_unique<juce::FileInputStream> (file); stream->openedOk())
-        reader.reset (juce::WavAudioFormat().createReaderFor (stream.release(), true));
+    // A named pipe or a device would block the message thread on opening.
+    if (isRegularFile (file))
+        if (auto stream = std::make_unique<juce::FileInputStream> (file); stream->openedOk())
+            reader.reset (juce::WavAudioFormat().createReaderFor (stream.release(), true));
 
     if (reader == nullptr)
     {
         // Nothing of a file the WAV reader refuses is loaded or shown.
         transport.loadReader (nullptr);
-        thumbnail.clearSource();
+        thumbnail.showUnreadable();
         lengthLabel.setText ("-", juce::dontSendNotification);
         formatLabel.setText ("-", juce::dontSendNotification);
     }

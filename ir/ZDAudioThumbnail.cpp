@@ -27,6 +27,7 @@ ZDAudioThumbnail::~ZDAudioThumbnail()
 
 void ZDAudioThumbnail::setSource (const juce::File& file)
 {
+    unreadable = false;
     audioThumbnail->setSource (new juce::FileInputSource (file));
     const double length = juce::jmax (0.0, audioThumbnail->getTotalLength());
     visibleRange = {0.0, length};
@@ -39,6 +40,7 @@ void ZDAudioThumbnail::setSource (const juce::File& file)
 
 void ZDAudioThumbnail::clearSource()
 {
+    unreadable = false;
     audioThumbnail->clear();
     visibleRange = {};
     scrollBar.setRangeLimits (visibleRange, juce::sendNotificationAsync);
@@ -46,6 +48,17 @@ void ZDAudioThumbnail::clearSource()
     updateCursorPosition();
     repaint();
     startTimer (25);
+}
+
+void ZDAudioThumbnail::showUnreadable()
+{
+    clearSource();
+    unreadable = true;
+}
+
+juce::String ZDAudioThumbnail::getPlaceholderText() const
+{
+    return unreadable ? TRANS ("The selected file cannot be read") : TRANS ("No audio file selected");
 }
 
 void ZDAudioThumbnail::setZoomFactor (double amount)
@@ -108,7 +121,7 @@ void ZDAudioThumbnail::paint (juce::Graphics& g)
     else
     {
         g.setFont (scaledf (14));
-        g.drawFittedText (TRANS ("No audio file selected"), getLocalBounds(), juce::Justification::centred, 2);
+        g.drawFittedText (getPlaceholderText(), getLocalBounds(), juce::Justification::centred, 2);
     }
 }
 

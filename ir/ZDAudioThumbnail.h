@@ -22,6 +22,10 @@ public:
     void setSource (const juce::File& file);
     // Shows nothing ("No audio file selected").
     void clearSource();
+    // Shows nothing, saying that the selected file cannot be read.
+    void showUnreadable();
+    // What is drawn in place of a waveform: the two texts above, translated.
+    juce::String getPlaceholderText() const;
     // 0 shows the whole file, 0.99 and above its first 1 %; the shown part
     // always begins at the start of the file.
     void setZoomFactor (double amount);
@@ -50,6 +54,7 @@ private:
     juce::AudioThumbnailCache thumbnailCache{5};
     std::unique_ptr<juce::AudioThumbnail> audioThumbnail;
     juce::Range<double> visibleRange;
+    bool unreadable = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDAudioThumbnail)
 };

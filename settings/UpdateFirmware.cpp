@@ -3,6 +3,7 @@
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
+#include "constants/RegularFile.h"
 #include "update/model/FirmwareFile.h"
 #include "widgets/PictureLoader.h"
 
@@ -182,8 +183,9 @@ void UpdateFirmwareContent::filenameComponentChanged (juce::FilenameComponent*)
     writeAppSetting (AppConstants::FirmwareDir, path.getFullPathName());
 
     // Anything but a ".bin" file takes Update away again, so that a file
-    // chosen earlier is never flashed under another one's name.
-    if (!isFirmwareFileName (path) || !path.existsAsFile())
+    // chosen earlier is never flashed under another one's name; so does a
+    // named pipe or a device, which would block the version's reading.
+    if (!isFirmwareFileName (path) || !isRegularFile (path))
     {
         updateButton.setEnabled (false);
         versionLabel.setText ({}, juce::dontSendNotification);
@@ -201,7 +203,7 @@ void UpdateFirmwareContent::buttonClicked (juce::Button* button)
         return;
     const auto path = chosenPath();
     // The box may have changed since the last notification: the click looks again.
-    if (path.getFullPathName().isEmpty() || !path.existsAsFile() || !isFirmwareFileName (path))
+    if (path.getFullPathName().isEmpty() || !isRegularFile (path) || !isFirmwareFileName (path))
     {
         showWrongPath();
         return;

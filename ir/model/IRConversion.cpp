@@ -1,5 +1,6 @@
 #include "ir/model/IRConversion.h"
 
+#include "constants/RegularFile.h"
 #include "ir/model/IRResampler.h"
 #include "ir/model/IRWavLayout.h"
 
@@ -9,7 +10,11 @@ std::optional<IRSourceAudio> readIRSource (std::unique_ptr<juce::InputStream> so
 {
     // JUCE's reader takes chunks that run past the end and rates or channel
     // counts of zero; those files are refused here first.
-    if (source == nullptr || !IRWavLayout::read (*source).valid || !source->setPosition (0))
+    if (source == nullptr)
+        return std::nullopt;
+    // A file without samples is still a WAV file: it converts to no samples.
+    const auto layout = IRWavLayout::read (*source);
+    if (!(layout.valid || layout.noAudio) || !source->setPosition (0))
         return std::nullopt;
     const auto streamBytes = source->getTotalLength();
     juce::WavAudioFormat wav;
@@ -37,27 +42,26 @@ std::optional<IRSourceAudio> readIRSource (std::unique_ptr<juce::InputStream> so
         if (!reader->read (channels, 1, 0, (int)length))
             return std::nullopt;
     }
+    // The resampler would spread one NaN or infinity over the whole IR.
+    for (auto& sample : audio.samples)
+        if (!std::isfinite (sample))
+            sample = 0.0f;
     return audio;
 }
 
 std::optional<std::vector<float>> resampleToIRRate (const IRSourceAudio& source)
 {
     const auto length = source.samples.size();
-    const auto outputLength = (std::size_t)std::trunc ((double)length * IR_SAMPLE_RATE / source.sampleRate);
+    // Worked out in single precision, as the unit's own tools do: a long
+    // source may come out a sample shorter than the exact quotient.
+    const float product = (float)length * (float)IR_SAMPLE_RATE;
+    const float quotient = product / (float)source.sampleRate;
+    const auto outputLength = (std::size_t)std::trunc (quotient);
     auto output =
         IRResampler::resample (source.samples.data(), length, source.sampleRate, IR_SAMPLE_RATE, outputLength);
     if (output.size() != outputLength)
         return std::nullopt;
     return output;
-}
-
-int toIRSample (float sample) noexcept
-{
-    constexpr double fullScale = 8388608.0;
-    if (!(sample == sample))
-        return 0;
-    const double scaled = std::round ((double)sample * fullScale);
-    return (int)juce::jlimit (-fullScale, fullScale - 1.0, scaled);
 }
 
 bool writeIRWav (const std::vector<float>& samples, std::unique_ptr<juce::OutputStream> destination)
@@ -71,24 +75,18 @@ bool writeIRWav (const std::vector<float>& samples, std::unique_ptr<juce::Output
         return false;
     destination.release(); // the writer owns the stream now
 
-    // The writer takes 32-bit integers and keeps their top 24 bits.
-    constexpr std::size_t block = 4096;
-    int ints[block];
-    for (std::size_t at = 0; at < samples.size(); at += block)
-    {
-        const auto count = juce::jmin (block, samples.size() - at);
-        for (std::size_t i = 0; i < count; ++i)
-            ints[i] = (int)((juce::uint32)toIRSample (samples[at + i]) << 8);
-        const int* channels[] = {ints, nullptr};
-        if (!writer->write (channels, (int)count))
-            return false;
-    }
+    // The writer's own float path (in blocks of 4096): each sample clipped at
+    // full scale, else scaled by 2147483647 and rounded, the top 24 bits kept.
+    const float* channels[] = {samples.data(), nullptr};
+    if (!writer->writeFromFloatArrays (channels, 1, (int)samples.size()))
+        return false;
     return writer->flush();
 }
 
 bool convertIRFile (const juce::File& source, const juce::File& destination)
 {
-    if (!source.existsAsFile())
+    // A named pipe or a device would block the message thread on opening.
+    if (!isRegularFile (source))
         return false;
     const auto audio = readIRSource (source.createInputStream());
     if (!audio)

@@ -13,7 +13,8 @@ constexpr int IR_BIT_DEPTH = 24;
 // memory a long file needs stays bounded.
 constexpr int IR_MAX_SOURCE_SECONDS = 10;
 
-// A source's first channel as floats in [-1, 1] and its rate.
+// A source's first channel as floats in [-1, 1] and its rate. Samples that
+// are not finite are read as 0.
 struct IRSourceAudio
 {
     std::vector<float> samples;
@@ -23,19 +24,19 @@ struct IRSourceAudio
 // Reads the first channel of a WAV stream, at most IR_MAX_SOURCE_SECONDS of
 // it and never more frames than the stream's bytes can hold. Empty when the
 // stream's chunks do not hold together (IRWavLayout), the WAV reader
-// refuses it or its samples are not 8, 16, 24 or 32 bits wide.
+// refuses it or its samples are not 8, 16, 24 or 32 bits wide. A WAV file
+// without a non-empty "data" chunk gives no samples.
 std::optional<IRSourceAudio> readIRSource (std::unique_ptr<juce::InputStream> source);
 
-// The source resampled to IR_SAMPLE_RATE: trunc (L x 44100 / R) samples.
+// The source resampled to IR_SAMPLE_RATE: L x 44100 / R samples, worked out
+// in single precision and truncated.
 // Empty on a resampling failure.
 std::optional<std::vector<float>> resampleToIRRate (const IRSourceAudio& source);
 
 // Writes the samples as a mono 24-bit 44100 Hz WAV (a "JUNK" chunk, a 16-byte
-// "fmt " chunk, then "data" at byte 104). Samples beyond full scale clip.
+// "fmt " chunk, then "data" at byte 104), as JUCE's writer turns floats into
+// 24-bit integers. Samples beyond full scale clip.
 bool writeIRWav (const std::vector<float>& samples, std::unique_ptr<juce::OutputStream> destination);
-
-// A float sample as the 24-bit integer it is written as: rounded, clipped.
-int toIRSample (float sample) noexcept;
 
 // Converts the source into `destination` in the unit's form. The destination
 // is replaced only once the source has been read; false when the source is

@@ -65,6 +65,7 @@ IRWavLayout IRWavLayout::read (juce::InputStream& in)
         if (next > total || !in.setPosition (next))
             return layout;
     }
+    layout.noAudio = haveFmt && layout.channels > 0 && layout.sampleRate > 0;
     return layout;
 }
 

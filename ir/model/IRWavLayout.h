@@ -12,6 +12,9 @@ struct IRWavLayout
     // "RIFF", "WAVE", a "fmt " of 16 bytes or more with channels and a rate,
     // then a non-empty "data" that the file holds whole.
     bool valid = false;
+    // The chunks hold together to the end with a usable "fmt ", but no
+    // "data" chunk holds audio: a WAV file without samples.
+    bool noAudio = false;
     bool fmtFirst = false; // "fmt " is the first chunk after "WAVE"
     int formatCode = 0, channels = 0, bitsPerSample = 0, blockAlign = 0;
     juce::uint32 sampleRate = 0;

@@ -1,5 +1,6 @@
 #include "ir/model/LoadIRFile.h"
 
+#include "constants/RegularFile.h"
 #include "ir/model/IRConversion.h"
 #include "ir/model/IRWavLayout.h"
 
@@ -25,7 +26,8 @@ std::optional<juce::MemoryBlock> LoadIRFile::unitFormatSamples (juce::InputStrea
 
 std::optional<juce::MemoryBlock> LoadIRFile::samplesOf (const juce::File& file)
 {
-    if (!file.existsAsFile())
+    // A named pipe or a device would block the message thread on opening.
+    if (!isRegularFile (file))
         return std::nullopt;
     // Used as it stands only with "fmt " first, as the unit reads it.
     if (auto in = file.createInputStream())

@@ -5,10 +5,11 @@ PresetImport::PresetImport (MIDIMSGProcess& e, DeviceDataLink& l) : engine (e), 
 // A batch still running sends nothing more through an importer that is gone.
 PresetImport::~PresetImport() { link.jobs.import().dropNextStep(); }
 
-PresetImport::FileResult PresetImport::refused (PresetFile::Problem problem)
+PresetImport::FileResult PresetImport::refused (PresetFile::Problem problem, const juce::File& file)
 {
     FileResult result;
     result.problem = problem;
+    result.fileName = file.getFileName();
     result.alertTitle = PresetFile::wrongFileTitle;
     result.alertMessage = PresetFile::wrongFileMessage;
     return result;
@@ -50,12 +51,12 @@ PresetImport::FileResult PresetImport::readPresetFile()
     // file to send.
     if (!juce::isPositiveAndBelow (i, job.files().size()) || !juce::isPositiveAndBelow (i, job.targets().size()) ||
         !PresetManager::isValidPatch (job.targets()[i]))
-        return refused (PresetFile::Problem::unreadable);
+        return refused (PresetFile::Problem::unreadable, job.files()[i]);
 
     PresetFile file;
     const auto problem = PresetFile::load (job.files()[i], file);
     if (problem != PresetFile::Problem::none)
-        return refused (problem);
+        return refused (problem, job.files()[i]);
 
     const int target = job.targets()[i];
     link.bulk.startPatchUpload (file.makeUploadBody (target), target);

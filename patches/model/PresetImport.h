@@ -14,12 +14,14 @@ class PresetImport
 {
 public:
     // What became of one file. A refused file carries the alert to show
-    // (untranslated); a sent one carries none.
+    // (untranslated) and its name (empty when the batch had no file there);
+    // a sent one carries none.
     struct FileResult
     {
         PresetFile::Problem problem = PresetFile::Problem::none;
         bool sent = false;
         juce::String alertTitle, alertMessage;
+        juce::String fileName;
     };
 
     PresetImport (MIDIMSGProcess& engine, DeviceDataLink& link);
@@ -59,7 +61,7 @@ private:
     void sendNextFile();
     // Loads the current file; a refusal ends the batch and is reported.
     bool loadCurrentFile();
-    static FileResult refused (PresetFile::Problem problem);
+    static FileResult refused (PresetFile::Problem problem, const juce::File& file);
 
     MIDIMSGProcess& engine;
     DeviceDataLink& link;

@@ -700,6 +700,68 @@ TEST (EditorScreen, TheFileChoosersStartInDocumentsOrElseTheHomeFolder)
     EXPECT_EQ (rig.dialogs.count ("folder chooser"), 2);
 }
 
+TEST (EditorScreen, TheImportStartsWherePatchesWereLastExportedOrImported)
+{
+    EditorRig rig;
+    const auto startOfImport = [&rig]
+    {
+        rig.dialogs.chosenFiles.clear();
+        rig.dialogs.answers = {1};
+        rig.controller().importPresetChoose (nullptr);
+        testsupport::pumpMessages (5);
+        return rig.dialogs.startedIn;
+    };
+    const auto exportTo = [&rig] (const juce::File& folder)
+    {
+        ASSERT_TRUE (folder.createDirectory());
+        rig.dialogs.chosenFile = folder;
+        rig.dialogs.shown.clear();
+        rig.dialogs.answers = {1, 1};
+        rig.controller().exportPresetChoose (nullptr, true);
+        ASSERT_TRUE (
+            rig.runUntil ([&] { return rig.dialogs.count ("alert Export Patch / Export success!") == 1; }, 100));
+    };
+    EXPECT_EQ (startOfImport(), rig.home.folder);
+
+    const auto exported = rig.home.folder.getChildFile ("exported");
+    exportTo (exported);
+    EXPECT_EQ (startOfImport(), exported);
+
+    const auto elsewhere = rig.home.folder.getChildFile ("elsewhere");
+    ASSERT_TRUE (elsewhere.createDirectory());
+    rig.dialogs.chosenFiles = {elsewhere.getChildFile ("a.prst")};
+    rig.dialogs.answers = {1};
+    rig.controller().importPresetChoose (nullptr);
+    testsupport::pumpMessages (5);
+    rig.controller().closeOpenWindows();
+    EXPECT_EQ (startOfImport(), elsewhere);
+
+    const auto again = rig.home.folder.getChildFile ("again");
+    exportTo (again);
+    EXPECT_EQ (startOfImport(), again);
+    // The export's own chooser starts where the export went last.
+    rig.dialogs.answers = {1};
+    rig.controller().exportPresetChoose (nullptr, true);
+    testsupport::pumpMessages (5);
+    EXPECT_EQ (rig.dialogs.startedIn, again);
+}
+
+TEST (EditorScreen, TheWarningForADamagedFileInAnImportBatchNamesIt)
+{
+    EditorRig rig;
+    testsupport::TempFolder files;
+    const auto damaged = files.folder.getChildFile ("damaged.prst");
+    ASSERT_TRUE (damaged.replaceWithText ("TSRP, but nothing a patch file holds"));
+    const auto next = files.folder.getChildFile ("next.prst");
+    ASSERT_TRUE (next.replaceWithText ("never read"));
+    rig.controller().presetFilesDropped (10, {damaged, next});
+    testsupport::pumpMessages (5);
+    EXPECT_EQ (rig.dialogs.count ("alert WARNING / Wrong patch file. Please check the patch file type or make sure "
+                                  "this file is compatible with your device.\ndamaged.prst [OK]"),
+               1)
+        << rig.dialogs.shown.joinIntoString ("\n");
+}
+
 TEST (EditorScreen, TheSettingsUpdateStartClosesTheWindowsAndSendsTheUnitToUpdateMode)
 {
     EditorRig rig;

@@ -4,9 +4,13 @@
 #include "ir/IRFixtures.h"
 #include "shell/ShellRig.h"
 #include "simunit/UnitCodes.h"
+#include "support/NamedPipe.h"
 #include "support/ScreenSetting.h"
 #include "widgets/DefaultLookAndFeel.h"
 #include "widgets/InterfaceFont.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace irtest;
 using simunit::ByteVector;
@@ -528,4 +532,67 @@ TEST (IRDialogs, ThePreviewAsksItsOpenerAndDeletesItselfOnceTheOpenerHasGone)
     EXPECT_TRUE (window->escapeKeyPressed());
     EXPECT_EQ (window, nullptr);
     delete window.getComponent();
+}
+
+// Chosen in the chooser, a named pipe would block the message thread when
+// the preview or the upload opens it; a folder or a file without read
+// permission cannot be read either. The preview says so, the upload refuses
+// them, and the screen goes on.
+TEST (IRDialogs, APipeAFolderOrAnUnreadableFileSaysItCannotBeReadAndNothingStops)
+{
+    const testsupport::ScopedStagedResources resources;
+    IRRig rig;
+    testsupport::NamedPipe pipe (rig.files.folder.getChildFile ("x.wav"));
+    ASSERT_TRUE (pipe.wasMade());
+    const auto folder = rig.files.folder.getChildFile ("folder.wav");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto locked = rig.wav ("locked.wav");
+    ::chmod (locked.getFullPathName().toRawUTF8(), 0);
+    const auto good = rig.wav ("good.wav");
+
+    auto* window = rig.openPreview ({pipe.file, folder, locked, good});
+    ASSERT_NE (window, nullptr);
+    auto& preview = window->preview;
+    const bool rootReadsAnything = ::access (locked.getFullPathName().toRawUTF8(), R_OK) == 0;
+    for (int row = 0; row < 3; ++row)
+    {
+        SCOPED_TRACE (row);
+        EXPECT_EQ (preview.fileList.getSelectedRow(), row);
+        if (row < 2 || !rootReadsAnything)
+        {
+            EXPECT_EQ (preview.thumbnail.getPlaceholderText(), "The selected file cannot be read");
+            EXPECT_EQ (preview.formatLabel.getText(), "-");
+            EXPECT_FALSE (preview.transport.hasFile());
+        }
+        if (row == 0)
+        {
+            testsupport::pumpMessages (30);
+            testsupport::savePng (snapshot (*window), testsupport::artifactPicture ("ir", "ir_preview_unreadable"));
+        }
+        preview.nextButton.triggerClick();
+        testsupport::pumpMessages (2);
+    }
+    EXPECT_TRUE (preview.transport.hasFile());
+    EXPECT_GT (preview.thumbnail.getTotalLength(), 0.0);
+    // Back to the pipe.
+    for (int row = 3; row > 0; --row)
+        preview.previousButton.triggerClick();
+    testsupport::pumpMessages (2);
+    EXPECT_EQ (preview.fileList.getSelectedRow(), 0);
+    EXPECT_EQ (preview.thumbnail.getPlaceholderText(), "The selected file cannot be read");
+    rig.controller().closeIRWindows();
+    rig.tick (1);
+
+    // The upload stops at the pipe with its alert; the unit hears nothing.
+    auto* slots = rig.openSlots ({pipe.file});
+    ASSERT_NE (slots, nullptr);
+    tickRow (slots->slotChooser.slotList, 3);
+    rig.unit.clearLog();
+    slots->slotChooser.loadIRButton.triggerClick();
+    rig.tick (1);
+    testsupport::pumpMessages (5);
+    EXPECT_EQ (rig.dialogs.count ("warning WARNING / This IR file cannot be used."), 1)
+        << rig.dialogs.shown.joinIntoString ("\n");
+    EXPECT_EQ (rig.unit.countReceived (CMD_IR_DATA), 0);
+    EXPECT_FALSE (pipe.readerWasBlocked());
 }

@@ -2,6 +2,7 @@
 #include "simunit/PatchExpectations.h"
 #include "simunit/PatchUploadDecoder.h"
 #include "simunit/RoadRig.h"
+#include "support/NamedPipe.h"
 #include "support/TestSupport.h"
 
 #include <functional>
@@ -185,6 +186,7 @@ TEST (PresetImport, BrokenFilesAreRefusedWithTheAlertAndNothingIsSent)
         EXPECT_EQ (rig.refusals[0].alertTitle, "WARNING");
         EXPECT_EQ (rig.refusals[0].alertMessage, "Wrong patch file. Please check the patch file type or make sure "
                                                  "this file is compatible with your device.");
+        EXPECT_EQ (rig.refusals[0].fileName, file.getFileName());
         EXPECT_TRUE (rig.unit.receivedFrames().empty());
         EXPECT_TRUE (rig.unitBulk.uploads.empty());
         EXPECT_TRUE (rig.snapshot() == before);
@@ -192,11 +194,23 @@ TEST (PresetImport, BrokenFilesAreRefusedWithTheAlertAndNothingIsSent)
         EXPECT_TRUE (rig.link.jobs.import().files().isEmpty());
     }
 
-    // A file that cannot be read gets the same alert.
-    rig.refusals.clear();
-    EXPECT_FALSE (rig.import.startImport ({120}, {rig.temp.folder.getChildFile ("missing.prst")}));
-    ASSERT_EQ (rig.refusals.size(), 1u);
-    EXPECT_EQ (rig.refusals[0].alertTitle, "WARNING");
+    // A file that cannot be read gets the same alert, at once: a named pipe
+    // (which would block its reader) and a folder too.
+    testsupport::NamedPipe pipe (rig.temp.folder.getChildFile ("pipe.prst"));
+    ASSERT_TRUE (pipe.wasMade());
+    const auto folder = rig.temp.folder.getChildFile ("folder.prst");
+    ASSERT_TRUE (folder.createDirectory());
+    for (const auto& file : {rig.temp.folder.getChildFile ("missing.prst"), pipe.file, folder})
+    {
+        SCOPED_TRACE (file.getFileName());
+        rig.refusals.clear();
+        EXPECT_FALSE (rig.import.startImport ({120}, {file}));
+        ASSERT_EQ (rig.refusals.size(), 1u);
+        EXPECT_EQ (rig.refusals[0].alertTitle, "WARNING");
+        EXPECT_EQ (rig.refusals[0].problem, PresetFile::Problem::unreadable);
+        EXPECT_EQ (rig.refusals[0].fileName, file.getFileName());
+    }
+    EXPECT_FALSE (pipe.readerWasBlocked());
     EXPECT_TRUE (rig.unit.failures().empty());
 }
 
@@ -261,6 +275,7 @@ TEST (PresetImport, ARefusedFileEndsTheBatchAndKeepsWhatWasLoaded)
     EXPECT_EQ (rig.unitBulk.uploads[0].targetPatch, 10);
     ASSERT_EQ (rig.refusals.size(), 1u);
     EXPECT_EQ (rig.refusals[0].problem, PresetFile::Problem::wrongMagic);
+    EXPECT_EQ (rig.refusals[0].fileName, "broken.prst");
     EXPECT_FALSE (rig.link.jobs.uploadBatchActive());
     // The current patch is read again, as after a finished batch.
     EXPECT_EQ (rig.unit.countReceived (CMD_QUERY_CURRENT_PATCH), 1);

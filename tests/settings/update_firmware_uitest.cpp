@@ -3,6 +3,7 @@
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 #include "settings/SettingsPageRig.h"
+#include "support/NamedPipe.h"
 #include "update/model/FirmwareFixtures.h"
 
 using settingstest::PageRig;
@@ -109,6 +110,11 @@ TEST (UpdateFirmwarePage, ABinFileShowsItsVersionAndAnyOtherChoiceTakesUpdateAwa
     const auto upper = t.files.write ("KR600.BIN", firmwaretest::makeFirmwareFile ({}, 2, 0, 1));
     const auto folder = t.files.folder.getChildFile ("folder.bin");
     folder.createDirectory();
+    // Read on the message thread, a named pipe would block it for good.
+    testsupport::NamedPipe pipe (t.files.folder.getChildFile ("x.bin"));
+    ASSERT_TRUE (pipe.wasMade());
+    const auto device = t.files.folder.getChildFile ("zero.bin");
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (device, true));
 
     t.browseTo (firmware);
     EXPECT_TRUE (content.updateButton.isEnabled());
@@ -117,7 +123,7 @@ TEST (UpdateFirmwarePage, ABinFileShowsItsVersionAndAnyOtherChoiceTakesUpdateAwa
     EXPECT_EQ (content.fileChooser.getRecentlyUsedFilenames(), juce::StringArray (firmware.getFullPathName()));
 
     // Whatever is chosen next is remembered, but only a ".bin" file may be sent.
-    for (const auto& other : {text, upper, folder})
+    for (const auto& other : {text, upper, folder, pipe.file, device})
     {
         SCOPED_TRACE (other.getFileName());
         t.browseTo (firmware);
@@ -135,6 +141,7 @@ TEST (UpdateFirmwarePage, ABinFileShowsItsVersionAndAnyOtherChoiceTakesUpdateAwa
         EXPECT_EQ (t.rig.dialogs.shown, juce::StringArray (wrongPath));
         EXPECT_TRUE (t.handedOver.isEmpty());
     }
+    EXPECT_FALSE (pipe.readerWasBlocked());
 }
 
 TEST (UpdateFirmwarePage, AMissingPathIsWrongAndStoresNothing)

@@ -7,9 +7,12 @@
 #include "constants/ConstVar.h"
 #include "shell/ShellRig.h"
 #include "simunit/UnitCodes.h"
+#include "support/NamedPipe.h"
 #include "support/ScreenSetting.h"
 #include "update/model/FirmwareFixtures.h"
 #include "update/model/VersionsManager.h"
+
+#include <optional>
 
 using Step = simunit::SimFirmwareUpdate::Step;
 
@@ -323,5 +326,34 @@ TEST (NewFirmwareOffer, UpdateNowTakesAFileAndTwoCautionsThenSendsTheUnitToUpdat
         // The choice is kept for the next chooser when the file is there.
         if (c.fileExists)
             EXPECT_EQ (readAppSetting (AppConstants::FirmwareDir), file.getFullPathName());
+    }
+}
+
+// A named pipe (whose reading would block the editor) or a folder is no
+// firmware file: the warning at once, no caution, nothing read.
+TEST (NewFirmwareOffer, UpdateNowRefusesAPipeOrAFolderAtOnce)
+{
+    for (const char* name : {"x.bin", "folder.bin"})
+    {
+        SCOPED_TRACE (name);
+        NewFirmwareRig rig;
+        rig.unit.ignoreRequest (simunit::code::enterUpdateMode);
+        const auto file = rig.files.folder.getChildFile (name);
+        std::optional<testsupport::NamedPipe> pipe;
+        if (juce::String (name) == "x.bin")
+            ASSERT_TRUE (pipe.emplace (file).wasMade());
+        else
+            ASSERT_TRUE (file.createDirectory());
+        rig.dialogs.chosenFile = file;
+        rig.dialogs.answers = {1, 1, 1, 1};
+        rig.offer();
+        EXPECT_EQ (rig.dialogs.shown,
+                   juce::StringArray (offerText, updateNowText, "chooser *.bin",
+                                      "warning WARNING / Wrong firmware file or damaged firmware file. Please "
+                                      "reselect."));
+        EXPECT_FALSE (rig.main->getDevice().getRoad().firmwareUpdateRequested());
+        EXPECT_TRUE (rig.unit.receivedPayloads (simunit::code::enterUpdateMode).empty());
+        if (pipe)
+            EXPECT_FALSE (pipe->readerWasBlocked());
     }
 }

@@ -159,4 +159,17 @@ TEST (UpdateAnswer, BadBodies)
     const char notText[] = {'{', '"', 'c', (char)0xff, '"', ':', '1', '}'};
     EXPECT_EQ (readUpdateAnswerBytes (notText, sizeof (notText)).code, UpdateResult::noAnswer);
     EXPECT_EQ (readUpdateAnswerBytes (nullptr, 0).code, UpdateResult::noAnswer);
+    EXPECT_EQ (readUpdateAnswerBytes ("\xEF\xBB\xBF", 3).code, UpdateResult::noAnswer);
+}
+
+TEST (UpdateAnswer, AByteOrderMarkBeforeTheAnswerIsPassedOver)
+{
+    const juce::String body (updatefixtures::threeReleases);
+    const auto withMark = "\xEF\xBB\xBF" + body.toStdString();
+    const auto answer = readUpdateAnswerBytes (withMark.data(), withMark.size());
+    EXPECT_EQ (answer.code, UpdateResult::done);
+    EXPECT_EQ (versionsOf (answer.records), "1.0.3|1.1.0|1.0.4");
+    // Only at the start.
+    const auto markInside = "{\xEF\xBB\xBF" + body.toStdString().substr (1);
+    EXPECT_EQ (readUpdateAnswerBytes (markInside.data(), markInside.size()).code, UpdateResult::noAnswer);
 }

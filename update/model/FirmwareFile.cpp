@@ -1,5 +1,7 @@
 #include "update/model/FirmwareFile.h"
 
+#include "constants/RegularFile.h"
+
 #include <cstring>
 
 namespace
@@ -94,7 +96,8 @@ FirmwareFileProblem parse (const std::uint8_t* data, std::size_t size, FirmwareI
 
 FirmwareFileProblem load (const juce::File& file, FirmwareImage& image)
 {
-    if (!file.existsAsFile())
+    // A named pipe or a device would block on opening, or never end.
+    if (!isRegularFile (file))
         return FirmwareFileProblem::unreadable;
     const auto size = file.getSize();
     if (size > maximumFileSize)
@@ -113,7 +116,7 @@ FirmwareFileProblem load (const juce::File& file, FirmwareImage& image)
 
 std::optional<FirmwareFileHeader> readHeader (const juce::File& file)
 {
-    if (!file.existsAsFile())
+    if (!isRegularFile (file))
         return std::nullopt;
     juce::FileInputStream in (file);
     if (!in.openedOk())
@@ -126,7 +129,7 @@ std::optional<FirmwareFileHeader> readHeader (const juce::File& file)
 
 std::optional<juce::String> versionOf (const juce::File& file)
 {
-    if (!file.existsAsFile())
+    if (!isRegularFile (file))
         return std::nullopt;
     juce::FileInputStream in (file);
     if (!in.openedOk())

@@ -196,6 +196,13 @@ UpdateAnswer readUpdateAnswer (const juce::String& body, int productId)
 
 UpdateAnswer readUpdateAnswerBytes (const void* data, size_t size, int productId)
 {
+    // A byte-order mark before the JSON is allowed, and is no part of it.
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+    if (bytes != nullptr && size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+    {
+        data = bytes + 3;
+        size -= 3;
+    }
     // Text that is not UTF-8 is no answer.
     if (size == 0 || size > (size_t)std::numeric_limits<int>::max() ||
         !juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data), (int)size))

@@ -2,8 +2,13 @@
 #include "ir/model/IRConversion.h"
 #include "ir/model/LoadIRFile.h"
 #include "simunit/RoadRig.h"
+#include "support/NamedPipe.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace irtest;
 
@@ -30,15 +35,6 @@ TEST (IRBadFiles, AreRefusedWithoutReadingPastThemOrSendingAnything)
     putTag (shortFmt, "data");
     putU32 (shortFmt, 4);
     putU32 (shortFmt, 0);
-    Bytes noData;
-    putFmt (noData, 1, 1, 48000, 16);
-    putTag (noData, "LIST");
-    putU32 (noData, 4);
-    putU32 (noData, 0);
-    Bytes emptyData;
-    putFmt (emptyData, 1, 1, 44100, 24);
-    putTag (emptyData, "data");
-    putU32 (emptyData, 0);
 
     juce::MemoryBlock aiff;
     {
@@ -55,13 +51,23 @@ TEST (IRBadFiles, AreRefusedWithoutReadingPastThemOrSendingAnything)
     {
         const char* what;
         std::function<void (const juce::File&)> make;
+        bool unreadable = false;
     };
     auto bytes = [] (Bytes b) { return [b] (const juce::File& f) { writeBytes (f, b); }; };
+    std::optional<testsupport::NamedPipe> pipe;
     const Case cases[] = {
         {"AIFF", [&] (const juce::File& f) { f.replaceWithData (aiff.getData(), aiff.getSize()); }},
         {"text", [] (const juce::File& f) { f.replaceWithText ("RIFF? no, just words about cabinets\n"); }},
         {"missing", [] (const juce::File&) {}},
         {"a directory", [] (const juce::File& f) { f.createDirectory(); }},
+        {"a named pipe", [&] (const juce::File& f) { ASSERT_TRUE (pipe.emplace (f).wasMade()); }},
+        {"a good file that cannot be read",
+         [&] (const juce::File& f)
+         {
+             writeBytes (f, good);
+             ::chmod (f.getFullPathName().toRawUTF8(), 0);
+         },
+         true},
         {"empty", bytes ({})},
         {"header cut at 20 bytes", bytes (Bytes (good.begin(), good.begin() + 20))},
         {"fmt size past the end", bytes (withU32At (good, 16, 1000))},
@@ -69,8 +75,6 @@ TEST (IRBadFiles, AreRefusedWithoutReadingPastThemOrSendingAnything)
         {"data claiming 4 GB", bytes (withU32At (good, 40, 0xFFFFFFF0u))},
         {"data claiming 4 GB in the unit's form", bytes (withU32At (unitFormatWav ({1, 2}), 40, 0xFFFFFFF0u))},
         {"fmt under 16 bytes", bytes (riff (shortFmt))},
-        {"no data", bytes (riff (noData))},
-        {"only an empty data chunk", bytes (riff (emptyData))},
         {"0 Hz", bytes (wavOf (1, 16, 0, 1, pcm (16, {1, 2})))},
         {"0 Hz in the unit's form but for the rate", bytes (wavOf (1, 24, 0, 1, pcm (24, {1, 2})))},
         {"0 channels", bytes (wavOf (1, 16, 48000, 0, pcm (16, {1, 2})))},
@@ -91,6 +95,9 @@ TEST (IRBadFiles, AreRefusedWithoutReadingPastThemOrSendingAnything)
         const auto file = folder.getChildFile ("bad.wav");
         file.deleteRecursively();
         c.make (file);
+        // Whoever may read any file (root) reads this one too.
+        if (c.unreadable && ::access (file.getFullPathName().toRawUTF8(), R_OK) == 0)
+            continue;
         writeBytes (converted, {1, 2, 3});
 
         EXPECT_FALSE (convertIRFile (file, converted));
@@ -105,6 +112,49 @@ TEST (IRBadFiles, AreRefusedWithoutReadingPastThemOrSendingAnything)
         EXPECT_TRUE (rig.unit.receivedFrames().empty());
         EXPECT_TRUE (rig.link.bulk.getUploadBytes().isEmpty());
         EXPECT_EQ (rig.engine.transmissionState(), TRANSMISSION_IDLE);
+        if (pipe)
+        {
+            EXPECT_FALSE (pipe->readerWasBlocked());
+            pipe.reset();
+        }
+    }
+    folder.deleteRecursively();
+}
+
+// A WAV file without samples converts to an empty "data" chunk, which the
+// upload refuses as it refuses any file without audio.
+TEST (IRBadFiles, ASourceWithoutSamplesIsConvertedButNotSent)
+{
+    juce::TemporaryFile folderName;
+    const auto folder = folderName.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    Bytes noData;
+    putFmt (noData, 1, 1, 48000, 16);
+    putTag (noData, "LIST");
+    putU32 (noData, 4);
+    putU32 (noData, 0);
+    Bytes emptyData;
+    putFmt (emptyData, 1, 1, 44100, 24);
+    putTag (emptyData, "data");
+    putU32 (emptyData, 0);
+
+    simunit::RoadRig rig;
+    ASSERT_TRUE (rig.connect());
+    juce::StringArray alerts;
+    LoadIRFile load (
+        rig.link.jobs.irUpload(), rig.link.bulk, [&] (const juce::String& name, bool) { alerts.add (name); }, folder);
+    const auto file = folder.getChildFile ("silent.wav");
+    for (const auto& bytes : {riff (noData), riff (emptyData)})
+    {
+        writeBytes (file, bytes);
+        alerts.clear();
+        rig.unit.clearLog();
+        rig.link.jobs.irUpload().start ({0}, {file});
+        EXPECT_FALSE (load.sendIRFileToDevice());
+        rig.ticks (2);
+        EXPECT_EQ (alerts, juce::StringArray ("silent.wav"));
+        EXPECT_TRUE (rig.unit.receivedFrames().empty());
+        EXPECT_EQ (readBytes (load.getScratchFolder().convertedFile()).size(), 104u);
     }
     folder.deleteRecursively();
 }

@@ -89,7 +89,10 @@ TEST_F (Conversion, A1kHzSineKeepsItsFrequencyAndLevel)
     }
 }
 
-TEST_F (Conversion, SamplesAt44100HzAreKeptOrClippedAsTheirFormatAllows)
+// The samples come out as JUCE's WAV writer makes them from floats: clipped
+// at full scale, else scaled by 2147483647, rounded and cut to their top 24
+// bits. That takes one step off a positive sample of 2^22 or more.
+TEST_F (Conversion, SamplesAt44100HzAreWrittenAsJUCEsWriterWritesFloats)
 {
     struct Case
     {
@@ -98,12 +101,16 @@ TEST_F (Conversion, SamplesAt44100HzAreKeptOrClippedAsTheirFormatAllows)
         std::vector<int> out;
     };
     const std::vector<int> full24{0, 1, -1, 8388607, -8388608, 1234567};
+    const std::vector<int> written24{0, 1, -1, 8388606, -8388608, 1234567};
     const Case cases[] = {
-        {"24-bit, JUNK first", wavOf (1, 24, 44100, 1, pcm (24, full24), true), full24},
-        {"24-bit", wavOf (1, 24, 44100, 1, pcm (24, full24)), full24},
+        {"24-bit, JUNK first", wavOf (1, 24, 44100, 1, pcm (24, full24), true), written24},
+        {"24-bit", wavOf (1, 24, 44100, 1, pcm (24, full24)), written24},
         {"16-bit widened",
          wavOf (1, 16, 44100, 1, pcm (16, {32767, -32768, 16384, 1})),
-         {8388352, -8388608, 4194304, 256}},
+         {8388351, -8388608, 4194304, 256}},
+        {"float rounded after scaling by 2147483647",
+         wavOf (3, 32, 44100, 1, floats ({0.5f + 3.0f / 16777216.0f, 0.3f, 1e-7f, -1e-7f, -0.75f})),
+         {4194305, 2516582, 0, -1, -6291456}},
         {"float clipped at full scale",
          wavOf (3, 32, 44100, 1, floats ({1.5f, -2.0f, 1.0f, -1.0f, 0.5f})),
          {8388607, -8388608, 8388607, -8388608, 4194304}},
@@ -116,6 +123,80 @@ TEST_F (Conversion, SamplesAt44100HzAreKeptOrClippedAsTheirFormatAllows)
         SCOPED_TRACE (c.what);
         writeBytes (source, c.file);
         EXPECT_EQ (convert(), c.out);
+    }
+}
+
+TEST_F (Conversion, TheLengthIsTheRateRatioInSinglePrecisionTruncated)
+{
+    const struct
+    {
+        double rate;
+        int length;
+        size_t out;
+    } cases[] = {
+        {48000, 1001, 919},    // 919.66875
+        {32000, 12345, 17012}, // 17012.95...
+        {44100, 1001, 1001},   // no resampling
+        {22050, 1525, 3049},   // 3050 exactly, but 1525 x 44100 is 67252496 as a float
+        {96000, 97600, 44834}, // 44835 exactly, one less in single precision
+        {48000, 47999, 44099}, // a sample short of a second
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.rate) + " Hz, " + juce::String (c.length) + " samples");
+        writeWav (source, c.rate, 16, {std::vector<float> ((size_t)c.length, 0.25f)});
+        EXPECT_EQ (convert().size(), c.out);
+    }
+}
+
+TEST_F (Conversion, SamplesThatAreNotFiniteBecomeSilenceBeforeResampling)
+{
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                      -std::numeric_limits<float>::infinity()})
+    {
+        SCOPED_TRACE (bad);
+        std::vector<float> level (4800, 0.25f);
+        level[1000] = bad;
+        writeBytes (source, wavOf (3, 32, 48000, 1, floats (level)));
+        const auto samples = convert();
+        ASSERT_EQ (samples.size(), 4410u);
+        // Away from the edges the level holds, but for a short dip around
+        // the silenced sample (at 918.75 in the output).
+        int off = 0;
+        for (size_t i = 100; i < 4300; ++i)
+            if (std::abs (samples[i] - 2097152) > 2097152 / 10)
+            {
+                ++off;
+                EXPECT_NEAR ((double)i, 918.75, 60.0);
+            }
+        EXPECT_LT (off, 40);
+    }
+    // Without resampling the sample itself is silent.
+    writeBytes (source, wavOf (3, 32, 44100, 1, floats ({0.5f, std::numeric_limits<float>::infinity(), 0.5f})));
+    EXPECT_EQ (convert(), (std::vector<int>{4194304, 0, 4194304}));
+}
+
+TEST_F (Conversion, ASourceWithoutSamplesWritesAnEmptyDataChunk)
+{
+    Bytes emptyData;
+    putFmt (emptyData, 1, 1, 48000, 16);
+    putTag (emptyData, "data");
+    putU32 (emptyData, 0);
+    Bytes noData;
+    putFmt (noData, 3, 2, 44100, 32);
+    putTag (noData, "LIST");
+    putU32 (noData, 4);
+    putU32 (noData, 0);
+    ASSERT_TRUE (converted.getParentDirectory().createDirectory());
+    for (const auto& file : {riff (emptyData), riff (noData)})
+    {
+        writeBytes (source, file);
+        writeBytes (converted, {1, 2, 3});
+        EXPECT_TRUE (convertIRFile (source, converted));
+        const auto bytes = readBytes (converted);
+        ASSERT_EQ (bytes.size(), 104u);
+        EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes.data() + 4), 96u);
+        EXPECT_EQ (Bytes (bytes.begin() + 96, bytes.end()), (Bytes{'d', 'a', 't', 'a', 0, 0, 0, 0}));
     }
 }
 

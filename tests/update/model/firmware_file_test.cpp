@@ -1,3 +1,4 @@
+#include "support/NamedPipe.h"
 #include "update/model/FirmwareFile.h"
 #include "update/model/FirmwareFixtures.h"
 
@@ -191,6 +192,27 @@ TEST (FirmwareFile, FilesThatCannotBeReadOrAreTooLargeAreRefusedUnread)
     EXPECT_EQ (FirmwareFile::load (huge, image), FirmwareFileProblem::tooLarge);
     Bytes justOver ((size_t)FirmwareFile::maximumFileSize + 1, 0);
     EXPECT_EQ (FirmwareFile::parse (justOver.data(), justOver.size(), image), FirmwareFileProblem::tooLarge);
+}
+
+// The settings page reads the version of the chosen file on the message
+// thread: a named pipe would block it until a writer comes, a device never
+// ends. Neither is opened.
+TEST (FirmwareFile, ANamedPipeOrADeviceIsRefusedWithoutOpeningIt)
+{
+    TempFolder temp;
+    testsupport::NamedPipe pipe (temp.folder.getChildFile ("x.bin"));
+    ASSERT_TRUE (pipe.wasMade());
+    const auto zero = temp.folder.getChildFile ("zero.bin");
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (zero, true));
+    for (const auto& file : {pipe.file, zero})
+    {
+        SCOPED_TRACE (file.getFileName());
+        FirmwareImage image;
+        EXPECT_FALSE (FirmwareFile::versionOf (file).has_value());
+        EXPECT_FALSE (FirmwareFile::readHeader (file).has_value());
+        EXPECT_EQ (FirmwareFile::load (file, image), FirmwareFileProblem::unreadable);
+    }
+    EXPECT_FALSE (pipe.readerWasBlocked());
 }
 
 TEST (FirmwareFile, ZeroCheckedBytesSumToZeroAndByte15IsNotCompared)
