@@ -564,11 +564,6 @@ TEST (IRDialogs, APipeAFolderOrAnUnreadableFileSaysItCannotBeReadAndNothingStops
             EXPECT_EQ (preview.formatLabel.getText(), "-");
             EXPECT_FALSE (preview.transport.hasFile());
         }
-        if (row == 0)
-        {
-            testsupport::pumpMessages (30);
-            testsupport::savePng (snapshot (*window), testsupport::artifactPicture ("ir", "ir_preview_unreadable"));
-        }
         preview.nextButton.triggerClick();
         testsupport::pumpMessages (2);
     }
@@ -594,5 +589,21 @@ TEST (IRDialogs, APipeAFolderOrAnUnreadableFileSaysItCannotBeReadAndNothingStops
     EXPECT_EQ (rig.dialogs.count ("warning WARNING / This IR file cannot be used."), 1)
         << rig.dialogs.shown.joinIntoString ("\n");
     EXPECT_EQ (rig.unit.countReceived (CMD_IR_DATA), 0);
+
+    // In both languages.
+    for (float rate : {1.0f, 1.2f})
+    {
+        const testsupport::ScaleAndLanguage screen (rate);
+        rig.dialogs.shown.clear();
+        auto* shown = rig.openPreview ({pipe.file, good});
+        ASSERT_NE (shown, nullptr);
+        EXPECT_EQ (shown->preview.thumbnail.getPlaceholderText(),
+                   rate > 1.0f ? juce::String::fromUTF8 (u8"无法读取所选文件") : "The selected file cannot be read");
+        testsupport::pumpMessages (30);
+        testsupport::savePng (snapshot (*shown),
+                              testsupport::artifactPicture ("ir", "ir_preview_unreadable" + screen.suffix));
+        rig.controller().closeIRWindows();
+        rig.tick (1);
+    }
     EXPECT_FALSE (pipe.readerWasBlocked());
 }
