@@ -336,3 +336,27 @@ TEST (SkinPictures, TheHelpPageShowsTheAddressItCopiesAndTheFirmwarePageNoEmptyC
         EXPECT_EQ (brightPixels (update, {10, 160, 240, 36}, 0.5f), 0) << name;
     }
 }
+
+TEST (SkinPictures, PageControlsStandClearOfFramesAndTitles)
+{
+    for (const auto* name : {"Background/settings_bg_global_eq.png", "Background/settings_bg_global_eq_cn.png"})
+    {
+        // The EQ switch and Reset stand at (390, 0) and (489, 0), 24 high:
+        // nothing of the picture (no panel, no frame line) lies under them.
+        const auto eq = decode (picture (name));
+        ASSERT_TRUE (eq.isValid()) << name;
+        int drawn = 0;
+        for (int y = 0; y < 26; ++y)
+            for (int x = 385; x < 575; ++x)
+                drawn += eq.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+        EXPECT_EQ (drawn, 0) << name;
+    }
+    for (const auto* name : {"Background/settings_bg_midi_en.png", "Background/settings_bg_midi_cn.png"})
+    {
+        // Between the MIDI switches (ending at y 211) and the document's
+        // button (from y 232) only a dim rule: no title squeezed in.
+        const auto midi = decode (picture (name));
+        ASSERT_TRUE (midi.isValid()) << name;
+        EXPECT_EQ (brightPixels (midi, {10, 212, 517, 19}, 0.5f), 0) << name;
+    }
+}
