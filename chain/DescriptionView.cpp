@@ -89,7 +89,9 @@ void DescriptionView::resized()
 {
     const float s = ConstVar::getInstance()->rate;
     const int w = getWidth();
-    textBox.applyFontToAllText (juce::Font (10.0f * s));
+    // The text shown now takes the smaller font; the editor's own font, in
+    // which the next item's text is set, stays as the constructor made it.
+    textBox.applyFontToAllText (juce::Font (10.0f * s), false);
     textBox.setBounds (0, (int)(0.8 * w + 30 * s), w - 5,
                        juce::jmin ((int)(0.7 * w), getHeight() - (int)(0.8 * w + 30 * s)));
 }

@@ -37,7 +37,13 @@ void ZDTextButton::paintButton (juce::Graphics& g, bool, bool)
     auto& look = getLookAndFeel();
     const bool on = getToggleState();
     look.drawButtonBackground (g, *this, findColour (on ? buttonOnColourId : buttonColourId), false, false);
-    look.drawButtonText (g, *this, false, false);
+    // The caption takes the button's whole height beside the radio picture:
+    // the look's own text layout keeps 4 pixels free above and below, which
+    // on a 15-pixel row squeezes the font to 7 pixels.
+    g.setFont (look.getTextButtonFont (*this, getHeight()));
+    g.setColour (findColour (on ? textColourOnId : textColourOffId));
+    g.drawFittedText (getButtonText(), getLocalBounds().withTrimmedLeft (scaled (12)), juce::Justification::centred, 1,
+                      0.8f);
     const auto radio = loadPicture (on ? "ButtonImage/settings_btn_radio_selected_hover.png"
                                        : "ButtonImage/settings_btn_radio_nor.png");
     if (radio.isValid())
@@ -51,6 +57,8 @@ GeneralSettingContent::GeneralSettingContent (SettingServices s)
     : services (s), edits (s.engine, s.globals.getGlobalRecord())
 {
     boxLookAndFeel.roundedBackground = true;
+    boxLookAndFeel.useEditorLabelHeight();
+    footswitchBoxLookAndFeel.useEditorLabelHeight();
 
     generalSwitchButton = std::make_unique<ZDSwitch> ("Switch/" + juce::translate ("settings_eq_btn_on"),
                                                       "Switch/" + juce::translate ("settings_eq_btn_off"));

@@ -19,6 +19,7 @@ juce::StringArray translated (const juce::StringArray& texts)
 
 MIDISettings::MIDISettings (SettingServices s) : services (s), edits (s.engine, s.globals.getGlobalRecord())
 {
+    listLookAndFeel.useEditorLabelHeight();
     setUpList (syncSourceBox, translated (SettingRules::syncSourceItems()), S::midiSyncSource);
     syncSourceBox.onChange = [this] { edits.set (S::midiSyncSource, syncSourceBox.getSelectedId() - 1); };
 

@@ -48,7 +48,7 @@ void NoBordsLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height,
     g.fillPath (arrow);
 }
 
-juce::Font NoBordsLookAndFeel::getComboBoxFont (juce::ComboBox&) { return juce::Font (scaledf (7)); }
+juce::Font NoBordsLookAndFeel::getComboBoxFont (juce::ComboBox&) { return juce::Font (scaledf (comboFontHeight)); }
 
 void NoBordsLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
 {
@@ -56,7 +56,7 @@ void NoBordsLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label&
     label.setFont (getComboBoxFont (box));
 }
 
-juce::Font NoBordsLookAndFeel::getLabelFont (juce::Label&) { return juce::Font (scaledf (10)); }
+juce::Font NoBordsLookAndFeel::getLabelFont (juce::Label&) { return juce::Font (scaledf (labelFontHeight)); }
 
 juce::Label* NoBordsLookAndFeel::createSliderTextBox (juce::Slider& slider)
 {

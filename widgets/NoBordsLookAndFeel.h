@@ -16,6 +16,15 @@ public:
     bool plainFill = false;
     juce::Colour fillColour{0xff42403d};
     int buttonFontHeight = 10;
+    // Design heights of the text in combo boxes and in labels drawn with
+    // this look; pages whose captions must read like the editor's labels
+    // raise them.
+    int comboFontHeight = 7;
+    int labelFontHeight = 10;
+    // The editor screen's labels are drawn at this design height.
+    static constexpr int editorLabelHeight = 12;
+    // Buttons, combo boxes and labels all at the editor's label height.
+    void useEditorLabelHeight() { buttonFontHeight = comboFontHeight = labelFontHeight = editorLabelHeight; }
 
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour, bool isHighlighted,
                                bool isDown) override;

@@ -3,8 +3,10 @@
 // parameter panel with the tempo-sync rule and the synchronisation with the
 // chain's selected module. The chain view is wired as on the editor screen.
 #include "chain/BrowserFixtures.h"
+#include "chain/DescriptionView.h"
 #include "chain/model/BrowserRules.h"
 #include "constants/AppConstants.h"
+#include "constants/ConstVar.h"
 #include "effects/model/DescriptionModel.h"
 
 namespace
@@ -404,4 +406,41 @@ TEST (EffectBrowser, PanelKeptForAnUnknownAlgorithmIsDimmedAndEditsNothing)
                      juce::sendNotificationSync);
     rig.deliver();
     EXPECT_EQ (rig.frames().size(), 1) << rig.frames().joinIntoString ("\n");
+}
+
+TEST (DescriptionPane, AResizeShowsTheTextSmallerAndTheNextItemAtTheEditorsFont)
+{
+    // Five short lines: the last line's top lies four line heights below the
+    // first line's, which tells the font height the text is laid out in.
+    const auto fourLines = [] (const juce::TextEditor& box)
+    {
+        const int last = box.getTotalNumChars() - 1;
+        return box.getTextBounds ({last, last + 1}).getBounds().getY() - box.getTextBounds ({0, 1}).getBounds().getY();
+    };
+    const auto element = [] (const char* name, const char* text)
+    {
+        auto xml = std::make_unique<juce::XmlElement> ("Item");
+        xml->setAttribute ("Name", name);
+        xml->setAttribute ("Code", "720001");
+        xml->setAttribute ("description", text);
+        return xml;
+    };
+    const DescriptionItem tape (*element ("Tape Echo", "Warm\nrepeats\nthat\ndarken\nslowly")),
+        digital (*element ("Digital Delay", "Clean\nrepeats\nwith\ncrisp\ntaps"));
+
+    for (const float rate : {1.0f, 1.2f})
+    {
+        SCOPED_TRACE (rate);
+        ConstVar::getInstance()->rate = rate;
+        DescriptionView pane (&tape, nullptr);
+        pane.setBounds (0, 0, (int)(120 * rate), (int)(230 * rate));
+        // After the layout: the whole shown text at 10 x scale.
+        EXPECT_NEAR (fourLines (pane.textBox), 4 * juce::Font (10.0f * rate).getHeight(), 1.0);
+        // The next item: 11 x scale until the next resize.
+        pane.setItem (&digital);
+        EXPECT_NEAR (fourLines (pane.textBox), 4 * juce::Font (11.0f * rate).getHeight(), 1.0);
+        pane.setBounds (0, 0, (int)(121 * rate), (int)(230 * rate));
+        EXPECT_NEAR (fourLines (pane.textBox), 4 * juce::Font (10.0f * rate).getHeight(), 1.0);
+    }
+    ConstVar::getInstance()->rate = 1.0f;
 }

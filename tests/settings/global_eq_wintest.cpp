@@ -124,3 +124,81 @@ TEST (GlobalEQWindow, DraggingAHandleMovesItsBandAndRepaintsThePlotAfterEveryDra
     ConstVar::getInstance()->rate = 1.0f;
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
+
+TEST (GlobalEQWindow, HandlesAtTheLowestFrequencyStayOnTheGridAndTheTopmostUnderThePointerIsPicked)
+{
+    testsupport::StandaloneForX standalone;
+    const testsupport::ScopedStagedResources staged;
+    const auto face = InterfaceFont::open();
+    const auto look = DefaultLookAndFeel::install (face);
+    for (const float rate : {1.0f, 1.2f})
+    {
+        SCOPED_TRACE (rate);
+        ConstVar::getInstance()->rate = rate;
+        auto* screen = new settingstest::GlobalEQScreen();
+        auto& rig = screen->rig;
+        // The low cut, the low shelf and two peaking bands at 20 Hz and 0 dB
+        // (as a unit reports after a reset), band 4 at 20 Hz and +20 dB.
+        auto values = settingstest::showcaseEQ();
+        for (int p : {1, 4, 8, 12, 20})
+            values[(size_t)p] = 20.0f;
+        for (int p : {6, 10, 14})
+            values[(size_t)p] = 0.0f;
+        values[19] = 1.0f;
+        values[22] = 20.0f;
+        rig.writeRecord (values);
+        screen->removeChildComponent (rig.page.get());
+        screen->addAndMakeVisible (rig.open());
+        screen->resized();
+
+        juce::DocumentWindow window ("Global EQ", juce::Colour (0xff5a4e37), 0, true);
+        window.setUsingNativeTitleBar (false);
+        window.setTitleBarHeight (0);
+        window.setContentOwned (screen, true);
+        window.setTopLeftPosition (20, 20);
+        window.setVisible (true);
+        ASSERT_TRUE (testsupport::pumpUntil ([screen] { return screen->isShowing(); }));
+        auto& plot = *rig.page->eqPlot;
+
+        Pointer pointer (window);
+        pointer.to (plot.getScreenBounds().getCentre(), false);
+        // Every handle's centre lies on the grid (12..502 x 19..171 units,
+        // edges included: 20 Hz is the grid's left edge, +20 dB its top).
+        const auto grid = juce::Rectangle<int> (scaled (12), scaled (19), scaled (490) + 1, scaled (152) + 1);
+        for (int band = 0; band < EQ_NUM_BANDS; ++band)
+        {
+            auto& handle = plot.handle (band);
+            ASSERT_TRUE (handle.isVisible()) << band;
+            const auto centre = plot.getLocalPoint (&handle, handle.getLocalBounds().getCentre());
+            EXPECT_TRUE (grid.contains (centre)) << "band " << band << " at " << centre.toString();
+        }
+        shoot (window, rate == 1.0f ? "global_eq_handles_at_20hz_1.0.png" : "global_eq_handles_at_20hz_1.2.png");
+
+        // Over the four stacked handles on the 0 dB row: the one drawn on
+        // top is picked, and a drag moves it.
+        auto& cut = plot.handle (EQ_LOW_CUT);
+        const auto stacked = cut.getScreenBounds().getCentre();
+        // The pointer comes from the page left of the plot, straight onto them.
+        pointer.to (plot.getScreenBounds().getCentre().withX (plot.getScreenX() - scaled (30)), false);
+        pointer.to (stacked, false);
+        pointer.to (stacked + juce::Point<int> (1, 0), false);
+        auto* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+        ASSERT_NE (under, nullptr);
+        auto* picked = dynamic_cast<ZDBallGeneratorImage*> (under);
+        ASSERT_NE (picked, nullptr) << "under the pointer: " << under->getName();
+        EXPECT_EQ (plot.selectedBand, picked->band);
+        EXPECT_EQ (picked->getAlpha(), 1.0f);
+        rig.unit.clearLog();
+        const auto before = picked->getBounds();
+        pointer.to (stacked, true);
+        pointer.to (stacked + juce::Point<int> (scaled (60), 0), true);
+        pointer.to (stacked + juce::Point<int> (scaled (60), 0), false);
+        rig.deliver();
+        EXPECT_GT (picked->getX(), before.getX());
+        EXPECT_GT (rig.unit.countReceived (CMD_GLOBAL_EQ_VALUE), 0);
+        shoot (window,
+               rate == 1.0f ? "global_eq_stacked_handle_dragged_1.0.png" : "global_eq_stacked_handle_dragged_1.2.png");
+    }
+    ConstVar::getInstance()->rate = 1.0f;
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}

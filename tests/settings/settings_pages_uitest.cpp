@@ -3,7 +3,11 @@
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 #include "constants/ResourceFolder.h"
+#include "effects/model/CatalogueXml.h"
 #include "settings/SettingsPageRig.h"
+#include "support/WindowSupport.h"
+#include "widgets/DefaultLookAndFeel.h"
+#include "widgets/InterfaceFont.h"
 
 #include <sys/stat.h>
 
@@ -439,4 +443,92 @@ TEST (DocumentRule, ARefusedDocumentIsReportedByName)
     ReportingLinkLauncher launcher (system, dialogs, look);
     EXPECT_FALSE (launcher.openDocument ("../../bin/sh"));
     EXPECT_EQ (dialogs.shown, juce::StringArray ("warning WARNING / The document could not be opened:\n../../bin/sh"));
+}
+
+namespace
+{
+// The height in pixels of the rows of `area` that hold text: pixels clearly
+// brighter than the dark grounds the pages draw on.
+int inkHeight (const juce::Image& image, juce::Rectangle<int> area)
+{
+    int top = -1, bottom = -1;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (image.getPixelAt (x, y).getPerceivedBrightness() > 0.4f)
+            {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// The same text as the editor screen's labels draw it (12 x scale, white).
+int editorLabelInkHeight (const juce::String& text)
+{
+    const juce::Font font (scaledf (12));
+    juce::Image image (juce::Image::RGB, font.getStringWidth (text) + 20, (int)font.getHeight() * 3, true);
+    juce::Graphics g (image);
+    g.fillAll (juce::Colours::black);
+    g.setColour (juce::Colours::white);
+    g.setFont (font);
+    g.drawText (text, image.getBounds(), juce::Justification::centred, false);
+    return inkHeight (image, image.getBounds());
+}
+} // namespace
+
+TEST (SettingsLooks, OptionAndListCaptionsAreAsLargeAsTheEditorsLabels)
+{
+    const auto face = InterfaceFont::open();
+    const auto look = DefaultLookAndFeel::install (face);
+    const testsupport::ScopedStagedResources staged;
+    for (const auto* language : {"English.lng", "SimplifiedChinese.lng"})
+        for (const float rate : {1.0f, 1.2f})
+        {
+            juce::LocalisedStrings::setCurrentMappings (
+                new juce::LocalisedStrings (catalogue::dataFile (language), false));
+            const ScopedRate scale (rate);
+            settingstest::SettingsScreen screen (0);
+            for (juce::Component* page :
+                 {(juce::Component*)screen.view->generalPage->content, (juce::Component*)screen.view->midiPage.get()})
+            {
+                int checked = 0;
+                for (auto* child : page->getChildren())
+                {
+                    juce::String text;
+                    juce::Rectangle<int> area;
+                    if (auto* option = dynamic_cast<ZDTextButton*> (child))
+                    {
+                        text = option->getButtonText();
+                        area = option->getLocalBounds().withTrimmedLeft (scaled (12));
+                    }
+                    else if (auto* box = dynamic_cast<juce::ComboBox*> (child))
+                    {
+                        text = box->getText();
+                        area = box->getLocalBounds().withTrimmedRight (scaled (16));
+                    }
+                    if (text.isEmpty())
+                        continue;
+                    ++checked;
+                    const auto shot = child->createComponentSnapshot (child->getLocalBounds());
+                    EXPECT_GE (inkHeight (shot, area), editorLabelInkHeight (text))
+                        << text << " (" << language << " at " << rate << ")";
+                }
+                EXPECT_GE (checked, 6);
+            }
+            for (int tab : {0, 1})
+            {
+                screen.view->showPage (tab);
+                testsupport::savePng (
+                    screen.createComponentSnapshot (screen.getLocalBounds()),
+                    testsupport::binaryDir()
+                        .getChildFile ("screenshots")
+                        .getChildFile (juce::String ("settings_captions_") + (tab == 0 ? "general_" : "midi_") +
+                                       juce::String (language).upToFirstOccurrenceOf (".", false, false) + "_" +
+                                       juce::String (rate, 1) + ".png"));
+            }
+        }
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }

@@ -92,7 +92,8 @@ TEST (SkinPictures, EveryManifestFileIsStagedDecodesAndHasItsSize)
 
 TEST (SkinPictures, NamesAreSpeltExactlyAsTheCodeAsks)
 {
-    // The awkward ones: no extension, spaces, "&", double underscores, run-time names.
+    // The awkward ones: no extension, spaces, "&", double underscores, run-time
+    // names (an empty category's switch too).
     for (const auto* name : {"Background/tips",
                              "Background/ctrl_bg",
                              "Switch/settings_eq_btn_on",
@@ -106,6 +107,8 @@ TEST (SkinPictures, NamesAreSpeltExactlyAsTheCodeAsks)
                              "Image/IR/User IR.png",
                              "MIC/Dyn 57.png",
                              "Switch/home_chain_btn_PRE AMP_switch_on.png",
+                             "Switch/home_chain_btn__switch_on.png",
+                             "Switch/home_chain_btn__switch_off.png",
                              "Switch/home_chain_icon_FX SND.png",
                              "ButtonImage/btn_selected_nor.png",
                              "ButtonImage/btn_select_hovering.png",
@@ -262,4 +265,98 @@ TEST (SkinGenerator, ANewAlgorithmGetsItsPictureAndTwoRunsGiveTheSameBytes)
     // The staged tree has nothing the generator does not make.
     EXPECT_FALSE (first.getChildFile ("art").exists());
     EXPECT_FALSE (first.getChildFile ("tools").exists());
+}
+
+namespace
+{
+// Pixels of `area` brighter than `level`: glyphs and arrows on dark ground.
+int brightPixels (const juce::Image& image, juce::Rectangle<int> area, float level)
+{
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += image.getPixelAt (x, y).getPerceivedBrightness() > level ? 1 : 0;
+    return count;
+}
+
+// Columns of `area` holding a bright pixel, from the first to the last.
+int inkedWidth (const juce::Image& image, juce::Rectangle<int> area)
+{
+    int first = -1, last = -1;
+    for (int x = area.getX(); x < area.getRight(); ++x)
+        if (brightPixels (image, {x, area.getY(), 1, area.getHeight()}, 0.5f) > 0)
+        {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    return first < 0 ? 0 : last - first + 1;
+}
+} // namespace
+
+TEST (SkinPictures, ValueBoxStepButtonsShowTheirArrowAtTheSizeTheyAreDrawn)
+{
+    // The CTRL/EXP value box draws them 10 x 6 pixels (12 x 7 at scale 1.2).
+    for (const auto* state : {"", "_hovering", "_click"})
+        for (const bool up : {true, false})
+            for (const auto size : {juce::Point<int> (10, 6), juce::Point<int> (12, 7)})
+            {
+                const juce::String name = juce::String ("ButtonImage/") + (up ? "up" : "down") + state + ".png";
+                SCOPED_TRACE (name + " at " + size.toString());
+                const auto full = decode (picture (name));
+                ASSERT_TRUE (full.isValid());
+                const auto shown = full.rescaled (size.x, size.y, juce::Graphics::highResamplingQuality);
+                const int upper = brightPixels (shown, {0, 0, size.x, size.y / 2}, 0.55f);
+                const int lower = brightPixels (shown, {0, size.y / 2, size.x, size.y - size.y / 2}, 0.55f);
+                // A plain arrow: a good part of the button lit, wider at its base.
+                EXPECT_GE (upper + lower, size.x * size.y / 5);
+                EXPECT_GT (up ? lower : upper, up ? upper : lower);
+            }
+}
+
+TEST (SkinPictures, TheHelpPageShowsTheAddressItCopiesAndTheFirmwarePageNoEmptyCaption)
+{
+    // The Copy button's row (picture y 278 to 302, left of the button at x
+    // 230) carries the address, as wide as the face draws it at 13.
+    const auto face = skin::interfaceTypeface();
+    ASSERT_NE (face, nullptr);
+    const auto addressWidth = juce::Font (face).withHeight (13.0f).getStringWidthFloat ("support@lumora-deck.example");
+    for (const auto* name : {"Background/settings_bg_help_en.png", "Background/settings_bg_help_cn.png"})
+    {
+        const auto help = decode (picture (name));
+        ASSERT_TRUE (help.isValid()) << name;
+        EXPECT_GE ((float)inkedWidth (help, {10, 278, 215, 24}), addressWidth * 0.9f) << name;
+    }
+    // Left of the download link (page x 280, picture x 250) on its row, the
+    // update page's picture holds no words: it has no value to show there.
+    for (const auto* name : {"Background/settings_update_bg.png", "Background/settings_update_bg_cn.png"})
+    {
+        const auto update = decode (picture (name));
+        ASSERT_TRUE (update.isValid()) << name;
+        EXPECT_EQ (brightPixels (update, {10, 160, 240, 36}, 0.5f), 0) << name;
+    }
+}
+
+TEST (SkinPictures, PageControlsStandClearOfFramesAndTitles)
+{
+    for (const auto* name : {"Background/settings_bg_global_eq.png", "Background/settings_bg_global_eq_cn.png"})
+    {
+        // The EQ switch and Reset stand at (390, 0) and (489, 0), 24 high:
+        // nothing of the picture (no panel, no frame line) lies under them.
+        const auto eq = decode (picture (name));
+        ASSERT_TRUE (eq.isValid()) << name;
+        int drawn = 0;
+        for (int y = 0; y < 26; ++y)
+            for (int x = 385; x < 575; ++x)
+                drawn += eq.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+        EXPECT_EQ (drawn, 0) << name;
+    }
+    for (const auto* name : {"Background/settings_bg_midi_en.png", "Background/settings_bg_midi_cn.png"})
+    {
+        // Between the MIDI switches (ending at y 211) and the document's
+        // button (from y 232) only a dim rule: no title squeezed in.
+        const auto midi = decode (picture (name));
+        ASSERT_TRUE (midi.isValid()) << name;
+        EXPECT_EQ (brightPixels (midi, {10, 212, 517, 19}, 0.5f), 0) << name;
+    }
 }

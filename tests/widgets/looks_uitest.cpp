@@ -147,6 +147,41 @@ TEST_F (LooksTest, NoBordsComboArrowAndMenuItems)
     files.setLookAndFeel (nullptr);
 }
 
+TEST_F (LooksTest, ATickedMenuItemKeepsItsTickClearOfItsText)
+{
+    // Row heights of the settings lists and the CTRL/EXP lists, at both scales.
+    NoBordsLookAndFeel look;
+    for (const int h : {14, 17, 20, 24, 29})
+        for (const bool highlighted : {true, false})
+        {
+            SCOPED_TRACE (juce::String (h) + (highlighted ? " highlighted" : ""));
+            juce::Image item (juce::Image::ARGB, 120, h, true);
+            {
+                juce::Graphics g (item);
+                g.fillAll (juce::Colour (0xff232120));
+                look.drawPopupMenuItem (g, {0, 0, 120, h}, false, true, highlighted, true, false, "Wide Words", {},
+                                        nullptr, nullptr);
+            }
+            // The tick is drawn in white, the text dark on gold or white on dark.
+            const auto ground = item.getPixelAt (119, 0);
+            int tickRight = -1, textLeft = -1;
+            for (int x = 0; x < item.getWidth(); ++x)
+                for (int y = 0; y < h; ++y)
+                {
+                    const auto c = item.getPixelAt (x, y);
+                    if (std::abs (c.getPerceivedBrightness() - ground.getPerceivedBrightness()) < 0.15f)
+                        continue;
+                    if (x < h)
+                        tickRight = x;
+                    else if (textLeft < 0)
+                        textLeft = x;
+                }
+            ASSERT_GE (tickRight, 0);
+            ASSERT_GE (textLeft, 0);
+            EXPECT_GE (textLeft - tickRight, 2);
+        }
+}
+
 TEST_F (LooksTest, LinearSliderFillAndLayout)
 {
     EXPECT_EQ (ZDLinearSliderLookAndFeel::fillWidth (0, 100), 98);

@@ -1,5 +1,7 @@
 #include "SkinArt.h"
 
+#include "shell/LinkLauncher.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
@@ -470,8 +472,38 @@ Colour contentColour (ButtonState state, bool primary)
                                           : palette::text2;
 }
 
+// A value box's step button is drawn about 10 x 6 pixels: a framed button
+// would leave no room for its glyph, so the arrow itself is the button, a
+// solid triangle on a faint ground, lit when hovered and gold when pressed.
+void paintStepArrow (Painter& p, bool up)
+{
+    const auto state = stateOf (p.picture);
+    auto r = Rectangle<float> (0, 0, p.w, p.h);
+    p.g.setColour (state == ButtonState::click ? Colour (0xff1a1917) : Colour (0xff3a3631));
+    p.g.fillRoundedRectangle (r, 2.0f);
+    auto arrow = r.reduced (p.w * 0.08f, p.h * 0.1f);
+    if (state == ButtonState::click)
+        arrow = arrow.translated (0.0f, up ? -0.5f : 0.5f);
+    Path triangle;
+    if (up)
+        triangle.addTriangle (arrow.getX(), arrow.getBottom(), arrow.getCentreX(), arrow.getY(), arrow.getRight(),
+                              arrow.getBottom());
+    else
+        triangle.addTriangle (arrow.getX(), arrow.getY(), arrow.getRight(), arrow.getY(), arrow.getCentreX(),
+                              arrow.getBottom());
+    p.g.setColour (state == ButtonState::hovering ? palette::text
+                   : state == ButtonState::click  ? palette::gold
+                                                  : palette::text2);
+    p.g.fillPath (triangle);
+}
+
 void paintButton (Painter& p, const String& args)
 {
+    if ((args == "up" || args == "down") && p.h < 16)
+    {
+        paintStepArrow (p, args == "up");
+        return;
+    }
     const auto state = stateOf (p.picture);
     const bool primary = args.endsWith ("!gold");
     const auto body = args.upToFirstOccurrenceOf ("!", false, false);
@@ -1453,19 +1485,23 @@ struct RowTitle
     const char* cn;
 };
 
+// A page whose own controls stand in its top row (panelTop > 0) gets the
+// heading in that row on the window's ground and the panel below it, so
+// that no frame line runs under the controls.
 void pageTitles (Painter& p, const String& heading, const char* headingCn, std::initializer_list<RowTitle> rows,
-                 float left = 20)
+                 float left = 20, float panelTop = 0)
 {
     auto& g = p.g;
-    auto r = Rectangle<float> (0, 0, p.w, p.h);
+    auto r = Rectangle<float> (0, panelTop, p.w, p.h - panelTop);
     g.setColour (Colour (0xff201e1c));
     g.fillRoundedRectangle (r, 6);
     g.setColour (palette::line.withAlpha (0.7f));
     g.drawRoundedRectangle (r.reduced (0.5f), 6, 1.0f);
-    p.text (p.words (heading, headingCn), {left, 8, p.w - 2 * left, 24}, 16, palette::gold,
+    const float headingTop = panelTop > 0 ? 0.0f : 8.0f;
+    p.text (p.words (heading, headingCn), {left, headingTop, p.w - 2 * left, 24}, 16, palette::gold,
             juce::Justification::centredLeft);
     g.setColour (palette::gold.withAlpha (0.6f));
-    g.fillRect (left, 34.0f, 40.0f, 2.0f);
+    g.fillRect (left, headingTop + 26.0f, 40.0f, 2.0f);
     for (const auto& row : rows)
     {
         if (row.en[0] == '-')
@@ -1510,7 +1546,13 @@ void paintPage (Painter& p, const String& kind)
     {
         // Two columns of settings: each title ends just before its control
         // (the left controls at picture x 153, the right ones at 413).
-        pageTitles (p, "MIDI", "MIDI", {{208, "-MIDI document", "MIDI \xe6\x96\x87\xe6\xa1\xa3"}});
+        pageTitles (p, "MIDI", "MIDI", {});
+        // The switches end at y 211 and the document's button starts at 232
+        // (picture x 220): a rule between them, the title beside the button.
+        p.g.setColour (palette::line);
+        p.g.drawLine (20, 221.5f, p.w - 20, 221.5f, 0.8f);
+        p.text (p.words ("MIDI document", "MIDI \xe6\x96\x87\xe6\xa1\xa3"), {20, 232, 190, 24}, 13, palette::gold,
+                juce::Justification::centredLeft);
         const RowTitle left[] = {{53, "Sync source", "\xe5\x90\x8c\xe6\xad\xa5\xe6\xba\x90"},
                                  {99, "PC receive ch.", "\xe6\x8e\xa5\xe6\x94\xb6 PC \xe9\x80\x9a\xe9\x81\x93"},
                                  {142, "PC/CC send ch.", "\xe5\x8f\x91\xe9\x80\x81 PC/CC \xe9\x80\x9a\xe9\x81\x93"},
@@ -1531,11 +1573,13 @@ void paintPage (Painter& p, const String& kind)
     }
     else if (kind == "eq")
     {
+        // The master switch and Reset stand at the top right (y 0 to 24).
         pageTitles (p, "Global EQ", "\xe5\x85\xa8\xe5\xb1\x80 EQ",
                     {{301, "Freq", "\xe9\xa2\x91\xe7\x8e\x87"},
                      {338, "Q", "Q"},
                      {375, "Gain", "\xe5\xa2\x9e\xe7\x9b\x8a"},
-                     {437, "Level", "\xe7\x94\xb5\xe5\xb9\xb3"}});
+                     {437, "Level", "\xe7\x94\xb5\xe5\xb9\xb3"}},
+                    20, 32);
         const char* bands[8][2] = {
             {"Low Cut", "\xe4\xbd\x8e\xe5\x88\x87"},    {"Low Shelf", "\xe4\xbd\x8e\xe6\x9e\xb6"},
             {"Band 1", "\xe9\xa2\x91\xe6\xae\xb5 1"},   {"Band 2", "\xe9\xa2\x91\xe6\xae\xb5 2"},
@@ -1552,9 +1596,10 @@ void paintPage (Painter& p, const String& kind)
         p.g.drawRect (Rectangle<float> (44, 45, 516, 192), 1.0f);
     }
     else if (kind == "update")
+        // The download link's row stands alone: the page shows no version
+        // of its own there.
         pageTitles (p, "Update Firmware", "\xe5\x9b\xba\xe4\xbb\xb6\xe5\x8d\x87\xe7\xba\xa7",
-                    {{62, "Firmware file (.bin)", "\xe5\x9b\xba\xe4\xbb\xb6\xe6\x96\x87\xe4\xbb\xb6 (.bin)"},
-                     {168, "Latest firmware", "\xe6\x9c\x80\xe6\x96\xb0\xe5\x9b\xba\xe4\xbb\xb6"}});
+                    {{62, "Firmware file (.bin)", "\xe5\x9b\xba\xe4\xbb\xb6\xe6\x96\x87\xe4\xbb\xb6 (.bin)"}});
     else if (kind == "about")
     {
         pageTitles (p, "About", "\xe5\x85\xb3\xe4\xba\x8e", {});
@@ -1570,11 +1615,16 @@ void paintPage (Painter& p, const String& kind)
         p.text ("Zandor", {20, 296, p.w - 40, 20}, 14, palette::gold);
     }
     else if (kind == "help")
+    {
         pageTitles (p, "Help", "\xe5\xb8\xae\xe5\x8a\xa9",
                     {{40, "-Documents and downloads", "\xe6\x96\x87\xe6\xa1\xa3\xe4\xb8\x8e\xe4\xb8\x8b\xe8\xbd\xbd"},
                      {230, "-Contact support", "\xe8\x81\x94\xe7\xb3\xbb\xe6\x94\xaf\xe6\x8c\x81"},
-                     {281, "Support e-mail", "\xe6\x94\xaf\xe6\x8c\x81\xe9\x82\xae\xe7\xae\xb1"}},
+                     {256, "Support e-mail", "\xe6\x94\xaf\xe6\x8c\x81\xe9\x82\xae\xe7\xae\xb1"}},
                     20);
+        // The address the Copy button (page x 260, picture x 230) puts on
+        // the clipboard, on the button's row.
+        p.text (SupportLinks::supportEmail, {20, 278, 200, 24}, 13, palette::text, juce::Justification::centredLeft);
+    }
     else if (kind == "ctrl" || kind == "ctrlswitches")
     {
         // The captions of the CTRL/EXP page, placed beside the controls the
