@@ -395,12 +395,11 @@ void MainComponent::warnLater (const juce::String& message)
 
 void MainComponent::hasNewFirmware()
 {
-    const auto unit = versionToInt (device->getPresets().getFirmwareVersion());
-    const int doNotShow = atoiClamped (readUpdateSetting (AppConstants::donotShowUpdateTips, "0"));
-    const auto* record = versions.recordOfProduct (ConstVar::getInstance()->deviceProductId);
-    if (record == nullptr || doNotShow != 0 || unit >= versionToInt (record->latestFirmware->version))
+    const auto latest =
+        versions.firmwareToOffer (ConstVar::getInstance()->deviceProductId, device->getPresets().getFirmwareVersion(),
+                                  readUpdateSetting (AppConstants::donotShowUpdateTips, "0"));
+    if (latest.isEmpty())
         return;
-    const auto latest = record->latestFirmware->version;
 
     juce::Component::SafePointer<MainComponent> self (this);
     dialogs.askQuestion ("Firmware Update",
