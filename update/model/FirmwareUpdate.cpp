@@ -142,7 +142,9 @@ void FirmwareUpdate::judgeReply (const std::uint8_t* data, int size)
         return;
     }
     case FW_STATE_SECTION_START:
-        return ack ? post (MSG_SEND_SECTION_METADATA) : fail (MSG_UPDATE_ERROR);
+        // Units answer a section start in more than one way: only a refusal stops the update.
+        return FirmwareUpdateReports::refusesSectionStart (data, size) ? fail (MSG_UPDATE_ERROR)
+                                                                       : post (MSG_SEND_SECTION_METADATA);
     case FW_STATE_SECTION_METADATA:
         return ack ? post (MSG_SEND_NEXT_PACKET) : fail (MSG_UPDATE_ERROR);
     case FW_STATE_DATA_PACKETS:

@@ -182,6 +182,38 @@ TEST (FirmwareUpdate, EveryFaultOfTheUnitIsOneFailureAndNothingMoreIsSent)
     }
 }
 
+TEST (FirmwareUpdate, OnlyARefusalStopsASectionStart)
+{
+    struct Case
+    {
+        const char* name;
+        Bytes reply;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"ACK", simunit::SimFirmwareUpdate::ack(), false},
+        {"an echo of the section start", {0xF0, 0x7E, 0x5A, 0x7F, 0x00, 0xF7}, false},
+        {"a reply of another kind", {0xF0, 0x7E, 0x5A, 0x03, 0x00, 0xF7}, false},
+        {"NACK", simunit::SimFirmwareUpdate::nack(), true},
+        {"byte 5 is 7F", {0xF0, 0x7E, 0x5A, 0x03, 0x00, 0x7F, 0xF7}, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        UpdateRig rig;
+        rig.connect();
+        auto& unit = rig.link.unit.updateMode;
+        unit.sectionStartReply = c.reply;
+        const auto sections = fourSections();
+        rig.load (makeFirmwareFile (sections));
+        EXPECT_EQ (rig.told, (std::vector<int>{begin, c.refused ? error : done}));
+        EXPECT_EQ (unit.verified(), !c.refused);
+        EXPECT_EQ (unit.received (Step::metadata), c.refused ? 0 : 4);
+        if (!c.refused)
+            EXPECT_EQ (unit.sections(), sections);
+    }
+}
+
 TEST (FirmwareUpdate, ThreeRefusedPacketsThenAnAckGoOnWithTheSamePacket)
 {
     UpdateRig rig;
