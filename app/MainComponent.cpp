@@ -609,6 +609,15 @@ void MainComponent::handleFirmwareUpdateMessage (int id)
         showUpdateButtonInUpdateMode();
         warn ("Device not found!");
         break;
+    case FirmwareUpdate::MSG_UPDATE_INTERRUPTED:
+    case FirmwareUpdate::MSG_UPDATE_CUT_AT_VERIFY:
+        // Heard while the unit's loss is being handled: the alert comes
+        // once the disconnected screen is up.
+        closeUpdateWindow();
+        clearUpdateRequest();
+        warnLater (id == FirmwareUpdate::MSG_UPDATE_INTERRUPTED ? FirmwareUpdate::interruptedText()
+                                                                : FirmwareUpdate::cutAtVerifyText());
+        break;
     default:
         break;
     }
