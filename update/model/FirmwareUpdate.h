@@ -13,9 +13,9 @@
 // to restart.
 //
 // Each reply is judged as it arrives and the next step runs as a posted call
-// on the link's Scheduler, as does every message to the shell. A reset drops
-// the steps and messages posted before it, so nothing is sent after a cancel
-// or a failure. Every failure resets the update first and then tells the
+// on the link's Scheduler, as does every message to the shell but the unit's
+// loss, which is told at once. A reset drops the steps and messages posted
+// before it, so nothing is sent after a cancel or a failure. Every failure resets the update first and then tells the
 // shell once. The reply timer runs on the same Scheduler. Message thread only.
 class FirmwareUpdate : public MIDIListener
 {
