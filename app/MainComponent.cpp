@@ -396,12 +396,11 @@ void MainComponent::warnLater (const juce::String& message)
 
 void MainComponent::hasNewFirmware()
 {
-    const auto unit = versionToInt (device->getPresets().getFirmwareVersion());
-    const int doNotShow = atoiClamped (readUpdateSetting (AppConstants::donotShowUpdateTips, "0"));
-    const auto* record = versions.recordOfProduct (ConstVar::getInstance()->deviceProductId);
-    if (record == nullptr || doNotShow != 0 || unit >= versionToInt (record->latestFirmware->version))
+    const auto latest =
+        versions.firmwareToOffer (ConstVar::getInstance()->deviceProductId, device->getPresets().getFirmwareVersion(),
+                                  readUpdateSetting (AppConstants::donotShowUpdateTips, "0"));
+    if (latest.isEmpty())
         return;
-    const auto latest = record->latestFirmware->version;
 
     juce::Component::SafePointer<MainComponent> self (this);
     dialogs.askQuestion ("Firmware Update",
@@ -610,6 +609,15 @@ void MainComponent::handleFirmwareUpdateMessage (int id)
         clearUpdateRequest();
         showUpdateButtonInUpdateMode();
         warn ("Device not found!");
+        break;
+    case FirmwareUpdate::MSG_UPDATE_INTERRUPTED:
+    case FirmwareUpdate::MSG_UPDATE_CUT_AT_VERIFY:
+        // Heard while the unit's loss is being handled: the alert comes
+        // once the disconnected screen is up.
+        closeUpdateWindow();
+        clearUpdateRequest();
+        warnLater (id == FirmwareUpdate::MSG_UPDATE_INTERRUPTED ? FirmwareUpdate::interruptedText()
+                                                                : FirmwareUpdate::cutAtVerifyText());
         break;
     default:
         break;

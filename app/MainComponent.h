@@ -107,6 +107,7 @@ private:
     void closeTransferWindow() override { transferWindow.close(); }
     void closeOpenWindows() override { mainView->getController().closeOpenWindows(); }
     void showDisconnected() override;
+    void uploadCutShort (const CutShortBatch& batch) override { warnLater (batch.message()); }
     // transferTimedOut ends every give-up.
     bool endsGiveUpsItself() const override { return true; }
 

@@ -191,12 +191,16 @@ void ConnectionRoad::deviceDisconnected()
         return;
     const juce::ScopedValueSetter<bool> guard (disconnecting, true);
 
+    // Read first: closing the windows and the engine's clean-up empty the jobs.
+    const auto cut = link.jobs.cutShortBatch();
     connected = false;
     pendingReadBack = -1;
     link.requests.markNextDownloadQuiet();
     deviceMode = -1;
     shell.showDisconnected();
     engine.handleDeviceDisconnected();
+    if (cut)
+        shell.uploadCutShort (*cut);
 }
 
 void ConnectionRoad::tellPresetEdited (bool edited) { engine.raise<&MIDIListener::presetEdited> (edited); }

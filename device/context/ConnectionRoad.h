@@ -45,6 +45,9 @@ public:
         // The unit went away: screens, windows, tips, modal components and
         // the editor screen's import state.
         virtual void showDisconnected() {}
+        // The unit went away during an upload batch, after showDisconnected:
+        // what of it the unit took.
+        virtual void uploadCutShort (const CutShortBatch& batch) {}
         // The shell handles a give-up on a turn of its own (its time-out
         // empties the pending transfers) and then calls giveUpHandled.
         virtual bool endsGiveUpsItself() const { return false; }

@@ -116,6 +116,16 @@ bool isAck (const std::uint8_t* data, int size)
     return isUpdateMessage (data, size) && size >= 6 && data[3] == 0x03 && data[4] == 0x7F;
 }
 
+bool isNack (const std::uint8_t* data, int size)
+{
+    return isUpdateMessage (data, size) && size >= 6 && data[3] == 0x03 && data[4] == 0x7E;
+}
+
+bool refusesSectionStart (const std::uint8_t* data, int size)
+{
+    return isNack (data, size) || (isUpdateMessage (data, size) && size > 5 && data[5] == 0x7F);
+}
+
 std::optional<int> packetSizeOf (const std::uint8_t* data, int size)
 {
     if (!isUpdateMessage (data, size) || size < 25 || data[3] != 0x01)

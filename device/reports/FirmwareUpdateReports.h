@@ -52,6 +52,11 @@ namespace FirmwareUpdateReports
 bool isUpdateMessage (const std::uint8_t* data, int size);
 // F0 7E 5A 03 7F F7; every other reply is a refusal.
 bool isAck (const std::uint8_t* data, int size);
+// F0 7E 5A 03 7E F7.
+bool isNack (const std::uint8_t* data, int size);
+// The answer to a section start refuses it when it is a NACK or its byte 5
+// is 0x7F; any other answer accepts the section.
+bool refusesSectionStart (const std::uint8_t* data, int size);
 // The packet size of an answer to the device query: 25 bytes or more,
 // byte 3 0x01, bytes 22 and 23 the packet size's two nibbles, above 0.
 // Nothing for anything else.

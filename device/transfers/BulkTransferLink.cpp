@@ -2,7 +2,7 @@
 
 #include "device/transfers/TransferCommands.h"
 
-BulkTransferLink::BulkTransferLink (MIDIMSGProcess& e, int product, const TransferJobs& j)
+BulkTransferLink::BulkTransferLink (MIDIMSGProcess& e, int product, TransferJobs& j)
     : engine (e), productId (product), jobs (j)
 {
     engine.setCommandHandler ({CMD_BULK_BEGIN, CMD_BULK_READY, CMD_BULK_PACKET_UNIT, CMD_BULK_END},
@@ -124,6 +124,8 @@ void BulkTransferLink::reportProgress (int current, int total)
 void BulkTransferLink::transferCompleted (TRANSMISSION_STATE oldState)
 {
     uploadTarget = -1;
+    if (oldState == TRANSMISSION_SENDING)
+        jobs.itemDelivered (engine.transmissionType());
     // The job that started the transfer decides: its next item, or the end.
     if (jobs.hasNextItem())
     {

@@ -19,8 +19,9 @@ public:
     // its downloads replayed.
     // jobs: what the end of a transfer and its progress are measured by, and
     // where a job's progress is shown (its starter's callback; without one
-    // the listeners hear transferProgress).
-    BulkTransferLink (MIDIMSGProcess& engine, int productId, const TransferJobs& jobs);
+    // the listeners hear transferProgress); a batch counts its items the
+    // unit has taken.
+    BulkTransferLink (MIDIMSGProcess& engine, int productId, TransferJobs& jobs);
     ~BulkTransferLink() override;
 
     // The product this program serves.
@@ -91,7 +92,7 @@ private:
     MIDIMSGProcess& engine;
     BulkTransfer transfer{*this};
     const int productId;
-    const TransferJobs& jobs;
+    TransferJobs& jobs;
     SysEx::Bytes uploadBytes;
     int uploadTarget = -1, failedUploadTarget = -1;
     std::function<void (TRANSMISSION_TYPE, TRANSMISSION_STATE)> completionStep;

@@ -1,5 +1,8 @@
 #include "device/transfers/TransferJobs.h"
 
+#include "constants/AppConstants.h"
+#include "device/stores/ZDIRManager.h"
+
 void PatchFetchJob::start (const juce::Array<short>& patchesToRead, std::function<void()> whenRead,
                            std::function<void()> readNext, JobProgress onProgress)
 {
@@ -38,6 +41,7 @@ void PatchImportJob::start (const juce::Array<short>& targets, const juce::Array
     fileList = files;
     targetList = targets;
     position = 0;
+    deliveredCount = 0;
     warn = true;
     stepNext = std::move (sendNext);
     ending = std::move (whenDone);
@@ -48,6 +52,7 @@ void PatchImportJob::clear() noexcept
 {
     warn = false;
     position = 0;
+    deliveredCount = 0;
     fileList.clear();
     stepNext = nullptr;
     ending = nullptr;
@@ -60,6 +65,7 @@ void IRUploadJob::start (const juce::Array<short>& slots, const juce::Array<juce
     slotList = slots;
     fileList = files;
     position = 0;
+    deliveredCount = 0;
     stepNext = std::move (sendNext);
     ending = std::move (whenDone);
     shown = std::move (onProgress);
@@ -68,6 +74,7 @@ void IRUploadJob::start (const juce::Array<short>& slots, const juce::Array<juce
 void IRUploadJob::clear() noexcept
 {
     position = 0;
+    deliveredCount = 0;
     fileList.clear();
     stepNext = nullptr;
     ending = nullptr;
@@ -167,4 +174,64 @@ void TransferJobs::clear() noexcept
     partialNames.clear();
     // A read dropped has no ending: no save window opens after a give-up.
     settingsRead.clear();
+}
+
+//==============================================================================
+namespace
+{
+juce::String patchTarget (int target)
+{
+    return juce::isPositiveAndBelow (target, AppConstants::presetSlotNames().size())
+               ? AppConstants::presetSlotNames()[target]
+               : juce::String (target);
+}
+
+juce::String irTarget (int entry) { return ZDIRManager::defaultName (ZDIRManager::firstUserSlot + entry); }
+
+template <typename TargetName>
+CutShortBatch split (CutShortBatch::Kind kind, const juce::Array<juce::File>& files, const juce::Array<short>& targets,
+                     int delivered, TargetName targetName)
+{
+    CutShortBatch cut;
+    cut.kind = kind;
+    const int count = juce::jmin (files.size(), targets.size());
+    for (int i = 0; i < count; ++i)
+        (i < delivered ? cut.reached : cut.notConfirmed)
+            .add (files[i].getFileName() + " -> " + targetName ((int)targets[i]));
+    return cut;
+}
+} // namespace
+
+juce::String CutShortBatch::message() const
+{
+    auto list = [] (const juce::StringArray& items)
+    { return items.isEmpty() ? juce::translate ("(none)") : items.joinIntoString ("\n"); };
+    const auto head = kind == Kind::irUpload
+                          ? juce::translate ("The IR upload was cut short: the connection to the unit was lost.")
+                          : juce::translate ("The patch import was cut short: the connection to the unit was lost.");
+    return head + "\n\n" + juce::translate ("Reached the unit:") + "\n" + list (reached) + "\n\n" +
+           juce::translate ("Not confirmed by the unit:") + "\n" + list (notConfirmed);
+}
+
+std::optional<CutShortBatch> TransferJobs::cutShortBatch() const
+{
+    if (!batchActive)
+        return std::nullopt;
+    if (!patchImport.files().isEmpty())
+        return split (CutShortBatch::Kind::patchImport, patchImport.files(), patchImport.targets(),
+                      patchImport.delivered(), patchTarget);
+    if (!irUploadJob.files().isEmpty())
+        return split (CutShortBatch::Kind::irUpload, irUploadJob.files(), irUploadJob.slots(), irUploadJob.delivered(),
+                      irTarget);
+    return std::nullopt;
+}
+
+void TransferJobs::itemDelivered (TRANSMISSION_TYPE type) noexcept
+{
+    if (!batchActive)
+        return;
+    if (type == TRANSMISSION_PATCH_DATA && !patchImport.files().isEmpty())
+        patchImport.markDelivered();
+    else if (type == TRANSMISSION_IR_DATA && !irUploadJob.files().isEmpty())
+        irUploadJob.markDelivered();
 }

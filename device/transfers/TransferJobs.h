@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <optional>
 
 // The host's queued work above single requests, each an object with its own
 // state: the patches read before an export, the patch files of an import, the
@@ -116,6 +117,9 @@ public:
     void setWarnThirdPartyIR (bool shouldWarn) noexcept { warn = shouldWarn; }
     bool hasNext() const noexcept { return !fileList.isEmpty() && position + 1 != targetList.size(); }
     void advance() noexcept { ++position; }
+    // Files whose upload the unit has ended as done, from the first on.
+    int delivered() const noexcept { return deliveredCount; }
+    void markDelivered() noexcept { ++deliveredCount; }
     // No files, index 0, no question, no step, ending or progress; the
     // targets are left as they were.
     void clear() noexcept;
@@ -124,6 +128,7 @@ private:
     juce::Array<juce::File> fileList;
     juce::Array<short> targetList;
     int position = 0;
+    int deliveredCount = 0;
     bool warn = false;
     std::function<void()> stepNext, ending;
     JobProgress shown;
@@ -153,6 +158,9 @@ public:
     std::function<void()> takeEnding() noexcept { return std::exchange (ending, nullptr); }
     bool hasNext() const noexcept { return !fileList.isEmpty() && position + 1 != slotList.size(); }
     void advance() noexcept { ++position; }
+    // Pairs whose upload the unit has ended as done, from the first on.
+    int delivered() const noexcept { return deliveredCount; }
+    void markDelivered() noexcept { ++deliveredCount; }
     // No files, index 0, no step, ending or progress; the slots are left as
     // they were.
     void clear() noexcept;
@@ -161,6 +169,7 @@ private:
     juce::Array<short> slotList;
     juce::Array<juce::File> fileList;
     int position = 0;
+    int deliveredCount = 0;
     std::function<void()> stepNext, ending;
     JobProgress shown;
 };
@@ -179,6 +188,24 @@ private:
     juce::Array<short> list;
 };
 
+// An upload batch that the loss of the unit cut short: each item as
+// "file -> target", split by whether the unit ended its upload as done.
+// What the unit holds of the others shows once it is back: its names are
+// read again then.
+struct CutShortBatch
+{
+    enum class Kind
+    {
+        patchImport,
+        irUpload
+    };
+    Kind kind = Kind::patchImport;
+    juce::StringArray reached, notConfirmed;
+
+    // The alert's text, translated.
+    juce::String message() const;
+};
+
 // Every job, and whether an upload batch (import or IR upload) runs.
 class TransferJobs
 {
@@ -192,6 +219,12 @@ public:
     const PatchImportJob& import() const noexcept { return patchImport; }
     const IRUploadJob& irUpload() const noexcept { return irUploadJob; }
     const PartialNameRead& partialRead() const noexcept { return partialNames; }
+
+    // The running upload batch as it stands, if one runs: read it before
+    // a lost connection empties the jobs.
+    std::optional<CutShortBatch> cutShortBatch() const;
+    // An upload of `type` ended as done: the running batch counts it.
+    void itemDelivered (TRANSMISSION_TYPE type) noexcept;
 
     bool uploadBatchActive() const noexcept { return batchActive; }
     bool fileImportActive() const noexcept { return batchActive; }

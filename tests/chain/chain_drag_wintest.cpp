@@ -41,6 +41,9 @@ TEST (ChainDragWindow, MouseDragsACellIntoAGapAndOpensTheMixerEditor)
 {
     testsupport::StandaloneForX standalone;
     const testsupport::ScopedStagedResources staged;
+    // The list is the process's: only what this test draws may be in it.
+    juce::ImageCache::releaseUnusedImages();
+    clearMissingPictures();
     const auto face = InterfaceFont::open();
     const auto look = DefaultLookAndFeel::install (face);
     ConstVar::getInstance()->rate = 1.0f;

@@ -129,6 +129,35 @@ TEST (CtrlExpCatalogue, UserIRAlgorithmsShowTheSlotsName)
     EXPECT_EQ (algorithmText (user, irs), "My Cab");
 }
 
+TEST (CtrlExpCatalogue, TheUserSlotsBeginRightAfterTheCataloguesIRs)
+{
+    ZDIRManager irs;
+    irs.rename (ZDIRManager::firstUserSlot, "First Mine");
+    irs.rename (ZDIRManager::firstUserSlot + 1, "Second Mine");
+    irs.rename (ZDIRManager::lastUserSlot, "Last Mine");
+    const auto& ir = *shippedCatalogue().getModel (MODULE_IR);
+    ASSERT_EQ (ir.algorithms.size(), 80);
+    struct Case
+    {
+        int place;
+        juce::String text;
+    };
+    const Case cases[] = {
+        {28, ir.algorithms[28]->name},
+        {29, ir.algorithms[29]->name},
+        {30, "First Mine"},
+        {31, "Second Mine"},
+        {79, "Last Mine"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.place);
+        const auto choice = findAlgorithm (shippedCatalogue(), MODULE_IR, ir.algorithms[c.place]->code);
+        ASSERT_EQ (choice.position, c.place);
+        EXPECT_EQ (algorithmText (choice, irs), c.text);
+    }
+}
+
 TEST (CtrlExpBoxes, ChoicesWithoutParametersHaveTheirOwnRanges)
 {
     EXPECT_EQ (setupForChoice (1).kind, BoxSetup::Kind::dash);
@@ -187,6 +216,56 @@ TEST (CtrlExpBoxes, ADualDelayKnobFollowsTheTempoWhileItsStoredSwitchIsOn)
     EXPECT_EQ (sw.minimum, 0);
     EXPECT_EQ (sw.maximum, 1);
     EXPECT_EQ (sw.valueCode, "ValToStr_000");
+}
+
+TEST (CtrlExpBoxes, TempoSyncedKnobsOfEveryCategoryWithRowsTurnToNoteDivisions)
+{
+    // A3 holds the case's algorithm; its "Sync" switch decides.
+    struct Case
+    {
+        const char* what;
+        int moduleType;
+        int algorithm;
+        const char* moduleText;
+        const char* name;
+        int syncSwitch, knob;
+        const char* plainCode;
+    };
+    const Case cases[] = {
+        {"MOD Flanger Rate", MODULE_MOD, flanger, "A3-MOD", "Flanger", 4, 1, "ValToStr_033"},
+        {"FREQ Crier G Rate", MODULE_FREQ, 131073, "A3-FREQ", "Crier G", 5, 1, "ValToStr_033"},
+        {"DLY Dual Delay Time", MODULE_DLY, dualDelay, "A3-DLY", "Dual Delay", 11, 4, "ValToStr_025"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Patch p;
+        p.moduleType[2] = c.moduleType;
+        p.algorithm[2] = c.algorithm;
+        PatchRecord r;
+        write (p, r);
+        const auto widgets =
+            collectParamWidgets (*findAlgorithm (shippedCatalogue(), c.moduleType, c.algorithm).algorithm);
+        const int knob = lastWithParam (widgets, c.knob);
+        ASSERT_GE (knob, 0);
+        const int a3 = 2;
+        for (const bool on : {true, false})
+        {
+            SCOPED_TRACE (on ? "sync on" : "sync off");
+            r.setFloat (R::moduleParams.at (2, c.syncSwitch), on ? 1.0f : 0.0f);
+            const auto chosen = setupForChosen (r, knob, widgets, c.moduleText, c.name, a3);
+            ASSERT_TRUE (chosen.has_value());
+            EXPECT_EQ (chosen->valueCode, on ? tempoNoteCode : juce::String (c.plainCode));
+            if (on)
+            {
+                EXPECT_EQ (chosen->minimum, 0);
+                EXPECT_EQ (chosen->maximum, 10);
+                EXPECT_EQ (chosen->maxValue, 10);
+            }
+            const auto built = setupForBuild (r, c.moduleType, c.name, widgets, knob, idOfStored (a3));
+            EXPECT_EQ (built.maximum, on ? 10 : widgets[(size_t)knob]->displayMax);
+        }
+    }
 }
 
 //==============================================================================

@@ -2,6 +2,7 @@
 #include "ir/IRFixtures.h"
 #include "shell/ShellRig.h"
 #include "support/ScreenSetting.h"
+#include "update/model/FirmwareUpdate.h"
 #include "widgets/DefaultLookAndFeel.h"
 #include "widgets/InterfaceFont.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
@@ -67,6 +68,115 @@ TEST (IRUpload, AnUnusableSecondFileGivesOneAlertAndEndsTheJob)
         EXPECT_EQ (view.getController().getRunningSlotDialog(), nullptr);
     }
     folder.deleteRecursively();
+}
+
+// The cable pulled once the unit has taken the first pair: the windows close
+// and one alert says what reached the unit.
+TEST (IRUpload, APulledCableSaysWhichPairsReachedTheUnit)
+{
+    juce::TemporaryFile folderName;
+    const auto folder = folderName.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    auto file = [&] (const juce::String& name, const Bytes& bytes)
+    {
+        const auto f = folder.getChildFile (name);
+        writeBytes (f, bytes);
+        return f;
+    };
+    const juce::Array<juce::File> files{file ("Open Back.wav", unitFormatWav ({10, 20, 30})),
+                                        file ("Closed.wav", unitFormatWav ({4, 5, 6})),
+                                        file ("Third.wav", unitFormatWav ({1}))};
+    {
+        shelltest::ShellRig rig;
+        auto& view = rig.main->getMainView();
+        view.getController().setWindowRun (EditorController::WindowRun::modalState);
+        ASSERT_TRUE (rig.connect());
+        simunit::storeUploadsInModel (rig.unitBulk, rig.model);
+        auto& jobs = rig.main->getDevice().getLink().jobs;
+
+        view.getController().openLoadIRWindow (files);
+        auto* window = findWindow<LoadIRWindow>();
+        ASSERT_NE (window, nullptr);
+        auto& list = window->slotChooser.slotList;
+        for (int row : {4, 5, 6})
+        {
+            list.scrollToEnsureRowIsOnscreen (row);
+            auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (list.getComponentForRowNumber (row));
+            ASSERT_NE (cell, nullptr);
+            cell->selectButton->triggerClick();
+            testsupport::pumpMessages (2);
+        }
+        rig.faults.holdHostward = true;
+        window->slotChooser.loadIRButton.triggerClick();
+        // The unit's messages let through a few at a time: the cable goes while
+        // the second item is on its way.
+        for (int i = 0; i < 400 && jobs.irUpload().delivered() < 1; ++i)
+        {
+            rig.faults.releaseHeld();
+            rig.tick();
+            testsupport::pumpMessages (1);
+        }
+        ASSERT_EQ (jobs.irUpload().delivered(), 1);
+
+        rig.unit.unplug();
+        rig.faults.dropHeld();
+        rig.faults.holdHostward = false;
+        ASSERT_TRUE (rig.runUntil ([&] { return rig.main->getDevice().getRoad().getDeviceMode() == -1; }, 100));
+        testsupport::pumpMessages (20);
+        EXPECT_EQ (findWindow<LoadIRWindow>(), nullptr);
+        EXPECT_EQ (rig.main->getTransferWindow(), nullptr);
+        EXPECT_FALSE (jobs.uploadBatchActive());
+        EXPECT_EQ (rig.dialogs.shown,
+                   juce::StringArray ("warning WARNING / The IR upload was cut short: the connection to the unit "
+                                      "was lost.\n\nReached the unit:\nOpen Back.wav -> User IR 5\n\nNot "
+                                      "confirmed by the unit:\nClosed.wav -> User IR 6\nThird.wav -> User IR 7"));
+
+        // Back again: the names shown are the unit's own.
+        ASSERT_TRUE (rig.connect());
+        EXPECT_EQ (rig.main->getDevice().getIRs().getName (34), "Open Back");
+        EXPECT_NE (rig.main->getDevice().getIRs().getName (35), "Closed");
+    }
+    folder.deleteRecursively();
+}
+
+// The alerts of jobs cut by a pulled cable, in both languages.
+TEST (IRUpload, TheCutShortAlertPictures)
+{
+    testsupport::StandaloneForX standalone;
+    const testsupport::ScopedSourceResources resources;
+    const auto face = InterfaceFont::open();
+    const auto look = DefaultLookAndFeel::install (face);
+    CutShortBatch cut;
+    cut.kind = CutShortBatch::Kind::irUpload;
+    cut.reached = {"Open Back.wav -> User IR 5"};
+    cut.notConfirmed = {"Closed.wav -> User IR 6", "Third.wav -> User IR 7"};
+    for (float rate : {1.0f, 1.2f})
+    {
+        testsupport::ScaleAndLanguage setting (rate);
+        const std::pair<const char*, juce::String> alerts[] = {
+            {"ir_upload_cut_alert", cut.message()},
+            {"firmware_update_cut_alert", FirmwareUpdate::interruptedText()},
+            {"firmware_update_cut_at_verify_alert", FirmwareUpdate::cutAtVerifyText()},
+        };
+        for (const auto& [name, text] : alerts)
+        {
+            ZDAlertWindowLookAndFeel alertLook;
+            auto alert = AlertDialogService::makeAlert ("WARNING", text, {{"OK", 1}}, alertLook);
+            alert->setTopLeftPosition (60, 60);
+            alert->setVisible (true);
+            alert->enterModalState (false);
+            testsupport::pumpMessages (10);
+            if (rate > 1.0f)
+            {
+                EXPECT_FALSE (text.contains ("the unit")) << name;
+            }
+            testsupport::savePng (testsupport::screenAround (*alert),
+                                  testsupport::artifactPicture ("ir", juce::String (name) + setting.suffix));
+            alert->exitModalState (0);
+            alert = nullptr;
+            testsupport::pumpMessages (5);
+        }
+    }
 }
 
 // The alert as it shows, in both languages.

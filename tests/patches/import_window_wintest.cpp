@@ -101,6 +101,42 @@ TEST (ImportWindow, FilesGoIntoTheTickedSlotsInAscendingOrder)
     EXPECT_TRUE (rig.dialogs.shown.isEmpty()) << rig.dialogs.shown.joinIntoString ("\n");
 }
 
+TEST (ImportWindow, APulledCableClosesTheWindowsAndSaysWhichFilesReachedTheUnit)
+{
+    PatchFilesRig rig;
+    simunit::storeUploadsInModel (rig.unitBulk, rig.model);
+    rig.selectRows ({10, 11, 12});
+    const auto a = patchFile (rig, "a.prst", "Alpha"), b = patchFile (rig, "b.prst", "Bravo"),
+               c = patchFile (rig, "c.prst", "Charlie");
+    auto* window = openImportWindow (rig, {a, b, c});
+    ASSERT_NE (window, nullptr);
+    ASSERT_EQ (window->content.countLabel.getText(), "3/3 patches selected");
+    rig.faults.holdHostward = true;
+    window->content.importButton.triggerClick();
+    auto& import = rig.main->getDevice().getLink().jobs.import();
+    // The unit's messages let through a few at a time: the cable goes while
+    // the second item is on its way.
+    for (int i = 0; i < 400 && import.delivered() < 1; ++i)
+    {
+        rig.faults.releaseHeld();
+        rig.tick();
+        testsupport::pumpMessages (1);
+    }
+    ASSERT_EQ (import.delivered(), 1);
+
+    rig.unit.unplug();
+    rig.faults.dropHeld();
+    rig.faults.holdHostward = false;
+    ASSERT_TRUE (rig.runUntil ([&] { return rig.main->getDevice().getRoad().getDeviceMode() == -1; }, 100));
+    testsupport::pumpMessages (20);
+    EXPECT_EQ (rig.findWindow<ImportPresetWindow>(), nullptr);
+    EXPECT_EQ (rig.main->getTransferWindow(), nullptr);
+    EXPECT_EQ (rig.dialogs.shown,
+               juce::StringArray ("warning WARNING / The patch import was cut short: the connection to the unit was "
+                                  "lost.\n\nReached the unit:\na.prst -> P03-2\n\nNot confirmed by the unit:\n"
+                                  "b.prst -> P03-3\nc.prst -> P04-1"));
+}
+
 TEST (ImportWindow, AllSelectWithThreeFilesWarnsAndDisablesImport)
 {
     PatchFilesRig rig;

@@ -54,6 +54,10 @@ TEST (PatchExport, OnlyANameWithASlashIsRefusedAndEveryFileStaysInTheFolder)
     EXPECT_EQ (PatchExport::targetFile (folder, ".."), folder.getChildFile ("...prst"));
     for (const auto* leading : {"P00-1 /../../x", "../x", "x/y", ""})
         EXPECT_EQ (PatchExport::targetFile (folder, leading), juce::File()) << leading;
+    // No slash, yet JUCE reads a leading "~" as the home folder: only the
+    // check of the file's parent keeps these in the folder.
+    for (const auto* home : {"~", "~x", "~P00-1 Clean"})
+        EXPECT_EQ (PatchExport::targetFile (folder, home), juce::File()) << home;
 }
 
 TEST (PatchExport, OverwriteAnswersDecideThisAndTheLaterFiles)

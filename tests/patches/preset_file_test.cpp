@@ -272,7 +272,8 @@ TEST (PresetFile, SaveThenLoadThenUploadBody)
     EXPECT_EQ (sent[2726 - 8], 0);
     EXPECT_EQ (sent[2726 - 7], 120);
     EXPECT_EQ (sent[32 + 6 + 1], 5);
-    EXPECT_EQ (juce::ByteOrder::bigEndianInt (sent + 2722), presetFileCrc (sent, 2722));
+    // zlib's crc32 of the nibbles of the 2722 bytes sent before it.
+    EXPECT_EQ (juce::ByteOrder::bigEndianInt (sent + 2722), 0x32E80607u);
 
     // A stale CRC in the file does not reach the unit.
     auto stale = fileBytes (loaded);

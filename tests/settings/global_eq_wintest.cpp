@@ -5,6 +5,8 @@
 #include "widgets/InterfaceFont.h"
 #include "widgets/PictureLoader.h"
 
+#include <cstring>
+
 // The Global EQ page in a real window against the simulated unit, the mouse
 // moved through the window's own peer as the display would move it.
 // Screenshots of a hovered band, a dragged handle and the reset question go
@@ -87,19 +89,28 @@ TEST (GlobalEQWindow, DraggingAHandleMovesItsBandAndRepaintsThePlotAfterEveryDra
                 << "no repaint after the drag to " << step.toString();
         }
         rig.deliver();
-        const EQPlotGeometry g (1.0f);
         const auto& handle = plot.handle (3);
-        const auto drag = GlobalEQEdits::dragOf (3, (float)handle.getX(), (float)handle.getY(), g);
         EXPECT_EQ (handle.getBounds().getCentre(),
                    plot.handle (3).getParentComponent()->getLocalPoint (nullptr, start + juce::Point<int> (60, -36)));
-        EXPECT_EQ (plot.bandStates[3].freq, drag.freq);
-        EXPECT_EQ (plot.bandStates[3].gain, drag.gain);
-        EXPECT_EQ (rig.cell (3, GlobalEQParams::Kind::frequency).getValue(), std::round (drag.freq));
-        EXPECT_EQ (rig.cell (3, GlobalEQParams::Kind::gain).getValue(), std::round (drag.gain));
+        // The handle's top-left ends at (330, 62) in its area: a peaking band
+        // at 20 x 10^(3 x 330 / 490) = 2096.23 Hz and 20 - 40 x 62 / 152 = 3.684 dB.
+        EXPECT_EQ (handle.getPosition(), juce::Point<int> (330, 62));
+        EXPECT_NEAR (plot.bandStates[3].freq, 2096.23f, 0.01f);
+        EXPECT_NEAR (plot.bandStates[3].gain, 3.684f, 0.001f);
+        EXPECT_EQ (rig.cell (3, GlobalEQParams::Kind::frequency).getValue(), 2096);
+        EXPECT_EQ (rig.cell (3, GlobalEQParams::Kind::gain).getValue(), 4);
         // Two values per drag event, the gain first; the unit holds the last.
         EXPECT_EQ (rig.unit.countReceived (CMD_GLOBAL_EQ_VALUE), 2 * (int)std::size (steps));
-        EXPECT_EQ (rig.model.eqWords[14], simunit::floatBits (drag.gain));
-        EXPECT_EQ (rig.model.eqWords[12], simunit::floatBits (drag.freq));
+        auto unitFloat = [] (std::uint32_t bits)
+        {
+            float f;
+            std::memcpy (&f, &bits, sizeof (f));
+            return f;
+        };
+        EXPECT_NEAR (unitFloat (rig.model.eqWords[14]), 3.684f, 0.001f);
+        EXPECT_NEAR (unitFloat (rig.model.eqWords[12]), 2096.23f, 0.01f);
+        EXPECT_EQ (rig.model.eqWords[14], simunit::floatBits (plot.bandStates[3].gain));
+        EXPECT_EQ (rig.model.eqWords[12], simunit::floatBits (plot.bandStates[3].freq));
         shoot (window, "global_eq_handle_dragged.png");
         pointer.to (start + steps[4], false);
 

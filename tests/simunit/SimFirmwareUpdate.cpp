@@ -171,7 +171,7 @@ void SimFirmwareUpdate::receive (const ByteVector& m)
         opened.push_back (number);
         currentBytes.clear();
         phase = Phase::sectionOpened;
-        return answer (Step::sectionStart, ack());
+        return answer (Step::sectionStart, sectionStartReply);
     }
 
     if (kind == kindMetadata && n == 21)

@@ -38,6 +38,8 @@ public:
     int packetSize = 128;
     // Sent after the last section; 8 to 255 bytes.
     ByteVector challenge{0x13, 0x57, 0x9B, 0xDF, 0x02, 0x46, 0x8A, 0xCE, 0x31, 0x75, 0xB9, 0xFD};
+    // What it answers to a section start it takes.
+    ByteVector sectionStartReply = ack();
     // The next `times` messages of `step` get `reply` in place of the
     // unit's own answer (nothing when `reply` is empty) and change nothing.
     void overrideReply (Step step, ByteVector reply, int times = 1);

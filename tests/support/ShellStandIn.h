@@ -56,6 +56,12 @@ struct ShellStandIn : ConnectionRoad::Shell
     void closeTransferWindow() override { add ("closeTransferWindow"); }
     void closeOpenWindows() override { add ("closeOpenWindows"); }
     void showDisconnected() override { add ("showDisconnected"); }
+    void uploadCutShort (const CutShortBatch& batch) override
+    {
+        add ("uploadCutShort " + juce::String (batch.kind == CutShortBatch::Kind::irUpload ? "IR" : "import") +
+             " reached [" + batch.reached.joinIntoString ("|") + "] not [" + batch.notConfirmed.joinIntoString ("|") +
+             "]");
+    }
 
     void add (const juce::String& line)
     {

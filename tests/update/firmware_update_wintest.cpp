@@ -211,6 +211,51 @@ TEST (FirmwareUpdateWindow, AUnitThatFallsSilentMidPacketsIsAnErrorNotASuccess)
     EXPECT_EQ (rig.dialogs.count ("warning"), 1);
 }
 
+TEST (FirmwareUpdateWindow, APulledCableSaysTheUpdateWasCutAndWhatToDo)
+{
+    struct Case
+    {
+        const char* name;
+        Step step;
+        juce::String told;
+    };
+    const Case cases[] = {
+        {"mid packets", Step::packet, FirmwareUpdate::interruptedText()},
+        {"at the verify block", Step::verify, FirmwareUpdate::cutAtVerifyText()},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        UpdateRig rig;
+        auto& page = rig.openPageWithFile();
+        rig.faults.holdHostward = true;
+        ASSERT_TRUE (rig.confirmUpdate (page));
+        for (int i = 0; i < 400 && rig.unit.updateMode.received (c.step) == 0; ++i)
+        {
+            rig.faults.releaseHeld();
+            rig.clock.runPending();
+            testsupport::pumpMessages (1);
+        }
+        ASSERT_EQ (rig.unit.updateMode.received (c.step), 1);
+
+        rig.unit.unplug();
+        rig.faults.dropHeld();
+        ASSERT_TRUE (rig.runUntil ([&] { return rig.main->getDevice().getRoad().getDeviceMode() == -1; }, 100));
+        testsupport::pumpMessages (20);
+        EXPECT_EQ (rig.main->getProgressWindow(), nullptr);
+        EXPECT_TRUE (rig.main->getDisconnectedView().isVisible());
+        EXPECT_EQ (rig.dialogs.count ("warning"), 1) << rig.dialogs.shown.joinIntoString ("\n");
+        EXPECT_TRUE (rig.dialogs.shown.contains ("warning WARNING / " + c.told))
+            << rig.dialogs.shown.joinIntoString ("\n");
+
+        // Nothing later: no time-out of the lost update.
+        rig.clock.advance (200000);
+        testsupport::pumpMessages (20);
+        EXPECT_EQ (rig.dialogs.count ("warning"), 1) << rig.dialogs.shown.joinIntoString ("\n");
+        EXPECT_FALSE (rig.main->getDevice().getRoad().firmwareUpdateRequested());
+    }
+}
+
 namespace
 {
 // The editor shown on a unit in normal mode whose firmware is older than the

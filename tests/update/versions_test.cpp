@@ -254,3 +254,43 @@ TEST (Versions, TheRecordOfTheProductIsTheFirst)
     EXPECT_EQ (versions.recordOfProduct (6)->version, "2");
     EXPECT_EQ (versions.recordOfProduct (7), nullptr);
 }
+
+TEST (Versions, NewFirmwareIsOfferedOnlyWhenTheLatestIsNewerThanTheUnits)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<int, const char*>> records; // product, latest firmware
+        const char* unit;
+        const char* doNotShow;
+        const char* offered;
+    };
+    const Case cases[] = {
+        {"newer", {{6, "1.2.3"}}, "1.2.2", "0", "1.2.3"},
+        {"the unit runs the latest", {{6, "1.2.3"}}, "1.2.3", "0", ""},
+        {"the unit runs a later one", {{6, "1.2.3"}}, "1.3.0", "0", ""},
+        {"newer by the first number only", {{6, "2.0.0"}}, "1.99.99", "0", "2.0.0"},
+        {"tips off", {{6, "1.2.3"}}, "1.0.0", "1", ""},
+        {"tips setting not a number", {{6, "1.2.3"}}, "1.0.0", "x", "1.2.3"},
+        {"no record of the product", {{3, "9.9.9"}}, "1.0.0", "0", ""},
+        {"only the product's first record counts", {{6, "1.0.0"}, {6, "1.2.3"}}, "1.0.0", "0", ""},
+        {"a latest of two numbers", {{6, "1.3"}}, "1.0.0", "0", ""},
+        {"a unit version of two numbers", {{6, "1.2.3"}}, "1.3", "0", "1.2.3"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        VersionList records;
+        for (const auto& [product, firmware] : c.records)
+        {
+            auto record = std::make_unique<SoftwareInfo>();
+            record->version = juce::String (records.size());
+            record->productID = product;
+            record->latestFirmware->version = firmware;
+            addSoftware (records, std::move (record));
+        }
+        VersionsManager versions;
+        versions.swapRecords (records);
+        EXPECT_EQ (versions.firmwareToOffer (6, c.unit, c.doNotShow), juce::String (c.offered));
+    }
+}

@@ -142,7 +142,9 @@ void FirmwareUpdate::judgeReply (const std::uint8_t* data, int size)
         return;
     }
     case FW_STATE_SECTION_START:
-        return ack ? post (MSG_SEND_SECTION_METADATA) : fail (MSG_UPDATE_ERROR);
+        // Units answer a section start in more than one way: only a refusal stops the update.
+        return FirmwareUpdateReports::refusesSectionStart (data, size) ? fail (MSG_UPDATE_ERROR)
+                                                                       : post (MSG_SEND_SECTION_METADATA);
     case FW_STATE_SECTION_METADATA:
         return ack ? post (MSG_SEND_NEXT_PACKET) : fail (MSG_UPDATE_ERROR);
     case FW_STATE_DATA_PACKETS:
@@ -253,6 +255,31 @@ void FirmwareUpdate::handleFirmwareUpdateMessage (int id)
             callbacks.onMessage (id);
         return;
     }
+}
+
+//==============================================================================
+juce::String FirmwareUpdate::interruptedText()
+{
+    return juce::translate ("The firmware update was interrupted: the connection to the unit was lost. Reconnect "
+                            "the unit; it waits in its update mode. Then start the update again.");
+}
+
+juce::String FirmwareUpdate::cutAtVerifyText()
+{
+    return juce::translate ("The connection to the unit was lost after the whole firmware had been sent, while the "
+                            "unit was checking it: whether the update took is not known. Reconnect the unit. If it "
+                            "comes back in its update mode, start the update again.");
+}
+
+void FirmwareUpdate::deviceDisconnected()
+{
+    if (!isRunning())
+        return;
+    const int ending = state == FW_STATE_VERIFY ? MSG_UPDATE_CUT_AT_VERIFY : MSG_UPDATE_INTERRUPTED;
+    resetUpdateState();
+    // Told at once: the shell closes its screens for the lost unit next.
+    if (callbacks.onMessage)
+        callbacks.onMessage (ending);
 }
 
 //==============================================================================

@@ -13,9 +13,9 @@
 // to restart.
 //
 // Each reply is judged as it arrives and the next step runs as a posted call
-// on the link's Scheduler, as does every message to the shell. A reset drops
-// the steps and messages posted before it, so nothing is sent after a cancel
-// or a failure. Every failure resets the update first and then tells the
+// on the link's Scheduler, as does every message to the shell but the unit's
+// loss, which is told at once. A reset drops the steps and messages posted
+// before it, so nothing is sent after a cancel or a failure. Every failure resets the update first and then tells the
 // shell once. The reply timer runs on the same Scheduler. Message thread only.
 class FirmwareUpdate : public MIDIListener
 {
@@ -49,8 +49,16 @@ public:
         MSG_CLOSE_PROGRESS_WINDOW = 259,
         MSG_UPDATE_ERROR = 260,
         MSG_TRANSFER_TIMEOUT = 261,
-        MSG_DEVICE_NOT_FOUND = 262
+        MSG_DEVICE_NOT_FOUND = 262,
+        // The unit went away while the update ran; at the verify block, all
+        // sections had been taken and the unit's verdict never came.
+        MSG_UPDATE_INTERRUPTED = 266,
+        MSG_UPDATE_CUT_AT_VERIFY = 267
     };
+
+    // What the user is told of the two cuts, translated.
+    static juce::String interruptedText();
+    static juce::String cutAtVerifyText();
 
     // Waits for a reply: 30 s for the first answer to the device query
     // (sent up to three more times), 20 s after every reply.
@@ -80,7 +88,9 @@ public:
         // MSG_DEVICE_NOT_FOUND, MSG_UPDATE_ERROR (the unit refused or went
         // silent), MSG_TRANSFER_TIMEOUT (silence after the packets) and
         // MSG_CLOSE_PROGRESS_WINDOW (done: the unit restarts). After an
-        // ending nothing more is sent or told.
+        // ending nothing more is sent or told. The unit's loss is told at
+        // once (MSG_UPDATE_INTERRUPTED, MSG_UPDATE_CUT_AT_VERIFY), before
+        // the shell tears down its screens for it.
         std::function<void (int message)> onMessage;
         // Before each packet and before each section end.
         std::function<void (const Progress&)> onProgress;
@@ -107,6 +117,8 @@ public:
 
     // MIDIListener: every F0 7E 5A message from the unit.
     void firmwareMessageReceived (const juce::MidiMessage& message) override;
+    // MIDIListener: the unit's ports closed.
+    void deviceDisconnected() override;
     // The reply timer's period ended.
     void timerCallback();
 

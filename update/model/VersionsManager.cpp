@@ -207,6 +207,16 @@ const SoftwareInfo* VersionsManager::recordOfProduct (int productId) const
     return nullptr;
 }
 
+juce::String VersionsManager::firmwareToOffer (int productId, const juce::String& unitVersion,
+                                               const juce::String& doNotShowTips) const
+{
+    const auto* record = recordOfProduct (productId);
+    if (record == nullptr || atoiClamped (doNotShowTips) != 0 ||
+        versionToInt (unitVersion) >= versionToInt (record->latestFirmware->version))
+        return {};
+    return record->latestFirmware->version;
+}
+
 juce::String updateSettingsName() { return AppConstants::modelCode + juce::String (UpdateIds::deviceProductId); }
 
 SettingsFile& updateSettingsFile() { return settingsFileNamed (updateSettingsName()); }

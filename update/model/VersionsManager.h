@@ -100,6 +100,12 @@ public:
     // The first record of the product, if any.
     const SoftwareInfo* recordOfProduct (int productId) const;
 
+    // The version of the product's latest firmware when it is newer than
+    // the unit's and the update prompts are allowed (the stored
+    // "donotShowUpdateTips" text reads 0); empty otherwise.
+    juce::String firmwareToOffer (int productId, const juce::String& unitVersion,
+                                  const juce::String& doNotShowTips) const;
+
 private:
     VersionList records;
 };

@@ -130,6 +130,25 @@ TEST (FirmwareUpdateMessages, OnlyWholeWellFormedRepliesAreRecognised)
     EXPECT_FALSE (FirmwareUpdateReports::isAck (nack.data(), 6));
     EXPECT_FALSE (FirmwareUpdateReports::isAck (ack.data(), 5));
 
+    // A section start is refused by a NACK or a byte 5 of 7F; anything else takes it.
+    struct Answer
+    {
+        const char* name;
+        Bytes reply;
+        bool refuses;
+    };
+    const Answer answers[] = {
+        {"ACK", ack, false},
+        {"NACK", nack, true},
+        {"byte 5 is 7F", {0xF0, 0x7E, 0x5A, 0x03, 0x00, 0x7F, 0xF7}, true},
+        {"echo of the section start", {0xF0, 0x7E, 0x5A, 0x7F, 0x00, 0xF7}, false},
+        {"another kind", {0xF0, 0x7E, 0x5A, 0x06, 0x01, 0x02, 0xF7}, false},
+        {"five bytes", {0xF0, 0x7E, 0x5A, 0x03, 0xF7}, false},
+    };
+    for (const auto& a : answers)
+        EXPECT_EQ (FirmwareUpdateReports::refusesSectionStart (a.reply.data(), (int)a.reply.size()), a.refuses)
+            << a.name;
+
     auto deviceData = [] (int count)
     {
         Bytes m{0xF0, 0x7E, 0x5A, 0x07};

@@ -59,7 +59,9 @@ struct UpdateRig
 
 constexpr int begin = FirmwareUpdate::MSG_FIRMWARE_UPDATE_BEGIN, invalid = FirmwareUpdate::MSG_FIRMWARE_FILE_INVALID,
               error = FirmwareUpdate::MSG_UPDATE_ERROR, timeout = FirmwareUpdate::MSG_TRANSFER_TIMEOUT,
-              done = FirmwareUpdate::MSG_CLOSE_PROGRESS_WINDOW, notFound = FirmwareUpdate::MSG_DEVICE_NOT_FOUND;
+              done = FirmwareUpdate::MSG_CLOSE_PROGRESS_WINDOW, notFound = FirmwareUpdate::MSG_DEVICE_NOT_FOUND,
+              interrupted = FirmwareUpdate::MSG_UPDATE_INTERRUPTED,
+              cutAtVerify = FirmwareUpdate::MSG_UPDATE_CUT_AT_VERIFY;
 } // namespace
 
 TEST (FirmwareUpdate, AWholeUpdateGivesTheUnitEverySectionAndIsVerified)
@@ -182,6 +184,38 @@ TEST (FirmwareUpdate, EveryFaultOfTheUnitIsOneFailureAndNothingMoreIsSent)
     }
 }
 
+TEST (FirmwareUpdate, OnlyARefusalStopsASectionStart)
+{
+    struct Case
+    {
+        const char* name;
+        Bytes reply;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"ACK", simunit::SimFirmwareUpdate::ack(), false},
+        {"an echo of the section start", {0xF0, 0x7E, 0x5A, 0x7F, 0x00, 0xF7}, false},
+        {"a reply of another kind", {0xF0, 0x7E, 0x5A, 0x03, 0x00, 0xF7}, false},
+        {"NACK", simunit::SimFirmwareUpdate::nack(), true},
+        {"byte 5 is 7F", {0xF0, 0x7E, 0x5A, 0x03, 0x00, 0x7F, 0xF7}, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        UpdateRig rig;
+        rig.connect();
+        auto& unit = rig.link.unit.updateMode;
+        unit.sectionStartReply = c.reply;
+        const auto sections = fourSections();
+        rig.load (makeFirmwareFile (sections));
+        EXPECT_EQ (rig.told, (std::vector<int>{begin, c.refused ? error : done}));
+        EXPECT_EQ (unit.verified(), !c.refused);
+        EXPECT_EQ (unit.received (Step::metadata), c.refused ? 0 : 4);
+        if (!c.refused)
+            EXPECT_EQ (unit.sections(), sections);
+    }
+}
+
 TEST (FirmwareUpdate, ThreeRefusedPacketsThenAnAckGoOnWithTheSamePacket)
 {
     UpdateRig rig;
@@ -241,6 +275,66 @@ TEST (FirmwareUpdate, SilenceInEachStateEndsTheUpdateOnTheClock)
         EXPECT_EQ (rig.unitMessages(), sent);
         EXPECT_EQ (rig.told, (std::vector<int>{begin, c.ending}));
     }
+}
+
+TEST (FirmwareUpdate, APulledCableIsToldAtOnceAndNothingFollows)
+{
+    struct Case
+    {
+        const char* name;
+        // The cable goes while the unit's answer to this step is on its way.
+        Step step;
+        int ending;
+    };
+    const Case cases[] = {
+        {"query", Step::query, interrupted},
+        {"section start", Step::sectionStart, interrupted},
+        {"packets", Step::packet, interrupted},
+        {"section end", Step::sectionEnd, interrupted},
+        {"device data", Step::deviceData, interrupted},
+        // The unit has the image and has checked it; only its verdict is lost.
+        {"verify", Step::verify, cutAtVerify},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        UpdateRig rig;
+        rig.connect();
+        auto& unit = rig.link.unit.updateMode;
+        rig.link.faults.holdHostward = true;
+        rig.update->loadFirmwareFile (rig.temp.write ("update.bin", makeFirmwareFile (fourSections())));
+        rig.link.clock.runPending();
+        for (int i = 0; i < 200 && unit.received (c.step) == 0; ++i)
+        {
+            rig.link.faults.releaseHeld();
+            rig.link.clock.runPending();
+        }
+        ASSERT_EQ (unit.received (c.step), 1);
+        ASSERT_EQ (rig.told, (std::vector<int>{begin}));
+
+        rig.link.unit.unplug();
+        rig.link.faults.dropHeld();
+        for (int i = 0; i < 40 && rig.told.size() < 2; ++i)
+            rig.link.ticks (1);
+        EXPECT_EQ (rig.told, (std::vector<int>{begin, c.ending}));
+        EXPECT_EQ (rig.update->getState(), FirmwareUpdate::FW_STATE_IDLE);
+        EXPECT_EQ (unit.verified(), c.step == Step::verify);
+
+        // No time-out or error follows, and nothing more goes out.
+        const int sent = rig.unitMessages();
+        rig.link.faults.holdHostward = false;
+        rig.link.clock.advance (200000);
+        EXPECT_EQ (rig.told, (std::vector<int>{begin, c.ending}));
+        EXPECT_EQ (rig.unitMessages(), sent);
+    }
+
+    // A finished update restarts the unit: its ports going is no cut.
+    UpdateRig rig;
+    rig.connect();
+    rig.load (makeFirmwareFile (fourSections()));
+    rig.link.ticks (40);
+    EXPECT_EQ (rig.link.unit.restarts(), 1);
+    EXPECT_EQ (rig.told, (std::vector<int>{begin, done}));
 }
 
 TEST (FirmwareUpdate, ACancelMidPacketsSendsNothingMore)
