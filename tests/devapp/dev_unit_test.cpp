@@ -63,11 +63,11 @@ TEST (PacedLink, ItsTimerRunsOnlyWhileSomethingWaits)
     auto port = paced.openOutput ("u");
     EXPECT_FALSE (paced.isPacing());
 
-    for (int b : {0xB0, 0xC0, 0xD0})
+    for (int b : {0xB0, 0xA0, 0x90})
         port->sendMessageNow (byte (b));
     EXPECT_TRUE (paced.isPacing());
     clock.advance (10);
-    EXPECT_EQ (unit.written, (std::vector<int>{0xB0, 0xC0}));
+    EXPECT_EQ (unit.written, (std::vector<int>{0xB0, 0xA0}));
     EXPECT_TRUE (paced.isPacing());
     clock.advance (5);
     EXPECT_EQ (unit.written.size(), 3u);
