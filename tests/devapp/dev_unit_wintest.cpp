@@ -15,11 +15,11 @@
 
 namespace
 {
-// The dev build's unit, fast: it plugs in at once, paces at 1 ms and
+// The dev build's unit, fast: it plugs in after 300 ms, paces at 1 ms and
 // restarts in 300 ms. Dialogs are the test's, or the program's own.
 struct DevRig
 {
-    explicit DevRig (bool realDialogs = false, int plugInAfterMs = 1)
+    explicit DevRig (bool realDialogs = false, int plugInAfterMs = 300)
     {
         DevUnit::Options options;
         options.plugInAfterMs = plugInAfterMs;
