@@ -1,4 +1,4 @@
-// The pieces the development build runs the program on: the paced link, the
+// What the development build runs the program on: the paced link, the
 // unit's believable state and its firmware report.
 #include "simunit/PacedTransport.h"
 #include "simunit/RoadRig.h"
