@@ -45,7 +45,9 @@ std::vector<Report> patchDownloadReports (const UnitModel& model, int patch)
 
 std::vector<Report> globalDownloadReports (const UnitModel& model)
 {
-    std::vector<Report> reports;
+    // First the device information: its firmware version is what the host
+    // compares with the newest firmware once the read-out is done.
+    std::vector<Report> reports{{code::deviceInfo, model.deviceInfo}};
     for (auto code : UnitModel::singleGlobalCodes())
     {
         Report r{code, {}};

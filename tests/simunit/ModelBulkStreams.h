@@ -12,7 +12,7 @@ ByteVector recordStream (const std::vector<Report>& reports);
 
 // A patch: its name with its index, then every report of its data.
 std::vector<Report> patchDownloadReports (const UnitModel& model, int patch);
-// The global settings: every single value, every entry of the indexed
+// The global settings: the device information, every single value, every entry of the indexed
 // tables, the 31 EQ values and the current patch.
 std::vector<Report> globalDownloadReports (const UnitModel& model);
 // The DSP resources: the state of every algorithm the patches use.

@@ -272,6 +272,8 @@ void SimulatedUnit::restart()
             restartTimer->stopTimer();
             mode = nextMode;
             updateMode.restart();
+            if (nextMode == 1 && onUpdated)
+                onUpdated();
             plugIn();
         });
     restartTimer->startTimer (restartDelayMs);

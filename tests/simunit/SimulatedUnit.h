@@ -92,6 +92,9 @@ public:
     SimFirmwareUpdate updateMode;
     int restartDelayMs = 1000;
     int restarts() const noexcept { return restartCount; }
+    // Called as the unit restarts in normal mode after a verified update,
+    // before its ports come back.
+    std::function<void()> onUpdated;
 
     // Sends a frame to the host through the fault schedule.
     void send (std::uint8_t format, std::uint32_t command, const ByteVector& payload);

@@ -1,6 +1,7 @@
 #include "simunit/UnitModel.h"
 #include "simunit/UnitCodes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -251,6 +252,88 @@ void UnitModel::fillVaried (std::uint32_t seed)
     for (auto& w : blockTail)
         w = (std::uint32_t)rng();
     deviceInfo = Text{0x07, '2', '.', '1', '.', '7', 0, 0, 0, 0, 0, 0};
+}
+
+void UnitModel::fillBelievable()
+{
+    fillVaried();
+
+    // By code: inputs E.GT and Line, OUTInst, outputs Normal, True Bypass,
+    // levels 0 dB but one, USB Out 1/2 and 3/4, Patch Mode, Dual FS,
+    // Initial, the general switch on; MIDI: Mixed in, channels 1, 2, OMNI
+    // and 4, switch 1 on, internal sync; the EQ on. The values the editor
+    // does not read stay 0.
+    for (auto& [code, value] : globalValues)
+        value = 0;
+    const std::map<std::uint32_t, std::int16_t> chosen{
+        {0x00000100, 0}, {0x00000101, 2},    {0x00000200, 0},  {0x00000500, 0}, {0x00000600, 0}, {0x00000700, 0},
+        {0x00000800, 0}, {0x00000801, 0},    {0x00000802, -6}, {0x00000803, 0}, {0x00000900, 0}, {0x00000A00, 1},
+        {0x00000B00, 2}, {0x00000C00, 0},    {0x00000D00, 2},  {0x00001300, 0}, {0x00005700, 1}, {0x00003D00, 2},
+        {0x00003E00, 0}, {0x00003F00, 1},    {0x00004000, 16}, {0x00004100, 3}, {0x00004200, 1}, {0x00004300, 0},
+        {0x00001600, 0}, {code::eqSwitch, 1}};
+    for (const auto& [code, value] : chosen)
+        globalValues[code] = value;
+    for (auto& [code, table] : globalTables)
+        std::fill (table.begin(), table.end(), (std::int16_t)0);
+    // Footswitch functions: 1 single and dual, 2 dual (numbers 0..27).
+    globalTables[0x01002300] = {3, 5};
+    globalTables[0x01002400] = {0, 6};
+
+    // {on, frequency, Q} for the cuts, {on, frequency, Q, gain} between, level.
+    const float eq[31] = {1,    80,   0.71f, 1, 160,  0.71f, 2,  1, 400,  1.2f,  -3, 1, 1000,  1.0f,  1, 1,
+                          2500, 1.4f, 3,     1, 5000, 1.0f,  -1, 1, 8000, 0.71f, -2, 1, 12000, 0.71f, 80};
+    for (std::size_t p = 0; p < eqWords.size(); ++p)
+        eqWords[p] = floatBits (eq[p]);
+    blockTail = {};
+    deviceInfo = makeText (std::string (1, '\0') + believableFirmware, 12);
+
+    // Module types with parameters worth a control: not the cabinet, IR or
+    // the FX send, return, loop and volume blocks.
+    auto controllable = [] (int type) { return type >= 0 && type <= 11 && type != 6 && type != 7; };
+    for (auto& patch : patches)
+    {
+        std::vector<int> positions;
+        for (int position = 0; position < 12; ++position)
+        {
+            const int m = patch.chainOrder[(size_t)position];
+            if (m >= 0 && m < 12 && controllable (patch.moduleType[(size_t)m]))
+                positions.push_back (position);
+        }
+        auto aim =
+            [&] (std::size_t n, std::int16_t& module, std::int16_t& type, std::uint32_t& algorithm, std::int16_t& param)
+        {
+            if (n >= positions.size())
+            {
+                module = -1;
+                return;
+            }
+            const auto m = (size_t)patch.chainOrder[(size_t)positions[n]];
+            module = (std::int16_t)positions[n];
+            type = patch.moduleType[m];
+            algorithm = patch.algorithm[m];
+            param = (std::int16_t) (n % 3);
+        };
+        for (std::size_t i = 0; i < 3; ++i)
+            aim (i, patch.assignModule[i], patch.assignModuleType[i], patch.assignAlgorithm[i], patch.assignParam[i]);
+        // Footswitch 1, tap tempo, none.
+        patch.assignSwitch = {0, 13, -1};
+        for (std::size_t j = 0; j < 3; ++j)
+        {
+            aim (j, patch.expModule[j], patch.expModuleType[j], patch.expAlgorithm[j], patch.expParam[j]);
+            patch.expMin[j] = floatBits (0.0f);
+            patch.expMax[j] = floatBits (j == 0 ? 100.0f : 10.0f);
+            patch.expCurve[j] = floatBits ((float)j);
+        }
+        // The last target is the patch volume, 20 to 100.
+        patch.expModule[3] = 12;
+        patch.expModuleType[3] = -1;
+        patch.expAlgorithm[3] = 0xFFFFFFFFu;
+        patch.expParam[3] = 0;
+        patch.expMin[3] = floatBits (20.0f);
+        patch.expMax[3] = floatBits (100.0f);
+        patch.expCurve[3] = floatBits (0.0f);
+    }
+    editBuffer = patches[(size_t)currentPatch];
 }
 
 std::vector<Report> UnitModel::patchReports (const UnitPatch& patch) const

@@ -99,6 +99,13 @@ struct UnitModel
     // their fields without a terminator; every module holds an algorithm
     // of the unit's catalogue, varied by patch and module.
     void fillVaried (std::uint32_t seed = 1);
+    // The varied patches with the state a unit in use would have, for
+    // trying the editor by hand: every global setting one of its options,
+    // the EQ bands spread over the spectrum with modest gains, each patch's
+    // control assignments and CTRL/EXP targets on effect modules of its own
+    // chain, and firmware version `believableFirmware`.
+    void fillBelievable();
+    static constexpr const char* believableFirmware = "1.2.0";
     // Algorithm n (counted round) of the catalogue's module type, as a
     // patch stores it; 0xFFFFFFFF for a type the catalogue does not have.
     static std::uint32_t catalogueAlgorithm (int moduleType, int n);

@@ -54,14 +54,22 @@ public:
             ::getsockname (listener, reinterpret_cast<sockaddr*> (&a), &len);
             port = ntohs (a.sin_port);
         }
+        if (::pipe (wake) != 0)
+            wake[0] = wake[1] = -1;
         worker = std::thread ([this] { serve(); });
     }
 
     ~LoopbackHttpServer()
     {
         quit = true;
+        // One byte wakes the worker wherever it waits.
+        if (wake[1] >= 0 && ::write (wake[1], "q", 1) != 1)
+            juce::Logger::writeToLog ("loopback server: its worker could not be woken");
         worker.join();
         ::close (listener);
+        for (int fd : wake)
+            if (fd >= 0)
+                ::close (fd);
     }
 
     // "http://127.0.0.1:<port>" followed by the path and query.
@@ -80,14 +88,23 @@ public:
     int port = 0;
 
 private:
-    // Waits for the socket to be readable, looking at `quit` every 20 ms.
+    // Waits for the socket to be readable; the server's end wakes it. An
+    // idle server sleeps: a program that keeps one for its whole life pays
+    // nothing while nobody asks.
     bool readable (int fd, int timeoutMs)
     {
-        for (int waited = 0; waited < timeoutMs && !quit; waited += 20)
+        const auto end = juce::Time::currentTimeMillis() + timeoutMs;
+        while (!quit)
         {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll (&p, 1, 20) > 0)
-                return true;
+            const auto now = juce::Time::currentTimeMillis();
+            if (now >= end)
+                return false;
+            pollfd p[2]{{fd, POLLIN, 0}, {wake[0], POLLIN, 0}};
+            // Without its pipe the server looks at `quit` every 20 ms.
+            const int wait = wake[0] >= 0 ? (int)juce::jmin<juce::int64> (end - now, 1 << 30) : 20;
+            const int n = ::poll (p, wake[0] >= 0 ? 2 : 1, wait);
+            if (n > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+                return !quit;
         }
         return false;
     }
@@ -175,6 +192,7 @@ private:
 
     ReplyFor replyFor;
     int listener = -1;
+    int wake[2]{-1, -1};
     std::atomic<bool> quit{false};
     mutable std::mutex requestLock;
     juce::StringArray received;

@@ -1,0 +1,313 @@
+// The development build's own wiring, in the program's main window and in
+// real time: the simulated unit with its believable state, its paced link,
+// its update service and the files it writes to try. Every road a user of
+// "Trying it without a unit" takes runs here, and its pictures are kept.
+#include "app/EditorWindows.h"
+#include "app/kr60Application.h"
+#include "devapp/DevUnit.h"
+#include "patches/ImportPresetWindow.h"
+#include "patches/model/PresetFile.h"
+#include "shell/ShellFixtures.h"
+#include "support/ScreenSetting.h"
+#include "support/WindowSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// The dev build's unit, fast: it plugs in after 300 ms, paces at 1 ms and
+// restarts in 300 ms. Dialogs are the test's, or the program's own.
+struct DevRig
+{
+    explicit DevRig (bool realDialogs = false, int plugInAfterMs = 300)
+    {
+        DevUnit::Options options;
+        options.plugInAfterMs = plugInAfterMs;
+        options.paceMs = 1;
+        options.restartDelayMs = 300;
+        options.filesFolder = files.folder;
+        options.updateAnswer = juce::File (LUMORA_DEV_UPDATE_ANSWER);
+        unit = std::make_unique<DevUnit> (options);
+        auto wiring = unit->wiring();
+        if (!realDialogs)
+            wiring.dialogs = &dialogs;
+        wiring.launcher = &launcher;
+        window = std::make_unique<kr60Application::MainWindow> (kr60Application::windowTitle ("Lumora Deck", "1.0.2"),
+                                                                [wiring] { return new MainComponent (wiring); });
+        main = window->getMainComponent();
+        // Its windows only enter modal state: the test runs the loop.
+        controller().setWindowRun (EditorController::WindowRun::modalState);
+    }
+
+    ~DevRig()
+    {
+        window = nullptr;
+        testsupport::pumpMessages (50);
+        unit = nullptr;
+    }
+
+    bool editorShown (int ms = 20000)
+    {
+        const bool shown = testsupport::pumpUntil (
+            [this] { return main->getMainView().isVisible() && main->getTransferWindow() == nullptr; }, ms);
+        main->getLaunchTips().setVisible (false);
+        testsupport::pumpMessages (100);
+        return shown;
+    }
+
+    EditorController& controller() { return main->getMainView().getController(); }
+
+    // The settings from the editor's button, as the user opens them.
+    SettingsWindow* openSettings()
+    {
+        main->getMainView().getSettingsButton().triggerClick();
+        testsupport::pumpUntil ([] { return testsupport::findWindow<SettingsWindow>() != nullptr; }, 5000);
+        testsupport::pumpMessages (100);
+        return testsupport::findWindow<SettingsWindow>();
+    }
+
+    static void keep (const juce::String& name)
+    {
+        const auto shot = shelltest::saveScreenshot (name);
+        const auto kept = testsupport::artifactPicture ("devapp", name);
+        kept.getParentDirectory().createDirectory();
+        shot.copyFileTo (kept);
+    }
+
+    // Update clicked on the settings page with `file`, both questions
+    // answered with Continue.
+    void updateFromSettings (const juce::File& file)
+    {
+        auto* settings = openSettings();
+        ASSERT_NE (settings, nullptr);
+        settings->settingView.tab (4).triggerClick();
+        testsupport::pumpMessages (20);
+        auto& page = *settings->settingView.updateFirmwarePage->content;
+        dialogs.chosenFile = file;
+        page.fileChooser.getBrowseButton()->triggerClick();
+        testsupport::pumpMessages (20);
+        dialogs.answers = {1, 1};
+        page.updateButton.triggerClick();
+    }
+
+    using DevUnit = devapp::DevUnit;
+    testsupport::StandaloneForX standalone;
+    testsupport::ScopedTempHome home;
+    testsupport::ScopedStagedResources resources;
+    testsupport::TempFolder files{"lumora-dev-unit"};
+    shelltest::RecordingDialogs dialogs;
+    shelltest::RecordingLauncher launcher;
+    std::unique_ptr<DevUnit> unit;
+    std::unique_ptr<kr60Application::MainWindow> window;
+    MainComponent* main = nullptr;
+};
+
+juce::AlertWindow* alertNamed (const juce::String& name, int ms = 10000)
+{
+    auto* modal = juce::ModalComponentManager::getInstance();
+    juce::AlertWindow* found = nullptr;
+    testsupport::pumpUntil (
+        [&]
+        {
+            for (int i = 0; i < modal->getNumModalComponents(); ++i)
+                if (auto* a = dynamic_cast<juce::AlertWindow*> (modal->getModalComponent (i)); a != nullptr)
+                    if (a->getName() == name)
+                        found = a;
+            return found != nullptr;
+        },
+        ms);
+    testsupport::pumpMessages (100);
+    return found;
+}
+
+juce::MemoryBlock fetch (const juce::String& address)
+{
+    juce::MemoryBlock body;
+    if (auto stream = juce::URL (address).createInputStream (
+            juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress).withConnectionTimeoutMs (2000)))
+        stream->readIntoMemoryBlock (body);
+    return body;
+}
+} // namespace
+
+// The settings pages and the CTRL/EXP window on the unit's believable state.
+TEST (DevUnit, TheSettingsAndCtrlExpShowTheUnitsChosenOptions)
+{
+    DevRig rig;
+    ASSERT_TRUE (rig.editorShown());
+    EXPECT_EQ (rig.main->getDevice().getPresets().getFirmwareVersion(), "1.2.0");
+    // The unit's firmware is older than the newest: the question was asked.
+    EXPECT_EQ (rig.dialogs.count ("question Firmware Update / New firmware version (1.4.0)"), 1)
+        << rig.dialogs.shown.joinIntoString ("\n");
+    DevRig::keep ("dev_unit_0_editor");
+
+    auto* settings = rig.openSettings();
+    ASSERT_NE (settings, nullptr);
+    const char* pages[] = {"dev_unit_1_general", "dev_unit_2_midi", "dev_unit_3_global_eq"};
+    for (int tab = 0; tab < 3; ++tab)
+    {
+        settings->settingView.tab (tab).triggerClick();
+        testsupport::pumpMessages (150);
+        DevRig::keep (pages[tab]);
+    }
+    settings->closeButtonPressed();
+    testsupport::pumpMessages (100);
+
+    rig.controller().openControlSettings (nullptr);
+    ASSERT_TRUE (testsupport::pumpUntil ([] { return testsupport::findWindow<CtrlAndEXPsWindow>() != nullptr; }, 5000));
+    testsupport::pumpMessages (150);
+    DevRig::keep ("dev_unit_4_ctrl_exp");
+    auto* ctrl = testsupport::findWindow<CtrlAndEXPsWindow>();
+    ASSERT_NE (ctrl, nullptr);
+    ctrl->controlAndEXP.viewport.setViewPosition (0, 10000);
+    testsupport::pumpMessages (150);
+    DevRig::keep ("dev_unit_4_ctrl_exp_targets");
+    rig.controller().closeOpenWindows();
+    testsupport::pumpMessages (50);
+}
+
+// An IR from the files to try lands in a user slot and its name shows; a
+// patch file goes into a place and shows in the tree.
+TEST (DevUnit, AnIRUploadAndAPatchImportChangeTheUnit)
+{
+    DevRig rig;
+    ASSERT_TRUE (rig.editorShown());
+    auto& device = rig.main->getDevice();
+
+    rig.controller().openLoadIRWindow ({rig.unit->irFile()});
+    auto* irWindow = testsupport::findWindow<LoadIRWindow>();
+    ASSERT_NE (irWindow, nullptr);
+    auto& list = irWindow->slotChooser.slotList;
+    list.scrollToEnsureRowIsOnscreen (2);
+    auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (list.getComponentForRowNumber (2));
+    ASSERT_NE (cell, nullptr);
+    cell->selectButton->triggerClick();
+    testsupport::pumpMessages (20);
+    irWindow->slotChooser.loadIRButton.triggerClick();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return device.getIRs().getName (32) == "Desk Cab 2x12"; }, 20000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::findWindow<LoadIRWindow>() == nullptr; }, 10000));
+    EXPECT_EQ (rig.unit->model.irNames[2], simunit::makeText ("Desk Cab 2x12", 32));
+    EXPECT_FALSE (rig.unit->model.irSamples[2].empty());
+    // The slot list shows the new name where the old one was.
+    rig.controller().openLoadIRWindow ({rig.unit->irFile()});
+    testsupport::pumpMessages (150);
+    DevRig::keep ("dev_unit_5_ir_names_after_upload");
+    rig.controller().closeOpenWindows();
+    testsupport::pumpMessages (50);
+
+    PatchRecord record = device.getPresets().getPatch (0);
+    record.setText (PatchRecord::name, "Imported Lead");
+    const auto file = rig.files.folder.getChildFile ("Imported Lead.prst");
+    ASSERT_TRUE (PresetFile::fromPatch (record, 0).save (file).wasOk());
+    rig.dialogs.chosenFiles = {file};
+    rig.dialogs.answers = {1};
+    rig.controller().importPresetChoose (nullptr);
+    testsupport::pumpMessages (20);
+    auto* importWindow = testsupport::findWindow<ImportPresetWindow>();
+    ASSERT_NE (importWindow, nullptr);
+    auto& dialog = importWindow->content;
+    // The current patch's row comes ticked; the file goes to place 7 instead.
+    for (int row : dialog.selectedTargets.inTickOrder())
+    {
+        dialog.targetList.scrollToEnsureRowIsOnscreen (row);
+        dynamic_cast<ZDPreviewIRListBoxViewCell*> (dialog.targetList.getComponentForRowNumber (row))
+            ->selectButton->triggerClick();
+    }
+    dialog.targetList.scrollToEnsureRowIsOnscreen (7);
+    auto* row7 = dynamic_cast<ZDPreviewIRListBoxViewCell*> (dialog.targetList.getComponentForRowNumber (7));
+    ASSERT_NE (row7, nullptr);
+    row7->selectButton->triggerClick();
+    testsupport::pumpMessages (20);
+    dialog.importButton.triggerClick();
+    ASSERT_TRUE (
+        testsupport::pumpUntil ([&] { return device.getPresets().getPatch (7).getName() == "Imported Lead"; }, 20000));
+    testsupport::pumpUntil ([&] { return rig.controller().getNumOpenWindows() == 0; }, 10000);
+    EXPECT_EQ (rig.unit->model.patches[7].name, simunit::makeText ("Imported Lead", 16));
+    ASSERT_TRUE (rig.editorShown());
+    DevRig::keep ("dev_unit_6_after_patch_import");
+}
+
+// A file for another model is refused once the unit waits in its update
+// mode; the unit's update button then takes the right file, which runs to
+// the end, and the unit comes back with the new version.
+TEST (DevUnit, AFirmwareUpdateWithABadThenAGoodFile)
+{
+    DevRig rig;
+    ASSERT_TRUE (rig.editorShown());
+    rig.dialogs.shown.clear();
+    rig.updateFromSettings (rig.unit->otherModelFile());
+    ASSERT_TRUE (testsupport::pumpUntil (
+        [&] { return rig.dialogs.count ("warning WARNING / The firmware file is not compatible") == 1; }, 10000))
+        << rig.dialogs.shown.joinIntoString ("\n");
+    EXPECT_EQ (rig.unit->unit.restarts(), 1);
+    EXPECT_EQ (rig.main->getDevice().getRoad().getDeviceMode(), 0);
+    testsupport::pumpMessages (100);
+    EXPECT_TRUE (rig.main->getConnectedView().updateButton.isVisible());
+    DevRig::keep ("dev_unit_7_update_mode_after_a_bad_file");
+
+    rig.dialogs.chosenFile = rig.unit->firmwareFile();
+    rig.dialogs.answers = {1, 1};
+    rig.main->getConnectedView().updateButton.triggerClick();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return rig.main->getProgressWindow() != nullptr; }, 5000))
+        << rig.dialogs.shown.joinIntoString ("\n");
+    // The window's own timer shows the count.
+    testsupport::pumpUntil ([&] { return rig.unit->unit.updateMode.packetsAccepted() >= 60; }, 5000);
+    testsupport::pumpMessages (300);
+    DevRig::keep ("dev_unit_8_firmware_update");
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return rig.unit->unit.updateMode.verified(); }, 20000));
+    ASSERT_TRUE (rig.editorShown());
+    EXPECT_EQ (rig.unit->unit.restarts(), 2);
+    EXPECT_EQ (rig.main->getDevice().getPresets().getFirmwareVersion(), devapp::DevUnit::newFirmware);
+    EXPECT_EQ (rig.dialogs.count ("warning"), 1) << rig.dialogs.shown.joinIntoString ("\n");
+    // Up to date now: no question about new firmware.
+    EXPECT_EQ (rig.dialogs.count ("question Firmware Update / New firmware"), 0);
+}
+
+// From the settings page with the right file: the unit hears the update
+// mode command before its port closes, restarts and is updated.
+TEST (DevUnit, AFirmwareUpdateFromTheSettingsPage)
+{
+    DevRig rig;
+    ASSERT_TRUE (rig.editorShown());
+    rig.updateFromSettings (rig.unit->firmwareFile());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return rig.main->getProgressWindow() != nullptr; }, 10000));
+    EXPECT_EQ (rig.unit->unit.restarts(), 1);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return rig.unit->unit.restarts() == 2; }, 20000));
+    ASSERT_TRUE (rig.editorShown());
+    EXPECT_EQ (rig.main->getDevice().getPresets().getFirmwareVersion(), "1.4.0");
+    EXPECT_EQ (rig.dialogs.count ("warning"), 0) << rig.dialogs.shown.joinIntoString ("\n");
+}
+
+// The service's two prompts in the program's own alerts: the new software
+// at start, the new firmware after the read-out; "Download Now" opens the
+// service's addresses, and the firmware's gives the file to try.
+TEST (DevUnit, TheUpdateServicesTwoPrompts)
+{
+    DevRig rig (true, 1500);
+    auto* software = alertNamed ("Software Update");
+    ASSERT_NE (software, nullptr);
+    DevRig::keep ("dev_unit_9_software_prompt");
+    software->exitModalState (1);
+    testsupport::pumpMessages (50);
+    ASSERT_EQ (rig.launcher.opened.size(), 1);
+    EXPECT_EQ (rig.launcher.opened[0], rig.unit->serviceAddress ("/download/software"));
+
+    auto* firmware = alertNamed ("Firmware Update", 20000);
+    ASSERT_NE (firmware, nullptr);
+    rig.main->getLaunchTips().setVisible (false);
+    testsupport::pumpMessages (50);
+    DevRig::keep ("dev_unit_10_firmware_prompt");
+    firmware->exitModalState (1);
+    testsupport::pumpMessages (50);
+    ASSERT_EQ (rig.launcher.opened.size(), 2);
+    EXPECT_EQ (rig.launcher.opened[1], rig.unit->serviceAddress ("/download/firmware"));
+    juce::MemoryBlock good;
+    rig.unit->firmwareFile().loadFileAsData (good);
+    EXPECT_EQ (fetch (rig.launcher.opened[1]), good);
+
+    // Then the offer to update now, declined.
+    auto* now = alertNamed ("Firmware Update");
+    ASSERT_NE (now, nullptr);
+    now->exitModalState (0);
+    testsupport::pumpMessages (50);
+}
