@@ -174,6 +174,12 @@ std::vector<DamagedSettings> damagedSettings()
     // One value of 64 MB, a few hundred kB compressed.
     cases.push_back ({"compressed huge value", binarySettings (1, repeated ("a", 64 * 1024 * 1024), true)});
     cases.push_back ({"random bytes", randomBytes (4096)});
+    auto cutShort = binarySettings (5, "v", false);
+    cutShort.setSize (cutShort.getSize() - 4);
+    cases.push_back ({"binary cut short", cutShort});
+    auto notCompressed = randomBytes (64);
+    notCompressed.copyFrom ("CPRP", 0, 4);
+    cases.push_back ({"compressed mark over random bytes", notCompressed});
     cases.push_back ({"empty", {}});
     cases.push_back ({"other root", bytesOf ("<OTHER><VALUE name=\"Rate\" val=\"1.25\"/></OTHER>")});
     return cases;
