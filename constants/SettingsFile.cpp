@@ -5,6 +5,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -50,37 +51,53 @@ SettingsFile::SettingsFile (const juce::File& f) : file (f)
 
 bool SettingsFile::load (const juce::MemoryBlock& bytes)
 {
-    juce::MemoryInputStream in (bytes, false);
-    const int mark = bytes.getSize() >= 4 ? in.readInt() : 0;
+    const auto* data = static_cast<const char*> (bytes.getData());
+    const int mark = bytes.getSize() >= 4 ? (int)juce::ByteOrder::littleEndianInt (data) : 0;
     if (mark == binaryMark)
-        return loadBinary (in);
+        return loadBinary (data + 4, bytes.getSize() - 4);
     if (mark == compressedMark)
     {
+        juce::MemoryInputStream in (data + 4, bytes.getSize() - 4, false);
         juce::GZIPDecompressorInputStream gzip (in);
         juce::MemoryBlock expanded;
-        if (!readBounded (gzip, maxBytes, expanded))
-            return false;
-        juce::MemoryInputStream plain (expanded, false);
-        return loadBinary (plain);
+        return readBounded (gzip, maxBytes, expanded) &&
+               loadBinary (static_cast<const char*> (expanded.getData()), expanded.getSize());
     }
     return loadXml (bytes);
 }
 
-bool SettingsFile::loadBinary (juce::InputStream& in)
+bool SettingsFile::loadBinary (const char* data, size_t size)
 {
-    // As juce::PropertiesFile reads it: a count, then key and value strings,
-    // as many as there are.
-    const int count = in.readInt();
-    if (count > maxKeys)
+    // As juce::PropertiesFile writes it: a count, then that many key and
+    // value strings in UTF-8, each ended by a zero. Fewer (cut short, or not
+    // decompressed) is damage.
+    if (size < 4)
         return false;
-    for (int i = 0; i < count && !in.isExhausted(); ++i)
+    const int count = (int)juce::ByteOrder::littleEndianInt (data);
+    if (count < 0 || count > maxKeys)
+        return false;
+    size_t pos = 4;
+    const auto next = [&] (juce::String& text)
     {
-        const auto key = in.readString();
-        const auto value = in.readString();
+        const auto* end = static_cast<const char*> (std::memchr (data + pos, 0, size - pos));
+        if (end == nullptr)
+            return false;
+        const auto length = (size_t)(end - (data + pos));
+        if (!juce::CharPointer_UTF8::isValidString (data + pos, (int)length))
+            return false;
+        text = juce::String::fromUTF8 (data + pos, (int)length);
+        pos += length + 1;
+        return true;
+    };
+    for (int i = 0; i < count; ++i)
+    {
+        juce::String key, value;
+        if (!next (key) || !next (value))
+            return false;
         if (key.isNotEmpty())
             values[key] = value;
     }
-    return (int)values.size() <= maxKeys;
+    return true;
 }
 
 bool SettingsFile::loadXml (const juce::MemoryBlock& bytes)

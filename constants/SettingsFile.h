@@ -39,7 +39,7 @@ private:
 
     bool load (const juce::MemoryBlock& bytes);
     bool loadXml (const juce::MemoryBlock& bytes);
-    bool loadBinary (juce::InputStream& in);
+    bool loadBinary (const char* data, size_t size);
     bool save() const;
 
     JUCE_DECLARE_NON_COPYABLE (SettingsFile)

@@ -1,20 +1,20 @@
 #include "constants/XmlReader.h"
 
 #include <cstring>
-#include <strings.h>
 
 namespace xmlreader
 {
 namespace
 {
-// Walks a text the way juce::XmlDocument does, keeping only the element
-// depth; anything the parser would treat in a way of its own (a DOCTYPE, a
-// tag with a gap, an unknown entity, which the parser reads up to the next
-// ';' wherever that is) stops the walk.
+// Walks a text the way juce::XmlDocument does, character by character as
+// the parser decodes them (an overlong UTF-8 form of '<' is a '<' to it),
+// keeping only the element depth; anything the parser would treat in a way
+// of its own (a DOCTYPE, a tag with a gap, an unknown entity, which the
+// parser reads up to the next ';' wherever that is) stops the walk.
 class Scanner
 {
 public:
-    Scanner (const char* text, int depthLimit) : p (text), limit (depthLimit) {}
+    Scanner (juce::String::CharPointerType text, int depthLimit) : p (text), limit (depthLimit) {}
 
     bool accepts()
     {
@@ -22,14 +22,15 @@ public:
             return false;
         while (depth > 0)
         {
-            if (*p == 0)
+            const auto c = *p;
+            if (c == 0)
                 return false;
-            if (*p == '<')
+            if (c == '<')
             {
                 if (!markupInContent())
                     return false;
             }
-            else if (*p == '&')
+            else if (c == '&')
             {
                 if (!entity())
                     return false;
@@ -43,28 +44,34 @@ public:
     }
 
 private:
-    const char* p;
+    juce::String::CharPointerType p;
     const int limit;
     int depth = 0;
 
-    static bool isSpace (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    static bool isSpace (juce::juce_wchar c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
     // Names in ASCII only: the parser's idea of a letter beyond it is the C
     // library's.
-    static bool isNameStart (char c)
+    static bool isNameStart (juce::juce_wchar c)
     {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
     }
-    static bool isNameChar (char c) { return isNameStart (c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+    static bool isNameChar (juce::juce_wchar c)
+    {
+        return isNameStart (c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    }
 
-    bool startsWith (const char* s) const { return std::strncmp (p, s, std::strlen (s)) == 0; }
+    bool startsWith (const char* s) const
+    {
+        return p.compareUpTo (juce::CharPointer_ASCII (s), (int)std::strlen (s)) == 0;
+    }
 
     // Moves past `end`, or fails when it never comes.
     bool skipPast (const char* end)
     {
-        const char* found = std::strstr (p, end);
-        if (found == nullptr)
+        const int found = p.indexOf (juce::CharPointer_ASCII (end));
+        if (found < 0)
             return false;
-        p = found + std::strlen (end);
+        p += found + (int)std::strlen (end);
         return true;
     }
 
@@ -107,11 +114,8 @@ private:
             p += 4;
             return skipPast ("-->");
         }
-        if (startsWith ("<?"))
-        {
-            p += 2;
-            return skipPast ("?>");
-        }
+        // A processing instruction inside an element is refused: the parser
+        // steps back over one followed by text and reads it again forever.
         if (startsWith ("<![CDATA["))
         {
             p += 9;
@@ -140,7 +144,7 @@ private:
         {
             const bool spaced = isSpace (*p);
             skipSpace();
-            if (p[0] == '/' && p[1] == '>')
+            if (*p == '/' && p[1] == '>')
             {
                 p += 2;
                 return true;
@@ -155,10 +159,10 @@ private:
             while (isNameChar (*p))
                 ++p;
             skipSpace();
-            if (*p++ != '=')
+            if (p.getAndAdvance() != '=')
                 return false;
             skipSpace();
-            const char quote = *p;
+            const auto quote = *p;
             if (quote != '"' && quote != '\'')
                 return false;
             for (++p; *p != quote;)
@@ -181,13 +185,14 @@ private:
         ++p;
         for (const char* name : {"amp;", "quot;", "apos;", "lt;", "gt;"})
         {
-            if (::strncasecmp (p, name, std::strlen (name)) == 0)
+            const int length = (int)std::strlen (name);
+            if (p.compareIgnoreCaseUpTo (juce::CharPointer_ASCII (name), length) == 0)
             {
-                p += std::strlen (name);
+                p += length;
                 return true;
             }
         }
-        if (*p++ != '#')
+        if (p.getAndAdvance() != '#')
             return false;
         const bool hex = *p == 'x' || *p == 'X';
         if (hex)
@@ -197,8 +202,9 @@ private:
         int digits = 0;
         for (; *p != ';'; ++p)
         {
-            const int value = hex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char)*p)
-                                  : (*p >= '0' && *p <= '9' ? *p - '0' : -1);
+            const auto c = *p;
+            const int value =
+                hex ? juce::CharacterFunctions::getHexDigitValue (c) : (c >= '0' && c <= '9' ? (int)(c - '0') : -1);
             if (value < 0 || ++digits > maxDigits)
                 return false;
             code = code * (hex ? 16 : 10) + value;
@@ -209,7 +215,10 @@ private:
 };
 } // namespace
 
-bool isPlainXml (const juce::String& text, int depthLimit) { return Scanner (text.toRawUTF8(), depthLimit).accepts(); }
+bool isPlainXml (const juce::String& text, int depthLimit)
+{
+    return Scanner (text.getCharPointer(), depthLimit).accepts();
+}
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int depthLimit)
 {

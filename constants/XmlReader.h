@@ -17,8 +17,9 @@ namespace xmlreader
 constexpr int maxDepth = 32;
 
 // True when `text` is plain XML (elements, attributes, text, comments,
-// CDATA, processing instructions, the five named and numeric character
-// entities) whose elements nest at most `depthLimit` deep.
+// CDATA, the five named and numeric character entities; processing
+// instructions only before the root) whose elements nest at most
+// `depthLimit` deep.
 bool isPlainXml (const juce::String& text, int depthLimit = maxDepth);
 
 // The root element of `text`; null when the text is refused or not

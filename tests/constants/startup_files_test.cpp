@@ -46,6 +46,10 @@ std::vector<HostileText> hostileTexts (const juce::String& rootTag)
         {"one level too deep",
          open + repeated ("<a>", xmlreader::maxDepth) + repeated ("</a>", xmlreader::maxDepth) + close},
         {"gap before a tag name", open + "< a/>" + close},
+        {"instruction before text", open + "<?p?>text" + close}, // JUCE's parser loops on it
+        // The parser decodes the overlong two-byte form of '&' as '&'.
+        {"overlong ampersand",
+         open + juce::String (juce::CharPointer_UTF8 ("\xc0\xa6x")) + close + ";" + repeated ("<a>", 40000)},
     };
 }
 } // namespace
@@ -66,7 +70,7 @@ TEST (XmlReader, PlainTextsParseAsJuceParsesThem)
     const juce::String texts[] = {
         "<r/>",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- c --><r a='1' b = \"&lt;x&gt; &amp; &#65;&#x42;\"/>",
-        "<r>text &quot;&apos; <![CDATA[</r><b>]]><?pi </r>?><!-- </r> --><c d=\"/>\">/&gt;</c></r>trailing",
+        "<?pi </r>?><r>text &quot;&apos; <![CDATA[</r><b>]]><!-- </r> --><c d=\"/>\">/&gt;</c></r>trailing",
         "<r>" + deepest + "</r>",
         juce::String::fromUTF8 ("<r n=\"\xe4\xbd\xa0\">\xe5\xa5\xbd</r>"),
     };
@@ -174,6 +178,12 @@ std::vector<DamagedSettings> damagedSettings()
     // One value of 64 MB, a few hundred kB compressed.
     cases.push_back ({"compressed huge value", binarySettings (1, repeated ("a", 64 * 1024 * 1024), true)});
     cases.push_back ({"random bytes", randomBytes (4096)});
+    auto cutShort = binarySettings (5, "v", false);
+    cutShort.setSize (cutShort.getSize() - 4);
+    cases.push_back ({"binary cut short", cutShort});
+    auto notCompressed = randomBytes (64);
+    notCompressed.copyFrom ("CPRP", 0, 4);
+    cases.push_back ({"compressed mark over random bytes", notCompressed});
     cases.push_back ({"empty", {}});
     cases.push_back ({"other root", bytesOf ("<OTHER><VALUE name=\"Rate\" val=\"1.25\"/></OTHER>")});
     return cases;
