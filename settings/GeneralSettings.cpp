@@ -230,7 +230,7 @@ void GeneralSettingContent::languageChanged()
     if (language < 0 || language == services.language.isEnglish)
         return;
     services.dialogs.showAlert (" Settings", "Please restart this app to change language.", {{"OK", 1}},
-                                alertLookAndFeel);
+                                alertLookAndFeel, nullptr);
     services.language.isEnglish = language;
     writeAppSetting (AppConstants::Language,
                      language != 0 ? AppConstants::languageEnglish : AppConstants::languageChinese);

@@ -310,17 +310,23 @@ TEST (EditorScreen, OverloadIsAcknowledgedAndItsTakeBackClosesOnlyItsAlert)
 
 TEST (EditorScreen, ATakenBackOverloadLeavesOtherModalWindowsOpen)
 {
-    // The program's own alerts: the overload alert is open in its loop while
-    // another modal window (a transfer window) is up.
+    // The program's own alerts: the overload alert is open while another
+    // modal window (a transfer window) is up.
     testsupport::StandaloneForX standalone;
     AlertDialogService dialogs;
     ZDAlertWindowLookAndFeel look;
     juce::DocumentWindow other ("Transfer", juce::Colours::black, 0, true);
     other.setBounds (10, 10, 200, 100);
     other.enterModalState (false);
-    juce::MessageManager::callAsync ([&] { dialogs.dismissAlert ("overload"); });
-    const int result = dialogs.showAlert ("WARNING", "System overload.", {{"OK", 1}}, look, "overload");
+    int result = -1;
+    dialogs.showAlert (
+        "WARNING", "System overload.", {{"OK", 1}}, look, [&] (int answer) { result = answer; }, "overload");
+    testsupport::pumpMessages (20);
+    ASSERT_NE (dialogs.shownAlert(), nullptr);
+    dialogs.dismissAlert ("overload");
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return result != -1; }));
     EXPECT_EQ (result, 0);
+    EXPECT_EQ (dialogs.shownAlert(), nullptr);
     EXPECT_TRUE (other.isCurrentlyModal (false));
     other.exitModalState (0);
 }
