@@ -9,6 +9,7 @@
 #include "patches/ImportPresetWindow.h"
 #include "patches/model/NameRules.h"
 #include "patches/model/PatchExport.h"
+#include "shell/UncoveredArea.h"
 
 namespace
 {
@@ -671,6 +672,7 @@ void EditorController::showWindow (juce::DocumentWindow* window, int designWidth
     if (!openWindows.contains (window))
         addOpenWindow (window);
     window->setLookAndFeel (&documentWindowLook);
+    UncoveredArea::watch (*window);
     const int width = scaled (designWidth), height = scaled (designHeight);
     const auto& displays = juce::Desktop::getInstance().getDisplays();
     const auto* display = displays.getPrimaryDisplay();

@@ -1,6 +1,7 @@
 #include "shell/DialogService.h"
 
 #include "constants/ConstVar.h"
+#include "shell/UncoveredArea.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
 AlertDialogService::AlertDialogService() = default;
@@ -131,6 +132,7 @@ void AlertDialogService::showNext()
     shown = std::move (waiting.front());
     waiting.pop_front();
     auto* alert = shown.alert.get();
+    UncoveredArea::watch (*alert);
     alert->enterModalState (true,
                             juce::ModalCallbackFunction::create (
                                 [self = juce::WeakReference<AlertDialogService> (this), id = shown.id] (int result)
@@ -246,6 +248,14 @@ void AlertDialogService::launch (const juce::String& title, const juce::File& st
 {
     chooser = std::make_unique<juce::FileChooser> (juce::translate (title), start, pattern);
     chooser->launchAsync (juce::FileBrowserComponent::openMode | flags, std::move (done));
+    // JUCE's own dialog, where no system one runs: it is the newest on the desktop.
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i)))
+        {
+            UncoveredArea::watch (*box);
+            break;
+        }
 }
 
 void AlertDialogService::chooseFileToOpen (const juce::String& title, const juce::File& start,
