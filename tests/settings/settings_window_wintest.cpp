@@ -2,9 +2,9 @@
 // unit: every tab's page on the screen, and edits that reach the unit.
 #include "app/EditorWindows.h"
 #include "settings/model/SettingRules.h"
-#include "support/ScreenPixels.h"
 #include "shell/ShellRig.h"
 #include "simunit/UnitCodes.h"
+#include "support/ScreenPixels.h"
 
 namespace
 {
