@@ -178,3 +178,43 @@ TEST (SettingsWindow, DinOnlyAsksOnTheScreenAndTheClickDecides)
     window->closeButtonPressed();
     rig.tick();
 }
+
+// The General page scrolls under the wheel, also where a level slider is
+// under the pointer; the levels keep their values and nothing is sent.
+TEST (SettingsWindow, TheWheelScrollsTheGeneralPageOverItsLevelSliders)
+{
+    SettingsWindowRig rig;
+    auto* window = rig.open();
+    ASSERT_NE (window, nullptr);
+    auto& page = *window->settingView.generalPage;
+    window->settingView.tab (0).triggerClick();
+    testsupport::pumpMessages (20);
+    auto& slider = *page.content->levelSliders[0];
+    // The slider in the middle of the page's view.
+    page.viewport.setViewPosition (0, juce::jmax (0, slider.getY() - page.viewport.getHeight() / 2));
+    testsupport::pumpMessages (20);
+    const auto valueBefore = slider.getValue();
+    const int scrolledBefore = page.viewport.getViewPositionY();
+    rig.unit.clearLog();
+
+    auto* peer = window->getPeer();
+    ASSERT_NE (peer, nullptr);
+    juce::MouseWheelDetails down{};
+    down.deltaY = -0.2f;
+    for (int i = 0; i < 6; ++i)
+    {
+        // The pointer stays where it is as the page moves under it.
+        const auto at = slider.getScreenBounds().getCentre().toFloat();
+        ASSERT_TRUE (page.viewport.getScreenBounds().contains (at.toInt()));
+        peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (at),
+                                juce::Time::currentTimeMillis(), down);
+        testsupport::pumpMessages (20);
+        if (i == 0)
+            EXPECT_GT (page.viewport.getViewPositionY(), scrolledBefore);
+    }
+    rig.tick();
+    EXPECT_EQ (slider.getValue(), valueBefore);
+    EXPECT_TRUE (rig.unit.receivedPayloads (0x00000800).empty());
+    window->closeButtonPressed();
+    rig.tick();
+}
