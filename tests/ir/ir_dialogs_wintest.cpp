@@ -4,6 +4,7 @@
 #include "ir/IRFixtures.h"
 #include "shell/ShellRig.h"
 #include "simunit/UnitCodes.h"
+#include "support/ScreenPixels.h"
 #include "support/ScreenSetting.h"
 #include "widgets/DefaultLookAndFeel.h"
 #include "widgets/InterfaceFont.h"
@@ -528,4 +529,28 @@ TEST (IRDialogs, ThePreviewAsksItsOpenerAndDeletesItselfOnceTheOpenerHasGone)
     EXPECT_TRUE (window->escapeKeyPressed());
     EXPECT_EQ (window, nullptr);
     delete window.getComponent();
+}
+
+// Once the rename dialog has closed, the editor under it shows again what it
+// showed before it opened: no picture of its "Save" is left over the patch
+// volume for a click to land on.
+TEST (IRDialogs, TheRenameDialogLeavesNoPictureOnTheEditor)
+{
+    IRRig rig;
+    testsupport::pumpMessages (300);
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+    const auto before = testsupport::screenPixels (screen);
+
+    rig.controller().irRenameRequested (1, 32, "User IR 3");
+    auto* window = rig.findWindow<IRRenameWindow>();
+    ASSERT_NE (window, nullptr);
+    testsupport::pumpMessages (300);
+    const auto area = window->getScreenBounds();
+    EXPECT_GT (testsupport::differingShare (before.getClippedImage (area), testsupport::screenPixels (area)), 0.2);
+
+    rig.controller().closeOpenWindows();
+    testsupport::pumpMessages (300);
+    const auto after = testsupport::screenPixels (screen);
+    EXPECT_LT (testsupport::differingShare (before.getClippedImage (area), after.getClippedImage (area)), 0.01);
+    testsupport::savePng (after, testsupport::binaryDir().getChildFile ("screenshots/ir_rename_closed.png"));
 }
