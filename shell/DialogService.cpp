@@ -152,8 +152,12 @@ void AlertDialogService::answered (int id, int result)
     done.alert->setVisible (false);
     answering = true;
     raisedByAnswer = 0;
+    // An answer may end the program's part that holds this service.
+    juce::WeakReference<AlertDialogService> self (this);
     if (done.answer)
         done.answer (result, *done.alert);
+    if (self == nullptr)
+        return;
     answering = false;
     done.alert = nullptr;
     showNext();

@@ -537,20 +537,21 @@ TEST (IRDialogs, ThePreviewAsksItsOpenerAndDeletesItselfOnceTheOpenerHasGone)
 TEST (IRDialogs, TheRenameDialogLeavesNoPictureOnTheEditor)
 {
     IRRig rig;
-    testsupport::pumpMessages (300);
     const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
-    const auto before = testsupport::screenPixels (screen);
+    const auto before = testsupport::settledScreenPixels (screen);
 
     rig.controller().irRenameRequested (1, 32, "User IR 3");
     auto* window = rig.findWindow<IRRenameWindow>();
     ASSERT_NE (window, nullptr);
-    testsupport::pumpMessages (300);
     const auto area = window->getScreenBounds();
-    EXPECT_GT (testsupport::differingShare (before.getClippedImage (area), testsupport::screenPixels (area)), 0.2);
+    EXPECT_TRUE (testsupport::pumpUntil (
+        [&] {
+            return testsupport::differingShare (before.getClippedImage (area), testsupport::screenPixels (area)) > 0.2;
+        }));
 
     rig.controller().closeOpenWindows();
-    testsupport::pumpMessages (300);
+    EXPECT_TRUE (testsupport::screenShowsSoon (
+        area, [&] { return before.getClippedImage (area); }, 0.01));
     const auto after = testsupport::screenPixels (screen);
-    EXPECT_LT (testsupport::differingShare (before.getClippedImage (area), after.getClippedImage (area)), 0.01);
     testsupport::savePng (after, testsupport::binaryDir().getChildFile ("screenshots/ir_rename_closed.png"));
 }

@@ -161,10 +161,10 @@ TEST (SettingsWindow, DinOnlyAsksOnTheScreenAndTheClickDecides)
         box.setSelectedId (dinOnly, juce::sendNotificationAsync);
         ASSERT_TRUE (testsupport::pumpUntil ([] { return alertOnScreen() != nullptr; }));
         auto& alert = *alertOnScreen();
-        testsupport::pumpMessages (200);
-        const auto shown = testsupport::screenPixels (alert.getScreenBounds());
-        const auto own = alert.createComponentSnapshot (alert.getLocalBounds()).convertedToFormat (juce::Image::RGB);
-        EXPECT_LT (testsupport::differingShare (shown, own), 0.1);
+        EXPECT_TRUE (testsupport::screenShowsSoon (
+            alert.getScreenBounds(),
+            [&] { return alert.createComponentSnapshot (alert.getLocalBounds()).convertedToFormat (juce::Image::RGB); },
+            0.1));
         shelltest::saveScreenshot (juce::String ("settings_midi_din_only_") + c.button);
         clickButton (alert, c.button);
         *armed = false;

@@ -83,9 +83,10 @@ void click (juce::Component& target)
 // The alert's own picture is what the display shows where it stands.
 bool paintedOnScreen (juce::AlertWindow& alert)
 {
-    const auto shown = testsupport::screenPixels (alert.getScreenBounds());
-    const auto own = alert.createComponentSnapshot (alert.getLocalBounds());
-    return testsupport::differingShare (shown, own.convertedToFormat (juce::Image::RGB)) < 0.1;
+    return testsupport::screenShowsSoon (
+        alert.getScreenBounds(),
+        [&] { return alert.createComponentSnapshot (alert.getLocalBounds()).convertedToFormat (juce::Image::RGB); },
+        0.1);
 }
 } // namespace
 
@@ -97,8 +98,7 @@ TEST (AlertsOnScreen, EachKindIsPaintedAnsweredByAClickAndLeavesNoPictureBehind)
     ZDAlertWindowLookAndFeel look;
     SelectIRFileTextButtonLook toggleLook;
     AlertDialogService dialogs;
-    testsupport::pumpMessages (200);
-    const auto before = testsupport::screenPixels (backdrop.getScreenBounds());
+    const auto before = testsupport::settledScreenPixels (backdrop.getScreenBounds());
 
     struct Case
     {
@@ -147,7 +147,6 @@ TEST (AlertsOnScreen, EachKindIsPaintedAnsweredByAClickAndLeavesNoPictureBehind)
         c.ask ([&heard] (juce::String a) { heard = a; });
         ASSERT_TRUE (testsupport::pumpUntil ([] { return alertOnScreen() != nullptr; }));
         auto& alert = *alertOnScreen();
-        testsupport::pumpMessages (200);
         EXPECT_TRUE (paintedOnScreen (alert));
         shelltest::saveScreenshot (juce::String ("alert_on_screen_") + c.name);
         if (c.toggle != nullptr)
@@ -163,9 +162,9 @@ TEST (AlertsOnScreen, EachKindIsPaintedAnsweredByAClickAndLeavesNoPictureBehind)
         click (*button);
         ASSERT_TRUE (testsupport::pumpUntil ([] { return alertOnScreen() == nullptr; }));
         EXPECT_TRUE (testsupport::pumpUntil ([&] { return heard == c.answer; })) << heard;
-        testsupport::pumpMessages (300);
+        EXPECT_TRUE (testsupport::screenShowsSoon (
+            backdrop.getScreenBounds(), [&] { return before; }, 0.001));
         const auto after = testsupport::screenPixels (backdrop.getScreenBounds());
-        EXPECT_LT (testsupport::differingShare (before, after), 0.001);
         testsupport::savePng (after, testsupport::binaryDir()
                                          .getChildFile ("screenshots")
                                          .getChildFile (juce::String ("alert_closed_") + c.name + ".png"));

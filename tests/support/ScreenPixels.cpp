@@ -1,5 +1,7 @@
 #include "support/ScreenPixels.h"
 
+#include "support/TestSupport.h"
+
 // After JUCE: Xlib's macros (None, Bool, ...) would clash with its names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -31,6 +33,27 @@ juce::Image screenPixels (juce::Rectangle<int> area)
     }
     XCloseDisplay (display);
     return picture;
+}
+
+juce::Image settledScreenPixels (juce::Rectangle<int> area, int timeoutMs)
+{
+    auto last = screenPixels (area);
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        pumpMessages (100);
+        auto now = screenPixels (area);
+        if (differingShare (last, now) == 0.0)
+            return now;
+        last = now;
+    }
+    return last;
+}
+
+bool screenShowsSoon (juce::Rectangle<int> area, const std::function<juce::Image()>& expected, double share,
+                      int timeoutMs)
+{
+    return pumpUntil ([&] { return differingShare (screenPixels (area), expected()) < share; }, timeoutMs);
 }
 
 double differingShare (const juce::Image& a, const juce::Image& b)
