@@ -67,6 +67,15 @@ EditorController::EditorController (DeviceContext& context, DialogService& d, Se
             self->reportTransferProgress (index + 1, count);
     };
 
+    // A patch with edits is not left before the user said whether to save it.
+    device.getLink().requests.beforeLeaving = [self] (std::function<void()> leave)
+    {
+        if (self != nullptr)
+            self->askToSaveEditedPatch (std::move (leave));
+        else
+            leave();
+    };
+
     // After the screen's children: the unit's and the views' events reach them first.
     engine.addListener (&events);
     viewEvents.addListener (&events);
@@ -76,6 +85,7 @@ EditorController::~EditorController()
 {
     // Windows draw with the looks held here: they go first.
     closeOpenWindows();
+    device.getLink().requests.beforeLeaving = nullptr;
     lockScreenTimer = nullptr;
     unlockTimer = nullptr;
     presetImport = nullptr;
@@ -325,14 +335,31 @@ void EditorController::clearImportedPatches()
 
 void EditorController::presetWillChange()
 {
+    // The host's own switches asked before they left the patch; this is the
+    // unit's (it has already switched).
+    askToSaveEditedPatch ({});
+}
+
+void EditorController::askToSaveEditedPatch (std::function<void()> leave)
+{
     if (!presets.isCurrentPatchEdited())
+    {
+        if (leave)
+            leave();
         return;
-    const int answer =
-        dialogs.showAlertAndWait ("Save", "Previous patch has been changed, do you want to save the patch?",
-                                  {{"Don't Save", 0}, {"Save", 1}}, alertWindowLook);
-    if (answer == 1)
-        openNameWindow (TRANS ("Save Patch"));
+    }
+    // Asked once, whatever the answer.
     presets.setCurrentPatchEdited (false);
+    juce::WeakReference<EditorController> self (this);
+    dialogs.showAlert ("Save", "Previous patch has been changed, do you want to save the patch?",
+                       {{"Don't Save", 0}, {"Save", 1}}, alertWindowLook,
+                       [self, leave] (int answer)
+                       {
+                           if (self != nullptr && answer == 1)
+                               self->openNameWindow (TRANS ("Save Patch"), leave);
+                           else if (leave)
+                               leave();
+                       });
 }
 
 void EditorController::lockScreenListener()
@@ -720,11 +747,16 @@ void EditorController::requestFirmwareUpdate (const juce::String& firmwarePath)
     screen.postCommand (MSG_ENTER_UPDATE_MODE);
 }
 
-void EditorController::openNameWindow (const juce::String& title)
+void EditorController::openNameWindow (const juce::String& title, std::function<void()> whenClosed)
 {
     auto* window =
         new InputNameWindow (title, windowBackground, true, device, &alertWindowLook, &popupMenuLook, dialogs);
-    window->inputName.closeCallback = [this] { closeOpenWindowsLater(); };
+    window->inputName.closeCallback = [this, whenClosed]
+    {
+        closeOpenWindowsLater();
+        if (whenClosed)
+            whenClosed();
+    };
     showWindow (window, 420, 180);
 }
 

@@ -114,7 +114,12 @@ public:
     // A confirmed firmware update from the settings: the file waits for the
     // unit's return in its update mode, and the unit is sent there.
     void requestFirmwareUpdate (const juce::String& firmwarePath);
-    void openNameWindow (const juce::String& title);
+    // whenClosed runs as the window's own buttons close it.
+    void openNameWindow (const juce::String& title, std::function<void()> whenClosed = {});
+    // Asks whether the edited current patch is to be saved ("Save" opens
+    // the name window); leave runs once that is settled. Nothing is asked
+    // for a patch without edits.
+    void askToSaveEditedPatch (std::function<void()> leave);
     void openTemplateWindow();
     void openControlSettingsWindow();
     void openLockScreen();

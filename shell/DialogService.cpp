@@ -195,17 +195,6 @@ void AlertDialogService::showAlert (const juce::String& title, const juce::Strin
         tag);
 }
 
-int AlertDialogService::showAlertAndWait (const juce::String& title, const juce::String& message,
-                                          const Buttons& buttons, juce::LookAndFeel& look)
-{
-    auto alert = makeAlert (title, message, buttons, look);
-#if JUCE_MODAL_LOOPS_PERMITTED
-    return alert->runModalLoop();
-#else
-    return 0;
-#endif
-}
-
 void AlertDialogService::dismissAlert (const juce::String& tag)
 {
     if (tag.isEmpty())

@@ -29,11 +29,6 @@ public:
     virtual void showAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
                             juce::LookAndFeel& look, std::function<void (int)> answer,
                             const juce::String& tag = {}) = 0;
-    // The one alert that still waits for its answer: the patch switch that
-    // raises it goes on once it returns, and a patch left before "Save"
-    // would lose its edits. Returns the result as showAlert gives it.
-    virtual int showAlertAndWait (const juce::String& title, const juce::String& message, const Buttons& buttons,
-                                  juce::LookAndFeel& look) = 0;
     // Closes the alert of that tag with 0, shown or still waiting; any other stays.
     virtual void dismissAlert (const juce::String& tag) = 0;
 
@@ -80,8 +75,6 @@ public:
                       juce::LookAndFeel& look, std::function<void (int)> answer) override;
     void showAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
                     juce::LookAndFeel& look, std::function<void (int)> answer, const juce::String& tag = {}) override;
-    int showAlertAndWait (const juce::String& title, const juce::String& message, const Buttons& buttons,
-                          juce::LookAndFeel& look) override;
     void dismissAlert (const juce::String& tag) override;
     void showToggledAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
                            const juce::StringArray& toggles, juce::LookAndFeel& look, juce::LookAndFeel& toggleLook,

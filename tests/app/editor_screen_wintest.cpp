@@ -492,6 +492,37 @@ TEST (EditorScreen, AnEditedPatchAsksToBeSavedBeforeItChanges)
     rig.controller().closeOpenWindows();
 }
 
+// A switch from the patch list leaves an edited patch only once the save
+// question is settled: at once after "Don't Save", after the name window
+// has closed after "Save".
+TEST (EditorScreen, AnEditedPatchIsLeftOnceTheSaveQuestionIsSettled)
+{
+    EditorRig rig;
+    const int first = rig.presets().getCurrentPatch();
+    const int second = (first + 5) % PresetManager::numPatches, third = (first + 7) % PresetManager::numPatches;
+
+    rig.presets().setCurrentPatchEdited (true);
+    rig.dialogs.answers = {0};
+    EXPECT_TRUE (rig.link().requests.selectPatch (second));
+    EXPECT_EQ (rig.dialogs.count ("alert Save / "), 1);
+    EXPECT_EQ (rig.presets().getCurrentPatch(), second);
+
+    rig.tick();
+    rig.presets().setCurrentPatchEdited (true);
+    rig.dialogs.answers = {1};
+    EXPECT_TRUE (rig.link().requests.selectPatch (third));
+    EXPECT_EQ (rig.dialogs.count ("alert Save / "), 2);
+    auto* window = rig.findWindow<InputNameWindow>();
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (rig.presets().getCurrentPatch(), second);
+    window->inputName.closeCallback();
+    testsupport::pumpMessages (5);
+    EXPECT_EQ (rig.presets().getCurrentPatch(), third);
+    EXPECT_EQ (rig.findWindow<InputNameWindow>(), nullptr);
+    // Asked once: the switch itself asks nothing more.
+    EXPECT_EQ (rig.dialogs.count ("alert Save / "), 2);
+}
+
 TEST (EditorScreen, QuittingWithWindowsOpenLeavesNothingBehind)
 {
     auto rig = std::make_unique<EditorRig>();

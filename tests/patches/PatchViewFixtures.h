@@ -24,15 +24,14 @@ struct ScriptedDialogs : DialogService
         questions.push_back (std::move (answer));
     }
     // Alerts are written down and closed at once with 0.
-    void showAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
-                    juce::LookAndFeel& look, std::function<void (int)> answer, const juce::String&) override
+    void showAlert (const juce::String& title, const juce::String& message, const Buttons&, juce::LookAndFeel&,
+                    std::function<void (int)> answer, const juce::String&) override
     {
-        const int result = showAlertAndWait (title, message, buttons, look);
+        const int result = recordAlert (title, message);
         if (answer)
             answer (result);
     }
-    int showAlertAndWait (const juce::String& title, const juce::String& message, const Buttons&,
-                          juce::LookAndFeel&) override
+    int recordAlert (const juce::String& title, const juce::String& message)
     {
         shown.add (title + ": " + message);
         return 0;

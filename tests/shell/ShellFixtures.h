@@ -33,20 +33,16 @@ struct RecordingDialogs : DialogService
     }
     // "alert TITLE / MESSAGE [B1|B2]"; takes the next queued answer (0 when
     // none is queued) and gives it at once.
-    void showAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
-                    juce::LookAndFeel& look, std::function<void (int)> answer, const juce::String& tag) override
+    void showAlert (const juce::String& title, const juce::String& message, const Buttons& buttons, juce::LookAndFeel&,
+                    std::function<void (int)> answer, const juce::String& tag) override
     {
-        const int result = showAlertAndWait (title, message, buttons, look, tag);
+        const int result = recordAlert (title, message, buttons, tag);
         if (answer)
             answer (result);
     }
-    int showAlertAndWait (const juce::String& title, const juce::String& message, const Buttons& buttons,
-                          juce::LookAndFeel& look) override
-    {
-        return showAlertAndWait (title, message, buttons, look, {});
-    }
-    int showAlertAndWait (const juce::String& title, const juce::String& message, const Buttons& buttons,
-                          juce::LookAndFeel&, const juce::String& tag)
+    // Writes the alert down and takes its answer.
+    int recordAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
+                     const juce::String& tag)
     {
         juce::StringArray texts;
         for (const auto& b : buttons)
@@ -66,11 +62,11 @@ struct RecordingDialogs : DialogService
     // "alert TITLE / MESSAGE [B1|B2] {T1|T2}"; takes the next queued answer
     // and the next queued toggle (none when none is queued).
     void showToggledAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
-                           const juce::StringArray& toggleTexts, juce::LookAndFeel& look, juce::LookAndFeel&,
+                           const juce::StringArray& toggleTexts, juce::LookAndFeel&, juce::LookAndFeel&,
                            std::function<void (ToggledAnswer)> answered) override
     {
         ToggledAnswer answer;
-        answer.result = showAlertAndWait (title, message, buttons, look, {});
+        answer.result = recordAlert (title, message, buttons, {});
         shown.getReference (shown.size() - 1) << " {" << toggleTexts.joinIntoString ("|") << "}";
         if (!toggles.empty())
         {
