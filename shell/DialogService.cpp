@@ -141,6 +141,8 @@ void AlertDialogService::showNext()
                                         self->answered (id, result);
                                 }),
                             false);
+    // Over whichever window was raised last, also without a window manager.
+    alert->toFront (true);
 }
 
 void AlertDialogService::answered (int id, int result)

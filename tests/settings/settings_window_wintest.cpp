@@ -134,7 +134,8 @@ TEST (SettingsWindow, DinOnlyAsksOnTheScreenAndTheClickDecides)
     ASSERT_NE (window, nullptr);
     auto& view = window->settingView;
     view.tab (1).triggerClick();
-    testsupport::pumpMessages (20);
+    // The window settled on the screen, as a user would find it.
+    testsupport::settledScreenPixels (window->getScreenBounds());
     auto& box = view.midiPage->inSourceBox;
     const int dinOnly = SettingRules::dinOnly + 1;
 
