@@ -9,6 +9,7 @@
 #include "patches/ImportPresetWindow.h"
 #include "patches/model/NameRules.h"
 #include "patches/model/PatchExport.h"
+#include "shell/UncoveredArea.h"
 
 namespace
 {
@@ -25,7 +26,8 @@ EditorController::EditorController (DeviceContext& context, DialogService& d, Se
     juce::WeakReference<EditorController> self (this);
 
     presetImport = std::make_unique<PresetImport> (engine, device.getLink());
-    presetImport->checkImportPresetIRState = [this] { return check_ImportPresetIRState(); };
+    presetImport->checkImportPresetIRState = [this] (std::function<void (bool)> goOn)
+    { check_ImportPresetIRState (std::move (goOn)); };
     presetImport->fileRefused = [this] (const PresetImport::FileResult& result)
     {
         closeOpenWindows();
@@ -69,6 +71,15 @@ EditorController::EditorController (DeviceContext& context, DialogService& d, Se
             self->reportTransferProgress (index + 1, count);
     };
 
+    // A patch with edits is not left before the user said whether to save it.
+    device.getLink().requests.beforeLeaving = [self] (std::function<void()> leave)
+    {
+        if (self != nullptr)
+            self->askToSaveEditedPatch (std::move (leave));
+        else
+            leave();
+    };
+
     // After the screen's children: the unit's and the views' events reach them first.
     engine.addListener (&events);
     viewEvents.addListener (&events);
@@ -78,6 +89,7 @@ EditorController::~EditorController()
 {
     // Windows draw with the looks held here: they go first.
     closeOpenWindows();
+    device.getLink().requests.beforeLeaving = nullptr;
     lockScreenTimer = nullptr;
     unlockTimer = nullptr;
     presetImport = nullptr;
@@ -183,7 +195,7 @@ void EditorController::handleCommandMessage (int id)
 
 void EditorController::showWarning (const juce::String& title, const juce::String& message)
 {
-    dialogs.showAlert (title, message, {{"OK", 1}}, alertWindowLook);
+    dialogs.showAlert (title, message, {{"OK", 1}}, alertWindowLook, nullptr);
 }
 
 void EditorController::volumeChanged (int volume) { edits.setVolume (volume); }
@@ -330,13 +342,31 @@ void EditorController::clearImportedPatches()
 
 void EditorController::presetWillChange()
 {
+    // The host's own switches asked before they left the patch; this is the
+    // unit's (it has already switched).
+    askToSaveEditedPatch ({});
+}
+
+void EditorController::askToSaveEditedPatch (std::function<void()> leave)
+{
     if (!presets.isCurrentPatchEdited())
+    {
+        if (leave)
+            leave();
         return;
-    const int answer = dialogs.showAlert ("Save", "Previous patch has been changed, do you want to save the patch?",
-                                          {{"Don't Save", 0}, {"Save", 1}}, alertWindowLook);
-    if (answer == 1)
-        openNameWindow (TRANS ("Save Patch"));
+    }
+    // Asked once, whatever the answer.
     presets.setCurrentPatchEdited (false);
+    juce::WeakReference<EditorController> self (this);
+    dialogs.showAlert ("Save", "Previous patch has been changed, do you want to save the patch?",
+                       {{"Don't Save", 0}, {"Save", 1}}, alertWindowLook,
+                       [self, leave] (int answer)
+                       {
+                           if (self != nullptr && answer == 1)
+                               self->openNameWindow (TRANS ("Save Patch"), leave);
+                           else if (leave)
+                               leave();
+                       });
 }
 
 void EditorController::lockScreenListener()
@@ -401,10 +431,14 @@ void EditorController::irRenameRequested (int action, short slot, juce::String n
         return;
     if (action == 2)
     {
-        const int answer = dialogs.showAlert ("Delete", "Are you sure to delete the selected IR file?",
-                                              {{"Cancel", 0}, {"Continue", 1}}, alertWindowLook);
-        if (answer == 1)
-            device.getLink().irNames.remove (slot);
+        juce::WeakReference<EditorController> self (this);
+        dialogs.showAlert ("Delete", "Are you sure to delete the selected IR file?", {{"Cancel", 0}, {"Continue", 1}},
+                           alertWindowLook,
+                           [self, slot] (int answer)
+                           {
+                               if (answer == 1 && self != nullptr)
+                                   self->device.getLink().irNames.remove (slot);
+                           });
     }
     else if (action == 1)
     {
@@ -432,26 +466,32 @@ void EditorController::presetFilesDropped (int firstRow, juce::Array<juce::File>
     presetImport->startImport (targets, files);
 }
 
-bool EditorController::check_ImportPresetIRState()
+void EditorController::check_ImportPresetIRState (std::function<void (bool)> goOn)
 {
     if (presetImport == nullptr || !presetImport->batchNeedsIRQuestion())
-        return true;
+        return goOn (true);
     device.getLink().jobs.import().setWarnThirdPartyIR (false);
-    const int answer = dialogs.showAlert (
+    juce::WeakReference<EditorController> self (this);
+    dialogs.showAlert (
         "Import Patch",
         juce::translate (
             "The patches you selected contain 3rd party IR files, which won't be imported with the patches.") +
             "\n" +
             juce::translate (
                 "You need to import the IR files manually after importing patches, or the unit may be muted."),
-        {{"Cancel", 0}, {"Continue", 1}}, alertWindowLook);
-    if (answer != 1)
-    {
-        closeOpenWindows();
-        juce::PopupMenu::dismissAllActiveMenus();
-        engine.broadcast<&MIDIListener::transferFinished>();
-    }
-    return answer == 1;
+        {{"Cancel", 0}, {"Continue", 1}}, alertWindowLook,
+        [self, goOn = std::move (goOn)] (int answer)
+        {
+            if (self == nullptr)
+                return;
+            if (answer != 1)
+            {
+                self->closeOpenWindows();
+                juce::PopupMenu::dismissAllActiveMenus();
+                self->engine.broadcast<&MIDIListener::transferFinished>();
+            }
+            goOn (answer == 1);
+        });
 }
 
 void EditorController::patchVolumeChanged() { screen.showPatchVolume (edits.currentVolume()); }
@@ -464,10 +504,15 @@ void EditorController::dspOverloadListener (bool overloaded)
         dialogs.dismissAlert (overloadAlertTag);
         return;
     }
-    const int answer = dialogs.showAlert ("WARNING", "System overload. Please try to reorganize your effect chain.",
-                                          {{"OK", 1}}, alertWindowLook, overloadAlertTag);
-    if (answer == 1)
-        commands.acknowledgeOverload();
+    juce::WeakReference<EditorController> self (this);
+    dialogs.showAlert (
+        "WARNING", "System overload. Please try to reorganize your effect chain.", {{"OK", 1}}, alertWindowLook,
+        [self] (int answer)
+        {
+            if (answer == 1 && self != nullptr)
+                self->commands.acknowledgeOverload();
+        },
+        overloadAlertTag);
 }
 
 //==============================================================================
@@ -487,36 +532,52 @@ void EditorController::exportPresetFile()
         check_ExportPresetDataState (unloaded);
         return;
     }
-    if (!checkExportSelection (selected))
-        return;
+    juce::WeakReference<EditorController> self (this);
+    checkExportSelection (selected,
+                          [self, selected]
+                          {
+                              if (self != nullptr)
+                                  self->askOverwrites (std::make_shared<ExportPlan> (selected), 0);
+                          });
+}
 
-    juce::StringArray paths;
-    juce::Array<std::int16_t> numbers;
-    PatchExport::OverwriteRule overwrite;
-    for (auto p : selected)
+void EditorController::askOverwrites (std::shared_ptr<ExportPlan> plan, int from)
+{
+    for (int i = from; i < plan->selected.size(); ++i)
     {
+        const int p = plan->selected[i];
         const auto base = PatchExport::baseName (p, presets.getPatch (p));
         const auto file = PatchExport::targetFile (juce::File (exportFolder), base);
         // A folder at the path is no file to ask about: the writer reports it.
-        auto step = overwrite.before (file.existsAsFile());
+        const auto step = plan->overwrite.before (file.existsAsFile());
         if (step == PatchExport::OverwriteRule::Step::ask)
         {
-            const auto answer = dialogs.showToggledAlert (
+            juce::WeakReference<EditorController> self (this);
+            dialogs.showToggledAlert (
                 "Export Patch", juce::translate ("File already exists, replace or not?") + "\n" + base,
-                {{"Skip", 0}, {"OK", 1}}, overwriteToggles(), alertWindowLook, selectFileButtonLook);
-            const auto toggle = answer.toggle == 0   ? PatchExport::OverwriteRule::Toggle::allCovered
-                                : answer.toggle == 1 ? PatchExport::OverwriteRule::Toggle::allSkip
-                                                     : PatchExport::OverwriteRule::Toggle::none;
-            step = overwrite.answer (answer.result, toggle) ? PatchExport::OverwriteRule::Step::replace
-                                                            : PatchExport::OverwriteRule::Step::skip;
+                {{"Skip", 0}, {"OK", 1}}, overwriteToggles(), alertWindowLook, selectFileButtonLook,
+                [self, plan, i, file] (DialogService::ToggledAnswer answer)
+                {
+                    if (self == nullptr)
+                        return;
+                    const auto toggle = answer.toggle == 0   ? PatchExport::OverwriteRule::Toggle::allCovered
+                                        : answer.toggle == 1 ? PatchExport::OverwriteRule::Toggle::allSkip
+                                                             : PatchExport::OverwriteRule::Toggle::none;
+                    if (plan->overwrite.answer (answer.result, toggle))
+                        plan->add (file, plan->selected[i]);
+                    self->askOverwrites (plan, i + 1);
+                });
+            return;
         }
-        if (step == PatchExport::OverwriteRule::Step::skip)
-            continue;
-        // A file to replace stays until its successor is written whole.
-        paths.add (file.getFullPathName());
-        numbers.add ((std::int16_t)p);
+        if (step != PatchExport::OverwriteRule::Step::skip)
+            plan->add (file, p);
     }
-    if (paths.isEmpty())
+    startExportWriter (*plan);
+}
+
+void EditorController::startExportWriter (const ExportPlan& plan)
+{
+    if (plan.paths.isEmpty())
         return;
 
     // The export's done marker: the current patch, read again once the files
@@ -525,7 +586,7 @@ void EditorController::exportPresetFile()
     engine.broadcast<&MIDIListener::progressTextChanged> (2, TRANS ("Exporting..."));
     // The writer never stops half way: an earlier export ends first.
     exportThread.stopThread (-1);
-    exportThread.setExport (paths, numbers, presets, exportFolder);
+    exportThread.setExport (plan.paths, plan.numbers, presets, exportFolder);
     exportThread.startThread();
 }
 
@@ -561,13 +622,14 @@ void EditorController::check_ExportPresetDataState (const juce::Array<short>& un
                          });
 }
 
-bool EditorController::checkExportSelection (const juce::Array<int>& selected)
+void EditorController::checkExportSelection (const juce::Array<int>& selected, std::function<void()> goOn, int from,
+                                             bool askIR)
 {
     // Every name is checked, also after the user-IR question was answered:
     // a name from the unit must not lead out of the chosen folder.
-    bool askIR = true;
-    for (auto p : selected)
+    for (int i = from; i < selected.size(); ++i)
     {
+        const int p = selected[i];
         const auto& patch = presets.getPatch (p);
         const auto base = PatchExport::baseName (p, patch);
         const auto disallowed = PatchExport::disallowedCharacters (PatchExport::nameText (patch));
@@ -579,22 +641,27 @@ bool EditorController::checkExportSelection (const juce::Array<int>& selected)
                              juce::translate ("Your patch cannot be exported because it contains characters not "
                                               "allowed in your OS:") +
                              disallowed);
-            return false;
+            return;
         }
         if (askIR && PatchRecordStream::holdsUserIR (patch))
         {
-            askIR = false;
-            const int answer = dialogs.showAlert (
-                "Export Patch", "The patches you selected contain 3rd party IR files, which won't be exported.",
-                {{"Cancel", 0}, {"Continue", 1}}, alertWindowLook);
-            if (answer != 1)
-            {
-                engine.clearPendingTransfers();
-                return false;
-            }
+            juce::WeakReference<EditorController> self (this);
+            dialogs.showAlert ("Export Patch",
+                               "The patches you selected contain 3rd party IR files, which won't be exported.",
+                               {{"Cancel", 0}, {"Continue", 1}}, alertWindowLook,
+                               [self, selected, goOn = std::move (goOn), i] (int answer)
+                               {
+                                   if (self == nullptr)
+                                       return;
+                                   if (answer != 1)
+                                       self->engine.clearPendingTransfers();
+                                   else
+                                       self->checkExportSelection (selected, goOn, i + 1, false);
+                               });
+            return;
         }
     }
-    return true;
+    goOn();
 }
 
 //==============================================================================
@@ -639,6 +706,7 @@ void EditorController::showWindow (juce::DocumentWindow* window, int designWidth
     if (!openWindows.contains (window))
         addOpenWindow (window);
     window->setLookAndFeel (&documentWindowLook);
+    UncoveredArea::watch (*window);
     const int width = scaled (designWidth), height = scaled (designHeight);
     const auto& displays = juce::Desktop::getInstance().getDisplays();
     const auto* display = displays.getPrimaryDisplay();
@@ -686,11 +754,16 @@ void EditorController::requestFirmwareUpdate (const juce::String& firmwarePath)
     screen.postCommand (MSG_ENTER_UPDATE_MODE);
 }
 
-void EditorController::openNameWindow (const juce::String& title)
+void EditorController::openNameWindow (const juce::String& title, std::function<void()> whenClosed)
 {
     auto* window =
         new InputNameWindow (title, windowBackground, true, device, &alertWindowLook, &popupMenuLook, dialogs);
-    window->inputName.closeCallback = [this] { closeOpenWindowsLater(); };
+    window->inputName.closeCallback = [this, whenClosed]
+    {
+        closeOpenWindowsLater();
+        if (whenClosed)
+            whenClosed();
+    };
     showWindow (window, 420, 180);
 }
 

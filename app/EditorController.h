@@ -10,6 +10,7 @@
 #include "patches/ZDPresetView.h"
 #include "patches/model/PatchClipboard.h"
 #include "patches/model/PatchEdits.h"
+#include "patches/model/PatchExport.h"
 #include "patches/model/PresetExportFileThread.h"
 #include "patches/model/PresetImport.h"
 #include "settings/SettingServices.h"
@@ -113,7 +114,12 @@ public:
     // A confirmed firmware update from the settings: the file waits for the
     // unit's return in its update mode, and the unit is sent there.
     void requestFirmwareUpdate (const juce::String& firmwarePath);
-    void openNameWindow (const juce::String& title);
+    // whenClosed runs as the window's own buttons close it.
+    void openNameWindow (const juce::String& title, std::function<void()> whenClosed = {});
+    // Asks whether the edited current patch is to be saved ("Save" opens
+    // the name window); leave runs once that is settled. Nothing is asked
+    // for a patch without edits.
+    void askToSaveEditedPatch (std::function<void()> leave);
     void openTemplateWindow();
     void openControlSettingsWindow();
     void openLockScreen();
@@ -168,7 +174,8 @@ public:
     void check_ExportPresetDataState (const juce::Array<short>& unloaded);
     // The texts of the overwrite question's two toggles.
     static const juce::StringArray& overwriteToggles();
-    bool check_ImportPresetIRState();
+    // The import's user-IR question; goOn hears whether the import goes on.
+    void check_ImportPresetIRState (std::function<void (bool)> goOn);
 
     // The folder of the export under way; empty when the next one asks.
     const juce::String& getExportFolder() const noexcept { return exportFolder; }
@@ -228,8 +235,29 @@ private:
     void showWarning (const juce::String& title, const juce::String& message);
     // An IR file of the upload job could not be used (the job has ended).
     void warnIRFileUnsupported (const juce::String& fileName);
-    // The check pass: false when the export ends here.
-    bool checkExportSelection (const juce::Array<int>& selected);
+    // The check pass: goOn runs unless the export ends here.
+    void checkExportSelection (const juce::Array<int>& selected, std::function<void()> goOn, int from = 0,
+                               bool askIR = true);
+    // The files an export writes, gathered as the overwrite questions are
+    // answered one after the other.
+    struct ExportPlan
+    {
+        explicit ExportPlan (const juce::Array<int>& s) : selected (s) {}
+        void add (const juce::File& file, int patch)
+        {
+            // A file to replace stays until its successor is written whole.
+            paths.add (file.getFullPathName());
+            numbers.add ((std::int16_t)patch);
+        }
+        juce::Array<int> selected;
+        PatchExport::OverwriteRule overwrite;
+        juce::StringArray paths;
+        juce::Array<std::int16_t> numbers;
+    };
+    // Asks about the existing files from the selection's index `from` on,
+    // then starts the writer.
+    void askOverwrites (std::shared_ptr<ExportPlan> plan, int from);
+    void startExportWriter (const ExportPlan& plan);
     bool unitConnected() const;
     // The IR windows' way out; false once this controller has gone.
     std::function<bool()> closeIRWindowsCall();

@@ -439,40 +439,49 @@ void MainComponent::updateNowAnswered (int result)
     const auto start = storedLocationOrDocuments (AppConstants::FirmwareDir);
 
     juce::Component::SafePointer<MainComponent> self (this);
-    dialogs.chooseFileToOpen (
-        start, "*.bin",
-        [self] (const juce::File& file)
-        {
-            if (self == nullptr || file == juce::File())
-                return;
-            auto& me = *self;
-            if (file.getFullPathName().isEmpty() || !isRegularFile (file))
-            {
-                me.showUpdateButtonInUpdateMode();
-                me.warn ("Wrong firmware file or damaged firmware file. Please reselect.");
-                return;
-            }
-            writeAppSetting (AppConstants::FirmwareDir, file.getFullPathName());
-            const DialogService::Buttons buttons{{"Cancel", 0}, {"Continue", 1}};
-            if (me.dialogs.showAlert ("Firmware Update",
+    dialogs.chooseFileToOpen ({}, start, "*.bin",
+                              [self] (const juce::File& file)
+                              {
+                                  if (self == nullptr || file == juce::File())
+                                      return;
+                                  auto& me = *self;
+                                  if (file.getFullPathName().isEmpty() || !isRegularFile (file))
+                                  {
+                                      me.showUpdateButtonInUpdateMode();
+                                      me.warn ("Wrong firmware file or damaged firmware file. Please reselect.");
+                                      return;
+                                  }
+                                  writeAppSetting (AppConstants::FirmwareDir, file.getFullPathName());
+                                  const DialogService::Buttons buttons{{"Cancel", 0}, {"Continue", 1}};
+                                  me.dialogs.showAlert (
+                                      "Firmware Update",
                                       "CAUTION: TO PREVENT ANY POSSSIBLE ACCIDENT DURING FIRMWARE UPDATE, \n PLEASE "
                                       "BACKUP YOUR USER PATCHES FIRST. \n Are you sure to continue?",
-                                      buttons, me.alertLookAndFeel) != 1)
-                return;
-            // The first question's modal loop may have outlived the component.
-            if (self == nullptr)
-                return;
-            if (me.dialogs.showAlert ("Firmware Update",
-                                      "CAUTION: PLEASE MAKE SURE ALL YOUR PATCHES ARE BACKED UP PROPEALY. \n Are you "
-                                      "sure to continue?",
-                                      buttons, me.alertLookAndFeel) != 1 ||
-                self == nullptr)
-                return;
-            me.device->getRoad().requestFirmwareUpdate (file.getFullPathName());
-            // In update mode the request waits for the next readiness answer.
-            if (me.deviceMode() == 1)
-                UnitCommands (me.device->getEngine(), me.device->getLink()).enterUpdateMode();
-        });
+                                      buttons, me.alertLookAndFeel,
+                                      [self, buttons, file] (int first)
+                                      {
+                                          if (first != 1 || self == nullptr)
+                                              return;
+                                          self->dialogs.showAlert (
+                                              "Firmware Update",
+                                              "CAUTION: PLEASE MAKE SURE ALL YOUR PATCHES ARE BACKED UP PROPEALY. \n "
+                                              "Are you sure to continue?",
+                                              buttons, self->alertLookAndFeel,
+                                              [self, file] (int second)
+                                              {
+                                                  if (second == 1 && self != nullptr)
+                                                      self->startUpdateWith (file);
+                                              });
+                                      });
+                              });
+}
+
+void MainComponent::startUpdateWith (const juce::File& file)
+{
+    device->getRoad().requestFirmwareUpdate (file.getFullPathName());
+    // In update mode the request waits for the next readiness answer.
+    if (deviceMode() == 1)
+        UnitCommands (device->getEngine(), device->getLink()).enterUpdateMode();
 }
 
 void MainComponent::showConnectedView()
@@ -504,7 +513,7 @@ void MainComponent::chooseFirmwareFile()
     const auto start = storedLocationOrDocuments (AppConstants::FirmwareDir);
 
     juce::Component::SafePointer<MainComponent> self (this);
-    dialogs.chooseFileToOpen (start, "*.bin",
+    dialogs.chooseFileToOpen ({}, start, "*.bin",
                               [self] (const juce::File& file)
                               {
                                   if (self == nullptr)

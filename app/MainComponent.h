@@ -131,6 +131,8 @@ private:
     // "Update Now": a ".bin" chosen and confirmed twice waits for the unit's
     // return in update mode; from normal mode the unit is sent there.
     void updateNowAnswered (int result);
+    // Both cautions answered: the update starts with that file.
+    void startUpdateWith (const juce::File& file);
     void chooseFirmwareFile();
     void startUpdateWithStoredFile();
     void showConnectedView();

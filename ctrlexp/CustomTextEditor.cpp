@@ -3,6 +3,7 @@
 #include "constants/ConstVar.h"
 #include "effects/model/ValueText.h"
 #include "widgets/PictureLoader.h"
+#include "widgets/WheelRule.h"
 
 #include <cmath>
 
@@ -116,8 +117,10 @@ void CustomTextEditor::buttonClicked (juce::Button* button)
     stepBy (name == "previous" ? 1 : (name == "next" ? -1 : 0));
 }
 
-void CustomTextEditor::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+void CustomTextEditor::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
 {
+    if (!WheelRule::controlTakesWheel (*this))
+        return juce::Component::mouseWheelMove (event, wheel);
     stepBy (wheel.deltaY > 0 ? 1 : -1);
 }
 

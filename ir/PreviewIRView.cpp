@@ -252,7 +252,7 @@ void PreviewIRView::onImportClicked()
         chosen.add (files[row]);
     if (chosen.isEmpty())
     {
-        dialogs.showAlert ("Import IR Files", "No audio file selected", {{"OK", 1}}, alertLook);
+        dialogs.showAlert ("Import IR Files", "No audio file selected", {{"OK", 1}}, alertLook, nullptr);
         return;
     }
     // The owner may close this view while handing the files on.

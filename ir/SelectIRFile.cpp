@@ -147,12 +147,12 @@ void SelectIRFile::onLoadIRClicked()
 {
     if (chosenSlots.size() > files.size())
     {
-        dialogs.showAlert (" Load IR", tooMany, {{"OK", 1}}, alertLook);
+        dialogs.showAlert (" Load IR", tooMany, {{"OK", 1}}, alertLook, nullptr);
         return;
     }
     if (chosenSlots.size() == 0)
     {
-        dialogs.showAlert (" Load IR", prompt, {{"OK", 1}}, alertLook);
+        dialogs.showAlert (" Load IR", prompt, {{"OK", 1}}, alertLook, nullptr);
         return;
     }
     auto pairs = chosenSlots.pairWith (files);

@@ -193,12 +193,12 @@ void ImportPreset::onImportClicked()
     const int targets = selectedTargets.size();
     if (targets > files.size())
     {
-        dialogs.showAlert ("Import Patch", tooManyText, {{"OK", 1}}, alertLook);
+        dialogs.showAlert ("Import Patch", tooManyText, {{"OK", 1}}, alertLook, nullptr);
         return;
     }
     if (targets == 0)
     {
-        dialogs.showAlert ("Import Patch", promptText, {{"OK", 1}}, alertLook);
+        dialogs.showAlert ("Import Patch", promptText, {{"OK", 1}}, alertLook, nullptr);
         return;
     }
     auto pairs = selectedTargets.pairWith (files);

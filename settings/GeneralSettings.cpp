@@ -83,6 +83,8 @@ GeneralSettingContent::GeneralSettingContent (SettingServices s)
         slider->setRange (SettingRules::levelMute, SettingRules::levelMaximum (i), 1);
         slider->addListener (this);
         slider->setSliderStyle (juce::Slider::LinearHorizontal);
+        // The page scrolls under the wheel; a level changes by drag, click or typing.
+        slider->setScrollWheelEnabled (false);
         slider->setTextBoxStyle (juce::Slider::TextBoxRight, false, scaled (40), scaled (16));
         slider->setLookAndFeel (&sliderLookAndFeel);
         slider->setValue (edits.value ((S)((int)S::level1 + i)), juce::dontSendNotification);
@@ -238,7 +240,7 @@ void GeneralSettingContent::languageChanged()
     if (language < 0 || language == services.language.isEnglish)
         return;
     services.dialogs.showAlert (" Settings", "Please restart this app to change language.", {{"OK", 1}},
-                                alertLookAndFeel);
+                                alertLookAndFeel, nullptr);
     services.language.isEnglish = language;
     writeAppSetting (AppConstants::Language,
                      language != 0 ? AppConstants::languageEnglish : AppConstants::languageChinese);

@@ -84,7 +84,7 @@ HelpSettings::HelpSettings (LinkLauncher& l, TextClipboard& c, DialogService& d)
 void HelpSettings::copyAddress()
 {
     clipboard.copy (SupportLinks::supportEmail);
-    dialogs.showAlert ("Copy", "Copy success!", {{"OK", 1}}, alertLookAndFeel);
+    dialogs.showAlert ("Copy", "Copy success!", {{"OK", 1}}, alertLookAndFeel, nullptr);
 }
 
 void HelpSettings::paint (juce::Graphics& g) { drawPagePicture (g, pagePicture ("settings_bg_help_en.png")); }

@@ -82,16 +82,26 @@ void MIDISettings::onMidiInSourceChanged()
                 "If you set MIDI IN Source to DIN Only, the connection will be LOST and your unit will NOT be "
                 "recognized by your computer. ") +
             "\n" + "Are you sure to continue?";
-        const int answer =
-            services.dialogs.showAlert ("WARNING", message, {{"Cancel", 1}, {"OK", 2}}, alertLookAndFeel);
-        // Escape or the close button is no "OK": the list goes back to what
-        // the unit was last given, as with "Cancel".
-        if (answer != 2)
-        {
-            inSourceBox.setSelectedId (inSourceBox.lastSelectedId, juce::dontSendNotification);
-            return;
-        }
+        services.dialogs.showAlert ("WARNING", message, {{"Cancel", 1}, {"OK", 2}}, alertLookAndFeel,
+                                    [self = juce::WeakReference<MIDISettings> (this), id] (int answer)
+                                    {
+                                        if (self == nullptr)
+                                            return;
+                                        // Escape or the close button is no "OK": the list goes back to
+                                        // what the unit was last given, as with "Cancel".
+                                        if (answer != 2)
+                                            self->inSourceBox.setSelectedId (self->inSourceBox.lastSelectedId,
+                                                                             juce::dontSendNotification);
+                                        else
+                                            self->setMidiInSource (id);
+                                    });
+        return;
     }
+    setMidiInSource (id);
+}
+
+void MIDISettings::setMidiInSource (int id)
+{
     edits.set (S::midiInSource, id - 1);
     inSourceBox.lastSelectedId = id;
 }

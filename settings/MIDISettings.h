@@ -32,6 +32,7 @@ public:
     void applyDeviceMIDISetting (int code, int value);
 
     void onMidiInSourceChanged();
+    void setMidiInSource (int id);
 
     NoBordsLookAndFeel listLookAndFeel;
     juce::ComboBox syncSourceBox;

@@ -104,7 +104,7 @@ juce::File CustomFilenameComponent::getLocationToBrowse()
 void CustomFilenameComponent::browse()
 {
     juce::Component::SafePointer<CustomFilenameComponent> self (this);
-    dialogs.chooseFileToOpen (getLocationToBrowse(), "*.bin",
+    dialogs.chooseFileToOpen ("Choose a new file", getLocationToBrowse(), "*.bin",
                               [self] (const juce::File& file)
                               {
                                   if (self != nullptr && file != juce::File())
@@ -168,7 +168,7 @@ bool UpdateFirmwareContent::isFirmwareFileName (const juce::File& file)
 
 void UpdateFirmwareContent::showWrongPath()
 {
-    dialogs.showAlert ("Firmware Update", "Wrong file path", {{"OK", 1}}, alertLookAndFeel);
+    dialogs.showAlert ("Firmware Update", "Wrong file path", {{"OK", 1}}, alertLookAndFeel, nullptr);
 }
 
 void UpdateFirmwareContent::filenameComponentChanged (juce::FilenameComponent*)

@@ -1,6 +1,7 @@
 #include "shell/ConnectionScreens.h"
 
 #include "constants/ConstVar.h"
+#include "shell/UncoveredArea.h"
 #include "widgets/PictureLoader.h"
 
 namespace
@@ -193,6 +194,7 @@ void DisconnectedView::openHelpWindow()
     if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
         window->setCentrePosition (display->userArea.getCentre());
     window->setVisible (true);
+    UncoveredArea::watch (*window);
     // Modal without a nested loop: the rest of the interface takes no input
     // while it is open, and whoever deletes it ends the modal state.
     window->enterModalState (true);

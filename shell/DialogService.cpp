@@ -1,6 +1,7 @@
 #include "shell/DialogService.h"
 
 #include "constants/ConstVar.h"
+#include "shell/UncoveredArea.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
 AlertDialogService::AlertDialogService() = default;
@@ -8,13 +9,9 @@ AlertDialogService::~AlertDialogService() { closeAll(); }
 
 void AlertDialogService::closeAll()
 {
-    for (auto& question : openQuestions)
-        delete question.getComponent();
-    openQuestions.clear();
-    // Alerts in a modal loop belong to their loop: ending it deletes them.
-    for (auto& [tag, alert] : taggedAlerts)
-        if (auto* window = alert.getComponent())
-            window->exitModalState (0);
+    waiting.clear();
+    // Its modal state ends with it; the answer finds it gone.
+    shown = {};
     chooser = nullptr;
 }
 
@@ -117,71 +114,111 @@ int AlertDialogService::toggleOn (const juce::AlertWindow& alert)
     return -1;
 }
 
-DialogService::ToggledAnswer AlertDialogService::showToggledAlert (const juce::String& title,
-                                                                   const juce::String& message, const Buttons& buttons,
-                                                                   const juce::StringArray& toggles,
-                                                                   juce::LookAndFeel& look,
-                                                                   juce::LookAndFeel& toggleLook)
+void AlertDialogService::raise (std::unique_ptr<juce::AlertWindow> alert,
+                                std::function<void (int, const juce::AlertWindow&)> answer, const juce::String& tag)
 {
-    auto alert = makeToggledAlert (title, message, buttons, toggles, look, toggleLook);
-    ToggledAnswer answer;
-#if JUCE_MODAL_LOOPS_PERMITTED
-    answer.result = alert->runModalLoop();
-    answer.toggle = toggleOn (*alert);
-#endif
-    return answer;
+    Pending pending{std::move (alert), std::move (answer), tag, ++lastId};
+    if (answering)
+        waiting.insert (waiting.begin() + (std::ptrdiff_t)raisedByAnswer++, std::move (pending));
+    else
+        waiting.push_back (std::move (pending));
+    showNext();
+}
+
+void AlertDialogService::showNext()
+{
+    if (shown.alert != nullptr || waiting.empty())
+        return;
+    shown = std::move (waiting.front());
+    waiting.pop_front();
+    auto* alert = shown.alert.get();
+    UncoveredArea::watch (*alert);
+    alert->enterModalState (true,
+                            juce::ModalCallbackFunction::create (
+                                [self = juce::WeakReference<AlertDialogService> (this), id = shown.id] (int result)
+                                {
+                                    if (self != nullptr)
+                                        self->answered (id, result);
+                                }),
+                            false);
+    // Over whichever window was raised last, also without a window manager.
+    alert->toFront (true);
+}
+
+void AlertDialogService::answered (int id, int result)
+{
+    if (shown.alert == nullptr || shown.id != id)
+        return;
+    auto done = std::move (shown);
+    shown = {};
+    done.alert->setVisible (false);
+    answering = true;
+    raisedByAnswer = 0;
+    // An answer may end the program's part that holds this service.
+    juce::WeakReference<AlertDialogService> self (this);
+    if (done.answer)
+        done.answer (result, *done.alert);
+    if (self == nullptr)
+        return;
+    answering = false;
+    done.alert = nullptr;
+    showNext();
+}
+
+void AlertDialogService::showToggledAlert (const juce::String& title, const juce::String& message,
+                                           const Buttons& buttons, const juce::StringArray& toggles,
+                                           juce::LookAndFeel& look, juce::LookAndFeel& toggleLook,
+                                           std::function<void (ToggledAnswer)> answer)
+{
+    raise (makeToggledAlert (title, message, buttons, toggles, look, toggleLook),
+           [answer = std::move (answer)] (int result, const juce::AlertWindow& alert)
+           {
+               if (answer)
+                   answer ({result, toggleOn (alert)});
+           },
+           {});
 }
 
 void AlertDialogService::showWarning (const juce::String& title, const juce::String& message, juce::LookAndFeel& look)
 {
-    auto alert = makeAlert (title, message, {{"OK", 1}}, look);
-#if JUCE_MODAL_LOOPS_PERMITTED
-    alert->runModalLoop();
-#else
-    alert.release()->enterModalState (true, nullptr, true);
-#endif
+    raise (makeAlert (title, message, {{"OK", 1}}, look), nullptr, {});
 }
 
-int AlertDialogService::showAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
-                                   juce::LookAndFeel& look, const juce::String& tag)
+void AlertDialogService::showAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
+                                    juce::LookAndFeel& look, std::function<void (int)> answer, const juce::String& tag)
 {
-    auto alert = makeAlert (title, message, buttons, look);
-    if (tag.isNotEmpty())
-        taggedAlerts[tag] = alert.get();
-#if JUCE_MODAL_LOOPS_PERMITTED
-    const int result = alert->runModalLoop();
-#else
-    const int result = 0;
-#endif
-    if (tag.isNotEmpty())
-        taggedAlerts.erase (tag);
-    return result;
+    raise (
+        makeAlert (title, message, buttons, look),
+        [answer = std::move (answer)] (int result, const juce::AlertWindow&)
+        {
+            if (answer)
+                answer (result);
+        },
+        tag);
 }
 
 void AlertDialogService::dismissAlert (const juce::String& tag)
 {
-    const auto found = taggedAlerts.find (tag);
-    if (found == taggedAlerts.end())
+    if (tag.isEmpty())
         return;
-    if (auto* alert = found->second.getComponent())
-        alert->exitModalState (0);
+    for (auto it = waiting.begin(); it != waiting.end(); ++it)
+        if (it->tag == tag)
+        {
+            auto dropped = std::move (*it);
+            waiting.erase (it);
+            if (dropped.answer)
+                dropped.answer (0, *dropped.alert);
+            return;
+        }
+    if (shown.alert != nullptr && shown.tag == tag)
+        shown.alert->exitModalState (0);
 }
 
 void AlertDialogService::askQuestion (const juce::String& title, const juce::String& message,
                                       const juce::String& actionButton, juce::LookAndFeel& look,
                                       std::function<void (int)> answer)
 {
-    auto alert = makeAlert (title, message, {{"Cancel", 0}, {actionButton, 1}}, look);
-    openQuestions.removeIf ([] (auto& q) { return q == nullptr; });
-    openQuestions.add (alert.get());
-    alert.release()->enterModalState (true,
-                                      juce::ModalCallbackFunction::create (
-                                          [answer] (int result)
-                                          {
-                                              if (answer)
-                                                  answer (result);
-                                          }),
-                                      true);
+    showAlert (title, message, {{"Cancel", 0}, {actionButton, 1}}, look, std::move (answer));
 }
 
 namespace
@@ -201,26 +238,38 @@ void answerOnceClosed (std::function<void (const Result&)> chosen, const Result&
 }
 } // namespace
 
-void AlertDialogService::chooseFileToOpen (const juce::File& start, const juce::String& pattern,
-                                           std::function<void (const juce::File&)> chosen)
+void AlertDialogService::launch (const juce::String& title, const juce::File& start, const juce::String& pattern,
+                                 int flags, std::function<void (const juce::FileChooser&)> done)
 {
-    chooser = std::make_unique<juce::FileChooser> (juce::String(), start, pattern);
-    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                          [chosen] (const juce::FileChooser& fc) { answerOnceClosed (chosen, fc.getResult()); });
+    chooser = std::make_unique<juce::FileChooser> (juce::translate (title), start, pattern);
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | flags, std::move (done));
+    // JUCE's own dialog, where no system one runs: it is the newest on the desktop.
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i)))
+        {
+            UncoveredArea::watch (*box);
+            break;
+        }
+}
+
+void AlertDialogService::chooseFileToOpen (const juce::String& title, const juce::File& start,
+                                           const juce::String& pattern, std::function<void (const juce::File&)> chosen)
+{
+    launch (title, start, pattern, juce::FileBrowserComponent::canSelectFiles,
+            [chosen] (const juce::FileChooser& fc) { answerOnceClosed (chosen, fc.getResult()); });
 }
 
 void AlertDialogService::chooseFilesToOpen (const juce::File& start, const juce::String& pattern,
                                             std::function<void (const juce::Array<juce::File>&)> chosen)
 {
-    chooser = std::make_unique<juce::FileChooser> (juce::String(), start, pattern);
-    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles |
-                              juce::FileBrowserComponent::canSelectMultipleItems,
-                          [chosen] (const juce::FileChooser& fc) { answerOnceClosed (chosen, fc.getResults()); });
+    launch ({}, start, pattern,
+            juce::FileBrowserComponent::canSelectFiles | juce::FileBrowserComponent::canSelectMultipleItems,
+            [chosen] (const juce::FileChooser& fc) { answerOnceClosed (chosen, fc.getResults()); });
 }
 
 void AlertDialogService::chooseFolder (const juce::File& start, std::function<void (const juce::File&)> chosen)
 {
-    chooser = std::make_unique<juce::FileChooser> (juce::String(), start, juce::String());
-    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
-                          [chosen] (const juce::FileChooser& fc) { answerOnceClosed (chosen, fc.getResult()); });
+    launch ({}, start, {}, juce::FileBrowserComponent::canSelectDirectories,
+            [chosen] (const juce::FileChooser& fc) { answerOnceClosed (chosen, fc.getResult()); });
 }

@@ -2,48 +2,51 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <map>
+#include <deque>
 
 // Every alert, question and file chooser of the shell goes through one of
-// these, so tests can answer them. The program's own shows the program's
-// alert windows; modal loops are on, so warnings block where they are raised.
+// these, so tests can answer them. Nothing here waits: each answer arrives
+// later on the message thread, through the callback given (which may be
+// empty). A modal loop would have to paint the alert from inside the
+// handler that raised it, and without a window manager it never is.
 class DialogService
 {
 public:
     virtual ~DialogService() = default;
 
-    // One "OK" button; returns once it is dismissed.
+    // One "OK" button.
     virtual void showWarning (const juce::String& title, const juce::String& message, juce::LookAndFeel& look) = 0;
 
-    // "Cancel" (0) and the action button (1); the answer arrives later on the
-    // message thread. A question dismissed without an answer gives 0.
+    // "Cancel" (0) and the action button (1). A question dismissed without
+    // an answer gives 0.
     virtual void askQuestion (const juce::String& title, const juce::String& message, const juce::String& actionButton,
                               juce::LookAndFeel& look, std::function<void (int)> answer) = 0;
 
-    // Buttons in the order given, each (text, result); returns once it is
-    // dismissed with the result of the button pressed (0 when it is closed
-    // otherwise). A tag names the alert for dismissAlert.
+    // Buttons in the order given, each (text, result); the answer is the
+    // result of the button pressed (0 when it is closed otherwise). A tag
+    // names the alert for dismissAlert.
     using Buttons = std::vector<std::pair<juce::String, int>>;
-    virtual int showAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
-                           juce::LookAndFeel& look, const juce::String& tag = {}) = 0;
-    // Closes the open alert of that tag with 0; any other stays.
+    virtual void showAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
+                            juce::LookAndFeel& look, std::function<void (int)> answer,
+                            const juce::String& tag = {}) = 0;
+    // Closes the alert of that tag with 0, shown or still waiting; any other stays.
     virtual void dismissAlert (const juce::String& tag) = 0;
 
     // An alert with toggles under its message, of which at most one is on
-    // (switching one on switches the others off); all off at first. Returns
-    // once it is dismissed, with the button's result and the toggle left on
-    // (-1 for none).
+    // (switching one on switches the others off); all off at first. The
+    // answer holds the button's result and the toggle left on (-1 for none).
     struct ToggledAnswer
     {
         int result = 0;
         int toggle = -1;
     };
-    virtual ToggledAnswer showToggledAlert (const juce::String& title, const juce::String& message,
-                                            const Buttons& buttons, const juce::StringArray& toggles,
-                                            juce::LookAndFeel& look, juce::LookAndFeel& toggleLook) = 0;
+    virtual void showToggledAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
+                                   const juce::StringArray& toggles, juce::LookAndFeel& look,
+                                   juce::LookAndFeel& toggleLook, std::function<void (ToggledAnswer)> answer) = 0;
 
-    // One existing file to open; an empty File when the user cancels.
-    virtual void chooseFileToOpen (const juce::File& start, const juce::String& pattern,
+    // One existing file to open, under the title given (translated; empty
+    // for none); an empty File when the user cancels.
+    virtual void chooseFileToOpen (const juce::String& title, const juce::File& start, const juce::String& pattern,
                                    std::function<void (const juce::File&)> chosen) = 0;
     // Several files to open; none when the user cancels.
     virtual void chooseFilesToOpen (const juce::File& start, const juce::String& pattern,
@@ -51,13 +54,16 @@ public:
     // One folder; an empty File when the user cancels.
     virtual void chooseFolder (const juce::File& start, std::function<void (const juce::File&)> chosen) = 0;
 
-    // Closes every question still open, before the looks they draw with go.
+    // Closes every question still open or waiting, before the looks they
+    // draw with go; their answers are not given.
     virtual void closeAll() {}
 };
 
 // The program's dialogs, following the alert convention: translated texts,
 // no icon, buttons of 100 x 28 at the UI scale, the dark alert background and
-// the holder's alert look.
+// the holder's alert look. One alert is on the screen at a time: the others
+// wait in the order they were raised, except that an alert raised by an
+// answer comes next.
 class AlertDialogService : public DialogService
 {
 public:
@@ -67,13 +73,13 @@ public:
     void showWarning (const juce::String& title, const juce::String& message, juce::LookAndFeel& look) override;
     void askQuestion (const juce::String& title, const juce::String& message, const juce::String& actionButton,
                       juce::LookAndFeel& look, std::function<void (int)> answer) override;
-    int showAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
-                   juce::LookAndFeel& look, const juce::String& tag = {}) override;
+    void showAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
+                    juce::LookAndFeel& look, std::function<void (int)> answer, const juce::String& tag = {}) override;
     void dismissAlert (const juce::String& tag) override;
-    ToggledAnswer showToggledAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
-                                    const juce::StringArray& toggles, juce::LookAndFeel& look,
-                                    juce::LookAndFeel& toggleLook) override;
-    void chooseFileToOpen (const juce::File& start, const juce::String& pattern,
+    void showToggledAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
+                           const juce::StringArray& toggles, juce::LookAndFeel& look, juce::LookAndFeel& toggleLook,
+                           std::function<void (ToggledAnswer)> answer) override;
+    void chooseFileToOpen (const juce::String& title, const juce::File& start, const juce::String& pattern,
                            std::function<void (const juce::File&)> chosen) override;
     void chooseFilesToOpen (const juce::File& start, const juce::String& pattern,
                             std::function<void (const juce::Array<juce::File>&)> chosen) override;
@@ -93,10 +99,32 @@ public:
     // The toggle left on in such an alert, -1 for none.
     static int toggleOn (const juce::AlertWindow& alert);
 
-private:
-    std::unique_ptr<juce::FileChooser> chooser;
-    juce::Array<juce::Component::SafePointer<juce::AlertWindow>> openQuestions;
-    std::map<juce::String, juce::Component::SafePointer<juce::AlertWindow>> taggedAlerts;
+    // The alert on the screen, null when none is.
+    juce::AlertWindow* shownAlert() const noexcept { return shown.alert.get(); }
 
+private:
+    struct Pending
+    {
+        std::unique_ptr<juce::AlertWindow> alert;
+        std::function<void (int, const juce::AlertWindow&)> answer;
+        juce::String tag;
+        int id = 0;
+    };
+    void raise (std::unique_ptr<juce::AlertWindow> alert, std::function<void (int, const juce::AlertWindow&)> answer,
+                const juce::String& tag);
+    void showNext();
+    void answered (int id, int result);
+    void launch (const juce::String& title, const juce::File& start, const juce::String& pattern, int flags,
+                 std::function<void (const juce::FileChooser&)> done);
+
+    std::unique_ptr<juce::FileChooser> chooser;
+    Pending shown;
+    std::deque<Pending> waiting;
+    // While an answer runs: how many alerts it raised, which go first.
+    bool answering = false;
+    int lastId = 0;
+    size_t raisedByAnswer = 0;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (AlertDialogService)
     JUCE_DECLARE_NON_COPYABLE (AlertDialogService)
 };

@@ -1,5 +1,6 @@
 #include "shell/GetPresetsThread.h"
 
+#include "shell/UncoveredArea.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
 GetPresetsThread::GetPresetsThread (juce::Component& o, const juce::String& title, const juce::String& text,
@@ -7,6 +8,7 @@ GetPresetsThread::GetPresetsThread (juce::Component& o, const juce::String& titl
     : ThreadWithProgressWindow (title, true, false, 10000, {}, nullptr), owner (&o)
 {
     auto* window = getAlertWindow();
+    UncoveredArea::watch (*window);
     window->setColour (juce::AlertWindow::backgroundColourId, juce::Colour (ZDAlertWindowLookAndFeel::alertBackground));
     window->setLookAndFeel (&alertLook);
     if (text.isNotEmpty())

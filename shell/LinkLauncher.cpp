@@ -64,14 +64,18 @@ juce::StringArray SystemLinkLauncher::commandForDocument (const juce::File& fold
 
 juce::File SystemLinkLauncher::documentFolder() { return juce::File (getResourceFolder() + "File/"); }
 
-bool SystemLinkLauncher::open (const juce::String& address) { return start (commandFor (address)); }
+bool SystemLinkLauncher::open (const juce::String& address)
+{
+    return start (commandFor (address), address, &LinkLauncher::pageFailed);
+}
 
 bool SystemLinkLauncher::openDocument (const juce::String& fileName)
 {
-    return start (commandForDocument (documentFolder(), fileName));
+    return start (commandForDocument (documentFolder(), fileName), fileName, &LinkLauncher::documentFailed);
 }
 
-bool SystemLinkLauncher::start (const juce::StringArray& command)
+bool SystemLinkLauncher::start (const juce::StringArray& command, const juce::String& what,
+                                std::function<void (const juce::String&)> SystemLinkLauncher::*failed)
 {
     if (command.isEmpty())
         return false;
@@ -87,12 +91,20 @@ bool SystemLinkLauncher::start (const juce::StringArray& command)
     pid_t pid = 0;
     if (posix_spawnp (&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         return false;
-    // Reaped in the background so no zombie is left behind.
+    // Reaped in the background so no zombie is left behind; xdg-open ends
+    // once the browser has the page, with an error when none could take it.
     std::thread (
-        [pid]
+        [pid, what, failed, self = juce::WeakReference<SystemLinkLauncher> (this)]
         {
             int status = 0;
-            waitpid (pid, &status, 0);
+            if (waitpid (pid, &status, 0) != pid || (WIFEXITED (status) && WEXITSTATUS (status) == 0))
+                return;
+            juce::MessageManager::callAsync (
+                [what, failed, self]
+                {
+                    if (auto* launcher = self.get(); launcher != nullptr && launcher->*failed)
+                        (launcher->*failed) (what);
+                });
         })
         .detach();
     return true;
@@ -101,13 +113,31 @@ bool SystemLinkLauncher::start (const juce::StringArray& command)
 ReportingLinkLauncher::ReportingLinkLauncher (LinkLauncher& i, DialogService& d, juce::LookAndFeel& l)
     : inner (i), dialogs (d), look (l)
 {
+    inner.pageFailed = [this] (const juce::String& address) { reportPage (address); };
+    inner.documentFailed = [this] (const juce::String& fileName) { reportDocument (fileName); };
+}
+
+ReportingLinkLauncher::~ReportingLinkLauncher()
+{
+    inner.pageFailed = nullptr;
+    inner.documentFailed = nullptr;
+}
+
+void ReportingLinkLauncher::reportPage (const juce::String& address)
+{
+    dialogs.showWarning ("WARNING", juce::translate ("The page could not be opened:") + "\n" + address, look);
+}
+
+void ReportingLinkLauncher::reportDocument (const juce::String& fileName)
+{
+    dialogs.showWarning ("WARNING", juce::translate ("The document could not be opened:") + "\n" + fileName, look);
 }
 
 bool ReportingLinkLauncher::open (const juce::String& address)
 {
     if (inner.open (address))
         return true;
-    dialogs.showWarning ("WARNING", juce::translate ("The page could not be opened:") + "\n" + address, look);
+    reportPage (address);
     return false;
 }
 
@@ -115,6 +145,6 @@ bool ReportingLinkLauncher::openDocument (const juce::String& fileName)
 {
     if (inner.openDocument (fileName))
         return true;
-    dialogs.showWarning ("WARNING", juce::translate ("The document could not be opened:") + "\n" + fileName, look);
+    reportDocument (fileName);
     return false;
 }

@@ -14,6 +14,12 @@ public:
     virtual ~LinkLauncher() = default;
     // False when the address is refused or the browser could not be started.
     virtual bool open (const juce::String& address) = 0;
+
+    // A starter that was started but ended with an error (xdg-open with no
+    // browser behind it) is told here later, on the message thread, with the
+    // address or the document's file name.
+    std::function<void (const juce::String& address)> pageFailed;
+    std::function<void (const juce::String& fileName)> documentFailed;
     // A document of the resource folder by its bare file name; false when
     // the name is refused or the viewer could not be started.
     virtual bool openDocument (const juce::String& fileName)
@@ -47,7 +53,12 @@ public:
     static juce::File documentFolder();
 
 private:
-    static bool start (const juce::StringArray& command);
+    // Starts the command; its exit status is waited for in the background,
+    // and a non-zero one goes to `failed` with `what`.
+    bool start (const juce::StringArray& command, const juce::String& what,
+                std::function<void (const juce::String&)> SystemLinkLauncher::*failed);
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (SystemLinkLauncher)
 };
 
 // The maker's web pages, all over https, and its support address.
@@ -76,10 +87,14 @@ class ReportingLinkLauncher : public LinkLauncher
 {
 public:
     ReportingLinkLauncher (LinkLauncher& inner, DialogService& dialogs, juce::LookAndFeel& look);
+    ~ReportingLinkLauncher() override;
     bool open (const juce::String& address) override;
     bool openDocument (const juce::String& fileName) override;
 
 private:
+    void reportPage (const juce::String& address);
+    void reportDocument (const juce::String& fileName);
+
     LinkLauncher& inner;
     DialogService& dialogs;
     juce::LookAndFeel& look;

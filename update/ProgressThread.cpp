@@ -1,5 +1,6 @@
 #include "update/ProgressThread.h"
 
+#include "shell/UncoveredArea.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
 ProgressThread::ProgressThread (juce::Component& o, juce::LookAndFeel& alertLook)
@@ -9,6 +10,7 @@ ProgressThread::ProgressThread (juce::Component& o, juce::LookAndFeel& alertLook
 {
     showStatus (statusText());
     auto* window = getAlertWindow();
+    UncoveredArea::watch (*window);
     window->setColour (juce::AlertWindow::backgroundColourId, juce::Colour (ZDAlertWindowLookAndFeel::alertBackground));
     window->setLookAndFeel (&alertLook);
 }

@@ -47,6 +47,22 @@ bool PatchRequests::selectPatch (int patch)
 {
     if (!PresetManager::isValidPatch (patch))
         return false;
+    if (beforeLeaving == nullptr)
+    {
+        switchTo (patch);
+        return true;
+    }
+    beforeLeaving (
+        [alive = std::weak_ptr<bool> (alive), this, patch]
+        {
+            if (!alive.expired())
+                switchTo (patch);
+        });
+    return true;
+}
+
+void PatchRequests::switchTo (int patch)
+{
     engine.raise<&MIDIListener::presetWillChange>();
     presets.makeCurrent (patch);
     engine.send (GlobalCommands::currentPatch (patch));
@@ -54,7 +70,6 @@ bool PatchRequests::selectPatch (int patch)
         engine.raise<&MIDIListener::currentPresetUpdated>();
     else
         requestPatchDownload (patch);
-    return true;
 }
 
 void PatchRequests::transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE state)

@@ -4,6 +4,9 @@
 #include "device/stores/PresetManager.h"
 #include "device/transfers/TransferJobs.h"
 
+#include <functional>
+#include <memory>
+
 // The host's requests for patch data. Every patch download starts through
 // requestPatchDownload, which records the patch asked for, so the download
 // lands in that patch whatever becomes current meanwhile; at its end the
@@ -24,11 +27,17 @@ public:
     void startExportRead (PatchFetchJob& fetch, const juce::Array<short>& patches, std::function<void()> whenRead,
                           JobProgress onProgress = nullptr);
 
-    // The host selects a patch (patch tree, previous/next): listeners hear
+    // The host selects a patch (patch tree, previous/next): once the
+    // current patch may be left (see beforeLeaving), listeners hear
     // presetWillChange, the patch becomes current with its stored copy in
     // the edit buffer, the unit is told, and the views refresh at once when
-    // the patch is loaded, else its download starts.
+    // the patch is loaded, else its download starts. False for a non-patch.
     bool selectPatch (int patch);
+    // Asked before the host leaves the current patch, with the switch to
+    // run once the user is done with that patch (at once, or after the
+    // question whether to save it was answered); a switch never run is
+    // dropped. Unset: the switch runs at once.
+    std::function<void (std::function<void()> leave)> beforeLeaving;
 
     // The quiet download: the next single patch download only brings the
     // current patch up to date; its stored record stays unloaded and no edit
@@ -61,12 +70,15 @@ public:
 
 private:
     void askExportPatch (const PatchFetchJob& fetch);
+    void switchTo (int patch);
 
     MIDIMSGProcess& engine;
     PresetManager& presets;
     const TransferJobs& jobs;
     bool quietNext = false;
     bool templateWaiting = false;
+    // Goes with this object: a switch run late finds it gone.
+    std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 
     JUCE_DECLARE_NON_COPYABLE (PatchRequests)
 };

@@ -24,12 +24,27 @@ bool PresetImport::startImport (const juce::Array<short>& targets, const juce::A
         targets, files, [this] { sendNextFile(); }, [&e = engine] { e.send (UnitEventCommands::queryCurrentPatch()); },
         showProgress);
 
-    if (files.isEmpty() || (checkImportPresetIRState != nullptr && !checkImportPresetIRState()))
+    if (files.isEmpty())
     {
         engine.clearPendingTransfers();
         return false;
     }
-    return loadCurrentFile();
+    if (checkImportPresetIRState == nullptr)
+        return loadCurrentFile();
+
+    auto loaded = std::make_shared<bool> (false);
+    // The answer may come after this importer has gone, or a new batch began.
+    checkImportPresetIRState (
+        [alive = std::weak_ptr<bool> (alive), this, batch = ++batches, loaded] (bool goOn)
+        {
+            if (alive.expired() || batch != batches)
+                return;
+            if (!goOn)
+                engine.clearPendingTransfers();
+            else
+                *loaded = loadCurrentFile();
+        });
+    return *loaded;
 }
 
 bool PresetImport::batchNeedsIRQuestion() const

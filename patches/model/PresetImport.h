@@ -3,6 +3,8 @@
 #include "device/reports/DeviceDataLink.h"
 #include "patches/model/PresetFile.h"
 
+#include <memory>
+
 // The import of patch files into chosen patch slots: the batch is the link's
 // PatchImportJob, run as an upload batch of its transfer jobs; each
 // file is tested whole, given its target's number and a fresh CRC and sent as
@@ -27,10 +29,11 @@ public:
     PresetImport (MIDIMSGProcess& engine, DeviceDataLink& link);
     ~PresetImport();
 
-    // The view's user-IR question, asked before the first file is loaded:
+    // The view's user-IR question, asked before the first file is loaded;
+    // the view answers through the callable it is given, at once or later:
     // true lets the import go on. On false the batch is dropped here; the
     // view closes its own windows. Unset: the import goes on.
-    std::function<bool()> checkImportPresetIRState;
+    std::function<void (std::function<void (bool)> goOn)> checkImportPresetIRState;
     // A file of a running batch was refused: the view shows the alert and
     // closes its windows.
     std::function<void (const FileResult&)> fileRefused;
@@ -39,9 +42,10 @@ public:
     JobProgress showProgress;
 
     // The import target window's confirmation: one target (0..299) per file,
-    // in loading order. Stores the batch and loads the first file; false
-    // when nothing was sent (cancelled, refused or an empty batch). The
-    // batch's end asks the unit for its current patch.
+    // in loading order. Stores the batch and loads the first file once the
+    // user-IR question is answered; false when nothing was sent by the time
+    // it returns (cancelled, refused, an empty batch, or the question still
+    // open). The batch's end asks the unit for its current patch.
     bool startImport (const juce::Array<short>& targets, const juce::Array<juce::File>& files);
 
     // Tests importFiles[importIndex] and uploads it into
@@ -65,6 +69,10 @@ private:
 
     MIDIMSGProcess& engine;
     DeviceDataLink& link;
+    // Batches started, and a token that goes with this importer: an answer
+    // to the user-IR question acts only for its own batch.
+    int batches = 0;
+    std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 
     JUCE_DECLARE_NON_COPYABLE (PresetImport)
 };

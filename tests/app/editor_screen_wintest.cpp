@@ -310,17 +310,23 @@ TEST (EditorScreen, OverloadIsAcknowledgedAndItsTakeBackClosesOnlyItsAlert)
 
 TEST (EditorScreen, ATakenBackOverloadLeavesOtherModalWindowsOpen)
 {
-    // The program's own alerts: the overload alert is open in its loop while
-    // another modal window (a transfer window) is up.
+    // The program's own alerts: the overload alert is open while another
+    // modal window (a transfer window) is up.
     testsupport::StandaloneForX standalone;
     AlertDialogService dialogs;
     ZDAlertWindowLookAndFeel look;
     juce::DocumentWindow other ("Transfer", juce::Colours::black, 0, true);
     other.setBounds (10, 10, 200, 100);
     other.enterModalState (false);
-    juce::MessageManager::callAsync ([&] { dialogs.dismissAlert ("overload"); });
-    const int result = dialogs.showAlert ("WARNING", "System overload.", {{"OK", 1}}, look, "overload");
+    int result = -1;
+    dialogs.showAlert (
+        "WARNING", "System overload.", {{"OK", 1}}, look, [&] (int answer) { result = answer; }, "overload");
+    testsupport::pumpMessages (20);
+    ASSERT_NE (dialogs.shownAlert(), nullptr);
+    dialogs.dismissAlert ("overload");
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return result != -1; }));
     EXPECT_EQ (result, 0);
+    EXPECT_EQ (dialogs.shownAlert(), nullptr);
     EXPECT_TRUE (other.isCurrentlyModal (false));
     other.exitModalState (0);
 }
@@ -484,6 +490,37 @@ TEST (EditorScreen, AnEditedPatchAsksToBeSavedBeforeItChanges)
     EXPECT_EQ (window->getName(), "Save Patch");
     EXPECT_FALSE (rig.presets().isCurrentPatchEdited());
     rig.controller().closeOpenWindows();
+}
+
+// A switch from the patch list leaves an edited patch only once the save
+// question is settled: at once after "Don't Save", after the name window
+// has closed after "Save".
+TEST (EditorScreen, AnEditedPatchIsLeftOnceTheSaveQuestionIsSettled)
+{
+    EditorRig rig;
+    const int first = rig.presets().getCurrentPatch();
+    const int second = (first + 5) % PresetManager::numPatches, third = (first + 7) % PresetManager::numPatches;
+
+    rig.presets().setCurrentPatchEdited (true);
+    rig.dialogs.answers = {0};
+    EXPECT_TRUE (rig.link().requests.selectPatch (second));
+    EXPECT_EQ (rig.dialogs.count ("alert Save / "), 1);
+    EXPECT_EQ (rig.presets().getCurrentPatch(), second);
+
+    rig.tick();
+    rig.presets().setCurrentPatchEdited (true);
+    rig.dialogs.answers = {1};
+    EXPECT_TRUE (rig.link().requests.selectPatch (third));
+    EXPECT_EQ (rig.dialogs.count ("alert Save / "), 2);
+    auto* window = rig.findWindow<InputNameWindow>();
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (rig.presets().getCurrentPatch(), second);
+    window->inputName.closeCallback();
+    testsupport::pumpMessages (5);
+    EXPECT_EQ (rig.presets().getCurrentPatch(), third);
+    EXPECT_EQ (rig.findWindow<InputNameWindow>(), nullptr);
+    // Asked once: the switch itself asks nothing more.
+    EXPECT_EQ (rig.dialogs.count ("alert Save / "), 2);
 }
 
 TEST (EditorScreen, QuittingWithWindowsOpenLeavesNothingBehind)

@@ -494,3 +494,28 @@ TEST (ValueBox, LaysOutItsArrowsAtTheRightEdge)
     box.setValue (3);
     EXPECT_EQ (box.getText(), valToStr ({}, 1, 3.0));
 }
+
+// The CTRL/EXP window scrolls: a wheel turned over a box the user has not
+// clicked into scrolls the page and leaves the value alone.
+TEST (ValueBox, OnAScrollingPageTheWheelScrollsThePage)
+{
+    BoxRig rig;
+    rig.box.setValue (10);
+    juce::Component content;
+    content.setSize (200, 2000);
+    content.addAndMakeVisible (rig.box);
+    rig.box.setTopLeftPosition (20, 40);
+    juce::Viewport viewport;
+    viewport.setViewedComponent (&content, false);
+    viewport.setSize (200, 300);
+
+    juce::MouseWheelDetails down{};
+    down.deltaY = -1.0f;
+    const auto event = juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f,
+                                         0.0f, 0.0f, &rig.box, &rig.box, juce::Time(), {}, juce::Time(), 1, false);
+    rig.box.mouseWheelMove (event, down);
+    EXPECT_EQ (rig.box.getValue(), 10);
+    EXPECT_TRUE (rig.calls.empty());
+    EXPECT_GT (viewport.getViewPositionY(), 0);
+    content.removeChildComponent (&rig.box);
+}

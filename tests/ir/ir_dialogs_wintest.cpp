@@ -5,6 +5,7 @@
 #include "shell/ShellRig.h"
 #include "simunit/UnitCodes.h"
 #include "support/NamedPipe.h"
+#include "support/ScreenPixels.h"
 #include "support/ScreenSetting.h"
 #include "widgets/DefaultLookAndFeel.h"
 #include "widgets/InterfaceFont.h"
@@ -606,4 +607,29 @@ TEST (IRDialogs, APipeAFolderOrAnUnreadableFileSaysItCannotBeReadAndNothingStops
         rig.tick (1);
     }
     EXPECT_FALSE (pipe.readerWasBlocked());
+}
+
+// Once the rename dialog has closed, the editor under it shows again what it
+// showed before it opened: no picture of its "Save" is left over the patch
+// volume for a click to land on.
+TEST (IRDialogs, TheRenameDialogLeavesNoPictureOnTheEditor)
+{
+    IRRig rig;
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+    const auto before = testsupport::settledScreenPixels (screen);
+
+    rig.controller().irRenameRequested (1, 32, "User IR 3");
+    auto* window = rig.findWindow<IRRenameWindow>();
+    ASSERT_NE (window, nullptr);
+    const auto area = window->getScreenBounds();
+    EXPECT_TRUE (testsupport::pumpUntil (
+        [&] {
+            return testsupport::differingShare (before.getClippedImage (area), testsupport::screenPixels (area)) > 0.2;
+        }));
+
+    rig.controller().closeOpenWindows();
+    EXPECT_TRUE (testsupport::screenShowsSoon (
+        area, [&] { return before.getClippedImage (area); }, 0.01));
+    const auto after = testsupport::screenPixels (screen);
+    testsupport::savePng (after, testsupport::binaryDir().getChildFile ("screenshots/ir_rename_closed.png"));
 }

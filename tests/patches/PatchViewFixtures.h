@@ -23,20 +23,32 @@ struct ScriptedDialogs : DialogService
         shown.add (title + "? " + message + " [Cancel|" + action + "]");
         questions.push_back (std::move (answer));
     }
-    int showAlert (const juce::String& title, const juce::String& message, const Buttons&, juce::LookAndFeel&,
-                   const juce::String&) override
+    // Alerts are written down and closed at once with 0.
+    void showAlert (const juce::String& title, const juce::String& message, const Buttons&, juce::LookAndFeel&,
+                    std::function<void (int)> answer, const juce::String&) override
+    {
+        const int result = recordAlert (title, message);
+        if (answer)
+            answer (result);
+    }
+    int recordAlert (const juce::String& title, const juce::String& message)
     {
         shown.add (title + ": " + message);
         return 0;
     }
     void dismissAlert (const juce::String&) override {}
-    ToggledAnswer showToggledAlert (const juce::String& title, const juce::String& message, const Buttons&,
-                                    const juce::StringArray&, juce::LookAndFeel&, juce::LookAndFeel&) override
+    void showToggledAlert (const juce::String& title, const juce::String& message, const Buttons&,
+                           const juce::StringArray&, juce::LookAndFeel&, juce::LookAndFeel&,
+                           std::function<void (ToggledAnswer)> answer) override
     {
         shown.add (title + ": " + message);
-        return {};
+        if (answer)
+            answer ({});
     }
-    void chooseFileToOpen (const juce::File&, const juce::String&, std::function<void (const juce::File&)>) override {}
+    void chooseFileToOpen (const juce::String&, const juce::File&, const juce::String&,
+                           std::function<void (const juce::File&)>) override
+    {
+    }
     void chooseFilesToOpen (const juce::File&, const juce::String&,
                             std::function<void (const juce::Array<juce::File>&)>) override
     {

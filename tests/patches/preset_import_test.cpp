@@ -293,11 +293,11 @@ TEST (PresetImport, TheUserIRQuestionComesFirstAndItsCancelSendsNothing)
     const auto plain = rig.exportPatch (6);
 
     int asked = 0;
-    rig.import.checkImportPresetIRState = [&]
+    rig.import.checkImportPresetIRState = [&] (std::function<void (bool)> goOn)
     {
         ++asked;
         EXPECT_TRUE (rig.import.batchNeedsIRQuestion());
-        return false;
+        goOn (false);
     };
     rig.unit.clearLog();
     EXPECT_FALSE (rig.import.startImport ({7, 8}, {plain, withIR}));
@@ -308,12 +308,28 @@ TEST (PresetImport, TheUserIRQuestionComesFirstAndItsCancelSendsNothing)
     EXPECT_TRUE (rig.refusals.empty());
 
     // Once answered, the batch no longer asks.
-    rig.import.checkImportPresetIRState = [&]
+    rig.import.checkImportPresetIRState = [&] (std::function<void (bool)> goOn)
     {
         const bool ask = rig.import.batchNeedsIRQuestion();
         rig.link.jobs.import().setWarnThirdPartyIR (false);
-        return ask;
+        goOn (ask);
     };
     EXPECT_TRUE (rig.import.startImport ({7}, {withIR}));
     EXPECT_FALSE (rig.import.batchNeedsIRQuestion());
+
+    // An answer given later loads the batch then; an answer to a batch that
+    // was replaced meanwhile does nothing.
+    std::vector<std::function<void (bool)>> open;
+    rig.import.checkImportPresetIRState = [&] (std::function<void (bool)> goOn) { open.push_back (goOn); };
+    rig.runOut (400);
+    rig.unit.clearLog();
+    EXPECT_FALSE (rig.import.startImport ({9}, {plain}));
+    EXPECT_FALSE (rig.import.startImport ({10}, {plain}));
+    ASSERT_EQ (open.size(), 2u);
+    open[0](true);
+    rig.runOut (20);
+    EXPECT_TRUE (rig.unit.receivedFrames().empty());
+    open[1](true);
+    rig.runOut (200);
+    EXPECT_FALSE (rig.unit.receivedFrames().empty());
 }

@@ -1,14 +1,16 @@
 // The settings window in the program's main window against the simulated
 // unit: every tab's page on the screen, and edits that reach the unit.
 #include "app/EditorWindows.h"
+#include "settings/model/SettingRules.h"
 #include "shell/ShellRig.h"
 #include "simunit/UnitCodes.h"
+#include "support/ScreenPixels.h"
 
 namespace
 {
 struct SettingsWindowRig : shelltest::ShellRig
 {
-    SettingsWindowRig()
+    explicit SettingsWindowRig (bool programDialogs = false) : shelltest::ShellRig (programDialogs)
     {
         main->getMainView().getController().setWindowRun (EditorController::WindowRun::modalState);
         // Settings the pages have items for.
@@ -88,4 +90,132 @@ TEST (SettingsWindow, EveryTabShowsItsPageAndEditsReachTheUnit)
     window->closeButtonPressed();
     rig.tick();
     EXPECT_EQ (SettingsWindowRig::findWindow(), nullptr);
+}
+
+namespace
+{
+juce::AlertWindow* alertOnScreen()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* a = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)); a != nullptr && a->isShowing())
+            return a;
+    return nullptr;
+}
+
+void clickButton (juce::AlertWindow& alert, const juce::String& text)
+{
+    juce::Button* button = nullptr;
+    for (auto* child : alert.getChildren())
+        if (auto* b = dynamic_cast<juce::TextButton*> (child); b != nullptr && b->getButtonText() == text)
+            button = b;
+    ASSERT_NE (button, nullptr) << text;
+    auto* peer = alert.getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto at = button->localPointToGlobal (button->getLocalBounds().getCentre());
+    for (bool down : {true, false})
+    {
+        const auto mods = down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
+        juce::ModifierKeys::currentModifiers = mods;
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (at.toFloat()),
+                                mods, juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
+        testsupport::pumpMessages (30);
+    }
+}
+} // namespace
+
+// "Din Only" with the program's own alerts on a display without a window
+// manager: the question is on the screen while the settings window waits,
+// and the button clicked decides.
+TEST (SettingsWindow, DinOnlyAsksOnTheScreenAndTheClickDecides)
+{
+    SettingsWindowRig rig (true);
+    auto* window = rig.open();
+    ASSERT_NE (window, nullptr);
+    auto& view = window->settingView;
+    view.tab (1).triggerClick();
+    // The window settled on the screen, as a user would find it.
+    testsupport::settledScreenPixels (window->getScreenBounds());
+    auto& box = view.midiPage->inSourceBox;
+    const int dinOnly = SettingRules::dinOnly + 1;
+
+    struct Case
+    {
+        const char* button;
+        bool sent;
+    };
+    for (const auto& c : {Case{"Cancel", false}, Case{"OK", true}})
+    {
+        SCOPED_TRACE (c.button);
+        const auto before = box.getSelectedId();
+        ASSERT_NE (before, dinOnly);
+        rig.unit.clearLog();
+        // A question that never shows would hold the test in its loop: it
+        // is cancelled after a while.
+        auto armed = std::make_shared<bool> (true);
+        juce::Timer::callAfterDelay (4000,
+                                     [armed]
+                                     {
+                                         if (*armed)
+                                             juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+                                     });
+        box.setSelectedId (dinOnly, juce::sendNotificationAsync);
+        ASSERT_TRUE (testsupport::pumpUntil ([] { return alertOnScreen() != nullptr; }));
+        auto& alert = *alertOnScreen();
+        EXPECT_TRUE (testsupport::screenShowsSoon (
+            alert.getScreenBounds(),
+            [&] { return alert.createComponentSnapshot (alert.getLocalBounds()).convertedToFormat (juce::Image::RGB); },
+            0.1));
+        shelltest::saveScreenshot (juce::String ("settings_midi_din_only_") + c.button);
+        clickButton (alert, c.button);
+        *armed = false;
+        EXPECT_TRUE (testsupport::pumpUntil ([] { return alertOnScreen() == nullptr; }));
+        rig.tick();
+        EXPECT_EQ (box.getSelectedId(), c.sent ? dinOnly : before);
+        EXPECT_EQ (rig.unit.receivedPayloads (0x00003D00).empty(), !c.sent);
+        if (c.sent)
+            EXPECT_EQ (rig.model.globalValues.at (0x00003D00), SettingRules::dinOnly);
+    }
+    window->closeButtonPressed();
+    rig.tick();
+}
+
+// The General page scrolls under the wheel, also where a level slider is
+// under the pointer; the levels keep their values and nothing is sent.
+TEST (SettingsWindow, TheWheelScrollsTheGeneralPageOverItsLevelSliders)
+{
+    SettingsWindowRig rig;
+    auto* window = rig.open();
+    ASSERT_NE (window, nullptr);
+    auto& page = *window->settingView.generalPage;
+    window->settingView.tab (0).triggerClick();
+    testsupport::pumpMessages (20);
+    auto& slider = *page.content->levelSliders[0];
+    // The slider in the middle of the page's view.
+    page.viewport.setViewPosition (0, juce::jmax (0, slider.getY() - page.viewport.getHeight() / 2));
+    testsupport::pumpMessages (20);
+    const auto valueBefore = slider.getValue();
+    const int scrolledBefore = page.viewport.getViewPositionY();
+    rig.unit.clearLog();
+
+    auto* peer = window->getPeer();
+    ASSERT_NE (peer, nullptr);
+    juce::MouseWheelDetails down{};
+    down.deltaY = -0.2f;
+    for (int i = 0; i < 6; ++i)
+    {
+        // The pointer stays where it is as the page moves under it.
+        const auto at = slider.getScreenBounds().getCentre().toFloat();
+        ASSERT_TRUE (page.viewport.getScreenBounds().contains (at.toInt()));
+        peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (at),
+                                juce::Time::currentTimeMillis(), down);
+        testsupport::pumpMessages (20);
+        if (i == 0)
+            EXPECT_GT (page.viewport.getViewPositionY(), scrolledBefore);
+    }
+    rig.tick();
+    EXPECT_EQ (slider.getValue(), valueBefore);
+    EXPECT_TRUE (rig.unit.receivedPayloads (0x00000800).empty());
+    window->closeButtonPressed();
+    rig.tick();
 }

@@ -92,12 +92,14 @@ TEST (UpdateFirmwarePage, StartsWhereTheLastFileWasAndTheBrowserFollows)
         EXPECT_FALSE (content.updateButton.isEnabled());
         EXPECT_TRUE (content.versionLabel.getText().isEmpty());
 
-        // The browser starts there, through the program's chooser.
+        // The browser starts there, through the program's chooser, under
+        // the toolkit's title for a file chooser.
         rig.dialogs.chosenFile = juce::File();
         content.fileChooser.getBrowseButton()->triggerClick();
         testsupport::pumpMessages (5);
         EXPECT_EQ (rig.dialogs.shown, juce::StringArray ("chooser *.bin"));
         EXPECT_EQ (rig.dialogs.startedIn, start);
+        EXPECT_EQ (rig.dialogs.chooserTitle, "Choose a new file");
     }
 }
 

@@ -32,9 +32,17 @@ struct RecordingDialogs : DialogService
             answer (result);
     }
     // "alert TITLE / MESSAGE [B1|B2]"; takes the next queued answer (0 when
-    // none is queued).
-    int showAlert (const juce::String& title, const juce::String& message, const Buttons& buttons, juce::LookAndFeel&,
-                   const juce::String& tag) override
+    // none is queued) and gives it at once.
+    void showAlert (const juce::String& title, const juce::String& message, const Buttons& buttons, juce::LookAndFeel&,
+                    std::function<void (int)> answer, const juce::String& tag) override
+    {
+        const int result = recordAlert (title, message, buttons, tag);
+        if (answer)
+            answer (result);
+    }
+    // Writes the alert down and takes its answer.
+    int recordAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
+                     const juce::String& tag)
     {
         juce::StringArray texts;
         for (const auto& b : buttons)
@@ -53,24 +61,26 @@ struct RecordingDialogs : DialogService
     void dismissAlert (const juce::String& tag) override { shown.add ("dismiss " + tag); }
     // "alert TITLE / MESSAGE [B1|B2] {T1|T2}"; takes the next queued answer
     // and the next queued toggle (none when none is queued).
-    ToggledAnswer showToggledAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
-                                    const juce::StringArray& toggleTexts, juce::LookAndFeel& look,
-                                    juce::LookAndFeel&) override
+    void showToggledAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
+                           const juce::StringArray& toggleTexts, juce::LookAndFeel&, juce::LookAndFeel&,
+                           std::function<void (ToggledAnswer)> answered) override
     {
         ToggledAnswer answer;
-        answer.result = showAlert (title, message, buttons, look, {});
+        answer.result = recordAlert (title, message, buttons, {});
         shown.getReference (shown.size() - 1) << " {" << toggleTexts.joinIntoString ("|") << "}";
         if (!toggles.empty())
         {
             answer.toggle = toggles.front();
             toggles.pop_front();
         }
-        return answer;
+        if (answered)
+            answered (answer);
     }
-    void chooseFileToOpen (const juce::File& start, const juce::String& pattern,
+    void chooseFileToOpen (const juce::String& title, const juce::File& start, const juce::String& pattern,
                            std::function<void (const juce::File&)> chosen) override
     {
         startedIn = start;
+        chooserTitle = title;
         shown.add ("chooser " + pattern);
         if (chosen)
             chosen (chosenFile);
@@ -103,8 +113,9 @@ struct RecordingDialogs : DialogService
     std::deque<int> toggles;
     juce::File chosenFile;
     juce::Array<juce::File> chosenFiles;
-    // The folder the last chooser started in.
+    // The folder the last chooser started in, and the last file chooser's title.
     juce::File startedIn;
+    juce::String chooserTitle;
     // Called while an alert is shown, with its tag.
     std::function<void (const juce::String&)> onAlert;
 };

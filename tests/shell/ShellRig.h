@@ -11,11 +11,12 @@ namespace shelltest
 {
 
 // The program's main window and main component on the simulated unit and a
-// test clock, with dialogs and links answered by the test. The unit serves
-// every download from its model; the raw messages the host sends are kept.
+// test clock, with dialogs and links answered by the test (or the program's
+// own alerts on the screen, when asked for). The unit serves every download
+// from its model; the raw messages the host sends are kept.
 struct ShellRig
 {
-    ShellRig()
+    explicit ShellRig (bool programDialogs = false)
     {
         model.fillVaried();
         serveDownloadsFromModel (unitBulk, model);
@@ -27,7 +28,7 @@ struct ShellRig
         MainComponent::Wiring wiring;
         wiring.transport = &tap;
         wiring.clock = &clock;
-        wiring.dialogs = &dialogs;
+        wiring.dialogs = programDialogs ? nullptr : &dialogs;
         wiring.launcher = &launcher;
         wiring.updateService = UpdateService::none();
         window = std::make_unique<kr60Application::MainWindow> (kr60Application::windowTitle ("Lumora Deck", "1.0.2"),

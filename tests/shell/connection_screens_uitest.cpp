@@ -188,3 +188,52 @@ TEST (LinkLauncher, APageThatCannotBeOpenedIsReportedWithItsAddress)
     EXPECT_EQ (dialogs.shown.size(), 2);
     EXPECT_EQ (dialogs.shown[1], "warning WARNING / The page could not be opened:\nfile:///etc/passwd");
 }
+
+// xdg-open starts, finds no browser and ends with an error: the page is
+// reported once it has ended; a page it opened is not.
+TEST (LinkLauncher, AStarterThatEndsWithAnErrorIsReportedWithTheAddress)
+{
+    testsupport::ScopedTempHome bin;
+    const auto starter = bin.folder.getChildFile ("xdg-open");
+    const auto savedPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
+    ::setenv ("PATH", (bin.folder.getFullPathName() + ":" + savedPath).toRawUTF8(), 1);
+
+    struct Case
+    {
+        const char* script;
+        const char* address;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"exit 3", "https://example.org/manual", true},
+        {"exit 0", "https://example.org/opened", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.address);
+        // It leaves a mark as it ends.
+        const auto ended = bin.folder.getChildFile ("ended");
+        ended.deleteFile();
+        ASSERT_TRUE (starter.replaceWithText ("#!/bin/sh\ntouch '" + ended.getFullPathName() + "'\n" + c.script + "\n",
+                                              false, false, "\n"));
+        ASSERT_TRUE (starter.setExecutePermission (true));
+        SystemLinkLauncher system;
+        RecordingDialogs dialogs;
+        juce::LookAndFeel_V4 look;
+        ReportingLinkLauncher reporting (system, dialogs, look);
+        EXPECT_TRUE (reporting.open (c.address));
+        const auto expected = juce::String ("warning WARNING / The page could not be opened:\n") + c.address;
+        if (c.reported)
+        {
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialogs.shown.size() == 1; }, 5000));
+            EXPECT_EQ (dialogs.shown, juce::StringArray (expected));
+        }
+        else
+        {
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return ended.exists(); }, 5000));
+            testsupport::pumpMessages (300);
+            EXPECT_TRUE (dialogs.shown.isEmpty());
+        }
+    }
+    ::setenv ("PATH", savedPath.toRawUTF8(), 1);
+}

@@ -3,8 +3,11 @@
 // chooser has left the screen, so a window the answer opens never has the
 // chooser behind it.
 #include "shell/DialogService.h"
+#include "support/ScreenSetting.h"
 #include "support/TestSupport.h"
 #include "support/WindowSupport.h"
+#include "widgets/DefaultLookAndFeel.h"
+#include "widgets/InterfaceFont.h"
 
 #include <gtest/gtest.h>
 
@@ -85,4 +88,56 @@ TEST (FileChooser, TheChosenFilesArriveOnceTheChooserHasClosed)
     EXPECT_FALSE (chooserShownAtAnswer);
     EXPECT_EQ (chosen, juce::Array<juce::File> (patchFile));
     EXPECT_EQ (chooserOnScreen(), nullptr);
+}
+
+// The firmware page's chooser in Chinese: its title and JUCE's own texts in
+// it (the button, the file caption, the folders) are translated.
+TEST (FileChooser, TheFirmwareChooserIsTitledAndSpeaksTheInterfaceLanguage)
+{
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "the system's own chooser runs here";
+    testsupport::StandaloneForX standalone;
+    const testsupport::ScopedSourceResources resources;
+    const auto face = InterfaceFont::open();
+    const auto look = DefaultLookAndFeel::install (face);
+    testsupport::ScopedTempHome home;
+    for (float rate : {1.0f, 1.2f})
+    {
+        testsupport::ScaleAndLanguage setting (rate);
+        const bool chinese = rate > 1.0f;
+        AlertDialogService dialogs;
+        bool answered = false;
+        dialogs.chooseFileToOpen ("Choose a new file", home.folder, "*.bin",
+                                  [&] (const juce::File&) { answered = true; });
+        ASSERT_TRUE (testsupport::pumpUntil ([] { return chooserOnScreen() != nullptr; }));
+        auto& box = *chooserOnScreen();
+        testsupport::pumpMessages (200);
+
+        auto* browser = findIn<juce::FileBrowserComponent> (box);
+        ASSERT_NE (browser, nullptr);
+        juce::String fileCaption;
+        for (auto* child : browser->getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                fileCaption = label->getText();
+        juce::StringArray buttons;
+        std::function<void (juce::Component&)> collect = [&] (juce::Component& c)
+        {
+            if (auto* b = dynamic_cast<juce::TextButton*> (&c))
+                buttons.add (b->getButtonText());
+            for (auto* child : c.getChildren())
+                collect (*child);
+        };
+        collect (box);
+
+        const auto zh = [] (const char* text) { return juce::String::fromUTF8 (text); };
+        EXPECT_EQ (box.getName(), chinese ? zh (u8"选择新文件") : "Choose a new file");
+        EXPECT_EQ (fileCaption, chinese ? zh (u8"文件：") : "file:");
+        for (auto [english, translated] : {std::pair{"Open", u8"打开"}, std::pair{"Cancel", u8"取消"}})
+            EXPECT_TRUE (buttons.contains (chinese ? zh (translated) : english)) << buttons.joinIntoString ("|");
+        testsupport::savePng (testsupport::screenAround (box),
+                              testsupport::artifactPicture ("shell", "firmware_chooser" + setting.suffix));
+
+        box.exitModalState (0);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return answered; }));
+    }
 }

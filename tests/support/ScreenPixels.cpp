@@ -1,0 +1,74 @@
+#include "support/ScreenPixels.h"
+
+#include "support/TestSupport.h"
+
+// After JUCE: Xlib's macros (None, Bool, ...) would clash with its names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace testsupport
+{
+juce::Image screenPixels (juce::Rectangle<int> area)
+{
+    if (area.isEmpty())
+        return {};
+    Display* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return {};
+    XSync (display, False);
+    XImage* image = XGetImage (display, DefaultRootWindow (display), area.getX(), area.getY(),
+                               (unsigned)area.getWidth(), (unsigned)area.getHeight(), AllPlanes, ZPixmap);
+    juce::Image picture;
+    if (image != nullptr)
+    {
+        picture = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+            {
+                const auto p = XGetPixel (image, x, y);
+                picture.setPixelAt (x, y,
+                                    juce::Colour ((juce::uint8) (p >> 16), (juce::uint8) (p >> 8), (juce::uint8)p));
+            }
+        XDestroyImage (image);
+    }
+    XCloseDisplay (display);
+    return picture;
+}
+
+juce::Image settledScreenPixels (juce::Rectangle<int> area, int timeoutMs)
+{
+    auto last = screenPixels (area);
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        pumpMessages (100);
+        auto now = screenPixels (area);
+        if (differingShare (last, now) == 0.0)
+            return now;
+        last = now;
+    }
+    return last;
+}
+
+bool screenShowsSoon (juce::Rectangle<int> area, const std::function<juce::Image()>& expected, double share,
+                      int timeoutMs)
+{
+    return pumpUntil ([&] { return differingShare (screenPixels (area), expected()) < share; }, timeoutMs);
+}
+
+double differingShare (const juce::Image& a, const juce::Image& b)
+{
+    if (!a.isValid() || !b.isValid() || a.getBounds() != b.getBounds())
+        return 1.0;
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            if (std::abs (p.getRed() - q.getRed()) > 8 || std::abs (p.getGreen() - q.getGreen()) > 8 ||
+                std::abs (p.getBlue() - q.getBlue()) > 8)
+                ++differing;
+        }
+    return differing / (double)(a.getWidth() * a.getHeight());
+}
+} // namespace testsupport

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace testsupport
+{
+// What the display shows in that area of the screen, read back from the X
+// server: a window's stale picture shows here, unlike in a fresh painting of
+// the windows. An invalid image when no display is reachable.
+juce::Image screenPixels (juce::Rectangle<int> area);
+
+// The pixels once two readings 100 ms apart agree, messages pumped between
+// them: the windows have painted (the last reading after `timeoutMs`).
+juce::Image settledScreenPixels (juce::Rectangle<int> area, int timeoutMs = 3000);
+
+// Pumps messages until the display shows in `area` what `expected` gives
+// (differing in less than `share` of the pixels); false after `timeoutMs`.
+bool screenShowsSoon (juce::Rectangle<int> area, const std::function<juce::Image()>& expected, double share,
+                      int timeoutMs = 3000);
+
+// The share (0..1) of the two pictures' pixels that differ by more than a
+// little in any channel; 1 when their sizes differ.
+double differingShare (const juce::Image& a, const juce::Image& b);
+} // namespace testsupport
