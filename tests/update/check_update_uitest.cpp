@@ -130,7 +130,10 @@ TEST (SoftwarePrompt, AResultArrivingAfterTheCheckerIsGoneDoesNothing)
         CheckUpdate check (rig.versions, rig.dialogs, rig.launcher, UpdateService::at (rig.server.address ("/info")));
         check.start();
         // The answer comes and is posted; the checker goes before it runs.
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return rig.server.requests().size() == 1; }));
+        // No message is pumped meanwhile, or the posted answer would run.
+        for (int waited = 0; rig.server.requests().size() != 1 && waited < 8000; waited += 5)
+            juce::Thread::sleep (5);
+        ASSERT_EQ (rig.server.requests().size(), 1);
         juce::Thread::sleep (300);
     }
     testsupport::pumpMessages (100);
