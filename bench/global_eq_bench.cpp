@@ -79,6 +79,7 @@ void BM_EQHandleDragStep (benchmark::State& state)
         if (!stepMs.empty())
         {
             state.counters["median_ms"] = stepMs[stepMs.size() / 2];
+            state.counters["p99_ms"] = stepMs[stepMs.size() * 99 / 100];
             state.counters["worst_ms"] = stepMs.back();
             state.counters["frame_ms"] = frameMs;
             state.counters["worst_%_of_frame"] = 100.0 * stepMs.back() / frameMs;
