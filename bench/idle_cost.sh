@@ -73,5 +73,5 @@ print(f"idle CPU over {measure:g} s after {settle:g} s, median of {runs} runs (R
 print(f"{'UI scale':8} {'bare window':>12} {'editor':>12} {'difference':>12}   (% of a core; goal: within 0.5)")
 for scale, of in samples.items():
     bare_share, editor_share = (statistics.median(of[name]) for name in ("bare window", "editor"))
-    print(f"{scale:<8g} {100 * bare_share:12.2f} {100 * editor_share:12.2f} {100 * (editor_share - bare_share):12.2f}")
+    print(f"{scale:<8.1f} {100 * bare_share:12.2f} {100 * editor_share:12.2f} {100 * (editor_share - bare_share):12.2f}")
 PY
