@@ -1,4 +1,7 @@
 #include "app/kr60Application.h"
+#ifdef LUMORA_STAGED_RESOURCES
+#include "constants/ResourceFolder.h"
+#endif
 
 #include <X11/Xlib.h>
 #include <cstdio>
@@ -18,6 +21,10 @@ int main (int argc, char* argv[])
         return 1;
     }
 
+#ifdef LUMORA_STAGED_RESOURCES
+    // The start-up benchmark's copy of the editor reads its build's staged tree.
+    ResourceFolderSeam::overrideRoot (LUMORA_STAGED_RESOURCES);
+#endif
     juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
     return juce::JUCEApplicationBase::main (argc, (const char**)argv);
 }

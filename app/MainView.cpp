@@ -96,7 +96,7 @@ void MainView::layOut()
 void MainView::paint (juce::Graphics& g)
 {
     const auto l = MainViewLayout::forSize (getWidth(), getHeight());
-    g.drawImage (loadPicture ("Background/background.png"), l.background.toFloat(),
+    g.drawImage (pictures.get ("Background/background.png"), l.background.toFloat(),
                  juce::RectanglePlacement::stretchToFit);
     g.setFont (juce::Font (scaledf (12)));
     g.setColour (juce::Colour (0xfff4f4f4));

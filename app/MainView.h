@@ -11,6 +11,7 @@
 #include "shell/DialogService.h"
 #include "shell/ViewEvents.h"
 #include "widgets/ParameterSliders.h"
+#include "widgets/PictureLoader.h"
 #include "widgets/PopupMenuLookAndFeel.h"
 #include "widgets/VolumnLookAndFeel.h"
 
@@ -50,6 +51,8 @@ public:
     juce::Button& getSettingsButton() noexcept { return *settingsButton; }
 
 private:
+    HeldPictures pictures;
+
     // What the controller may ask of the screen.
     struct ControllerScreen : EditorController::Screen
     {

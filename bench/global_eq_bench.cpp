@@ -1,7 +1,9 @@
 // The cost of one step of a handle drag on the Global EQ plot: the handle
 // moved, the mapping to frequency and gain, the band written, the eight band
 // curves computed and the plot painted into a picture. Median and worst of
-// 1,000 steps beside one frame at 60 Hz. Figures only.
+// 1,000 steps beside one frame at 60 Hz. The plot's first paint (pictures
+// read, caches filled) comes before the drag and is reported on its own.
+// Figures only.
 #include "constants/ConstVar.h"
 #include "settings/ZDEQCoordinatesView.h"
 #include "settings/model/GlobalEQEdits.h"
@@ -43,6 +45,18 @@ void BM_EQHandleDragStep (benchmark::State& state)
         const int maxLeft = geometry.plotWidth() - geometry.handleSide();
         const int maxTop = geometry.areaHeight (3) - geometry.handleSide();
         juce::Image picture (juce::Image::ARGB, plot.getWidth(), plot.getHeight(), true);
+        const auto paint = [&]
+        {
+            juce::Graphics g (picture);
+            g.fillAll (juce::Colour (0xff181817));
+            plot.paintEntireComponent (g, false);
+        };
+
+        // The page is on screen before the handle is taken.
+        const auto firstStarted = std::chrono::steady_clock::now();
+        paint();
+        const double firstPaintMs =
+            std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - firstStarted).count();
 
         std::vector<double> stepMs;
         stepMs.reserve (1000);
@@ -55,19 +69,17 @@ void BM_EQHandleDragStep (benchmark::State& state)
             const auto drag = GlobalEQEdits::dragOf (3, (float)x, (float)y, geometry);
             benchmark::DoNotOptimize (drag);
             plot.ballPositionChangedListener (3, (float)x, (float)y);
-            {
-                juce::Graphics g (picture);
-                g.fillAll (juce::Colour (0xff181817));
-                plot.paintEntireComponent (g, false);
-            }
+            paint();
             stepMs.push_back (
                 std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - started).count());
             ++i;
         }
         std::sort (stepMs.begin(), stepMs.end());
+        state.counters["first_paint_ms"] = firstPaintMs;
         if (!stepMs.empty())
         {
             state.counters["median_ms"] = stepMs[stepMs.size() / 2];
+            state.counters["p99_ms"] = stepMs[stepMs.size() * 99 / 100];
             state.counters["worst_ms"] = stepMs.back();
             state.counters["frame_ms"] = frameMs;
             state.counters["worst_%_of_frame"] = 100.0 * stepMs.back() / frameMs;

@@ -3,22 +3,26 @@
 # simulated unit (the development build, which plugs the unit in after
 # three seconds), is left to finish its read-out, and then its CPU time is
 # measured over 10 s of doing nothing, as is the bare window's. Both built
-# in Release, under Xvfb, 3 runs each, turn about. Prints the median share
-# of one core each takes and the difference. A figure to read, not a test.
+# in Release, under Xvfb, 3 runs each, turn about, at each UI scale asked
+# for (the editor's saved "Rate"; the bare window as large). Prints the
+# median share of one core each takes and the difference per scale. A
+# figure to read, not a test.
 #
-#   bash bench/idle_cost.sh [build-folder]     (default: build-startup)
+#   bash bench/idle_cost.sh [build-folder] [scale ...]   (defaults: build-startup, 1.0 1.2)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-startup}"
+shift || true
+scales="${*:-1.0 1.2}"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 ninja -C "$build" -j4 LumoraDeckOnSimulatedUnit lumora_bare_window lumora_resources >/dev/null
 
-PYTHONPATH="$root/bench" exec python3 - "$build/tests/LumoraDeckOnSimulatedUnit" "$build/bench/lumora_bare_window" <<'PY'
+PYTHONPATH="$root/bench" exec python3 - "$build/tests/LumoraDeckOnSimulatedUnit" "$build/bench/lumora_bare_window" $scales <<'PY'
 import os, signal, statistics, subprocess, sys, tempfile, time
 from xvfb_display import start_display
 
-editor, bare = sys.argv[1], sys.argv[2]
+editor, bare, scales = sys.argv[1], sys.argv[2], [float(s) for s in sys.argv[3:]]
 runs, settle, measure = 3, 20.0, 10.0
 ticks = os.sysconf("SC_CLK_TCK")
 
@@ -27,9 +31,16 @@ def cpu_seconds(pid):
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / ticks  # utime + stime
 
-def idle_share(program, env):
+def idle_share(program, scale, env):
     with tempfile.TemporaryDirectory() as home:
-        child = subprocess.Popen([program], env=dict(env, HOME=home),
+        # The editor's scale is its saved setting; the bare window takes it as its argument.
+        settings = os.path.join(home, ".Lumora Deck")
+        os.makedirs(settings)
+        with open(os.path.join(settings, "Lumora Deck.settings"), "w") as f:
+            f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
+                    f'<PROPERTIES>\n  <VALUE name="Rate" val="{scale:g}"/>\n</PROPERTIES>\n')
+        args = [program, f"{scale:g}"] if program == bare else [program]
+        child = subprocess.Popen(args, env=dict(env, HOME=home),
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             time.sleep(settle)  # plug-in, read-out and first paints are over
@@ -47,17 +58,20 @@ def idle_share(program, env):
 server, display = start_display()
 try:
     env = dict(os.environ, DISPLAY=display)
-    samples = {"bare window": [], "editor": []}
+    samples = {scale: {"bare window": [], "editor": []} for scale in scales}
     for _ in range(runs):
-        samples["bare window"].append(idle_share(bare, env))
-        samples["editor"].append(idle_share(editor, env))
+        for scale in scales:
+            samples[scale]["bare window"].append(idle_share(bare, scale, env))
+            samples[scale]["editor"].append(idle_share(editor, scale, env))
 finally:
     server.terminate()
     server.wait()
 
-print(f"idle CPU over {measure:g} s after {settle:g} s, median of {runs} runs (Release, Xvfb)")
-for name, values in samples.items():
-    print(f"{name:12} {100 * statistics.median(values):6.2f} % of a core")
-diff = statistics.median(samples["editor"]) - statistics.median(samples["bare window"])
-print(f"{'difference':12} {100 * diff:6.2f} % of a core   (goal: within 1 %)")
+with open("/proc/loadavg") as f:
+    load = f.read().split()[0]
+print(f"idle CPU over {measure:g} s after {settle:g} s, median of {runs} runs (Release, Xvfb, load {load})")
+print(f"{'UI scale':8} {'bare window':>12} {'editor':>12} {'difference':>12}   (% of a core; goal: within 0.5)")
+for scale, of in samples.items():
+    bare_share, editor_share = (statistics.median(of[name]) for name in ("bare window", "editor"))
+    print(f"{scale:<8.1f} {100 * bare_share:12.2f} {100 * editor_share:12.2f} {100 * (editor_share - bare_share):12.2f}")
 PY

@@ -2,7 +2,8 @@
 # Start-up cost of the editor beside a bare JUCE window (one DocumentWindow of
 # 1020 x 600 with a label, built from the same JUCE libraries): both built in
 # Release, each run for 2 s under Xvfb and ended as Ctrl+C would, 7 times
-# each, turn about.
+# each, turn about. The editor is the shipped one built to read the staged
+# resource tree of the same build folder, so no installed tree is needed.
 # Prints the median CPU time (user + system) and peak resident memory of each
 # and the editor's ratios. A figure to read, not a test: it fails only when a
 # run fails.
@@ -15,14 +16,9 @@ runs=7
 seconds=2
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-ninja -C "$build" -j4 LumoraDeck lumora_bare_window >/dev/null
+ninja -C "$build" -j4 lumora_staged_editor lumora_bare_window >/dev/null
 
-# The editor reads its catalogue from the installed resource folder.
-if [ ! -d "/opt/Application Support/Zandor/Lumora Deck/File" ]; then
-    bash "$root/scripts/install-resources.sh"
-fi
-
-PYTHONPATH="$root/bench" exec python3 - "$build/LumoraDeck" "$build/bench/lumora_bare_window" "$runs" "$seconds" <<'PY'
+PYTHONPATH="$root/bench" exec python3 - "$build/bench/lumora_staged_editor" "$build/bench/lumora_bare_window" "$runs" "$seconds" <<'PY'
 import os, signal, statistics, subprocess, sys, tempfile, time
 from xvfb_display import start_display
 
@@ -69,7 +65,9 @@ finally:
     server.terminate()
     server.wait()
 
-print(f"start-up cost over {seconds:g} s under Xvfb, median of {runs} runs (Release)")
+with open("/proc/loadavg") as f:
+    load = f.read().split()[0]
+print(f"start-up cost over {seconds:g} s under Xvfb, median of {runs} runs (Release, load {load})")
 print(f"{'':12} {'CPU (s)':>8} {'peak (MiB)':>11}")
 for name, (cpu, peak) in results.items():
     print(f"{name:12} {cpu:8.3f} {peak:11.1f}")

@@ -50,7 +50,7 @@ void ZDPatchListModel::paintListBoxItem (int row, juce::Graphics& g, int width, 
     paintRowBase (g, row, width, height, selected, isRowUnavailable (row));
     const float s = rate(), h = (float)height;
     const auto name = row == 0 ? juce::String ("None") : rows[row]->name;
-    const auto icon = loadPicture ("effect_list/effects list_icon_" + name + ".png");
+    const auto icon = pictures.get ("effect_list/effects list_icon_" + name + ".png");
     const float iconWidth = 0.8f * h * 1.4f;
     if (icon.isValid())
         g.drawImage (icon,
@@ -59,7 +59,7 @@ void ZDPatchListModel::paintListBoxItem (int row, juce::Graphics& g, int width, 
     g.setFont (juce::Font (10 * s, juce::Font::bold));
     g.drawText (TRANS (name), (int)(5 * s + iconWidth), 0, (int)((float)width - iconWidth - 5 * s), height,
                 juce::Justification::centredLeft, true);
-    const auto arrow = loadPicture ("effect_list/effects list_icon__arrow_right.png");
+    const auto arrow = pictures.get ("effect_list/effects list_icon__arrow_right.png");
     if (arrow.isValid())
         g.drawImage (
             arrow,

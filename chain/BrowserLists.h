@@ -3,6 +3,7 @@
 #include "chain/ChainListeners.h"
 #include "chain/model/AlgorithmAvailability.h"
 #include "shell/ViewEvents.h"
+#include "widgets/PictureLoader.h"
 #include "widgets/PopupMenuLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -53,6 +54,9 @@ public:
     bool isRowUnavailable (int row) const;
 
     juce::Array<EffectModel*> rows;
+
+private:
+    HeldPictures pictures;
 };
 
 // The sub-category list: the chosen category's texts, "All" first.

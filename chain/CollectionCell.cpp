@@ -154,7 +154,7 @@ void CollectionCell::paintButton (juce::Graphics& g, bool highlighted, bool)
 
     // An empty slot has no icon to look for.
     const auto icon =
-        categoryName.isEmpty() ? juce::Image() : loadPicture ("Switch/home_chain_icon_" + categoryName + ".png");
+        categoryName.isEmpty() ? juce::Image() : pictures.get ("Switch/home_chain_icon_" + categoryName + ".png");
     // A bypassed module's icon is drawn faint, so the tile reads as off from
     // across the room, not only by its small switch.
     const auto drawInto = [&g, bypassed] (const juce::Image& image, int x, int y, int iw, int ih)
@@ -166,7 +166,7 @@ void CollectionCell::paintButton (juce::Graphics& g, bool highlighted, bool)
         g.setOpacity (1.0f);
     };
     const auto placeholder = [&]
-    { drawInto (loadPicture ("Switch/effects list_icon_none.png"), 1, (int)(10 * r), w, (int)(31 * r)); };
+    { drawInto (pictures.get ("Switch/effects list_icon_none.png"), 1, (int)(10 * r), w, (int)(31 * r)); };
     if (highlighted || selected)
     {
         if (icon.isValid())

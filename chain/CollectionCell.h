@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chain/ChainListeners.h"
+#include "widgets/PictureLoader.h"
 #include "widgets/PopupMenuLookAndFeel.h"
 #include "widgets/ZDSwitch.h"
 
@@ -65,6 +66,7 @@ public:
 
 private:
     bool menuOpen = false;
+    HeldPictures pictures;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CollectionCell)
 };

@@ -78,7 +78,7 @@ void DescriptionView::paint (juce::Graphics& g)
     g.drawText (title, 0, (int)(10 * s), w, (int)(15 * s), juce::Justification::centred, true);
     if (category.isEmpty() && algorithmName.isEmpty())
         return;
-    const auto picture = loadPicture (pictureName());
+    const auto picture = pictures.get (pictureName());
     if (picture.isValid())
         g.drawImage (picture,
                      juce::Rectangle<int> ((int)(0.1 * w), (int)(30 * s), (int)(0.8 * w), (int)(0.8 * w)).toFloat(),

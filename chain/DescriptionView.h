@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/PictureLoader.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class DescriptionItem;
@@ -29,6 +31,7 @@ public:
 
 private:
     const ZDIRManager* irs = nullptr;
+    HeldPictures pictures;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DescriptionView)
 };

@@ -450,7 +450,13 @@ void ZDEffectClassifyView::syncToSelectedSlot()
     }
     descriptionView->setItem (descriptionOf (category->index, name));
     auto* model = catalogue.getModel (category->index - 1);
-    normalView->setAlgorithmModel (model != nullptr ? model->getAlgorithm (name) : nullptr);
+    const auto* algorithm = model != nullptr ? model->getAlgorithm (name) : nullptr;
+    // The panel's widgets depend on the algorithm alone: a live panel of the
+    // same algorithm (a patch switch tells the browser twice, and patches
+    // share algorithms) only takes the record's values again.
+    if (algorithm == nullptr || algorithm != normalView->getShownAlgorithm() || normalView->isStale() ||
+        normalView->getWidgets() == nullptr)
+        normalView->setAlgorithmModel (algorithm);
     normalView->moduleSlot = s;
     normalView->loadFromRecord();
 }

@@ -139,12 +139,12 @@ void ZDInputOutputView::paint (juce::Graphics& g)
 {
     g.setColour (juce::Colour (0xffd3d3d3));
     if (displayMode == collapsedDisplay)
-        drawStretched (g, loadPicture ("Background/home_bg_in&put_1.png"), {0, 0, scaled (130), scaled (38)});
+        drawStretched (g, pictures.get ("Background/home_bg_in&put_1.png"), {0, 0, scaled (130), scaled (38)});
     else
-        drawStretched (g, loadPicture ("Background/home_bg_in&put_3.png"), {0, 0, scaled (130), scaled (80)});
+        drawStretched (g, pictures.get ("Background/home_bg_in&put_3.png"), {0, 0, scaled (130), scaled (80)});
     const auto icon =
         model.getChain() == 0 ? "ButtonImage/home_icon_source_a.png" : "ButtonImage/home_icon_source_b.png";
-    drawStretched (g, loadPicture (icon), {scaled (13), scaled (11), scaled (18), scaled (18)});
+    drawStretched (g, pictures.get (icon), {scaled (13), scaled (11), scaled (18), scaled (18)});
 }
 
 void ZDInputOutputView::resized()

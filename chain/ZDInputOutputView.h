@@ -6,6 +6,7 @@
 #include "device/stores/PresetManager.h"
 #include "widgets/LinearSliderLooks.h"
 #include "widgets/NoBordsLookAndFeel.h"
+#include "widgets/PictureLoader.h"
 
 // A slider of a routing block: knows its setting's index and its text, and
 // shows its value in the words of that setting.
@@ -58,6 +59,8 @@ public:
     int displayMode;
 
 private:
+    HeldPictures pictures;
+
     void addSlider (const juce::String& text, int p, double minimum, double maximum, double value);
     void showSettings (const PatchRecord* patch);
     PatchRecord* editBuffer() const;

@@ -3,8 +3,12 @@
 # modules on top of it. Every target sees the same configuration macros.
 find_package(JUCE 7.0.5 CONFIG REQUIRED)
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(JUCE_SYSLIBS REQUIRED IMPORTED_TARGET
-    libcurl zlib libpng libjpeg flac vorbis vorbisenc vorbisfile ogg alsa)
+# Of the audio formats only WAV is read, so JUCE's FLAC and Ogg Vorbis
+# readers and their libraries stay out.
+pkg_check_modules(JUCE_SYSLIBS REQUIRED IMPORTED_TARGET zlib libpng libjpeg alsa)
+# libcurl is opened when the update query first runs, not linked: only its
+# header is needed to build.
+pkg_check_modules(CURL REQUIRED libcurl)
 pkg_check_modules(JUCE_GUI_SYSLIBS REQUIRED IMPORTED_TARGET freetype2 fontconfig)
 
 set(LUMORA_JUCE_NOGUI_MODULES juce_core juce_events juce_data_structures
@@ -52,8 +56,18 @@ function(lumora_juce_library name)
     target_compile_options(${name} PRIVATE -w)
 endfunction()
 
+# Two of those settings act only inside JUCE's own module sources, which are
+# built with them changed: the audio-format module without its FLAC and Ogg
+# Vorbis readers (the editor reads WAV alone, so their libraries stay out),
+# and the core module opening libcurl when a web stream first needs it.
+# Every other object is built as the list above says.
+set_source_files_properties("${JUCE_MODULES_DIR}/juce_audio_formats/juce_audio_formats.cpp" PROPERTIES COMPILE_OPTIONS
+    "-UJUCE_USE_FLAC;-DJUCE_USE_FLAC=0;-UJUCE_USE_OGGVORBIS;-DJUCE_USE_OGGVORBIS=0")
+set_source_files_properties("${JUCE_MODULES_DIR}/juce_core/juce_core.cpp" PROPERTIES COMPILE_OPTIONS
+    "-UJUCE_LOAD_CURL_SYMBOLS_LAZILY;-DJUCE_LOAD_CURL_SYMBOLS_LAZILY=1")
 lumora_juce_library(lumora_juce_nogui ${LUMORA_JUCE_NOGUI_MODULES})
 target_link_libraries(lumora_juce_nogui PUBLIC PkgConfig::JUCE_SYSLIBS ${CMAKE_DL_LIBS} pthread rt)
+target_include_directories(lumora_juce_nogui SYSTEM PUBLIC ${CURL_INCLUDE_DIRS})
 
 lumora_juce_library(lumora_juce_gui ${LUMORA_JUCE_GUI_MODULES})
 target_link_libraries(lumora_juce_gui PUBLIC lumora_juce_nogui PkgConfig::JUCE_GUI_SYSLIBS)

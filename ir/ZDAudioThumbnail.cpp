@@ -12,7 +12,8 @@ ZDAudioThumbnail::ZDAudioThumbnail (PreviewTransport& t) : transport (t)
     // Presses on the scroll bar set the position too.
     scrollBar.addMouseListener (this, true);
 
-    formatManager.registerBasicFormats();
+    // Only files the WAV reader takes are drawn.
+    formatManager.registerFormat (new juce::WavAudioFormat(), true);
     audioThumbnail = std::make_unique<juce::AudioThumbnail> (4, formatManager, thumbnailCache);
     audioThumbnail->addChangeListener (this);
 }

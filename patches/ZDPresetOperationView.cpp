@@ -110,9 +110,9 @@ juce::ImageButton* ZDPresetOperationView::findButton (const juce::String& name) 
 //==============================================================================
 void ZDPresetOperationView::paint (juce::Graphics& g)
 {
-    const auto drawInto = [&g] (const juce::String& name, juce::Rectangle<int> area)
+    const auto drawInto = [this, &g] (const juce::String& name, juce::Rectangle<int> area)
     {
-        const auto picture = loadPicture (name);
+        const auto picture = pictures.get (name);
         if (picture.isValid())
             g.drawImage (picture, area.toFloat(), juce::RectanglePlacement::stretchToFit);
     };

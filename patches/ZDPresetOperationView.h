@@ -6,6 +6,7 @@
 #include "patches/model/PatchEdits.h"
 #include "shell/DialogService.h"
 #include "widgets/NoBordsLookAndFeel.h"
+#include "widgets/PictureLoader.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
 // The requests of the patch operation bar that need someone else: a patch
@@ -71,6 +72,8 @@ public:
     juce::ImageButton* findButton (const juce::String& name) const;
 
 private:
+    HeldPictures pictures;
+
     void refreshName();
     void refreshTempo();
     void commitName();

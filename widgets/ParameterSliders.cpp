@@ -107,7 +107,7 @@ void ZDKnob::paint (juce::Graphics& g)
 {
     const float s = ConstVar::getInstance()->rate;
 
-    const auto strip = loadPicture ("Knob/knob.png");
+    const auto strip = pictures.get ("Knob/knob.png");
     const auto area = pictureArea();
     if (strip.isValid())
     {

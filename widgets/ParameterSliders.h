@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effects/model/CatalogueXml.h"
+#include "widgets/PictureLoader.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -78,6 +79,9 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     juce::String getTextFromValue (double value) override;
+
+private:
+    HeldPictures pictures;
 };
 
 // The tempo note name of a value over a knob's range: the first of ten names

@@ -46,6 +46,21 @@ juce::Image loadPicture (const juce::String& name)
     return image;
 }
 
+juce::Image HeldPictures::get (const juce::String& name)
+{
+    if (const auto root = getResourceFolder(); root != folder)
+    {
+        held.clear();
+        folder = root;
+    }
+    if (const auto found = held.find (name); found != held.end())
+        return found->second;
+    auto image = loadPicture (name);
+    if (image.isValid())
+        held.emplace (name, image);
+    return image;
+}
+
 juce::StringArray missingPictures()
 {
     auto& list = misses();

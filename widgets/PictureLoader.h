@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <map>
+
 // Every picture of the skin is loaded here: a name relative to the resource
 // folder, read through JUCE's image cache, so widgets showing the same
 // picture share one copy. A name without an extension is read by content
@@ -31,3 +33,18 @@ void setButtonImages (juce::ImageButton& button, const juce::String& base);
 // clicks): the skin's button shape, panel tone with a lighter rim, the rim
 // gold while hovered, darker while pressed, with the text in the middle.
 void drawButtonStandIn (juce::Graphics& g, const juce::Button& button, const juce::String& text);
+
+// The pictures one component draws on every paint, held while it lives. The
+// image cache lets go of a picture no one holds a few seconds after its last
+// use, and the next paint (a patch switch after a pause) would read and
+// decode it again. A picture that could not be read is asked for again at
+// each use; another resource folder starts afresh.
+class HeldPictures
+{
+public:
+    juce::Image get (const juce::String& name);
+
+private:
+    juce::String folder;
+    std::map<juce::String, juce::Image> held;
+};

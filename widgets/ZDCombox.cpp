@@ -40,8 +40,8 @@ void ZDCombox::paint (juce::Graphics& g)
         n = juce::jmax (n, item->label.length());
     const float d = spacingFactor (n, count);
 
-    const auto dark = loadPicture ("Background/dark_lamp.png");
-    const auto bright = loadPicture ("Background/bright_lamp.png");
+    const auto dark = pictures.get ("Background/dark_lamp.png");
+    const auto bright = pictures.get ("Background/bright_lamp.png");
 
     g.setColour (juce::Colour (0xff96897d));
     g.setFont (juce::Font (9 * s));

@@ -39,4 +39,6 @@ public:
 
 private:
     void pickRowAt (int y);
+
+    HeldPictures pictures;
 };

@@ -1,5 +1,7 @@
-// The yardstick for the editor's start-up cost: a bare JUCE window of the
-// editor's design size with one label, built from the same JUCE libraries.
+// The yardstick for the editor's start-up and idle cost: a bare JUCE window
+// of the editor's design size with one label, built from the same JUCE
+// libraries. An argument scales it as the editor's UI scale does (1.0 when
+// missing or below).
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace
@@ -11,15 +13,16 @@ public:
     const juce::String getApplicationVersion() override { return "1.0"; }
     bool moreThanOneInstanceAllowed() override { return true; }
 
-    void initialise (const juce::String&) override
+    void initialise (const juce::String& commandLine) override
     {
+        const auto scale = juce::jmax (1.0, commandLine.trim().getDoubleValue());
         window = std::make_unique<juce::DocumentWindow> ("Bare Window", juce::Colours::black,
                                                          juce::DocumentWindow::closeButton, true);
         window->setUsingNativeTitleBar (false);
-        window->setTitleBarHeight (30);
+        window->setTitleBarHeight (juce::roundToInt (30 * scale));
         auto* label = new juce::Label ({}, "Bare Window");
         label->setJustificationType (juce::Justification::centred);
-        label->setSize (1020, 600);
+        label->setSize (juce::roundToInt (1020 * scale), juce::roundToInt (600 * scale));
         window->setContentOwned (label, true);
         window->centreWithSize (window->getWidth(), window->getHeight());
         window->setVisible (true);

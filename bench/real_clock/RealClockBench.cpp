@@ -1,20 +1,30 @@
-// The editor on the real clock: the program's own scheduler and window, the
-// simulated unit answering every message 1 ms late from a thread of its own,
-// as a USB unit answers in the next frame. Prints how long the plug-in takes
-// until the editor is painted, beside the floor its exchanges set, and how
-// long a patch switch the unit reports takes until it is painted, for a patch
-// that must be downloaded and for one already loaded. Figures only; needs a
-// display (bench/real_clock.sh starts one).
+// The editor on the real clock: the program's own scheduler and window on
+// JUCE's blocking message loop, as the application runs it, the simulated
+// unit answering every message 1 ms late from a thread of its own, as a USB
+// unit answers in the next frame. A director thread plays the user and waits
+// for the paints. Prints how long the plug-in takes until the editor is
+// painted, beside the floor its parts set (the port scan's wait for its tick,
+// and 1 ms for every request the unit answered), the host's hand-off per
+// exchange (reply delivered to next request sent), and how long a patch
+// switch the unit reports takes until it is painted, for a patch that must
+// be downloaded and for one already loaded, with the host's CPU time per
+// switch (the message thread's, from the unit's report until 30 ms after the
+// paint, so what the switch asks for next counts with it) and the time of a
+// full paint of the editor. Figures only;
+// needs a display (bench/real_clock.sh starts one).
 #include "app/kr60Application.h"
 #include "constants/ResourceFolder.h"
 #include "simunit/ModelBulkStreams.h"
 #include "simunit/ModelUnit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <ctime>
 #include <deque>
+#include <future>
 #include <thread>
 
 namespace
@@ -25,6 +35,14 @@ constexpr auto unitLateness = std::chrono::milliseconds (1);
 double msBetween (Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double, std::milli> (to - from).count();
+}
+
+// CPU time of the calling thread, in ms.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double)t.tv_sec * 1000.0 + (double)t.tv_nsec * 1e-6;
 }
 
 // Runs calls on a thread of its own, each no earlier than its due time, in order.
@@ -64,6 +82,7 @@ private:
             queue.pop_front();
             lock.unlock();
             std::this_thread::sleep_until (next.due);
+            lateNs.fetch_add ((Clock::now() - next.due).count());
             next.call();
             lock.lock();
         }
@@ -78,11 +97,19 @@ private:
     std::condition_variable wake;
     std::deque<Due> queue;
     bool stopping = false;
+
+public:
+    // How much later than due the calls ran, summed: the bench's own share.
+    std::atomic<std::int64_t> lateNs{0};
+
+private:
     std::thread thread;
 };
 
 // The unit behind a thread: what the host sends reaches it 1 ms later on that
-// thread, and it answers there, as a MIDI input thread delivers.
+// thread, and it answers there, as a MIDI input thread delivers. Counts the
+// exchanges (host messages the unit answered at once) and the host's
+// hand-off: from a reply's delivery to the next message the host sends.
 class LateUnitTransport : public MidiTransport
 {
 public:
@@ -92,36 +119,79 @@ public:
     juce::Array<Port> getOutputPorts() override { return unit.getOutputPorts(); }
     std::unique_ptr<Input> openInput (const juce::String& id, InputCallback callback) override
     {
-        return unit.openInput (id, std::move (callback));
+        return unit.openInput (id,
+                               [this, callback] (const juce::String& source, const juce::MidiMessage& m)
+                               {
+                                   lastReplyNs.store (Clock::now().time_since_epoch().count());
+                                   replies.fetch_add (1);
+                                   callback (source, m);
+                               });
     }
     std::unique_ptr<Output> openOutput (const juce::String& id) override
     {
         std::shared_ptr<Output> output = unit.openOutput (id);
         if (output == nullptr)
             return nullptr;
-        return std::make_unique<LateOutput> (thread, std::move (output));
+        return std::make_unique<LateOutput> (*this, std::move (output));
     }
+
+    int answeredExchanges() const { return answered.load(); }
+    // Hand-offs since the last call: their count and their summed time.
+    std::pair<int, double> takeHandOffs() { return {handOffs.exchange (0), (double)handOffNs.exchange (0) * 1e-6}; }
+    // When the host first sent anything since the last call (the ports open).
+    Clock::time_point firstSend() const { return Clock::time_point (Clock::duration (firstSendNs.load())); }
+    void clearFirstSend() { firstSendNs.store (0); }
+    // When the unit last answered.
+    Clock::time_point lastAnswer() const { return Clock::time_point (Clock::duration (lastAnswerNs.load())); }
 
 private:
     struct LateOutput : Output
     {
-        LateOutput (UnitThread& t, std::shared_ptr<Output> o) : thread (t), output (std::move (o)) {}
+        LateOutput (LateUnitTransport& t, std::shared_ptr<Output> o) : owner (t), output (std::move (o)) {}
         juce::String getName() const override { return output->getName(); }
         void sendMessageNow (const juce::MidiMessage& m) override
         {
+            owner.noteSend();
             // The queued call keeps the port alive if the host closes it first.
-            thread.call ([o = output, m] { o->sendMessageNow (m); }, unitLateness);
+            owner.thread.call (
+                [&owner = owner, o = output, m]
+                {
+                    const auto before = owner.replies.load();
+                    o->sendMessageNow (m);
+                    if (owner.replies.load() != before)
+                    {
+                        owner.answered.fetch_add (1);
+                        owner.lastAnswerNs.store (Clock::now().time_since_epoch().count());
+                    }
+                },
+                unitLateness);
         }
-        UnitThread& thread;
+        LateUnitTransport& owner;
         std::shared_ptr<Output> output;
     };
 
+    void noteSend()
+    {
+        const auto now = Clock::now().time_since_epoch().count();
+        std::int64_t none = 0;
+        firstSendNs.compare_exchange_strong (none, now);
+        // The first message after a reply is the host's answer to it.
+        if (const auto reply = lastReplyNs.exchange (0); reply != 0)
+        {
+            handOffs.fetch_add (1);
+            handOffNs.fetch_add (now - reply);
+        }
+    }
+
     MidiTransport& unit;
     UnitThread& thread;
+    std::atomic<int> replies{0}, answered{0}, handOffs{0};
+    std::atomic<std::int64_t> lastReplyNs{0}, handOffNs{0}, firstSendNs{0}, lastAnswerNs{0};
 };
 
 // Sits over the whole editor and notes the time of every paint in which the
-// awaited state holds: the window's contents were drawn with it.
+// awaited state holds: the window's contents were drawn with it. Tells the
+// director thread, which waits for it.
 struct PaintProbe : juce::Component
 {
     PaintProbe()
@@ -133,38 +203,108 @@ struct PaintProbe : juce::Component
     {
         if (!painted && awaited && awaited())
         {
+            const std::lock_guard<std::mutex> lock (mutex);
             painted = true;
             paintedAt = Clock::now();
+            wake.notify_all();
         }
     }
+    // On the message thread.
     void await (std::function<bool()> state)
     {
+        const std::lock_guard<std::mutex> lock (mutex);
         painted = false;
         awaited = std::move (state);
     }
+    // On the director thread.
+    bool waitForPaint (int limitMs)
+    {
+        std::unique_lock<std::mutex> lock (mutex);
+        return wake.wait_for (lock, std::chrono::milliseconds (limitMs), [this] { return painted; });
+    }
 
     std::function<bool()> awaited;
+    std::mutex mutex;
+    std::condition_variable wake;
     bool painted = false;
     Clock::time_point paintedAt;
 };
 
+// The host's scheduler, which also notes the first moment, after a posted
+// call or a timer, at which the awaited state holds: what follows it until
+// the paint is the views' and the window's work.
+class ProbingScheduler : public JuceScheduler
+{
+public:
+    std::unique_ptr<SchedulerTimer> createTimer (std::function<void()> callback) override
+    {
+        return JuceScheduler::createTimer (
+            [this, callback = std::move (callback)]
+            {
+                callback();
+                check();
+            });
+    }
+    void post (std::function<void()> call) override
+    {
+        JuceScheduler::post (
+            [this, call = std::move (call)]
+            {
+                call();
+                check();
+            });
+    }
+    // On the message thread.
+    void await (std::function<bool()> state)
+    {
+        awaited = std::move (state);
+        ready = false;
+    }
+
+    bool ready = false;
+    Clock::time_point readyAt;
+
+private:
+    void check()
+    {
+        if (!ready && awaited && awaited())
+        {
+            ready = true;
+            readyAt = Clock::now();
+        }
+    }
+    std::function<bool()> awaited;
+};
+
 juce::JUCEApplicationBase* noApplication() { return nullptr; }
+
+double median (std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort (v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 struct Figures
 {
-    std::vector<double> ms, readyMs, exchanges;
-    double median (std::vector<double> v) const
-    {
-        if (v.empty())
-            return 0;
-        std::sort (v.begin(), v.end());
-        return v[v.size() / 2];
-    }
+    std::vector<double> ms, readyMs, cpuMs, exchanges;
 };
+
+// Runs `f` on the message thread and waits for it.
+template <typename F>
+auto onMessageThread (F f)
+{
+    std::packaged_task<decltype (f())()> task (std::move (f));
+    auto result = task.get_future();
+    juce::MessageManager::callAsync ([&task] { task(); });
+    return result.get();
+}
 
 class Bench
 {
 public:
+    // On the message thread.
     Bench()
     {
         model.fillVaried();
@@ -179,78 +319,104 @@ public:
         main = window->getMainComponent();
         main->addAndMakeVisible (probe);
         probe.setBounds (main->getLocalBounds());
-        pump (500);
     }
 
+    // On the message thread.
     ~Bench()
     {
         main->removeChildComponent (&probe);
         window = nullptr;
-        pump (50);
     }
 
-    bool plugIn (double& ms, int& exchanges)
+    // The rest on the director thread.
+    struct PlugIn
     {
-        probe.await ([this] { return main->getMainView().isVisible(); });
-        const auto start = Clock::now();
-        thread.call ([this] { unit.plugIn(); });
-        if (!waitForPaint (20000))
+        double ms = 0, scanMs = 0, handOffMs = 0, unitLateMs = 0, lastAnswerToPaintMs = 0;
+        int exchanges = 0, handOffs = 0;
+    };
+    bool plugIn (PlugIn& result)
+    {
+        const auto start = onMessageThread (
+            [this]
+            {
+                probe.await ([this] { return main->getMainView().isVisible(); });
+                late.clearFirstSend();
+                late.takeHandOffs();
+                const auto at = Clock::now();
+                thread.call ([this] { unit.plugIn(); });
+                return at;
+            });
+        if (!probe.waitForPaint (120000))
             return false;
-        ms = msBetween (start, probe.paintedAt);
-        exchanges = (int)unit.receivedFrames().size();
+        result.ms = msBetween (start, probe.paintedAt);
+        result.scanMs = msBetween (start, late.firstSend());
+        result.exchanges = late.answeredExchanges();
+        std::tie (result.handOffs, result.handOffMs) = late.takeHandOffs();
+        result.unitLateMs = (double)thread.lateNs.load() * 1e-6;
+        result.lastAnswerToPaintMs = msBetween (late.lastAnswer(), probe.paintedAt);
+        // The launch tips of a first start are clicked away before any switch.
+        settle (300);
+        onMessageThread ([this] { main->getLaunchTips().setVisible (false); });
+        settle (100);
         return true;
     }
 
     // The unit reports that the player chose `patch`; done when the editor
     // painted it with the patch whole.
-    bool switchTo (int patch, double& ms, double& readyMs, int& exchanges)
+    bool switchTo (int patch, double& ms, double& readyMs, double& cpuMs, int& exchanges)
     {
-        pump (30);
-        auto& presets = main->getDevice().getPresets();
-        probe.await (
-            [&presets, patch]
+        settle (30);
+        struct Start
+        {
+            Clock::time_point at;
+            double cpuMs;
+            int answered;
+        };
+        const auto start = onMessageThread (
+            [this, patch]
             {
-                return presets.getCurrentPatch() == patch && presets.getRequestedPatch() < 0 &&
-                       presets.getPatch (patch).isDataLoaded();
+                auto& presets = main->getDevice().getPresets();
+                const auto whole = [&presets, patch]
+                {
+                    return presets.getCurrentPatch() == patch && presets.getRequestedPatch() < 0 &&
+                           presets.getPatch (patch).isDataLoaded();
+                };
+                probe.await (whole);
+                hostClock.await (whole);
+                Start s{Clock::now(), threadCpuMs(), late.answeredExchanges()};
+                thread.call ([this, patch] { modelUnit.sendCurrentPatch (patch); });
+                return s;
             });
-        const auto before = unit.receivedFrames().size();
-        const auto start = Clock::now();
-        thread.call ([this, patch] { modelUnit.sendCurrentPatch (patch); });
-        if (!waitForPaint (5000))
+        if (!probe.waitForPaint (30000))
             return false;
-        ms = msBetween (start, probe.paintedAt);
-        readyMs = msBetween (start, readyAt);
-        pump (30); // what the switch still asks for counts with it
-        exchanges = (int)(unit.receivedFrames().size() - before);
+        ms = msBetween (start.at, probe.paintedAt);
+        readyMs = onMessageThread (
+            [this, &start] { return msBetween (start.at, hostClock.ready ? hostClock.readyAt : probe.paintedAt); });
+        settle (30); // what the switch still asks for counts with it
+        cpuMs = onMessageThread (threadCpuMs) - start.cpuMs;
+        exchanges = late.answeredExchanges() - start.answered;
         return true;
     }
 
-private:
-    static void pump (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
-
-    bool waitForPaint (int limitMs)
+    // The editor screen painted whole into a picture, as a full repaint does.
+    double fullPaintMs()
     {
-        const auto limit = Clock::now() + std::chrono::milliseconds (limitMs);
-        bool ready = false;
-        // Only the editor's own repaints count: the probe lies over all of it.
-        // Between them, the moment the stores hold the awaited state is noted:
-        // what follows it until the paint is the views' and the window's work.
-        while (!probe.painted && Clock::now() < limit)
-        {
-            if (!ready && probe.awaited())
+        return onMessageThread (
+            [this]
             {
-                ready = true;
-                readyAt = Clock::now();
-            }
-            pump (1);
-        }
-        if (!ready)
-            readyAt = probe.paintedAt;
-        return probe.painted;
+                juce::Image picture (juce::Image::ARGB, main->getWidth(), main->getHeight(), true);
+                juce::Graphics g (picture);
+                const auto started = Clock::now();
+                main->paintEntireComponent (g, true);
+                return msBetween (started, Clock::now());
+            });
     }
 
+private:
+    static void settle (int ms) { std::this_thread::sleep_for (std::chrono::milliseconds (ms)); }
+
     // The host's side runs on the message thread's own timers.
-    JuceScheduler hostClock;
+    ProbingScheduler hostClock;
     JuceScheduler unitClock;
     UnitThread thread;
     simunit::SimulatedUnit unit{unitClock};
@@ -261,8 +427,63 @@ private:
     std::unique_ptr<kr60Application::MainWindow> window;
     MainComponent* main = nullptr;
     PaintProbe probe;
-    Clock::time_point readyAt;
 };
+
+int runScript (Bench& bench, int switches)
+{
+    Bench::PlugIn plug;
+    if (!bench.plugIn (plug))
+    {
+        std::fputs ("the editor was not painted within 120 s of the plug-in\n", stderr);
+        return 1;
+    }
+    const double wireMs = plug.exchanges * 1.0;
+    std::printf ("plug-in to editor painted: %.3f s = %.2f x the wire floor (goal: 1.25 x, port scan inside)\n"
+                 "  floor: port scan waits %.3f s for its tick; %d exchanges answered at 1 ms: wire %.3f s\n"
+                 "  host hand-off, reply delivered to next request sent: %.3f ms mean over %d exchanges (%.3f s)\n"
+                 "  the simulated unit's own lateness beyond 1 ms: %.3f s; last answer to painted: %.3f s\n",
+                 plug.ms / 1000.0, plug.ms / wireMs, plug.scanMs / 1000.0, plug.exchanges, wireMs / 1000.0,
+                 plug.handOffs > 0 ? plug.handOffMs / plug.handOffs : 0.0, plug.handOffs, plug.handOffMs / 1000.0,
+                 plug.unitLateMs / 1000.0, plug.lastAnswerToPaintMs / 1000.0);
+
+    int failures = 0;
+    Figures download, loaded;
+    double ms = 0, readyMs = 0, cpuMs = 0;
+    int exchanges = 0;
+    for (int i = 1; i <= switches; ++i)
+    {
+        // Patch i is not loaded yet; patch i - 1 was loaded by the switch before.
+        for (auto [patch, figures] : {std::pair{i, &download}, std::pair{i - 1, &loaded}})
+        {
+            if (!bench.switchTo (patch, ms, readyMs, cpuMs, exchanges))
+            {
+                ++failures;
+                continue;
+            }
+            figures->ms.push_back (ms);
+            figures->readyMs.push_back (readyMs);
+            figures->cpuMs.push_back (cpuMs);
+            figures->exchanges.push_back (exchanges);
+        }
+    }
+    const auto wire = median (download.exchanges);
+    std::printf ("patch switch, download (median of %zu): %.1f ms painted (stores ready at %.1f ms), "
+                 "host CPU %.2f ms; %.0f exchanges, wire %.1f ms; goal %.1f ms\n",
+                 download.ms.size(), median (download.ms), median (download.readyMs), median (download.cpuMs), wire,
+                 wire, wire + 16.0);
+    std::printf ("patch switch, loaded (median of %zu): %.1f ms painted (stores ready at %.1f ms), "
+                 "host CPU %.2f ms (goal 6 ms); %.0f exchanges; goal 16 ms\n",
+                 loaded.ms.size(), median (loaded.ms), median (loaded.readyMs), median (loaded.cpuMs),
+                 median (loaded.exchanges));
+    std::vector<double> paints;
+    for (int i = 0; i < 21; ++i)
+        paints.push_back (bench.fullPaintMs());
+    std::printf ("full paint of the editor screen (median of %zu): %.2f ms (goal 3 ms)\n", paints.size(),
+                 median (paints));
+    if (failures > 0)
+        std::fprintf (stderr, "%d patch switches were not painted within 30 s\n", failures);
+    return failures > 0 ? 1 : 0;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -272,47 +493,27 @@ int main (int argc, char** argv)
     const juce::ScopedJuceInitialiser_GUI gui;
     ResourceFolderSeam::overrideRoot (LUMORA_STAGED_RESOURCES);
 
-    int failures = 0;
+    int result = 1;
     {
-        Bench bench;
-        double ms = 0, readyMs = 0;
-        int exchanges = 0;
-        if (!bench.plugIn (ms, exchanges))
-        {
-            std::fputs ("the editor was not painted within 20 s of the plug-in\n", stderr);
-            return 1;
-        }
-        std::printf ("plug-in to editor painted: %.3f s; floor of %d exchanges at 1 ms: %.3f s\n", ms / 1000.0,
-                     exchanges, exchanges / 1000.0);
-
-        Figures download, loaded;
-        for (int i = 1; i <= switches; ++i)
-        {
-            // Patch i is not loaded yet; patch i - 1 was loaded by the switch before.
-            for (auto [patch, figures] : {std::pair{i, &download}, std::pair{i - 1, &loaded}})
+        auto bench = std::make_unique<Bench>();
+        std::thread director (
+            [&]
             {
-                if (!bench.switchTo (patch, ms, readyMs, exchanges))
-                {
-                    ++failures;
-                    continue;
-                }
-                figures->ms.push_back (ms);
-                figures->readyMs.push_back (readyMs);
-                figures->exchanges.push_back (exchanges);
-            }
-        }
-        const auto wire = download.median (download.exchanges);
-        std::printf ("patch switch, download (median of %zu): %.1f ms painted (stores ready at %.1f ms); "
-                     "%.0f exchanges, wire %.1f ms; goal %.1f ms\n",
-                     download.ms.size(), download.median (download.ms), download.median (download.readyMs), wire, wire,
-                     wire + 16.0);
-        std::printf ("patch switch, loaded (median of %zu): %.1f ms painted (stores ready at %.1f ms); "
-                     "%.0f exchanges\n",
-                     loaded.ms.size(), loaded.median (loaded.ms), loaded.median (loaded.readyMs),
-                     loaded.median (loaded.exchanges));
+                // The window shows and settles first.
+                std::this_thread::sleep_for (std::chrono::milliseconds (500));
+                result = runScript (*bench, switches);
+                juce::MessageManager::callAsync (
+                    [&bench]
+                    {
+                        bench = nullptr;
+                        // What the closing posted runs before the loop ends.
+                        juce::Timer::callAfterDelay (50,
+                                                     [] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
+                    });
+            });
+        juce::MessageManager::getInstance()->runDispatchLoop();
+        director.join();
     }
-    if (failures > 0)
-        std::fprintf (stderr, "%d patch switches were not painted within 5 s\n", failures);
     juce::JUCEApplicationBase::createInstance = nullptr;
-    return failures > 0 ? 1 : 0;
+    return result;
 }

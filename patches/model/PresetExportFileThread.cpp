@@ -22,7 +22,10 @@ void PresetExportFileThread::setExport (const juce::StringArray& paths, const ju
     filePaths = paths;
     patchNumbers = numbers;
     exportDirectory = directory;
+    // One allocation for the whole export: growing record by record copies
+    // every record again at each step.
     patches.clear();
+    patches.reserve ((size_t)numbers.size());
     for (auto number : numbers)
         patches.push_back (store.getPatch (number));
 }

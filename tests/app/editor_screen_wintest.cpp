@@ -1009,3 +1009,55 @@ TEST (EditorScreen, APatchSwitchAsksForTheDspUsageOfTheSelectedPositionOnly)
     for (const auto& payload : asked)
         EXPECT_EQ (payload, (ByteVector{0x00, 0x00, 0x00, 0x04}));
 }
+
+namespace
+{
+// Lies over the whole editor and notes a paint in which the awaited state
+// holds: the window was drawn with it.
+struct PaintProbe : juce::Component
+{
+    PaintProbe()
+    {
+        setInterceptsMouseClicks (false, false);
+        setOpaque (false);
+    }
+    void paint (juce::Graphics&) override { painted = painted || (awaited && awaited()); }
+    void await (std::function<bool()> state)
+    {
+        painted = false;
+        awaited = std::move (state);
+    }
+
+    std::function<bool()> awaited;
+    bool painted = false;
+};
+} // namespace
+
+TEST (EditorScreen, EverySwitchTheUnitReportsEndsWithAPaintOfTheNewPatch)
+{
+    EditorRig rig;
+    PaintProbe probe;
+    rig.main->addAndMakeVisible (probe);
+    probe.setBounds (rig.main->getLocalBounds());
+    auto& presets = rig.presets();
+    // Patch i is downloaded by its switch; patch i - 1 is already loaded.
+    for (int i = 1; i <= 8; ++i)
+        for (const int patch : {i, i - 1})
+        {
+            const auto whole = [&presets, patch]
+            {
+                return presets.getCurrentPatch() == patch && presets.getRequestedPatch() < 0 &&
+                       presets.getPatch (patch).isDataLoaded();
+            };
+            probe.await (whole);
+            rig.modelUnit.sendCurrentPatch (patch);
+            ASSERT_TRUE (rig.runUntil (whole, 50)) << "patch " << patch;
+            // The views were told; the window must follow with a paint of
+            // its own, not wait for some later event.
+            const auto limit = juce::Time::getMillisecondCounter() + 1000;
+            while (!probe.painted && juce::Time::getMillisecondCounter() < limit)
+                testsupport::pumpMessages (1);
+            EXPECT_TRUE (probe.painted) << "patch " << patch;
+        }
+    rig.main->removeChildComponent (&probe);
+}

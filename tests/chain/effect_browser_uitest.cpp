@@ -207,6 +207,36 @@ TEST (EffectBrowser, SyncSwitchTurnsTheRateKnobIntoNoteDivisions)
     rig.deliver();
 }
 
+TEST (EffectBrowser, APatchWithTheSameAlgorithmKeepsThePanelAndShowsItsOwnValues)
+{
+    StagedBrowserRig rig;
+    auto& panel = *rig.browser->normalView;
+    ASSERT_EQ (panel.getShownAlgorithm()->name, "Analog Delay M");
+    rig.sw (4)->setToggleState (true, juce::sendNotificationSync);
+    ASSERT_EQ (rig.knob (1)->displayMode, 4);
+    rig.deliver();
+    // A mark a rebuilt widget would not carry.
+    const_cast<ZDKnob*> (rig.knob (1))->getProperties().set ("kept", true);
+
+    // Another patch: the same algorithm in A1, tempo sync off, its own rate.
+    rig.edit().setFloat (PatchRecord::moduleParams.at (0, 4), 0.0f);
+    rig.edit().setFloat (PatchRecord::moduleParams.at (0, 1), 0.25f);
+    rig.browser->syncToSelectedSlot();
+    EXPECT_TRUE (rig.knob (1)->getProperties().contains ("kept"));
+    EXPECT_FALSE (rig.sw (4)->getToggleState());
+    EXPECT_EQ (rig.knob (1)->displayMode, 0);
+    const double shownRate = rig.knob (1)->getValue();
+    const double shownMaximum = rig.knob (1)->getMaximum();
+
+    // A panel built afresh for that patch shows the same.
+    panel.setAlgorithmModel (panel.getShownAlgorithm());
+    panel.loadFromRecord();
+    EXPECT_NE (panel.getWidgets(), nullptr);
+    EXPECT_EQ (rig.knob (1)->getValue(), shownRate);
+    EXPECT_EQ (rig.knob (1)->getMaximum(), shownMaximum);
+    rig.deliver();
+}
+
 TEST (EffectBrowser, PanelMapsKnobRangesAndSkipsIdsOutsideTheModule)
 {
     StagedBrowserRig rig;

@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <type_traits>
 
 UpdateService UpdateService::program()
 {
@@ -32,6 +33,51 @@ bool UpdateService::allows (const juce::String& address) const
 
 namespace
 {
+// libcurl and the TLS stack behind it are opened by the first query, on the
+// update thread, not loaded with the program: nothing else needs them, and
+// their pages would weigh on every start.
+struct Curl
+{
+    decltype (&curl_easy_init) easyInit = nullptr;
+    decltype (&curl_easy_setopt) easySetopt = nullptr;
+    decltype (&curl_easy_perform) easyPerform = nullptr;
+    decltype (&curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype (&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype (&curl_easy_strerror) easyStrerror = nullptr;
+
+    bool loaded() const
+    {
+        return easyInit != nullptr && easySetopt != nullptr && easyPerform != nullptr && easyGetinfo != nullptr &&
+               easyCleanup != nullptr && easyStrerror != nullptr;
+    }
+
+    // Null when the library or one of its calls is missing.
+    static const Curl* get()
+    {
+        static const Curl curl = open();
+        return curl.loaded() ? &curl : nullptr;
+    }
+
+private:
+    static Curl open()
+    {
+        // Kept open for the rest of the run: curl's global state lives in it.
+        static juce::DynamicLibrary library;
+        Curl c;
+        if (!library.open ("libcurl.so.4") && !library.open ("libcurl.so"))
+            return c;
+        const auto load = [] (auto& function, const char* name)
+        { function = reinterpret_cast<std::remove_reference_t<decltype (function)>> (library.getFunction (name)); };
+        load (c.easyInit, "curl_easy_init");
+        load (c.easySetopt, "curl_easy_setopt");
+        load (c.easyPerform, "curl_easy_perform");
+        load (c.easyGetinfo, "curl_easy_getinfo");
+        load (c.easyCleanup, "curl_easy_cleanup");
+        load (c.easyStrerror, "curl_easy_strerror");
+        return c;
+    }
+};
+
 struct Transfer
 {
     juce::MemoryBlock body;
@@ -60,7 +106,8 @@ int progress (void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 
 struct EasyDeleter
 {
-    void operator() (CURL* c) const { curl_easy_cleanup (c); }
+    const Curl* api;
+    void operator() (CURL* c) const { api->easyCleanup (c); }
 };
 } // namespace
 
@@ -84,7 +131,13 @@ UpdateQuery::Outcome UpdateQuery::fetch (const std::atomic<bool>& stop) const
             return outcome;
         }
 
-        std::unique_ptr<CURL, EasyDeleter> curl (curl_easy_init());
+        const auto* api = Curl::get();
+        if (api == nullptr)
+        {
+            outcome.failure = "no libcurl";
+            return outcome;
+        }
+        std::unique_ptr<CURL, EasyDeleter> curl (api->easyInit(), EasyDeleter{api});
         if (curl == nullptr)
         {
             outcome.failure = "no transfer";
@@ -93,30 +146,30 @@ UpdateQuery::Outcome UpdateQuery::fetch (const std::atomic<bool>& stop) const
         Transfer transfer;
         transfer.stop = &stop;
         auto* c = curl.get();
-        curl_easy_setopt (c, CURLOPT_URL, address.toRawUTF8());
-        curl_easy_setopt (c, CURLOPT_PROTOCOLS_STR, service.loopbackHttpAllowed ? "http,https" : "https");
-        curl_easy_setopt (c, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt (c, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt (c, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt (c, CURLOPT_CONNECTTIMEOUT_MS, std::min<long> (connectTimeoutMs, remaining));
-        curl_easy_setopt (c, CURLOPT_TIMEOUT_MS, remaining);
-        curl_easy_setopt (c, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t)maxBodyBytes);
-        curl_easy_setopt (c, CURLOPT_WRITEFUNCTION, collect);
-        curl_easy_setopt (c, CURLOPT_WRITEDATA, &transfer);
-        curl_easy_setopt (c, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt (c, CURLOPT_XFERINFOFUNCTION, progress);
-        curl_easy_setopt (c, CURLOPT_XFERINFODATA, &transfer);
+        api->easySetopt (c, CURLOPT_URL, address.toRawUTF8());
+        api->easySetopt (c, CURLOPT_PROTOCOLS_STR, service.loopbackHttpAllowed ? "http,https" : "https");
+        api->easySetopt (c, CURLOPT_HTTPGET, 1L);
+        api->easySetopt (c, CURLOPT_FOLLOWLOCATION, 0L);
+        api->easySetopt (c, CURLOPT_NOSIGNAL, 1L);
+        api->easySetopt (c, CURLOPT_CONNECTTIMEOUT_MS, std::min<long> (connectTimeoutMs, remaining));
+        api->easySetopt (c, CURLOPT_TIMEOUT_MS, remaining);
+        api->easySetopt (c, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t)maxBodyBytes);
+        api->easySetopt (c, CURLOPT_WRITEFUNCTION, collect);
+        api->easySetopt (c, CURLOPT_WRITEDATA, &transfer);
+        api->easySetopt (c, CURLOPT_NOPROGRESS, 0L);
+        api->easySetopt (c, CURLOPT_XFERINFOFUNCTION, progress);
+        api->easySetopt (c, CURLOPT_XFERINFODATA, &transfer);
 
-        const auto result = curl_easy_perform (c);
+        const auto result = api->easyPerform (c);
         if (result != CURLE_OK)
         {
             outcome.failure =
-                transfer.tooLong ? juce::String ("answer too long") : juce::String (curl_easy_strerror (result));
+                transfer.tooLong ? juce::String ("answer too long") : juce::String (api->easyStrerror (result));
             return outcome;
         }
 
         long status = 0;
-        curl_easy_getinfo (c, CURLINFO_RESPONSE_CODE, &status);
+        api->easyGetinfo (c, CURLINFO_RESPONSE_CODE, &status);
         if (status == 200)
         {
             outcome.answered = true;
@@ -125,7 +178,7 @@ UpdateQuery::Outcome UpdateQuery::fetch (const std::atomic<bool>& stop) const
         }
         const char* location = nullptr;
         const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-        if (!redirect || curl_easy_getinfo (c, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || location == nullptr)
+        if (!redirect || api->easyGetinfo (c, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || location == nullptr)
         {
             outcome.failure = "status " + juce::String (status);
             return outcome;
