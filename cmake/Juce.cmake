@@ -23,7 +23,8 @@ set(LUMORA_JUCE_DEFINITIONS
     JUCE_LOG_ASSERTIONS=1
     JUCE_WEB_BROWSER=0
     JUCE_USE_CURL=1
-    JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
+    # libcurl is opened when a web stream first needs it, not at start.
+    JUCE_LOAD_CURL_SYMBOLS_LAZILY=1
     JUCE_JACK=0
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_REPORT_APP_USAGE=0
@@ -34,8 +35,9 @@ set(LUMORA_JUCE_DEFINITIONS
     JUCE_PLUGINHOST_LADSPA=0
     JUCE_PLUGINHOST_LV2=0
     JUCE_PLUGINHOST_AU=0
-    JUCE_USE_FLAC=1
-    JUCE_USE_OGGVORBIS=1
+    # Of the audio formats only WAV is read.
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
     JUCE_STRICT_REFCOUNTEDPOINTER=1
     $<$<CONFIG:Debug>:DEBUG=1 _DEBUG=1>
     $<$<NOT:$<CONFIG:Debug>>:NDEBUG=1>)
@@ -56,15 +58,6 @@ function(lumora_juce_library name)
     target_compile_options(${name} PRIVATE -w)
 endfunction()
 
-# Two of those settings act only inside JUCE's own module sources, which are
-# built with them changed: the audio-format module without its FLAC and Ogg
-# Vorbis readers (the editor reads WAV alone, so their libraries stay out),
-# and the core module opening libcurl when a web stream first needs it.
-# Every other object is built as the list above says.
-set_source_files_properties("${JUCE_MODULES_DIR}/juce_audio_formats/juce_audio_formats.cpp" PROPERTIES COMPILE_OPTIONS
-    "-UJUCE_USE_FLAC;-DJUCE_USE_FLAC=0;-UJUCE_USE_OGGVORBIS;-DJUCE_USE_OGGVORBIS=0")
-set_source_files_properties("${JUCE_MODULES_DIR}/juce_core/juce_core.cpp" PROPERTIES COMPILE_OPTIONS
-    "-UJUCE_LOAD_CURL_SYMBOLS_LAZILY;-DJUCE_LOAD_CURL_SYMBOLS_LAZILY=1")
 lumora_juce_library(lumora_juce_nogui ${LUMORA_JUCE_NOGUI_MODULES})
 target_link_libraries(lumora_juce_nogui PUBLIC PkgConfig::JUCE_SYSLIBS ${CMAKE_DL_LIBS} pthread rt)
 target_include_directories(lumora_juce_nogui SYSTEM PUBLIC ${CURL_INCLUDE_DIRS})
