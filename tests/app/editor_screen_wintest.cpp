@@ -847,7 +847,9 @@ TEST (EditorScreen, TheEffectBrowserFollowsTheChainAgainstTheUnit)
     EXPECT_EQ (browser.normalView->getShownAlgorithm()->name, "Analog Delay M");
     for (auto* k : browser.normalView->getWidgets()->knobs)
         if (k->paramId == 1)
+        {
             EXPECT_EQ (k->getTextFromValue (k->getValue()), "1/4");
+        }
     testsupport::pumpMessages (5);
     shelltest::saveScreenshot ("editor_8_browser_delay_synced");
 

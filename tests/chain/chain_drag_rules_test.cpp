@@ -216,7 +216,9 @@ TEST (NodeDrop, PreviewAndDropTables)
         EXPECT_EQ (d->refreshBlocks, c.refreshBlocks);
         // A hover shows the same place without touching buttons.
         if (c.carried != NODE_NONE)
+        {
             EXPECT_EQ (NodeDrop::preview (c.before, c.carried, c.targetEnd, c.p)->mixer, c.after.mixer);
+        }
     }
     EXPECT_FALSE (NodeDrop::preview ({2, 1, 4, 7}, NODE_SPLIT, false, 4).has_value());
     EXPECT_FALSE (NodeDrop::preview ({2, 7, 4, 7}, NODE_MIXER, true, 7).has_value());

@@ -203,7 +203,9 @@ TEST (ChainCells, WhatEachPositionShows)
         EXPECT_EQ (c.categoryName, row.category) << row.position;
         EXPECT_EQ (c.algorithmName, row.algorithm) << row.position;
         if (row.module >= 0)
+        {
             EXPECT_EQ (c.on, row.on) << row.position;
+        }
     }
 
     // A browser choice: the user IR by its code, not by its catalogue name.

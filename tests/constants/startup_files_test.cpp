@@ -216,7 +216,9 @@ TEST (SettingsFile, DamagedFilesAreSetAsideAndDefaultsUsed)
         const auto file = temp.folder.getChildFile ("x.settings");
         ASSERT_TRUE (file.create());
         if (!c.bytes.isEmpty()) // (JUCE deletes a file "replaced" with nothing)
+        {
             ASSERT_TRUE (file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+        }
         SettingsFile settings (file);
         expectSetAsideAndWritable (file, settings, &c.bytes);
     }

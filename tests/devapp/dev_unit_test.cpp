@@ -124,7 +124,9 @@ TEST (BelievableUnit, TheEQBandsAreSpreadWithModestGains)
         EXPECT_GT (frequency, previous * 1.4f) << "band " << band;
         previous = frequency;
         if (band > 0 && band < 7)
+        {
             EXPECT_LE (std::abs (floatOf (w[(size_t)at + 3])), 6.0f) << "band " << band;
+        }
     }
     EXPECT_LT (previous, 20000.0f);
 }

@@ -72,7 +72,9 @@ TEST (ImportPreset, TheTreesRowsAreTickedAndCountedAgainstTheFiles)
         EXPECT_EQ (rig.dialog.selectedTargets.inTickOrder(), c.rows);
         for (int row = 0; row < 8; ++row)
             if (auto* cell = rig.cell (row))
+            {
                 EXPECT_EQ (cell->isTicked(), c.rows.contains (row)) << row;
+            }
     }
 }
 

@@ -109,7 +109,9 @@ TEST (PatchExport, UserIRsAreAskedAboutOnceAndASlashAnywhereWritesNothing)
         rig.dialogs.answers = c.answers;
         rig.exportInto (folder);
         if (c.written > 0)
+        {
             ASSERT_TRUE (rig.waitForExportEnd());
+        }
         rig.tick();
         EXPECT_EQ (rig.dialogs.shown, c.shown) << rig.dialogs.shown.joinIntoString ("\n");
         EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), c.written);
@@ -154,7 +156,9 @@ TEST (PatchExport, ExistingFilesAreReplacedOrKeptAsAnswered)
         rig.exportInto (folder);
         const bool anyReplaced = juce::String (c.outcome).containsChar ('R');
         if (anyReplaced)
+        {
             ASSERT_TRUE (rig.waitForExportEnd());
+        }
         rig.tick();
         EXPECT_EQ (rig.dialogs.count ("alert Export Patch / File already exists"), c.questions);
         EXPECT_EQ (rig.dialogs.shown[0], overwriteQuestion (bases[0]));

@@ -174,7 +174,9 @@ TEST (SettingsWindow, DinOnlyAsksOnTheScreenAndTheClickDecides)
         EXPECT_EQ (box.getSelectedId(), c.sent ? dinOnly : before);
         EXPECT_EQ (rig.unit.receivedPayloads (0x00003D00).empty(), !c.sent);
         if (c.sent)
+        {
             EXPECT_EQ (rig.model.globalValues.at (0x00003D00), SettingRules::dinOnly);
+        }
     }
     window->closeButtonPressed();
     rig.tick();
@@ -211,7 +213,9 @@ TEST (SettingsWindow, TheWheelScrollsTheGeneralPageOverItsLevelSliders)
                                 juce::Time::currentTimeMillis(), down);
         testsupport::pumpMessages (20);
         if (i == 0)
+        {
             EXPECT_GT (page.viewport.getViewPositionY(), scrolledBefore);
+        }
     }
     rig.tick();
     EXPECT_EQ (slider.getValue(), valueBefore);

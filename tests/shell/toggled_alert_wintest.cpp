@@ -48,7 +48,9 @@ TEST (ToggledAlert, TheOverwriteQuestionKeepsOneToggleOnAndShowsItsTexts)
         EXPECT_TRUE (alert->getLocalBounds().contains (t->getBounds())) << t->getBounds().toString();
         for (auto* child : alert->getChildren())
             if (auto* b = dynamic_cast<juce::TextButton*> (child))
+            {
                 EXPECT_LT (t->getBottom(), b->getY());
+            }
     }
     EXPECT_LE (toggles[0]->getBottom(), toggles[1]->getY());
 

@@ -155,7 +155,9 @@ TEST (SkinPictures, TheShippedDataFindTheirPictures)
                         EXPECT_TRUE (decode (picture ("MIC/" + label + ".png")).isValid()) << label;
                     }
                 if (spec.kind == catalogue::WidgetKind::knob)
+                {
                     EXPECT_EQ (spec.frameCount + 1, knob.getHeight() / knob.getWidth()) << algorithm->name;
+                }
             }
     }
     EXPECT_GT (labels, 0);

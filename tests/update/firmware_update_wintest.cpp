@@ -370,7 +370,9 @@ TEST (NewFirmwareOffer, UpdateNowTakesAFileAndTwoCautionsThenSendsTheUnitToUpdat
         EXPECT_EQ (rig.unit.receivedPayloads (simunit::code::enterUpdateMode).size(), c.requested ? 1u : 0u);
         // The choice is kept for the next chooser when the file is there.
         if (c.fileExists)
+        {
             EXPECT_EQ (readAppSetting (AppConstants::FirmwareDir), file.getFullPathName());
+        }
     }
 }
 
@@ -399,6 +401,8 @@ TEST (NewFirmwareOffer, UpdateNowRefusesAPipeOrAFolderAtOnce)
         EXPECT_FALSE (rig.main->getDevice().getRoad().firmwareUpdateRequested());
         EXPECT_TRUE (rig.unit.receivedPayloads (simunit::code::enterUpdateMode).empty());
         if (pipe)
+        {
             EXPECT_FALSE (pipe->readerWasBlocked());
+        }
     }
 }

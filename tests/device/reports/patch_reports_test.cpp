@@ -144,7 +144,9 @@ TEST (PatchReports, AModuleParameterReportIsReadByItsLengthNotByTheTransferState
         EXPECT_EQ (target.get (P::moduleParams.at (2, p)), 0) << p;
         EXPECT_EQ (rig.presets.getPatch (5).get (P::moduleParams.at (2, p)), 0) << p;
         if (p != 7)
+        {
             EXPECT_EQ (buffer.get (P::moduleParams.at (2, p)), 0) << p;
+        }
     }
     EXPECT_EQ (rig.heard.count ("moduleParameterChanged"), 1);
 

@@ -323,7 +323,6 @@ TEST_F (BulkLinkTest, IrUploadBatchAdvancesAndCompletes)
 {
     SimBulkTransfers unitBulk (rig.unit);
     const std::vector<juce::MemoryBlock> irs{blockOf (ByteVector (1000, 0x11)), blockOf (ByteVector (1000, 0x22))};
-    auto& engine = rig.engine;
     auto& irUpload = jobs.irUpload();
     // The IR view's part: the job's own step sends the next pair, after the
     // listeners have heard of the end of the one before; its progress is

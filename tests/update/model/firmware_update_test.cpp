@@ -212,7 +212,9 @@ TEST (FirmwareUpdate, OnlyARefusalStopsASectionStart)
         EXPECT_EQ (unit.verified(), !c.refused);
         EXPECT_EQ (unit.received (Step::metadata), c.refused ? 0 : 4);
         if (!c.refused)
+        {
             EXPECT_EQ (unit.sections(), sections);
+        }
     }
 }
 
