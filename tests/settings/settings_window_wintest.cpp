@@ -110,17 +110,7 @@ void clickButton (juce::AlertWindow& alert, const juce::String& text)
         if (auto* b = dynamic_cast<juce::TextButton*> (child); b != nullptr && b->getButtonText() == text)
             button = b;
     ASSERT_NE (button, nullptr) << text;
-    auto* peer = alert.getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto at = button->localPointToGlobal (button->getLocalBounds().getCentre());
-    for (bool down : {true, false})
-    {
-        const auto mods = down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
-        juce::ModifierKeys::currentModifiers = mods;
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (at.toFloat()),
-                                mods, juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
-        testsupport::pumpMessages (30);
-    }
+    ASSERT_TRUE (testsupport::clickThroughPeer (*button));
 }
 } // namespace
 

@@ -64,21 +64,7 @@ Kind* childWithText (juce::Component& root, const juce::String& text)
 }
 
 // A press and release through the window's peer, as the display delivers them.
-void click (juce::Component& target)
-{
-    auto* window = target.getTopLevelComponent();
-    auto* peer = window->getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto at = target.localPointToGlobal (target.getLocalBounds().getCentre());
-    for (bool down : {true, false})
-    {
-        const auto mods = down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
-        juce::ModifierKeys::currentModifiers = mods;
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (at.toFloat()),
-                                mods, juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
-        testsupport::pumpMessages (30);
-    }
-}
+void click (juce::Component& target) { ASSERT_TRUE (testsupport::clickThroughPeer (target)); }
 
 // The alert's own picture is what the display shows where it stands.
 bool paintedOnScreen (juce::AlertWindow& alert)

@@ -71,4 +71,21 @@ double differingShare (const juce::Image& a, const juce::Image& b)
         }
     return differing / (double)(a.getWidth() * a.getHeight());
 }
+
+bool clickThroughPeer (juce::Component& target)
+{
+    auto* peer = target.getTopLevelComponent()->getPeer();
+    if (peer == nullptr)
+        return false;
+    const auto at = target.localPointToGlobal (target.getLocalBounds().getCentre());
+    for (bool down : {true, false})
+    {
+        const auto mods = down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
+        juce::ModifierKeys::currentModifiers = mods;
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (at.toFloat()),
+                                mods, juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
+        pumpMessages (30);
+    }
+    return true;
+}
 } // namespace testsupport

@@ -21,4 +21,9 @@ bool screenShowsSoon (juce::Rectangle<int> area, const std::function<juce::Image
 // The share (0..1) of the two pictures' pixels that differ by more than a
 // little in any channel; 1 when their sizes differ.
 double differingShare (const juce::Image& a, const juce::Image& b);
+
+// A press and release at the component's centre through its window's peer,
+// as the display delivers them, with messages pumped after each; false when
+// the component has no window on the screen.
+bool clickThroughPeer (juce::Component& target);
 } // namespace testsupport
