@@ -60,8 +60,11 @@ void PopupMenuLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rec
     }
     else if (isTicked)
     {
+        // Inset on every side, so the tick stays inside its row and clear of
+        // the text that starts right after the icon column.
         const auto tick = getTickShape (1.0f);
-        g.fillPath (tick, tick.getTransformToScaleToFit (iconArea.reduced (iconArea.getWidth() / 5, 0), true));
+        g.fillPath (tick, tick.getTransformToScaleToFit (
+                              iconArea.reduced (iconArea.getWidth() * 0.25f, iconArea.getHeight() * 0.2f), true));
     }
 
     int r = w - side;

@@ -164,7 +164,7 @@ TEST_F (LooksTest, ATickedMenuItemKeepsItsTickClearOfItsText)
             }
             // The tick is drawn in white, the text dark on gold or white on dark.
             const auto ground = item.getPixelAt (119, 0);
-            int tickRight = -1, textLeft = -1;
+            int tickRight = -1, textLeft = -1, tickTop = h, tickBottom = -1;
             for (int x = 0; x < item.getWidth(); ++x)
                 for (int y = 0; y < h; ++y)
                 {
@@ -172,13 +172,23 @@ TEST_F (LooksTest, ATickedMenuItemKeepsItsTickClearOfItsText)
                     if (std::abs (c.getPerceivedBrightness() - ground.getPerceivedBrightness()) < 0.15f)
                         continue;
                     if (x < h)
+                    {
                         tickRight = x;
+                        tickTop = juce::jmin (tickTop, y);
+                        tickBottom = juce::jmax (tickBottom, y);
+                    }
                     else if (textLeft < 0)
+                    {
                         textLeft = x;
+                    }
                 }
             ASSERT_GE (tickRight, 0);
             ASSERT_GE (textLeft, 0);
-            EXPECT_GE (textLeft - tickRight, 2);
+            // A clear gap before the text, and the tick inside its row: one
+            // that fills the row's height reads as part of the row above.
+            EXPECT_GE (textLeft - tickRight, juce::jmax (3, h / 4));
+            EXPECT_GE (tickTop, 2);
+            EXPECT_LE (tickBottom, h - 3);
         }
 }
 
