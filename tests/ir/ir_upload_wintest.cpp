@@ -2,6 +2,7 @@
 #include "ir/IRFixtures.h"
 #include "shell/ShellRig.h"
 #include "support/ScreenSetting.h"
+#include "support/TestSupport.h"
 #include "update/model/FirmwareUpdate.h"
 #include "widgets/DefaultLookAndFeel.h"
 #include "widgets/InterfaceFont.h"
@@ -13,22 +14,26 @@ using testsupport::findWindow;
 namespace
 {
 const juce::String unsupportedText = "This IR file cannot be used. Choose a WAV file that holds audio. ";
-}
+
+// A temporary folder of named audio files, removed with it.
+struct AudioFiles
+{
+    juce::File operator() (const juce::String& name, const Bytes& bytes) const
+    {
+        const auto f = temp.folder.getChildFile (name);
+        writeBytes (f, bytes);
+        return f;
+    }
+    testsupport::TempFolder temp;
+};
+} // namespace
 
 // The whole program: the editor view sends the next pair when the unit has
 // taken one; a file it cannot use at pair 2 ends the job with one alert,
 // the windows closed and the unit's screen free.
 TEST (IRUpload, AnUnusableSecondFileGivesOneAlertAndEndsTheJob)
 {
-    juce::TemporaryFile folderName;
-    const auto folder = folderName.getFile();
-    ASSERT_TRUE (folder.createDirectory());
-    auto file = [&] (const juce::String& name, const Bytes& bytes)
-    {
-        const auto f = folder.getChildFile (name);
-        writeBytes (f, bytes);
-        return f;
-    };
+    const AudioFiles file;
     const juce::Array<juce::File> files{file ("Open Back.wav", unitFormatWav ({10, 20, 30})),
                                         file ("bad.wav", Bytes{'R', 'I', 'F', 'F'}),
                                         file ("Third.wav", unitFormatWav ({1}))};
@@ -67,22 +72,13 @@ TEST (IRUpload, AnUnusableSecondFileGivesOneAlertAndEndsTheJob)
         EXPECT_EQ (findWindow<LoadIRWindow>(), nullptr);
         EXPECT_EQ (view.getController().getRunningSlotDialog(), nullptr);
     }
-    folder.deleteRecursively();
 }
 
 // The cable pulled once the unit has taken the first pair: the windows close
 // and one alert says what reached the unit.
 TEST (IRUpload, APulledCableSaysWhichPairsReachedTheUnit)
 {
-    juce::TemporaryFile folderName;
-    const auto folder = folderName.getFile();
-    ASSERT_TRUE (folder.createDirectory());
-    auto file = [&] (const juce::String& name, const Bytes& bytes)
-    {
-        const auto f = folder.getChildFile (name);
-        writeBytes (f, bytes);
-        return f;
-    };
+    const AudioFiles file;
     const juce::Array<juce::File> files{file ("Open Back.wav", unitFormatWav ({10, 20, 30})),
                                         file ("Closed.wav", unitFormatWav ({4, 5, 6})),
                                         file ("Third.wav", unitFormatWav ({1}))};
@@ -136,7 +132,6 @@ TEST (IRUpload, APulledCableSaysWhichPairsReachedTheUnit)
         EXPECT_EQ (rig.main->getDevice().getIRs().getName (34), "Open Back");
         EXPECT_NE (rig.main->getDevice().getIRs().getName (35), "Closed");
     }
-    folder.deleteRecursively();
 }
 
 // The alerts of jobs cut by a pulled cable, in both languages.
