@@ -1,7 +1,7 @@
 // The cost of one step of a handle drag on the Global EQ plot: the handle
 // moved, the mapping to frequency and gain, the band written, the eight band
 // curves computed and the plot painted into a picture. Median and worst of
-// 1,000 steps beside one frame at 60 Hz. The plot's first paint (pictures
+// 1,000 steps (in Release) beside one frame at 60 Hz. The plot's first paint (pictures
 // read, caches filled) comes before the drag and is reported on its own.
 // Figures only.
 #include "constants/ConstVar.h"
@@ -18,6 +18,13 @@
 namespace
 {
 constexpr double frameMs = 1000.0 / 60.0;
+// The figures that count come from a Release build; a Debug build takes
+// fewer steps, enough to show it runs.
+#ifdef NDEBUG
+constexpr int dragSteps = 1000;
+#else
+constexpr int dragSteps = 100;
+#endif
 
 std::array<EQBandState, EQ_NUM_BANDS> everyBandOn()
 {
@@ -59,7 +66,7 @@ void BM_EQHandleDragStep (benchmark::State& state)
             std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - firstStarted).count();
 
         std::vector<double> stepMs;
-        stepMs.reserve (1000);
+        stepMs.reserve (dragSteps);
         int i = 0;
         for (auto _ : state)
         {
@@ -88,5 +95,5 @@ void BM_EQHandleDragStep (benchmark::State& state)
     ConstVar::getInstance()->rate = 1.0f;
 }
 // Argument: the UI scale times ten.
-BENCHMARK (BM_EQHandleDragStep)->Arg (10)->Arg (15)->Iterations (1000)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_EQHandleDragStep)->Arg (10)->Arg (15)->Iterations (dragSteps)->Unit (benchmark::kMicrosecond);
 } // namespace

@@ -15,7 +15,18 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Re
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
 "$root/scripts/build.sh" "$build" "${targets[@]}" -- -j "$jobs"
-# On a virtual display of their own: painted views ask for the screen's size.
-for t in "$@"; do
-    xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$build/tests/$t" --gtest_brief=1
-done
+# Side by side, on one virtual display of their own (painted views ask for
+# the screen's size); each binary's output is printed whole when it ends.
+xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" bash -c '
+    pids=()
+    for t in "$@"; do
+        "$0/tests/$t" --gtest_brief=1 >"$0/tests/$t.log" 2>&1 &
+        pids+=($!)
+    done
+    failed=0
+    for i in "${!pids[@]}"; do
+        t="${@:i+1:1}"
+        wait "${pids[$i]}" || failed=1
+        cat "$0/tests/$t.log"
+    done
+    exit $failed' "$build" "$@"
