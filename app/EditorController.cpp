@@ -4,10 +4,10 @@
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
+#include "device/records/NameRules.h"
 #include "device/transfers/PatchRecordStream.h"
 #include "effects/model/DataManager.h"
 #include "patches/ImportPresetWindow.h"
-#include "patches/model/NameRules.h"
 #include "patches/model/PatchExport.h"
 #include "shell/UncoveredArea.h"
 

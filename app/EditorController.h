@@ -2,6 +2,7 @@
 
 #include "ctrlexp/ControlAndEXP.h"
 #include "device/context/DeviceContext.h"
+#include "device/reports/UnitCommands.h"
 #include "ir/IRRename.h"
 #include "ir/PreviewTransport.h"
 #include "ir/SelectIRFile.h"
@@ -14,7 +15,6 @@
 #include "patches/model/PresetExportFileThread.h"
 #include "patches/model/PresetImport.h"
 #include "settings/SettingServices.h"
-#include "settings/model/UnitCommands.h"
 #include "shell/DialogService.h"
 #include "shell/ViewEvents.h"
 #include "widgets/DocumentWindowLook.h"

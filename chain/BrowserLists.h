@@ -14,21 +14,7 @@ class ZDIRManager;
 
 // The receivers of one list's or the panel's choices, without duplicates,
 // told from the last added to the first; one may leave during the walk.
-struct ClassifyListeners
-{
-    void add (ZDEffectClassifyViewListener* l) { items.addIfNotAlreadyThere (l); }
-    void remove (ZDEffectClassifyViewListener* l) { items.removeAllInstancesOf (l); }
-    template <typename Call>
-    void call (Call&& callback)
-    {
-        for (int i = items.size(); --i >= 0;)
-        {
-            callback (*items.getUnchecked (i));
-            i = juce::jmin (i, items.size());
-        }
-    }
-    juce::Array<ZDEffectClassifyViewListener*> items;
-};
+using ClassifyListeners = juce::ListenerList<ZDEffectClassifyViewListener>;
 
 // What the three lists share: the selected row's fill by focus, dimmed rows
 // and the row last accepted.

@@ -5,6 +5,7 @@
 #include "constants/ConstVar.h"
 #include "device/context/DeviceContext.h"
 #include "effects/model/DataManager.h"
+#include "effects/model/TempoSync.h"
 #include "widgets/PictureLoader.h"
 
 namespace
@@ -337,7 +338,7 @@ void NormalView::applySyncSwitch (ZDSwitch* sw, bool reset)
         return;
     auto* patch = record();
     const bool on = sw->getToggleState();
-    for (const auto& rule : ParameterRules::tempoSyncRules (shown->module, shown->name, paramIdOf (*sw)))
+    for (const auto& rule : TempoSync::rules (shown->module, shown->name, paramIdOf (*sw)))
         for (auto* knob : widgets->knobs)
         {
             if (knob->paramId != rule.knobId)
@@ -348,9 +349,8 @@ void NormalView::applySyncSwitch (ZDSwitch* sw, bool reset)
             if (on)
             {
                 knob->displayMode = 4;
-                knob->setParameterRange (ParameterRules::syncedMinimum, ParameterRules::syncedMaximum,
-                                         ParameterRules::syncedStep);
-                const double v = reset ? ParameterRules::syncedStart : stored;
+                knob->setParameterRange (TempoSync::minimum, TempoSync::maximum, TempoSync::step);
+                const double v = reset ? TempoSync::start : stored;
                 knob->setValue (v, juce::dontSendNotification);
                 if (reset && writable)
                     patch->setFloat (entry, (float)v);

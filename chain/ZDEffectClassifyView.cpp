@@ -4,9 +4,9 @@
 #include "chain/model/BrowserRules.h"
 #include "constants/ConstVar.h"
 #include "device/context/DeviceContext.h"
+#include "device/reports/UnitCommands.h"
 #include "effects/model/DataManager.h"
 #include "effects/model/DescriptionModel.h"
-#include "settings/model/UnitCommands.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "ir/IRRename.h"
 
 #include "constants/ConstVar.h"
-#include "patches/NameDialogLook.h"
 #include "widgets/ContentFrame.h"
+#include "widgets/NameDialogLook.h"
 #include "widgets/PictureLoader.h"
 
 namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "patches/InputNameViewLabel.h"
+#include "widgets/InputNameViewLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

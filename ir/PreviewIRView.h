@@ -2,12 +2,12 @@
 
 #include "ir/PreviewTransport.h"
 #include "ir/ZDAudioThumbnail.h"
-#include "ir/ZDPreviewIRListBoxViewCell.h"
-#include "settings/ZDSliderL.h"
 #include "shell/DialogService.h"
 #include "widgets/LinearSliderLooks.h"
 #include "widgets/TextButtonLooks.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
+#include "widgets/ZDPreviewIRListBoxViewCell.h"
+#include "widgets/ZDSliderL.h"
 
 // The content of "Import IR Files": the chosen audio files, the selected
 // one's waveform, format and length, its playback (play or pause, previous,

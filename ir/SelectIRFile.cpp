@@ -1,7 +1,7 @@
 #include "ir/SelectIRFile.h"
 
 #include "constants/ConstVar.h"
-#include "patches/model/NameRules.h"
+#include "device/records/NameRules.h"
 #include "widgets/ContentFrame.h"
 #include "widgets/PictureLoader.h"
 

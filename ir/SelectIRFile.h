@@ -1,11 +1,11 @@
 #pragma once
 
 #include "device/stores/ZDIRManager.h"
-#include "ir/ZDPreviewIRListBoxViewCell.h"
 #include "ir/model/LoadIRFile.h"
 #include "shell/DialogService.h"
 #include "widgets/TextButtonLooks.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
+#include "widgets/ZDPreviewIRListBoxViewCell.h"
 #include "widgets/model/TickedSlots.h"
 
 // What the slot dialog works with: the IR names it lists, the job and link

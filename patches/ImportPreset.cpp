@@ -2,8 +2,8 @@
 
 #include "constants/AppConstants.h"
 #include "constants/ConstVar.h"
+#include "device/records/NameRules.h"
 #include "device/stores/PresetManager.h"
-#include "patches/model/NameRules.h"
 #include "widgets/PictureLoader.h"
 
 namespace

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ir/ZDPreviewIRListBoxViewCell.h"
 #include "shell/DialogService.h"
 #include "widgets/TextButtonLooks.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
+#include "widgets/ZDPreviewIRListBoxViewCell.h"
 #include "widgets/model/TickedSlots.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

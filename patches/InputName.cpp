@@ -1,10 +1,10 @@
 #include "patches/InputName.h"
 
-#include "patches/NameDialogLook.h"
+#include "widgets/NameDialogLook.h"
 
 #include "constants/AppConstants.h"
 #include "constants/ConstVar.h"
-#include "patches/model/NameRules.h"
+#include "device/records/NameRules.h"
 #include "widgets/PictureLoader.h"
 
 namespace

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "patches/NameDialogLook.h"
+#include "widgets/NameDialogLook.h"
 
 #include "device/context/DeviceContext.h"
-#include "patches/InputNameViewLabel.h"
 #include "patches/model/PatchEdits.h"
 #include "shell/DialogService.h"
+#include "widgets/InputNameViewLabel.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 #include "widgets/ZDGradientsCombox.h"
 

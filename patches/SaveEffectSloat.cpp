@@ -1,9 +1,9 @@
 #include "patches/SaveEffectSloat.h"
 
-#include "patches/NameDialogLook.h"
+#include "widgets/NameDialogLook.h"
 
 #include "constants/ConstVar.h"
-#include "patches/model/NameRules.h"
+#include "device/records/NameRules.h"
 #include "widgets/PictureLoader.h"
 
 namespace

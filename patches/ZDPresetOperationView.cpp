@@ -2,7 +2,7 @@
 
 #include "constants/AppConstants.h"
 #include "constants/ConstVar.h"
-#include "patches/model/NameRules.h"
+#include "device/records/NameRules.h"
 #include "widgets/PictureLoader.h"
 
 namespace

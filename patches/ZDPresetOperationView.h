@@ -1,10 +1,10 @@
 #pragma once
 
 #include "device/context/DeviceContext.h"
-#include "patches/InputNameViewLabel.h"
 #include "patches/ZDWheelMoveLabel.h"
 #include "patches/model/PatchEdits.h"
 #include "shell/DialogService.h"
+#include "widgets/InputNameViewLabel.h"
 #include "widgets/NoBordsLookAndFeel.h"
 #include "widgets/PictureLoader.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"

@@ -3,12 +3,12 @@
 #include "device/engine/MIDIMSGProcess.h"
 #include "device/stores/ZDGlobalManager.h"
 #include "settings/ZDEQCoordinatesView.h"
-#include "settings/ZDSliderL.h"
 #include "settings/model/GlobalEQEdits.h"
 #include "settings/model/GlobalEQParams.h"
 #include "shell/DialogService.h"
 #include "widgets/LinearSliderLooks.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
+#include "widgets/ZDSliderL.h"
 #include "widgets/ZDSwitch.h"
 
 // Told when the pointer enters or leaves a band's column.

@@ -1,6 +1,7 @@
 #include "settings/InformationPages.h"
 
 #include "constants/ConstVar.h"
+#include "constants/SupportLinks.h"
 #include "settings/model/ReleaseNotes.h"
 #include "widgets/PictureLoader.h"
 

@@ -4,6 +4,7 @@
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
 #include "constants/RegularFile.h"
+#include "constants/SupportLinks.h"
 #include "update/model/FirmwareFile.h"
 #include "widgets/PictureLoader.h"
 

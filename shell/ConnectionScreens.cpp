@@ -1,6 +1,7 @@
 #include "shell/ConnectionScreens.h"
 
 #include "constants/ConstVar.h"
+#include "constants/SupportLinks.h"
 #include "shell/UncoveredArea.h"
 #include "widgets/PictureLoader.h"
 

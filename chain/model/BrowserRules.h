@@ -84,22 +84,4 @@ struct KnobRange
 // The panel's grid cell of widget `position` among `count` widgets, in
 // pixels at the scale.
 PanelLayout::Cell getWidgetCellBounds (int count, int position, float scale);
-
-// A rate knob that shows note divisions while the algorithm's sync switch is
-// on: the algorithm's name, the switch's and the knob's parameter ids.
-struct TempoSyncRule
-{
-    const char* algorithm;
-    int switchId;
-    int knobId;
-};
-
-// The table searched for a category ("FREQ", "DLY", "MOD", letter case
-// ignored); empty for any other.
-const std::vector<TempoSyncRule>& tempoSyncTable (const juce::String& category);
-// The rows of that table for the algorithm (letter case ignored) and switch.
-std::vector<TempoSyncRule> tempoSyncRules (const juce::String& category, const juce::String& algorithm, int switchId);
-// A synced knob's range and value: divisions 0..10 in steps of 1; 4 (1/4)
-// after the switch is turned on.
-constexpr double syncedMinimum = 0, syncedMaximum = 10, syncedStep = 1, syncedStart = 4;
 } // namespace ParameterRules

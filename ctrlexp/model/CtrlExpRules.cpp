@@ -1,6 +1,6 @@
 #include "ctrlexp/model/CtrlExpRules.h"
 
-#include "chain/model/BrowserRules.h"
+#include "effects/model/TempoSync.h"
 
 #include <cmath>
 
@@ -186,7 +186,7 @@ bool knobIsSynced (const PatchRecord& record, const juce::String& category, cons
     if (category.isEmpty() || !PatchRecord::chainOrder.contains (position))
         return false;
     const int m = record.get (PatchRecord::chainOrder.at (position));
-    for (const auto& row : ParameterRules::tempoSyncTable (category))
+    for (const auto& row : TempoSync::table (category))
     {
         if (algorithmName != row.algorithm || knob.paramId != row.knobId)
             continue;
@@ -208,8 +208,7 @@ BoxSetup setupForBuild (const PatchRecord& record, int moduleType, const juce::S
         return switchSetup (w);
     if (w.kind == catalogue::WidgetKind::knob &&
         knobIsSynced (record, syncCategoryOf (moduleType), algorithmName, widgets, w, storedOfId (choiceId)))
-        return rangeOf (w.step, w.valueCode, ParameterRules::syncedMinimum, ParameterRules::syncedMaximum, w.displayMin,
-                        w.displayMax);
+        return rangeOf (w.step, w.valueCode, TempoSync::minimum, TempoSync::maximum, w.displayMin, w.displayMax);
     return genericSetup (w);
 }
 
@@ -235,9 +234,8 @@ std::optional<BoxSetup> setupForChosen (const PatchRecord& record, int item, con
         const bool rowsApply = category == "FREQ" || category == "DLY" || category == "MOD";
         if (rowsApply && moduleChoice < PatchRecord::numChainPositions &&
             knobIsSynced (record, category, algorithmName, widgets, w, moduleChoice))
-            return rangeOf (ParameterRules::syncedStep, tempoNoteCode, ParameterRules::syncedMinimum,
-                            ParameterRules::syncedMaximum, ParameterRules::syncedMinimum,
-                            ParameterRules::syncedMaximum);
+            return rangeOf (TempoSync::step, tempoNoteCode, TempoSync::minimum, TempoSync::maximum, TempoSync::minimum,
+                            TempoSync::maximum);
         return genericSetup (w);
     }
     default:

@@ -1,9 +1,9 @@
 #include "patches/model/PatchEdits.h"
 
+#include "device/records/NameRules.h"
 #include "device/reports/DeviceDataLink.h"
 #include "device/reports/LibraryCommands.h"
 #include "device/transfers/TransferCommands.h"
-#include "patches/model/NameRules.h"
 
 PatchEdits::PatchEdits (MIDIMSGProcess& e, PresetManager& p, ZDGlobalManager& g, PatchRequests& r)
     : engine (e), presets (p), globals (g), requests (r)

@@ -1,7 +1,7 @@
 #include "patches/model/PatchExport.h"
 
 #include "constants/AppConstants.h"
-#include "patches/model/NameRules.h"
+#include "device/records/NameRules.h"
 
 namespace PatchExport
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "device/engine/MIDIMSGProcess.h"
+#include "device/records/NameRules.h"
 #include "device/stores/PresetManager.h"
-#include "patches/model/NameRules.h"
 
 #include <functional>
 

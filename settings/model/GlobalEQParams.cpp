@@ -1,20 +1,12 @@
 #include "settings/model/GlobalEQParams.h"
 
 #include <cmath>
-#include <sstream>
 
 namespace GlobalEQParams
 {
 namespace
 {
 int rowOf (Kind kind) { return kind == Kind::frequency ? 0 : kind == Kind::q ? 1 : 2; }
-
-std::string streamed (double v)
-{
-    std::ostringstream out;
-    out << v;
-    return out.str();
-}
 } // namespace
 
 Param param (int p)
@@ -82,26 +74,5 @@ std::array<EQBandState, EQ_NUM_BANDS> bandStates (const GlobalRecord& record)
         s.gain = EQResponse::isCut (b) ? 0.0f : value (b, EQValue::gain);
     }
     return bands;
-}
-
-juce::String sliderText (double value, double step, int kind)
-{
-    auto text = streamed (value);
-    const auto stepText = streamed (step);
-    const auto point = stepText.find ('.');
-    if (point != std::string::npos)
-    {
-        const auto decimals = stepText.size() - point - 1;
-        auto at = text.find ('.');
-        if (at == std::string::npos)
-        {
-            text += '.';
-            at = text.size() - 1;
-        }
-        while (text.size() - at - 1 < decimals)
-            text += '0';
-    }
-    const int suffix = ((kind % 3) + 3) % 3;
-    return juce::String (text) + (suffix == 0 ? " Hz" : suffix == 2 ? " dB" : "");
 }
 } // namespace GlobalEQParams

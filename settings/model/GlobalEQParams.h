@@ -51,9 +51,4 @@ double sliderValue (Kind kind, float value);
 
 // The eight bands as the record holds them (gain 0 for the cut bands).
 std::array<EQBandState, EQ_NUM_BANDS> bandStates (const GlobalRecord& record);
-
-// A slider's value as its box shows it: written as a stream writes a double
-// (six significant digits, no trailing zeros), padded to as many decimals as
-// the step has, then " Hz" for kind mod 3 = 0 and " dB" for kind mod 3 = 2.
-juce::String sliderText (double value, double step, int kind);
 } // namespace GlobalEQParams

@@ -96,8 +96,8 @@ TEST (MainViewLayout, TheViewPlacesItsChildrenWithoutPaintingAndStartsQuiet)
           &view.getEffectBrowser().algorithmListModel.listeners, &view.getEffectBrowser().normalView->listeners})
     {
         // The browser first, so the chain view (told last added first) applies a choice first.
-        ASSERT_EQ (listeners->items.size(), 2);
-        EXPECT_EQ (listeners->items.getLast(), &view.getChainEditor());
+        ASSERT_EQ (listeners->size(), 2);
+        EXPECT_EQ (listeners->getListeners().getLast(), &view.getChainEditor());
     }
     // The chain view hears its cells, and so does the browser.
     EXPECT_EQ (view.getChainEditor().getCells()[0]->getNumListeners(), 2);

@@ -1,6 +1,5 @@
 // The effect browser's rules without a view: its sets, search, availability,
-// user IR menu rows, the panel grid, knob ranges and the tempo-sync tables
-// checked against the shipped catalogue.
+// user IR menu rows, the panel grid and knob ranges.
 #include "chain/model/BrowserRules.h"
 #include "device/stores/ZDIRManager.h"
 #include "effects/model/CatalogueXml.h"
@@ -185,32 +184,4 @@ TEST (ParameterRules, KnobRangesMapLinearlyAndPassThroughWithoutSpan)
     EXPECT_TRUE (ParameterRules::isParameterId (24));
     EXPECT_FALSE (ParameterRules::isParameterId (25));
     EXPECT_FALSE (ParameterRules::isParameterId (-1));
-}
-
-TEST_F (BrowserRulesTest, EveryTempoSyncRowNamesASwitchAndAKnobOfItsAlgorithm)
-{
-    EXPECT_EQ (ParameterRules::tempoSyncTable ("freq").size(), 7u);
-    EXPECT_EQ (ParameterRules::tempoSyncTable ("DLY").size(), 36u);
-    EXPECT_EQ (ParameterRules::tempoSyncTable ("Mod").size(), 26u);
-    EXPECT_TRUE (ParameterRules::tempoSyncTable ("RVB").empty());
-    for (const char* categoryName : {"FREQ", "DLY", "MOD"})
-        for (const auto& row : ParameterRules::tempoSyncTable (categoryName))
-        {
-            SCOPED_TRACE (juce::String (categoryName) + " " + row.algorithm);
-            auto* algorithm = category (categoryName).getAlgorithm (juce::String (row.algorithm));
-            ASSERT_NE (algorithm->element, nullptr);
-            bool hasSwitch = false, hasKnob = false;
-            for (const auto& spec : algorithm->widgetSpecs)
-            {
-                hasSwitch =
-                    hasSwitch || (spec.kind == catalogue::WidgetKind::switchButton && spec.paramId == row.switchId);
-                hasKnob = hasKnob || (spec.kind == catalogue::WidgetKind::knob && spec.paramId == row.knobId);
-            }
-            EXPECT_TRUE (hasSwitch) << "switch " << row.switchId;
-            EXPECT_TRUE (hasKnob) << "knob " << row.knobId;
-        }
-    const auto dual = ParameterRules::tempoSyncRules ("dly", "dual delay", 11);
-    ASSERT_EQ (dual.size(), 1u);
-    EXPECT_EQ (dual[0].knobId, 4);
-    EXPECT_TRUE (ParameterRules::tempoSyncRules ("MOD", "Analog Delay M", 4).empty());
 }

@@ -3,6 +3,7 @@
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 #include "constants/ResourceFolder.h"
+#include "constants/SupportLinks.h"
 #include "effects/model/CatalogueXml.h"
 #include "settings/SettingsPageRig.h"
 #include "support/WindowSupport.h"

@@ -2,6 +2,7 @@
 // shown, Update and its two questions, built as the settings window builds it.
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
+#include "constants/SupportLinks.h"
 #include "settings/SettingsPageRig.h"
 #include "support/NamedPipe.h"
 #include "update/model/FirmwareFixtures.h"

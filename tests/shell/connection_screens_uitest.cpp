@@ -1,3 +1,4 @@
+#include "constants/SupportLinks.h"
 #include "shell/ConnectionScreens.h"
 #include "shell/ShellFixtures.h"
 #include "widgets/PictureLoader.h"

@@ -1,6 +1,6 @@
 #include "SkinArt.h"
 
-#include "shell/LinkLauncher.h"
+#include "constants/SupportLinks.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "ir/ZDPreviewIRListBoxViewCell.h"
+#include "widgets/ZDPreviewIRListBoxViewCell.h"
 
 #include "constants/ConstVar.h"
 #include "widgets/PictureLoader.h"

@@ -1,4 +1,4 @@
-#include "patches/InputNameViewLabel.h"
+#include "widgets/InputNameViewLabel.h"
 
 InputNameViewLabel::InputNameViewLabel (int limit) : maxCharacters (limit) {}
 

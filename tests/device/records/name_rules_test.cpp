@@ -1,5 +1,5 @@
+#include "device/records/NameRules.h"
 #include "device/records/PatchRecord.h"
-#include "patches/model/NameRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "settings/model/UnitCommands.h"
+#include "device/reports/UnitCommands.h"
 
 #include "device/engine/ConnectionCommands.h"
 

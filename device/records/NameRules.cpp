@@ -1,4 +1,4 @@
-#include "patches/model/NameRules.h"
+#include "device/records/NameRules.h"
 
 #include "device/records/RecordField.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "patches/model/NameRules.h"
+#include "device/records/NameRules.h"
 #include "widgets/DocumentWindowLook.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

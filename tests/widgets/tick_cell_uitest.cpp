@@ -1,5 +1,5 @@
-#include "ir/ZDPreviewIRListBoxViewCell.h"
 #include "widgets/WidgetFixtures.h"
+#include "widgets/ZDPreviewIRListBoxViewCell.h"
 
 namespace
 {
