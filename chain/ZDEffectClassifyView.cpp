@@ -344,12 +344,13 @@ void ZDEffectClassifyView::textEditorTextChanged (juce::TextEditor& editor)
 
 void ZDEffectClassifyView::cellClicked (CollectionCell* cell)
 {
-    if (cell == nullptr || cell->module == currentModule || cell->module < 0 || cell->module >= PatchRecord::numModules)
+    if (cell == nullptr || cell->getModule() == currentModule || cell->getModule() < 0 ||
+        cell->getModule() >= PatchRecord::numModules)
         return;
-    currentModule = cell->module;
+    currentModule = cell->getModule();
     normalView->moduleSlot = currentModule;
     syncToSelectedSlot();
-    UnitCommands (device.getEngine(), device.getLink()).requestDspUsage (cell->position);
+    UnitCommands (device.getEngine(), device.getLink()).requestDspUsage (cell->getPosition());
 }
 
 void ZDEffectClassifyView::moduleAlgorithmChanged (short module)

@@ -337,7 +337,7 @@ TEST (EditorScreen, TheCurrentPatchReleasesTheScreenOnTheLinksClockOrReadsImport
     rig.unit.ignoreRequest (simunit::code::dspUsage);
     rig.engine().setDeviceScreenLocked (1, true);
     for (auto* cell : rig.view().getChainEditor().getCells())
-        cell->selected = false;
+        cell->setSelected (false);
     rig.unit.clearLog();
     rig.controller().currentPresetUpdated();
     EXPECT_TRUE (rig.received (simunit::code::screenLock).empty());
@@ -360,13 +360,13 @@ TEST (EditorScreen, TheCurrentPatchReleasesTheScreenOnTheLinksClockOrReadsImport
     patch.set (PatchRecord::chainOrder.at (9), third);
     rig.view().getChainEditor().refreshChain();
     auto* cell = rig.view().getChainEditor().getCells()[3];
-    cell->selected = true;
-    ASSERT_EQ (cell->module, ninth);
+    cell->setSelected (true);
+    ASSERT_EQ (cell->getModule(), ninth);
     ASSERT_NE (ninth, 3);
     rig.controller().currentPresetUpdated();
     ASSERT_EQ (rig.received (simunit::code::dspUsage).size(), 1u);
     EXPECT_EQ (rig.received (simunit::code::dspUsage)[0], (ByteVector{0x00, 0x00, 0x00, 0x03}));
-    cell->selected = false;
+    cell->setSelected (false);
     rig.clock.advance (EditorController::unlockDelayMs);
 
     rig.unit.clearLog();
