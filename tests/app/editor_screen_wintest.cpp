@@ -841,11 +841,11 @@ TEST (EditorScreen, TheEffectBrowserFollowsTheChainAgainstTheUnit)
     browser.cellClicked (chain.getCells()[1]);
     rig.tick (2);
     EXPECT_EQ (rig.received (simunit::code::dspUsage), (std::vector<ByteVector>{{0x00, 0x00, 0x00, 0x01}}));
-    EXPECT_NE (browser.lastDspValue, -1);
-    EXPECT_EQ (browser.categoryList.getSelectedRow(), 11);
-    ASSERT_NE (browser.normalView->getShownAlgorithm(), nullptr);
-    EXPECT_EQ (browser.normalView->getShownAlgorithm()->name, "Analog Delay M");
-    for (auto* k : browser.normalView->getWidgets()->knobs)
+    EXPECT_NE (browser.getDspValue(), -1);
+    EXPECT_EQ (browser.getCategoryList().getSelectedRow(), 11);
+    ASSERT_NE (browser.getNormalView().getShownAlgorithm(), nullptr);
+    EXPECT_EQ (browser.getNormalView().getShownAlgorithm()->name, "Analog Delay M");
+    for (auto* k : browser.getNormalView().getWidgets()->knobs)
         if (k->paramId == 1)
         {
             EXPECT_EQ (k->getTextFromValue (k->getValue()), "1/4");
@@ -857,12 +857,12 @@ TEST (EditorScreen, TheEffectBrowserFollowsTheChainAgainstTheUnit)
     // browser lists it with the stored user IR names.
     rig.main->getDevice().getIRs().rename (34, "Studio Cab");
     rig.unit.clearLog();
-    browser.categoryList.selectRow (8);
+    browser.getCategoryList().selectRow (8);
     rig.tick (2);
     EXPECT_EQ (patch.get (PatchRecord::moduleType.at (module)), 7);
-    EXPECT_EQ (browser.algorithmListModel.algorithmSet, catalogue.getModel (7));
-    EXPECT_EQ (browser.algorithmListModel.rowName (34), "Studio Cab");
-    ASSERT_NE (browser.normalView->importIRButton, nullptr);
+    EXPECT_EQ (browser.getAlgorithmListModel().getAlgorithmSet(), catalogue.getModel (7));
+    EXPECT_EQ (browser.getAlgorithmListModel().rowName (34), "Studio Cab");
+    ASSERT_NE (browser.getNormalView().getImportIRButton(), nullptr);
     testsupport::pumpMessages (5);
     shelltest::saveScreenshot ("editor_9_browser_ir_listed");
 }
@@ -920,7 +920,7 @@ TEST (EditorScreen, ArrowsStepThePatchListAfterARowClickAndABrowserListOnlyAfter
     EditorRig rig;
     auto* peer = rig.window->getPeer();
     ASSERT_NE (peer, nullptr);
-    auto& list = rig.view().getEffectBrowser().algorithmList;
+    auto& list = rig.view().getEffectBrowser().getAlgorithmList();
     auto& tree = rig.view().getPatchPanel().presetTree->getTreeView();
     const auto current = [&] { return rig.presets().getCurrentPatch(); };
     const int start = current();

@@ -91,13 +91,14 @@ TEST (MainViewLayout, TheViewPlacesItsChildrenWithoutPaintingAndStartsQuiet)
     EXPECT_EQ (view.getVolumeSlider().getTextBoxWidth(), 48);
 
     // The browser and chain view are wired both ways.
-    for (auto* listeners :
-         {&view.getEffectBrowser().categoryListModel.listeners, &view.getEffectBrowser().subCategoryListModel.listeners,
-          &view.getEffectBrowser().algorithmListModel.listeners, &view.getEffectBrowser().normalView->listeners})
+    for (auto* listeners : {&view.getEffectBrowser().getCategoryListModel().getListeners(),
+                            &view.getEffectBrowser().getSubCategoryListModel().getListeners(),
+                            &view.getEffectBrowser().getAlgorithmListModel().getListeners(),
+                            &view.getEffectBrowser().getNormalView().getListeners()})
     {
         // The browser first, so the chain view (told last added first) applies a choice first.
-        ASSERT_EQ (listeners->items.size(), 2);
-        EXPECT_EQ (listeners->items.getLast(), &view.getChainEditor());
+        ASSERT_EQ (listeners->getItems().size(), 2);
+        EXPECT_EQ (listeners->getItems().getLast(), &view.getChainEditor());
     }
     // The chain view hears its cells, and so does the browser.
     EXPECT_EQ (view.getChainEditor().getCells()[0]->getNumListeners(), 2);
