@@ -132,31 +132,31 @@ TEST (EditorScreen, TheCtrlExpWindowFromThePatchBarShowsAndEditsTheUnitsPatch)
     rig.view().getOperationBar().findButton ("control")->triggerClick();
     ASSERT_TRUE (rig.runUntil ([&] { return rig.findWindow<CtrlAndEXPsWindow>() != nullptr; }, 100));
     auto* window = rig.findWindow<CtrlAndEXPsWindow>();
-    auto& page = *window->controlAndEXP.currentSettings;
+    auto& page = window->controlAndEXP.getCurrentSettings();
     rig.tick();
-    EXPECT_EQ (page.assigns[2].switchCombo->getText(), "EXP On/Off");
-    EXPECT_EQ (page.targets[0].algorithmCombo->getText(), "Dual Delay");
-    EXPECT_EQ (page.targets[0].paramCombo->getText(), "Time 2");
-    EXPECT_FALSE (page.targets[0].moduleCombo->isItemEnabled (5));
+    EXPECT_EQ (page.getAssigns()[2].switchCombo->getText(), "EXP On/Off");
+    EXPECT_EQ (page.getTargets()[0].algorithmCombo->getText(), "Dual Delay");
+    EXPECT_EQ (page.getTargets()[0].paramCombo->getText(), "Time 2");
+    EXPECT_FALSE (page.getTargets()[0].moduleCombo->isItemEnabled (5));
 
     // Choosing Time 2 again shows it synced: note divisions 0..10.
     rig.unit.clearLog();
-    page.targets[0].paramCombo->setSelectedId (1, juce::sendNotificationSync);
-    page.targets[0].paramCombo->setSelectedId (CtrlExpRules::lastWithParam (page.targets[0].widgets, 4) + 1,
-                                               juce::sendNotificationSync);
+    page.getTargets()[0].paramCombo->setSelectedId (1, juce::sendNotificationSync);
+    page.getTargets()[0].paramCombo->setSelectedId (CtrlExpRules::lastWithParam (page.getTargets()[0].widgets, 4) + 1,
+                                                    juce::sendNotificationSync);
     rig.tick (1);
-    EXPECT_EQ (page.targets[0].maxBox->valueCode, "0x99999999");
+    EXPECT_EQ (page.getTargets()[0].maxBox->getValueCode(), "0x99999999");
     EXPECT_EQ (rig.received (simunit::code::expParam).back(), (ByteVector{0x00, 0x00, 0x00, 0x04}));
     EXPECT_EQ (rig.model.editBuffer.expParam[0], 4);
     // The targets lie below the fold: the viewport scrolls to them.
-    window->controlAndEXP.viewport.setViewPosition (0, page.getHeight());
+    window->controlAndEXP.getViewport().setViewPosition (0, page.getHeight());
     testsupport::pumpMessages (20);
-    EXPECT_GT (window->controlAndEXP.viewport.getViewPositionY(), 0);
+    EXPECT_GT (window->controlAndEXP.getViewport().getViewPositionY(), 0);
     shelltest::saveScreenshot ("ctrl_exp_1_synced_target");
-    window->controlAndEXP.viewport.setViewPosition (0, 0);
+    window->controlAndEXP.getViewport().setViewPosition (0, 0);
 
     // A list open over the window.
-    page.assigns[0].moduleCombo->showPopup();
+    page.getAssigns()[0].moduleCombo->showPopup();
     rig.tick (1);
     testsupport::pumpMessages (50);
     shelltest::saveScreenshot ("ctrl_exp_2_module_list");
@@ -168,7 +168,7 @@ TEST (EditorScreen, TheCtrlExpWindowFromThePatchBarShowsAndEditsTheUnitsPatch)
     rig.model.editBuffer.assignSwitch[1] = 13;
     rig.modelUnit.sendCtrlExpReport (simunit::code::assignSwitch, 1);
     rig.tick (1);
-    EXPECT_EQ (page.assigns[1].switchCombo->getText(), "TAP TEMPO");
+    EXPECT_EQ (page.getAssigns()[1].switchCombo->getText(), "TAP TEMPO");
     EXPECT_TRUE (rig.commands().empty());
 
     window->closeButtonPressed();
