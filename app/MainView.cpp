@@ -142,7 +142,7 @@ const PatchClipboard& MainView::ControllerScreen::patchClipboard() const
 int MainView::ControllerScreen::selectedChainPosition() const
 {
     if (auto* cell = owner.chainEditor->selectedCell())
-        return cell->position;
+        return cell->getPosition();
     return -1;
 }
 

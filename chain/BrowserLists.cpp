@@ -74,14 +74,15 @@ void ZDPatchListModel::selectedRowsChanged (int row)
         return;
     if (row >= rows.size() || isRowUnavailable (row))
     {
-        const int back = lastAcceptedRow;
-        listeners.call ([back] (ZDEffectClassifyViewListener& l) { l.selectCategoryRow (back); });
+        const int back = getLastAcceptedRow();
+        getListeners().call ([back] (ZDEffectClassifyViewListener& l) { l.selectCategoryRow (back); });
         return;
     }
-    lastAcceptedRow = row;
+    setLastAcceptedRow (row);
     auto* category = rows[row];
     const int number = row == 0 ? 0 : category->index;
-    listeners.call ([category, number] (ZDEffectClassifyViewListener& l) { l.categorySelected (category, number); });
+    getListeners().call ([category, number] (ZDEffectClassifyViewListener& l)
+                         { l.categorySelected (category, number); });
 }
 
 // ------------------------------------------------------------ sub-categories
@@ -109,13 +110,13 @@ void ZDCategoryListboxModel::selectedRowsChanged (int row)
         return;
     if (row >= getNumRows() || isRowUnavailable (row))
     {
-        const int back = lastAcceptedRow;
-        listeners.call ([back] (ZDEffectClassifyViewListener& l) { l.selectSubCategoryRow (back); });
+        const int back = getLastAcceptedRow();
+        getListeners().call ([back] (ZDEffectClassifyViewListener& l) { l.selectSubCategoryRow (back); });
         return;
     }
-    lastAcceptedRow = row;
+    setLastAcceptedRow (row);
     const auto name = category->name, sub = category->classifyNames[row];
-    listeners.call ([&] (ZDEffectClassifyViewListener& l) { l.subCategorySelected (name, sub, row); });
+    getListeners().call ([&] (ZDEffectClassifyViewListener& l) { l.subCategorySelected (name, sub, row); });
 }
 
 // ---------------------------------------------------------------- algorithms
@@ -151,16 +152,16 @@ void ZDAlgorithmListBoxModel::selectedRowsChanged (int row)
         return;
     if (row >= getNumRows() || isRowUnavailable (row))
     {
-        const int back = lastAcceptedRow;
-        listeners.call ([back] (ZDEffectClassifyViewListener& l) { l.selectAlgorithmRow (back); });
+        const int back = getLastAcceptedRow();
+        getListeners().call ([back] (ZDEffectClassifyViewListener& l) { l.selectAlgorithmRow (back); });
         return;
     }
-    lastAcceptedRow = row;
+    setLastAcceptedRow (row);
     const auto* algorithm = algorithmSet->algorithms[row];
     const int number = algorithmSet->index, kind = listKind, code = algorithm->code;
     const auto categoryName = algorithmSet->name, algorithmName = algorithm->name;
-    listeners.call ([&] (ZDEffectClassifyViewListener& l)
-                    { l.algorithmSelected (number, kind, categoryName, code, algorithmName, row); });
+    getListeners().call ([&] (ZDEffectClassifyViewListener& l)
+                         { l.algorithmSelected (number, kind, categoryName, code, algorithmName, row); });
 }
 
 juce::String ZDAlgorithmListBoxModel::userIRName (int row) const { return rowName (row); }

@@ -18,10 +18,20 @@ using ClassifyListeners = juce::ListenerList<ZDEffectClassifyViewListener>;
 
 // What the three lists share: the selected row's fill by focus, dimmed rows
 // and the row last accepted.
-struct BrowserListBase : juce::ListBoxModel
+class BrowserListBase : public juce::ListBoxModel
 {
+public:
+    ClassifyListeners& getListeners() noexcept { return listeners; }
+    // The row whose choice was last taken (a refused row goes back to it).
+    int getLastAcceptedRow() const noexcept { return lastAcceptedRow; }
+    void setLastAcceptedRow (int row) noexcept { lastAcceptedRow = row; }
+    // The list has the keyboard: its selected row is filled brighter.
+    void setHasFocus (bool f) noexcept { hasFocus = f; }
+
+protected:
     void paintRowBase (juce::Graphics&, int row, int width, int height, bool selected, bool unavailable);
 
+private:
     ClassifyListeners listeners;
     int lastAcceptedRow = -1;
     bool hasFocus = false;
@@ -38,10 +48,10 @@ public:
     void selectedRowsChanged (int row) override;
 
     bool isRowUnavailable (int row) const;
-
-    juce::Array<EffectModel*> rows;
+    void addRow (EffectModel* category) { rows.add (category); }
 
 private:
+    juce::Array<EffectModel*> rows;
     HeldPictures pictures;
 };
 
@@ -56,7 +66,11 @@ public:
     void selectedRowsChanged (int row) override;
 
     bool isRowUnavailable (int row) const;
+    // The category whose texts are listed; null lists nothing.
+    EffectModel* getCategory() const noexcept { return category; }
+    void setCategory (EffectModel* c) noexcept { category = c; }
 
+private:
     EffectModel* category = nullptr;
 };
 
@@ -80,14 +94,22 @@ public:
     // The name the menu passes for a wire slot the row menu accepted.
     juce::String userIRName (int row) const;
 
+    // The listed set, the kind of list and whether it is a search's result.
+    EffectModel* getAlgorithmSet() const noexcept { return algorithmSet; }
+    void setAlgorithmSet (EffectModel* set) noexcept { algorithmSet = set; }
+    int getListKind() const noexcept { return listKind; }
+    void setListKind (int kind) noexcept { listKind = kind; }
+    bool isSearchActive() const noexcept { return searchActive; }
+    void setSearchActive (bool a) noexcept { searchActive = a; }
+    // Where the menu's result goes; nowhere when unset.
+    void setViewEvents (ViewEvents* events) noexcept { viewEvents = events; }
+
+private:
     EffectModel* algorithmSet = nullptr;
     PopupMenuLookAndFeel menuLookAndFeel;
     int listKind = LIST_KIND_ALL;
     bool searchActive = false;
     const ZDIRManager* irs = nullptr;
-    // Where the menu's result goes; nowhere when unset.
     ViewEvents* viewEvents = nullptr;
-
-private:
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 };

@@ -42,17 +42,17 @@ int ChainDragController::rowTop (const CollectionCell& cell, const CollectionCel
 {
     const float r = scale();
     const int rowDistance = (int)(80 * r + 10 * r);
-    if (cell.onChainB == dragged.onChainB)
+    if (cell.isOnChainB() == dragged.isOnChainB())
         return dragged.getY();
-    return cell.onChainB ? dragged.getY() + rowDistance : dragged.getY() - rowDistance;
+    return cell.isOnChainB() ? dragged.getY() + rowDistance : dragged.getY() - rowDistance;
 }
 
 void ChainDragController::lower (CollectionCell& cell, const CollectionCell& dragged)
 {
-    if (!cell.raised)
+    if (!cell.isRaised())
         return;
     cell.setBounds (cell.getX(), rowTop (cell, dragged), cell.getWidth(), dragged.getHeight());
-    cell.raised = false;
+    cell.setRaised (false);
 }
 
 void ChainDragController::reorderCells (const ChainOrderEdit::Order& order)
@@ -63,7 +63,7 @@ void ChainDragController::reorderCells (const ChainOrderEdit::Order& order)
     for (int i = 0; i < cells.size(); ++i)
         cells.set (i, before[order[(size_t)i]], false);
     for (int i = 0; i < cells.size(); ++i)
-        cells[i]->position = i;
+        cells[i]->setPosition (i);
 }
 
 void ChainDragController::clearPreview()
@@ -71,7 +71,7 @@ void ChainDragController::clearPreview()
     previewFrom = previewTo = -1;
     previewActive = false;
     for (auto* c : cells)
-        c->previewMoved = false;
+        c->setPreviewMoved (false);
 }
 
 void ChainDragController::undoPreview()
@@ -80,7 +80,7 @@ void ChainDragController::undoPreview()
         reorderCells (ChainOrderEdit::moved (ChainOrderEdit::identity(), previewTo, juce::jmin (previewFrom, 11)));
     clearPreview();
     for (int i = 0; i < cells.size(); ++i)
-        cells[i]->onChainB = i >= ChainLayout::positionsPerChain ? 1 : 0;
+        cells[i]->setOnChainB (i >= ChainLayout::positionsPerChain);
     host.layoutCells (true, false);
 }
 
@@ -88,7 +88,7 @@ void ChainDragController::commitOrder (bool layoutAfterOrder)
 {
     std::array<int, 12> modules{};
     for (int p = 0; p < 12 && p < cells.size(); ++p)
-        modules[(size_t)p] = cells[p]->module;
+        modules[(size_t)p] = cells[p]->getModule();
     const auto request = ChainOrderEdit::commit (edit, modules);
     if (!request)
         return;
@@ -104,15 +104,15 @@ void ChainDragController::cellDragged (int dx, int dy, CollectionCell* d, bool m
     if (dragged < 0)
         return;
     for (auto* c : cells)
-        if (c->dragging != !mouseUp || mouseUp)
+        if (c->isDragging() != !mouseUp || mouseUp)
         {
-            c->dragging = !mouseUp;
+            c->setDragging (!mouseUp);
             c->repaint();
         }
 
     std::array<CellDrop::Cell, 12> zones;
     for (int i = 0; i < 12 && i < cells.size(); ++i)
-        zones[(size_t)i] = {boxOf (cells[i]->homeBounds), cells[i]->onChainB != 0, cells[i]->previewMoved};
+        zones[(size_t)i] = {boxOf (cells[i]->getHomeBounds()), cells[i]->isOnChainB(), cells[i]->isPreviewMoved()};
     const auto decision = CellDrop::decide (zones, {dragged, dx, dy, mouseUp, dragHoldOff > 0, previewFrom, previewTo});
 
     for (int i : decision.misses)
@@ -128,12 +128,16 @@ void ChainDragController::cellDragged (int dx, int dy, CollectionCell* d, bool m
     case CellDrop::Action::raise:
         for (auto* c : cells)
             lower (*c, *d);
-        x->raised = true;
+        x->setRaised (true);
         x->setBounds (x->getX(), rowTop (*x, *d) - 10, x->getWidth(), d->getHeight() + 10);
         break;
     case CellDrop::Action::swap:
         reorderCells (ChainOrderEdit::swapped (ChainOrderEdit::identity(), dragged, decision.target));
-        std::swap (d->onChainB, x->onChainB);
+        {
+            const bool dOnB = d->isOnChainB();
+            d->setOnChainB (x->isOnChainB());
+            x->setOnChainB (dOnB);
+        }
         host.layoutCells (true, true);
         clearPreview();
         commitOrder (false);
@@ -148,11 +152,12 @@ void ChainDragController::cellDragged (int dx, int dy, CollectionCell* d, bool m
             undoPreview();
         const int from = cells.indexOf (d), to = cells.indexOf (x);
         reorderCells (ChainOrderEdit::moved (ChainOrderEdit::identity(), from, to));
-        x->previewMoved = d->previewMoved = true;
+        x->setPreviewMoved (true);
+        d->setPreviewMoved (true);
         previewFrom = from;
         previewTo = to;
         for (int i = 0; i < cells.size(); ++i)
-            cells[i]->onChainB = i >= ChainLayout::positionsPerChain ? 1 : 0;
+            cells[i]->setOnChainB (i >= ChainLayout::positionsPerChain);
         host.layoutCells (true, false);
         previewActive = true;
         break;
@@ -166,25 +171,22 @@ void ChainDragController::cellDragged (int dx, int dy, CollectionCell* d, bool m
 //==============================================================================
 void ChainDragController::setLayerNodes (const ChainLines::Nodes& n)
 {
-    lineChainView.splitNode = n.split;
-    lineChainView.splitEntryNode = n.splitEntry;
-    lineChainView.mixerNode = n.mixer;
-    lineChainView.mixerExitNode = n.mixerExit;
+    lineChainView.setNodes (n);
     lineChainView.repaint();
 }
 
 void ChainDragController::showNodesCarried()
 {
     for (auto* b : nodeButtons)
-        b->setVisible (b->nodeType != NODE_NONE);
+        b->setVisible (b->getNodeType() != NODE_NONE);
 }
 
 void ChainDragController::clearInnerNodes (ZDEffectChainView_NodeType type, bool hide)
 {
     for (auto* b : nodeButtons)
-        if (!b->isEndNode && b->nodeType == type)
+        if (!b->isEndNode() && b->getNodeType() == type)
         {
-            b->nodeType = NODE_NONE;
+            b->setNodeType (NODE_NONE);
             b->setEnabled (false);
             if (hide)
                 b->setVisible (false);
@@ -194,26 +196,26 @@ void ChainDragController::clearInnerNodes (ZDEffectChainView_NodeType type, bool
 void ChainDragController::applyNodeDrop (ZDEffectChainViewImageButton& c, ZDEffectChainViewImageButton& f,
                                          const NodeDrop::Drop& drop)
 {
-    const auto type = c.nodeType;
+    const auto type = c.getNodeType();
     if (type != NODE_NONE)
     {
-        f.nodeType = type;
+        f.setNodeType (type);
         f.setEnabled (true);
-        if (!f.isEndNode)
+        if (!f.isEndNode())
             f.setVisible (true);
     }
     const auto clear = [] (ZDEffectChainViewImageButton& b)
     {
-        b.nodeType = NODE_NONE;
+        b.setNodeType (NODE_NONE);
         b.setEnabled (false);
-        if (!b.isEndNode)
+        if (!b.isEndNode())
             b.setVisible (false);
     };
     if (drop.clearSource)
         clear (c);
     if (drop.clearOthers)
         for (auto* b : nodeButtons)
-            if (b != &f && b->isEndNode == f.isEndNode && b->nodeType == type)
+            if (b != &f && b->isEndNode() == f.isEndNode() && b->getNodeType() == type)
                 clear (*b);
     setLayerNodes (drop.nodes);
     if (drop.resetSerial)
@@ -225,28 +227,34 @@ void ChainDragController::applyNodeDrop (ZDEffectChainViewImageButton& c, ZDEffe
 void ChainDragController::rebuildLayerFromButtons (ZDEffectChainViewImageButton& c, int hx, int hy)
 {
     auto& layer = lineChainView;
-    layer.splitNode = layer.mixerNode = -1;
+    layer.setSplitNode (-1);
+    layer.setMixerNode (-1);
     for (auto* b : nodeButtons)
     {
-        if (b->nodeType == NODE_SPLIT)
-            (b->isEndNode ? layer.splitEntryNode : layer.splitNode) = b->nodePosition;
-        else if (b->nodeType == NODE_MIXER)
-            (b->isEndNode ? layer.mixerExitNode : layer.mixerNode) = b->nodePosition;
+        const int p = b->getNodePosition();
+        if (b->getNodeType() == NODE_SPLIT && b->isEndNode())
+            layer.setSplitEntryNode (p);
+        else if (b->getNodeType() == NODE_SPLIT)
+            layer.setSplitNode (p);
+        else if (b->getNodeType() == NODE_MIXER && b->isEndNode())
+            layer.setMixerExitNode (p);
+        else if (b->getNodeType() == NODE_MIXER)
+            layer.setMixerNode (p);
     }
-    if (!c.isEndNode)
+    if (!c.isEndNode())
     {
         // A node dragged onto its own chain B end is gone once released.
-        if (c.nodeType == NODE_MIXER && NodeDrop::isOverEnd (hx, hy, nodeButtons[chainBOutputButton]->getX(),
-                                                             nodeButtons[chainBOutputButton]->getY()))
+        if (c.getNodeType() == NODE_MIXER && NodeDrop::isOverEnd (hx, hy, nodeButtons[chainBOutputButton]->getX(),
+                                                                  nodeButtons[chainBOutputButton]->getY()))
         {
-            layer.mixerNode = -1;
+            layer.setMixerNode (-1);
             clearInnerNodes (NODE_MIXER, false);
             host.refreshRoutingBlocks();
         }
-        if (c.nodeType == NODE_SPLIT && NodeDrop::isOverEnd (hx, hy, nodeButtons[chainBInputButton]->getX(),
-                                                             nodeButtons[chainBInputButton]->getY()))
+        if (c.getNodeType() == NODE_SPLIT && NodeDrop::isOverEnd (hx, hy, nodeButtons[chainBInputButton]->getX(),
+                                                                  nodeButtons[chainBInputButton]->getY()))
         {
-            layer.splitNode = -1;
+            layer.setSplitNode (-1);
             clearInnerNodes (NODE_SPLIT, false);
             NodeDrop::resetSerialRouting (edit);
             host.refreshRoutingBlocks();
@@ -277,10 +285,10 @@ void ChainDragController::imageButtonDragged (int x, int y, ZDEffectChainViewIma
             routingBlocks[i]->setAlpha (0.3f);
             routingBlocks[i]->setVisible (true);
         }
-    if (!c->draggable)
+    if (!c->isDraggable())
         return;
 
-    const auto t = c->nodeType;
+    const auto t = c->getNodeType();
     const int hx = x + NodeDrop::hotSpot, hy = y + NodeDrop::hotSpot;
     auto& layer = lineChainView;
     for (auto* f : nodeButtons)
@@ -294,15 +302,17 @@ void ChainDragController::imageButtonDragged (int x, int y, ZDEffectChainViewIma
         }
         if (under && !mouseUp)
         {
-            layer.dropHandled = false;
-            if (const auto n = NodeDrop::preview (layer.nodes(), c->nodeType, f->isEndNode, f->nodePosition))
+            layer.setDropHandled (false);
+            if (const auto n =
+                    NodeDrop::preview (layer.nodes(), c->getNodeType(), f->isEndNode(), f->getNodePosition()))
                 setLayerNodes (*n);
             continue;
         }
         if (under)
         {
-            layer.dropHandled = true;
-            const auto drop = NodeDrop::drop (layer.nodes(), c->nodeType, c->isEndNode, f->isEndNode, f->nodePosition);
+            layer.setDropHandled (true);
+            const auto drop =
+                NodeDrop::drop (layer.nodes(), c->getNodeType(), c->isEndNode(), f->isEndNode(), f->getNodePosition());
             if (!drop)
             {
                 // The split must stay left of the mixer.
@@ -315,7 +325,7 @@ void ChainDragController::imageButtonDragged (int x, int y, ZDEffectChainViewIma
         }
         if (!mouseUp)
             continue;
-        if (layer.dropHandled)
+        if (layer.isDropHandled())
         {
             showNodesCarried();
             host.refreshRoutingBlocks();
@@ -336,7 +346,7 @@ void ChainDragController::imageButtonDragged (int x, int y, ZDEffectChainViewIma
         output = NodeDrop::chainBDropArea (output, true, routingBlocks[1]->getHeight(), r);
     if (t == NODE_SPLIT && NodeDrop::strictlyInside (input, x, y))
     {
-        layer.splitNode = -1;
+        layer.setSplitNode (-1);
         edit.set (PatchRecord::splitPosition, -1);
         clearInnerNodes (NODE_SPLIT, true);
         NodeDrop::resetSerialRouting (edit);
@@ -344,7 +354,7 @@ void ChainDragController::imageButtonDragged (int x, int y, ZDEffectChainViewIma
     }
     else if (t == NODE_MIXER && NodeDrop::strictlyInside (output, x, y))
     {
-        layer.mixerNode = -1;
+        layer.setMixerNode (-1);
         edit.set (PatchRecord::mixerPosition, -1);
         clearInnerNodes (NODE_MIXER, true);
     }

@@ -32,6 +32,13 @@ void CollectionCell::addListener (ZDEffectChainViewImageButtonListener* l)
         listeners.addIfNotAlreadyThere (l);
 }
 
+void CollectionCell::tellClicked()
+{
+    const auto heard = listeners;
+    for (int i = heard.size(); --i >= 0;)
+        heard.getUnchecked (i)->cellClicked (this);
+}
+
 void CollectionCell::updateSwitchImages()
 {
     onOffSwitch->setImages (switchPicture (categoryName, "on"), switchPicture (categoryName, "off"));

@@ -18,6 +18,8 @@ public:
 
     void addListener (ZDEffectChainViewImageButtonListener* l);
     int getNumListeners() const noexcept { return listeners.size(); }
+    // Tells the listeners of a click, as a release without travel does.
+    void tellClicked();
     void addStateListener (ModulStateChangedListener* l) { stateListeners.addIfNotAlreadyThere (l); }
     // The switch's pictures for the category; an empty slot has no switch.
     void updateSwitchImages();
@@ -37,6 +39,9 @@ public:
     void menuChosen (int result);
     // Whether "Paste" is offered: set by the owner from the device's flag.
     std::function<bool()> canPaste;
+    std::function<void (short module)> onCopy;
+    std::function<void (short position, short module)> onPaste;
+    std::function<void (short position, short module)> onClear;
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
@@ -45,15 +50,42 @@ public:
     void paintButton (juce::Graphics&, bool highlighted, bool down) override;
     void buttonClicked (juce::Button*) override;
 
+    // What the cell shows; the owner sets the names and calls updateSwitchImages.
+    const juce::String& getCategoryName() const noexcept { return categoryName; }
+    const juce::String& getAlgorithmName() const noexcept { return algorithmName; }
+    void setCategoryName (const juce::String& name) { categoryName = name; }
+    void setAlgorithmName (const juce::String& name) { algorithmName = name; }
+    ZDSwitch& getSwitch() const noexcept { return *onOffSwitch; }
+
+    // The selected position of the chain view.
+    bool isSelected() const noexcept { return selected; }
+    void setSelected (bool s) noexcept { selected = s; }
+
+    // The chain position (0..11) and the module in it (-1: none).
+    int getPosition() const noexcept { return position; }
+    void setPosition (int p) noexcept { position = p; }
+    short getModule() const noexcept { return module; }
+    void setModule (short m) noexcept { module = m; }
+    bool isOnChainB() const noexcept { return onChainB != 0; }
+    void setOnChainB (bool b) noexcept { onChainB = b ? 1 : 0; }
+
+    // Drag state, kept by the drag controller.
+    bool isDragging() const noexcept { return dragging; }
+    void setDragging (bool d) noexcept { dragging = d; }
+    bool isRaised() const noexcept { return raised; }
+    void setRaised (bool r) noexcept { raised = r; }
+    bool isPreviewMoved() const noexcept { return previewMoved; }
+    void setPreviewMoved (bool m) noexcept { previewMoved = m; }
+    juce::Rectangle<int> getHomeBounds() const noexcept { return homeBounds; }
+    void setHomeBounds (juce::Rectangle<int> b) noexcept { homeBounds = b; }
+
+private:
     juce::String categoryName;
     juce::String algorithmName;
     bool selected = false;
     bool dragging = false;
     int dragStartPosition = -1;
     bool raised = false;
-    std::function<void (short module)> onCopy;
-    std::function<void (short position, short module)> onPaste;
-    std::function<void (short position, short module)> onClear;
     std::unique_ptr<ZDSwitch> onOffSwitch;
     juce::Array<ModulStateChangedListener*> stateListeners;
     PopupMenuLookAndFeel menuLookAndFeel;
@@ -63,8 +95,6 @@ public:
     bool previewMoved = false;
     int onChainB = 0;
     juce::Array<ZDEffectChainViewImageButtonListener*> listeners;
-
-private:
     bool menuOpen = false;
     HeldPictures pictures;
 

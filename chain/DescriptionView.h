@@ -25,11 +25,15 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    // The item's name, and the title shown (a user IR's stored name).
+    const juce::String& getAlgorithmName() const noexcept { return algorithmName; }
+    const juce::String& getTitle() const noexcept { return title; }
+    const juce::TextEditor& getTextBox() const noexcept { return textBox; }
+
+private:
     juce::String algorithmName, category, title, descriptionText;
     juce::TextEditor textBox;
     int code = 0;
-
-private:
     const ZDIRManager* irs = nullptr;
     HeldPictures pictures;
 

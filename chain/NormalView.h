@@ -64,6 +64,21 @@ public:
     int widgetCount() const;
 
     std::function<void()> onImportIR;
+    // The receivers of the panel's edits.
+    ClassifyListeners& getListeners() noexcept { return listeners; }
+    // The module whose parameters the panel shows and edits.
+    int getModuleSlot() const noexcept { return moduleSlot; }
+    void setModuleSlot (int slot) noexcept { moduleSlot = slot; }
+    // The "importIR" button; null unless an IR is shown.
+    juce::ImageButton* getImportIRButton() const noexcept { return importIRButton.get(); }
+
+private:
+    PatchRecord* record() const;
+    bool isIR() const;
+    bool hasLevelSlider() const;
+    void tellListeners (int parameterId, float value);
+    void setStale (bool);
+
     ClassifyListeners listeners;
     VolumnLookAndFeel volumnLookAndFeel;
     int moduleSlot = 0;
@@ -72,13 +87,6 @@ public:
     juce::OwnedArray<juce::Label> sliderLabels;
     juce::ImageComponent background;
     juce::Label scaleLabels[3];
-
-private:
-    PatchRecord* record() const;
-    bool isIR() const;
-    bool hasLevelSlider() const;
-    void tellListeners (int parameterId, float value);
-    void setStale (bool);
 
     DeviceContext& device;
     const DataManager& catalogue;

@@ -32,9 +32,9 @@ ZDEffectChainView::ZDEffectChainView (DeviceContext& d, DialogService& ds, const
         auto* cell = cells.add (new CollectionCell());
         cell->addListener (this);
         cell->addStateListener (this);
-        cell->position = p;
-        cell->onChainB = p >= ChainLayout::positionsPerChain ? 1 : 0;
-        cell->selected = p == 0;
+        cell->setPosition (p);
+        cell->setOnChainB (p >= ChainLayout::positionsPerChain);
+        cell->setSelected (p == 0);
         cell->canPaste = [this] { return slotCopied(); };
         cell->onCopy = [this] (short m) { copySlot (m); };
         cell->onPaste = [this] (short position, short m) { pasteSlot (position, m); };
@@ -48,9 +48,9 @@ ZDEffectChainView::ZDEffectChainView (DeviceContext& d, DialogService& ds, const
         auto* button = nodeButtons.add (new ZDEffectChainViewImageButton());
         lineChainView->addAndMakeVisible (button);
         button->addListener (this);
-        button->draggable = true;
-        button->index = j;
-        button->isEndNode = j >= chainBInputButton;
+        button->setDraggable (true);
+        button->setIndex (j);
+        button->setEndNode (j >= chainBInputButton);
         if (j < chainBInputButton)
             button->onDoubleClick = [this] (ZDEffectChainViewImageButton* b) // the editor screen opens the editor
             {
@@ -139,7 +139,7 @@ void ZDEffectChainView::DragHost::send (const std::vector<Request>& requests) { 
 void ZDEffectChainView::DragHost::orderCommitted()
 {
     const auto* selected = view.selectedCell();
-    const int position = selected != nullptr ? selected->position : 0;
+    const int position = selected != nullptr ? selected->getPosition() : 0;
     view.edited();
     view.autoSplitForChainB();
     view.device.getEngine().send (UnitEventCommands::askDspUsage (position));
@@ -167,16 +167,16 @@ void ZDEffectChainView::resized()
     {
         auto* button = nodeButtons[h];
         place (*button, ChainGeometry::nodeButtonBounds (h, width, s));
-        button->isEndNode = false;
-        button->nodePosition = h + 1;
-        if (button->nodePosition == lineChainView->splitNode)
-            button->nodeType = NODE_SPLIT;
-        else if (button->nodePosition == lineChainView->mixerNode)
-            button->nodeType = NODE_MIXER;
+        button->setEndNode (false);
+        button->setNodePosition (h + 1);
+        if (button->getNodePosition() == lineChainView->getSplitNode())
+            button->setNodeType (NODE_SPLIT);
+        else if (button->getNodePosition() == lineChainView->getMixerNode())
+            button->setNodeType (NODE_MIXER);
         else
-            button->nodeType = NODE_NONE;
-        button->setEnabled (button->nodeType != NODE_NONE);
-        button->setVisible (button->nodeType != NODE_NONE);
+            button->setNodeType (NODE_NONE);
+        button->setEnabled (button->getNodeType() != NODE_NONE);
+        button->setVisible (button->getNodeType() != NODE_NONE);
         const auto scaledTo = [c20] (const juce::Image& i) { return i.isValid() ? i.rescaled (c20, c20) : i; };
         button->setImages (true, true, true, scaledTo (loadButtonImageNormal ("home_chain_btn_source")), 1.0f, {},
                            scaledTo (loadButtonImageHovering ("home_chain_btn_source")), 1.0f, {},
@@ -187,9 +187,10 @@ void ZDEffectChainView::resized()
     {
         auto* button = nodeButtons[j];
         place (*button, ChainGeometry::nodeButtonBounds (j, width, s));
-        button->isEndNode = true;
-        button->nodePosition = j == chainBInputButton ? lineChainView->splitEntryNode : lineChainView->mixerExitNode;
-        button->nodeType = j == chainBInputButton ? NODE_SPLIT : NODE_MIXER;
+        button->setEndNode (true);
+        button->setNodePosition (j == chainBInputButton ? lineChainView->getSplitEntryNode()
+                                                        : lineChainView->getMixerExitNode());
+        button->setNodeType (j == chainBInputButton ? NODE_SPLIT : NODE_MIXER);
         button->setEnabled (true);
     }
 
@@ -208,7 +209,7 @@ void ZDEffectChainView::layoutRoutingBlock (int index)
     auto* block = routingBlocks[index];
     if (block == nullptr)
         return;
-    if (const auto b = ChainGeometry::routingBlockBounds (index, block->displayMode, getWidth(), sizes()))
+    if (const auto b = ChainGeometry::routingBlockBounds (index, block->getDisplayMode(), getWidth(), sizes()))
         place (*block, *b);
     block->resized();
 }
@@ -219,11 +220,11 @@ void ZDEffectChainView::layoutCells (bool animate, bool storeHome)
     for (int i = 0; i < cells.size(); ++i)
     {
         auto* cell = cells[i];
-        cell->position = i;
-        const auto b = ChainGeometry::cellBounds (i, cell->onChainB != 0, getWidth(), s);
+        cell->setPosition (i);
+        const auto b = ChainGeometry::cellBounds (i, cell->isOnChainB(), getWidth(), s);
         const juce::Rectangle<int> target (b.x, b.y, b.w, b.h);
         if (storeHome)
-            cell->homeBounds = target;
+            cell->setHomeBounds (target);
         if (animate)
             animator.animateComponent (cell, target, 1.0f, 200, true, 0.0, 0.0);
         else
@@ -234,11 +235,11 @@ void ZDEffectChainView::layoutCells (bool animate, bool storeHome)
 //==============================================================================
 void ZDEffectChainView::showCell (CollectionCell& cell, const ChainCells::Content& content)
 {
-    cell.module = (short)content.module;
-    cell.categoryName = content.categoryName;
-    cell.algorithmName = content.algorithmName;
+    cell.setModule ((short)content.module);
+    cell.setCategoryName (content.categoryName);
+    cell.setAlgorithmName (content.algorithmName);
     cell.setName (content.categoryName);
-    cell.onOffSwitch->setToggleState (content.on, juce::dontSendNotification);
+    cell.getSwitch().setToggleState (content.on, juce::dontSendNotification);
     cell.repaint();
     cell.updateSwitchImages();
 }
@@ -252,13 +253,13 @@ void ZDEffectChainView::refreshChain()
 void ZDEffectChainView::refreshNodes()
 {
     const auto n = ChainLines::fromPatch (edit());
-    lineChainView->splitNode = n.split;
-    lineChainView->mixerNode = n.mixer;
-    lineChainView->splitEntryNode = 1;
-    lineChainView->mixerExitNode = 7;
+    lineChainView->setSplitNode (n.split);
+    lineChainView->setMixerNode (n.mixer);
+    lineChainView->setSplitEntryNode (1);
+    lineChainView->setMixerExitNode (7);
     lineChainView->repaint();
     for (auto* b : nodeButtons)
-        b->setVisible (b->nodeType != NODE_NONE);
+        b->setVisible (b->getNodeType() != NODE_NONE);
 }
 
 bool ZDEffectChainView::lastItemSelected (int block, int fromEnd) const
@@ -273,21 +274,21 @@ void ZDEffectChainView::refreshRoutingBlocks()
     {
         block->setAlpha (1.0f);
         block->refreshFromPatch();
-        const int i = block->index;
+        const int i = block->getIndex();
         if (i == 0)
-            block->displayMode = ZDInputOutputView::fullDisplay;
+            block->setDisplayMode (ZDInputOutputView::fullDisplay);
         else if (i == 2)
-            block->displayMode = lastItemSelected (2) || lastItemSelected (2, 1) ? ZDInputOutputView::collapsedDisplay
-                                                                                 : ZDInputOutputView::fullDisplay;
+            block->setDisplayMode (lastItemSelected (2) || lastItemSelected (2, 1) ? ZDInputOutputView::collapsedDisplay
+                                                                                   : ZDInputOutputView::fullDisplay);
         else
-            block->displayMode =
-                lastItemSelected (i) ? ZDInputOutputView::collapsedDisplay : ZDInputOutputView::outputDisplay;
+            block->setDisplayMode (lastItemSelected (i) ? ZDInputOutputView::collapsedDisplay
+                                                        : ZDInputOutputView::outputDisplay);
         if (i == 1)
-            block->setVisible (lineChainView->splitNode != 7);
+            block->setVisible (lineChainView->getSplitNode() != 7);
         else if (i == 2)
-            block->setVisible (lineChainView->splitNode == -1);
+            block->setVisible (lineChainView->getSplitNode() == -1);
         else if (i == 3)
-            block->setVisible (lineChainView->mixerNode == -1);
+            block->setVisible (lineChainView->getMixerNode() == -1);
         layoutRoutingBlock (i);
     }
 }
@@ -296,7 +297,7 @@ void ZDEffectChainView::refreshRoutingBlocks()
 CollectionCell* ZDEffectChainView::selectedCell() const
 {
     for (auto* c : cells)
-        if (c->selected)
+        if (c->isSelected())
             return c;
     return nullptr;
 }
@@ -304,24 +305,24 @@ CollectionCell* ZDEffectChainView::selectedCell() const
 void ZDEffectChainView::cellClicked (CollectionCell* cell)
 {
     for (auto* c : cells)
-        if (c != cell && c->selected)
+        if (c != cell && c->isSelected())
         {
-            c->selected = false;
+            c->setSelected (false);
             c->repaint();
         }
-    cell->selected = true;
+    cell->setSelected (true);
     cell->repaint();
 }
 
 void ZDEffectChainView::inputOutputChanged (ZDInputOutputView* block, juce::ComboBox*)
 {
-    const int i = block->index;
+    const int i = block->getIndex();
     if (i == 2 && lastItemSelected (2, 1))
-        block->displayMode = ZDInputOutputView::collapsedDisplay;
+        block->setDisplayMode (ZDInputOutputView::collapsedDisplay);
     else if (lastItemSelected (i))
-        block->displayMode = i == 0 ? ZDInputOutputView::fullDisplay : ZDInputOutputView::collapsedDisplay;
+        block->setDisplayMode (i == 0 ? ZDInputOutputView::fullDisplay : ZDInputOutputView::collapsedDisplay);
     else
-        block->displayMode = i % 2 == 0 ? ZDInputOutputView::fullDisplay : ZDInputOutputView::outputDisplay;
+        block->setDisplayMode (i % 2 == 0 ? ZDInputOutputView::fullDisplay : ZDInputOutputView::outputDisplay);
     layoutRoutingBlock (i);
     block->repaint();
 
@@ -333,7 +334,7 @@ void ZDEffectChainView::inputOutputChanged (ZDInputOutputView* block, juce::Comb
         for (int h = 0; h < 7; ++h)
         {
             auto* b = nodeButtons[h];
-            b->nodeType = h == 6 ? NODE_SPLIT : NODE_NONE;
+            b->setNodeType (h == 6 ? NODE_SPLIT : NODE_NONE);
             b->setEnabled (h == 6);
             b->setVisible (h == 6);
         }
@@ -346,11 +347,11 @@ void ZDEffectChainView::autoSplitForChainB()
 {
     int modules = 0;
     for (int p = ChainLayout::positionsPerChain; p < cells.size(); ++p)
-        modules += cells[p]->algorithmName.isNotEmpty() ? 1 : 0;
+        modules += cells[p]->getAlgorithmName().isNotEmpty() ? 1 : 0;
     if (!SlotEdits::wantsAutoSplit (modules, lastItemSelected (2), lastItemSelected (3), lineChainView->nodes()))
         return;
-    lineChainView->splitNode = 1;
-    lineChainView->mixerNode = 7;
+    lineChainView->setSplitNode (1);
+    lineChainView->setMixerNode (7);
     SlotEdits::applyAutoSplit (edit());
     currentPresetUpdated();
 }
@@ -358,8 +359,8 @@ void ZDEffectChainView::autoSplitForChainB()
 void ZDEffectChainView::requestCabAlgorithms()
 {
     for (auto* cell : cells)
-        if (cell->categoryName == "CAB" && cell->module >= 0)
-            cabRequests.add (PatchCommands::askModuleAlgorithm (cell->module));
+        if (cell->getCategoryName() == "CAB" && cell->getModule() >= 0)
+            cabRequests.add (PatchCommands::askModuleAlgorithm (cell->getModule()));
 }
 
 //==============================================================================
@@ -372,21 +373,19 @@ void ZDEffectChainView::currentPresetUpdated()
     for (int h = 0; h < 7; ++h)
     {
         auto* b = nodeButtons[h];
-        if (b->nodePosition == lineChainView->splitNode)
-            b->nodeType = NODE_SPLIT;
-        else if (b->nodePosition == lineChainView->mixerNode)
-            b->nodeType = NODE_MIXER;
+        if (b->getNodePosition() == lineChainView->getSplitNode())
+            b->setNodeType (NODE_SPLIT);
+        else if (b->getNodePosition() == lineChainView->getMixerNode())
+            b->setNodeType (NODE_MIXER);
         else
-            b->nodeType = NODE_NONE;
-        b->setEnabled (b->nodeType != NODE_NONE);
-        b->setVisible (b->nodeType != NODE_NONE);
+            b->setNodeType (NODE_NONE);
+        b->setEnabled (b->getNodeType() != NODE_NONE);
+        b->setVisible (b->getNodeType() != NODE_NONE);
     }
     refreshChain();
     if (auto* cell = selectedCell())
     {
-        const auto listeners = cell->listeners;
-        for (int i = listeners.size(); --i >= 0;)
-            listeners.getUnchecked (i)->cellClicked (cell);
+        cell->tellClicked();
     }
 }
 
@@ -400,13 +399,13 @@ void ZDEffectChainView::irNamesUpdated (short irSlot, bool all)
 void ZDEffectChainView::chainNodeValueChanged (int which, short value)
 {
     if (juce::isPositiveAndBelow (which, levelMeters.size()))
-        levelMeters[which]->level = LevelMeterFrames::levelFor (value);
+        levelMeters[which]->setLevel (LevelMeterFrames::levelFor (value));
 }
 
 void ZDEffectChainView::deviceDisconnected()
 {
     for (auto* m : levelMeters)
-        m->level = 0.0f;
+        m->setLevel (0.0f);
 }
 
 //==============================================================================
@@ -476,7 +475,7 @@ void ZDEffectChainView::clearSlot (short position, short)
 
 void ZDEffectChainView::modulStateChanged (CollectionCell* cell)
 {
-    const auto requests = SlotEdits::setModuleOn (edit(), cell->module, cell->onOffSwitch->getToggleState());
+    const auto requests = SlotEdits::setModuleOn (edit(), cell->getModule(), cell->getSwitch().getToggleState());
     if (requests.empty())
         return;
     send (requests);
@@ -486,8 +485,8 @@ void ZDEffectChainView::modulStateChanged (CollectionCell* cell)
 void ZDEffectChainView::applyCategoryNames (CollectionCell& cell, const juce::String& category,
                                             const juce::String& algorithm)
 {
-    cell.categoryName = category;
-    cell.algorithmName = algorithm;
+    cell.setCategoryName (category);
+    cell.setAlgorithmName (algorithm);
     cell.setName (category);
     cell.repaint();
     cell.updateSwitchImages();
@@ -498,10 +497,10 @@ void ZDEffectChainView::categorySelected (EffectModel* category, int categoryNum
     auto* cell = selectedCell();
     if (cell == nullptr)
         return;
-    const auto choice = SlotEdits::selectCategory (edit(), cell->position, category, categoryNumber, dspValue);
+    const auto choice = SlotEdits::selectCategory (edit(), cell->getPosition(), category, categoryNumber, dspValue);
     if (!choice)
         return;
-    cell->onOffSwitch->setToggleState (true, juce::dontSendNotification);
+    cell->getSwitch().setToggleState (true, juce::dontSendNotification);
     applyCategoryNames (*cell, choice->categoryName, choice->algorithmName);
     send (choice->requests);
     edited();
@@ -513,9 +512,9 @@ void ZDEffectChainView::algorithmSelected (int categoryNumber, int, const juce::
                                            const juce::String& algorithmName, int)
 {
     auto* cell = selectedCell();
-    if (cell == nullptr || ChainLayout::moduleAt (edit(), cell->position) < 0)
+    if (cell == nullptr || ChainLayout::moduleAt (edit(), cell->getPosition()) < 0)
         return;
-    const auto requests = SlotEdits::selectAlgorithm (edit(), cell->position, categoryNumber, code);
+    const auto requests = SlotEdits::selectAlgorithm (edit(), cell->getPosition(), categoryNumber, code);
     if (requests.empty())
         return;
     applyCategoryNames (*cell, categoryName,
@@ -532,7 +531,7 @@ void ZDEffectChainView::parameterValueChanged (int parameterId, float value)
     auto* cell = selectedCell();
     if (cell == nullptr)
         return;
-    const auto requests = SlotEdits::setParameter (edit(), cell->position, parameterId, value);
+    const auto requests = SlotEdits::setParameter (edit(), cell->getPosition(), parameterId, value);
     if (requests.empty())
         return;
     send (requests);
@@ -542,20 +541,16 @@ void ZDEffectChainView::parameterValueChanged (int parameterId, float value)
 //==============================================================================
 ZDNodeAdjustWindow* ZDEffectChainView::showNodeAdjustWindow (ZDEffectChainViewImageButton* b, juce::Component& owner)
 {
-    if (b == nullptr || b->nodeType == NODE_NONE)
+    if (b == nullptr || b->getNodeType() == NODE_NONE)
         return nullptr;
-    const auto t = b->nodeType;
+    const auto t = b->getNodeType();
     // Chain A feeding chain B in series has no split to edit.
-    if (t == NODE_SPLIT && b->nodePosition == ChainLayout::lastNodePosition)
+    if (t == NODE_SPLIT && b->getNodePosition() == ChainLayout::lastNodePosition)
         return nullptr;
     const auto mode = (short)edit().get (PatchRecord::splitMode);
     if (nodeAdjustWindow != nullptr)
     {
-        nodeAdjustWindow->nodeType = t;
-        nodeAdjustWindow->content->nodeType = t;
-        nodeAdjustWindow->content->splitMode = mode;
-        nodeAdjustWindow->content->getControSlider (mode);
-        nodeAdjustWindow->resized();
+        nodeAdjustWindow->showNode (t, mode);
     }
     else
         nodeAdjustWindow = std::make_unique<ZDNodeAdjustWindow> (device, t);

@@ -25,7 +25,7 @@ ZDEffectClassifyView::ZDEffectClassifyView (DeviceContext& context, const DataMa
                                             const DescriptionModel* descriptionModel, ViewEvents& viewEvents)
     : algorithmListModel (&context.getIRs()), device (context), catalogue (data), descriptions (descriptionModel)
 {
-    algorithmListModel.viewEvents = &viewEvents;
+    algorithmListModel.setViewEvents (&viewEvents);
 
     addAndMakeVisible (searchBar);
     searchBar.getTextBox().setText ({}, false);
@@ -41,21 +41,21 @@ ZDEffectClassifyView::ZDEffectClassifyView (DeviceContext& context, const DataMa
     noneCategory = std::make_unique<EffectModel>();
     noneCategory->index = 0;
     noneCategory->unavailable = false;
-    categoryListModel.rows.add (noneCategory.get());
+    categoryListModel.addRow (noneCategory.get());
     for (auto* c : catalogue.effectModels)
-        categoryListModel.rows.add (c);
-    categoryListModel.listeners.add (this);
+        categoryListModel.addRow (c);
+    categoryListModel.getListeners().add (this);
     prepareList (categoryList, categoryListModel);
     addAndMakeVisible (categoryList);
     selectRowQuietly (categoryList, category != nullptr ? type + 1 : 0);
 
-    subCategoryListModel.category = category;
-    subCategoryListModel.listeners.add (this);
+    subCategoryListModel.setCategory (category);
+    subCategoryListModel.getListeners().add (this);
     prepareList (subCategoryList, subCategoryListModel);
     addAndMakeVisible (subCategoryList);
     selectRowQuietly (subCategoryList, 0);
 
-    algorithmListModel.listeners.add (this);
+    algorithmListModel.getListeners().add (this);
     prepareList (algorithmList, algorithmListModel);
     addAndMakeVisible (algorithmList);
     setListing (category, nullptr);
@@ -76,7 +76,7 @@ ZDEffectClassifyView::ZDEffectClassifyView (DeviceContext& context, const DataMa
     addAndMakeVisible (*descriptionView);
 
     normalView = std::make_unique<NormalView> (found, device, catalogue);
-    normalView->listeners.add (this);
+    normalView->getListeners().add (this);
     juce::Component::SafePointer<ZDEffectClassifyView> self (this);
     normalView->onImportIR = [self]
     {
@@ -123,10 +123,10 @@ const DescriptionItem* ZDEffectClassifyView::descriptionOf (int categoryNumber, 
 
 void ZDEffectClassifyView::addChoiceListener (ZDEffectClassifyViewListener* listener)
 {
-    categoryListModel.listeners.add (listener);
-    subCategoryListModel.listeners.add (listener);
-    algorithmListModel.listeners.add (listener);
-    normalView->listeners.add (listener);
+    categoryListModel.getListeners().add (listener);
+    subCategoryListModel.getListeners().add (listener);
+    algorithmListModel.getListeners().add (listener);
+    normalView->getListeners().add (listener);
 }
 
 void ZDEffectClassifyView::selectRowQuietly (juce::ListBox& list, int row)
@@ -139,7 +139,7 @@ void ZDEffectClassifyView::selectRowQuietly (juce::ListBox& list, int row)
     list.setSelectedRows (rows, juce::dontSendNotification);
     // A row the browser selects counts as accepted: a refused click returns to it.
     if (auto* model = dynamic_cast<BrowserListBase*> (list.getModel()))
-        model->lastAcceptedRow = list.getSelectedRow();
+        model->setLastAcceptedRow (list.getSelectedRow());
     if (row >= 0)
         list.scrollToEnsureRowIsOnscreen (row);
 }
@@ -179,7 +179,7 @@ void ZDEffectClassifyView::setListing (EffectModel* set, std::unique_ptr<EffectM
 
 void ZDEffectClassifyView::showSet (EffectModel* set)
 {
-    algorithmListModel.algorithmSet = set;
+    algorithmListModel.setAlgorithmSet (set);
     if (set != listing)
         return;
     ownedResult = nullptr;
@@ -191,13 +191,13 @@ void ZDEffectClassifyView::showSet (EffectModel* set)
 void ZDEffectClassifyView::endSearch()
 {
     searchBar.getTextBox().setText ({}, false);
-    algorithmListModel.searchActive = false;
+    algorithmListModel.setSearchActive (false);
 }
 
 void ZDEffectClassifyView::applyDspValue (int value)
 {
     BrowserRules::applyDspValue (catalogue, value);
-    if (auto* set = algorithmListModel.algorithmSet)
+    if (auto* set = algorithmListModel.getAlgorithmSet())
     {
         if (setChangedSinceDsp)
             algorithmList.deselectAllRows();
@@ -231,7 +231,7 @@ void ZDEffectClassifyView::showAlgorithm (int categoryNumber, const juce::String
 void ZDEffectClassifyView::categorySelected (EffectModel* chosen, int categoryNumber)
 {
     endSearch();
-    algorithmListModel.listKind = LIST_KIND_ALL;
+    algorithmListModel.setListKind (LIST_KIND_ALL);
     EffectModel* category = nullptr;
     if (chosen != nullptr && categoryNumber != 0)
         for (auto* c : catalogue.effectModels)
@@ -239,7 +239,7 @@ void ZDEffectClassifyView::categorySelected (EffectModel* chosen, int categoryNu
                 category = c;
     if (category == nullptr)
     {
-        subCategoryListModel.category = nullptr;
+        subCategoryListModel.setCategory (nullptr);
         subCategoryList.updateContent();
         setListing (nullptr, nullptr);
         showSet (nullptr);
@@ -249,7 +249,7 @@ void ZDEffectClassifyView::categorySelected (EffectModel* chosen, int categoryNu
         normalView->setAlgorithmModel (nullptr);
         return;
     }
-    subCategoryListModel.category = category;
+    subCategoryListModel.setCategory (category);
     subCategoryList.updateContent();
     subCategoryList.repaint();
     selectRowQuietly (subCategoryList, 0);
@@ -286,8 +286,8 @@ void ZDEffectClassifyView::subCategorySelected (const juce::String& categoryName
     if (category == nullptr)
         return;
     algorithmList.deselectAllRows();
-    algorithmListModel.listKind = listKindFor (subCategory);
-    if (algorithmListModel.listKind == LIST_KIND_ALL)
+    algorithmListModel.setListKind (listKindFor (subCategory));
+    if (algorithmListModel.getListKind() == LIST_KIND_ALL)
     {
         setListing (category, nullptr);
         showSet (category);
@@ -297,7 +297,7 @@ void ZDEffectClassifyView::subCategorySelected (const juce::String& categoryName
     {
         auto set = BrowserRules::subCategorySet (*category, subCategory);
         auto* raw = set.get();
-        algorithmListModel.algorithmSet = raw;
+        algorithmListModel.setAlgorithmSet (raw);
         setListing (raw, std::move (set));
         showSet (raw);
     }
@@ -319,24 +319,24 @@ void ZDEffectClassifyView::textEditorTextChanged (juce::TextEditor& editor)
         return;
     if (listing->algorithms.isEmpty() || categoryList.getSelectedRow() == 0)
     {
-        algorithmListModel.searchActive = false;
+        algorithmListModel.setSearchActive (false);
         return;
     }
     const auto text = editor.getText();
-    algorithmListModel.searchActive = text.isNotEmpty();
+    algorithmListModel.setSearchActive (text.isNotEmpty());
     const int subRow = subCategoryList.getSelectedRow();
-    const auto sub = subRow >= 0 && subCategoryListModel.category != nullptr
-                         ? subCategoryListModel.category->classifyNames[subRow]
+    const auto sub = subRow >= 0 && subCategoryListModel.getCategory() != nullptr
+                         ? subCategoryListModel.getCategory()->classifyNames[subRow]
                          : juce::String ("All");
     auto result = BrowserRules::searchResult (*listing, sub, text, irs());
-    algorithmListModel.algorithmSet = result.get();
+    algorithmListModel.setAlgorithmSet (result.get());
     std::swap (ownedResult, result);
     result = nullptr;
-    algorithmListModel.lastAcceptedRow = -1;
+    algorithmListModel.setLastAcceptedRow (-1);
     algorithmList.deselectAllRows();
     algorithmList.updateContent();
     algorithmList.repaint();
-    const int row = BrowserRules::rowOfCode (*algorithmListModel.algorithmSet,
+    const int row = BrowserRules::rowOfCode (*algorithmListModel.getAlgorithmSet(),
                                              edit().get (PatchRecord::algorithmCode.at (currentModule)));
     if (row >= 0)
         selectRowQuietly (algorithmList, row);
@@ -344,12 +344,13 @@ void ZDEffectClassifyView::textEditorTextChanged (juce::TextEditor& editor)
 
 void ZDEffectClassifyView::cellClicked (CollectionCell* cell)
 {
-    if (cell == nullptr || cell->module == currentModule || cell->module < 0 || cell->module >= PatchRecord::numModules)
+    if (cell == nullptr || cell->getModule() == currentModule || cell->getModule() < 0 ||
+        cell->getModule() >= PatchRecord::numModules)
         return;
-    currentModule = cell->module;
-    normalView->moduleSlot = currentModule;
+    currentModule = cell->getModule();
+    normalView->setModuleSlot (currentModule);
     syncToSelectedSlot();
-    UnitCommands (device.getEngine(), device.getLink()).requestDspUsage (cell->position);
+    UnitCommands (device.getEngine(), device.getLink()).requestDspUsage (cell->getPosition());
 }
 
 void ZDEffectClassifyView::moduleAlgorithmChanged (short module)
@@ -360,7 +361,7 @@ void ZDEffectClassifyView::moduleAlgorithmChanged (short module)
 
 void ZDEffectClassifyView::irNamesUpdated (short irSlot, bool all)
 {
-    auto* set = algorithmListModel.algorithmSet;
+    auto* set = algorithmListModel.getAlgorithmSet();
     if (set == nullptr || set->index != UserIR::categoryNumber)
         return;
     if (all)
@@ -371,7 +372,7 @@ void ZDEffectClassifyView::irNamesUpdated (short irSlot, bool all)
             descriptionView->setItem (descriptionOf (UserIR::categoryNumber, set->algorithms[row]->name));
         return;
     }
-    const int row = BrowserRules::rowOfIRSlot (algorithmListModel.listKind, irSlot, set->algorithms.size());
+    const int row = BrowserRules::rowOfIRSlot (algorithmListModel.getListKind(), irSlot, set->algorithms.size());
     if (row < 0)
         return;
     algorithmList.repaintRow (row);
@@ -392,9 +393,9 @@ void ZDEffectClassifyView::globalFocusChanged (juce::Component* focused)
 {
     const auto within = [focused] (juce::ListBox& list)
     { return focused != nullptr && (focused == &list || list.isParentOf (focused)); };
-    categoryListModel.hasFocus = within (categoryList);
-    subCategoryListModel.hasFocus = within (subCategoryList);
-    algorithmListModel.hasFocus = within (algorithmList);
+    categoryListModel.setHasFocus (within (categoryList));
+    subCategoryListModel.setHasFocus (within (subCategoryList));
+    algorithmListModel.setHasFocus (within (algorithmList));
     for (auto* list : {&categoryList, &subCategoryList, &algorithmList})
         if (!within (*list))
             list->setWantsKeyboardFocus (false);
@@ -406,7 +407,7 @@ void ZDEffectClassifyView::globalFocusChanged (juce::Component* focused)
 void ZDEffectClassifyView::syncToSelectedSlot()
 {
     endSearch();
-    algorithmListModel.listKind = LIST_KIND_ALL;
+    algorithmListModel.setListKind (LIST_KIND_ALL);
     const int s = currentModule;
     const int type = edit().get (PatchRecord::moduleType.at (s));
     selectRowQuietly (categoryList, type + 1);
@@ -418,7 +419,7 @@ void ZDEffectClassifyView::syncToSelectedSlot()
     auto* category = catalogue.getModel (type);
     if (category == nullptr || category->index == 0)
     {
-        subCategoryListModel.category = nullptr;
+        subCategoryListModel.setCategory (nullptr);
         setListing (nullptr, nullptr);
         showSet (nullptr);
         subCategoryList.updateContent();
@@ -427,7 +428,7 @@ void ZDEffectClassifyView::syncToSelectedSlot()
         normalView->setAlgorithmModel (nullptr);
         return;
     }
-    subCategoryListModel.category = category;
+    subCategoryListModel.setCategory (category);
     setListing (category, nullptr);
     showSet (category);
     subCategoryList.updateContent();
@@ -457,6 +458,6 @@ void ZDEffectClassifyView::syncToSelectedSlot()
     if (algorithm == nullptr || algorithm != normalView->getShownAlgorithm() || normalView->isStale() ||
         normalView->getWidgets() == nullptr)
         normalView->setAlgorithmModel (algorithm);
-    normalView->moduleSlot = s;
+    normalView->setModuleSlot (s);
     normalView->loadFromRecord();
 }

@@ -64,21 +64,23 @@ public:
     // browser itself, so it is told first).
     void addChoiceListener (ZDEffectClassifyViewListener* listener);
 
-    juce::Label titleLabel;
-    juce::ListBox categoryList, subCategoryList, algorithmList;
-    ZDPatchListModel categoryListModel;
-    ZDCategoryListboxModel subCategoryListModel;
-    ZDAlgorithmListBoxModel algorithmListModel;
-    std::unique_ptr<DescriptionView> descriptionView;
-    std::unique_ptr<NormalView> normalView;
     std::function<void()> onImportIR;
-    int currentModule = 0;
-    std::unique_ptr<EffectModel> noneCategory;
-    SearchBar searchBar{this, this};
-    int lastDspValue = -1;
 
     // The set the category and sub-category lists chose; the search filters it.
     EffectModel* getListing() const noexcept { return listing; }
+    // The DSP usage last reported, -1 before any.
+    int getDspValue() const noexcept { return lastDspValue; }
+
+    // The browser's parts, as a user reaches them.
+    juce::ListBox& getCategoryList() noexcept { return categoryList; }
+    juce::ListBox& getSubCategoryList() noexcept { return subCategoryList; }
+    juce::ListBox& getAlgorithmList() noexcept { return algorithmList; }
+    ZDPatchListModel& getCategoryListModel() noexcept { return categoryListModel; }
+    ZDCategoryListboxModel& getSubCategoryListModel() noexcept { return subCategoryListModel; }
+    ZDAlgorithmListBoxModel& getAlgorithmListModel() noexcept { return algorithmListModel; }
+    DescriptionView& getDescriptionView() const noexcept { return *descriptionView; }
+    NormalView& getNormalView() const noexcept { return *normalView; }
+    SearchBar& getSearchBar() noexcept { return searchBar; }
 
 private:
     PatchRecord& edit() const;
@@ -90,6 +92,18 @@ private:
     void endSearch();
     const DescriptionItem* descriptionOf (int categoryNumber, const juce::String& name) const;
     void selectRowQuietly (juce::ListBox& list, int row);
+
+    juce::Label titleLabel;
+    juce::ListBox categoryList, subCategoryList, algorithmList;
+    ZDPatchListModel categoryListModel;
+    ZDCategoryListboxModel subCategoryListModel;
+    ZDAlgorithmListBoxModel algorithmListModel;
+    std::unique_ptr<DescriptionView> descriptionView;
+    std::unique_ptr<NormalView> normalView;
+    int currentModule = 0;
+    std::unique_ptr<EffectModel> noneCategory;
+    SearchBar searchBar{this, this};
+    int lastDspValue = -1;
 
     DeviceContext& device;
     const DataManager& catalogue;

@@ -64,10 +64,8 @@ void ZDInputOutputView::addSlider (const juce::String& text, int p, double minim
     label->setColour (juce::Label::textColourId, juce::Colour (0xffffffff));
     label->setLookAndFeel (&sliderLookAndFeel);
 
-    auto* slider = sliders.add (new ZDSlider_InOutPut());
+    auto* slider = sliders.add (new ZDSlider_InOutPut (p, text));
     addAndMakeVisible (slider);
-    slider->paramName = text;
-    slider->paramIndex = p;
     slider->setRange (minimum, maximum, 1.0);
     slider->addListener (this);
     slider->setSliderStyle (juce::Slider::LinearHorizontal);
@@ -82,7 +80,7 @@ void ZDInputOutputView::showSettings (const PatchRecord* patch)
     for (auto* s : sliders)
     {
         if (editable)
-            s->setValue (model.setting (*patch, s->paramIndex).value_or (0.0f), juce::dontSendNotification);
+            s->setValue (model.setting (*patch, s->getParamIndex()).value_or (0.0f), juce::dontSendNotification);
         // A choice outside the stage's range has no settings to edit.
         s->setEnabled (editable);
     }
@@ -128,7 +126,7 @@ void ZDInputOutputView::sliderValueChanged (juce::Slider* changed)
     auto* patch = editBuffer();
     if (slider == nullptr || patch == nullptr)
         return;
-    const auto command = model.setSetting (*patch, slider->paramIndex, (float)slider->getValue());
+    const auto command = model.setSetting (*patch, slider->getParamIndex(), (float)slider->getValue());
     if (!command)
         return;
     send (*command);

@@ -13,10 +13,16 @@
 class ZDSlider_InOutPut : public juce::Slider
 {
 public:
-    int paramIndex = 0;
-    juce::String paramName;
+    ZDSlider_InOutPut (int index, const juce::String& name) : paramIndex (index), paramName (name) {}
 
     juce::String getTextFromValue (double value) override;
+
+    int getParamIndex() const noexcept { return paramIndex; }
+    const juce::String& getParamName() const noexcept { return paramName; }
+
+private:
+    int paramIndex = 0;
+    juce::String paramName;
 };
 
 // One of the chain view's four routing blocks: a chain icon, a box choosing
@@ -54,11 +60,16 @@ public:
     ZDSlider_InOutPut* getSlider (int p) noexcept { return sliders[p]; }
     juce::Label* getLabel (int p) noexcept { return labels[p]; }
 
-    const int index;
+    // 0..3, the block's place (see the constructor).
+    int getIndex() const noexcept { return index; }
     // 2 is collapsed (no sliders); every other value is full size.
-    int displayMode;
+    int getDisplayMode() const noexcept { return displayMode; }
+    void setDisplayMode (int mode) noexcept { displayMode = mode; }
 
 private:
+    const int index;
+    int displayMode;
+
     HeldPictures pictures;
 
     void addSlider (const juce::String& text, int p, double minimum, double maximum, double value);

@@ -4,8 +4,8 @@
 
 // One of the chain view's four small level meters: draws the frame of the
 // meter strip that its level selects, and looks every 50 ms while it is
-// showing whether that frame changed, repainting only then. The owner writes
-// `level` on the message thread.
+// showing whether that frame changed, repainting only then. The owner sets
+// the level on the message thread.
 class ZDLevelMeter : public juce::Component, private juce::Timer
 {
 public:
@@ -17,9 +17,11 @@ public:
     void paint (juce::Graphics&) override;
 
     // 0 (nothing lit) to 1 (all lit); above 1 shows the last frame.
-    float level = 0.0f;
+    float getLevel() const noexcept { return level; }
+    void setLevel (float l) noexcept { level = l; }
 
 private:
+    float level = 0.0f;
     void timerCallback() override;
 
     int paintedFrame = -1;

@@ -18,14 +18,14 @@ juce::Point<int> ZDEffectChainViewImageButton::dragPoint (const juce::MouseEvent
 {
     auto p = getPosition() + e.getOffsetFromDragStart();
     // The end handles get their events from the routing block beneath.
-    if (isEndNode)
+    if (endNode)
         p += e.getMouseDownPosition();
     return p;
 }
 
 void ZDEffectChainViewImageButton::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.getNumberOfClicks() == 2 && nodeType != NODE_NONE && !isEndNode)
+    if (e.getNumberOfClicks() == 2 && nodeType != NODE_NONE && !endNode)
     {
         if (onDoubleClick)
             onDoubleClick (this);
@@ -88,6 +88,14 @@ void ZDLineChainView::resized()
     place (*anchors[1], a.topRight);
     place (*anchors[2], a.bottomLeft);
     place (*anchors[3], a.bottomRight);
+}
+
+void ZDLineChainView::setNodes (const ChainLines::Nodes& n)
+{
+    splitNode = n.split;
+    splitEntryNode = n.splitEntry;
+    mixerNode = n.mixer;
+    mixerExitNode = n.mixerExit;
 }
 
 std::vector<ChainLines::Segment> ZDLineChainView::currentSegments() const

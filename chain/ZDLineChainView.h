@@ -28,16 +28,33 @@ public:
     // The point a drag report carries, in the line layer's coordinates.
     juce::Point<int> dragPoint (const juce::MouseEvent& e) const;
 
+    std::function<void (ZDEffectChainViewImageButton*)> onDoubleClick;
+
+    // Only draggable buttons move nodes.
+    bool isDraggable() const noexcept { return draggable; }
+    void setDraggable (bool d) noexcept { draggable = d; }
+    // 0..8, the button's place in the chain view's array.
+    int getIndex() const noexcept { return index; }
+    void setIndex (int i) noexcept { index = i; }
+    // The node position (1..7) the button stands on.
+    int getNodePosition() const noexcept { return nodePosition; }
+    void setNodePosition (int p) noexcept { nodePosition = p; }
+    // The node it carries, NODE_NONE when none.
+    ZDEffectChainView_NodeType getNodeType() const noexcept { return nodeType; }
+    void setNodeType (ZDEffectChainView_NodeType t) noexcept { nodeType = t; }
+    // One of chain B's two end handles.
+    bool isEndNode() const noexcept { return endNode; }
+    void setEndNode (bool e) noexcept { endNode = e; }
+
+private:
+    bool anyParentDisabled() const;
+
     juce::Array<ZDEffectChainViewImageButtonListener*> listeners;
     bool draggable = false;
     int index = 0;
     int nodePosition = 1;
     ZDEffectChainView_NodeType nodeType = NODE_NONE;
-    bool isEndNode = false;
-    std::function<void (ZDEffectChainViewImageButton*)> onDoubleClick;
-
-private:
-    bool anyParentDisabled() const;
+    bool endNode = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDEffectChainViewImageButton)
 };
@@ -57,6 +74,22 @@ public:
     ChainLines::Nodes nodes() const { return {splitNode, splitEntryNode, mixerNode, mixerExitNode}; }
     std::vector<ChainLines::Segment> currentSegments() const;
 
+    // The node fields; the caller repaints.
+    void setNodes (const ChainLines::Nodes& n);
+    void setSplitNode (int p) noexcept { splitNode = p; }
+    void setSplitEntryNode (int p) noexcept { splitEntryNode = p; }
+    void setMixerNode (int p) noexcept { mixerNode = p; }
+    void setMixerExitNode (int p) noexcept { mixerExitNode = p; }
+    int getSplitNode() const noexcept { return splitNode; }
+    int getSplitEntryNode() const noexcept { return splitEntryNode; }
+    int getMixerNode() const noexcept { return mixerNode; }
+    int getMixerExitNode() const noexcept { return mixerExitNode; }
+
+    // A node drag's release has been handled over a node button.
+    bool isDropHandled() const noexcept { return dropHandled; }
+    void setDropHandled (bool h) noexcept { dropHandled = h; }
+
+private:
     int splitNode = -1;
     int splitEntryNode = 1;
     int mixerNode = -1;
@@ -65,6 +98,5 @@ public:
     // Top-left, top-right, bottom-left, bottom-right; never drawn.
     juce::OwnedArray<juce::ImageComponent> anchors;
 
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDLineChainView)
 };

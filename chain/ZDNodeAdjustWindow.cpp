@@ -88,9 +88,7 @@ void ZDNodeAdjustView::getControSlider (short mode)
         const auto& c = list[p];
         paramLabels[p].reset (styledLabel (TRANS (c.text)));
         addAndMakeVisible (*paramLabels[p]);
-        auto slider = std::make_unique<ZDSlider_Node>();
-        slider->paramIndex = (int)p;
-        slider->paramName = c.text;
+        auto slider = std::make_unique<ZDSlider_Node> ((int)p, c.text);
         slider->setSliderStyle (juce::Slider::LinearHorizontal);
         slider->setTextBoxStyle (juce::Slider::TextBoxRight, false, cut (50), cut (15));
         slider->setLookAndFeel (&sliderLookAndFeel);
@@ -107,6 +105,13 @@ void ZDNodeAdjustView::getControSlider (short mode)
     resetButton->onClick = [this] { resetValues(); };
     addAndMakeVisible (*resetButton);
     resized();
+}
+
+void ZDNodeAdjustView::showNode (ZDEffectChainView_NodeType type, short mode)
+{
+    nodeType = type;
+    splitMode = mode;
+    getControSlider (mode);
 }
 
 void ZDNodeAdjustView::rebuildLater()
@@ -138,7 +143,7 @@ void ZDNodeAdjustView::sliderValueChanged (juce::Slider* s)
     auto* slider = dynamic_cast<ZDSlider_Node*> (s);
     if (slider == nullptr)
         return;
-    const auto request = NodeAdjust::setValue (device.getPresets().getEditBuffer(), nodeType, slider->paramIndex,
+    const auto request = NodeAdjust::setValue (device.getPresets().getEditBuffer(), nodeType, slider->getParamIndex(),
                                                (float)slider->getValue());
     if (!request)
         return;
@@ -218,8 +223,7 @@ ZDNodeAdjustWindow::ZDNodeAdjustWindow (DeviceContext& device, ZDEffectChainView
             parent->removeChildComponent (this);
     };
     content = std::make_unique<ZDNodeAdjustView> (device, type);
-    content->splitMode = (short)device.getPresets().getEditBuffer().get (PatchRecord::splitMode);
-    content->getControSlider (content->splitMode);
+    content->showNode (type, (short)device.getPresets().getEditBuffer().get (PatchRecord::splitMode));
     addAndMakeVisible (*content);
     addAndMakeVisible (closeButton);
 }
@@ -235,4 +239,11 @@ void ZDNodeAdjustWindow::resized()
     const double panelY = (getHeight() - h * r) * 0.5;
     content->setBounds ((int)((getWidth() - 260 * r) * 0.5), (int)panelY, (int)(260 * r), (int)(h * r));
     closeButton.setBounds (content->getRight() - 40, (int)(panelY + 6 * r), (int)(20 * r), (int)(20 * r));
+}
+
+void ZDNodeAdjustWindow::showNode (ZDEffectChainView_NodeType type, short mode)
+{
+    nodeType = type;
+    content->showNode (type, mode);
+    resized();
 }

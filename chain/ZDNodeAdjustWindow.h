@@ -14,8 +14,14 @@ class DeviceContext;
 class ZDSlider_Node : public juce::Slider
 {
 public:
+    ZDSlider_Node (int index, const juce::String& name) : paramIndex (index), paramName (name) {}
+
     juce::String getTextFromValue (double value) override;
 
+    int getParamIndex() const noexcept { return paramIndex; }
+    const juce::String& getParamName() const noexcept { return paramName; }
+
+private:
     int paramIndex = 0;
     juce::String paramName;
 };
@@ -42,6 +48,17 @@ public:
     void resetValues();
     int numSliders() const;
 
+    // Shows the controls of a node and a split mode (the owner's reuse of the panel).
+    void showNode (ZDEffectChainView_NodeType type, short mode);
+    short getSplitMode() const noexcept { return splitMode; }
+    // Null while the node or the mode has no such control.
+    juce::ComboBox* getModeBox() const noexcept { return modeBox.get(); }
+    juce::ImageButton* getResetButton() const noexcept { return resetButton.get(); }
+    ZDSlider_Node* getSlider (int p) const noexcept { return paramSliders[(size_t)p].get(); }
+
+private:
+    void rebuildLater();
+
     short splitMode = -1;
     std::unique_ptr<juce::Label> modeLabel;
     std::unique_ptr<juce::ComboBox> modeBox;
@@ -51,9 +68,6 @@ public:
     ZDEffectChainView_NodeType nodeType;
     ZDLinearSliderLookAndFeel sliderLookAndFeel;
     NoBordsLookAndFeel comboLookAndFeel;
-
-private:
-    void rebuildLater();
 
     DeviceContext& device;
     JUCE_DECLARE_WEAK_REFERENCEABLE (ZDNodeAdjustView)
@@ -71,10 +85,14 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    // Shows the panel of another node, or of the node again with a mode.
+    void showNode (ZDEffectChainView_NodeType type, short mode);
+    ZDNodeAdjustView& getContent() const noexcept { return *content; }
+
+private:
     juce::ImageButton closeButton;
     std::unique_ptr<ZDNodeAdjustView> content;
     ZDEffectChainView_NodeType nodeType;
 
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDNodeAdjustWindow)
 };

@@ -255,7 +255,7 @@ void CurrentSettings::applyBoxes (Target& t, const BoxSetup& setup)
             continue;
         }
         box->setStep (setup.step);
-        box->valueCode = setup.valueCode;
+        box->setValueCode (setup.valueCode);
         box->setMinimum (setup.minimum);
         box->setMaximum (setup.maximum);
         box->setValue (box == t.minBox.get() ? setup.minValue : setup.maxValue);

@@ -63,12 +63,17 @@ public:
         CtrlExpRules::Widgets widgets;
     };
 
+    // The page's controls, as a user reaches them.
+    std::array<Assign, numAssigns>& getAssigns() noexcept { return assigns; }
+    std::array<Target, numTargets>& getTargets() noexcept { return targets; }
+    std::array<std::unique_ptr<juce::ToggleButton>, numToggles>& getToggles() noexcept { return toggles; }
+
+private:
     juce::ImageComponent panelImage;
     std::array<Assign, numAssigns> assigns;
     std::array<std::unique_ptr<juce::ToggleButton>, numToggles> toggles;
     std::array<Target, numTargets> targets;
 
-private:
     void buildAssign (int i);
     void buildTarget (int j);
     void applyBoxes (Target& target, const CtrlExpRules::BoxSetup& setup);
@@ -104,6 +109,10 @@ public:
     // The host has no section buttons: the whole page is always shown.
     void buttonClicked (juce::Button*) override {}
 
+    CurrentSettings& getCurrentSettings() const noexcept { return *currentSettings; }
+    juce::Viewport& getViewport() noexcept { return viewport; }
+
+private:
     CurrentSettings* currentSettings = nullptr; // owned by the viewport
     juce::Viewport viewport;
 

@@ -21,7 +21,8 @@ public:
 
     std::function<void (double)> onValueChanged;
     // The value code handed to valToStr and strToVal.
-    juce::String valueCode;
+    const juce::String& getValueCode() const noexcept { return valueCode; }
+    void setValueCode (const juce::String& code) { valueCode = code; }
 
     // Shows the value, or the bound on its side when it lies outside them.
     void setValue (double v);
@@ -50,10 +51,16 @@ public:
     void textEditorReturnKeyPressed (juce::TextEditor&) override;
     void textEditorFocusLost (juce::TextEditor&) override;
 
+    // The field and the arrows, as a user reaches them.
+    juce::TextEditor& getTextEditor() noexcept { return textEditor; }
+    juce::ImageButton& getPreviousButton() noexcept { return previousButton; }
+    juce::ImageButton& getNextButton() noexcept { return nextButton; }
+
+private:
+    juce::String valueCode;
     juce::TextEditor textEditor;
     juce::ImageButton previousButton, nextButton;
 
-private:
     void show (double v);
     void showDash();
     void stepBy (int direction);

@@ -132,31 +132,31 @@ TEST (EditorScreen, TheCtrlExpWindowFromThePatchBarShowsAndEditsTheUnitsPatch)
     rig.view().getOperationBar().findButton ("control")->triggerClick();
     ASSERT_TRUE (rig.runUntil ([&] { return rig.findWindow<CtrlAndEXPsWindow>() != nullptr; }, 100));
     auto* window = rig.findWindow<CtrlAndEXPsWindow>();
-    auto& page = *window->controlAndEXP.currentSettings;
+    auto& page = window->controlAndEXP.getCurrentSettings();
     rig.tick();
-    EXPECT_EQ (page.assigns[2].switchCombo->getText(), "EXP On/Off");
-    EXPECT_EQ (page.targets[0].algorithmCombo->getText(), "Dual Delay");
-    EXPECT_EQ (page.targets[0].paramCombo->getText(), "Time 2");
-    EXPECT_FALSE (page.targets[0].moduleCombo->isItemEnabled (5));
+    EXPECT_EQ (page.getAssigns()[2].switchCombo->getText(), "EXP On/Off");
+    EXPECT_EQ (page.getTargets()[0].algorithmCombo->getText(), "Dual Delay");
+    EXPECT_EQ (page.getTargets()[0].paramCombo->getText(), "Time 2");
+    EXPECT_FALSE (page.getTargets()[0].moduleCombo->isItemEnabled (5));
 
     // Choosing Time 2 again shows it synced: note divisions 0..10.
     rig.unit.clearLog();
-    page.targets[0].paramCombo->setSelectedId (1, juce::sendNotificationSync);
-    page.targets[0].paramCombo->setSelectedId (CtrlExpRules::lastWithParam (page.targets[0].widgets, 4) + 1,
-                                               juce::sendNotificationSync);
+    page.getTargets()[0].paramCombo->setSelectedId (1, juce::sendNotificationSync);
+    page.getTargets()[0].paramCombo->setSelectedId (CtrlExpRules::lastWithParam (page.getTargets()[0].widgets, 4) + 1,
+                                                    juce::sendNotificationSync);
     rig.tick (1);
-    EXPECT_EQ (page.targets[0].maxBox->valueCode, "0x99999999");
+    EXPECT_EQ (page.getTargets()[0].maxBox->getValueCode(), "0x99999999");
     EXPECT_EQ (rig.received (simunit::code::expParam).back(), (ByteVector{0x00, 0x00, 0x00, 0x04}));
     EXPECT_EQ (rig.model.editBuffer.expParam[0], 4);
     // The targets lie below the fold: the viewport scrolls to them.
-    window->controlAndEXP.viewport.setViewPosition (0, page.getHeight());
+    window->controlAndEXP.getViewport().setViewPosition (0, page.getHeight());
     testsupport::pumpMessages (20);
-    EXPECT_GT (window->controlAndEXP.viewport.getViewPositionY(), 0);
+    EXPECT_GT (window->controlAndEXP.getViewport().getViewPositionY(), 0);
     shelltest::saveScreenshot ("ctrl_exp_1_synced_target");
-    window->controlAndEXP.viewport.setViewPosition (0, 0);
+    window->controlAndEXP.getViewport().setViewPosition (0, 0);
 
     // A list open over the window.
-    page.assigns[0].moduleCombo->showPopup();
+    page.getAssigns()[0].moduleCombo->showPopup();
     rig.tick (1);
     testsupport::pumpMessages (50);
     shelltest::saveScreenshot ("ctrl_exp_2_module_list");
@@ -168,7 +168,7 @@ TEST (EditorScreen, TheCtrlExpWindowFromThePatchBarShowsAndEditsTheUnitsPatch)
     rig.model.editBuffer.assignSwitch[1] = 13;
     rig.modelUnit.sendCtrlExpReport (simunit::code::assignSwitch, 1);
     rig.tick (1);
-    EXPECT_EQ (page.assigns[1].switchCombo->getText(), "TAP TEMPO");
+    EXPECT_EQ (page.getAssigns()[1].switchCombo->getText(), "TAP TEMPO");
     EXPECT_TRUE (rig.commands().empty());
 
     window->closeButtonPressed();
@@ -337,7 +337,7 @@ TEST (EditorScreen, TheCurrentPatchReleasesTheScreenOnTheLinksClockOrReadsImport
     rig.unit.ignoreRequest (simunit::code::dspUsage);
     rig.engine().setDeviceScreenLocked (1, true);
     for (auto* cell : rig.view().getChainEditor().getCells())
-        cell->selected = false;
+        cell->setSelected (false);
     rig.unit.clearLog();
     rig.controller().currentPresetUpdated();
     EXPECT_TRUE (rig.received (simunit::code::screenLock).empty());
@@ -360,13 +360,13 @@ TEST (EditorScreen, TheCurrentPatchReleasesTheScreenOnTheLinksClockOrReadsImport
     patch.set (PatchRecord::chainOrder.at (9), third);
     rig.view().getChainEditor().refreshChain();
     auto* cell = rig.view().getChainEditor().getCells()[3];
-    cell->selected = true;
-    ASSERT_EQ (cell->module, ninth);
+    cell->setSelected (true);
+    ASSERT_EQ (cell->getModule(), ninth);
     ASSERT_NE (ninth, 3);
     rig.controller().currentPresetUpdated();
     ASSERT_EQ (rig.received (simunit::code::dspUsage).size(), 1u);
     EXPECT_EQ (rig.received (simunit::code::dspUsage)[0], (ByteVector{0x00, 0x00, 0x00, 0x03}));
-    cell->selected = false;
+    cell->setSelected (false);
     rig.clock.advance (EditorController::unlockDelayMs);
 
     rig.unit.clearLog();
@@ -841,11 +841,11 @@ TEST (EditorScreen, TheEffectBrowserFollowsTheChainAgainstTheUnit)
     browser.cellClicked (chain.getCells()[1]);
     rig.tick (2);
     EXPECT_EQ (rig.received (simunit::code::dspUsage), (std::vector<ByteVector>{{0x00, 0x00, 0x00, 0x01}}));
-    EXPECT_NE (browser.lastDspValue, -1);
-    EXPECT_EQ (browser.categoryList.getSelectedRow(), 11);
-    ASSERT_NE (browser.normalView->getShownAlgorithm(), nullptr);
-    EXPECT_EQ (browser.normalView->getShownAlgorithm()->name, "Analog Delay M");
-    for (auto* k : browser.normalView->getWidgets()->knobs)
+    EXPECT_NE (browser.getDspValue(), -1);
+    EXPECT_EQ (browser.getCategoryList().getSelectedRow(), 11);
+    ASSERT_NE (browser.getNormalView().getShownAlgorithm(), nullptr);
+    EXPECT_EQ (browser.getNormalView().getShownAlgorithm()->name, "Analog Delay M");
+    for (auto* k : browser.getNormalView().getWidgets()->knobs)
         if (k->paramId == 1)
         {
             EXPECT_EQ (k->getTextFromValue (k->getValue()), "1/4");
@@ -857,12 +857,12 @@ TEST (EditorScreen, TheEffectBrowserFollowsTheChainAgainstTheUnit)
     // browser lists it with the stored user IR names.
     rig.main->getDevice().getIRs().rename (34, "Studio Cab");
     rig.unit.clearLog();
-    browser.categoryList.selectRow (8);
+    browser.getCategoryList().selectRow (8);
     rig.tick (2);
     EXPECT_EQ (patch.get (PatchRecord::moduleType.at (module)), 7);
-    EXPECT_EQ (browser.algorithmListModel.algorithmSet, catalogue.getModel (7));
-    EXPECT_EQ (browser.algorithmListModel.rowName (34), "Studio Cab");
-    ASSERT_NE (browser.normalView->importIRButton, nullptr);
+    EXPECT_EQ (browser.getAlgorithmListModel().getAlgorithmSet(), catalogue.getModel (7));
+    EXPECT_EQ (browser.getAlgorithmListModel().rowName (34), "Studio Cab");
+    ASSERT_NE (browser.getNormalView().getImportIRButton(), nullptr);
     testsupport::pumpMessages (5);
     shelltest::saveScreenshot ("editor_9_browser_ir_listed");
 }
@@ -920,7 +920,7 @@ TEST (EditorScreen, ArrowsStepThePatchListAfterARowClickAndABrowserListOnlyAfter
     EditorRig rig;
     auto* peer = rig.window->getPeer();
     ASSERT_NE (peer, nullptr);
-    auto& list = rig.view().getEffectBrowser().algorithmList;
+    auto& list = rig.view().getEffectBrowser().getAlgorithmList();
     auto& tree = rig.view().getPatchPanel().presetTree->getTreeView();
     const auto current = [&] { return rig.presets().getCurrentPatch(); };
     const int start = current();

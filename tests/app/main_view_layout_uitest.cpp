@@ -91,9 +91,10 @@ TEST (MainViewLayout, TheViewPlacesItsChildrenWithoutPaintingAndStartsQuiet)
     EXPECT_EQ (view.getVolumeSlider().getTextBoxWidth(), 48);
 
     // The browser and chain view are wired both ways.
-    for (auto* listeners :
-         {&view.getEffectBrowser().categoryListModel.listeners, &view.getEffectBrowser().subCategoryListModel.listeners,
-          &view.getEffectBrowser().algorithmListModel.listeners, &view.getEffectBrowser().normalView->listeners})
+    for (auto* listeners : {&view.getEffectBrowser().getCategoryListModel().getListeners(),
+                            &view.getEffectBrowser().getSubCategoryListModel().getListeners(),
+                            &view.getEffectBrowser().getAlgorithmListModel().getListeners(),
+                            &view.getEffectBrowser().getNormalView().getListeners()})
     {
         // The browser first, so the chain view (told last added first) applies a choice first.
         ASSERT_EQ (listeners->size(), 2);

@@ -51,14 +51,14 @@ struct BrowserRig : ChainViewRig
     }
     const ZDKnob* knob (int id) const
     {
-        for (auto* k : browser->normalView->getWidgets()->knobs)
+        for (auto* k : browser->getNormalView().getWidgets()->knobs)
             if (k->paramId == id)
                 return k;
         return nullptr;
     }
     ZDSwitch* sw (int id) const
     {
-        for (auto* s : browser->normalView->getWidgets()->switches)
+        for (auto* s : browser->getNormalView().getWidgets()->switches)
             if ((int)s->getProperties()[AppConstants::PARAM_ID] == id)
                 return s;
         return nullptr;
@@ -89,7 +89,7 @@ struct BrowserScreen : juce::Component
         {
             rig.irs.rename (34, "Studio Cab");
             rig.click (4);
-            b.algorithmList.selectRow (34);
+            b.getAlgorithmList().selectRow (34);
         }
         else
             rig.sw (4)->setToggleState (true, juce::sendNotificationSync);

@@ -47,7 +47,8 @@ struct BlockListener : ZDInputOutputViewListener
     explicit BlockListener (testsupport::EventRecorder& r) : recorder (r) {}
     void inputOutputChanged (ZDInputOutputView* block, juce::ComboBox* box) override
     {
-        recorder.add ("inputOutputChanged " + juce::String (block->index) + " " + juce::String (box->getSelectedId()));
+        recorder.add ("inputOutputChanged " + juce::String (block->getIndex()) + " " +
+                      juce::String (box->getSelectedId()));
     }
     testsupport::EventRecorder& recorder;
 };
@@ -91,12 +92,12 @@ struct RoutingPanel : juce::Component, MIDIListener
     void chainNodeValueChanged (int which, short value) override
     {
         if (juce::isPositiveAndBelow (which, meters.size()))
-            meters[which]->level = LevelMeterFrames::levelFor (value);
+            meters[which]->setLevel (LevelMeterFrames::levelFor (value));
     }
     void deviceDisconnected() override
     {
         for (auto* m : meters)
-            m->level = 0.0f;
+            m->setLevel (0.0f);
     }
 
     void paint (juce::Graphics& g) override
@@ -139,7 +140,7 @@ struct RoutingWalkScreen : juce::Component
         rig.edit().setFloat (PatchRecord::outputParams.at (0, 1, 1), -25.0f);
         panel = std::make_unique<RoutingPanel> (rig.engine, rig.presets);
         for (int i = 0; i < 4; ++i)
-            panel->meters[i]->level = 0.3f * (float)i;
+            panel->meters[i]->setLevel (0.3f * (float)i);
         addAndMakeVisible (*panel);
 
         look.trackImage = loadPicture ("Background/volume_background.png");

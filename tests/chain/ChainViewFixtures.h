@@ -148,7 +148,7 @@ struct ChainViewScreen : juce::Component
         view = rig.makeView();
         view->currentPresetUpdated();
         for (int i = 0; i < 4; ++i)
-            view->levelMeter (i)->level = 0.2f + 0.2f * (float)i;
+            view->levelMeter (i)->setLevel (0.2f + 0.2f * (float)i);
         view->cellClicked (view->getCells()[4]);
         addAndMakeVisible (*view);
         setSize (view->getWidth() + scaled (20), view->getHeight() + scaled (20));

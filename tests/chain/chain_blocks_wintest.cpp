@@ -67,7 +67,7 @@ TEST (ChainBlocksWindow, FourBlocksAndFourMetersDrivenByTheUnit)
     testsupport::pumpMessages (150);
     const int expected[] = {6, 11, 15, 3};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ (LevelMeterFrames::frameFor (panel->meters[i]->level), expected[i]) << i;
+        EXPECT_EQ (LevelMeterFrames::frameFor (panel->meters[i]->getLevel()), expected[i]) << i;
     EXPECT_GT (totalPaints (*panel), 0);
     saveScreenshot (window, "chain_routing_blocks");
     EXPECT_EQ (missingPictures().joinIntoString (", "), juce::String());
@@ -107,8 +107,8 @@ TEST (ChainBlocksWindow, FourBlocksAndFourMetersDrivenByTheUnit)
 
     // After a disconnection every meter shows frame 0.
     rig.unit.unplug();
-    for (int i = 0; i < 20 && panel->meters[0]->level != 0.0f; ++i)
+    for (int i = 0; i < 20 && panel->meters[0]->getLevel() != 0.0f; ++i)
         rig.ticks (1);
     for (auto* m : panel->meters)
-        EXPECT_EQ (m->level, 0.0f);
+        EXPECT_EQ (m->getLevel(), 0.0f);
 }

@@ -29,7 +29,7 @@ struct DragRig : ChainViewRig
         deliver();
         return frames();
     }
-    int modules (int p) const { return view->getCells()[p]->module; }
+    int modules (int p) const { return view->getCells()[p]->getModule(); }
 
     std::unique_ptr<ZDEffectChainView> view;
 };
@@ -46,14 +46,14 @@ TEST (ChainDrag, CellOntoAnotherCellSwapsThem)
     DragRig rig;
     auto& v = *rig.view;
     v.cellDragged (79, 90, v.getCells()[1], false);
-    EXPECT_TRUE (v.getCells()[8]->raised);
+    EXPECT_TRUE (v.getCells()[8]->isRaised());
     EXPECT_TRUE (rig.sent().isEmpty());
 
     v.cellDragged (79, 90, v.getCells()[1], true);
     EXPECT_EQ (rig.modules (1), 8);
     EXPECT_EQ (rig.modules (8), 1);
-    EXPECT_EQ (v.getCells()[1]->onChainB, 0);
-    EXPECT_EQ (v.getCells()[8]->onChainB, 1);
+    EXPECT_FALSE (v.getCells()[1]->isOnChainB());
+    EXPECT_TRUE (v.getCells()[8]->isOnChainB());
     EXPECT_EQ (rig.sent(),
                juce::StringArray ({"02000F00: 00 00 00 08 00 02 00 03 00 04 00 05 00 06 00 07 00 01 00 09 00 0A 00 0B",
                                    "01002200 raw: 00 00 00 00"}));
@@ -136,8 +136,8 @@ TEST (ChainDrag, NodeDropsAgainstTheUnit)
     rig.unit.clearLog();
     v.imageButtonDragged (443, 25, v.nodeButton (1), false);
     v.imageButtonDragged (443, 25, v.nodeButton (1), true);
-    EXPECT_EQ (v.getLineChainView().splitNode, 2);
-    EXPECT_EQ (v.getLineChainView().mixerNode, 4);
+    EXPECT_EQ (v.getLineChainView().getSplitNode(), 2);
+    EXPECT_EQ (v.getLineChainView().getMixerNode(), 4);
     EXPECT_TRUE (v.nodeButton (1)->isVisible());
     EXPECT_TRUE (rig.sent().isEmpty());
 
@@ -149,9 +149,9 @@ TEST (ChainDrag, NodeDropsAgainstTheUnit)
     auto expected = routing;
     expected.insert (0, "00002800: 00 06");
     EXPECT_EQ (rig.sent(), expected);
-    EXPECT_EQ (v.getLineChainView().mixerNode, 7);
-    EXPECT_EQ (v.nodeButton (6)->nodeType, NODE_MIXER);
-    EXPECT_EQ (v.nodeButton (5)->nodeType, NODE_NONE);
+    EXPECT_EQ (v.getLineChainView().getMixerNode(), 7);
+    EXPECT_EQ (v.nodeButton (6)->getNodeType(), NODE_MIXER);
+    EXPECT_EQ (v.nodeButton (5)->getNodeType(), NODE_NONE);
     rig.expectChainMatchesUnit();
 
     // The split released over chain B's input block is removed, and chain B
@@ -166,7 +166,7 @@ TEST (ChainDrag, NodeDropsAgainstTheUnit)
     EXPECT_EQ (rig.sent(), expected);
     EXPECT_EQ (rig.edit().get (PatchRecord::splitPosition), -1);
     EXPECT_EQ (rig.edit().get (PatchRecord::inputSource.at (1)), 0);
-    EXPECT_EQ (v.getLineChainView().splitNode, -1);
+    EXPECT_EQ (v.getLineChainView().getSplitNode(), -1);
     EXPECT_FALSE (v.nodeButton (2)->isVisible());
     rig.expectChainMatchesUnit();
 
@@ -175,12 +175,12 @@ TEST (ChainDrag, NodeDropsAgainstTheUnit)
     v.currentPresetUpdated();
     rig.unit.clearLog();
     v.imageButtonDragged (270, 10, v.nodeButton (7), false);
-    EXPECT_EQ (v.getLineChainView().splitNode, 3);
+    EXPECT_EQ (v.getLineChainView().getSplitNode(), 3);
     v.imageButtonDragged (270, 10, v.nodeButton (7), true);
     expected = routing;
     expected.insert (0, "00002700: 00 02");
     EXPECT_EQ (rig.sent(), expected);
-    EXPECT_EQ (v.nodeButton (2)->nodeType, NODE_SPLIT);
+    EXPECT_EQ (v.nodeButton (2)->getNodeType(), NODE_SPLIT);
     EXPECT_TRUE (v.nodeButton (2)->isVisible());
     rig.expectChainMatchesUnit();
 
@@ -199,25 +199,25 @@ TEST (NodeEditor, SplitModeTwoWritesDefaultsAndSendsOneCommand)
     ASSERT_NE (window, nullptr);
     EXPECT_EQ (screen.getIndexOfChildComponent (window), screen.getNumChildComponents() - 1);
     EXPECT_EQ (window->getBounds(), screen.getLocalBounds());
-    auto& panel = *window->content;
+    auto& panel = window->getContent();
     EXPECT_EQ (panel.numSliders(), 2);
-    EXPECT_EQ (panel.paramSliders[1]->paramName, "LEVEL TO B");
+    EXPECT_EQ (panel.getSlider (1)->getParamName(), "LEVEL TO B");
     EXPECT_EQ (panel.getHeight(), 245);
 
-    panel.modeBox->setSelectedId (2, juce::sendNotificationSync);
+    panel.getModeBox()->setSelectedId (2, juce::sendNotificationSync);
     const float defaults[] = {100, 0, 100, 0};
     for (int p = 0; p < 4; ++p)
         EXPECT_EQ (rig.edit().getFloat (PatchRecord::splitParams.at (p)), defaults[p]) << p;
     EXPECT_EQ (rig.sent(), juce::StringArray ({"00005100: 00 01"}));
     EXPECT_TRUE (rig.heard.events.isEmpty()) << rig.heard.events.joinIntoString (", ");
     EXPECT_EQ (panel.numSliders(), 4);
-    EXPECT_EQ (panel.paramSliders[2]->paramName, "LEVEL TO B");
-    EXPECT_EQ (panel.paramSliders[2]->getValue(), 100.0);
+    EXPECT_EQ (panel.getSlider (2)->getParamName(), "LEVEL TO B");
+    EXPECT_EQ (panel.getSlider (2)->getValue(), 100.0);
     rig.expectChainMatchesUnit();
 
     // "LEVEL TO B" is the third slider now and writes split parameter 2.
     rig.unit.clearLog();
-    panel.paramSliders[2]->setValue (50, juce::sendNotificationSync);
+    panel.getSlider (2)->setValue (50, juce::sendNotificationSync);
     EXPECT_EQ (rig.sent(), juce::StringArray ({"01001100: 00 02 42 48 00 00"}));
     EXPECT_EQ (rig.heard.count ("presetEdited"), 1);
     rig.expectChainMatchesUnit();
@@ -232,27 +232,27 @@ TEST (NodeEditor, MixerSliderResetAndReuse)
     auto* window = rig.view->showNodeAdjustWindow (rig.view->nodeButton (5), screen);
     ASSERT_NE (window, nullptr);
     EXPECT_EQ (window, rig.view->getNodeAdjustWindow());
-    auto& panel = *window->content;
+    auto& panel = window->getContent();
     EXPECT_EQ (panel.getHeight(), 350);
     EXPECT_EQ (panel.numSliders(), 7);
-    EXPECT_EQ (panel.modeBox, nullptr);
+    EXPECT_EQ (panel.getModeBox(), nullptr);
 
-    panel.paramSliders[1]->setValue (-20, juce::sendNotificationSync);
+    panel.getSlider (1)->setValue (-20, juce::sendNotificationSync);
     EXPECT_EQ (rig.sent(), juce::StringArray ({"01001200: 00 01 C1 A0 00 00"}));
-    EXPECT_EQ (panel.paramSliders[1]->getTextFromValue (-20), "L20");
+    EXPECT_EQ (panel.getSlider (1)->getTextFromValue (-20), "L20");
     EXPECT_EQ (rig.edit().getFloat (PatchRecord::mixerParams.at (1)), -20.0f);
     rig.expectChainMatchesUnit();
 
     // The reset's own button is kept until its click has returned.
     rig.unit.clearLog();
-    auto* button = panel.resetButton.get();
+    auto* button = panel.getResetButton();
     button->onClick();
-    EXPECT_EQ (panel.resetButton.get(), button);
+    EXPECT_EQ (panel.getResetButton(), button);
     EXPECT_EQ (rig.sent(), juce::StringArray ({"00005000: "}));
     const float defaults[] = {100, 0, 100, 0, 0, 50, 0};
     for (int p = 0; p < 7; ++p)
         EXPECT_EQ (rig.edit().getFloat (PatchRecord::mixerParams.at (p)), defaults[p]) << p;
-    EXPECT_EQ (panel.paramSliders[5]->getTextFromValue (panel.paramSliders[5]->getValue()), "50");
+    EXPECT_EQ (panel.getSlider (5)->getTextFromValue (panel.getSlider (5)->getValue()), "50");
     rig.expectChainMatchesUnit();
 
     // A patch change closes it.
@@ -266,20 +266,20 @@ TEST (NodeEditor, AStoredModeOutOfRangeShowsNoSlidersUntilOneIsChosen)
     DragRig rig;
     rig.setNodeValues (7);
     Screen screen;
-    auto& panel = *rig.view->showNodeAdjustWindow (rig.view->nodeButton (2), screen)->content;
-    EXPECT_EQ (panel.modeBox->getSelectedId(), 0);
+    auto& panel = rig.view->showNodeAdjustWindow (rig.view->nodeButton (2), screen)->getContent();
+    EXPECT_EQ (panel.getModeBox()->getSelectedId(), 0);
     EXPECT_EQ (panel.numSliders(), 0);
 
     // Switching back and forth, each rebuild after the box's callback.
     for (int i = 0; i < 10; ++i)
     {
-        panel.modeBox->setSelectedId (i % 2 + 1, juce::sendNotificationSync);
+        panel.getModeBox()->setSelectedId (i % 2 + 1, juce::sendNotificationSync);
         if (i % 3 == 0)
             rig.deliver();
     }
     rig.deliver();
     EXPECT_EQ (panel.numSliders(), 4);
-    EXPECT_EQ (panel.modeBox->getSelectedId(), 2);
+    EXPECT_EQ (panel.getModeBox()->getSelectedId(), 2);
     rig.expectChainMatchesUnit();
 
     // The split after A6 (serial routing) has no editor.
@@ -301,8 +301,8 @@ struct ControllerRig : testsupport::ScopedStagedResources, ChainDragController::
         for (int p = 0; p < 12; ++p)
         {
             auto* cell = cells.add (new CollectionCell());
-            cell->module = (short)p;
-            cell->onChainB = p >= 6 ? 1 : 0;
+            cell->setModule ((short)p);
+            cell->setOnChainB (p >= 6);
             patch.set (PatchRecord::chainOrder.at (p), p);
         }
         place (true);
@@ -314,11 +314,11 @@ struct ControllerRig : testsupport::ScopedStagedResources, ChainDragController::
         for (int i = 0; i < cells.size(); ++i)
         {
             auto* cell = cells[i];
-            cell->position = i;
-            const auto b = ChainGeometry::cellBounds (i, cell->onChainB != 0, 750, ChainGeometry::Sizes (1.0f));
+            cell->setPosition (i);
+            const auto b = ChainGeometry::cellBounds (i, cell->isOnChainB(), 750, ChainGeometry::Sizes (1.0f));
             cell->setBounds (b.x, b.y, b.w, b.h);
             if (storeHome)
-                cell->homeBounds = cell->getBounds();
+                cell->setHomeBounds (cell->getBounds());
         }
     }
 
@@ -338,7 +338,7 @@ struct ControllerRig : testsupport::ScopedStagedResources, ChainDragController::
     void orderCommitted() override { calls.add ("orderCommitted"); }
     void nodesCommitted() override { calls.add ("nodesCommitted"); }
 
-    int modules (int p) const { return cells[p]->module; }
+    int modules (int p) const { return cells[p]->getModule(); }
 
     juce::OwnedArray<CollectionCell> cells;
     juce::OwnedArray<ZDEffectChainViewImageButton> nodeButtons;
@@ -356,7 +356,7 @@ TEST (ChainDragController, ASwapSendsTheOrderOnceAndAPreviewReleasedOnNothingSen
     ControllerRig rig;
     // Over B3's body: it is raised, nothing asked of the host.
     rig.drag.cellDragged (79, 90, rig.cells[1], false);
-    EXPECT_TRUE (rig.cells[8]->raised);
+    EXPECT_TRUE (rig.cells[8]->isRaised());
     EXPECT_TRUE (rig.calls.isEmpty()) << rig.calls.joinIntoString (" | ");
 
     rig.drag.cellDragged (79, 90, rig.cells[1], true);

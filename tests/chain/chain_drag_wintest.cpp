@@ -69,8 +69,8 @@ TEST (ChainDragWindow, MouseDragsACellIntoAGapAndOpensTheMixerEditor)
             rig.clock.advance (40);
         }
         EXPECT_TRUE (view.getDragController().isPreviewActive());
-        EXPECT_EQ (view.getCells()[1]->module, 0);
-        EXPECT_EQ (view.getCells()[0]->module, 1);
+        EXPECT_EQ (view.getCells()[1]->getModule(), 0);
+        EXPECT_EQ (view.getCells()[0]->getModule(), 1);
         shoot (window, "chain_drag_preview.png");
         rig.deliver();
         EXPECT_TRUE (rig.frames().isEmpty()) << rig.frames().joinIntoString (" | ");
@@ -92,7 +92,7 @@ TEST (ChainDragWindow, MouseDragsACellIntoAGapAndOpensTheMixerEditor)
         pointer.to (mixer, false);
         ASSERT_NE (view.getNodeAdjustWindow(), nullptr);
         EXPECT_TRUE (view.getNodeAdjustWindow()->isShowing());
-        EXPECT_EQ (view.getNodeAdjustWindow()->content->numSliders(), 7);
+        EXPECT_EQ (view.getNodeAdjustWindow()->getContent().numSliders(), 7);
         shoot (window, "node_editor_mixer.png");
         EXPECT_EQ (missingPictures().joinIntoString (", "), juce::String());
     }

@@ -17,10 +17,10 @@ struct CellReports : ZDEffectChainViewImageButtonListener
     void imageButtonDragged (int, int, ZDEffectChainViewImageButton*, bool) override {}
     void cellDragged (int dx, int dy, CollectionCell* cell, bool up) override
     {
-        heard.add ("dragged " + juce::String (cell->position) + " " + juce::String (dx) + "," + juce::String (dy) +
+        heard.add ("dragged " + juce::String (cell->getPosition()) + " " + juce::String (dx) + "," + juce::String (dy) +
                    (up ? " up" : ""));
     }
-    void cellClicked (CollectionCell* cell) override { heard.add ("clicked " + juce::String (cell->position)); }
+    void cellClicked (CollectionCell* cell) override { heard.add ("clicked " + juce::String (cell->getPosition())); }
     juce::StringArray heard;
 };
 
@@ -72,9 +72,9 @@ TEST (ChainView, NodesAndRoutingBlocksFollowTheRecord)
     // Both 0: a split on node position 1, no mixer, chain B's input hidden.
     rig.setNodes (0, 0);
     view->currentPresetUpdated();
-    EXPECT_EQ (view->getLineChainView().splitNode, 1);
-    EXPECT_EQ (view->getLineChainView().mixerNode, -1);
-    EXPECT_EQ (view->nodeButton (0)->nodeType, NODE_SPLIT);
+    EXPECT_EQ (view->getLineChainView().getSplitNode(), 1);
+    EXPECT_EQ (view->getLineChainView().getMixerNode(), -1);
+    EXPECT_EQ (view->nodeButton (0)->getNodeType(), NODE_SPLIT);
     EXPECT_TRUE (view->nodeButton (0)->isVisible());
     for (int h = 1; h < 7; ++h)
         EXPECT_FALSE (view->nodeButton (h)->isVisible()) << h;
@@ -84,8 +84,8 @@ TEST (ChainView, NodesAndRoutingBlocksFollowTheRecord)
     // After A6: chain A's output hidden.
     rig.setNodes (6, 2);
     view->currentPresetUpdated();
-    EXPECT_EQ (view->getLineChainView().splitNode, 7);
-    EXPECT_EQ (view->nodeButton (2)->nodeType, NODE_MIXER);
+    EXPECT_EQ (view->getLineChainView().getSplitNode(), 7);
+    EXPECT_EQ (view->nodeButton (2)->getNodeType(), NODE_MIXER);
     EXPECT_FALSE (view->routingBlock (1)->isVisible());
 
     // "Chain B" as chain A's output: serial routing, one request for chain
@@ -96,11 +96,11 @@ TEST (ChainView, NodesAndRoutingBlocksFollowTheRecord)
     rig.unit.clearLog();
     view->routingBlock (1)->getSourceBox().setSelectedId (3, juce::sendNotificationSync);
     rig.deliver();
-    EXPECT_EQ (view->getLineChainView().splitNode, 7);
-    EXPECT_EQ (view->getLineChainView().mixerNode, -1);
+    EXPECT_EQ (view->getLineChainView().getSplitNode(), 7);
+    EXPECT_EQ (view->getLineChainView().getMixerNode(), -1);
     EXPECT_EQ (rig.edit().get (PatchRecord::splitPosition), 6);
     EXPECT_EQ (rig.edit().get (PatchRecord::mixerPosition), -1);
-    EXPECT_EQ (view->nodeButton (6)->nodeType, NODE_SPLIT);
+    EXPECT_EQ (view->nodeButton (6)->getNodeType(), NODE_SPLIT);
     EXPECT_TRUE (view->nodeButton (6)->isVisible());
     EXPECT_FALSE (view->nodeButton (2)->isVisible());
     EXPECT_EQ (framesWith (rig.frames(), "01000F00 raw"), juce::StringArray ("01000F00 raw: 00 00 00 01"));
@@ -148,7 +148,7 @@ TEST (ChainView, CopyAndPasteAModuleOntoAnotherWithTheUnitFollowing)
     EXPECT_EQ (rig.edit().get (PatchRecord::moduleOn.at (6)), 0);
     for (int p = 0; p < 25; ++p)
         EXPECT_EQ (rig.edit().getFloat (PatchRecord::moduleParams.at (6, p)), (float)p * 0.25f) << p;
-    EXPECT_EQ (view->getCells()[6]->categoryName, "AMP");
+    EXPECT_EQ (view->getCells()[6]->getCategoryName(), "AMP");
 
     // The CAB requests follow, 20 ms apart, on the link's clock.
     rig.clock.advance (100);
@@ -173,7 +173,7 @@ TEST (ChainView, CopyAndPasteAModuleOntoAnotherWithTheUnitFollowing)
     EXPECT_EQ (rig.edit().get (PatchRecord::moduleType.at (6)), -1);
     EXPECT_EQ (rig.model.editBuffer.moduleType[6], -1);
     EXPECT_EQ (rig.edit().getFloat (PatchRecord::moduleParams.at (6, 4)), 1.0f);
-    EXPECT_EQ (view->getCells()[6]->categoryName, "");
+    EXPECT_EQ (view->getCells()[6]->getCategoryName(), "");
 }
 
 TEST (ChainView, BrowserChoicesSwitchAndParameters)
@@ -208,7 +208,7 @@ TEST (ChainView, BrowserChoicesSwitchAndParameters)
     view->categorySelected (amp, 5);
     rig.deliver();
     EXPECT_EQ (rig.edit().get (PatchRecord::algorithmCode.at (5)), amp->algorithms[2]->code);
-    EXPECT_EQ (view->getCells()[2]->algorithmName, amp->algorithms[2]->name);
+    EXPECT_EQ (view->getCells()[2]->getAlgorithmName(), amp->algorithms[2]->name);
     EXPECT_EQ ((int)rig.model.editBuffer.moduleType[5], 4);
 
     // An AMP choice asks for the CABs' algorithms only with the general switch on.
@@ -226,7 +226,7 @@ TEST (ChainView, BrowserChoicesSwitchAndParameters)
 
     // The switch of a cell.
     rig.unit.clearLog();
-    view->getCells()[2]->onOffSwitch->setToggleState (false, juce::sendNotificationSync);
+    view->getCells()[2]->getSwitch().setToggleState (false, juce::sendNotificationSync);
     rig.deliver();
     EXPECT_EQ (rig.frames(), juce::StringArray ("01000C00: 00 05 00 00"));
     EXPECT_EQ (rig.model.editBuffer.moduleOn[5], 0);
@@ -235,9 +235,9 @@ TEST (ChainView, BrowserChoicesSwitchAndParameters)
     // shows the catalogue's.
     rig.irs.rename (31, "Room");
     view->algorithmSelected (8, LIST_KIND_USER_IR, "IR", 0x0A100001, "User IR 2", 31);
-    EXPECT_EQ (view->getCells()[2]->algorithmName, "Room");
+    EXPECT_EQ (view->getCells()[2]->getAlgorithmName(), "Room");
     view->algorithmSelected (8, LIST_KIND_USER_IR, "IR", 0x0A100063, "User IR 100", 99);
-    EXPECT_EQ (view->getCells()[2]->algorithmName, "User IR 100");
+    EXPECT_EQ (view->getCells()[2]->getAlgorithmName(), "User IR 100");
     rig.deliver();
 }
 
@@ -252,15 +252,15 @@ TEST (ChainView, AReleaseWithinTwoPixelsSelectsThreeIsADrag)
     const juce::Point<float> down (10, 10);
 
     cell.mouseUp (mouseAt (cell, down, {12, 8}, left));
-    EXPECT_TRUE (cell.selected);
+    EXPECT_TRUE (cell.isSelected());
     for (auto* c : view->getCells())
-        EXPECT_EQ (c->selected, c == &cell);
+        EXPECT_EQ (c->isSelected(), c == &cell);
     cell.mouseUp (mouseAt (cell, down, {13, 10}, left));
     cell.mouseUp (mouseAt (cell, down, {10, 10}, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
     EXPECT_EQ (reports.heard, juce::StringArray ({"clicked 3", "dragged 3 3,0 up", "dragged 3 0,0 up"}));
     view->cellClicked (view->getCells()[7]);
-    EXPECT_FALSE (cell.selected);
-    EXPECT_TRUE (view->getCells()[7]->selected);
+    EXPECT_FALSE (cell.isSelected());
+    EXPECT_TRUE (view->getCells()[7]->isSelected());
 }
 
 TEST (ChainView, HostileRecordRendersAndEditsWithinBounds)
@@ -280,10 +280,10 @@ TEST (ChainView, HostileRecordRendersAndEditsWithinBounds)
         for (int x = 0; x < picture.getWidth() && colours.size() < 2; x += 3)
             colours.insert (picture.getPixelAt (x, y).getARGB());
     EXPECT_EQ (colours.size(), 2u);
-    EXPECT_EQ (view->getCells()[0]->module, -1);
-    EXPECT_EQ (view->getCells()[1]->categoryName, "");
-    EXPECT_EQ (view->getCells()[2]->categoryName, "IR");
-    EXPECT_EQ (view->getCells()[2]->algorithmName, "");
+    EXPECT_EQ (view->getCells()[0]->getModule(), -1);
+    EXPECT_EQ (view->getCells()[1]->getCategoryName(), "");
+    EXPECT_EQ (view->getCells()[2]->getCategoryName(), "IR");
+    EXPECT_EQ (view->getCells()[2]->getAlgorithmName(), "");
     EXPECT_EQ (missingPictures().joinIntoString (", "), juce::String());
 
     rig.unit.clearLog();
@@ -291,7 +291,7 @@ TEST (ChainView, HostileRecordRendersAndEditsWithinBounds)
     view->categorySelected (rig.catalogue.getModel (4), 5);
     view->parameterValueChanged (0, 1.0f);
     view->getCells()[0]->menuChosen (CollectionCell::copyItem);
-    view->getCells()[0]->onOffSwitch->setToggleState (true, juce::sendNotificationSync);
+    view->getCells()[0]->getSwitch().setToggleState (true, juce::sendNotificationSync);
     rig.deliver();
     EXPECT_TRUE (rig.frames().isEmpty());
     EXPECT_EQ (rig.edit().get (PatchRecord::chainOrder.at (0)), 40);
@@ -300,7 +300,7 @@ TEST (ChainView, HostileRecordRendersAndEditsWithinBounds)
     view->cellClicked (view->getCells()[1]);
     view->categorySelected (rig.catalogue.getModel (4), 5);
     rig.deliver();
-    EXPECT_EQ (view->getCells()[1]->categoryName, "AMP");
+    EXPECT_EQ (view->getCells()[1]->getCategoryName(), "AMP");
     EXPECT_EQ (rig.model.editBuffer.moduleType[1], 4);
 }
 
@@ -313,9 +313,9 @@ TEST (ChainView, RenamedUserIRRefreshesEveryCellShowingIt)
     view->cellClicked (view->getCells()[0]);
     rig.irs.rename (34, "Big Room");
     view->irNamesUpdated (34, false);
-    EXPECT_EQ (view->getCells()[2]->algorithmName, "Big Room");
-    EXPECT_EQ (view->getCells()[7]->algorithmName, "Big Room");
-    EXPECT_EQ (view->getCells()[0]->algorithmName, ""); // the selected cell is not renamed
+    EXPECT_EQ (view->getCells()[2]->getAlgorithmName(), "Big Room");
+    EXPECT_EQ (view->getCells()[7]->getAlgorithmName(), "Big Room");
+    EXPECT_EQ (view->getCells()[0]->getAlgorithmName(), ""); // the selected cell is not renamed
 }
 
 // A bypassed module's tile is dimmed as a whole: its icon and its name, not
@@ -328,11 +328,11 @@ TEST (ChainView, ABypassedTileReadsAsOff)
     const auto tile = [] (bool on)
     {
         CollectionCell cell;
-        cell.categoryName = "DLY";
-        cell.algorithmName = "Analog Delay";
+        cell.setCategoryName ("DLY");
+        cell.setAlgorithmName ("Analog Delay");
         cell.setSize (45, 61);
         cell.updateSwitchImages();
-        cell.onOffSwitch->setToggleState (on, juce::dontSendNotification);
+        cell.getSwitch().setToggleState (on, juce::dontSendNotification);
         return widgetstest::paintAlone (cell);
     };
     const auto brightness = [] (const juce::Image& image, juce::Rectangle<int> area)
@@ -352,14 +352,14 @@ TEST (ChainView, ABypassedTileReadsAsOff)
 
     // A click on the switch redraws the tile as off.
     CollectionCell cell;
-    cell.categoryName = "DLY";
+    cell.setCategoryName ("DLY");
     cell.setSize (45, 61);
     cell.updateSwitchImages();
-    cell.onOffSwitch->setToggleState (true, juce::dontSendNotification);
+    cell.getSwitch().setToggleState (true, juce::dontSendNotification);
     EXPECT_FALSE (cell.isBypassed());
-    cell.onOffSwitch->triggerClick();
+    cell.getSwitch().triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     EXPECT_TRUE (cell.isBypassed());
-    cell.categoryName = {};
+    cell.setCategoryName ({});
     EXPECT_FALSE (cell.isBypassed());
 }

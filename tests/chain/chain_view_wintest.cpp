@@ -32,16 +32,16 @@ TEST (ChainViewWindow, FullChainWithUserIRSplitAndMixer)
             rig.unit.send (simunit::formatNibble, 0x00002F00, {0x00, 60, 0x00, 45});
             rig.deliver();
             auto& view = *screen->view;
-            EXPECT_EQ (view.getCells()[4]->algorithmName, "Studio Cab");
-            EXPECT_TRUE (view.getCells()[4]->selected);
-            EXPECT_EQ (view.getLineChainView().splitNode, 3);
-            EXPECT_EQ (view.getLineChainView().mixerNode, 6);
+            EXPECT_EQ (view.getCells()[4]->getAlgorithmName(), "Studio Cab");
+            EXPECT_TRUE (view.getCells()[4]->isSelected());
+            EXPECT_EQ (view.getLineChainView().getSplitNode(), 3);
+            EXPECT_EQ (view.getLineChainView().getMixerNode(), 6);
             EXPECT_TRUE (view.nodeButton (2)->isShowing());
             EXPECT_TRUE (view.nodeButton (5)->isShowing());
             EXPECT_FALSE (view.routingBlock (2)->isVisible());
             EXPECT_FALSE (view.routingBlock (3)->isVisible());
             // One module bypassed, to see its tile read as off beside the others.
-            view.getCells()[1]->onOffSwitch->setToggleState (false, juce::dontSendNotification);
+            view.getCells()[1]->getSwitch().setToggleState (false, juce::dontSendNotification);
             view.getCells()[1]->repaint();
             testsupport::pumpMessages (150);
             testsupport::savePng (window.createComponentSnapshot (window.getLocalBounds()),

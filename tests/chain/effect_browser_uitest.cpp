@@ -17,8 +17,8 @@ using namespace chaintest;
 // browser hears it here at once.
 void search (ZDEffectClassifyView& b, const juce::String& text)
 {
-    b.searchBar.getTextBox().setText (text, false);
-    b.textEditorTextChanged (b.searchBar.getTextBox());
+    b.getSearchBar().getTextBox().setText (text, false);
+    b.textEditorTextChanged (b.getSearchBar().getTextBox());
 }
 
 // The record's first parameters of a module, to hold against the
@@ -46,12 +46,12 @@ TEST (EffectBrowser, BeforeADspValueOnlyNoneIsChosenThenTheUnitsValueDecides)
 {
     StagedBrowserRig rig;
     auto& b = *rig.browser;
-    EXPECT_EQ (b.categoryList.getSelectedRow(), dlyType + 1);
-    EXPECT_EQ (b.categoryListModel.getNumRows(), rig.catalogue.effectModels.size() + 1);
+    EXPECT_EQ (b.getCategoryList().getSelectedRow(), dlyType + 1);
+    EXPECT_EQ (b.getCategoryListModel().getNumRows(), rig.catalogue.effectModels.size() + 1);
 
     // No DSP value yet: every category but "None" is refused, the selection stays.
-    b.categoryList.selectRow (drvType + 1);
-    EXPECT_EQ (b.categoryList.getSelectedRow(), dlyType + 1);
+    b.getCategoryList().selectRow (drvType + 1);
+    EXPECT_EQ (b.getCategoryList().getSelectedRow(), dlyType + 1);
     EXPECT_EQ (rig.edit().get (PatchRecord::moduleType.at (0)), dlyType);
     EXPECT_TRUE (rig.frames().isEmpty());
 
@@ -64,15 +64,15 @@ TEST (EffectBrowser, BeforeADspValueOnlyNoneIsChosenThenTheUnitsValueDecides)
     rig.chain->refreshChain();
     rig.click (10);
     EXPECT_EQ (rig.frames(), juce::StringArray ("01002200 raw: 00 00 00 0A"));
-    EXPECT_EQ (b.lastDspValue, 40);
-    EXPECT_FALSE (b.categoryListModel.isRowUnavailable (drvType + 1));
-    EXPECT_TRUE (b.categoryListModel.isRowUnavailable (dlyType + 1));
-    EXPECT_TRUE (b.algorithmListModel.isRowUnavailable (0));
-    EXPECT_FALSE (b.algorithmListModel.isRowUnavailable (2));
+    EXPECT_EQ (b.getDspValue(), 40);
+    EXPECT_FALSE (b.getCategoryListModel().isRowUnavailable (drvType + 1));
+    EXPECT_TRUE (b.getCategoryListModel().isRowUnavailable (dlyType + 1));
+    EXPECT_TRUE (b.getAlgorithmListModel().isRowUnavailable (0));
+    EXPECT_FALSE (b.getAlgorithmListModel().isRowUnavailable (2));
     // An unavailable algorithm row is refused.
-    EXPECT_EQ (b.algorithmList.getSelectedRow(), 2);
-    b.algorithmList.selectRow (0);
-    EXPECT_EQ (b.algorithmList.getSelectedRow(), 2);
+    EXPECT_EQ (b.getAlgorithmList().getSelectedRow(), 2);
+    b.getAlgorithmList().selectRow (0);
+    EXPECT_EQ (b.getAlgorithmList().getSelectedRow(), 2);
 
     // Clicking the cell already shown sends nothing.
     rig.unit.clearLog();
@@ -89,15 +89,15 @@ TEST (EffectBrowser, TheFirstUnavailableAlgorithmIsNotShownForTheOneApplied)
     drv->algorithms[0]->state = 50;
     b.dspUsageChanged (40);
     rig.chain->dspUsageChanged (40);
-    b.categoryList.selectRow (drvType + 1);
+    b.getCategoryList().selectRow (drvType + 1);
     rig.deliver();
     // The chain view applied the first it can run, and the panes show that one.
     const auto applied = rig.edit().get (PatchRecord::algorithmCode.at (0));
     EXPECT_EQ (applied, drv->algorithms[1]->code);
-    ASSERT_NE (b.normalView->getShownAlgorithm(), nullptr);
-    EXPECT_EQ (b.normalView->getShownAlgorithm()->code, applied);
-    EXPECT_EQ (b.descriptionView->algorithmName, drv->algorithms[1]->name);
-    EXPECT_EQ (b.algorithmList.getSelectedRow(), 1);
+    ASSERT_NE (b.getNormalView().getShownAlgorithm(), nullptr);
+    EXPECT_EQ (b.getNormalView().getShownAlgorithm()->code, applied);
+    EXPECT_EQ (b.getDescriptionView().getAlgorithmName(), drv->algorithms[1]->name);
+    EXPECT_EQ (b.getAlgorithmList().getSelectedRow(), 1);
     // Its defaults went into the module, not the first algorithm's:
     // "Treble Boost" has Boost 60, Range H (1), Level 0.
     ASSERT_EQ (drv->algorithms[1]->name, "Treble Boost");
@@ -114,14 +114,14 @@ TEST (EffectBrowser, SearchInAnyLetterCaseAndEmptyingItShowsTheWholeListing)
     for (const char* text : {"dr", "DR"})
     {
         search (b, text);
-        EXPECT_TRUE (b.algorithmListModel.searchActive);
-        EXPECT_EQ (b.algorithmListModel.getNumRows(), 6) << text;
-        for (int r = 0; r < b.algorithmListModel.getNumRows(); ++r)
-            EXPECT_TRUE (b.algorithmListModel.rowName (r).containsIgnoreCase ("dr"));
+        EXPECT_TRUE (b.getAlgorithmListModel().isSearchActive());
+        EXPECT_EQ (b.getAlgorithmListModel().getNumRows(), 6) << text;
+        for (int r = 0; r < b.getAlgorithmListModel().getNumRows(); ++r)
+            EXPECT_TRUE (b.getAlgorithmListModel().rowName (r).containsIgnoreCase ("dr"));
     }
     search (b, {});
-    EXPECT_FALSE (b.algorithmListModel.searchActive);
-    EXPECT_EQ (b.algorithmListModel.getNumRows(), drv->algorithms.size());
+    EXPECT_FALSE (b.getAlgorithmListModel().isSearchActive());
+    EXPECT_EQ (b.getAlgorithmListModel().getNumRows(), drv->algorithms.size());
     EXPECT_EQ (b.getListing(), drv);
     EXPECT_TRUE (rig.frames().size() == 1); // the click's DSP request only
 }
@@ -132,19 +132,20 @@ TEST (EffectBrowser, UserIRRowsNameTheirSlotAndFollowRenames)
     auto& b = *rig.browser;
     rig.irs.rename (34, "Studio Cab");
     rig.click (4);
-    EXPECT_EQ (b.descriptionView->title, "Studio Cab");
-    EXPECT_EQ (b.descriptionView->pictureName(), "Image/IR/User IR.png");
+    EXPECT_EQ (b.getDescriptionView().getTitle(), "Studio Cab");
+    EXPECT_EQ (b.getDescriptionView().pictureName(), "Image/IR/User IR.png");
 
     // The "User IR" sub-category: row 4 is wire slot 34 with its stored name.
     b.dspUsageChanged (60);
     const int userRow = rig.catalogue.getModel (irType)->classifyNames.indexOf ("User IR");
-    b.subCategoryList.selectRow (userRow);
-    EXPECT_EQ (b.algorithmListModel.listKind, LIST_KIND_USER_IR);
-    const auto slot = BrowserRules::userIRMenuSlot (b.algorithmListModel.algorithmSet, b.algorithmListModel.listKind,
-                                                    b.algorithmListModel.searchActive, 4);
+    b.getSubCategoryList().selectRow (userRow);
+    EXPECT_EQ (b.getAlgorithmListModel().getListKind(), LIST_KIND_USER_IR);
+    const auto slot = BrowserRules::userIRMenuSlot (b.getAlgorithmListModel().getAlgorithmSet(),
+                                                    b.getAlgorithmListModel().getListKind(),
+                                                    b.getAlgorithmListModel().isSearchActive(), 4);
     ASSERT_TRUE (slot.has_value());
     EXPECT_EQ (*slot, 34);
-    EXPECT_EQ (b.algorithmListModel.userIRName (4), "Studio Cab");
+    EXPECT_EQ (b.getAlgorithmListModel().userIRName (4), "Studio Cab");
     struct RenameRecorder : ViewListener
     {
         void irRenameRequested (int choice, short irSlot, juce::String name) override
@@ -154,26 +155,27 @@ TEST (EffectBrowser, UserIRRowsNameTheirSlotAndFollowRenames)
         juce::StringArray asked;
     } renames;
     rig.viewEvents.addListener (&renames);
-    b.algorithmListModel.userIRMenuChosen (BrowserRules::userIRRename, *slot, b.algorithmListModel.userIRName (4));
+    b.getAlgorithmListModel().userIRMenuChosen (BrowserRules::userIRRename, *slot,
+                                                b.getAlgorithmListModel().userIRName (4));
     rig.viewEvents.removeListener (&renames);
     EXPECT_EQ (renames.asked, juce::StringArray ("1 34 [Studio Cab]"));
 
     // A rename of slot 42 reaches the description when the list shows it.
     rig.irs.rename (42, "Cathedral");
     b.irNamesUpdated (42, false);
-    EXPECT_EQ (b.descriptionView->algorithmName, "User IR 13");
-    EXPECT_EQ (b.descriptionView->title, "Cathedral");
+    EXPECT_EQ (b.getDescriptionView().getAlgorithmName(), "User IR 13");
+    EXPECT_EQ (b.getDescriptionView().getTitle(), "Cathedral");
 
     // An unknown item empties the pane.
-    b.descriptionView->setItem (nullptr);
-    EXPECT_EQ (b.descriptionView->title, juce::String());
-    EXPECT_EQ (b.descriptionView->textBox.getText(), " ");
+    b.getDescriptionView().setItem (nullptr);
+    EXPECT_EQ (b.getDescriptionView().getTitle(), juce::String());
+    EXPECT_EQ (b.getDescriptionView().getTextBox().getText(), " ");
 }
 
 TEST (EffectBrowser, SyncSwitchTurnsTheRateKnobIntoNoteDivisions)
 {
     StagedBrowserRig rig;
-    auto& panel = *rig.browser->normalView;
+    auto& panel = rig.browser->getNormalView();
     ASSERT_EQ (panel.getShownAlgorithm()->name, "Analog Delay M");
     auto* sync = rig.sw (4);
     const auto* rate = rig.knob (1);
@@ -210,7 +212,7 @@ TEST (EffectBrowser, SyncSwitchTurnsTheRateKnobIntoNoteDivisions)
 TEST (EffectBrowser, APatchWithTheSameAlgorithmKeepsThePanelAndShowsItsOwnValues)
 {
     StagedBrowserRig rig;
-    auto& panel = *rig.browser->normalView;
+    auto& panel = rig.browser->getNormalView();
     ASSERT_EQ (panel.getShownAlgorithm()->name, "Analog Delay M");
     rig.sw (4)->setToggleState (true, juce::sendNotificationSync);
     ASSERT_EQ (rig.knob (1)->displayMode, 4);
@@ -240,7 +242,7 @@ TEST (EffectBrowser, APatchWithTheSameAlgorithmKeepsThePanelAndShowsItsOwnValues
 TEST (EffectBrowser, PanelMapsKnobRangesAndSkipsIdsOutsideTheModule)
 {
     StagedBrowserRig rig;
-    auto& panel = *rig.browser->normalView;
+    auto& panel = rig.browser->getNormalView();
     // A made-up algorithm: a knob shown 0..100 over the device's 0..10, a
     // knob with a flat device range and one whose id lies past the module.
     const auto xml = juce::parseXML (R"(<Algorithm Module="DLY" Name="Test" classify="Analog" Code="1">
@@ -275,10 +277,10 @@ TEST (EffectBrowser, PanelMapsKnobRangesAndSkipsIdsOutsideTheModule)
     EXPECT_EQ (rig.knob (2)->getValue(), 50.0);
 
     HeardValues heard;
-    panel.listeners.add (&heard);
+    panel.getListeners().add (&heard);
     const_cast<ZDKnob*> (rig.knob (2))->setValue (60.0, juce::sendNotificationSync);
     EXPECT_EQ (heard.values.joinIntoString (" "), "2=6");
-    panel.listeners.remove (&heard);
+    panel.getListeners().remove (&heard);
     panel.setAlgorithmModel (nullptr);
     EXPECT_EQ (panel.getNumChildComponents(), 0);
     rig.deliver();
@@ -287,7 +289,7 @@ TEST (EffectBrowser, PanelMapsKnobRangesAndSkipsIdsOutsideTheModule)
 TEST (EffectBrowser, SelectedRowsFillByFocusAndUnavailableRowsAreDimmed)
 {
     StagedBrowserRig rig;
-    auto& model = rig.browser->algorithmListModel;
+    auto& model = rig.browser->getAlgorithmListModel();
     const auto paintRow = [&] (int row, bool selected)
     {
         juce::Image image (juce::Image::ARGB, 100, 21, true);
@@ -295,11 +297,11 @@ TEST (EffectBrowser, SelectedRowsFillByFocusAndUnavailableRowsAreDimmed)
         model.paintListBoxItem (row, g, 100, 21, selected);
         return image;
     };
-    model.hasFocus = true;
+    model.setHasFocus (true);
     EXPECT_EQ (paintRow (0, true).getPixelAt (1, 1), juce::Colour (0xffe4b262));
-    model.hasFocus = false;
+    model.setHasFocus (false);
     EXPECT_EQ (paintRow (0, true).getPixelAt (1, 1), juce::Colour (0xff554b3b));
-    EXPECT_EQ (model.lastAcceptedRow, 0);
+    EXPECT_EQ (model.getLastAcceptedRow(), 0);
 
     // The brightest text pixel of a row, plain and dimmed.
     const auto brightest = [] (const juce::Image& image)
@@ -323,7 +325,7 @@ TEST (EffectBrowser, SelectedRowsFillByFocusAndUnavailableRowsAreDimmed)
 TEST (EffectBrowser, ANewCabAlgorithmWritesItsDefaultsOnlyForACabCode)
 {
     StagedBrowserRig rig;
-    auto& panel = *rig.browser->normalView;
+    auto& panel = rig.browser->getNormalView();
     auto* cab = rig.catalogue.getModel (6);
     rig.placeModule (3, 3, 6, cab->algorithms[1]->code);
     const auto before = rig.edit();
@@ -358,7 +360,7 @@ TEST (EffectBrowser, ListsShowOnlyWholeRows)
         widgetstest::ScopedScale scaled (scale);
         StagedBrowserRig rig;
         auto& b = *rig.browser;
-        for (auto* list : {&b.categoryList, &b.subCategoryList, &b.algorithmList})
+        for (auto* list : {&b.getCategoryList(), &b.getSubCategoryList(), &b.getAlgorithmList()})
         {
             const int row = list->getRowHeight();
             ASSERT_GT (row, 0);
@@ -370,9 +372,9 @@ TEST (EffectBrowser, ListsShowOnlyWholeRows)
         }
         // The category list has more rows than fit: from the top, the first
         // hidden one lies wholly below the visible area.
-        ASSERT_GT (b.categoryListModel.getNumRows(), 9);
-        b.categoryList.getViewport()->setViewPosition (0, 0);
-        EXPECT_GE (b.categoryList.getRowPosition (8, true).getY(), b.categoryList.getHeight()) << scale;
+        ASSERT_GT (b.getCategoryListModel().getNumRows(), 9);
+        b.getCategoryList().getViewport()->setViewPosition (0, 0);
+        EXPECT_GE (b.getCategoryList().getRowPosition (8, true).getY(), b.getCategoryList().getHeight()) << scale;
     }
 }
 
@@ -380,7 +382,7 @@ TEST (EffectBrowser, PanelKeptForAnUnknownAlgorithmIsDimmedAndEditsNothing)
 {
     StagedBrowserRig rig;
     auto& b = *rig.browser;
-    auto& panel = *b.normalView;
+    auto& panel = b.getNormalView();
     ASSERT_EQ (panel.getShownAlgorithm()->name, "Analog Delay M");
     ASSERT_FALSE (panel.isStale());
     rig.setStates (0);
@@ -400,7 +402,7 @@ TEST (EffectBrowser, PanelKeptForAnUnknownAlgorithmIsDimmedAndEditsNothing)
     const auto program = rig.edit();
     const auto unitParams = rig.model.editBuffer.moduleParams;
     HeardValues heard;
-    panel.listeners.add (&heard);
+    panel.getListeners().add (&heard);
     // Turning a kept knob, flipping its switch, and a report for the module
     // neither write, send nor move the kept widgets.
     auto* rate = const_cast<ZDKnob*> (rig.knob (1));
@@ -418,11 +420,11 @@ TEST (EffectBrowser, PanelKeptForAnUnknownAlgorithmIsDimmedAndEditsNothing)
     EXPECT_TRUE (unitParams == rig.model.editBuffer.moduleParams);
     EXPECT_EQ (rig.knob (1)->displayMode, 0);
     rate->setValue (shownRate, juce::dontSendNotification);
-    panel.listeners.remove (&heard);
+    panel.getListeners().remove (&heard);
 
     // Choosing an algorithm brings the panel back to life for this module.
     const auto* chosen = rig.catalogue.getModel (dlyType)->algorithms[1];
-    b.algorithmList.selectRow (1);
+    b.getAlgorithmList().selectRow (1);
     rig.deliver();
     ASSERT_NE (panel.getShownAlgorithm(), nullptr);
     EXPECT_EQ (panel.getShownAlgorithm()->code, chosen->code);
@@ -465,12 +467,12 @@ TEST (DescriptionPane, AResizeShowsTheTextSmallerAndTheNextItemAtTheEditorsFont)
         DescriptionView pane (&tape, nullptr);
         pane.setBounds (0, 0, (int)(120 * rate), (int)(230 * rate));
         // After the layout: the whole shown text at 10 x scale.
-        EXPECT_NEAR (fourLines (pane.textBox), 4 * juce::Font (10.0f * rate).getHeight(), 1.0);
+        EXPECT_NEAR (fourLines (pane.getTextBox()), 4 * juce::Font (10.0f * rate).getHeight(), 1.0);
         // The next item: 11 x scale until the next resize.
         pane.setItem (&digital);
-        EXPECT_NEAR (fourLines (pane.textBox), 4 * juce::Font (11.0f * rate).getHeight(), 1.0);
+        EXPECT_NEAR (fourLines (pane.getTextBox()), 4 * juce::Font (11.0f * rate).getHeight(), 1.0);
         pane.setBounds (0, 0, (int)(121 * rate), (int)(230 * rate));
-        EXPECT_NEAR (fourLines (pane.textBox), 4 * juce::Font (10.0f * rate).getHeight(), 1.0);
+        EXPECT_NEAR (fourLines (pane.getTextBox()), 4 * juce::Font (10.0f * rate).getHeight(), 1.0);
     }
     ConstVar::getInstance()->rate = 1.0f;
 }

@@ -90,7 +90,7 @@ TEST (LevelMeter, ReportedValuesPaintTheirFrame)
     } rows[] = {{0, 0}, {3, 0}, {4, 1}, {30, 4}, {50, 8}, {100, 15}, {150, 15}, {-20, 0}};
     for (const auto& row : rows)
     {
-        meter.level = LevelMeterFrames::levelFor (row.value);
+        meter.setLevel (LevelMeterFrames::levelFor (row.value));
         EXPECT_EQ (frameShown (meter), row.frame) << row.value;
     }
 }

@@ -121,7 +121,7 @@ TEST_F (RoutingBlocksTest, ChoicesOutOfRangeLeaveTheRecordAlone)
     for (auto* block : blocks)
     {
         block->refreshFromPatch();
-        EXPECT_EQ (block->getSourceBox().getSelectedId(), 0) << block->index;
+        EXPECT_EQ (block->getSourceBox().getSelectedId(), 0) << block->getIndex();
         for (int p = 0; p < 2; ++p)
         {
             auto* slider = block->getSlider (p);

@@ -14,8 +14,8 @@ struct CtrlExpScreen : juce::Component
     {
         rig.edit().setFloat (PatchRecord::moduleParams.at (0, 11), 1.0f);
         host = std::make_unique<ControlAndEXP> (CtrlExpServices{rig.engine, rig.presets, rig.irs, data});
-        auto& page = *host->currentSettings;
-        page.setupRangeBoxes (page.targets[0].paramCombo->getSelectedId() - 1, 0);
+        auto& page = host->getCurrentSettings();
+        page.setupRangeBoxes (page.getTargets()[0].paramCombo->getSelectedId() - 1, 0);
         addAndMakeVisible (*host);
         const double rate = ConstVar::getInstance()->rate;
         setSize ((int)(830 * rate), (int)(460 * rate));

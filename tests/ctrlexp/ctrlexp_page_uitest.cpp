@@ -41,39 +41,39 @@ TEST (CtrlExpPage, OpensWithThePatchsAssignments)
 {
     PageRig rig;
     auto page = rig.open();
-    EXPECT_EQ (page->assigns[0].switchCombo->getText(), "OFF");
-    EXPECT_EQ (page->assigns[1].switchCombo->getText(), "CTRL");
-    EXPECT_EQ (page->assigns[2].switchCombo->getText(), "EXP On/Off");
-    EXPECT_EQ (page->assigns[1].moduleCombo->getText(), "Patch Volume");
-    EXPECT_EQ (page->targets[1].moduleCombo->getText(), "Patch Tempo");
-    EXPECT_EQ (page->targets[2].curveCombo->getSelectedId(), 3); // "CTRL/EXP TargetCurve Log"
+    EXPECT_EQ (page->getAssigns()[0].switchCombo->getText(), "OFF");
+    EXPECT_EQ (page->getAssigns()[1].switchCombo->getText(), "CTRL");
+    EXPECT_EQ (page->getAssigns()[2].switchCombo->getText(), "EXP On/Off");
+    EXPECT_EQ (page->getAssigns()[1].moduleCombo->getText(), "Patch Volume");
+    EXPECT_EQ (page->getTargets()[1].moduleCombo->getText(), "Patch Tempo");
+    EXPECT_EQ (page->getTargets()[2].curveCombo->getSelectedId(), 3); // "CTRL/EXP TargetCurve Log"
 
     // A4 is empty: disabled in all seven module lists, "-" on its toggle.
-    for (auto& a : page->assigns)
+    for (auto& a : page->getAssigns())
         EXPECT_FALSE (a.moduleCombo->isItemEnabled (5));
-    for (auto& t : page->targets)
+    for (auto& t : page->getTargets())
         EXPECT_FALSE (t.moduleCombo->isItemEnabled (5));
-    EXPECT_EQ (page->toggles[3]->getButtonText(), "-");
-    EXPECT_EQ (page->toggles[1]->getButtonText(), "AMP");
-    EXPECT_TRUE (page->toggles[0]->getToggleState());
-    EXPECT_FALSE (page->toggles[1]->getToggleState());
-    EXPECT_TRUE (page->assigns[0].moduleCombo->isItemEnabled (17));
+    EXPECT_EQ (page->getToggles()[3]->getButtonText(), "-");
+    EXPECT_EQ (page->getToggles()[1]->getButtonText(), "AMP");
+    EXPECT_TRUE (page->getToggles()[0]->getToggleState());
+    EXPECT_FALSE (page->getToggles()[1]->getToggleState());
+    EXPECT_TRUE (page->getAssigns()[0].moduleCombo->isItemEnabled (17));
 
     // Assignment 0 on "Dual Delay", its knob 4 chosen.
-    EXPECT_EQ (page->assigns[0].algorithmCombo->getText(), "Dual Delay");
-    EXPECT_EQ (page->assigns[0].paramCombo->getText(), "Time 2");
+    EXPECT_EQ (page->getAssigns()[0].algorithmCombo->getText(), "Dual Delay");
+    EXPECT_EQ (page->getAssigns()[0].paramCombo->getText(), "Time 2");
     // Target 0 likewise, its boxes at the stored range; target 2 is off.
-    EXPECT_EQ (page->targets[0].paramCombo->getText(), "Time 2");
-    EXPECT_EQ (page->targets[0].minBox->getValue(), 1);
-    EXPECT_EQ (page->targets[0].maxBox->getValue(), 1000);
-    EXPECT_EQ (boxText (*page->targets[2].minBox), "-");
-    EXPECT_EQ (boxText (*page->targets[2].maxBox), "-");
-    EXPECT_EQ (page->targets[1].minBox->getMinimum(), 40);
-    EXPECT_EQ (page->targets[1].maxBox->getMaximum(), 300);
-    EXPECT_EQ (page->targets[3].maxBox->getMaximum(), 100);
-    EXPECT_EQ (page->targets[3].maxBox->getValue(), 90);
-    EXPECT_EQ (page->assigns[1].algorithmCombo->getNumItems(), 0);
-    EXPECT_EQ (page->assigns[1].algorithmCombo->getTextWhenNoChoicesAvailable(), "-");
+    EXPECT_EQ (page->getTargets()[0].paramCombo->getText(), "Time 2");
+    EXPECT_EQ (page->getTargets()[0].minBox->getValue(), 1);
+    EXPECT_EQ (page->getTargets()[0].maxBox->getValue(), 1000);
+    EXPECT_EQ (boxText (*page->getTargets()[2].minBox), "-");
+    EXPECT_EQ (boxText (*page->getTargets()[2].maxBox), "-");
+    EXPECT_EQ (page->getTargets()[1].minBox->getMinimum(), 40);
+    EXPECT_EQ (page->getTargets()[1].maxBox->getMaximum(), 300);
+    EXPECT_EQ (page->getTargets()[3].maxBox->getMaximum(), 100);
+    EXPECT_EQ (page->getTargets()[3].maxBox->getValue(), 90);
+    EXPECT_EQ (page->getAssigns()[1].algorithmCombo->getNumItems(), 0);
+    EXPECT_EQ (page->getAssigns()[1].algorithmCombo->getTextWhenNoChoicesAvailable(), "-");
 
     // Building sends nothing.
     rig.ticks (1);
@@ -87,9 +87,9 @@ TEST (CtrlExpPage, InputLevelBIsDisabledWithoutChainBsOwnInput)
     patch.assignModule[2] = 15;
     PageRig rig (patch);
     auto page = rig.open();
-    for (auto& a : page->assigns)
+    for (auto& a : page->getAssigns())
         EXPECT_FALSE (a.moduleCombo->isItemEnabled (17));
-    EXPECT_EQ (page->assigns[2].moduleCombo->getText(), "Input Level B");
+    EXPECT_EQ (page->getAssigns()[2].moduleCombo->getText(), "Input Level B");
 }
 
 TEST (CtrlExpPage, LaysOutAtTheScale)
@@ -98,9 +98,10 @@ TEST (CtrlExpPage, LaysOutAtTheScale)
     ConstVar::getInstance()->rate = 1.2f;
     ControlAndEXP host (CtrlExpServices{rig.engine, rig.presets, rig.irs, shippedCatalogue()});
     host.setSize (996, 560);
-    EXPECT_EQ (host.currentSettings->getBounds(), juce::Rectangle<int> (0, 0, 984, 804));
-    EXPECT_EQ (host.currentSettings->assigns[0].moduleCombo->getBounds(), juce::Rectangle<int> (133, 339, 93, 26));
-    EXPECT_EQ (host.viewport.getBounds(), juce::Rectangle<int> (0, 10, 996, 540));
+    EXPECT_EQ (host.getCurrentSettings().getBounds(), juce::Rectangle<int> (0, 0, 984, 804));
+    EXPECT_EQ (host.getCurrentSettings().getAssigns()[0].moduleCombo->getBounds(),
+               juce::Rectangle<int> (133, 339, 93, 26));
+    EXPECT_EQ (host.getViewport().getBounds(), juce::Rectangle<int> (0, 10, 996, 540));
     ConstVar::getInstance()->rate = 1.0f;
 }
 
@@ -121,7 +122,7 @@ TEST (CtrlExpPage, CurveWordsFitTheirBoxInBothLanguages)
         juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (catalogue::dataFile (c.file), false));
         PageRig rig;
         auto page = rig.open();
-        auto& combo = *page->targets[0].curveCombo;
+        auto& combo = *page->getTargets()[0].curveCombo;
         auto* label = dynamic_cast<juce::Label*> (combo.getChildComponent (0));
         ASSERT_NE (label, nullptr);
         for (int id = 1; id <= 3; ++id)
@@ -141,47 +142,47 @@ TEST (CtrlExpPage, UserChoicesGoToTheUnitOnce)
     auto page = rig.open();
     testsupport::EventRecorder events (rig.engine);
 
-    page->assigns[1].moduleCombo->setSelectedId (1, juce::sendNotificationSync);
+    page->getAssigns()[1].moduleCombo->setSelectedId (1, juce::sendNotificationSync);
     EXPECT_EQ (rig.received (simunit::code::assignModule),
                (std::vector<simunit::ByteVector>{{0x00, 0x01, 0x00, 0xFF}}));
-    EXPECT_EQ (page->assigns[1].paramCombo->getNumItems(), 0);
+    EXPECT_EQ (page->getAssigns()[1].paramCombo->getNumItems(), 0);
 
-    page->assigns[2].switchCombo->setSelectedId (1, juce::sendNotificationSync);
+    page->getAssigns()[2].switchCombo->setSelectedId (1, juce::sendNotificationSync);
     EXPECT_EQ (rig.received (simunit::code::assignSwitch),
                (std::vector<simunit::ByteVector>{{0x00, 0x02, 0xFF, 0xFF}}));
 
-    page->targets[0].curveCombo->setSelectedId (2, juce::sendNotificationSync);
+    page->getTargets()[0].curveCombo->setSelectedId (2, juce::sendNotificationSync);
     EXPECT_EQ (rig.received (simunit::code::expCurve),
                (std::vector<simunit::ByteVector>{{0x00, 0x00, 0x3F, 0x80, 0x00, 0x00}}));
 
-    page->toggles[7]->triggerClick();
+    page->getToggles()[7]->triggerClick();
     testsupport::pumpMessages (5);
     ASSERT_EQ (rig.received (simunit::code::switchTargets).size(), 1u);
     EXPECT_EQ (rig.model.editBuffer.switchTargets[7], 1);
     EXPECT_EQ (events.count ("presetEdited"), 4);
 
     // Target 2 onto the patch volume: 0C, the boxes 0..100.
-    page->targets[2].moduleCombo->setSelectedId (14, juce::sendNotificationSync);
+    page->getTargets()[2].moduleCombo->setSelectedId (14, juce::sendNotificationSync);
     EXPECT_EQ (rig.received (simunit::code::expModule), (std::vector<simunit::ByteVector>{{0x00, 0x02, 0x00, 0x0C}}));
-    EXPECT_EQ (boxText (*page->targets[2].minBox), "0");
-    EXPECT_EQ (page->targets[2].maxBox->getValue(), 100);
-    EXPECT_FALSE (page->targets[2].minBox->isDashMode());
+    EXPECT_EQ (boxText (*page->getTargets()[2].minBox), "0");
+    EXPECT_EQ (page->getTargets()[2].maxBox->getValue(), 100);
+    EXPECT_FALSE (page->getTargets()[2].minBox->isDashMode());
 
     // Target 3 onto A1 "Dual Delay" with Sync 2 on: knob 4 shows note divisions.
     rig.edit().setFloat (R::moduleParams.at (0, 11), 1.0f);
-    page->targets[3].moduleCombo->setSelectedId (2, juce::sendNotificationSync);
-    EXPECT_EQ (page->targets[3].algorithmCombo->getText(), "Dual Delay");
+    page->getTargets()[3].moduleCombo->setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_EQ (page->getTargets()[3].algorithmCombo->getText(), "Dual Delay");
     EXPECT_EQ (rig.edit().get (R::ctrlExpTargetParam.at (3)), 0);
-    const int time2 = CtrlExpRules::lastWithParam (page->targets[3].widgets, 4) + 1;
-    page->targets[3].paramCombo->setSelectedId (time2, juce::sendNotificationSync);
+    const int time2 = CtrlExpRules::lastWithParam (page->getTargets()[3].widgets, 4) + 1;
+    page->getTargets()[3].paramCombo->setSelectedId (time2, juce::sendNotificationSync);
     EXPECT_EQ (rig.received (simunit::code::expParam), (std::vector<simunit::ByteVector>{{0x00, 0x03, 0x00, 0x04}}));
-    EXPECT_EQ (page->targets[3].maxBox->valueCode, "0x99999999");
-    EXPECT_EQ (page->targets[3].maxBox->getStep(), 1);
-    EXPECT_EQ (page->targets[3].minBox->getValue(), 0);
-    EXPECT_EQ (page->targets[3].maxBox->getValue(), 10);
+    EXPECT_EQ (page->getTargets()[3].maxBox->getValueCode(), "0x99999999");
+    EXPECT_EQ (page->getTargets()[3].maxBox->getStep(), 1);
+    EXPECT_EQ (page->getTargets()[3].minBox->getValue(), 0);
+    EXPECT_EQ (page->getTargets()[3].maxBox->getValue(), 10);
 
     // A step of the maximum box sends the new maximum.
-    page->targets[3].maxBox->nextButton.triggerClick();
+    page->getTargets()[3].maxBox->getNextButton().triggerClick();
     testsupport::pumpMessages (5);
     EXPECT_EQ (rig.received (simunit::code::expMax),
                (std::vector<simunit::ByteVector>{{0x00, 0x03, 0x41, 0x10, 0x00, 0x00}}));
@@ -196,26 +197,26 @@ TEST (CtrlExpPage, ReportsAreShownWithoutBeingSentBack)
     testsupport::EventRecorder events (rig.engine);
 
     rig.report (simunit::code::assignSwitch, 1, [] (simunit::UnitPatch& u) { u.assignSwitch[1] = 13; });
-    EXPECT_EQ (page->assigns[1].switchCombo->getText(), "TAP TEMPO");
+    EXPECT_EQ (page->getAssigns()[1].switchCombo->getText(), "TAP TEMPO");
 
     rig.report (simunit::code::expModule, 0, [] (simunit::UnitPatch& u) { u.expModule[0] = 12; });
-    EXPECT_EQ (page->targets[0].minBox->getMinimum(), 0);
-    EXPECT_EQ (page->targets[0].maxBox->getMaximum(), 100);
-    EXPECT_EQ (page->targets[0].maxBox->getValue(), 100);
-    EXPECT_EQ (page->targets[0].paramCombo->getNumItems(), 0);
+    EXPECT_EQ (page->getTargets()[0].minBox->getMinimum(), 0);
+    EXPECT_EQ (page->getTargets()[0].maxBox->getMaximum(), 100);
+    EXPECT_EQ (page->getTargets()[0].maxBox->getValue(), 100);
+    EXPECT_EQ (page->getTargets()[0].paramCombo->getNumItems(), 0);
 
     rig.report (simunit::code::expCurve, 1, [] (simunit::UnitPatch& u) { u.expCurve[1] = simunit::floatBits (2.9f); });
-    EXPECT_EQ (page->targets[1].curveCombo->getSelectedId(), 3);
+    EXPECT_EQ (page->getTargets()[1].curveCombo->getSelectedId(), 3);
     rig.report (simunit::code::expCurve, 1, [] (simunit::UnitPatch& u) { u.expCurve[1] = simunit::floatBits (-0.5f); });
-    EXPECT_EQ (page->targets[1].curveCombo->getSelectedId(), 0);
+    EXPECT_EQ (page->getTargets()[1].curveCombo->getSelectedId(), 0);
 
     rig.report (simunit::code::assignModule, 2, [] (simunit::UnitPatch& u) { u.assignModule[2] = 14; });
-    EXPECT_EQ (page->assigns[2].paramCombo->getNumItems(), 0);
-    EXPECT_EQ (page->assigns[2].algorithmCombo->getNumItems(), 0);
+    EXPECT_EQ (page->getAssigns()[2].paramCombo->getNumItems(), 0);
+    EXPECT_EQ (page->getAssigns()[2].algorithmCombo->getNumItems(), 0);
     // The list stays: a reported parameter still finds its item.
     rig.report (simunit::code::assignModule, 0, [] (simunit::UnitPatch& u) { u.assignModule[0] = 0; });
     rig.report (simunit::code::assignParam, 0, [] (simunit::UnitPatch& u) { u.assignParam[0] = 11; });
-    EXPECT_EQ (page->assigns[0].paramCombo->getText(), "Sync 2");
+    EXPECT_EQ (page->getAssigns()[0].paramCombo->getText(), "Sync 2");
 
     rig.report (simunit::code::switchTargets, 0,
                 [] (simunit::UnitPatch& u)
@@ -224,9 +225,9 @@ TEST (CtrlExpPage, ReportsAreShownWithoutBeingSentBack)
                     u.switchTargets[1] = 1;
                     u.switchTargets[2] = 2;
                 });
-    EXPECT_FALSE (page->toggles[0]->getToggleState());
-    EXPECT_TRUE (page->toggles[1]->getToggleState());
-    EXPECT_TRUE (page->toggles[2]->getToggleState());
+    EXPECT_FALSE (page->getToggles()[0]->getToggleState());
+    EXPECT_TRUE (page->getToggles()[1]->getToggleState());
+    EXPECT_TRUE (page->getToggles()[2]->getToggleState());
 
     rig.ticks (1);
     EXPECT_TRUE (rig.unit.receivedFrames().empty());
@@ -280,22 +281,22 @@ TEST (CtrlExpPage, AHostilePatchOpensAndEdits)
     rig.edit().set (R::ctrlExpTargetAlgorithm.at (2), 0x7fffffff);
     rig.edit().set (R::ctrlExpTargetModuleType.at (3), -20000);
     auto page = rig.open();
-    EXPECT_EQ (page->toggles[0]->getButtonText(), "-");
-    EXPECT_EQ (page->toggles[1]->getButtonText(), "-");
-    EXPECT_EQ (page->assigns[0].switchCombo->getSelectedId(), 0);
-    EXPECT_FALSE (page->targets[0].moduleCombo->isItemEnabled (2));
-    for (auto& t : page->targets)
+    EXPECT_EQ (page->getToggles()[0]->getButtonText(), "-");
+    EXPECT_EQ (page->getToggles()[1]->getButtonText(), "-");
+    EXPECT_EQ (page->getAssigns()[0].switchCombo->getSelectedId(), 0);
+    EXPECT_FALSE (page->getTargets()[0].moduleCombo->isItemEnabled (2));
+    for (auto& t : page->getTargets())
         EXPECT_FALSE (std::isnan (t.minBox->getValue()));
 
     for (int id = 1; id <= 17; ++id)
-        for (auto& a : page->assigns)
+        for (auto& a : page->getAssigns())
             a.moduleCombo->setSelectedId (id, juce::sendNotificationSync);
     for (int id = 1; id <= 15; ++id)
-        for (auto& t : page->targets)
+        for (auto& t : page->getTargets())
         {
             t.moduleCombo->setSelectedId (id, juce::sendNotificationSync);
-            t.minBox->previousButton.triggerClick();
-            t.maxBox->nextButton.triggerClick();
+            t.minBox->getPreviousButton().triggerClick();
+            t.maxBox->getNextButton().triggerClick();
         }
     testsupport::pumpMessages (5);
     for (int code :
@@ -321,8 +322,8 @@ struct BoxRig
     // As the field tells its listener of a keystroke.
     void type (const juce::String& text)
     {
-        box.textEditor.setText (text, false);
-        box.textEditorTextChanged (box.textEditor);
+        box.getTextEditor().setText (text, false);
+        box.textEditorTextChanged (box.getTextEditor());
     }
 };
 } // namespace
@@ -357,7 +358,7 @@ TEST (ValueBox, RulesOfItsValue)
          [] (BoxRig& r)
          {
              r.box.setValue (100);
-             r.box.buttonClicked (&r.box.previousButton);
+             r.box.buttonClicked (&r.box.getPreviousButton());
          },
          100,
          "100",
@@ -366,7 +367,7 @@ TEST (ValueBox, RulesOfItsValue)
          [] (BoxRig& r)
          {
              r.box.setValue (10);
-             r.box.buttonClicked (&r.box.nextButton);
+             r.box.buttonClicked (&r.box.getNextButton());
          },
          9,
          "9",
@@ -406,11 +407,11 @@ TEST (ValueBox, RulesOfItsValue)
              r.box.setValue (50);
              r.box.setMinimum (20);
              r.box.setMaximum (30);
-             r.box.buttonClicked (&r.box.previousButton);
+             r.box.buttonClicked (&r.box.getPreviousButton());
              r.box.mouseWheelMove (event (r.box), wheel (1.0f));
              r.type ("7");
-             r.box.textEditorReturnKeyPressed (r.box.textEditor);
-             r.box.textEditorFocusLost (r.box.textEditor);
+             r.box.textEditorReturnKeyPressed (r.box.getTextEditor());
+             r.box.textEditorFocusLost (r.box.getTextEditor());
              r.clock.advance (3000);
          },
          12,
@@ -431,7 +432,7 @@ TEST (ValueBox, RulesOfItsValue)
          [] (BoxRig& r)
          {
              r.type ("42");
-             r.box.textEditorReturnKeyPressed (r.box.textEditor);
+             r.box.textEditorReturnKeyPressed (r.box.getTextEditor());
              r.clock.advance (5000);
          },
          42,
@@ -487,9 +488,9 @@ TEST (ValueBox, LaysOutItsArrowsAtTheRightEdge)
     ManualScheduler clock;
     CustomTextEditor box (clock);
     box.setBounds (0, 0, 96, 26);
-    EXPECT_EQ (box.textEditor.getBounds(), juce::Rectangle<int> (0, 2, 81, 22));
-    EXPECT_EQ (box.previousButton.getBounds(), juce::Rectangle<int> (82, 2, 10, 6));
-    EXPECT_EQ (box.nextButton.getBounds(), juce::Rectangle<int> (82, 15, 10, 6));
+    EXPECT_EQ (box.getTextEditor().getBounds(), juce::Rectangle<int> (0, 2, 81, 22));
+    EXPECT_EQ (box.getPreviousButton().getBounds(), juce::Rectangle<int> (82, 2, 10, 6));
+    EXPECT_EQ (box.getNextButton().getBounds(), juce::Rectangle<int> (82, 15, 10, 6));
     box.setStep (0.5);
     box.setValue (3);
     EXPECT_EQ (box.getText(), valToStr ({}, 1, 3.0));

@@ -26,10 +26,10 @@ TEST (CtrlExpWindow, ValueBoxesAndAnOpenModuleListAtBothScalesInBothLanguages)
                 ctrlexptest::CtrlExpScreen screen (data);
                 testsupport::HostWindow window (&screen);
                 testsupport::pumpMessages (50);
-                auto& page = *screen.host->currentSettings;
-                auto& target = page.targets[0];
+                auto& page = screen.host->getCurrentSettings();
+                auto& target = page.getTargets()[0];
                 ASSERT_NE (target.minBox, nullptr);
-                screen.host->viewport.setViewPosition (0, target.minBox->getY() - scaled (120));
+                screen.host->getViewport().setViewPosition (0, target.minBox->getY() - scaled (120));
                 testsupport::pumpMessages (50);
                 EXPECT_TRUE (target.minBox->isShowing());
                 const auto tag = juce::String (language).upToFirstOccurrenceOf (".", false, false) + "_" +

@@ -159,7 +159,7 @@ TEST (DevUnit, TheSettingsAndCtrlExpShowTheUnitsChosenOptions)
     DevRig::keep ("dev_unit_4_ctrl_exp");
     auto* ctrl = testsupport::findWindow<CtrlAndEXPsWindow>();
     ASSERT_NE (ctrl, nullptr);
-    ctrl->controlAndEXP.viewport.setViewPosition (0, 10000);
+    ctrl->controlAndEXP.getViewport().setViewPosition (0, 10000);
     testsupport::pumpMessages (150);
     DevRig::keep ("dev_unit_4_ctrl_exp_targets");
     rig.controller().closeOpenWindows();
