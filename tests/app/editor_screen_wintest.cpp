@@ -806,7 +806,7 @@ TEST (EditorScreen, TheSettingsUpdateStartClosesTheWindowsAndSendsTheUnitToUpdat
     rig.controller().openSettingsWindow();
     auto* settings = rig.findWindow<SettingsWindow>();
     ASSERT_NE (settings, nullptr);
-    settings->settingView.updateFirmwarePage->content->onStartUpdate ("/firmware/kr600.bin");
+    settings->settingView.updateFirmware().content->onStartUpdate ("/firmware/kr600.bin");
     EXPECT_TRUE (rig.main->getDevice().getRoad().firmwareUpdateRequested());
     EXPECT_EQ (rig.main->getDevice().getRoad().firmwareFilePath(), "/firmware/kr600.bin");
     testsupport::pumpMessages (5);
