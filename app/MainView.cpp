@@ -131,12 +131,12 @@ void MainView::buttonClicked (juce::Button* button)
 //==============================================================================
 juce::Array<int> MainView::ControllerScreen::selectedPatches() const
 {
-    return owner.presetPanel->presetTree->getSelectedPresetRows();
+    return owner.presetPanel->getPresetTree().getSelectedPresetRows();
 }
 
 const PatchClipboard& MainView::ControllerScreen::patchClipboard() const
 {
-    return owner.presetPanel->presetTree->getClipboard();
+    return owner.presetPanel->getPresetTree().getClipboard();
 }
 
 int MainView::ControllerScreen::selectedChainPosition() const

@@ -46,7 +46,7 @@ void BM_EQHandleDragStep (benchmark::State& state)
         ZDEQCoordinatesView plot (everyBandOn());
         plot.setSize (scaled (514), scaled (190));
         plot.showHandles (true);
-        plot.selectedBand = 3;
+        plot.setSelectedBand (3);
         const EQPlotGeometry geometry (rate);
         auto& handle = plot.handle (3);
         const int maxLeft = geometry.plotWidth() - geometry.handleSide();

@@ -72,7 +72,7 @@ void ZDPresetEditStyleCell::labelTextChanged (juce::Label* label)
 }
 
 //==============================================================================
-EditStyleView::EditStyleView (PatchInfoEdits e, DialogService& d) : edits (e), dialogs (d)
+EditStyleView::EditStyleView (PatchInfoEdits e, DialogService& d, std::function<void()> onOk) : edits (e), dialogs (d)
 {
     struct Text
     {
@@ -103,6 +103,16 @@ EditStyleView::EditStyleView (PatchInfoEdits e, DialogService& d) : edits (e), d
 
     addAndMakeVisible (okButton);
     setButtonImages (okButton, TRANS ("patch_style_btn_ok_nor"));
+    okButton.onClick = std::move (onOk);
+    styleList.selectRow (1);
+}
+
+void EditStyleView::showFromTop()
+{
+    styleList.updateContent();
+    styleList.deselectAllRows();
+    styleList.scrollToEnsureRowIsOnscreen (0);
+    styleList.getVerticalScrollBar().setCurrentRangeStart (0);
 }
 
 EditStyleView::~EditStyleView() { styleList.setModel (nullptr); }
@@ -167,12 +177,10 @@ EditStyleWindow::EditStyleWindow (MIDIMSGProcess& e, PresetManager& presets, Dia
                                   ViewEvents& viewEvents)
     : view (std::make_unique<EditStyleView> (
           PatchInfoEdits (e, presets, [&viewEvents] { viewEvents.broadcast<&ViewListener::styleNamesChanged>(); }),
-          dialogs)),
+          dialogs, [this] { hide(); })),
       engine (e)
 {
     addAndMakeVisible (*view);
-    view->styleList.selectRow (1);
-    view->okButton.onClick = [this] { hide(); };
     engine.removeListener (this);
     engine.addListener (this);
 }
@@ -190,11 +198,7 @@ void EditStyleWindow::showOver (juce::Component& host)
     setVisible (true);
     host.addAndMakeVisible (this);
     toFront (false);
-    auto& list = view->styleList;
-    list.updateContent();
-    list.deselectAllRows();
-    list.scrollToEnsureRowIsOnscreen (0);
-    list.getVerticalScrollBar().setCurrentRangeStart (0);
+    view->showFromTop();
 }
 
 void EditStyleWindow::hide()

@@ -34,13 +34,14 @@ public:
 
     static constexpr juce::uint32 fieldColour = 0xff1e1d1b;
 
+private:
+    friend struct EditStyleTestAccess;
+
     EditStyleViewLabel nameLabel;
     juce::int16 styleIndex = 0;
     // The last accepted name, brought back when a typed one is refused.
     juce::String storedName;
     ZDAlertWindowLookAndFeel alertLook;
-
-private:
     PatchInfoEdits edits;
     DialogService& dialogs;
 
@@ -54,7 +55,8 @@ class EditStyleView : public juce::Component, public juce::ListBoxModel
 public:
     static constexpr int numUserStyles = 50, firstUserStyle = 10;
 
-    EditStyleView (PatchInfoEdits edits, DialogService& dialogs);
+    // onOk: what OK does.
+    EditStyleView (PatchInfoEdits edits, DialogService& dialogs, std::function<void()> onOk);
     ~EditStyleView() override;
 
     void paint (juce::Graphics&) override;
@@ -68,11 +70,15 @@ public:
     // "01 -" .. "50 -".
     static juce::String rowNumber (int row) { return juce::String (row + 1).paddedLeft ('0', 2) + " -"; }
 
+    // The names read again, nothing selected and the list at its first row.
+    void showFromTop();
+
+private:
+    friend struct EditStyleTestAccess;
+
     juce::ImageButton okButton;
     juce::ListBox styleList;
     juce::Label heading, factoryHeading, factoryLine1, factoryLine2, userHeading;
-
-private:
     PatchInfoEdits edits;
     DialogService& dialogs;
 
@@ -98,9 +104,10 @@ public:
     void resized() override;
     void lockScreenListener() override;
 
-    std::unique_ptr<EditStyleView> view;
-
 private:
+    friend struct EditStyleTestAccess;
+
+    std::unique_ptr<EditStyleView> view;
     MIDIMSGProcess& engine;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditStyleWindow)

@@ -24,12 +24,12 @@ public:
 
     static int maxCharacters (int kind) noexcept { return kind == author ? 20 : kind == styleName ? 10 : 50; }
 
-    int fieldKind;
-
 protected:
     juce::TextEditor* createEditorComponent() override;
 
 private:
+    int fieldKind;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InformationViewLabel)
 };
 
@@ -62,6 +62,15 @@ public:
 
     static constexpr juce::uint32 fieldBackground = 0xff232120;
 
+    // The row's patch.
+    int getPatchIndex() const noexcept { return patchIndex; }
+
+private:
+    friend struct ZDPresetInformationViewTestAccess;
+
+    void showStyle (int style);
+    void warnUnsupported();
+
     juce::Label authorCaption, styleCaption, noteCaption;
     ZDAlertWindowLookAndFeel alertLook;
     ZDGradientsCombox stylePicker;
@@ -70,11 +79,6 @@ public:
     InformationViewLabel noteLabel{InformationViewLabel::note};
     PopupMenuLookAndFeel* editLook = nullptr;
     int patchIndex = 0;
-
-private:
-    void showStyle (int style);
-    void warnUnsupported();
-
     ViewEvents& viewEvents;
     PatchInfoEdits edits;
     DialogService& dialogs;

@@ -66,6 +66,16 @@ public:
 
     juce::String searchText() { return searchBar.getTextBox().getText(); }
 
+    // The patch tree: the editor screen's commands read its selection and
+    // its clipboard.
+    ZDPresetTreeView& getPresetTree() noexcept { return *presetTree; }
+
+private:
+    friend struct ZDPresetViewTestAccess;
+
+    void applyFilter();
+    void post (int message);
+
     ZDGradientsCombox styleFilter;
     ZDAlertWindowLookAndFeel alertLook;
     juce::Label titleLabel;
@@ -73,10 +83,6 @@ public:
     std::unique_ptr<ZDPresetTreeView> presetTree;
     SearchBar searchBar;
     std::unique_ptr<EditStyleWindow> styleWindow;
-
-private:
-    void applyFilter();
-    void post (int message);
 
     DeviceContext& device;
     DialogService& dialogs;

@@ -44,6 +44,9 @@ public:
     void globalGeneralSettingValueChanged (int code, short value) override;
     void applyDeviceGeneralSetting (int code, int value);
 
+private:
+    friend struct GeneralSettingContentTestAccess;
+
     NoBordsLookAndFeel boxLookAndFeel, footswitchBoxLookAndFeel;
     juce::ImageComponent controlJackPicture;
     VolumnLookAndFeel sliderLookAndFeel;
@@ -64,7 +67,6 @@ public:
     // The control-jack picture shown ("Background/" + name).
     juce::String controlJackPictureName;
 
-private:
     Options makeOptions (GlobalSetting setting, int radioGroup, const juce::StringArray& texts);
     std::unique_ptr<juce::ComboBox> makeBox (const juce::StringArray& items, juce::LookAndFeel& look);
     // Enables the footswitch boxes and shows the picture of a mode; with
@@ -89,6 +91,10 @@ public:
     ~GeneralSettings() override;
     void resized() override;
 
+    juce::Viewport& getViewport() noexcept { return viewport; }
+    GeneralSettingContent& getContent() noexcept { return *content; }
+
+private:
     juce::Viewport viewport;
     GeneralSettingContent* content = nullptr;
 

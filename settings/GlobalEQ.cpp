@@ -19,7 +19,7 @@ void setBandPictures (ZDImageButton& button, int band, bool on)
 }
 } // namespace
 
-GlobalEQAdjustBG::GlobalEQAdjustBG() = default;
+GlobalEQAdjustBG::GlobalEQAdjustBG (int b, juce::Colour c) : colour (c), band (b) {}
 GlobalEQAdjustBG::~GlobalEQAdjustBG() = default;
 
 void GlobalEQAdjustBG::addListener (GlobalEQAdjustBGListener* l) { listeners.addIfNotAlreadyThere (l); }
@@ -30,7 +30,7 @@ void GlobalEQAdjustBG::mouseExit (const juce::MouseEvent&) { setHovered (false);
 
 void GlobalEQAdjustBG::setHovered (bool over)
 {
-    isHovered = over;
+    hovered = over;
     repaint();
     const SafePointer<GlobalEQAdjustBG> self (this);
     for (int i = listeners.size(); --i >= 0;)
@@ -44,7 +44,7 @@ void GlobalEQAdjustBG::setHovered (bool over)
 
 void GlobalEQAdjustBG::paint (juce::Graphics& g)
 {
-    if (isHovered)
+    if (hovered)
         g.fillAll (colour);
 }
 
@@ -72,9 +72,7 @@ GlobalEQ::GlobalEQ (MIDIMSGProcess& e, ZDGlobalManager& globals, DialogService& 
 
     for (int b = 0; b < EQ_NUM_BANDS; ++b)
     {
-        auto* strip = bandStrips.add (new GlobalEQAdjustBG());
-        strip->colour = juce::Colour (EQ_BAND_COLOURS[b]);
-        strip->band = b;
+        auto* strip = bandStrips.add (new GlobalEQAdjustBG (b, juce::Colour (EQ_BAND_COLOURS[b])));
         strip->setAlpha (0.15f);
         addAndMakeVisible (strip);
         strip->addListener (this);
@@ -83,7 +81,7 @@ GlobalEQ::GlobalEQ (MIDIMSGProcess& e, ZDGlobalManager& globals, DialogService& 
     for (int b = 0; b < EQ_NUM_BANDS; ++b)
     {
         auto* button = bandButtons.add (new ZDImageButton());
-        button->isOn = eqPlot->bandStates[(size_t)b].enabled != 0;
+        button->isOn = eqPlot->bandState (b).enabled != 0;
         setBandPictures (*button, b, button->isOn);
         addAndMakeVisible (button);
         button->addListener (this);
@@ -200,7 +198,7 @@ void GlobalEQ::sliderValueChanged (juce::Slider* slider)
     const auto param = GlobalEQParams::param (p);
     if (param.band >= 0)
     {
-        auto& band = eqPlot->bandStates[(size_t)param.band];
+        auto& band = eqPlot->bandState (param.band);
         if (param.kind == Kind::frequency)
             band.freq = v;
         else if (param.kind == Kind::q)
@@ -219,7 +217,7 @@ void GlobalEQ::showBandOn (int b, bool on, bool slidersEnabled)
     setBandPictures (button, b, on);
     button.isOn = on;
     button.setSize (scaled (56), scaled (35));
-    eqPlot->bandStates[(size_t)b].enabled = on ? 1 : 0;
+    eqPlot->bandState (b).enabled = on ? 1 : 0;
     for (int row = 0; row < 3; ++row)
         if (auto& slider = bandSliders[(size_t)(3 * b + row)])
         {
@@ -293,7 +291,7 @@ void GlobalEQ::ballMouseExitListener (int)
 void GlobalEQ::adjustBGHoverListener (int band, bool isOver)
 {
     eqPlot->showHandles (isOver);
-    eqPlot->selectedBand = isOver ? band : -1;
+    eqPlot->setSelectedBand (isOver ? band : -1);
     eqPlot->repaint();
 }
 
@@ -335,7 +333,7 @@ void GlobalEQ::applyDeviceEQValue (int index, float value)
     {
         cellSlider (param.band, param.kind)
             ->setValue (GlobalEQParams::sliderValue (param.kind, value), juce::dontSendNotification);
-        auto& band = eqPlot->bandStates[(size_t)param.band];
+        auto& band = eqPlot->bandState (param.band);
         (param.kind == Kind::frequency ? band.freq : param.kind == Kind::q ? band.q : band.gain) = value;
     }
     eqPlot->repaint();

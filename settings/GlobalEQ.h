@@ -25,7 +25,8 @@ public:
 class GlobalEQAdjustBG : public juce::Component
 {
 public:
-    GlobalEQAdjustBG();
+    // band: the column's band, told to the listeners; colour: its light.
+    GlobalEQAdjustBG (int band, juce::Colour colour);
     ~GlobalEQAdjustBG() override;
 
     void mouseEnter (const juce::MouseEvent&) override;
@@ -34,15 +35,15 @@ public:
 
     // What mouseEnter and mouseExit do, for callers without an event.
     void setHovered (bool over);
+    bool isHovered() const noexcept { return hovered; }
 
     void addListener (GlobalEQAdjustBGListener* listener);
     void removeListener (GlobalEQAdjustBGListener* listener);
 
-    bool isHovered = false;
+private:
+    bool hovered = false;
     juce::Colour colour;
     int band = 0;
-
-private:
     juce::Array<GlobalEQAdjustBGListener*> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlobalEQAdjustBG)
@@ -91,6 +92,9 @@ public:
     void onEQSwitchToggled();
     void onResetClicked();
 
+private:
+    friend struct GlobalEQTestAccess;
+
     // The looks come first: they outlive every control that draws with them.
     std::array<ZDLinearSliderLookAndFeel, EQ_NUM_BANDS> bandLookAndFeels;
     ZDLinearSliderLookAndFeel levelLookAndFeel;
@@ -105,7 +109,6 @@ public:
     std::array<std::unique_ptr<ZDSliderL>, 24> bandSliders;
     std::unique_ptr<ZDSliderL> levelSlider;
 
-private:
     // A band's on state everywhere it shows: its button's pictures and
     // isOn, the plot's band and its sliders (enabled or dimmed).
     void showBandOn (int band, bool on, bool slidersEnabled);

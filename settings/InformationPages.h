@@ -13,9 +13,10 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    juce::ImageButton knowMoreButton;
-
 private:
+    friend struct InformationPagesTestAccess;
+
+    juce::ImageButton knowMoreButton;
     LinkLauncher& links;
 };
 
@@ -27,6 +28,11 @@ public:
     explicit AboutSettingScrollView (LinkLauncher& links);
     ~AboutSettingScrollView() override;
     void resized() override;
+
+    AboutSettings& getContent() noexcept { return *content; }
+
+private:
+    friend struct InformationPagesTestAccess;
 
     juce::Viewport viewport;
     AboutSettings* content = nullptr;
@@ -43,11 +49,13 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+private:
+    friend struct InformationPagesTestAccess;
+
+    void copyAddress();
+
     juce::ImageButton firmwareButton, softwareButton, manualButton, copyButton;
     ZDAlertWindowLookAndFeel alertLookAndFeel;
-
-private:
-    void copyAddress();
 
     LinkLauncher& links;
     TextClipboard& clipboard;
@@ -63,6 +71,9 @@ public:
     ~ReleaseNotesView() override;
     void paint (juce::Graphics&) override;
     void resized() override;
+
+private:
+    friend struct InformationPagesTestAccess;
 
     NoBordsLookAndFeel editorLookAndFeel;
     juce::TextEditor notesEditor;

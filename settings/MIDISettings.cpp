@@ -24,7 +24,7 @@ MIDISettings::MIDISettings (SettingServices s) : services (s), edits (s.engine, 
     syncSourceBox.onChange = [this] { edits.set (S::midiSyncSource, syncSourceBox.getSelectedId() - 1); };
 
     setUpList (inSourceBox, translated (SettingRules::inSourceItems()), S::midiInSource);
-    inSourceBox.lastSelectedId = inSourceBox.getSelectedId();
+    inSourceBox.setLastSelectedId (inSourceBox.getSelectedId());
     inSourceBox.onChange = [this] { onMidiInSourceChanged(); };
 
     for (int c = 0; c < (int)channelBoxes.size(); ++c)
@@ -90,7 +90,7 @@ void MIDISettings::onMidiInSourceChanged()
                                         // Escape or the close button is no "OK": the list goes back to
                                         // what the unit was last given, as with "Cancel".
                                         if (answer != 2)
-                                            self->inSourceBox.setSelectedId (self->inSourceBox.lastSelectedId,
+                                            self->inSourceBox.setSelectedId (self->inSourceBox.getLastSelectedId(),
                                                                              juce::dontSendNotification);
                                         else
                                             self->setMidiInSource (id);
@@ -103,7 +103,7 @@ void MIDISettings::onMidiInSourceChanged()
 void MIDISettings::setMidiInSource (int id)
 {
     edits.set (S::midiInSource, id - 1);
-    inSourceBox.lastSelectedId = id;
+    inSourceBox.setLastSelectedId (id);
 }
 
 void MIDISettings::MIDIListener_MIDIValueChanged (int code, short value)

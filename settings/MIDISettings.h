@@ -11,6 +11,10 @@
 class ZDComboBox_MIDI : public juce::ComboBox
 {
 public:
+    int getLastSelectedId() const noexcept { return lastSelectedId; }
+    void setLastSelectedId (int id) noexcept { lastSelectedId = id; }
+
+private:
     int lastSelectedId = -1;
 };
 
@@ -34,6 +38,9 @@ public:
     void onMidiInSourceChanged();
     void setMidiInSource (int id);
 
+private:
+    friend struct MIDISettingsTestAccess;
+
     NoBordsLookAndFeel listLookAndFeel;
     juce::ComboBox syncSourceBox;
     ZDComboBox_MIDI inSourceBox;
@@ -42,7 +49,6 @@ public:
     juce::ImageButton knowMoreButton;
     ZDAlertWindowLookAndFeel alertLookAndFeel;
 
-private:
     void setUpList (juce::ComboBox& box, const juce::StringArray& items, GlobalSetting setting);
 
     SettingServices services;

@@ -32,6 +32,16 @@ public:
     // The page shown, -1 when none is.
     int shownPage();
 
+    // The pages, for what their owners wire to them.
+    GeneralSettings& generalSettings() { return *generalPage; }
+    MIDISettings& midiSettings() { return *midiPage; }
+    AboutSettingScrollView& aboutSettings() { return *aboutPage; }
+    UpdateFirmware& updateFirmware() { return *updateFirmwarePage; }
+    HelpSettings& helpSettings() { return *helpPage; }
+
+private:
+    std::array<juce::Component*, numTabs> pages();
+
     // Declared first: the tabs draw with it, so it outlives them.
     NoBordsLookAndFeel tabLookAndFeel;
     std::array<std::unique_ptr<juce::TextButton>, numTabs> tabs;
@@ -43,9 +53,6 @@ public:
     std::unique_ptr<UpdateFirmware> updateFirmwarePage;
     std::unique_ptr<HelpSettings> helpPage;
     std::unique_ptr<ReleaseNotesView> releaseNotesPage;
-
-private:
-    std::array<juce::Component*, numTabs> pages();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingView)
 };

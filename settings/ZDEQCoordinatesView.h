@@ -38,9 +38,11 @@ public:
     void addListener (ZDBallGeneratorImageListener* listener);
     void removeListener (ZDBallGeneratorImageListener* listener);
 
-    const int band;
+    int getBand() const noexcept { return band; }
 
 private:
+    const int band;
+
     template <typename Call>
     void tellListeners (Call&& call);
 
@@ -84,9 +86,15 @@ public:
         EQResponse::computeBandCurve (type, gain, freq, q, out);
     }
 
-    std::array<EQBandState, EQ_NUM_BANDS> bandStates;
-    int selectedBand = -1;
-    bool mouseOver = false;
+    // The plot's copy of the band values; the owner writes a band and then
+    // calls repaint and resized.
+    const std::array<EQBandState, EQ_NUM_BANDS>& getBandStates() const noexcept { return bandStates; }
+    EQBandState& bandState (int band) { return bandStates[(size_t)band]; }
+    // The band drawn in its own colour while the pointer is over the plot; -1: none.
+    int getSelectedBand() const noexcept { return selectedBand; }
+    void setSelectedBand (int band) noexcept { selectedBand = band; }
+    // Whether the handles are shown, the pointer over the plot or a band's controls.
+    bool isPointerOver() const noexcept { return mouseOver; }
 
     ZDBallGeneratorImage& handle (int band) { return *handles[(size_t)band]; }
     juce::Component& areaOf (int band);
@@ -95,6 +103,10 @@ public:
 
 private:
     void buildSelectedPath (int band, const EQPlotGeometry& g);
+
+    std::array<EQBandState, EQ_NUM_BANDS> bandStates;
+    int selectedBand = -1;
+    bool mouseOver = false;
 
     std::array<EQBandCurve, EQ_NUM_BANDS> bandCurves;
     juce::Component peakHandleArea, shelfHandleArea, cutHandleArea;

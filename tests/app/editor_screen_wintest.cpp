@@ -61,8 +61,8 @@ TEST (EditorScreen, VolumePasteAndTheSettingsButtonReachTheUnit)
     rig.unit.clearLog();
     rig.view().handleCommandMessage (EditorController::MSG_PASTE_PRESET);
     EXPECT_TRUE (rig.commands().empty());
-    rig.view().getPatchPanel().presetTree->getClipboard().copy (5);
-    rig.view().getPatchPanel().presetTree->getClipboard().setPasteTarget (260);
+    rig.view().getPatchPanel().getPresetTree().getClipboard().copy (5);
+    rig.view().getPatchPanel().getPresetTree().getClipboard().setPasteTarget (260);
     rig.view().handleCommandMessage (EditorController::MSG_PASTE_PRESET);
     EXPECT_EQ (rig.commands(), (std::vector<std::uint32_t>{simunit::code::patchCopy, simunit::code::currentPatch}));
     EXPECT_EQ (rig.received (simunit::code::patchCopy)[0], (ByteVector{0x00, 0x05, 0x01, 0x04}));
@@ -671,7 +671,7 @@ TEST (EditorScreen, AnExportThatWritesNothingNamesTheFilesAndLeavesNoneBehind)
     if (readOnly.writable)
         GTEST_SKIP() << "no folder here refuses writes";
     ASSERT_TRUE (exportOnce (readOnly.folder));
-    const int patch = rig.view().getPatchPanel().presetTree->getSelectedPresetRows().getFirst();
+    const int patch = rig.view().getPatchPanel().getPresetTree().getSelectedPresetRows().getFirst();
     const auto fileName = PatchExport::baseName (patch, rig.presets().getPatch (patch)) + ".prst";
     EXPECT_TRUE (rig.dialogs.shown.contains (failureAlert (fileName))) << rig.dialogs.shown.joinIntoString ("\n");
     EXPECT_EQ (rig.dialogs.count ("alert Export Patch / Export success!"), 0);
@@ -806,7 +806,7 @@ TEST (EditorScreen, TheSettingsUpdateStartClosesTheWindowsAndSendsTheUnitToUpdat
     rig.controller().openSettingsWindow();
     auto* settings = rig.findWindow<SettingsWindow>();
     ASSERT_NE (settings, nullptr);
-    settings->settingView.updateFirmwarePage->content->onStartUpdate ("/firmware/kr600.bin");
+    settings->settingView.updateFirmware().content->onStartUpdate ("/firmware/kr600.bin");
     EXPECT_TRUE (rig.main->getDevice().getRoad().firmwareUpdateRequested());
     EXPECT_EQ (rig.main->getDevice().getRoad().firmwareFilePath(), "/firmware/kr600.bin");
     testsupport::pumpMessages (5);
@@ -901,7 +901,7 @@ void pressKey (EditorRig& rig, int keyCode)
 
 juce::Point<int> patchRowOnScreen (EditorRig& rig, int slot)
 {
-    auto& tree = rig.view().getPatchPanel().presetTree->getTreeView();
+    auto& tree = rig.view().getPatchPanel().getPresetTree().getTreeView();
     for (auto* row : tree.patchRows())
         if (row->getPatchIndex() == slot)
             return tree.localPointToGlobal (row->getItemPosition (true).getCentre());
@@ -921,7 +921,7 @@ TEST (EditorScreen, ArrowsStepThePatchListAfterARowClickAndABrowserListOnlyAfter
     auto* peer = rig.window->getPeer();
     ASSERT_NE (peer, nullptr);
     auto& list = rig.view().getEffectBrowser().getAlgorithmList();
-    auto& tree = rig.view().getPatchPanel().presetTree->getTreeView();
+    auto& tree = rig.view().getPatchPanel().getPresetTree().getTreeView();
     const auto current = [&] { return rig.presets().getCurrentPatch(); };
     const int start = current();
     rig.window->toFront (true);
@@ -982,7 +982,7 @@ TEST (EditorScreen, APatchSwitchAsksForTheDspUsageOfTheSelectedPositionOnly)
 {
     EditorRig rig;
     auto& chain = rig.view().getChainEditor();
-    auto& tree = *rig.view().getPatchPanel().presetTree;
+    auto& tree = rig.view().getPatchPanel().getPresetTree();
     chain.cellClicked (chain.getCells()[4]);
     rig.view().getEffectBrowser().cellClicked (chain.getCells()[4]);
     rig.tick (2);

@@ -82,7 +82,7 @@ struct DevRig
         ASSERT_NE (settings, nullptr);
         settings->settingView.tab (4).triggerClick();
         testsupport::pumpMessages (20);
-        auto& page = *settings->settingView.updateFirmwarePage->content;
+        auto& page = *settings->settingView.updateFirmware().content;
         dialogs.chosenFile = file;
         page.fileChooser.getBrowseButton()->triggerClick();
         testsupport::pumpMessages (20);

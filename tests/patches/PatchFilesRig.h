@@ -18,7 +18,7 @@ struct PatchFilesRig : shelltest::EditorScreenRig
     {
         if (slots.size() > 0)
             presets().setCurrentPatch (*slots.begin());
-        auto& tree = view().getPatchPanel().presetTree->getTreeView();
+        auto& tree = view().getPatchPanel().getPresetTree().getTreeView();
         tree.clearSelectedItems();
         for (auto* row : tree.patchRows())
             for (int s : slots)

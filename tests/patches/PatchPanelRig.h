@@ -2,6 +2,7 @@
 
 #include "patches/PatchTreeRig.h"
 #include "patches/PatchViewFixtures.h"
+#include "patches/PatchViewsTestAccess.h"
 #include "patches/ZDPresetView.h"
 #include "widgets/PictureLoader.h"
 
@@ -39,7 +40,7 @@ struct PatchPanelRig : PatchTreeRig
     }
     ~PatchPanelRig() { panel.reset(); }
 
-    ZDPresetTreeView& panelTree() { return *panel->presetTree; }
+    ZDPresetTreeView& panelTree() { return panel->getPresetTree(); }
     ZDValueTreeItem* panelRow (int slot)
     {
         for (auto* r : panelTree().getTreeView().patchRows())
@@ -69,7 +70,7 @@ struct PatchPanelRig : PatchTreeRig
     // Types into the search field; the field tells the panel on the message loop.
     void search (const juce::String& text)
     {
-        panel->searchBar.getTextBox().setText (text, true);
+        ZDPresetViewTestAccess::searchBar (*panel).getTextBox().setText (text, true);
         pump();
     }
     static void pump (int ms = 30) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }

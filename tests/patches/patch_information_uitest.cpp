@@ -1,6 +1,7 @@
 #include "constants/ConstVar.h"
 #include "patches/EditStyleWindow.h"
 #include "patches/PatchViewFixtures.h"
+#include "patches/PatchViewsTestAccess.h"
 #include "patches/ZDPresetInformationView.h"
 #include "support/TestSupport.h"
 #include "widgets/PictureLoader.h"
@@ -50,14 +51,14 @@ TEST (PatchInformation, ShowsTheCurrentPatchAndEditsItsAuthorAndNote)
 {
     InfoRig rig;
     auto view = rig.makeView();
-    EXPECT_EQ (view->authorCaption.getText(), "Author");
-    EXPECT_EQ (view->stylePicker.items.size(), 60);
-    EXPECT_EQ (view->stylePicker.items[12], "3 - Crunch");
-    EXPECT_EQ (view->stylePicker.selectedIndex, 3);
-    EXPECT_FALSE (view->styleNameLabel.isEditableOnSingleClick());
-    EXPECT_TRUE (view->authorLabel.isEditableOnSingleClick());
+    EXPECT_EQ (infoFields (*view).authorCaption.getText(), "Author");
+    EXPECT_EQ (infoFields (*view).stylePicker.items.size(), 60);
+    EXPECT_EQ (infoFields (*view).stylePicker.items[12], "3 - Crunch");
+    EXPECT_EQ (infoFields (*view).stylePicker.selectedIndex, 3);
+    EXPECT_FALSE (infoFields (*view).styleNameLabel.isEditableOnSingleClick());
+    EXPECT_TRUE (infoFields (*view).authorLabel.isEditableOnSingleClick());
 
-    typeInto (view->authorLabel, *view, "abc");
+    typeInto (infoFields (*view).authorLabel, *view, "abc");
     EXPECT_EQ (rig.sent (code::author), std::vector<ByteVector>{withText ({}, "abc", 20)});
     const auto* stored = rig.presets.getEditBuffer().textBytes (PatchRecord::author);
     EXPECT_EQ (ByteVector (stored, stored + 20), withText ({}, "abc", 20));
@@ -65,8 +66,9 @@ TEST (PatchInformation, ShowsTheCurrentPatchAndEditsItsAuthorAndNote)
 
     // A character above 126 at position 7 cuts the note, warns and sends nothing.
     rig.unit.clearLog();
-    typeInto (view->noteLabel, *view, juce::String ("Warm le") + juce::String::charToString (0x2019) + "ad");
-    EXPECT_EQ (view->noteLabel.getText(), "Warm le");
+    typeInto (infoFields (*view).noteLabel, *view,
+              juce::String ("Warm le") + juce::String::charToString (0x2019) + "ad");
+    EXPECT_EQ (infoFields (*view).noteLabel.getText(), "Warm le");
     EXPECT_EQ (rig.dialogs.shown, juce::StringArray ("WARNING: The name you entered contains unsupported characters. "
                                                      "Please check and re-enter."));
     EXPECT_EQ (rig.framesSent(), 0);
@@ -81,25 +83,25 @@ TEST (PatchInformation, StyleChoiceAndTheUserStyleName)
 {
     InfoRig rig;
     auto view = rig.makeView (4);
-    view->stylePicker.menuFinished (13); // entry 12
+    infoFields (*view).stylePicker.menuFinished (13); // entry 12
     EXPECT_EQ (rig.sent (code::patchStyle), std::vector<ByteVector>{ByteVector ({0, 4, 0, 12})});
     EXPECT_EQ (rig.model.patches[4].style, 12);
-    EXPECT_EQ (view->styleNameLabel.getText(), "Crunch");
-    EXPECT_TRUE (view->styleNameLabel.isEditableOnSingleClick());
+    EXPECT_EQ (infoFields (*view).styleNameLabel.getText(), "Crunch");
+    EXPECT_TRUE (infoFields (*view).styleNameLabel.isEditableOnSingleClick());
 
     // A second view hears the rename too.
     auto other = rig.makeView (7);
     rig.unit.clearLog();
     rig.heard.events.clear();
-    typeInto (view->styleNameLabel, *view, "Clean");
+    typeInto (infoFields (*view).styleNameLabel, *view, "Clean");
     EXPECT_EQ (rig.sent (code::styleName), std::vector<ByteVector>{withText ({0, 12}, "Clean", 10)});
     EXPECT_EQ (rig.model.styleNames[12], simunit::makeText ("Clean", 10));
-    EXPECT_EQ (view->stylePicker.textButton->getButtonText(), "3 - Clean");
-    EXPECT_EQ (other->stylePicker.items[12], "3 - Clean");
+    EXPECT_EQ (infoFields (*view).stylePicker.textButton->getButtonText(), "3 - Clean");
+    EXPECT_EQ (infoFields (*other).stylePicker.items[12], "3 - Clean");
     EXPECT_EQ (rig.heard.events, juce::StringArray ("styleNamesChanged"));
 
-    view->stylePicker.menuFinished (4); // entry 3, a factory style
-    EXPECT_FALSE (view->styleNameLabel.isEditableOnSingleClick());
+    infoFields (*view).stylePicker.menuFinished (4); // entry 3, a factory style
+    EXPECT_FALSE (infoFields (*view).styleNameLabel.isEditableOnSingleClick());
 }
 
 TEST (PatchInformation, AStyleIndexOutsideTheSixtyShowsNoStyleAndWritesNothing)
@@ -109,11 +111,11 @@ TEST (PatchInformation, AStyleIndexOutsideTheSixtyShowsNoStyleAndWritesNothing)
     {
         rig.presets.getEditBuffer().set (PatchRecord::style, bad);
         auto view = rig.makeView();
-        EXPECT_EQ (view->stylePicker.selectedIndex, -1) << bad;
-        EXPECT_EQ (view->stylePicker.textButton->getButtonText(), "") << bad;
-        EXPECT_EQ (view->styleNameLabel.getText(), "") << bad;
-        EXPECT_FALSE (view->styleNameLabel.isEditableOnSingleClick()) << bad;
-        typeInto (view->styleNameLabel, *view, "Sneaky");
+        EXPECT_EQ (infoFields (*view).stylePicker.selectedIndex, -1) << bad;
+        EXPECT_EQ (infoFields (*view).stylePicker.textButton->getButtonText(), "") << bad;
+        EXPECT_EQ (infoFields (*view).styleNameLabel.getText(), "") << bad;
+        EXPECT_FALSE (infoFields (*view).styleNameLabel.isEditableOnSingleClick()) << bad;
+        typeInto (infoFields (*view).styleNameLabel, *view, "Sneaky");
         EXPECT_EQ (rig.framesSent(), 0) << bad;
     }
 }
@@ -125,37 +127,37 @@ TEST (StyleManager, RenamesARowAndRefusesBadNames)
     juce::Component host;
     host.setSize (1020, 570);
     window.showOver (host);
-    auto& view = *window.view;
+    auto& view = EditStyleTestAccess::view (window);
     auto* cell = dynamic_cast<ZDPresetEditStyleCell*> (view.refreshComponentForRow (0, false, nullptr));
     ASSERT_NE (cell, nullptr);
     std::unique_ptr<juce::Component> owned (cell);
-    EXPECT_EQ (cell->styleIndex, 10);
+    EXPECT_EQ (EditStyleTestAccess::styleIndex (*cell), 10);
     EXPECT_EQ (EditStyleView::rowNumber (0), "01 -");
     EXPECT_EQ (EditStyleView::rowNumber (49), "50 -");
 
     auto info = rig.makeView();
-    typeInto (cell->nameLabel, *cell, "Clean");
+    typeInto (EditStyleTestAccess::nameLabel (*cell), *cell, "Clean");
     EXPECT_EQ (rig.sent (code::styleName),
                std::vector<ByteVector>{ByteVector ({0x00, 0x0A, 0x43, 0x6C, 0x65, 0x61, 0x6E, 0, 0, 0, 0, 0})});
     EXPECT_EQ (rig.heard.events, juce::StringArray ("styleNamesChanged"));
-    EXPECT_EQ (info->stylePicker.items[10], "1 - Clean");
+    EXPECT_EQ (infoFields (*info).stylePicker.items[10], "1 - Clean");
 
     // Empty: the last accepted name comes back with the first alert.
     rig.unit.clearLog();
-    typeInto (cell->nameLabel, *cell, "");
-    EXPECT_EQ (cell->nameLabel.getText(), "Clean");
+    typeInto (EditStyleTestAccess::nameLabel (*cell), *cell, "");
+    EXPECT_EQ (EditStyleTestAccess::nameLabel (*cell).getText(), "Clean");
     EXPECT_EQ (rig.dialogs.shown.size(), 1);
     EXPECT_TRUE (rig.dialogs.shown[0].contains ("(up to 10 characters)."));
     // Unsupported after two characters: cut, the second alert, nothing sent.
-    typeInto (cell->nameLabel, *cell, juce::String ("ab") + juce::String::charToString (0xe9));
-    EXPECT_EQ (cell->nameLabel.getText(), "ab");
+    typeInto (EditStyleTestAccess::nameLabel (*cell), *cell, juce::String ("ab") + juce::String::charToString (0xe9));
+    EXPECT_EQ (EditStyleTestAccess::nameLabel (*cell).getText(), "ab");
     EXPECT_TRUE (rig.dialogs.shown[1].contains ("The Style name you entered contains unsupported characters."));
     EXPECT_EQ (rig.framesSent(), 0);
-    EXPECT_EQ (cell->storedName, "Clean");
+    EXPECT_EQ (EditStyleTestAccess::storedName (*cell), "Clean");
 
     // The reused cell shows another row.
     EXPECT_EQ (view.refreshComponentForRow (49, false, cell), cell);
-    EXPECT_EQ (cell->styleIndex, 59);
+    EXPECT_EQ (EditStyleTestAccess::styleIndex (*cell), 59);
     EXPECT_EQ (view.refreshComponentForRow (50, false, nullptr), nullptr);
 }
 
@@ -171,18 +173,18 @@ TEST (StyleManager, BuiltOnceShownAgainAtTheTopAndHiddenByALockReport)
     window->showOver (host);
     EXPECT_EQ (window->getParentComponent(), &host);
     EXPECT_EQ (window->getBounds(), host.getLocalBounds());
-    EXPECT_EQ (window->view->getBounds(),
+    EXPECT_EQ (EditStyleTestAccess::view (*window).getBounds(),
                juce::Rectangle<int> ((1020 - scaled (261)) / 2, (570 - scaled (420)) / 2, scaled (261), scaled (420)));
-    window->view->styleList.selectRow (7);
-    window->view->styleList.scrollToEnsureRowIsOnscreen (45);
-    window->view->okButton.triggerClick();
+    EditStyleTestAccess::styleList (*window).selectRow (7);
+    EditStyleTestAccess::styleList (*window).scrollToEnsureRowIsOnscreen (45);
+    EditStyleTestAccess::okButton (*window).triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     EXPECT_EQ (window->getParentComponent(), nullptr);
 
     window->showOver (host);
     EXPECT_EQ (window->getParentComponent(), &host);
-    EXPECT_EQ (window->view->styleList.getNumSelectedRows(), 0);
-    EXPECT_EQ (window->view->styleList.getRowContainingPosition (10, 3), 0);
+    EXPECT_EQ (EditStyleTestAccess::styleList (*window).getNumSelectedRows(), 0);
+    EXPECT_EQ (EditStyleTestAccess::styleList (*window).getRowContainingPosition (10, 3), 0);
 
     const auto picture = window->createComponentSnapshot (window->getLocalBounds());
     EXPECT_TRUE (hasDrawing (picture));

@@ -17,8 +17,8 @@ void setStyles (PresetManager& presets, std::initializer_list<int> patches, int 
 TEST (PatchPanel, SearchAndStyleFilterCombineAndALockReportResetsThem)
 {
     PatchPanelRig t;
-    EXPECT_EQ (t.panel->titleLabel.getText(), "Patch List");
-    EXPECT_EQ (t.panel->styleFilter.textButton->getButtonText(), "All");
+    EXPECT_EQ (ZDPresetViewTestAccess::titleLabel (*t.panel).getText(), "Patch List");
+    EXPECT_EQ (ZDPresetViewTestAccess::styleFilter (*t.panel).textButton->getButtonText(), "All");
     EXPECT_EQ (t.shownPatches().size(), 300u);
     EXPECT_FALSE (t.panelTree().isFilterActive());
 
@@ -32,13 +32,13 @@ TEST (PatchPanel, SearchAndStyleFilterCombineAndALockReportResetsThem)
 
     // Style and text together.
     setStyles (t.rig.presets, {29, 291, 295, 40}, 59);
-    t.panel->styleFilter.menuFinished (3 + 59);
-    EXPECT_EQ (t.panel->styleFilter.selectedIndex, 59);
+    ZDPresetViewTestAccess::styleFilter (*t.panel).menuFinished (3 + 59);
+    EXPECT_EQ (ZDPresetViewTestAccess::styleFilter (*t.panel).selectedIndex, 59);
     EXPECT_EQ (t.shownPatches(), (std::vector<int>{29, 291, 295}));
 
     // "All" with the text kept: still filtered; emptied: all 300 rows.
-    t.panel->styleFilter.menuFinished (2);
-    EXPECT_EQ (t.panel->styleFilter.selectedIndex, -1);
+    ZDPresetViewTestAccess::styleFilter (*t.panel).menuFinished (2);
+    EXPECT_EQ (ZDPresetViewTestAccess::styleFilter (*t.panel).selectedIndex, -1);
     EXPECT_EQ (t.shownPatches(), expected);
     EXPECT_TRUE (t.panelTree().isFilterActive());
     t.search ("");
@@ -47,12 +47,12 @@ TEST (PatchPanel, SearchAndStyleFilterCombineAndALockReportResetsThem)
 
     // A lock report: the search emptied, "All", unfiltered, after the post.
     t.search ("patch 4");
-    t.panel->styleFilter.menuFinished (3 + 59);
+    ZDPresetViewTestAccess::styleFilter (*t.panel).menuFinished (3 + 59);
     t.rig.engine.broadcast<&MIDIListener::lockScreenListener>();
     PatchPanelRig::pump();
     EXPECT_EQ (t.panel->searchText(), "");
-    EXPECT_EQ (t.panel->styleFilter.selectedIndex, -1);
-    EXPECT_EQ (t.panel->styleFilter.textButton->getButtonText(), "All");
+    EXPECT_EQ (ZDPresetViewTestAccess::styleFilter (*t.panel).selectedIndex, -1);
+    EXPECT_EQ (ZDPresetViewTestAccess::styleFilter (*t.panel).textButton->getButtonText(), "All");
     EXPECT_EQ (t.shownPatches().size(), 300u);
     EXPECT_FALSE (t.panelTree().isFilterActive());
 
@@ -157,17 +157,17 @@ TEST (PatchPanel, OpenRowsShowTheInformationViewAndTheManagerIsBuiltOnce)
     auto view = row->getSubItem (0)->createItemComponent();
     auto* info = dynamic_cast<ZDPresetInformationView*> (view.get());
     ASSERT_NE (info, nullptr);
-    EXPECT_EQ (info->patchIndex, 10);
+    EXPECT_EQ (info->getPatchIndex(), 10);
 
     t.panel->openStyleManager();
-    auto* first = t.panel->styleWindow.get();
+    auto* first = ZDPresetViewTestAccess::styleWindow (*t.panel);
     ASSERT_NE (first, nullptr);
     EXPECT_EQ (first->getParentComponent(), &t.host);
-    first->view->okButton.triggerClick();
+    EditStyleTestAccess::okButton (*first).triggerClick();
     PatchPanelRig::pump();
     EXPECT_EQ (first->getParentComponent(), nullptr);
     t.panel->openStyleManager();
-    EXPECT_EQ (t.panel->styleWindow.get(), first);
+    EXPECT_EQ (ZDPresetViewTestAccess::styleWindow (*t.panel), first);
     EXPECT_EQ (first->getParentComponent(), &t.host);
-    EXPECT_EQ (first->view->styleList.getNumSelectedRows(), 0);
+    EXPECT_EQ (EditStyleTestAccess::styleList (*first).getNumSelectedRows(), 0);
 }

@@ -57,12 +57,12 @@ TEST (PatchPanelWindow, InformationRowStylePickerAndStyleManagerAtBothScales)
             auto* info = findInformationView (*t.panel);
             ASSERT_NE (info, nullptr);
             EXPECT_TRUE (info->isShowing());
-            EXPECT_TRUE (info->styleNameLabel.isEditableOnSingleClick());
+            EXPECT_TRUE (infoFields (*info).styleNameLabel.isEditableOnSingleClick());
             testsupport::savePng (screenAround (window), artifact ("patch_panel_info" + suffix));
 
             // The style picker's menu: its header with the manage button, "All"
             // and the sixty styles.
-            t.panel->styleFilter.textButton->triggerClick();
+            ZDPresetViewTestAccess::styleFilter (*t.panel).textButton->triggerClick();
             testsupport::pumpMessages (200);
             testsupport::savePng (screenAround (window), artifact ("patch_panel_style_picker" + suffix));
             EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "the menu was up";
@@ -70,15 +70,15 @@ TEST (PatchPanelWindow, InformationRowStylePickerAndStyleManagerAtBothScales)
 
             // The manager over the whole editor screen, twice the same window.
             t.panel->openStyleManager();
-            auto* manager = t.panel->styleWindow.get();
+            auto* manager = ZDPresetViewTestAccess::styleWindow (*t.panel);
             testsupport::pumpMessages (100);
             EXPECT_EQ (manager->getBounds(), t.host.getLocalBounds());
             testsupport::savePng (screenAround (window), artifact ("style_manager" + suffix));
-            manager->view->okButton.triggerClick();
+            EditStyleTestAccess::okButton (*manager).triggerClick();
             testsupport::pumpMessages (50);
             EXPECT_FALSE (manager->isShowing());
             t.panel->openStyleManager();
-            EXPECT_EQ (t.panel->styleWindow.get(), manager);
+            EXPECT_EQ (ZDPresetViewTestAccess::styleWindow (*t.panel), manager);
             EXPECT_TRUE (manager->isShowing());
             EXPECT_TRUE (t.rig.unit.failures().empty());
         }

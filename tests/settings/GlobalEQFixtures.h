@@ -7,6 +7,27 @@
 #include "simunit/UnitCodes.h"
 #include "support/Hex.h"
 
+// The page's controls, for tests that click and read them as a user would.
+struct GlobalEQTestAccess
+{
+    explicit GlobalEQTestAccess (GlobalEQ& page)
+        : eqSwitch (*page.eqSwitch), resetButton (*page.resetButton), eqPlot (*page.eqPlot),
+          bandStrips (page.bandStrips), bandButtons (page.bandButtons), bandSliders (page.bandSliders),
+          levelSlider (*page.levelSlider)
+    {
+    }
+
+    ZDSwitch& eqSwitch;
+    juce::ImageButton& resetButton;
+    ZDEQCoordinatesView& eqPlot;
+    juce::OwnedArray<GlobalEQAdjustBG>& bandStrips;
+    juce::OwnedArray<ZDImageButton>& bandButtons;
+    // Cell 3 x band + row (frequency, Q, gain); null for the cut bands' gain.
+    std::array<std::unique_ptr<ZDSliderL>, 24>& bandSliders;
+    ZDSliderL& levelSlider;
+};
+inline GlobalEQTestAccess eqParts (GlobalEQ& page) { return GlobalEQTestAccess (page); }
+
 namespace settingstest
 {
 // The Global EQ page on a connected simulated unit, built the way the
@@ -48,7 +69,7 @@ struct GlobalEQRig : simunit::DataLinkRig
 
     ZDSliderL& cell (int band, GlobalEQParams::Kind kind)
     {
-        return *page->bandSliders[(size_t)GlobalEQParams::cellOf (band, kind)];
+        return *eqParts (*page).bandSliders[(size_t)GlobalEQParams::cellOf (band, kind)];
     }
 
     shelltest::RecordingDialogs dialogs;

@@ -30,10 +30,10 @@ void click (juce::Button& button)
 
 void expectBandShown (GlobalEQ& page, int band, bool on)
 {
-    EXPECT_EQ (page.bandButtons[band]->isOn, on) << band;
-    EXPECT_EQ (page.eqPlot->bandStates[(size_t)band].enabled, on ? 1 : 0) << band;
+    EXPECT_EQ (eqParts (page).bandButtons[band]->isOn, on) << band;
+    EXPECT_EQ (eqParts (page).eqPlot.getBandStates()[(size_t)band].enabled, on ? 1 : 0) << band;
     for (int row = 0; row < 3; ++row)
-        if (auto& slider = page.bandSliders[(size_t)(3 * band + row)])
+        if (auto& slider = eqParts (page).bandSliders[(size_t)(3 * band + row)])
         {
             EXPECT_EQ (slider->isEnabled(), on) << band;
             EXPECT_NEAR (slider->getAlpha(), on ? 1.0f : 0.5f, 0.01f) << band;
@@ -55,10 +55,10 @@ TEST (GlobalEQPage, AZeroRecordShowsEveryBandOffAtTheLowEnds)
             EXPECT_EQ (rig.cell (b, Kind::gain).getTextFromValue (rig.cell (b, Kind::gain).getValue()), "0 dB");
         }
     }
-    EXPECT_EQ (page.bandSliders[2], nullptr);
-    EXPECT_EQ (page.bandSliders[23], nullptr);
-    EXPECT_EQ (page.levelSlider->getTextFromValue (page.levelSlider->getValue()), "0");
-    EXPECT_FALSE (page.eqSwitch->getToggleState());
+    EXPECT_EQ (eqParts (page).bandSliders[2], nullptr);
+    EXPECT_EQ (eqParts (page).bandSliders[23], nullptr);
+    EXPECT_EQ (eqParts (page).levelSlider.getTextFromValue (eqParts (page).levelSlider.getValue()), "0");
+    EXPECT_FALSE (eqParts (page).eqSwitch.getToggleState());
     const auto shot = page.createComponentSnapshot (page.getLocalBounds());
     EXPECT_TRUE (shot.isValid());
     EXPECT_TRUE (rig.frames().isEmpty());
@@ -80,14 +80,14 @@ TEST (GlobalEQPage, AHostileRecordDrawsAFinitePlotWithEveryHandleInsideItsArea)
         rig.writeRecord (values);
         auto& page = rig.open();
         page.resized();
-        page.eqPlot->showHandles (true);
-        page.eqPlot->selectedBand = 7;
+        eqParts (page).eqPlot.showHandles (true);
+        eqParts (page).eqPlot.setSelectedBand (7);
         for (int b = 0; b < EQ_NUM_BANDS; ++b)
         {
-            auto& handle = page.eqPlot->handle (b);
-            ASSERT_TRUE (page.eqPlot->bandStates[(size_t)b].enabled) << b;
+            auto& handle = eqParts (page).eqPlot.handle (b);
+            ASSERT_TRUE (eqParts (page).eqPlot.getBandStates()[(size_t)b].enabled) << b;
             EXPECT_GT (handle.getWidth(), 0);
-            EXPECT_TRUE (page.eqPlot->areaOf (b).getLocalBounds().contains (handle.getBounds())) << b;
+            EXPECT_TRUE (eqParts (page).eqPlot.areaOf (b).getLocalBounds().contains (handle.getBounds())) << b;
             EXPECT_TRUE (std::isfinite (rig.cell (b, Kind::frequency).getValue()));
             EXPECT_TRUE (std::isfinite (rig.cell (b, Kind::q).getValue()));
         }
@@ -105,20 +105,20 @@ TEST (GlobalEQPage, SlidersSendTheirParameterAndMoveThePlot)
     rig.cell (2, Kind::gain).setValue (-3, juce::sendNotificationSync);
     rig.cell (7, Kind::frequency).setValue (12000, juce::sendNotificationSync);
     rig.cell (4, Kind::q).setValue (2.5, juce::sendNotificationSync);
-    page.levelSlider->setValue (64, juce::sendNotificationSync);
+    eqParts (page).levelSlider.setValue (64, juce::sendNotificationSync);
     rig.deliver();
     const juce::StringArray expected{"01000000: 00 0A C0 40 00 00", valueFrame (28, 12000), valueFrame (17, 2.5f),
                                      valueFrame (30, 64)};
     EXPECT_EQ (rig.frames(), expected);
     EXPECT_EQ (rig.model.eqWords[10], simunit::floatBits (-3));
     EXPECT_EQ (rig.model.eqWords[30], simunit::floatBits (64));
-    EXPECT_EQ (page.eqPlot->bandStates[2].gain, -3.0f);
-    EXPECT_EQ (page.eqPlot->bandStates[7].freq, 12000.0f);
-    EXPECT_EQ (page.eqPlot->bandStates[4].q, 2.5f);
+    EXPECT_EQ (eqParts (page).eqPlot.getBandStates()[2].gain, -3.0f);
+    EXPECT_EQ (eqParts (page).eqPlot.getBandStates()[7].freq, 12000.0f);
+    EXPECT_EQ (eqParts (page).eqPlot.getBandStates()[4].q, 2.5f);
     // The handle followed its band.
     const EQPlotGeometry g (1.0f);
-    EXPECT_EQ (page.eqPlot->handle (7).getX(), g.handleLeft (12000));
-    EXPECT_EQ (page.eqPlot->handle (2).getY(), g.handleTop (2, -3));
+    EXPECT_EQ (eqParts (page).eqPlot.handle (7).getX(), g.handleLeft (12000));
+    EXPECT_EQ (eqParts (page).eqPlot.handle (2).getY(), g.handleTop (2, -3));
     // The page writes no EQ word itself: the unit's report does.
     EXPECT_EQ (rig.globals.getGlobalRecord().getFloat (GlobalRecord::globalEQParam.at (28)), 14000.0f);
 }
@@ -129,19 +129,19 @@ TEST (GlobalEQPage, ABandButtonSendsItsOnValueAndDimsOrEnablesItsSliders)
     rig.writeRecord (settingstest::showcaseEQ());
     auto& page = rig.open();
     expectBandShown (page, 2, true);
-    click (*page.bandButtons[2]);
+    click (*eqParts (page).bandButtons[2]);
     rig.deliver();
     expectBandShown (page, 2, false);
-    EXPECT_EQ (page.eqPlot->handle (2).getWidth(), 0);
-    EXPECT_EQ (page.bandButtons[2]->getWidth(), 56);
-    click (*page.bandButtons[2]);
+    EXPECT_EQ (eqParts (page).eqPlot.handle (2).getWidth(), 0);
+    EXPECT_EQ (eqParts (page).bandButtons[2]->getWidth(), 56);
+    click (*eqParts (page).bandButtons[2]);
     rig.deliver();
     expectBandShown (page, 2, true);
-    EXPECT_EQ (page.eqPlot->handle (2).getWidth(), 24);
+    EXPECT_EQ (eqParts (page).eqPlot.handle (2).getWidth(), 24);
     EXPECT_EQ (rig.frames(), juce::StringArray ({"01000000: 00 07 00 00 00 00", "01000000: 00 07 3F 80 00 00"}));
     EXPECT_EQ (rig.model.eqWords[7], simunit::floatBits (1.0f));
 
-    click (*page.bandButtons[0]);
+    click (*eqParts (page).bandButtons[0]);
     rig.deliver();
     expectBandShown (page, 0, false);
     EXPECT_EQ (rig.frames()[2], "01000000: 00 00 00 00 00 00");
@@ -151,10 +151,10 @@ TEST (GlobalEQPage, TheMasterSwitchSendsItsWordAndWritesTheRecord)
 {
     GlobalEQRig rig;
     auto& page = rig.open();
-    click (*page.eqSwitch);
+    click (eqParts (page).eqSwitch);
     rig.deliver();
-    EXPECT_TRUE (page.eqSwitch->getToggleState());
-    click (*page.eqSwitch);
+    EXPECT_TRUE (eqParts (page).eqSwitch.getToggleState());
+    click (eqParts (page).eqSwitch);
     rig.deliver();
     EXPECT_EQ (rig.frames(), juce::StringArray ({"00001700: 00 01", "00001700: 00 00"}));
     EXPECT_EQ (rig.globals.getGlobalRecord().get (GlobalRecord::globalEQSwitch), 0);
@@ -167,7 +167,7 @@ TEST (GlobalEQPage, ResetAsksFirstAndThenFollowsOnlyTheUnitsReports)
     rig.writeRecord (settingstest::showcaseEQ());
     rig.globals.getGlobalRecord().set (GlobalRecord::globalEQSwitch, 1);
     auto& page = rig.open();
-    click (*page.resetButton);
+    click (eqParts (page).resetButton);
     rig.deliver();
     EXPECT_EQ (rig.dialogs.shown,
                juce::StringArray ("question Global EQ / Do you need to reset the Global EQ parameters to a default "
@@ -175,7 +175,7 @@ TEST (GlobalEQPage, ResetAsksFirstAndThenFollowsOnlyTheUnitsReports)
     EXPECT_TRUE (rig.frames().isEmpty()) << "Cancel sends nothing";
 
     rig.dialogs.answers.push_back (1);
-    click (*page.resetButton);
+    click (eqParts (page).resetButton);
     // Nothing on the page changes until the unit reports.
     EXPECT_EQ (rig.cell (3, Kind::frequency).getValue(), 900);
     rig.deliver();
@@ -198,10 +198,11 @@ TEST (GlobalEQPage, ResetAsksFirstAndThenFollowsOnlyTheUnitsReports)
         EXPECT_FLOAT_EQ ((float)rig.cell (b, Kind::frequency).getValue(),
                          defaultOf (globalEQParamIndex (b, EQValue::frequency)));
         EXPECT_FLOAT_EQ ((float)rig.cell (b, Kind::q).getValue(), defaultOf (globalEQParamIndex (b, EQValue::q)));
-        EXPECT_EQ (page.eqPlot->bandStates[(size_t)b].freq, defaultOf (globalEQParamIndex (b, EQValue::frequency)));
+        EXPECT_EQ (eqParts (page).eqPlot.getBandStates()[(size_t)b].freq,
+                   defaultOf (globalEQParamIndex (b, EQValue::frequency)));
     }
-    EXPECT_EQ (page.levelSlider->getValue(), defaultOf (30));
-    EXPECT_EQ (page.eqSwitch->getToggleState(), simunit::UnitModel::defaultEQSwitch != 0);
+    EXPECT_EQ (eqParts (page).levelSlider.getValue(), defaultOf (30));
+    EXPECT_EQ (eqParts (page).eqSwitch.getToggleState(), simunit::UnitModel::defaultEQSwitch != 0);
     EXPECT_EQ (rig.frames().size(), 33) << "the page sent nothing back";
 }
 
@@ -214,7 +215,7 @@ TEST (GlobalEQPage, ReportsMoveOnlyTheirControlAndSendNothing)
 
     rig.modelUnit.send ({simunit::code::eqValue, {0x00, 30, 0x42, 0x20, 0x00, 0x00}}); // level 40
     rig.deliver();
-    EXPECT_EQ (page.levelSlider->getValue(), 40);
+    EXPECT_EQ (eqParts (page).levelSlider.getValue(), 40);
     EXPECT_EQ (rig.cell (3, Kind::frequency).getValue(), freqBefore);
 
     rig.modelUnit.send ({simunit::code::eqValue, {0x00, 11, 0x00, 0x00, 0x00, 0x00}}); // band 2 off
@@ -225,19 +226,19 @@ TEST (GlobalEQPage, ReportsMoveOnlyTheirControlAndSendNothing)
     rig.deliver();
     expectBandShown (page, 3, true);
     EXPECT_EQ (rig.cell (3, Kind::q).getValue(), 3.0);
-    EXPECT_EQ (page.eqPlot->bandStates[3].q, 3.0f);
+    EXPECT_EQ (eqParts (page).eqPlot.getBandStates()[3].q, 3.0f);
 
     // A value beyond a slider's range is shown at its end; the plot keeps it.
     rig.modelUnit.send ({simunit::code::eqValue, {0x00, 12, 0x47, 0xC3, 0x50, 0x00}}); // 100000 Hz
     rig.deliver();
     EXPECT_EQ (rig.cell (3, Kind::frequency).getValue(), 20000);
-    EXPECT_EQ (page.eqPlot->bandStates[3].freq, 100000.0f);
+    EXPECT_EQ (eqParts (page).eqPlot.getBandStates()[3].freq, 100000.0f);
 
     rig.modelUnit.send ({simunit::code::eqSwitch, {0x00, 0x01}});
     rig.deliver();
-    EXPECT_TRUE (page.eqSwitch->getToggleState());
+    EXPECT_TRUE (eqParts (page).eqSwitch.getToggleState());
     page.applyDeviceEQSwitch (0x1800, 0);
-    EXPECT_TRUE (page.eqSwitch->getToggleState());
+    EXPECT_TRUE (eqParts (page).eqSwitch.getToggleState());
     EXPECT_TRUE (rig.frames().isEmpty());
 
     // An update posted for a page deleted meanwhile finds it gone.
@@ -258,7 +259,7 @@ TEST (GlobalEQPage, HandleDragsAndWheelStepsSendWhatTheHandleShows)
     // As the handle tells its listeners (the window test drags it for real):
     // the page first, then the plot.
     page.ballPositionChangedListener (1, 277, 38);
-    page.eqPlot->ballPositionChangedListener (1, 277, 38);
+    eqParts (page).eqPlot.ballPositionChangedListener (1, 277, 38);
     page.ballPositionChangedListener (7, 600, 0);
     page.ballWheelMovedListener (2, 1.0f);
     page.ballWheelMovedListener (5, -1.0f);
@@ -276,8 +277,8 @@ TEST (GlobalEQPage, HandleDragsAndWheelStepsSendWhatTheHandleShows)
     EXPECT_EQ (rig.cell (1, Kind::frequency).getValue(), 993.0);
     EXPECT_EQ (rig.cell (7, Kind::frequency).getValue(), 20000.0);
     // The plot moved its band from the same handle call.
-    EXPECT_NEAR (page.eqPlot->bandStates[1].freq, 993.0f, 0.5f);
-    EXPECT_EQ (page.eqPlot->bandStates[1].gain, 0.0f);
+    EXPECT_NEAR (eqParts (page).eqPlot.getBandStates()[1].freq, 993.0f, 0.5f);
+    EXPECT_EQ (eqParts (page).eqPlot.getBandStates()[1].gain, 0.0f);
 }
 
 TEST (GlobalEQPage, HoveringABandsColumnOrHandleLightsItAndShowsItsCurve)
@@ -285,20 +286,20 @@ TEST (GlobalEQPage, HoveringABandsColumnOrHandleLightsItAndShowsItsCurve)
     GlobalEQRig rig;
     rig.writeRecord (settingstest::showcaseEQ());
     auto& page = rig.open();
-    EXPECT_FALSE (page.eqPlot->handle (3).isVisible());
-    page.bandStrips[3]->setHovered (true);
-    EXPECT_TRUE (page.eqPlot->mouseOver);
-    EXPECT_EQ (page.eqPlot->selectedBand, 3);
-    EXPECT_TRUE (page.eqPlot->handle (3).isVisible());
-    page.bandStrips[3]->setHovered (false);
-    EXPECT_EQ (page.eqPlot->selectedBand, -1);
-    EXPECT_FALSE (page.eqPlot->handle (3).isVisible());
+    EXPECT_FALSE (eqParts (page).eqPlot.handle (3).isVisible());
+    eqParts (page).bandStrips[3]->setHovered (true);
+    EXPECT_TRUE (eqParts (page).eqPlot.isPointerOver());
+    EXPECT_EQ (eqParts (page).eqPlot.getSelectedBand(), 3);
+    EXPECT_TRUE (eqParts (page).eqPlot.handle (3).isVisible());
+    eqParts (page).bandStrips[3]->setHovered (false);
+    EXPECT_EQ (eqParts (page).eqPlot.getSelectedBand(), -1);
+    EXPECT_FALSE (eqParts (page).eqPlot.handle (3).isVisible());
 
     page.ballMouseEnterListener (5);
-    EXPECT_TRUE (page.bandStrips[5]->isHovered);
-    EXPECT_EQ (page.eqPlot->selectedBand, 5);
+    EXPECT_TRUE (eqParts (page).bandStrips[5]->isHovered());
+    EXPECT_EQ (eqParts (page).eqPlot.getSelectedBand(), 5);
     page.ballMouseExitListener (5);
-    for (auto* strip : page.bandStrips)
-        EXPECT_FALSE (strip->isHovered);
-    EXPECT_FALSE (page.eqPlot->mouseOver);
+    for (auto* strip : eqParts (page).bandStrips)
+        EXPECT_FALSE (strip->isHovered());
+    EXPECT_FALSE (eqParts (page).eqPlot.isPointerOver());
 }

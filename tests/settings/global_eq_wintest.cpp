@@ -58,13 +58,13 @@ TEST (GlobalEQWindow, DraggingAHandleMovesItsBandAndRepaintsThePlotAfterEveryDra
         ASSERT_TRUE (testsupport::pumpUntil ([screen] { return screen->isShowing(); }));
         auto& rig = screen->rig;
         auto& page = *rig.page;
-        auto& plot = *page.eqPlot;
+        auto& plot = eqParts (page).eqPlot;
 
         // Over band 2's column: its strip lights and the plot shows its curve.
         Pointer pointer (window);
-        pointer.to (page.bandButtons[3]->getScreenBounds().getCentre(), false);
-        EXPECT_TRUE (page.bandStrips[3]->isHovered);
-        EXPECT_EQ (plot.selectedBand, 3);
+        pointer.to (eqParts (page).bandButtons[3]->getScreenBounds().getCentre(), false);
+        EXPECT_TRUE (eqParts (page).bandStrips[3]->isHovered());
+        EXPECT_EQ (plot.getSelectedBand(), 3);
         shoot (window, "global_eq_column_hovered.png");
 
         // Onto the plot, then onto band 2's handle.
@@ -74,7 +74,7 @@ TEST (GlobalEQWindow, DraggingAHandleMovesItsBandAndRepaintsThePlotAfterEveryDra
         pointer.to (start + juce::Point<int> (-30, 0), false);
         pointer.to (start, false);
         pointer.to (start, false);
-        EXPECT_EQ (plot.selectedBand, 3);
+        EXPECT_EQ (plot.getSelectedBand(), 3);
         EXPECT_EQ (plot.handle (3).getAlpha(), 1.0f);
         shoot (window, "global_eq_handle_hovered.png");
 
@@ -95,8 +95,8 @@ TEST (GlobalEQWindow, DraggingAHandleMovesItsBandAndRepaintsThePlotAfterEveryDra
         // The handle's top-left ends at (330, 62) in its area: a peaking band
         // at 20 x 10^(3 x 330 / 490) = 2096.23 Hz and 20 - 40 x 62 / 152 = 3.684 dB.
         EXPECT_EQ (handle.getPosition(), juce::Point<int> (330, 62));
-        EXPECT_NEAR (plot.bandStates[3].freq, 2096.23f, 0.01f);
-        EXPECT_NEAR (plot.bandStates[3].gain, 3.684f, 0.001f);
+        EXPECT_NEAR (plot.getBandStates()[3].freq, 2096.23f, 0.01f);
+        EXPECT_NEAR (plot.getBandStates()[3].gain, 3.684f, 0.001f);
         EXPECT_EQ (rig.cell (3, GlobalEQParams::Kind::frequency).getValue(), 2096);
         EXPECT_EQ (rig.cell (3, GlobalEQParams::Kind::gain).getValue(), 4);
         // Two values per drag event, the gain first; the unit holds the last.
@@ -109,8 +109,8 @@ TEST (GlobalEQWindow, DraggingAHandleMovesItsBandAndRepaintsThePlotAfterEveryDra
         };
         EXPECT_NEAR (unitFloat (rig.model.eqWords[14]), 3.684f, 0.001f);
         EXPECT_NEAR (unitFloat (rig.model.eqWords[12]), 2096.23f, 0.01f);
-        EXPECT_EQ (rig.model.eqWords[14], simunit::floatBits (plot.bandStates[3].gain));
-        EXPECT_EQ (rig.model.eqWords[12], simunit::floatBits (plot.bandStates[3].freq));
+        EXPECT_EQ (rig.model.eqWords[14], simunit::floatBits (plot.getBandStates()[3].gain));
+        EXPECT_EQ (rig.model.eqWords[12], simunit::floatBits (plot.getBandStates()[3].freq));
         shoot (window, "global_eq_handle_dragged.png");
         pointer.to (start + steps[4], false);
 
@@ -169,7 +169,7 @@ TEST (GlobalEQWindow, HandlesAtTheLowestFrequencyStayOnTheGridAndTheTopmostUnder
         window.setTopLeftPosition (20, 20);
         window.setVisible (true);
         ASSERT_TRUE (testsupport::pumpUntil ([screen] { return screen->isShowing(); }));
-        auto& plot = *rig.page->eqPlot;
+        auto& plot = eqParts (*rig.page).eqPlot;
 
         Pointer pointer (window);
         pointer.to (plot.getScreenBounds().getCentre(), false);
@@ -197,7 +197,7 @@ TEST (GlobalEQWindow, HandlesAtTheLowestFrequencyStayOnTheGridAndTheTopmostUnder
         ASSERT_NE (under, nullptr);
         auto* picked = dynamic_cast<ZDBallGeneratorImage*> (under);
         ASSERT_NE (picked, nullptr) << "under the pointer: " << under->getName();
-        EXPECT_EQ (plot.selectedBand, picked->band);
+        EXPECT_EQ (plot.getSelectedBand(), picked->getBand());
         EXPECT_EQ (picked->getAlpha(), 1.0f);
         rig.unit.clearLog();
         const auto before = picked->getBounds();

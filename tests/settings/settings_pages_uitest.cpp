@@ -6,6 +6,7 @@
 #include "constants/SupportLinks.h"
 #include "effects/model/CatalogueXml.h"
 #include "settings/SettingsPageRig.h"
+#include "settings/SettingsTestAccess.h"
 #include "support/WindowSupport.h"
 #include "widgets/DefaultLookAndFeel.h"
 #include "widgets/InterfaceFont.h"
@@ -17,7 +18,10 @@ using S = GlobalSetting;
 
 namespace
 {
-GeneralSettingContent& general (SettingView& view) { return *view.generalPage->content; }
+GeneralSettingContentTestAccess general (SettingView& view)
+{
+    return GeneralSettingContentTestAccess (view.generalSettings().getContent());
+}
 
 struct ScopedRate
 {
@@ -77,7 +81,7 @@ TEST (GeneralPage, AnAllZeroRecordShowsTheFirstChoices)
 {
     PageRig rig;
     auto view = rig.openView();
-    auto& page = general (*view);
+    auto page = general (*view);
     for (auto* row :
          {&page.inputAButtons, &page.inputBButtons, &page.outputLevelButtons, &page.bypassButtons, &page.out1Buttons,
           &page.out2Buttons, &page.playModeButtons, &page.initialWaitButtons, &page.controlJackButtons})
@@ -103,7 +107,7 @@ TEST (GeneralPage, LevelsSendEveryValueOfADragAndStopAtTheirTop)
 {
     PageRig rig;
     auto view = rig.openView();
-    auto& page = general (*view);
+    auto page = general (*view);
     auto& level1 = *page.levelSliders[0];
     for (int v = -1; v >= -5; --v)
         level1.setValue (v, juce::sendNotificationSync);
@@ -132,7 +136,7 @@ TEST (GeneralPage, OptionsAndFootswitchesFollowTheControlJackMode)
     rig.hold (S::fs1Function, 9, 1);
     rig.hold (S::fs2Function, 12, 1);
     auto view = rig.openView();
-    auto& page = general (*view);
+    auto page = general (*view);
     EXPECT_TRUE (page.fs1Box->isEnabled());
     EXPECT_FALSE (page.fs2Box->isEnabled());
     EXPECT_EQ (page.fs1Box->getSelectedId(), 4);
@@ -180,7 +184,7 @@ TEST (GeneralPage, ReportsMoveOnlyTheirControlAndSendNothing)
     rig.hold (S::fs1Function, 5, 1);
     rig.hold (S::fs2Function, 6, 1);
     auto view = rig.openView();
-    auto& page = general (*view);
+    auto page = general (*view);
 
     rig.report (S::controlJackMode, 2);
     rig.settle();
@@ -246,7 +250,7 @@ TEST (MIDIPage, ChannelsAndSourcesAreSentAsChosen)
 {
     PageRig rig;
     auto view = rig.openView();
-    auto& page = *view->midiPage;
+    MIDISettingsTestAccess page (view->midiSettings());
     PageRig::choose (page.channelBoxes[0], 17);
     PageRig::choose (page.inSourceBox, 3);
     PageRig::choose (page.syncSourceBox, 4);
@@ -275,7 +279,7 @@ TEST (MIDIPage, DinOnlyIsSentOnlyAfterOk)
     PageRig rig;
     rig.hold (S::midiInSource, 1);
     auto view = rig.openView();
-    auto& box = view->midiPage->inSourceBox;
+    auto& box = MIDISettingsTestAccess (view->midiSettings()).inSourceBox;
     const juce::String warning = "alert WARNING / If you set MIDI IN Source to DIN Only, the connection will be LOST "
                                  "and your unit will NOT be recognized by your computer. \nAre you sure to "
                                  "continue? [Cancel|OK]";
@@ -332,21 +336,21 @@ TEST (InformationPages, LinksCopyAndTheMidiDocument)
 {
     PageRig rig;
     auto view = rig.openView();
-    PageRig::click (view->aboutPage->content->knowMoreButton);
-    PageRig::click (view->helpPage->manualButton);
-    PageRig::click (view->helpPage->firmwareButton);
-    PageRig::click (view->helpPage->softwareButton);
+    PageRig::click (InformationPagesTestAccess::knowMoreButton (view->aboutSettings().getContent()));
+    PageRig::click (InformationPagesTestAccess::manualButton (view->helpSettings()));
+    PageRig::click (InformationPagesTestAccess::firmwareButton (view->helpSettings()));
+    PageRig::click (InformationPagesTestAccess::softwareButton (view->helpSettings()));
     EXPECT_EQ (rig.links.opened, juce::StringArray (SupportLinks::aboutPage, SupportLinks::manualPage,
                                                     SupportLinks::firmwarePage, SupportLinks::softwarePage));
     for (auto& address : rig.links.opened)
         EXPECT_TRUE (address.startsWith ("https://") && LinkLauncher::isOpenable (address)) << address;
     EXPECT_TRUE (SupportLinks::aboutPage.endsWith ("/about?type=1"));
 
-    PageRig::click (view->helpPage->copyButton);
+    PageRig::click (InformationPagesTestAccess::copyButton (view->helpSettings()));
     EXPECT_EQ (rig.clipboard.copied, juce::StringArray (SupportLinks::supportEmail));
     EXPECT_EQ (rig.dialogs.shown, juce::StringArray ("alert Copy / Copy success! [OK]"));
 
-    PageRig::click (view->midiPage->knowMoreButton);
+    PageRig::click (MIDISettingsTestAccess (view->midiSettings()).knowMoreButton);
     EXPECT_EQ (rig.links.documents, juce::StringArray ("MIDI_V01"));
 }
 
@@ -357,10 +361,10 @@ TEST (InformationPages, TheAboutButtonScalesWithThePage)
     AboutSettingScrollView about (rig.links);
     about.setSize (597, 459);
     // k = content width / 487.
-    const int width = 597 - 10 - about.viewport.getScrollBarThickness();
+    const int width = 597 - 10 - InformationPagesTestAccess::viewport (about).getScrollBarThickness();
     const float k = (float)width / 487.0f;
-    EXPECT_EQ (about.content->getWidth(), width);
-    EXPECT_EQ (about.content->knowMoreButton.getBounds(),
+    EXPECT_EQ (about.getContent().getWidth(), width);
+    EXPECT_EQ (InformationPagesTestAccess::knowMoreButton (about.getContent()).getBounds(),
                juce::Rectangle<int> ((int)(345 * k), (int)(323 * k), (int)(100 * k), (int)(24 * k)));
 }
 
@@ -369,15 +373,15 @@ TEST (InformationPages, ReleaseNotesShowTheShippedTextOrAnEmptyBox)
     {
         const testsupport::ScopedSourceResources resources;
         ReleaseNotesView notes;
-        EXPECT_TRUE (notes.notesEditor.getText().startsWith ("Lumora Deck Editor 1.0.2"));
-        EXPECT_TRUE (notes.notesEditor.isReadOnly());
+        EXPECT_TRUE (InformationPagesTestAccess::notesEditor (notes).getText().startsWith ("Lumora Deck Editor 1.0.2"));
+        EXPECT_TRUE (InformationPagesTestAccess::notesEditor (notes).isReadOnly());
     }
     const juce::TemporaryFile emptyRoot;
     ASSERT_TRUE (emptyRoot.getFile().createDirectory());
     ResourceFolderSeam::overrideRoot (emptyRoot.getFile().getFullPathName() + "/");
     {
         ReleaseNotesView notes;
-        EXPECT_EQ (notes.notesEditor.getText(), juce::String());
+        EXPECT_EQ (InformationPagesTestAccess::notesEditor (notes).getText(), juce::String());
     }
     ResourceFolderSeam::overrideRoot ({});
     emptyRoot.getFile().deleteRecursively();
@@ -491,8 +495,8 @@ TEST (SettingsLooks, OptionAndListCaptionsAreAsLargeAsTheEditorsLabels)
                 new juce::LocalisedStrings (catalogue::dataFile (language), false));
             const ScopedRate scale (rate);
             settingstest::SettingsScreen screen (0);
-            for (juce::Component* page :
-                 {(juce::Component*)screen.view->generalPage->content, (juce::Component*)screen.view->midiPage.get()})
+            for (juce::Component* page : {(juce::Component*)&screen.view->generalSettings().getContent(),
+                                          (juce::Component*)&screen.view->midiSettings()})
             {
                 int checked = 0;
                 for (auto* child : page->getChildren())

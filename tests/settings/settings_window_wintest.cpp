@@ -1,6 +1,7 @@
 // The settings window in the program's main window against the simulated
 // unit: every tab's page on the screen, and edits that reach the unit.
 #include "app/EditorWindows.h"
+#include "settings/SettingsTestAccess.h"
 #include "settings/model/SettingRules.h"
 #include "shell/ShellRig.h"
 #include "simunit/UnitCodes.h"
@@ -66,25 +67,27 @@ TEST (SettingsWindow, EveryTabShowsItsPageAndEditsReachTheUnit)
 
     // The General page's lower half: levels, USB outputs, footswitches, language.
     view.tab (0).triggerClick();
-    view.generalPage->viewport.setViewPosition (0, 480);
+    view.generalSettings().getViewport().setViewPosition (0, 480);
     testsupport::pumpMessages (20);
     shelltest::saveScreenshot ("settings_general_lower");
 
     // A level and a MIDI channel, through the program's own link.
     rig.unit.clearLog();
-    view.generalPage->content->levelSliders[0]->setValue (-5, juce::sendNotificationSync);
-    view.midiPage->channelBoxes[1].setSelectedId (17, juce::sendNotificationSync);
+    GeneralSettingContentTestAccess (view.generalSettings().getContent())
+        .levelSliders[0]
+        ->setValue (-5, juce::sendNotificationSync);
+    MIDISettingsTestAccess (view.midiSettings()).channelBoxes[1].setSelectedId (17, juce::sendNotificationSync);
     rig.tick();
     EXPECT_EQ (rig.model.globalValues.at (0x00000800), -5);
     EXPECT_EQ (rig.model.globalValues.at (0x00003F00), 16);
 
     // "Din Only" closed with Escape: nothing sent, the list as it was.
-    const auto before = view.midiPage->inSourceBox.getSelectedId();
+    const auto before = MIDISettingsTestAccess (view.midiSettings()).inSourceBox.getSelectedId();
     rig.unit.clearLog();
     rig.dialogs.answers.push_back (0);
-    view.midiPage->inSourceBox.setSelectedId (1, juce::sendNotificationSync);
+    MIDISettingsTestAccess (view.midiSettings()).inSourceBox.setSelectedId (1, juce::sendNotificationSync);
     rig.tick();
-    EXPECT_EQ (view.midiPage->inSourceBox.getSelectedId(), before);
+    EXPECT_EQ (MIDISettingsTestAccess (view.midiSettings()).inSourceBox.getSelectedId(), before);
     EXPECT_TRUE (rig.unit.receivedPayloads (0x00003D00).empty());
 
     window->closeButtonPressed();
@@ -126,7 +129,7 @@ TEST (SettingsWindow, DinOnlyAsksOnTheScreenAndTheClickDecides)
     view.tab (1).triggerClick();
     // The window settled on the screen, as a user would find it.
     testsupport::settledScreenPixels (window->getScreenBounds());
-    auto& box = view.midiPage->inSourceBox;
+    auto& box = MIDISettingsTestAccess (view.midiSettings()).inSourceBox;
     const int dinOnly = SettingRules::dinOnly + 1;
 
     struct Case
@@ -179,15 +182,15 @@ TEST (SettingsWindow, TheWheelScrollsTheGeneralPageOverItsLevelSliders)
     SettingsWindowRig rig;
     auto* window = rig.open();
     ASSERT_NE (window, nullptr);
-    auto& page = *window->settingView.generalPage;
+    auto& page = window->settingView.generalSettings();
     window->settingView.tab (0).triggerClick();
     testsupport::pumpMessages (20);
-    auto& slider = *page.content->levelSliders[0];
+    auto& slider = *GeneralSettingContentTestAccess (page.getContent()).levelSliders[0];
     // The slider in the middle of the page's view.
-    page.viewport.setViewPosition (0, juce::jmax (0, slider.getY() - page.viewport.getHeight() / 2));
+    page.getViewport().setViewPosition (0, juce::jmax (0, slider.getY() - page.getViewport().getHeight() / 2));
     testsupport::pumpMessages (20);
     const auto valueBefore = slider.getValue();
-    const int scrolledBefore = page.viewport.getViewPositionY();
+    const int scrolledBefore = page.getViewport().getViewPositionY();
     rig.unit.clearLog();
 
     auto* peer = window->getPeer();
@@ -198,13 +201,13 @@ TEST (SettingsWindow, TheWheelScrollsTheGeneralPageOverItsLevelSliders)
     {
         // The pointer stays where it is as the page moves under it.
         const auto at = slider.getScreenBounds().getCentre().toFloat();
-        ASSERT_TRUE (page.viewport.getScreenBounds().contains (at.toInt()));
+        ASSERT_TRUE (page.getViewport().getScreenBounds().contains (at.toInt()));
         peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (at),
                                 juce::Time::currentTimeMillis(), down);
         testsupport::pumpMessages (20);
         if (i == 0)
         {
-            EXPECT_GT (page.viewport.getViewPositionY(), scrolledBefore);
+            EXPECT_GT (page.getViewport().getViewPositionY(), scrolledBefore);
         }
     }
     rig.tick();

@@ -52,7 +52,7 @@ struct UpdateRig : shelltest::ShellRig
         auto& view = window->settingView;
         view.tab (4).triggerClick();
         testsupport::pumpMessages (20);
-        auto& page = *view.updateFirmwarePage->content;
+        auto& page = *view.updateFirmware().content;
         dialogs.chosenFile = firmware;
         page.fileChooser.getBrowseButton()->triggerClick();
         testsupport::pumpMessages (20);
