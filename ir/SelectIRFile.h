@@ -2,28 +2,22 @@
 
 #include "device/stores/ZDIRManager.h"
 #include "ir/ZDPreviewIRListBoxViewCell.h"
-#include "ir/model/LoadIRFile.h"
 #include "shell/DialogService.h"
 #include "widgets/TextButtonLooks.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 #include "widgets/model/TickedSlots.h"
 
-// What the slot dialog works with: the IR names it lists, the job and link
-// its sender sends through, the road's answer to a file it cannot use, and
-// the dialogs its alerts go through. The owner outlives the dialog.
+// What the slot dialog works with: the IR names it lists and the dialogs its
+// alerts go through. The owner outlives the dialog.
 struct SelectIRFileServices
 {
     const ZDIRManager& irs;
-    const IRUploadJob& job;
-    BulkTransferLink& link;
-    LoadIRFile::Unusable onUnusable;
     DialogService& dialogs;
 };
 
 // The content of " Load IR": the 50 user IR slots, each with a tick; the
 // user ticks one slot per chosen audio file, and Load IR pairs the slots in
-// ascending order with the files in their order. It keeps the IR sender the
-// job runs through while the dialog is open.
+// ascending order with the files in their order.
 class SelectIRFile : public juce::Component, public juce::ListBoxModel
 {
 public:
@@ -47,7 +41,6 @@ public:
     std::function<void()> closeRequested;
 
     juce::ListBox slotList;
-    LoadIRFile loadIRFile;
     const juce::Array<juce::File> files;
     // The ticked slot entries (0..49).
     TickedSlots chosenSlots{numSlots};

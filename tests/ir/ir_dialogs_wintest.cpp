@@ -1,7 +1,7 @@
-#include "app/EditorWindows.h"
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 #include "ir/IRFixtures.h"
+#include "ir/IRWindows.h"
 #include "shell/ShellRig.h"
 #include "simunit/UnitCodes.h"
 #include "support/NamedPipe.h"
@@ -26,7 +26,7 @@ struct IRRig : shelltest::EditorScreenRig
 {
     IRRig()
     {
-        controller().setPreviewOutput ([] { return std::make_unique<SilentAudioOutput>(); });
+        controller().getIRImport().setPreviewOutput ([] { return std::make_unique<SilentAudioOutput>(); });
         simunit::storeUploadsInModel (unitBulk, model);
     }
     ~IRRig()
@@ -53,14 +53,14 @@ struct IRRig : shelltest::EditorScreenRig
     IRPreviewWindow* openPreview (const juce::Array<juce::File>& chosen)
     {
         dialogs.chosenFiles = chosen;
-        controller().onImportIRClicked();
+        controller().getIRImport().chooseFiles();
         tick (1);
         return findWindow<IRPreviewWindow>();
     }
 
     LoadIRWindow* openSlots (const juce::Array<juce::File>& chosen)
     {
-        controller().openLoadIRWindow (chosen);
+        controller().getIRImport().openLoadIRWindow (chosen);
         tick (1);
         return findWindow<LoadIRWindow>();
     }
@@ -133,9 +133,9 @@ TEST (IRDialogs, AFileNameOutsideTheRulesIsRefusedBeforeAnythingHappens)
     EXPECT_EQ (window->getWidth(), 500);
     EXPECT_EQ (window->getHeight(), 330);
     EXPECT_TRUE (window->isCurrentlyModal());
-    rig.controller().closeIRWindows();
+    rig.controller().getIRImport().closeIRWindows();
     rig.tick (1);
-    rig.controller().onImportIRClicked();
+    rig.controller().getIRImport().chooseFiles();
     EXPECT_EQ (rig.dialogs.startedIn, sub);
 }
 
@@ -146,7 +146,7 @@ TEST (IRDialogs, ThePreviewShowsPlaysAndHandsOverTheTickedFilesInOrder)
                                          rig.wav ("Two - a long file name.wav", 100, 16), rig.wav ("Three.wav")};
     auto* window = rig.openPreview (chosen);
     ASSERT_NE (window, nullptr);
-    auto& preview = window->preview;
+    auto& preview = window->getPreview();
     EXPECT_EQ (preview.fileList.getSelectedRow(), 0);
     EXPECT_EQ (preview.rowText (2), "Two - a long fil");
 
@@ -200,7 +200,7 @@ TEST (IRDialogs, ThePreviewShowsPlaysAndHandsOverTheTickedFilesInOrder)
     rig.tick (1);
     auto* slots = rig.findWindow<LoadIRWindow>();
     ASSERT_NE (slots, nullptr);
-    EXPECT_EQ (slots->slotChooser.files, juce::Array<juce::File> ({chosen[3], chosen[1], chosen[2]}));
+    EXPECT_EQ (slots->getSlotChooser().files, juce::Array<juce::File> ({chosen[3], chosen[1], chosen[2]}));
     EXPECT_EQ (slots->getName(), " Load IR");
     EXPECT_EQ (slots->getWidth(), 420);
     EXPECT_EQ (slots->getHeight(), 419);
@@ -212,7 +212,7 @@ TEST (IRDialogs, AllSelectInThePreviewKeepsEarlierTicksFirst)
     IRRig rig;
     auto* window = rig.openPreview ({rig.wav ("A.wav"), rig.wav ("B.wav"), rig.wav ("C.wav"), rig.wav ("D.wav")});
     ASSERT_NE (window, nullptr);
-    auto& preview = window->preview;
+    auto& preview = window->getPreview();
     tickRow (preview.fileList, 2);
     preview.allSelectButton.triggerClick();
     testsupport::pumpMessages (2);
@@ -244,7 +244,7 @@ TEST (IRDialogs, FilesTheWavReaderRefusesAreListedAndShowADash)
         rig.wav ("good.wav")};
     auto* window = rig.openPreview (chosen);
     ASSERT_NE (window, nullptr);
-    auto& preview = window->preview;
+    auto& preview = window->getPreview();
     EXPECT_EQ (preview.getNumRows(), 4);
     for (int row = 0; row < 3; ++row)
     {
@@ -272,7 +272,7 @@ TEST (IRDialogs, SlotsArePairedInAscendingOrderAndTheUnitHoldsTheThreeIRs)
                                          rig.wav ("Third.wav", 30)};
     auto* window = rig.openSlots (chosen);
     ASSERT_NE (window, nullptr);
-    auto& slots = window->slotChooser;
+    auto& slots = window->getSlotChooser();
     EXPECT_EQ (slots.counterLabel.getText(), "0/3 IR files selected");
     EXPECT_FALSE (slots.loadIRButton.isEnabled());
     EXPECT_EQ (slots.rowText (8), " 09       Nine");
@@ -314,7 +314,7 @@ TEST (IRDialogs, SlotsArePairedInAscendingOrderAndTheUnitHoldsTheThreeIRs)
     EXPECT_EQ (irs.getName (32), "First");
     EXPECT_EQ (irs.getName (37), "Second");
     EXPECT_EQ (irs.getName (70), "Third");
-    EXPECT_EQ (rig.controller().getRunningSlotDialog(), nullptr);
+    EXPECT_EQ (rig.controller().getIRImport().getRunningSlotDialog(), nullptr);
     EXPECT_EQ (rig.controller().getNumOpenWindows(), 0);
 }
 
@@ -324,7 +324,7 @@ TEST (IRDialogs, AllSelectWithTwoFilesAndALongSlotName)
     rig.main->getDevice().getIRs().rename (39, "ABCDEFGHIJKLMNOPQRST");
     auto* window = rig.openSlots ({rig.wav ("A.wav"), rig.wav ("B.wav")});
     ASSERT_NE (window, nullptr);
-    auto& slots = window->slotChooser;
+    auto& slots = window->getSlotChooser();
     EXPECT_EQ (slots.rowText (9), " 10       ABCDEFGHIJKLMNOP");
 
     slots.allSelectButton.triggerClick();
@@ -350,10 +350,10 @@ TEST (IRDialogs, EveryWayOutClosesBothWindowsAndFreesTheScreen)
 {
     IRRig rig;
     const std::function<void (IRPreviewWindow&, LoadIRWindow&)> ways[] = {
-        [] (IRPreviewWindow&, LoadIRWindow& w) { w.slotChooser.cancelButton.triggerClick(); },
+        [] (IRPreviewWindow&, LoadIRWindow& w) { w.getSlotChooser().cancelButton.triggerClick(); },
         [] (IRPreviewWindow&, LoadIRWindow& w) { w.closeButtonPressed(); },
         [] (IRPreviewWindow&, LoadIRWindow& w) { w.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); },
-        [] (IRPreviewWindow& p, LoadIRWindow&) { p.preview.cancelButton.triggerClick(); },
+        [] (IRPreviewWindow& p, LoadIRWindow&) { p.getPreview().cancelButton.triggerClick(); },
         [] (IRPreviewWindow& p, LoadIRWindow&) { p.closeButtonPressed(); },
         [] (IRPreviewWindow& p, LoadIRWindow&) { p.escapeKeyPressed(); },
     };
@@ -364,8 +364,8 @@ TEST (IRDialogs, EveryWayOutClosesBothWindowsAndFreesTheScreen)
         auto* preview = rig.openPreview ({rig.wav ("A.wav")});
         ASSERT_NE (preview, nullptr);
         ASSERT_TRUE (rig.unit.screenLocked);
-        tickRow (preview->preview.fileList, 0);
-        preview->preview.importButton.triggerClick();
+        tickRow (preview->getPreview().fileList, 0);
+        preview->getPreview().importButton.triggerClick();
         rig.tick (1);
         auto* slots = rig.findWindow<LoadIRWindow>();
         ASSERT_NE (slots, nullptr);
@@ -386,15 +386,15 @@ TEST (IRDialogs, AJobCutShortByACloseSendsNothingMore)
     auto* window = rig.openSlots ({rig.wav ("A.wav", 10), rig.wav ("B.wav", 20), rig.wav ("C.wav", 30)});
     ASSERT_NE (window, nullptr);
     for (int row : {0, 1, 2})
-        tickRow (window->slotChooser.slotList, row);
+        tickRow (window->getSlotChooser().slotList, row);
     rig.faults.holdHostward = true;
-    window->slotChooser.loadIRButton.triggerClick();
+    window->getSlotChooser().loadIRButton.triggerClick();
     ASSERT_TRUE (rig.runUntil ([&] { return rig.unit.countReceived (CMD_IR_DATA) == 1; }, 20));
-    ASSERT_NE (rig.controller().getRunningSlotDialog(), nullptr);
+    ASSERT_NE (rig.controller().getIRImport().getRunningSlotDialog(), nullptr);
     window->closeButtonPressed();
     rig.tick (1);
     EXPECT_EQ (rig.findWindow<LoadIRWindow>(), nullptr);
-    EXPECT_EQ (rig.controller().getRunningSlotDialog(), nullptr);
+    EXPECT_EQ (rig.controller().getIRImport().getRunningSlotDialog(), nullptr);
     EXPECT_FALSE (rig.main->getDevice().getLink().jobs.uploadBatchActive());
 
     const auto framesAtClose = rig.unit.receivedFrames().size();
@@ -417,7 +417,7 @@ TEST (IRDialogs, RenameKeepsTheUnitsRulesAndSendsTheName)
     rig.controller().irRenameRequested (1, 32, "User IR 3");
     auto* window = rig.findWindow<IRRenameWindow>();
     ASSERT_NE (window, nullptr);
-    auto& rename = window->irRename;
+    auto& rename = window->getRename();
 
     // Typing stops at 16.
     rename.nameLabel.showEditor();
@@ -478,22 +478,22 @@ TEST (IRDialogs, Pictures)
     auto* preview = rig.openPreview ({impulse ("Open Back 4x12.wav", 6.0f), impulse ("Small Room.wav", 3.0f),
                                       impulse ("Vintage Greenback 2x12.wav", 9.0f)});
     ASSERT_NE (preview, nullptr);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return preview->preview.thumbnail.isFullyLoaded(); }));
-    tickRow (preview->preview.fileList, 0);
-    tickRow (preview->preview.fileList, 2);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return preview->getPreview().thumbnail.isFullyLoaded(); }));
+    tickRow (preview->getPreview().fileList, 0);
+    tickRow (preview->getPreview().fileList, 2);
     testsupport::pumpMessages (30);
     testsupport::savePng (snapshot (*preview), testsupport::artifactPicture ("ir", "ir_preview"));
 
-    preview->preview.importButton.triggerClick();
+    preview->getPreview().importButton.triggerClick();
     rig.tick (1);
     auto* slots = rig.findWindow<LoadIRWindow>();
     ASSERT_NE (slots, nullptr);
-    tickRow (slots->slotChooser.slotList, 1);
-    tickRow (slots->slotChooser.slotList, 4);
-    slots->slotChooser.slotList.scrollToEnsureRowIsOnscreen (0);
+    tickRow (slots->getSlotChooser().slotList, 1);
+    tickRow (slots->getSlotChooser().slotList, 4);
+    slots->getSlotChooser().slotList.scrollToEnsureRowIsOnscreen (0);
     testsupport::pumpMessages (30);
     testsupport::savePng (snapshot (*slots), testsupport::artifactPicture ("ir", "ir_load_slots"));
-    rig.controller().closeIRWindows();
+    rig.controller().getIRImport().closeIRWindows();
     rig.tick (1);
 
     rig.controller().irRenameRequested (1, 32, "User IR 3");
@@ -516,7 +516,7 @@ TEST (IRDialogs, ThePreviewAsksItsOpenerAndDeletesItselfOnceTheOpenerHasGone)
                                  },
                                  [&] (juce::Array<juce::File> files) { asked.add ("load " + files[0].getFileName()); }};
     juce::Component::SafePointer<IRPreviewWindow> window (
-        new IRPreviewWindow ("Import IR Files", juce::Colour (EditorWindows::windowBackground), {file},
+        new IRPreviewWindow ("Import IR Files", juce::Colour (OpenWindows::windowBackground), {file},
                              std::make_unique<SilentAudioOutput>(), rig.dialogs, calls));
 
     // The slot dialog opens once the Import click has returned.
@@ -553,7 +553,7 @@ TEST (IRDialogs, APipeAFolderOrAnUnreadableFileSaysItCannotBeReadAndNothingStops
 
     auto* window = rig.openPreview ({pipe.file, folder, locked, good});
     ASSERT_NE (window, nullptr);
-    auto& preview = window->preview;
+    auto& preview = window->getPreview();
     const bool rootReadsAnything = ::access (locked.getFullPathName().toRawUTF8(), R_OK) == 0;
     for (int row = 0; row < 3; ++row)
     {
@@ -576,15 +576,15 @@ TEST (IRDialogs, APipeAFolderOrAnUnreadableFileSaysItCannotBeReadAndNothingStops
     testsupport::pumpMessages (2);
     EXPECT_EQ (preview.fileList.getSelectedRow(), 0);
     EXPECT_EQ (preview.thumbnail.getPlaceholderText(), "The selected file cannot be read");
-    rig.controller().closeIRWindows();
+    rig.controller().getIRImport().closeIRWindows();
     rig.tick (1);
 
     // The upload stops at the pipe with its alert; the unit hears nothing.
     auto* slots = rig.openSlots ({pipe.file});
     ASSERT_NE (slots, nullptr);
-    tickRow (slots->slotChooser.slotList, 3);
+    tickRow (slots->getSlotChooser().slotList, 3);
     rig.unit.clearLog();
-    slots->slotChooser.loadIRButton.triggerClick();
+    slots->getSlotChooser().loadIRButton.triggerClick();
     rig.tick (1);
     testsupport::pumpMessages (5);
     EXPECT_EQ (rig.dialogs.count ("warning WARNING / This IR file cannot be used."), 1)
@@ -598,12 +598,12 @@ TEST (IRDialogs, APipeAFolderOrAnUnreadableFileSaysItCannotBeReadAndNothingStops
         rig.dialogs.shown.clear();
         auto* shown = rig.openPreview ({pipe.file, good});
         ASSERT_NE (shown, nullptr);
-        EXPECT_EQ (shown->preview.thumbnail.getPlaceholderText(),
+        EXPECT_EQ (shown->getPreview().thumbnail.getPlaceholderText(),
                    rate > 1.0f ? juce::String::fromUTF8 (u8"无法读取所选文件") : "The selected file cannot be read");
         testsupport::pumpMessages (30);
         testsupport::savePng (snapshot (*shown),
                               testsupport::artifactPicture ("ir", "ir_preview_unreadable" + screen.suffix));
-        rig.controller().closeIRWindows();
+        rig.controller().getIRImport().closeIRWindows();
         rig.tick (1);
     }
     EXPECT_FALSE (pipe.readerWasBlocked());
