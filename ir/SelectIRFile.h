@@ -40,17 +40,19 @@ public:
     // Run by Cancel.
     std::function<void()> closeRequested;
 
-    juce::ListBox slotList;
-    const juce::Array<juce::File> files;
-    // The ticked slot entries (0..49).
-    TickedSlots chosenSlots{numSlots};
-    SelectIRFileTextButtonLook buttonLook;
-    juce::Label promptLabel, counterLabel, warningLabel;
-    juce::ToggleButton allSelectButton;
-    juce::ImageButton cancelButton, loadIRButton;
-    ZDAlertWindowLookAndFeel alertLook;
-
     static constexpr int numSlots = ZDIRManager::numUserIRs;
+
+    const juce::Array<juce::File>& getFiles() const noexcept { return files; }
+    // The ticked slot entries (0..49).
+    const TickedSlots& getChosenSlots() const noexcept { return chosenSlots; }
+
+    // The children, for tests.
+    juce::ListBox& getSlotList() noexcept { return slotList; }
+    juce::Label& getCounterLabel() noexcept { return counterLabel; }
+    juce::Label& getWarningLabel() noexcept { return warningLabel; }
+    juce::Button& getAllSelectButton() noexcept { return allSelectButton; }
+    juce::Button& getCancelButton() noexcept { return cancelButton; }
+    juce::Button& getLoadIRButton() noexcept { return loadIRButton; }
 
 private:
     void onCancelClicked();
@@ -59,6 +61,14 @@ private:
     void onIRSlotToggled (ZDPreviewIRListBoxViewCell* cell);
     void updateFeedback();
 
+    juce::ListBox slotList;
+    const juce::Array<juce::File> files;
+    TickedSlots chosenSlots{numSlots};
+    SelectIRFileTextButtonLook buttonLook;
+    juce::Label promptLabel, counterLabel, warningLabel;
+    juce::ToggleButton allSelectButton;
+    juce::ImageButton cancelButton, loadIRButton;
+    ZDAlertWindowLookAndFeel alertLook;
     const ZDIRManager& irs;
     DialogService& dialogs;
 

@@ -269,8 +269,8 @@ TEST (EditorScreen, UserIRsAreDeletedAndRenamedOnlyInTheirSlots)
         auto* window = rig.findWindow<IRRenameWindow>();
         ASSERT_NE (window, nullptr);
         EXPECT_EQ (window->getWidth(), 430);
-        window->getRename().nameLabel.setText (c.name, juce::dontSendNotification);
-        window->getRename().saveButton.triggerClick();
+        window->getRename().getNameLabel().setText (c.name, juce::dontSendNotification);
+        window->getRename().getSaveButton().triggerClick();
         testsupport::pumpMessages (5);
         const auto sent = rig.received (simunit::code::irName);
         ASSERT_EQ (sent.size(), 1u);
@@ -590,7 +590,7 @@ TEST (EditorScreen, ImportAsksThenOpensOneWindowWithTheChosenFiles)
     EXPECT_EQ (readAppSetting ("ImportFilePath"), folder.getFullPathName());
     auto* window = rig.findWindow<ImportPresetWindow>();
     ASSERT_NE (window, nullptr);
-    EXPECT_EQ (window->files, rig.dialogs.chosenFiles);
+    EXPECT_EQ (window->getFiles(), rig.dialogs.chosenFiles);
     EXPECT_EQ (window->getWidth(), 420);
     EXPECT_EQ (window->getHeight(), 419);
     rig.controller().closeOpenWindows();

@@ -179,13 +179,13 @@ TEST (DevUnit, AnIRUploadAndAPatchImportChangeTheUnit)
     rig.controller().getIRImport().openLoadIRWindow ({rig.unit->irFile()});
     auto* irWindow = testsupport::findWindow<LoadIRWindow>();
     ASSERT_NE (irWindow, nullptr);
-    auto& list = irWindow->getSlotChooser().slotList;
+    auto& list = irWindow->getSlotChooser().getSlotList();
     list.scrollToEnsureRowIsOnscreen (2);
     auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (list.getComponentForRowNumber (2));
     ASSERT_NE (cell, nullptr);
     cell->selectButton->triggerClick();
     testsupport::pumpMessages (20);
-    irWindow->getSlotChooser().loadIRButton.triggerClick();
+    irWindow->getSlotChooser().getLoadIRButton().triggerClick();
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return device.getIRs().getName (32) == "Desk Cab 2x12"; }, 20000));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::findWindow<LoadIRWindow>() == nullptr; }, 10000));
     EXPECT_EQ (rig.unit->model.irNames[2], simunit::makeText ("Desk Cab 2x12", 32));
@@ -207,20 +207,20 @@ TEST (DevUnit, AnIRUploadAndAPatchImportChangeTheUnit)
     testsupport::pumpMessages (20);
     auto* importWindow = testsupport::findWindow<ImportPresetWindow>();
     ASSERT_NE (importWindow, nullptr);
-    auto& dialog = importWindow->content;
+    auto& dialog = importWindow->getContent();
     // The current patch's row comes ticked; the file goes to place 7 instead.
-    for (int row : dialog.selectedTargets.inTickOrder())
+    for (int row : dialog.getSelectedTargets().inTickOrder())
     {
-        dialog.targetList.scrollToEnsureRowIsOnscreen (row);
-        dynamic_cast<ZDPreviewIRListBoxViewCell*> (dialog.targetList.getComponentForRowNumber (row))
+        dialog.getTargetList().scrollToEnsureRowIsOnscreen (row);
+        dynamic_cast<ZDPreviewIRListBoxViewCell*> (dialog.getTargetList().getComponentForRowNumber (row))
             ->selectButton->triggerClick();
     }
-    dialog.targetList.scrollToEnsureRowIsOnscreen (7);
-    auto* row7 = dynamic_cast<ZDPreviewIRListBoxViewCell*> (dialog.targetList.getComponentForRowNumber (7));
+    dialog.getTargetList().scrollToEnsureRowIsOnscreen (7);
+    auto* row7 = dynamic_cast<ZDPreviewIRListBoxViewCell*> (dialog.getTargetList().getComponentForRowNumber (7));
     ASSERT_NE (row7, nullptr);
     row7->selectButton->triggerClick();
     testsupport::pumpMessages (20);
-    dialog.importButton.triggerClick();
+    dialog.getImportButton().triggerClick();
     ASSERT_TRUE (
         testsupport::pumpUntil ([&] { return device.getPresets().getPatch (7).getName() == "Imported Lead"; }, 20000));
     testsupport::pumpUntil ([&] { return rig.controller().getNumOpenWindows() == 0; }, 10000);

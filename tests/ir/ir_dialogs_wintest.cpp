@@ -147,60 +147,60 @@ TEST (IRDialogs, ThePreviewShowsPlaysAndHandsOverTheTickedFilesInOrder)
     auto* window = rig.openPreview (chosen);
     ASSERT_NE (window, nullptr);
     auto& preview = window->getPreview();
-    EXPECT_EQ (preview.fileList.getSelectedRow(), 0);
+    EXPECT_EQ (preview.getFileList().getSelectedRow(), 0);
     EXPECT_EQ (preview.rowText (2), "Two - a long fil");
 
     // The 2048-sample file.
-    preview.nextButton.triggerClick();
+    preview.getNextButton().triggerClick();
     testsupport::pumpMessages (2);
-    EXPECT_EQ (preview.fileList.getSelectedRow(), 1);
-    EXPECT_EQ (preview.formatLabel.getText(), "44100 Hz/24 bit");
-    EXPECT_EQ (preview.lengthLabel.getText(), "46 ms");
-    EXPECT_TRUE (testsupport::pumpUntil ([&] { return preview.thumbnail.isFullyLoaded(); }));
+    EXPECT_EQ (preview.getFileList().getSelectedRow(), 1);
+    EXPECT_EQ (preview.getFormatLabel().getText(), "44100 Hz/24 bit");
+    EXPECT_EQ (preview.getLengthLabel().getText(), "46 ms");
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return preview.getThumbnail().isFullyLoaded(); }));
 
     // Play runs to the end of the file on the silent output, and the button
     // follows by itself.
-    preview.playButton.triggerClick();
+    preview.getPlayButton().triggerClick();
     testsupport::pumpMessages (2);
-    EXPECT_TRUE (preview.playButton.isOn);
-    EXPECT_TRUE (testsupport::pumpUntil ([&] { return !preview.playButton.isOn; }, 2000));
-    EXPECT_GT (preview.transport.getCurrentPosition(), 0.04);
+    EXPECT_TRUE (preview.getPlayButton().isOn);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return !preview.getPlayButton().isOn; }, 2000));
+    EXPECT_GT (preview.getTransport().getCurrentPosition(), 0.04);
 
     // Zoom shows the first half, then all of it.
-    preview.zoomSlider.setValue (0.5, juce::sendNotificationSync);
-    EXPECT_NEAR (preview.thumbnail.getVisibleRange().getStart(), 0.0, 1e-9);
-    EXPECT_NEAR (preview.thumbnail.getVisibleRange().getLength(), 2048 / 44100.0 / 2, 1e-6);
-    preview.zoomSlider.setValue (0.0, juce::sendNotificationSync);
-    EXPECT_NEAR (preview.thumbnail.getVisibleRange().getLength(), 2048 / 44100.0, 1e-6);
+    preview.getZoomSlider().setValue (0.5, juce::sendNotificationSync);
+    EXPECT_NEAR (preview.getThumbnail().getVisibleRange().getStart(), 0.0, 1e-9);
+    EXPECT_NEAR (preview.getThumbnail().getVisibleRange().getLength(), 2048 / 44100.0 / 2, 1e-6);
+    preview.getZoomSlider().setValue (0.0, juce::sendNotificationSync);
+    EXPECT_NEAR (preview.getThumbnail().getVisibleRange().getLength(), 2048 / 44100.0, 1e-6);
 
     // Previous and next stop at the ends.
-    preview.nextButton.triggerClick();
-    preview.nextButton.triggerClick();
-    preview.nextButton.triggerClick();
+    preview.getNextButton().triggerClick();
+    preview.getNextButton().triggerClick();
+    preview.getNextButton().triggerClick();
     testsupport::pumpMessages (2);
-    EXPECT_EQ (preview.fileList.getSelectedRow(), 3);
-    EXPECT_EQ (preview.formatLabel.getText(), "44100 Hz/24 bit");
+    EXPECT_EQ (preview.getFileList().getSelectedRow(), 3);
+    EXPECT_EQ (preview.getFormatLabel().getText(), "44100 Hz/24 bit");
     for (int i = 0; i < 4; ++i)
-        preview.previousButton.triggerClick();
+        preview.getPreviousButton().triggerClick();
     testsupport::pumpMessages (2);
-    EXPECT_EQ (preview.fileList.getSelectedRow(), 0);
-    EXPECT_EQ (preview.lengthLabel.getText(), "100 ms");
+    EXPECT_EQ (preview.getFileList().getSelectedRow(), 0);
+    EXPECT_EQ (preview.getLengthLabel().getText(), "100 ms");
 
     // Import with nothing ticked.
     rig.dialogs.shown.clear();
-    preview.importButton.triggerClick();
+    preview.getImportButton().triggerClick();
     testsupport::pumpMessages (2);
     EXPECT_EQ (rig.dialogs.shown, juce::StringArray ("alert Import IR Files / No audio file selected [OK]"));
     EXPECT_EQ (rig.findWindow<LoadIRWindow>(), nullptr);
 
     for (int row : {3, 1, 2})
-        tickRow (preview.fileList, row);
-    EXPECT_EQ (preview.chosenRows, juce::Array<int> ({3, 1, 2}));
-    preview.importButton.triggerClick();
+        tickRow (preview.getFileList(), row);
+    EXPECT_EQ (preview.getChosenRows(), juce::Array<int> ({3, 1, 2}));
+    preview.getImportButton().triggerClick();
     rig.tick (1);
     auto* slots = rig.findWindow<LoadIRWindow>();
     ASSERT_NE (slots, nullptr);
-    EXPECT_EQ (slots->getSlotChooser().files, juce::Array<juce::File> ({chosen[3], chosen[1], chosen[2]}));
+    EXPECT_EQ (slots->getSlotChooser().getFiles(), juce::Array<juce::File> ({chosen[3], chosen[1], chosen[2]}));
     EXPECT_EQ (slots->getName(), " Load IR");
     EXPECT_EQ (slots->getWidth(), 420);
     EXPECT_EQ (slots->getHeight(), 419);
@@ -213,16 +213,16 @@ TEST (IRDialogs, AllSelectInThePreviewKeepsEarlierTicksFirst)
     auto* window = rig.openPreview ({rig.wav ("A.wav"), rig.wav ("B.wav"), rig.wav ("C.wav"), rig.wav ("D.wav")});
     ASSERT_NE (window, nullptr);
     auto& preview = window->getPreview();
-    tickRow (preview.fileList, 2);
-    preview.allSelectButton.triggerClick();
+    tickRow (preview.getFileList(), 2);
+    preview.getAllSelectButton().triggerClick();
     testsupport::pumpMessages (2);
-    EXPECT_EQ (preview.chosenRows, juce::Array<int> ({2, 0, 1, 3}));
-    EXPECT_TRUE (shownTicked (preview.fileList, 3));
-    preview.allSelectButton.triggerClick();
+    EXPECT_EQ (preview.getChosenRows(), juce::Array<int> ({2, 0, 1, 3}));
+    EXPECT_TRUE (shownTicked (preview.getFileList(), 3));
+    preview.getAllSelectButton().triggerClick();
     testsupport::pumpMessages (2);
-    EXPECT_TRUE (preview.chosenRows.isEmpty());
+    EXPECT_TRUE (preview.getChosenRows().isEmpty());
     for (int row = 0; row < 4; ++row)
-        EXPECT_FALSE (shownTicked (preview.fileList, row)) << row;
+        EXPECT_FALSE (shownTicked (preview.getFileList(), row)) << row;
 }
 
 TEST (IRDialogs, FilesTheWavReaderRefusesAreListedAndShowADash)
@@ -249,18 +249,18 @@ TEST (IRDialogs, FilesTheWavReaderRefusesAreListedAndShowADash)
     for (int row = 0; row < 3; ++row)
     {
         SCOPED_TRACE (row);
-        EXPECT_EQ (preview.fileList.getSelectedRow(), row);
-        EXPECT_EQ (preview.formatLabel.getText(), "-");
-        EXPECT_EQ (preview.lengthLabel.getText(), "-");
-        EXPECT_FALSE (preview.transport.hasFile());
-        preview.playButton.triggerClick();
+        EXPECT_EQ (preview.getFileList().getSelectedRow(), row);
+        EXPECT_EQ (preview.getFormatLabel().getText(), "-");
+        EXPECT_EQ (preview.getLengthLabel().getText(), "-");
+        EXPECT_FALSE (preview.getTransport().hasFile());
+        preview.getPlayButton().triggerClick();
         testsupport::pumpMessages (5);
-        EXPECT_FALSE (preview.playButton.isOn);
-        preview.nextButton.triggerClick();
+        EXPECT_FALSE (preview.getPlayButton().isOn);
+        preview.getNextButton().triggerClick();
         testsupport::pumpMessages (2);
     }
-    EXPECT_EQ (preview.formatLabel.getText(), "44100 Hz/24 bit");
-    EXPECT_TRUE (preview.transport.hasFile());
+    EXPECT_EQ (preview.getFormatLabel().getText(), "44100 Hz/24 bit");
+    EXPECT_TRUE (preview.getTransport().hasFile());
 }
 
 TEST (IRDialogs, SlotsArePairedInAscendingOrderAndTheUnitHoldsTheThreeIRs)
@@ -273,34 +273,34 @@ TEST (IRDialogs, SlotsArePairedInAscendingOrderAndTheUnitHoldsTheThreeIRs)
     auto* window = rig.openSlots (chosen);
     ASSERT_NE (window, nullptr);
     auto& slots = window->getSlotChooser();
-    EXPECT_EQ (slots.counterLabel.getText(), "0/3 IR files selected");
-    EXPECT_FALSE (slots.loadIRButton.isEnabled());
+    EXPECT_EQ (slots.getCounterLabel().getText(), "0/3 IR files selected");
+    EXPECT_FALSE (slots.getLoadIRButton().isEnabled());
     EXPECT_EQ (slots.rowText (8), " 09       Nine");
     EXPECT_EQ (slots.rowText (9), " 10       Ten");
 
     for (int row : {7, 2, 40})
-        tickRow (slots.slotList, row);
-    EXPECT_EQ (slots.counterLabel.getText(), "3/3 IR files selected");
-    EXPECT_TRUE (slots.warningLabel.getText().isEmpty());
-    EXPECT_TRUE (slots.loadIRButton.isEnabled());
+        tickRow (slots.getSlotList(), row);
+    EXPECT_EQ (slots.getCounterLabel().getText(), "3/3 IR files selected");
+    EXPECT_TRUE (slots.getWarningLabel().getText().isEmpty());
+    EXPECT_TRUE (slots.getLoadIRButton().isEnabled());
 
     // A fourth tick, then taken back.
-    tickRow (slots.slotList, 11);
-    EXPECT_EQ (slots.counterLabel.getText(), "4/3 IR files selected");
-    EXPECT_EQ (slots.warningLabel.getText(),
+    tickRow (slots.getSlotList(), 11);
+    EXPECT_EQ (slots.getCounterLabel().getText(), "4/3 IR files selected");
+    EXPECT_EQ (slots.getWarningLabel().getText(),
                "The selected locations are already more than the IR files your selected.");
-    EXPECT_FALSE (slots.loadIRButton.isEnabled());
-    tickRow (slots.slotList, 11);
-    EXPECT_TRUE (slots.warningLabel.getText().isEmpty());
-    EXPECT_TRUE (slots.loadIRButton.isEnabled());
+    EXPECT_FALSE (slots.getLoadIRButton().isEnabled());
+    tickRow (slots.getSlotList(), 11);
+    EXPECT_TRUE (slots.getWarningLabel().getText().isEmpty());
+    EXPECT_TRUE (slots.getLoadIRButton().isEnabled());
 
     juce::StringArray shown;
     auto progressWindow = rig.controller().getTransferWindow();
     progressWindow.showProgress = [&shown] (int current, int total)
     { shown.addIfNotAlreadyThere (juce::String (current) + "/" + juce::String (total)); };
     rig.controller().setTransferWindow (progressWindow);
-    slots.loadIRButton.triggerClick();
-    slots.loadIRButton.triggerClick(); // pressed twice: one job
+    slots.getLoadIRButton().triggerClick();
+    slots.getLoadIRButton().triggerClick(); // pressed twice: one job
     ASSERT_TRUE (rig.runUntil ([&] { return rig.findWindow<LoadIRWindow>() == nullptr; }, 600));
     ASSERT_TRUE (rig.runUntil ([&] { return !rig.unit.screenLocked; }, 400));
     // The job's progress counted the pairs where the view shows it.
@@ -327,21 +327,21 @@ TEST (IRDialogs, AllSelectWithTwoFilesAndALongSlotName)
     auto& slots = window->getSlotChooser();
     EXPECT_EQ (slots.rowText (9), " 10       ABCDEFGHIJKLMNOP");
 
-    slots.allSelectButton.triggerClick();
+    slots.getAllSelectButton().triggerClick();
     testsupport::pumpMessages (2);
-    EXPECT_EQ (slots.chosenSlots.size(), 50);
-    EXPECT_EQ (slots.counterLabel.getText(), "50/2 IR files selected");
-    EXPECT_FALSE (slots.warningLabel.getText().isEmpty());
-    EXPECT_FALSE (slots.loadIRButton.isEnabled());
-    EXPECT_TRUE (shownTicked (slots.slotList, 0));
-    EXPECT_TRUE (shownTicked (slots.slotList, 49));
+    EXPECT_EQ (slots.getChosenSlots().size(), 50);
+    EXPECT_EQ (slots.getCounterLabel().getText(), "50/2 IR files selected");
+    EXPECT_FALSE (slots.getWarningLabel().getText().isEmpty());
+    EXPECT_FALSE (slots.getLoadIRButton().isEnabled());
+    EXPECT_TRUE (shownTicked (slots.getSlotList(), 0));
+    EXPECT_TRUE (shownTicked (slots.getSlotList(), 49));
 
     // Off: every row, also one scrolled back into view, shows no tick.
-    slots.allSelectButton.triggerClick();
+    slots.getAllSelectButton().triggerClick();
     testsupport::pumpMessages (2);
-    EXPECT_EQ (slots.counterLabel.getText(), "0/2 IR files selected");
-    EXPECT_FALSE (shownTicked (slots.slotList, 49));
-    EXPECT_FALSE (shownTicked (slots.slotList, 0));
+    EXPECT_EQ (slots.getCounterLabel().getText(), "0/2 IR files selected");
+    EXPECT_FALSE (shownTicked (slots.getSlotList(), 49));
+    EXPECT_FALSE (shownTicked (slots.getSlotList(), 0));
 }
 
 // Cancel, the close button and Escape of either window all close both and
@@ -350,10 +350,10 @@ TEST (IRDialogs, EveryWayOutClosesBothWindowsAndFreesTheScreen)
 {
     IRRig rig;
     const std::function<void (IRPreviewWindow&, LoadIRWindow&)> ways[] = {
-        [] (IRPreviewWindow&, LoadIRWindow& w) { w.getSlotChooser().cancelButton.triggerClick(); },
+        [] (IRPreviewWindow&, LoadIRWindow& w) { w.getSlotChooser().getCancelButton().triggerClick(); },
         [] (IRPreviewWindow&, LoadIRWindow& w) { w.closeButtonPressed(); },
         [] (IRPreviewWindow&, LoadIRWindow& w) { w.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); },
-        [] (IRPreviewWindow& p, LoadIRWindow&) { p.getPreview().cancelButton.triggerClick(); },
+        [] (IRPreviewWindow& p, LoadIRWindow&) { p.getPreview().getCancelButton().triggerClick(); },
         [] (IRPreviewWindow& p, LoadIRWindow&) { p.closeButtonPressed(); },
         [] (IRPreviewWindow& p, LoadIRWindow&) { p.escapeKeyPressed(); },
     };
@@ -364,8 +364,8 @@ TEST (IRDialogs, EveryWayOutClosesBothWindowsAndFreesTheScreen)
         auto* preview = rig.openPreview ({rig.wav ("A.wav")});
         ASSERT_NE (preview, nullptr);
         ASSERT_TRUE (rig.unit.screenLocked);
-        tickRow (preview->getPreview().fileList, 0);
-        preview->getPreview().importButton.triggerClick();
+        tickRow (preview->getPreview().getFileList(), 0);
+        preview->getPreview().getImportButton().triggerClick();
         rig.tick (1);
         auto* slots = rig.findWindow<LoadIRWindow>();
         ASSERT_NE (slots, nullptr);
@@ -386,9 +386,9 @@ TEST (IRDialogs, AJobCutShortByACloseSendsNothingMore)
     auto* window = rig.openSlots ({rig.wav ("A.wav", 10), rig.wav ("B.wav", 20), rig.wav ("C.wav", 30)});
     ASSERT_NE (window, nullptr);
     for (int row : {0, 1, 2})
-        tickRow (window->getSlotChooser().slotList, row);
+        tickRow (window->getSlotChooser().getSlotList(), row);
     rig.faults.holdHostward = true;
-    window->getSlotChooser().loadIRButton.triggerClick();
+    window->getSlotChooser().getLoadIRButton().triggerClick();
     ASSERT_TRUE (rig.runUntil ([&] { return rig.unit.countReceived (CMD_IR_DATA) == 1; }, 20));
     ASSERT_NE (rig.controller().getIRImport().getRunningSlotDialog(), nullptr);
     window->closeButtonPressed();
@@ -420,8 +420,8 @@ TEST (IRDialogs, RenameKeepsTheUnitsRulesAndSendsTheName)
     auto& rename = window->getRename();
 
     // Typing stops at 16.
-    rename.nameLabel.showEditor();
-    auto* editor = rename.nameLabel.getCurrentTextEditor();
+    rename.getNameLabel().showEditor();
+    auto* editor = rename.getNameLabel().getCurrentTextEditor();
     ASSERT_NE (editor, nullptr);
     editor->setText ({});
     editor->insertTextAtCaret ("ABCDEFGHIJKLMNOPQRST");
@@ -429,24 +429,24 @@ TEST (IRDialogs, RenameKeepsTheUnitsRulesAndSendsTheName)
 
     // Emptied: Save is disabled; one character enables it again.
     editor->setText ({}, true);
-    EXPECT_TRUE (testsupport::pumpUntil ([&] { return !rename.saveButton.isEnabled(); }, 500));
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return !rename.getSaveButton().isEnabled(); }, 500));
     editor->insertTextAtCaret ("C");
-    EXPECT_TRUE (testsupport::pumpUntil ([&] { return rename.saveButton.isEnabled(); }, 500));
-    rename.nameLabel.hideEditor (true);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return rename.getSaveButton().isEnabled(); }, 500));
+    rename.getNameLabel().hideEditor (true);
 
     // An accented letter at position 5 keeps the first four on commit.
-    rename.nameLabel.setText (juce::String::fromUTF8 ("Lead\xc3\xa9 Amp"), juce::sendNotificationSync);
-    EXPECT_EQ (rename.nameLabel.getText(), "Lead");
+    rename.getNameLabel().setText (juce::String::fromUTF8 ("Lead\xc3\xa9 Amp"), juce::sendNotificationSync);
+    EXPECT_EQ (rename.getNameLabel().getText(), "Lead");
     // Save refuses what is left of a disallowed character: red, nothing sent.
-    rename.nameLabel.setText (juce::String::fromUTF8 ("Dark\xc3\xa9"), juce::dontSendNotification);
-    rename.saveButton.triggerClick();
+    rename.getNameLabel().setText (juce::String::fromUTF8 ("Dark\xc3\xa9"), juce::dontSendNotification);
+    rename.getSaveButton().triggerClick();
     testsupport::pumpMessages (2);
-    EXPECT_EQ (rename.nameLabel.getText(), "Dark");
-    EXPECT_EQ (rename.hintLabel.findColour (juce::Label::textColourId), juce::Colour (0xffe04949));
+    EXPECT_EQ (rename.getNameLabel().getText(), "Dark");
+    EXPECT_EQ (rename.getHintLabel().findColour (juce::Label::textColourId), juce::Colour (0xffe04949));
     EXPECT_EQ (rig.unit.countReceived (simunit::code::irName), 0);
 
-    rename.nameLabel.setText ("Clean Amp", juce::dontSendNotification);
-    rename.saveButton.triggerClick();
+    rename.getNameLabel().setText ("Clean Amp", juce::dontSendNotification);
+    rename.getSaveButton().triggerClick();
     testsupport::pumpMessages (5);
     const auto sent = rig.unit.receivedPayloads (simunit::code::irName);
     ASSERT_EQ (sent.size(), 1u);
@@ -478,19 +478,19 @@ TEST (IRDialogs, Pictures)
     auto* preview = rig.openPreview ({impulse ("Open Back 4x12.wav", 6.0f), impulse ("Small Room.wav", 3.0f),
                                       impulse ("Vintage Greenback 2x12.wav", 9.0f)});
     ASSERT_NE (preview, nullptr);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return preview->getPreview().thumbnail.isFullyLoaded(); }));
-    tickRow (preview->getPreview().fileList, 0);
-    tickRow (preview->getPreview().fileList, 2);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return preview->getPreview().getThumbnail().isFullyLoaded(); }));
+    tickRow (preview->getPreview().getFileList(), 0);
+    tickRow (preview->getPreview().getFileList(), 2);
     testsupport::pumpMessages (30);
     testsupport::savePng (snapshot (*preview), testsupport::artifactPicture ("ir", "ir_preview"));
 
-    preview->getPreview().importButton.triggerClick();
+    preview->getPreview().getImportButton().triggerClick();
     rig.tick (1);
     auto* slots = rig.findWindow<LoadIRWindow>();
     ASSERT_NE (slots, nullptr);
-    tickRow (slots->getSlotChooser().slotList, 1);
-    tickRow (slots->getSlotChooser().slotList, 4);
-    slots->getSlotChooser().slotList.scrollToEnsureRowIsOnscreen (0);
+    tickRow (slots->getSlotChooser().getSlotList(), 1);
+    tickRow (slots->getSlotChooser().getSlotList(), 4);
+    slots->getSlotChooser().getSlotList().scrollToEnsureRowIsOnscreen (0);
     testsupport::pumpMessages (30);
     testsupport::savePng (snapshot (*slots), testsupport::artifactPicture ("ir", "ir_load_slots"));
     rig.controller().getIRImport().closeIRWindows();
@@ -558,33 +558,33 @@ TEST (IRDialogs, APipeAFolderOrAnUnreadableFileSaysItCannotBeReadAndNothingStops
     for (int row = 0; row < 3; ++row)
     {
         SCOPED_TRACE (row);
-        EXPECT_EQ (preview.fileList.getSelectedRow(), row);
+        EXPECT_EQ (preview.getFileList().getSelectedRow(), row);
         if (row < 2 || !rootReadsAnything)
         {
-            EXPECT_EQ (preview.thumbnail.getPlaceholderText(), "The selected file cannot be read");
-            EXPECT_EQ (preview.formatLabel.getText(), "-");
-            EXPECT_FALSE (preview.transport.hasFile());
+            EXPECT_EQ (preview.getThumbnail().getPlaceholderText(), "The selected file cannot be read");
+            EXPECT_EQ (preview.getFormatLabel().getText(), "-");
+            EXPECT_FALSE (preview.getTransport().hasFile());
         }
-        preview.nextButton.triggerClick();
+        preview.getNextButton().triggerClick();
         testsupport::pumpMessages (2);
     }
-    EXPECT_TRUE (preview.transport.hasFile());
-    EXPECT_GT (preview.thumbnail.getTotalLength(), 0.0);
+    EXPECT_TRUE (preview.getTransport().hasFile());
+    EXPECT_GT (preview.getThumbnail().getTotalLength(), 0.0);
     // Back to the pipe.
     for (int row = 3; row > 0; --row)
-        preview.previousButton.triggerClick();
+        preview.getPreviousButton().triggerClick();
     testsupport::pumpMessages (2);
-    EXPECT_EQ (preview.fileList.getSelectedRow(), 0);
-    EXPECT_EQ (preview.thumbnail.getPlaceholderText(), "The selected file cannot be read");
+    EXPECT_EQ (preview.getFileList().getSelectedRow(), 0);
+    EXPECT_EQ (preview.getThumbnail().getPlaceholderText(), "The selected file cannot be read");
     rig.controller().getIRImport().closeIRWindows();
     rig.tick (1);
 
     // The upload stops at the pipe with its alert; the unit hears nothing.
     auto* slots = rig.openSlots ({pipe.file});
     ASSERT_NE (slots, nullptr);
-    tickRow (slots->getSlotChooser().slotList, 3);
+    tickRow (slots->getSlotChooser().getSlotList(), 3);
     rig.unit.clearLog();
-    slots->getSlotChooser().loadIRButton.triggerClick();
+    slots->getSlotChooser().getLoadIRButton().triggerClick();
     rig.tick (1);
     testsupport::pumpMessages (5);
     EXPECT_EQ (rig.dialogs.count ("warning WARNING / This IR file cannot be used."), 1)
@@ -598,7 +598,7 @@ TEST (IRDialogs, APipeAFolderOrAnUnreadableFileSaysItCannotBeReadAndNothingStops
         rig.dialogs.shown.clear();
         auto* shown = rig.openPreview ({pipe.file, good});
         ASSERT_NE (shown, nullptr);
-        EXPECT_EQ (shown->getPreview().thumbnail.getPlaceholderText(),
+        EXPECT_EQ (shown->getPreview().getThumbnail().getPlaceholderText(),
                    rate > 1.0f ? juce::String::fromUTF8 (u8"无法读取所选文件") : "The selected file cannot be read");
         testsupport::pumpMessages (30);
         testsupport::savePng (snapshot (*shown),

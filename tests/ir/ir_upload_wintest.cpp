@@ -51,7 +51,7 @@ TEST (IRUpload, AnUnusableSecondFileGivesOneAlertAndEndsTheJob)
         view.getController().getIRImport().openLoadIRWindow (files);
         auto* window = findWindow<LoadIRWindow>();
         ASSERT_NE (window, nullptr);
-        auto& list = window->getSlotChooser().slotList;
+        auto& list = window->getSlotChooser().getSlotList();
         for (int row : {4, 5, 6})
         {
             list.scrollToEnsureRowIsOnscreen (row);
@@ -60,7 +60,7 @@ TEST (IRUpload, AnUnusableSecondFileGivesOneAlertAndEndsTheJob)
             cell->selectButton->triggerClick();
             testsupport::pumpMessages (2);
         }
-        window->getSlotChooser().loadIRButton.triggerClick();
+        window->getSlotChooser().getLoadIRButton().triggerClick();
         ASSERT_TRUE (rig.runUntil ([&] { return !rig.dialogs.shown.isEmpty(); }, 400));
         ASSERT_TRUE (rig.runUntil ([&] { return !rig.unit.screenLocked; }, 400));
         rig.runUntil ([] { return false; }, 20);
@@ -95,7 +95,7 @@ TEST (IRUpload, APulledCableSaysWhichPairsReachedTheUnit)
         view.getController().getIRImport().openLoadIRWindow (files);
         auto* window = findWindow<LoadIRWindow>();
         ASSERT_NE (window, nullptr);
-        auto& list = window->getSlotChooser().slotList;
+        auto& list = window->getSlotChooser().getSlotList();
         for (int row : {4, 5, 6})
         {
             list.scrollToEnsureRowIsOnscreen (row);
@@ -105,7 +105,7 @@ TEST (IRUpload, APulledCableSaysWhichPairsReachedTheUnit)
             testsupport::pumpMessages (2);
         }
         rig.faults.holdHostward = true;
-        window->getSlotChooser().loadIRButton.triggerClick();
+        window->getSlotChooser().getLoadIRButton().triggerClick();
         // The unit's messages let through a few at a time: the cable goes while
         // the second item is on its way.
         for (int i = 0; i < 400 && jobs.irUpload().delivered() < 1; ++i)

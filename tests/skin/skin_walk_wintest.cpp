@@ -166,7 +166,8 @@ struct IRDialogs : juce::Component
         setSize (scaled (500) + scaled (420), scaled (420));
         // Two slots ticked as the user ticks them (the window's loop delivers the clicks).
         for (int row : {1, 3})
-            if (auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (slots->slotList.getComponentForRowNumber (row)))
+            if (auto* cell =
+                    dynamic_cast<ZDPreviewIRListBoxViewCell*> (slots->getSlotList().getComponentForRowNumber (row)))
                 cell->selectButton->triggerClick();
     }
     void resized() override
