@@ -3,44 +3,38 @@
 #include "ctrlexp/ControlAndEXP.h"
 #include "device/context/DeviceContext.h"
 #include "device/reports/UnitCommands.h"
-#include "ir/IRRename.h"
-#include "ir/PreviewTransport.h"
-#include "ir/SelectIRFile.h"
-#include "ir/model/LoadIRFile.h"
+#include "ir/IRImportFlow.h"
+#include "patches/PatchFileFlow.h"
 #include "patches/ZDPresetOperationView.h"
 #include "patches/ZDPresetView.h"
 #include "patches/model/PatchClipboard.h"
 #include "patches/model/PatchEdits.h"
-#include "patches/model/PatchExport.h"
-#include "patches/model/PresetExportFileThread.h"
-#include "patches/model/PresetImport.h"
 #include "settings/SettingServices.h"
 #include "shell/DialogService.h"
+#include "shell/OpenWindows.h"
 #include "shell/ViewEvents.h"
-#include "widgets/DocumentWindowLook.h"
 #include "widgets/PopupMenuLookAndFeel.h"
-#include "widgets/TextButtonLooks.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
 // What the editor screen does: it carries out the bar's and the panel's
 // requests and the screen's command messages, follows the unit's and the
 // views' events (through its private Events), and opens the secondary
 // windows, which it keeps in its open-window list so that the shell can
-// close them all at once. It asks the screen only through Screen. Message
-// thread only.
+// close them all at once. The IR import and the patch files are its two
+// flows'. It asks the screen only through Screen. Message thread only.
 class EditorController : public PresetOperationViewListener
 {
 public:
     enum Command
     {
-        MSG_IMPORT_PRESET_FILES = 229,
-        MSG_EXPORT_PRESET_FILES = 230,
+        MSG_IMPORT_PRESET_FILES = PatchFileFlow::chooseImportFilesCommand,
+        MSG_EXPORT_PRESET_FILES = PatchFileFlow::chooseExportFolderCommand,
         MSG_SHOW_RENAME_PRESET = ZDPresetView::MSG_SHOW_RENAME_PRESET,
         MSG_SHOW_IMPORT_PRESET = ZDPresetView::MSG_SHOW_IMPORT_PRESET,
         MSG_SHOW_EXPORT_PRESET = ZDPresetView::MSG_SHOW_EXPORT_PRESET,
         MSG_COPY_PRESET = 234,
         MSG_PASTE_PRESET = ZDPresetView::MSG_PASTE_PRESET,
-        MSG_EXPORT_FINISHED = 238,
+        MSG_EXPORT_FINISHED = PatchFileFlow::exportFinishedCommand,
         MSG_SYNC_EFFECT_BROWSER = 239,
         MSG_ENTER_UPDATE_MODE = 269
     };
@@ -100,15 +94,14 @@ public:
 
     // The views' events, as Events hands them on.
     void irRenameRequested (int action, short slot, juce::String name);
-    void presetFilesDropped (int firstRow, juce::Array<juce::File> files);
 
     //==============================================================================
     // The open-window list.
-    void addOpenWindow (juce::Component* window);
+    void addOpenWindow (juce::Component* window) { windows.add (window); }
     // Deletes every registered window that still exists, empties the list and
     // closes open popup menus; an empty list does nothing.
-    void closeOpenWindows();
-    int getNumOpenWindows() const;
+    void closeOpenWindows() { windows.closeAll(); }
+    int getNumOpenWindows() const { return windows.size(); }
 
     void openSettingsWindow();
     // A confirmed firmware update from the settings: the file waits for the
@@ -124,71 +117,26 @@ public:
     void openControlSettingsWindow();
     void openLockScreen();
     void openResetFactoryWindow();
-    void openIRRenameWindow (int slot, const juce::String& name);
-    // " Load IR" for the files ticked in the preview; returns when the
-    // dialog's loop ends (at once when windows only enter modal state).
-    void openLoadIRWindow (juce::Array<juce::File> files);
 
-    // How windows run: in a nested modal loop (the program), or only modal,
-    // the opener returning at once (tests, which drive the loop themselves).
-    enum class WindowRun
-    {
-        modalLoop,
-        modalState
-    };
-    void setWindowRun (WindowRun run) noexcept { windowRun = run; }
+    // How windows run: see OpenWindows::Run.
+    using WindowRun = OpenWindows::Run;
+    void setWindowRun (WindowRun run) noexcept { windows.setRun (run); }
+    // The shell's progress window, for the exchanges this controller and its
+    // flows start: their progress is shown there, and their endings close
+    // it. Unset in a screen without a shell.
+    using TransferWindow = OpenWindows::TransferWindow;
+    void setTransferWindow (TransferWindow window) { windows.setTransferWindow (std::move (window)); }
+    const TransferWindow& getTransferWindow() const noexcept { return windows.getTransferWindow(); }
 
-    //==============================================================================
-    // The IR import. The effect browser's import button: the file chooser,
-    // the name check, then "Import IR Files" with the unit's screen locked.
-    void onImportIRClicked();
-    // Every way out of the IR windows: a job still running ends, the windows
-    // close once the caller's handler has returned, the unit's screen is
-    // freed (by the names' read-back when an IR already reached the unit).
-    void closeIRWindows();
-    // Load IR in a slot dialog: starts its job; its first file goes out once
-    // the click has returned.
-    void startIRUpload (SelectIRFile& dialog, juce::Array<short> slots, juce::Array<juce::File> files);
-    // A slot dialog is going: the job it runs, if any, ends.
-    void slotDialogClosing (SelectIRFile& dialog);
-    // The slot dialog whose job runs, if any.
-    SelectIRFile* getRunningSlotDialog() const { return runningSlotDialog.getComponent(); }
-    // The shell's progress window, for the exchanges this controller starts:
-    // their progress is shown there, and their endings close it. Unset in a
-    // screen without a shell.
-    struct TransferWindow
-    {
-        std::function<void (int current, int total)> showProgress;
-        std::function<void()> close;
-    };
-    void setTransferWindow (TransferWindow window) { transferWindow = std::move (window); }
-    const TransferWindow& getTransferWindow() const noexcept { return transferWindow; }
-    // Where the preview plays: the sound card by default; tests give a silent one.
-    void setPreviewOutput (std::function<std::unique_ptr<PreviewAudioOutput>()> make) { makePreviewOutput = make; }
-
-    //==============================================================================
-    // The patch-file work.
-    void exportPresetFile();
-    // Asks whether the patches not read yet may be read first; on OK reads
-    // them and exports again into the same folder.
-    void check_ExportPresetDataState (const juce::Array<short>& unloaded);
-    // The texts of the overwrite question's two toggles.
-    static const juce::StringArray& overwriteToggles();
-    // The import's user-IR question; goOn hears whether the import goes on.
-    void check_ImportPresetIRState (std::function<void (bool)> goOn);
-
-    // The folder of the export under way; empty when the next one asks.
-    const juce::String& getExportFolder() const noexcept { return exportFolder; }
-    void setExportFolder (const juce::String& folder) { exportFolder = folder; }
-    // Patches written by an import, whose names are read back when the unit
-    // next reports its current patch.
-    const juce::Array<short>& getImportedPatches() const noexcept { return importedPatches; }
-    void setImportedPatches (const juce::Array<short>& patches) { importedPatches = patches; }
-    void clearImportedPatches();
+    // The two flows.
+    IRImportFlow& getIRImport() noexcept { return irImport; }
+    PatchFileFlow& getPatchFiles() noexcept { return patchFiles; }
+    // Forgets the imported patches whose names were to be read back.
+    void clearImportedPatches() { patchFiles.clearImportedPatches(); }
 
 private:
-    // The unit's and the views' events, and the IR rename dialog's answer.
-    struct Events : MIDIListener, ViewListener, RenameAndSaveIRListener
+    // The unit's and the views' events.
+    struct Events : MIDIListener, ViewListener
     {
         explicit Events (EditorController& o) : owner (o) {}
         void globalSettingsLoaded() override { owner.globalSettingsLoaded(); }
@@ -206,9 +154,8 @@ private:
         }
         void presetFilesDropped (int firstRow, juce::Array<juce::File> files) override
         {
-            owner.presetFilesDropped (firstRow, files);
+            owner.patchFiles.filesDropped (firstRow, files);
         }
-        void renameAndSaveIR (juce::String name, int slot) override { owner.renameAndSaveIR (name, slot); }
         EditorController& owner;
     };
 
@@ -217,56 +164,16 @@ private:
     void resetFactoryListener (bool finished);
     void dspOverloadListener (bool overloaded);
     void reloadDeviceData();
-    void renameAndSaveIR (juce::String name, int slot);
 
-    void showWindow (juce::DocumentWindow* window, int designWidth, int designHeight, int titleBarHeight = 40,
-                     bool runLoop = true);
-    void irFilesChosen (const juce::Array<juce::File>& files);
-    // Ends the running slot dialog's job; true when the names are read back.
-    bool endSlotDialogJob();
     void lockScreenJob();
     void resetFactoryJob (bool finished);
-    void closeOpenWindowsLater();
-    // The shell's progress window, when there is one.
-    void reportTransferProgress (int current, int total);
-    void endTransferWindow();
-    // A job's progress, shown while the controller lives.
-    static JobProgress transferProgressOf (juce::WeakReference<EditorController> self);
     void showWarning (const juce::String& title, const juce::String& message);
-    // An IR file of the upload job could not be used (the job has ended).
-    void warnIRFileUnsupported (const juce::String& fileName);
-    // The check pass: goOn runs unless the export ends here.
-    void checkExportSelection (const juce::Array<int>& selected, std::function<void()> goOn, int from = 0,
-                               bool askIR = true);
-    // The files an export writes, gathered as the overwrite questions are
-    // answered one after the other.
-    struct ExportPlan
-    {
-        explicit ExportPlan (const juce::Array<int>& s) : selected (s) {}
-        void add (const juce::File& file, int patch)
-        {
-            // A file to replace stays until its successor is written whole.
-            paths.add (file.getFullPathName());
-            numbers.add ((std::int16_t)patch);
-        }
-        juce::Array<int> selected;
-        PatchExport::OverwriteRule overwrite;
-        juce::StringArray paths;
-        juce::Array<std::int16_t> numbers;
-    };
-    // Asks about the existing files from the selection's index `from` on,
-    // then starts the writer.
-    void askOverwrites (std::shared_ptr<ExportPlan> plan, int from);
-    void startExportWriter (const ExportPlan& plan);
     bool unitConnected() const;
-    // The IR windows' way out; false once this controller has gone.
-    std::function<bool()> closeIRWindowsCall();
 
     // The windows draw with these: declared first, they outlive them.
     ZDAlertWindowLookAndFeel alertWindowLook;
     PopupMenuLookAndFeel popupMenuLook;
-    SelectIRFileTextButtonLook selectFileButtonLook;
-    DocumentWindowLook documentWindowLook;
+    OpenWindows windows;
 
     DeviceContext& device;
     MIDIMSGProcess& engine;
@@ -277,17 +184,8 @@ private:
     UnitCommands commands;
     DialogService& dialogs;
     SettingServices settingServices;
-    WindowRun windowRun = WindowRun::modalLoop;
-    std::function<std::unique_ptr<PreviewAudioOutput>()> makePreviewOutput = []
-    { return std::make_unique<DeviceAudioOutput>(); };
-    juce::Array<juce::Component::SafePointer<juce::Component>> openWindows;
-    juce::Component::SafePointer<SelectIRFile> runningSlotDialog;
-    TransferWindow transferWindow;
-    PresetExportFileThread exportThread;
-    juce::StringArray exportFailures;
-    juce::String exportFolder;
-    juce::Array<short> importedPatches;
-    std::unique_ptr<PresetImport> presetImport;
+    IRImportFlow irImport;
+    PatchFileFlow patchFiles;
     std::unique_ptr<SchedulerTimer> lockScreenTimer, unlockTimer;
     Events events{*this};
 

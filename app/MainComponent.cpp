@@ -1,5 +1,6 @@
 #include "app/MainComponent.h"
 
+#include "app/EditorController.h"
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
@@ -162,6 +163,8 @@ void MainComponent::showReadOutScreens()
     connectedView->setVisible (true);
     mainView->setVisible (false);
 }
+
+void MainComponent::closeOpenWindows() { mainView->getController().closeOpenWindows(); }
 
 void MainComponent::showDisconnected()
 {

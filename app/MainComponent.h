@@ -105,7 +105,7 @@ private:
     void setUpdateButtonHidden (bool hidden) override;
     void showReadOutScreens() override;
     void closeTransferWindow() override { transferWindow.close(); }
-    void closeOpenWindows() override { mainView->getController().closeOpenWindows(); }
+    void closeOpenWindows() override;
     void showDisconnected() override;
     void uploadCutShort (const CutShortBatch& batch) override { warnLater (batch.message()); }
     // transferTimedOut ends every give-up.

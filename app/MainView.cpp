@@ -1,9 +1,24 @@
 #include "app/MainView.h"
 
+#include "app/EditorController.h"
 #include "constants/ConstVar.h"
 #include "effects/model/DataManager.h"
 #include "effects/model/DescriptionModel.h"
 #include "widgets/PictureLoader.h"
+
+struct MainView::ControllerScreen : EditorController::Screen
+{
+    explicit ControllerScreen (MainView& o) : owner (o) {}
+    bool isOnScreen() const override { return owner.isVisible(); }
+    bool isOnDesktop() const override { return owner.isShowing(); }
+    void postCommand (int commandId) override { owner.postCommandMessage (commandId); }
+    juce::Array<int> selectedPatches() const override;
+    const PatchClipboard& patchClipboard() const override;
+    int selectedChainPosition() const override;
+    void showPatchVolume (int volume) override;
+    void syncEffectBrowser() override;
+    MainView& owner;
+};
 
 MainView::MainView (DeviceContext& device, DialogService& dialogs, SettingServices settingServices)
 {
@@ -44,7 +59,7 @@ MainView::MainView (DeviceContext& device, DialogService& dialogs, SettingServic
     effectBrowser->onImportIR = [self]
     {
         if (self != nullptr)
-            self->controller->onImportIRClicked();
+            self->controller->getIRImport().chooseFiles();
     };
 
     // The chain view listens after the browser, so it applies a choice first.
@@ -63,7 +78,8 @@ MainView::MainView (DeviceContext& device, DialogService& dialogs, SettingServic
     volumeSlider->setValue (50.0, juce::dontSendNotification);
 
     // Built after the children, so it hears the unit and the views after them.
-    controller = std::make_unique<EditorController> (device, dialogs, settingServices, viewEvents, controllerScreen);
+    controllerScreen = std::make_unique<ControllerScreen> (*this);
+    controller = std::make_unique<EditorController> (device, dialogs, settingServices, viewEvents, *controllerScreen);
     operationBar->addListener (controller.get());
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/EditorController.h"
 #include "app/MainViewLayout.h"
 #include "chain/ZDEffectChainView.h"
 #include "chain/ZDEffectClassifyView.h"
@@ -14,6 +13,10 @@
 #include "widgets/PictureLoader.h"
 #include "widgets/PopupMenuLookAndFeel.h"
 #include "widgets/VolumnLookAndFeel.h"
+
+#include <memory>
+
+class EditorController;
 
 // The editor screen: the patch panel, the patch bar, the chain view, the
 // effect browser, the patch volume and the settings button on the 1020 x
@@ -54,19 +57,7 @@ private:
     HeldPictures pictures;
 
     // What the controller may ask of the screen.
-    struct ControllerScreen : EditorController::Screen
-    {
-        explicit ControllerScreen (MainView& o) : owner (o) {}
-        bool isOnScreen() const override { return owner.isVisible(); }
-        bool isOnDesktop() const override { return owner.isShowing(); }
-        void postCommand (int commandId) override { owner.postCommandMessage (commandId); }
-        juce::Array<int> selectedPatches() const override;
-        const PatchClipboard& patchClipboard() const override;
-        int selectedChainPosition() const override;
-        void showPatchVolume (int volume) override;
-        void syncEffectBrowser() override;
-        MainView& owner;
-    };
+    struct ControllerScreen;
 
     PopupMenuLookAndFeel popupMenuLook;
     VolumnLookAndFeel volumeLook;
@@ -80,7 +71,7 @@ private:
     std::unique_ptr<ZDPresetOperationView> operationBar;
     std::unique_ptr<juce::ImageButton> settingsButton;
 
-    ControllerScreen controllerScreen{*this};
+    std::unique_ptr<ControllerScreen> controllerScreen;
     std::unique_ptr<EditorController> controller;
     juce::ComponentBoundsConstrainer dragConstrainer;
     juce::ComponentDragger dragger;

@@ -31,6 +31,16 @@ public:
     void labelTextChanged (juce::Label*) override;
     void editorHidden (juce::Label*, juce::TextEditor&) override {}
 
+    // The children, for tests.
+    juce::Label& getNameLabel() noexcept { return nameLabel; }
+    juce::Button& getSaveButton() noexcept { return saveButton; }
+    juce::Label& getHintLabel() noexcept { return hintLabel; }
+
+private:
+    void onNameEntered (const juce::String& text);
+    void onNameChecked (const juce::String& text);
+    void showRefused();
+
     // The name the slot had when the panel opened.
     const juce::String irName;
     // The unit's slot number (30..79).
@@ -38,12 +48,6 @@ public:
     InputNameViewLabel nameLabel{16};
     juce::ImageButton saveButton;
     juce::Label hintLabel;
-
-private:
-    void onNameEntered (const juce::String& text);
-    void onNameChecked (const juce::String& text);
-    void showRefused();
-
     juce::Array<RenameAndSaveIRListener*> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IRRename)

@@ -39,21 +39,22 @@ public:
     std::function<void()> closeRequested;
     std::function<void (juce::Array<juce::File>)> filesChosen;
 
-    const juce::Array<juce::File> files;
-    juce::ListBox fileList;
     // The rows ticked for import, in ticking order.
-    juce::Array<int> chosenRows;
-    juce::Label lengthLabel, formatLabel;
-    SelectIRFileTextButtonLook toggleLook;
-    ZDLinearSliderLookAndFeel sliderLook;
-    ZDImageButton playButton;
-    juce::ImageButton previousButton, nextButton;
-    ZDSliderL zoomSlider;
-    PreviewTransport transport;
-    ZDAudioThumbnail thumbnail;
-    juce::ToggleButton allSelectButton;
-    juce::ImageButton cancelButton, importButton;
-    ZDAlertWindowLookAndFeel alertLook;
+    const juce::Array<int>& getChosenRows() const noexcept { return chosenRows; }
+
+    // The children, for tests.
+    juce::ListBox& getFileList() noexcept { return fileList; }
+    juce::Label& getLengthLabel() noexcept { return lengthLabel; }
+    juce::Label& getFormatLabel() noexcept { return formatLabel; }
+    ZDImageButton& getPlayButton() noexcept { return playButton; }
+    juce::Button& getPreviousButton() noexcept { return previousButton; }
+    juce::Button& getNextButton() noexcept { return nextButton; }
+    juce::Slider& getZoomSlider() noexcept { return zoomSlider; }
+    PreviewTransport& getTransport() noexcept { return transport; }
+    ZDAudioThumbnail& getThumbnail() noexcept { return thumbnail; }
+    juce::Button& getAllSelectButton() noexcept { return allSelectButton; }
+    juce::Button& getCancelButton() noexcept { return cancelButton; }
+    juce::Button& getImportButton() noexcept { return importButton; }
 
 private:
     void onCancelClicked();
@@ -67,6 +68,20 @@ private:
     void onFileRowClicked (ZDPreviewIRListBoxViewCell* cell);
     void selectAndLoad (int row);
 
+    const juce::Array<juce::File> files;
+    juce::ListBox fileList;
+    juce::Array<int> chosenRows;
+    juce::Label lengthLabel, formatLabel;
+    SelectIRFileTextButtonLook toggleLook;
+    ZDLinearSliderLookAndFeel sliderLook;
+    ZDImageButton playButton;
+    juce::ImageButton previousButton, nextButton;
+    ZDSliderL zoomSlider;
+    PreviewTransport transport;
+    ZDAudioThumbnail thumbnail;
+    juce::ToggleButton allSelectButton;
+    juce::ImageButton cancelButton, importButton;
+    ZDAlertWindowLookAndFeel alertLook;
     DialogService& dialogs;
     int shownPlayState = -1;
 

@@ -21,8 +21,7 @@ void setUpLabel (juce::Label& label, float fontSize, juce::Colour colour, const 
 } // namespace
 
 SelectIRFile::SelectIRFile (const juce::Array<juce::File>& chosenFiles, SelectIRFileServices services)
-    : loadIRFile (services.job, services.link, std::move (services.onUnusable)), files (chosenFiles),
-      irs (services.irs), dialogs (services.dialogs)
+    : files (chosenFiles), irs (services.irs), dialogs (services.dialogs)
 {
     slotList.setModel (this);
     slotList.setMultipleSelectionEnabled (false);

@@ -1,29 +1,23 @@
 #pragma once
 
 #include "device/stores/ZDIRManager.h"
-#include "ir/model/LoadIRFile.h"
 #include "shell/DialogService.h"
 #include "widgets/TextButtonLooks.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 #include "widgets/ZDPreviewIRListBoxViewCell.h"
 #include "widgets/model/TickedSlots.h"
 
-// What the slot dialog works with: the IR names it lists, the job and link
-// its sender sends through, the road's answer to a file it cannot use, and
-// the dialogs its alerts go through. The owner outlives the dialog.
+// What the slot dialog works with: the IR names it lists and the dialogs its
+// alerts go through. The owner outlives the dialog.
 struct SelectIRFileServices
 {
     const ZDIRManager& irs;
-    const IRUploadJob& job;
-    BulkTransferLink& link;
-    LoadIRFile::Unusable onUnusable;
     DialogService& dialogs;
 };
 
 // The content of " Load IR": the 50 user IR slots, each with a tick; the
 // user ticks one slot per chosen audio file, and Load IR pairs the slots in
-// ascending order with the files in their order. It keeps the IR sender the
-// job runs through while the dialog is open.
+// ascending order with the files in their order.
 class SelectIRFile : public juce::Component, public juce::ListBoxModel
 {
 public:
@@ -46,18 +40,19 @@ public:
     // Run by Cancel.
     std::function<void()> closeRequested;
 
-    juce::ListBox slotList;
-    LoadIRFile loadIRFile;
-    const juce::Array<juce::File> files;
-    // The ticked slot entries (0..49).
-    TickedSlots chosenSlots{numSlots};
-    SelectIRFileTextButtonLook buttonLook;
-    juce::Label promptLabel, counterLabel, warningLabel;
-    juce::ToggleButton allSelectButton;
-    juce::ImageButton cancelButton, loadIRButton;
-    ZDAlertWindowLookAndFeel alertLook;
-
     static constexpr int numSlots = ZDIRManager::numUserIRs;
+
+    const juce::Array<juce::File>& getFiles() const noexcept { return files; }
+    // The ticked slot entries (0..49).
+    const TickedSlots& getChosenSlots() const noexcept { return chosenSlots; }
+
+    // The children, for tests.
+    juce::ListBox& getSlotList() noexcept { return slotList; }
+    juce::Label& getCounterLabel() noexcept { return counterLabel; }
+    juce::Label& getWarningLabel() noexcept { return warningLabel; }
+    juce::Button& getAllSelectButton() noexcept { return allSelectButton; }
+    juce::Button& getCancelButton() noexcept { return cancelButton; }
+    juce::Button& getLoadIRButton() noexcept { return loadIRButton; }
 
 private:
     void onCancelClicked();
@@ -66,6 +61,14 @@ private:
     void onIRSlotToggled (ZDPreviewIRListBoxViewCell* cell);
     void updateFeedback();
 
+    juce::ListBox slotList;
+    const juce::Array<juce::File> files;
+    TickedSlots chosenSlots{numSlots};
+    SelectIRFileTextButtonLook buttonLook;
+    juce::Label promptLabel, counterLabel, warningLabel;
+    juce::ToggleButton allSelectButton;
+    juce::ImageButton cancelButton, loadIRButton;
+    ZDAlertWindowLookAndFeel alertLook;
     const ZDIRManager& irs;
     DialogService& dialogs;
 

@@ -44,11 +44,10 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void timerCallback() override;
 
-    juce::ScrollBar scrollBar{false};
-
 private:
     void updateCursorPosition();
 
+    juce::ScrollBar scrollBar{false};
     PreviewTransport& transport;
     juce::AudioFormatManager formatManager;
     juce::AudioThumbnailCache thumbnailCache{5};

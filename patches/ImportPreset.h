@@ -25,8 +25,6 @@ public:
     std::function<void()> onCancel;
     std::function<void (juce::Array<short> targets, juce::Array<juce::File> files)> onImport;
 
-    const juce::Array<juce::File> files;
-
     void paint (juce::Graphics&) override;
     void resized() override;
 
@@ -39,8 +37,9 @@ public:
     static juce::String slotText (int row);
     juce::String nameText (int row) const;
 
+    const juce::Array<juce::File>& getFiles() const noexcept { return files; }
     // The ticked rows.
-    TickedSlots selectedTargets;
+    const TickedSlots& getSelectedTargets() const noexcept { return selectedTargets; }
 
     // The count, the warning and the Import button follow the ticks.
     void refreshSummary();
@@ -48,19 +47,27 @@ public:
     void onAllSelectClicked();
     void onImportClicked();
 
+    // The children, for tests.
+    juce::ListBox& getTargetList() noexcept { return targetList; }
+    juce::Label& getCountLabel() noexcept { return countLabel; }
+    juce::Label& getWarningLabel() noexcept { return warningLabel; }
+    juce::Button& getAllSelectButton() noexcept { return allSelectButton; }
+    juce::Button& getImportButton() noexcept { return importButton; }
+    juce::Button& getCancelButton() noexcept { return cancelButton; }
+
+private:
     struct DialogBox : juce::Component
     {
         void paint (juce::Graphics&) override;
     };
 
-private:
+    const juce::Array<juce::File> files;
+    TickedSlots selectedTargets;
     const PresetManager& presets;
     DialogService& dialogs;
     SelectIRFileTextButtonLook toggleLook;
     ZDAlertWindowLookAndFeel alertLook;
     int firstScrollRow = -1;
-
-public:
     juce::Label titleLabel, messageLabel, countLabel;
     juce::ListBox targetList;
     juce::ToggleButton allSelectButton{TRANS ("All Select")};

@@ -19,6 +19,10 @@ public:
 
     void closeButtonPressed() override;
 
+    const juce::Array<juce::File>& getFiles() const noexcept { return files; }
+    ImportPreset& getContent() noexcept { return content; }
+
+private:
     const juce::Array<juce::File> files;
     ImportPreset content;
 

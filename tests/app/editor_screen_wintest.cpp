@@ -6,6 +6,7 @@
 #include "constants/ConstVar.h"
 #include "ctrlexp/CtrlExpFixtures.h"
 #include "effects/model/DataManager.h"
+#include "ir/IRWindows.h"
 #include "patches/ImportPresetWindow.h"
 #include "patches/model/PatchExport.h"
 #include "shell/ShellRig.h"
@@ -217,7 +218,7 @@ TEST (EditorScreen, DroppedFilesWrapPastTheLastPatch)
         for (int i = 0; i < c.files; ++i)
             files.add (rig.home.folder.getChildFile ("p" + juce::String (i) + ".prst"));
         // The files do not exist: the first is refused, nothing is sent.
-        rig.controller().presetFilesDropped (c.row, files);
+        rig.controller().getPatchFiles().filesDropped (c.row, files);
         const auto& targets = rig.main->getDevice().getLink().jobs.import().targets();
         if (c.row == 0)
         {
@@ -268,8 +269,8 @@ TEST (EditorScreen, UserIRsAreDeletedAndRenamedOnlyInTheirSlots)
         auto* window = rig.findWindow<IRRenameWindow>();
         ASSERT_NE (window, nullptr);
         EXPECT_EQ (window->getWidth(), 430);
-        window->irRename.nameLabel.setText (c.name, juce::dontSendNotification);
-        window->irRename.saveButton.triggerClick();
+        window->getRename().getNameLabel().setText (c.name, juce::dontSendNotification);
+        window->getRename().getSaveButton().triggerClick();
         testsupport::pumpMessages (5);
         const auto sent = rig.received (simunit::code::irName);
         ASSERT_EQ (sent.size(), 1u);
@@ -370,9 +371,9 @@ TEST (EditorScreen, TheCurrentPatchReleasesTheScreenOnTheLinksClockOrReadsImport
     rig.clock.advance (EditorController::unlockDelayMs);
 
     rig.unit.clearLog();
-    rig.controller().setImportedPatches ({5, 9});
+    rig.controller().getPatchFiles().setImportedPatches ({5, 9});
     rig.controller().currentPresetUpdated();
-    EXPECT_TRUE (rig.controller().getImportedPatches().isEmpty());
+    EXPECT_TRUE (rig.controller().getPatchFiles().getImportedPatches().isEmpty());
     ASSERT_TRUE (rig.runUntil ([&] { return rig.received (simunit::code::patchName).size() >= 2; }, 20));
     EXPECT_EQ (rig.received (simunit::code::patchName)[0], (ByteVector{0x00, 0x00, 0x00, 0x05}));
     EXPECT_EQ (rig.received (simunit::code::patchName)[1], (ByteVector{0x00, 0x00, 0x00, 0x09}));
@@ -589,7 +590,7 @@ TEST (EditorScreen, ImportAsksThenOpensOneWindowWithTheChosenFiles)
     EXPECT_EQ (readAppSetting ("ImportFilePath"), folder.getFullPathName());
     auto* window = rig.findWindow<ImportPresetWindow>();
     ASSERT_NE (window, nullptr);
-    EXPECT_EQ (window->files, rig.dialogs.chosenFiles);
+    EXPECT_EQ (window->getFiles(), rig.dialogs.chosenFiles);
     EXPECT_EQ (window->getWidth(), 420);
     EXPECT_EQ (window->getHeight(), 419);
     rig.controller().closeOpenWindows();
@@ -604,7 +605,7 @@ TEST (EditorScreen, ExportAsksForAFolderReadsThePatchAndWritesItsFile)
     rig.controller().exportPresetChoose (nullptr, true);
     testsupport::pumpMessages (5);
     EXPECT_TRUE (rig.dialogs.shown.contains ("alert WARNING / Wrong file path. Please try again. [OK]"));
-    EXPECT_TRUE (rig.controller().getExportFolder().isEmpty());
+    EXPECT_TRUE (rig.controller().getPatchFiles().getExportFolder().isEmpty());
 
     const auto folder = rig.home.folder.getChildFile ("exports");
     folder.createDirectory();
@@ -791,7 +792,7 @@ TEST (EditorScreen, TheWarningForADamagedFileInAnImportBatchNamesIt)
     ASSERT_TRUE (damaged.replaceWithText ("TSRP, but nothing a patch file holds"));
     const auto next = files.folder.getChildFile ("next.prst");
     ASSERT_TRUE (next.replaceWithText ("never read"));
-    rig.controller().presetFilesDropped (10, {damaged, next});
+    rig.controller().getPatchFiles().filesDropped (10, {damaged, next});
     testsupport::pumpMessages (5);
     EXPECT_EQ (rig.dialogs.count ("alert WARNING / Wrong patch file. Please check the patch file type or make sure "
                                   "this file is compatible with your device.\ndamaged.prst [OK]"),

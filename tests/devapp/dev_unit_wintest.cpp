@@ -2,9 +2,11 @@
 // real time: the simulated unit with its believable state, its paced link,
 // its update service and the files it writes to try. Every road a user of
 // "Trying it without a unit" takes runs here, and its pictures are kept.
+#include "app/EditorController.h"
 #include "app/EditorWindows.h"
 #include "app/kr60Application.h"
 #include "devapp/DevUnit.h"
+#include "ir/IRWindows.h"
 #include "patches/ImportPresetWindow.h"
 #include "patches/model/PresetFile.h"
 #include "shell/ShellFixtures.h"
@@ -174,22 +176,22 @@ TEST (DevUnit, AnIRUploadAndAPatchImportChangeTheUnit)
     ASSERT_TRUE (rig.editorShown());
     auto& device = rig.main->getDevice();
 
-    rig.controller().openLoadIRWindow ({rig.unit->irFile()});
+    rig.controller().getIRImport().openLoadIRWindow ({rig.unit->irFile()});
     auto* irWindow = testsupport::findWindow<LoadIRWindow>();
     ASSERT_NE (irWindow, nullptr);
-    auto& list = irWindow->slotChooser.slotList;
+    auto& list = irWindow->getSlotChooser().getSlotList();
     list.scrollToEnsureRowIsOnscreen (2);
     auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (list.getComponentForRowNumber (2));
     ASSERT_NE (cell, nullptr);
     cell->selectButton->triggerClick();
     testsupport::pumpMessages (20);
-    irWindow->slotChooser.loadIRButton.triggerClick();
+    irWindow->getSlotChooser().getLoadIRButton().triggerClick();
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return device.getIRs().getName (32) == "Desk Cab 2x12"; }, 20000));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::findWindow<LoadIRWindow>() == nullptr; }, 10000));
     EXPECT_EQ (rig.unit->model.irNames[2], simunit::makeText ("Desk Cab 2x12", 32));
     EXPECT_FALSE (rig.unit->model.irSamples[2].empty());
     // The slot list shows the new name where the old one was.
-    rig.controller().openLoadIRWindow ({rig.unit->irFile()});
+    rig.controller().getIRImport().openLoadIRWindow ({rig.unit->irFile()});
     testsupport::pumpMessages (150);
     DevRig::keep ("dev_unit_5_ir_names_after_upload");
     rig.controller().closeOpenWindows();
@@ -205,20 +207,20 @@ TEST (DevUnit, AnIRUploadAndAPatchImportChangeTheUnit)
     testsupport::pumpMessages (20);
     auto* importWindow = testsupport::findWindow<ImportPresetWindow>();
     ASSERT_NE (importWindow, nullptr);
-    auto& dialog = importWindow->content;
+    auto& dialog = importWindow->getContent();
     // The current patch's row comes ticked; the file goes to place 7 instead.
-    for (int row : dialog.selectedTargets.inTickOrder())
+    for (int row : dialog.getSelectedTargets().inTickOrder())
     {
-        dialog.targetList.scrollToEnsureRowIsOnscreen (row);
-        dynamic_cast<ZDPreviewIRListBoxViewCell*> (dialog.targetList.getComponentForRowNumber (row))
+        dialog.getTargetList().scrollToEnsureRowIsOnscreen (row);
+        dynamic_cast<ZDPreviewIRListBoxViewCell*> (dialog.getTargetList().getComponentForRowNumber (row))
             ->selectButton->triggerClick();
     }
-    dialog.targetList.scrollToEnsureRowIsOnscreen (7);
-    auto* row7 = dynamic_cast<ZDPreviewIRListBoxViewCell*> (dialog.targetList.getComponentForRowNumber (7));
+    dialog.getTargetList().scrollToEnsureRowIsOnscreen (7);
+    auto* row7 = dynamic_cast<ZDPreviewIRListBoxViewCell*> (dialog.getTargetList().getComponentForRowNumber (7));
     ASSERT_NE (row7, nullptr);
     row7->selectButton->triggerClick();
     testsupport::pumpMessages (20);
-    dialog.importButton.triggerClick();
+    dialog.getImportButton().triggerClick();
     ASSERT_TRUE (
         testsupport::pumpUntil ([&] { return device.getPresets().getPatch (7).getName() == "Imported Lead"; }, 20000));
     testsupport::pumpUntil ([&] { return rig.controller().getNumOpenWindows() == 0; }, 10000);

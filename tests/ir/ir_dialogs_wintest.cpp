@@ -1,7 +1,7 @@
-#include "app/EditorWindows.h"
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 #include "ir/IRFixtures.h"
+#include "ir/IRWindows.h"
 #include "shell/ShellRig.h"
 #include "simunit/UnitCodes.h"
 #include "support/NamedPipe.h"
@@ -26,7 +26,7 @@ struct IRRig : shelltest::EditorScreenRig
 {
     IRRig()
     {
-        controller().setPreviewOutput ([] { return std::make_unique<SilentAudioOutput>(); });
+        controller().getIRImport().setPreviewOutput ([] { return std::make_unique<SilentAudioOutput>(); });
         simunit::storeUploadsInModel (unitBulk, model);
     }
     ~IRRig()
@@ -53,14 +53,14 @@ struct IRRig : shelltest::EditorScreenRig
     IRPreviewWindow* openPreview (const juce::Array<juce::File>& chosen)
     {
         dialogs.chosenFiles = chosen;
-        controller().onImportIRClicked();
+        controller().getIRImport().chooseFiles();
         tick (1);
         return findWindow<IRPreviewWindow>();
     }
 
     LoadIRWindow* openSlots (const juce::Array<juce::File>& chosen)
     {
-        controller().openLoadIRWindow (chosen);
+        controller().getIRImport().openLoadIRWindow (chosen);
         tick (1);
         return findWindow<LoadIRWindow>();
     }
@@ -133,9 +133,9 @@ TEST (IRDialogs, AFileNameOutsideTheRulesIsRefusedBeforeAnythingHappens)
     EXPECT_EQ (window->getWidth(), 500);
     EXPECT_EQ (window->getHeight(), 330);
     EXPECT_TRUE (window->isCurrentlyModal());
-    rig.controller().closeIRWindows();
+    rig.controller().getIRImport().closeIRWindows();
     rig.tick (1);
-    rig.controller().onImportIRClicked();
+    rig.controller().getIRImport().chooseFiles();
     EXPECT_EQ (rig.dialogs.startedIn, sub);
 }
 
@@ -146,61 +146,61 @@ TEST (IRDialogs, ThePreviewShowsPlaysAndHandsOverTheTickedFilesInOrder)
                                          rig.wav ("Two - a long file name.wav", 100, 16), rig.wav ("Three.wav")};
     auto* window = rig.openPreview (chosen);
     ASSERT_NE (window, nullptr);
-    auto& preview = window->preview;
-    EXPECT_EQ (preview.fileList.getSelectedRow(), 0);
+    auto& preview = window->getPreview();
+    EXPECT_EQ (preview.getFileList().getSelectedRow(), 0);
     EXPECT_EQ (preview.rowText (2), "Two - a long fil");
 
     // The 2048-sample file.
-    preview.nextButton.triggerClick();
+    preview.getNextButton().triggerClick();
     testsupport::pumpMessages (2);
-    EXPECT_EQ (preview.fileList.getSelectedRow(), 1);
-    EXPECT_EQ (preview.formatLabel.getText(), "44100 Hz/24 bit");
-    EXPECT_EQ (preview.lengthLabel.getText(), "46 ms");
-    EXPECT_TRUE (testsupport::pumpUntil ([&] { return preview.thumbnail.isFullyLoaded(); }));
+    EXPECT_EQ (preview.getFileList().getSelectedRow(), 1);
+    EXPECT_EQ (preview.getFormatLabel().getText(), "44100 Hz/24 bit");
+    EXPECT_EQ (preview.getLengthLabel().getText(), "46 ms");
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return preview.getThumbnail().isFullyLoaded(); }));
 
     // Play runs to the end of the file on the silent output, and the button
     // follows by itself.
-    preview.playButton.triggerClick();
+    preview.getPlayButton().triggerClick();
     testsupport::pumpMessages (2);
-    EXPECT_TRUE (preview.playButton.isOn);
-    EXPECT_TRUE (testsupport::pumpUntil ([&] { return !preview.playButton.isOn; }, 2000));
-    EXPECT_GT (preview.transport.getCurrentPosition(), 0.04);
+    EXPECT_TRUE (preview.getPlayButton().isOn);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return !preview.getPlayButton().isOn; }, 2000));
+    EXPECT_GT (preview.getTransport().getCurrentPosition(), 0.04);
 
     // Zoom shows the first half, then all of it.
-    preview.zoomSlider.setValue (0.5, juce::sendNotificationSync);
-    EXPECT_NEAR (preview.thumbnail.getVisibleRange().getStart(), 0.0, 1e-9);
-    EXPECT_NEAR (preview.thumbnail.getVisibleRange().getLength(), 2048 / 44100.0 / 2, 1e-6);
-    preview.zoomSlider.setValue (0.0, juce::sendNotificationSync);
-    EXPECT_NEAR (preview.thumbnail.getVisibleRange().getLength(), 2048 / 44100.0, 1e-6);
+    preview.getZoomSlider().setValue (0.5, juce::sendNotificationSync);
+    EXPECT_NEAR (preview.getThumbnail().getVisibleRange().getStart(), 0.0, 1e-9);
+    EXPECT_NEAR (preview.getThumbnail().getVisibleRange().getLength(), 2048 / 44100.0 / 2, 1e-6);
+    preview.getZoomSlider().setValue (0.0, juce::sendNotificationSync);
+    EXPECT_NEAR (preview.getThumbnail().getVisibleRange().getLength(), 2048 / 44100.0, 1e-6);
 
     // Previous and next stop at the ends.
-    preview.nextButton.triggerClick();
-    preview.nextButton.triggerClick();
-    preview.nextButton.triggerClick();
+    preview.getNextButton().triggerClick();
+    preview.getNextButton().triggerClick();
+    preview.getNextButton().triggerClick();
     testsupport::pumpMessages (2);
-    EXPECT_EQ (preview.fileList.getSelectedRow(), 3);
-    EXPECT_EQ (preview.formatLabel.getText(), "44100 Hz/24 bit");
+    EXPECT_EQ (preview.getFileList().getSelectedRow(), 3);
+    EXPECT_EQ (preview.getFormatLabel().getText(), "44100 Hz/24 bit");
     for (int i = 0; i < 4; ++i)
-        preview.previousButton.triggerClick();
+        preview.getPreviousButton().triggerClick();
     testsupport::pumpMessages (2);
-    EXPECT_EQ (preview.fileList.getSelectedRow(), 0);
-    EXPECT_EQ (preview.lengthLabel.getText(), "100 ms");
+    EXPECT_EQ (preview.getFileList().getSelectedRow(), 0);
+    EXPECT_EQ (preview.getLengthLabel().getText(), "100 ms");
 
     // Import with nothing ticked.
     rig.dialogs.shown.clear();
-    preview.importButton.triggerClick();
+    preview.getImportButton().triggerClick();
     testsupport::pumpMessages (2);
     EXPECT_EQ (rig.dialogs.shown, juce::StringArray ("alert Import IR Files / No audio file selected [OK]"));
     EXPECT_EQ (rig.findWindow<LoadIRWindow>(), nullptr);
 
     for (int row : {3, 1, 2})
-        tickRow (preview.fileList, row);
-    EXPECT_EQ (preview.chosenRows, juce::Array<int> ({3, 1, 2}));
-    preview.importButton.triggerClick();
+        tickRow (preview.getFileList(), row);
+    EXPECT_EQ (preview.getChosenRows(), juce::Array<int> ({3, 1, 2}));
+    preview.getImportButton().triggerClick();
     rig.tick (1);
     auto* slots = rig.findWindow<LoadIRWindow>();
     ASSERT_NE (slots, nullptr);
-    EXPECT_EQ (slots->slotChooser.files, juce::Array<juce::File> ({chosen[3], chosen[1], chosen[2]}));
+    EXPECT_EQ (slots->getSlotChooser().getFiles(), juce::Array<juce::File> ({chosen[3], chosen[1], chosen[2]}));
     EXPECT_EQ (slots->getName(), " Load IR");
     EXPECT_EQ (slots->getWidth(), 420);
     EXPECT_EQ (slots->getHeight(), 419);
@@ -212,17 +212,17 @@ TEST (IRDialogs, AllSelectInThePreviewKeepsEarlierTicksFirst)
     IRRig rig;
     auto* window = rig.openPreview ({rig.wav ("A.wav"), rig.wav ("B.wav"), rig.wav ("C.wav"), rig.wav ("D.wav")});
     ASSERT_NE (window, nullptr);
-    auto& preview = window->preview;
-    tickRow (preview.fileList, 2);
-    preview.allSelectButton.triggerClick();
+    auto& preview = window->getPreview();
+    tickRow (preview.getFileList(), 2);
+    preview.getAllSelectButton().triggerClick();
     testsupport::pumpMessages (2);
-    EXPECT_EQ (preview.chosenRows, juce::Array<int> ({2, 0, 1, 3}));
-    EXPECT_TRUE (shownTicked (preview.fileList, 3));
-    preview.allSelectButton.triggerClick();
+    EXPECT_EQ (preview.getChosenRows(), juce::Array<int> ({2, 0, 1, 3}));
+    EXPECT_TRUE (shownTicked (preview.getFileList(), 3));
+    preview.getAllSelectButton().triggerClick();
     testsupport::pumpMessages (2);
-    EXPECT_TRUE (preview.chosenRows.isEmpty());
+    EXPECT_TRUE (preview.getChosenRows().isEmpty());
     for (int row = 0; row < 4; ++row)
-        EXPECT_FALSE (shownTicked (preview.fileList, row)) << row;
+        EXPECT_FALSE (shownTicked (preview.getFileList(), row)) << row;
 }
 
 TEST (IRDialogs, FilesTheWavReaderRefusesAreListedAndShowADash)
@@ -244,23 +244,23 @@ TEST (IRDialogs, FilesTheWavReaderRefusesAreListedAndShowADash)
         rig.wav ("good.wav")};
     auto* window = rig.openPreview (chosen);
     ASSERT_NE (window, nullptr);
-    auto& preview = window->preview;
+    auto& preview = window->getPreview();
     EXPECT_EQ (preview.getNumRows(), 4);
     for (int row = 0; row < 3; ++row)
     {
         SCOPED_TRACE (row);
-        EXPECT_EQ (preview.fileList.getSelectedRow(), row);
-        EXPECT_EQ (preview.formatLabel.getText(), "-");
-        EXPECT_EQ (preview.lengthLabel.getText(), "-");
-        EXPECT_FALSE (preview.transport.hasFile());
-        preview.playButton.triggerClick();
+        EXPECT_EQ (preview.getFileList().getSelectedRow(), row);
+        EXPECT_EQ (preview.getFormatLabel().getText(), "-");
+        EXPECT_EQ (preview.getLengthLabel().getText(), "-");
+        EXPECT_FALSE (preview.getTransport().hasFile());
+        preview.getPlayButton().triggerClick();
         testsupport::pumpMessages (5);
-        EXPECT_FALSE (preview.playButton.isOn);
-        preview.nextButton.triggerClick();
+        EXPECT_FALSE (preview.getPlayButton().isOn);
+        preview.getNextButton().triggerClick();
         testsupport::pumpMessages (2);
     }
-    EXPECT_EQ (preview.formatLabel.getText(), "44100 Hz/24 bit");
-    EXPECT_TRUE (preview.transport.hasFile());
+    EXPECT_EQ (preview.getFormatLabel().getText(), "44100 Hz/24 bit");
+    EXPECT_TRUE (preview.getTransport().hasFile());
 }
 
 TEST (IRDialogs, SlotsArePairedInAscendingOrderAndTheUnitHoldsTheThreeIRs)
@@ -272,35 +272,35 @@ TEST (IRDialogs, SlotsArePairedInAscendingOrderAndTheUnitHoldsTheThreeIRs)
                                          rig.wav ("Third.wav", 30)};
     auto* window = rig.openSlots (chosen);
     ASSERT_NE (window, nullptr);
-    auto& slots = window->slotChooser;
-    EXPECT_EQ (slots.counterLabel.getText(), "0/3 IR files selected");
-    EXPECT_FALSE (slots.loadIRButton.isEnabled());
+    auto& slots = window->getSlotChooser();
+    EXPECT_EQ (slots.getCounterLabel().getText(), "0/3 IR files selected");
+    EXPECT_FALSE (slots.getLoadIRButton().isEnabled());
     EXPECT_EQ (slots.rowText (8), " 09       Nine");
     EXPECT_EQ (slots.rowText (9), " 10       Ten");
 
     for (int row : {7, 2, 40})
-        tickRow (slots.slotList, row);
-    EXPECT_EQ (slots.counterLabel.getText(), "3/3 IR files selected");
-    EXPECT_TRUE (slots.warningLabel.getText().isEmpty());
-    EXPECT_TRUE (slots.loadIRButton.isEnabled());
+        tickRow (slots.getSlotList(), row);
+    EXPECT_EQ (slots.getCounterLabel().getText(), "3/3 IR files selected");
+    EXPECT_TRUE (slots.getWarningLabel().getText().isEmpty());
+    EXPECT_TRUE (slots.getLoadIRButton().isEnabled());
 
     // A fourth tick, then taken back.
-    tickRow (slots.slotList, 11);
-    EXPECT_EQ (slots.counterLabel.getText(), "4/3 IR files selected");
-    EXPECT_EQ (slots.warningLabel.getText(),
+    tickRow (slots.getSlotList(), 11);
+    EXPECT_EQ (slots.getCounterLabel().getText(), "4/3 IR files selected");
+    EXPECT_EQ (slots.getWarningLabel().getText(),
                "The selected locations are already more than the IR files your selected.");
-    EXPECT_FALSE (slots.loadIRButton.isEnabled());
-    tickRow (slots.slotList, 11);
-    EXPECT_TRUE (slots.warningLabel.getText().isEmpty());
-    EXPECT_TRUE (slots.loadIRButton.isEnabled());
+    EXPECT_FALSE (slots.getLoadIRButton().isEnabled());
+    tickRow (slots.getSlotList(), 11);
+    EXPECT_TRUE (slots.getWarningLabel().getText().isEmpty());
+    EXPECT_TRUE (slots.getLoadIRButton().isEnabled());
 
     juce::StringArray shown;
     auto progressWindow = rig.controller().getTransferWindow();
     progressWindow.showProgress = [&shown] (int current, int total)
     { shown.addIfNotAlreadyThere (juce::String (current) + "/" + juce::String (total)); };
     rig.controller().setTransferWindow (progressWindow);
-    slots.loadIRButton.triggerClick();
-    slots.loadIRButton.triggerClick(); // pressed twice: one job
+    slots.getLoadIRButton().triggerClick();
+    slots.getLoadIRButton().triggerClick(); // pressed twice: one job
     ASSERT_TRUE (rig.runUntil ([&] { return rig.findWindow<LoadIRWindow>() == nullptr; }, 600));
     ASSERT_TRUE (rig.runUntil ([&] { return !rig.unit.screenLocked; }, 400));
     // The job's progress counted the pairs where the view shows it.
@@ -314,7 +314,7 @@ TEST (IRDialogs, SlotsArePairedInAscendingOrderAndTheUnitHoldsTheThreeIRs)
     EXPECT_EQ (irs.getName (32), "First");
     EXPECT_EQ (irs.getName (37), "Second");
     EXPECT_EQ (irs.getName (70), "Third");
-    EXPECT_EQ (rig.controller().getRunningSlotDialog(), nullptr);
+    EXPECT_EQ (rig.controller().getIRImport().getRunningSlotDialog(), nullptr);
     EXPECT_EQ (rig.controller().getNumOpenWindows(), 0);
 }
 
@@ -324,24 +324,24 @@ TEST (IRDialogs, AllSelectWithTwoFilesAndALongSlotName)
     rig.main->getDevice().getIRs().rename (39, "ABCDEFGHIJKLMNOPQRST");
     auto* window = rig.openSlots ({rig.wav ("A.wav"), rig.wav ("B.wav")});
     ASSERT_NE (window, nullptr);
-    auto& slots = window->slotChooser;
+    auto& slots = window->getSlotChooser();
     EXPECT_EQ (slots.rowText (9), " 10       ABCDEFGHIJKLMNOP");
 
-    slots.allSelectButton.triggerClick();
+    slots.getAllSelectButton().triggerClick();
     testsupport::pumpMessages (2);
-    EXPECT_EQ (slots.chosenSlots.size(), 50);
-    EXPECT_EQ (slots.counterLabel.getText(), "50/2 IR files selected");
-    EXPECT_FALSE (slots.warningLabel.getText().isEmpty());
-    EXPECT_FALSE (slots.loadIRButton.isEnabled());
-    EXPECT_TRUE (shownTicked (slots.slotList, 0));
-    EXPECT_TRUE (shownTicked (slots.slotList, 49));
+    EXPECT_EQ (slots.getChosenSlots().size(), 50);
+    EXPECT_EQ (slots.getCounterLabel().getText(), "50/2 IR files selected");
+    EXPECT_FALSE (slots.getWarningLabel().getText().isEmpty());
+    EXPECT_FALSE (slots.getLoadIRButton().isEnabled());
+    EXPECT_TRUE (shownTicked (slots.getSlotList(), 0));
+    EXPECT_TRUE (shownTicked (slots.getSlotList(), 49));
 
     // Off: every row, also one scrolled back into view, shows no tick.
-    slots.allSelectButton.triggerClick();
+    slots.getAllSelectButton().triggerClick();
     testsupport::pumpMessages (2);
-    EXPECT_EQ (slots.counterLabel.getText(), "0/2 IR files selected");
-    EXPECT_FALSE (shownTicked (slots.slotList, 49));
-    EXPECT_FALSE (shownTicked (slots.slotList, 0));
+    EXPECT_EQ (slots.getCounterLabel().getText(), "0/2 IR files selected");
+    EXPECT_FALSE (shownTicked (slots.getSlotList(), 49));
+    EXPECT_FALSE (shownTicked (slots.getSlotList(), 0));
 }
 
 // Cancel, the close button and Escape of either window all close both and
@@ -350,10 +350,10 @@ TEST (IRDialogs, EveryWayOutClosesBothWindowsAndFreesTheScreen)
 {
     IRRig rig;
     const std::function<void (IRPreviewWindow&, LoadIRWindow&)> ways[] = {
-        [] (IRPreviewWindow&, LoadIRWindow& w) { w.slotChooser.cancelButton.triggerClick(); },
+        [] (IRPreviewWindow&, LoadIRWindow& w) { w.getSlotChooser().getCancelButton().triggerClick(); },
         [] (IRPreviewWindow&, LoadIRWindow& w) { w.closeButtonPressed(); },
         [] (IRPreviewWindow&, LoadIRWindow& w) { w.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); },
-        [] (IRPreviewWindow& p, LoadIRWindow&) { p.preview.cancelButton.triggerClick(); },
+        [] (IRPreviewWindow& p, LoadIRWindow&) { p.getPreview().getCancelButton().triggerClick(); },
         [] (IRPreviewWindow& p, LoadIRWindow&) { p.closeButtonPressed(); },
         [] (IRPreviewWindow& p, LoadIRWindow&) { p.escapeKeyPressed(); },
     };
@@ -364,8 +364,8 @@ TEST (IRDialogs, EveryWayOutClosesBothWindowsAndFreesTheScreen)
         auto* preview = rig.openPreview ({rig.wav ("A.wav")});
         ASSERT_NE (preview, nullptr);
         ASSERT_TRUE (rig.unit.screenLocked);
-        tickRow (preview->preview.fileList, 0);
-        preview->preview.importButton.triggerClick();
+        tickRow (preview->getPreview().getFileList(), 0);
+        preview->getPreview().getImportButton().triggerClick();
         rig.tick (1);
         auto* slots = rig.findWindow<LoadIRWindow>();
         ASSERT_NE (slots, nullptr);
@@ -386,15 +386,15 @@ TEST (IRDialogs, AJobCutShortByACloseSendsNothingMore)
     auto* window = rig.openSlots ({rig.wav ("A.wav", 10), rig.wav ("B.wav", 20), rig.wav ("C.wav", 30)});
     ASSERT_NE (window, nullptr);
     for (int row : {0, 1, 2})
-        tickRow (window->slotChooser.slotList, row);
+        tickRow (window->getSlotChooser().getSlotList(), row);
     rig.faults.holdHostward = true;
-    window->slotChooser.loadIRButton.triggerClick();
+    window->getSlotChooser().getLoadIRButton().triggerClick();
     ASSERT_TRUE (rig.runUntil ([&] { return rig.unit.countReceived (CMD_IR_DATA) == 1; }, 20));
-    ASSERT_NE (rig.controller().getRunningSlotDialog(), nullptr);
+    ASSERT_NE (rig.controller().getIRImport().getRunningSlotDialog(), nullptr);
     window->closeButtonPressed();
     rig.tick (1);
     EXPECT_EQ (rig.findWindow<LoadIRWindow>(), nullptr);
-    EXPECT_EQ (rig.controller().getRunningSlotDialog(), nullptr);
+    EXPECT_EQ (rig.controller().getIRImport().getRunningSlotDialog(), nullptr);
     EXPECT_FALSE (rig.main->getDevice().getLink().jobs.uploadBatchActive());
 
     const auto framesAtClose = rig.unit.receivedFrames().size();
@@ -417,11 +417,11 @@ TEST (IRDialogs, RenameKeepsTheUnitsRulesAndSendsTheName)
     rig.controller().irRenameRequested (1, 32, "User IR 3");
     auto* window = rig.findWindow<IRRenameWindow>();
     ASSERT_NE (window, nullptr);
-    auto& rename = window->irRename;
+    auto& rename = window->getRename();
 
     // Typing stops at 16.
-    rename.nameLabel.showEditor();
-    auto* editor = rename.nameLabel.getCurrentTextEditor();
+    rename.getNameLabel().showEditor();
+    auto* editor = rename.getNameLabel().getCurrentTextEditor();
     ASSERT_NE (editor, nullptr);
     editor->setText ({});
     editor->insertTextAtCaret ("ABCDEFGHIJKLMNOPQRST");
@@ -429,24 +429,24 @@ TEST (IRDialogs, RenameKeepsTheUnitsRulesAndSendsTheName)
 
     // Emptied: Save is disabled; one character enables it again.
     editor->setText ({}, true);
-    EXPECT_TRUE (testsupport::pumpUntil ([&] { return !rename.saveButton.isEnabled(); }, 500));
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return !rename.getSaveButton().isEnabled(); }, 500));
     editor->insertTextAtCaret ("C");
-    EXPECT_TRUE (testsupport::pumpUntil ([&] { return rename.saveButton.isEnabled(); }, 500));
-    rename.nameLabel.hideEditor (true);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return rename.getSaveButton().isEnabled(); }, 500));
+    rename.getNameLabel().hideEditor (true);
 
     // An accented letter at position 5 keeps the first four on commit.
-    rename.nameLabel.setText (juce::String::fromUTF8 ("Lead\xc3\xa9 Amp"), juce::sendNotificationSync);
-    EXPECT_EQ (rename.nameLabel.getText(), "Lead");
+    rename.getNameLabel().setText (juce::String::fromUTF8 ("Lead\xc3\xa9 Amp"), juce::sendNotificationSync);
+    EXPECT_EQ (rename.getNameLabel().getText(), "Lead");
     // Save refuses what is left of a disallowed character: red, nothing sent.
-    rename.nameLabel.setText (juce::String::fromUTF8 ("Dark\xc3\xa9"), juce::dontSendNotification);
-    rename.saveButton.triggerClick();
+    rename.getNameLabel().setText (juce::String::fromUTF8 ("Dark\xc3\xa9"), juce::dontSendNotification);
+    rename.getSaveButton().triggerClick();
     testsupport::pumpMessages (2);
-    EXPECT_EQ (rename.nameLabel.getText(), "Dark");
-    EXPECT_EQ (rename.hintLabel.findColour (juce::Label::textColourId), juce::Colour (0xffe04949));
+    EXPECT_EQ (rename.getNameLabel().getText(), "Dark");
+    EXPECT_EQ (rename.getHintLabel().findColour (juce::Label::textColourId), juce::Colour (0xffe04949));
     EXPECT_EQ (rig.unit.countReceived (simunit::code::irName), 0);
 
-    rename.nameLabel.setText ("Clean Amp", juce::dontSendNotification);
-    rename.saveButton.triggerClick();
+    rename.getNameLabel().setText ("Clean Amp", juce::dontSendNotification);
+    rename.getSaveButton().triggerClick();
     testsupport::pumpMessages (5);
     const auto sent = rig.unit.receivedPayloads (simunit::code::irName);
     ASSERT_EQ (sent.size(), 1u);
@@ -478,22 +478,22 @@ TEST (IRDialogs, Pictures)
     auto* preview = rig.openPreview ({impulse ("Open Back 4x12.wav", 6.0f), impulse ("Small Room.wav", 3.0f),
                                       impulse ("Vintage Greenback 2x12.wav", 9.0f)});
     ASSERT_NE (preview, nullptr);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return preview->preview.thumbnail.isFullyLoaded(); }));
-    tickRow (preview->preview.fileList, 0);
-    tickRow (preview->preview.fileList, 2);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return preview->getPreview().getThumbnail().isFullyLoaded(); }));
+    tickRow (preview->getPreview().getFileList(), 0);
+    tickRow (preview->getPreview().getFileList(), 2);
     testsupport::pumpMessages (30);
     testsupport::savePng (snapshot (*preview), testsupport::artifactPicture ("ir", "ir_preview"));
 
-    preview->preview.importButton.triggerClick();
+    preview->getPreview().getImportButton().triggerClick();
     rig.tick (1);
     auto* slots = rig.findWindow<LoadIRWindow>();
     ASSERT_NE (slots, nullptr);
-    tickRow (slots->slotChooser.slotList, 1);
-    tickRow (slots->slotChooser.slotList, 4);
-    slots->slotChooser.slotList.scrollToEnsureRowIsOnscreen (0);
+    tickRow (slots->getSlotChooser().getSlotList(), 1);
+    tickRow (slots->getSlotChooser().getSlotList(), 4);
+    slots->getSlotChooser().getSlotList().scrollToEnsureRowIsOnscreen (0);
     testsupport::pumpMessages (30);
     testsupport::savePng (snapshot (*slots), testsupport::artifactPicture ("ir", "ir_load_slots"));
-    rig.controller().closeIRWindows();
+    rig.controller().getIRImport().closeIRWindows();
     rig.tick (1);
 
     rig.controller().irRenameRequested (1, 32, "User IR 3");
@@ -516,7 +516,7 @@ TEST (IRDialogs, ThePreviewAsksItsOpenerAndDeletesItselfOnceTheOpenerHasGone)
                                  },
                                  [&] (juce::Array<juce::File> files) { asked.add ("load " + files[0].getFileName()); }};
     juce::Component::SafePointer<IRPreviewWindow> window (
-        new IRPreviewWindow ("Import IR Files", juce::Colour (EditorWindows::windowBackground), {file},
+        new IRPreviewWindow ("Import IR Files", juce::Colour (OpenWindows::windowBackground), {file},
                              std::make_unique<SilentAudioOutput>(), rig.dialogs, calls));
 
     // The slot dialog opens once the Import click has returned.
@@ -553,38 +553,38 @@ TEST (IRDialogs, APipeAFolderOrAnUnreadableFileSaysItCannotBeReadAndNothingStops
 
     auto* window = rig.openPreview ({pipe.file, folder, locked, good});
     ASSERT_NE (window, nullptr);
-    auto& preview = window->preview;
+    auto& preview = window->getPreview();
     const bool rootReadsAnything = ::access (locked.getFullPathName().toRawUTF8(), R_OK) == 0;
     for (int row = 0; row < 3; ++row)
     {
         SCOPED_TRACE (row);
-        EXPECT_EQ (preview.fileList.getSelectedRow(), row);
+        EXPECT_EQ (preview.getFileList().getSelectedRow(), row);
         if (row < 2 || !rootReadsAnything)
         {
-            EXPECT_EQ (preview.thumbnail.getPlaceholderText(), "The selected file cannot be read");
-            EXPECT_EQ (preview.formatLabel.getText(), "-");
-            EXPECT_FALSE (preview.transport.hasFile());
+            EXPECT_EQ (preview.getThumbnail().getPlaceholderText(), "The selected file cannot be read");
+            EXPECT_EQ (preview.getFormatLabel().getText(), "-");
+            EXPECT_FALSE (preview.getTransport().hasFile());
         }
-        preview.nextButton.triggerClick();
+        preview.getNextButton().triggerClick();
         testsupport::pumpMessages (2);
     }
-    EXPECT_TRUE (preview.transport.hasFile());
-    EXPECT_GT (preview.thumbnail.getTotalLength(), 0.0);
+    EXPECT_TRUE (preview.getTransport().hasFile());
+    EXPECT_GT (preview.getThumbnail().getTotalLength(), 0.0);
     // Back to the pipe.
     for (int row = 3; row > 0; --row)
-        preview.previousButton.triggerClick();
+        preview.getPreviousButton().triggerClick();
     testsupport::pumpMessages (2);
-    EXPECT_EQ (preview.fileList.getSelectedRow(), 0);
-    EXPECT_EQ (preview.thumbnail.getPlaceholderText(), "The selected file cannot be read");
-    rig.controller().closeIRWindows();
+    EXPECT_EQ (preview.getFileList().getSelectedRow(), 0);
+    EXPECT_EQ (preview.getThumbnail().getPlaceholderText(), "The selected file cannot be read");
+    rig.controller().getIRImport().closeIRWindows();
     rig.tick (1);
 
     // The upload stops at the pipe with its alert; the unit hears nothing.
     auto* slots = rig.openSlots ({pipe.file});
     ASSERT_NE (slots, nullptr);
-    tickRow (slots->slotChooser.slotList, 3);
+    tickRow (slots->getSlotChooser().getSlotList(), 3);
     rig.unit.clearLog();
-    slots->slotChooser.loadIRButton.triggerClick();
+    slots->getSlotChooser().getLoadIRButton().triggerClick();
     rig.tick (1);
     testsupport::pumpMessages (5);
     EXPECT_EQ (rig.dialogs.count ("warning WARNING / This IR file cannot be used."), 1)
@@ -598,12 +598,12 @@ TEST (IRDialogs, APipeAFolderOrAnUnreadableFileSaysItCannotBeReadAndNothingStops
         rig.dialogs.shown.clear();
         auto* shown = rig.openPreview ({pipe.file, good});
         ASSERT_NE (shown, nullptr);
-        EXPECT_EQ (shown->preview.thumbnail.getPlaceholderText(),
+        EXPECT_EQ (shown->getPreview().getThumbnail().getPlaceholderText(),
                    rate > 1.0f ? juce::String::fromUTF8 (u8"无法读取所选文件") : "The selected file cannot be read");
         testsupport::pumpMessages (30);
         testsupport::savePng (snapshot (*shown),
                               testsupport::artifactPicture ("ir", "ir_preview_unreadable" + screen.suffix));
-        rig.controller().closeIRWindows();
+        rig.controller().getIRImport().closeIRWindows();
         rig.tick (1);
     }
     EXPECT_FALSE (pipe.readerWasBlocked());

@@ -1,5 +1,7 @@
+#include "app/EditorController.h"
 #include "app/EditorWindows.h"
 #include "ir/IRFixtures.h"
+#include "ir/IRWindows.h"
 #include "shell/ShellRig.h"
 #include "support/ScreenSetting.h"
 #include "support/TestSupport.h"
@@ -46,10 +48,10 @@ TEST (IRUpload, AnUnusableSecondFileGivesOneAlertAndEndsTheJob)
         auto& device = rig.main->getDevice();
         auto& jobs = device.getLink().jobs;
 
-        view.getController().openLoadIRWindow (files);
+        view.getController().getIRImport().openLoadIRWindow (files);
         auto* window = findWindow<LoadIRWindow>();
         ASSERT_NE (window, nullptr);
-        auto& list = window->slotChooser.slotList;
+        auto& list = window->getSlotChooser().getSlotList();
         for (int row : {4, 5, 6})
         {
             list.scrollToEnsureRowIsOnscreen (row);
@@ -58,7 +60,7 @@ TEST (IRUpload, AnUnusableSecondFileGivesOneAlertAndEndsTheJob)
             cell->selectButton->triggerClick();
             testsupport::pumpMessages (2);
         }
-        window->slotChooser.loadIRButton.triggerClick();
+        window->getSlotChooser().getLoadIRButton().triggerClick();
         ASSERT_TRUE (rig.runUntil ([&] { return !rig.dialogs.shown.isEmpty(); }, 400));
         ASSERT_TRUE (rig.runUntil ([&] { return !rig.unit.screenLocked; }, 400));
         rig.runUntil ([] { return false; }, 20);
@@ -70,7 +72,7 @@ TEST (IRUpload, AnUnusableSecondFileGivesOneAlertAndEndsTheJob)
         EXPECT_EQ (rig.main->getTransferWindow(), nullptr);
         EXPECT_FALSE (jobs.uploadBatchActive());
         EXPECT_EQ (findWindow<LoadIRWindow>(), nullptr);
-        EXPECT_EQ (view.getController().getRunningSlotDialog(), nullptr);
+        EXPECT_EQ (view.getController().getIRImport().getRunningSlotDialog(), nullptr);
     }
 }
 
@@ -90,10 +92,10 @@ TEST (IRUpload, APulledCableSaysWhichPairsReachedTheUnit)
         simunit::storeUploadsInModel (rig.unitBulk, rig.model);
         auto& jobs = rig.main->getDevice().getLink().jobs;
 
-        view.getController().openLoadIRWindow (files);
+        view.getController().getIRImport().openLoadIRWindow (files);
         auto* window = findWindow<LoadIRWindow>();
         ASSERT_NE (window, nullptr);
-        auto& list = window->slotChooser.slotList;
+        auto& list = window->getSlotChooser().getSlotList();
         for (int row : {4, 5, 6})
         {
             list.scrollToEnsureRowIsOnscreen (row);
@@ -103,7 +105,7 @@ TEST (IRUpload, APulledCableSaysWhichPairsReachedTheUnit)
             testsupport::pumpMessages (2);
         }
         rig.faults.holdHostward = true;
-        window->slotChooser.loadIRButton.triggerClick();
+        window->getSlotChooser().getLoadIRButton().triggerClick();
         // The unit's messages let through a few at a time: the cable goes while
         // the second item is on its way.
         for (int i = 0; i < 400 && jobs.irUpload().delivered() < 1; ++i)

@@ -43,8 +43,8 @@ struct PatchFilesRig : shelltest::EditorScreenRig
     // for the export's last alert when one is expected.
     void exportInto (const juce::File& folder)
     {
-        controller().setExportFolder (folder.getFullPathName());
-        controller().exportPresetFile();
+        controller().getPatchFiles().setExportFolder (folder.getFullPathName());
+        controller().getPatchFiles().exportPresetFile();
     }
     bool waitForExportEnd()
     {

@@ -21,27 +21,27 @@ struct DialogRig
     DialogRig (int numFiles, juce::Array<int> rows) : dialog (someFiles (numFiles), rows, presets, dialogs)
     {
         dialog.setSize (420, 419);
-        dialog.targetList.updateContent();
+        dialog.getTargetList().updateContent();
         testsupport::pumpMessages (5);
     }
 
     ZDPreviewIRListBoxViewCell* cell (int row)
     {
-        return dynamic_cast<ZDPreviewIRListBoxViewCell*> (dialog.targetList.getComponentForRowNumber (row));
+        return dynamic_cast<ZDPreviewIRListBoxViewCell*> (dialog.getTargetList().getComponentForRowNumber (row));
     }
     // A click on the row's tick.
     void tick (int row)
     {
-        dialog.targetList.scrollToEnsureRowIsOnscreen (row);
+        dialog.getTargetList().scrollToEnsureRowIsOnscreen (row);
         auto* c = cell (row);
         ASSERT_NE (c, nullptr) << row;
         c->selectButton->triggerClick();
         testsupport::pumpMessages (5);
     }
-    juce::StringArray summary() const
+    juce::StringArray summary()
     {
-        return {dialog.countLabel.getText(), dialog.warningLabel.isVisible() ? "warning" : "no warning",
-                dialog.importButton.isEnabled() ? "enabled" : "disabled"};
+        return {dialog.getCountLabel().getText(), dialog.getWarningLabel().isVisible() ? "warning" : "no warning",
+                dialog.getImportButton().isEnabled() ? "enabled" : "disabled"};
     }
 
     PresetManager presets;
@@ -69,7 +69,7 @@ TEST (ImportPreset, TheTreesRowsAreTickedAndCountedAgainstTheFiles)
         SCOPED_TRACE (c.summary[0]);
         DialogRig rig (c.files, c.rows);
         EXPECT_EQ (rig.summary(), c.summary);
-        EXPECT_EQ (rig.dialog.selectedTargets.inTickOrder(), c.rows);
+        EXPECT_EQ (rig.dialog.getSelectedTargets().inTickOrder(), c.rows);
         for (int row = 0; row < 8; ++row)
             if (auto* cell = rig.cell (row))
             {
@@ -98,9 +98,9 @@ TEST (ImportPreset, TicksChangeTheTallyAndImportPairsAscendingSlotsWithTheFilesI
     EXPECT_EQ (rig.summary(), juce::StringArray ({"3/2 patches selected", "warning", "disabled"}));
     rig.tick (4);
     EXPECT_EQ (rig.summary(), juce::StringArray ({"2/2 patches selected", "no warning", "enabled"}));
-    EXPECT_EQ (rig.dialog.selectedTargets.inTickOrder(), juce::Array<int> ({17, 0}));
+    EXPECT_EQ (rig.dialog.getSelectedTargets().inTickOrder(), juce::Array<int> ({17, 0}));
 
-    rig.dialog.importButton.triggerClick();
+    rig.dialog.getImportButton().triggerClick();
     testsupport::pumpMessages (5);
     ASSERT_EQ (imports, 1);
     EXPECT_EQ (targets, juce::Array<short> ({0, 17}));
@@ -134,28 +134,28 @@ TEST (ImportPreset, ImportRefusesMoreSlotsThanFilesAndNoSlot)
 TEST (ImportPreset, AllSelectTicksEverySlotAndClearsThemAgain)
 {
     DialogRig rig (3, {7});
-    rig.dialog.allSelectButton.triggerClick();
+    rig.dialog.getAllSelectButton().triggerClick();
     testsupport::pumpMessages (5);
     EXPECT_EQ (rig.summary(), juce::StringArray ({"300/3 patches selected", "warning", "disabled"}));
-    EXPECT_EQ (rig.dialog.selectedTargets.inTickOrder().getFirst(), 7);
-    EXPECT_EQ (rig.dialog.selectedTargets.size(), 300);
+    EXPECT_EQ (rig.dialog.getSelectedTargets().inTickOrder().getFirst(), 7);
+    EXPECT_EQ (rig.dialog.getSelectedTargets().size(), 300);
     for (int row : {0, 150, 299})
     {
-        rig.dialog.targetList.scrollToEnsureRowIsOnscreen (row);
+        rig.dialog.getTargetList().scrollToEnsureRowIsOnscreen (row);
         ASSERT_NE (rig.cell (row), nullptr);
         EXPECT_TRUE (rig.cell (row)->isTicked()) << row;
     }
     // A single tick off leaves the toggle on.
     rig.tick (299);
     EXPECT_EQ (rig.summary()[0], "299/3 patches selected");
-    EXPECT_TRUE (rig.dialog.allSelectButton.getToggleState());
+    EXPECT_TRUE (rig.dialog.getAllSelectButton().getToggleState());
 
-    rig.dialog.allSelectButton.triggerClick();
+    rig.dialog.getAllSelectButton().triggerClick();
     testsupport::pumpMessages (5);
     EXPECT_EQ (rig.summary(), juce::StringArray ({"0/3 patches selected", "no warning", "disabled"}));
     for (int row : {299, 0})
     {
-        rig.dialog.targetList.scrollToEnsureRowIsOnscreen (row);
+        rig.dialog.getTargetList().scrollToEnsureRowIsOnscreen (row);
         EXPECT_FALSE (rig.cell (row)->isTicked()) << row;
     }
 }
@@ -178,9 +178,9 @@ TEST (ImportPreset, RowsShowTheSlotAndTheStoredNameAndTheListOpensOnTheTreesSele
     EXPECT_EQ (dialog.nameText (30), "Clean");
     EXPECT_EQ (dialog.nameText (299), "Abc");
     // The row above the last one ticked in the tree is on screen.
-    const int rowHeight = dialog.targetList.getRowHeight();
-    const int top = dialog.targetList.getViewport()->getViewPositionY() / rowHeight;
-    const int shown = dialog.targetList.getViewport()->getViewHeight() / rowHeight;
+    const int rowHeight = dialog.getTargetList().getRowHeight();
+    const int top = dialog.getTargetList().getViewport()->getViewPositionY() / rowHeight;
+    const int shown = dialog.getTargetList().getViewport()->getViewHeight() / rowHeight;
     EXPECT_TRUE (199 >= top && 199 < top + shown) << top;
 
     juce::Image picture (juce::Image::ARGB, 420, 419, true);

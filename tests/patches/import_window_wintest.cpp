@@ -32,8 +32,8 @@ juce::File patchFile (PatchFilesRig& rig, const juce::String& fileName, const ch
 
 ZDPreviewIRListBoxViewCell* cellOf (ImportPreset& dialog, int row)
 {
-    dialog.targetList.scrollToEnsureRowIsOnscreen (row);
-    return dynamic_cast<ZDPreviewIRListBoxViewCell*> (dialog.targetList.getComponentForRowNumber (row));
+    dialog.getTargetList().scrollToEnsureRowIsOnscreen (row);
+    return dynamic_cast<ZDPreviewIRListBoxViewCell*> (dialog.getTargetList().getComponentForRowNumber (row));
 }
 
 void tick (ImportPreset& dialog, int row)
@@ -57,19 +57,19 @@ TEST (ImportWindow, OpensOnTheTreesRowsWithoutTitleBarAndCancelClosesIt)
     EXPECT_EQ (window->getWidth(), 420);
     EXPECT_EQ (window->getHeight(), 419);
     // Inside the window's one-pixel frame, from the top.
-    EXPECT_EQ (window->content.getBounds(), window->getLocalBounds().reduced (1));
-    auto& dialog = window->content;
-    EXPECT_EQ (dialog.selectedTargets.inTickOrder(), juce::Array<int> ({1, 3}));
-    EXPECT_EQ (dialog.countLabel.getText(), "2/2 patches selected");
-    EXPECT_TRUE (dialog.importButton.isEnabled());
-    EXPECT_FALSE (dialog.warningLabel.isVisible());
+    EXPECT_EQ (window->getContent().getBounds(), window->getLocalBounds().reduced (1));
+    auto& dialog = window->getContent();
+    EXPECT_EQ (dialog.getSelectedTargets().inTickOrder(), juce::Array<int> ({1, 3}));
+    EXPECT_EQ (dialog.getCountLabel().getText(), "2/2 patches selected");
+    EXPECT_TRUE (dialog.getImportButton().isEnabled());
+    EXPECT_FALSE (dialog.getWarningLabel().isVisible());
     for (int row : {0, 1, 2, 3, 4})
         EXPECT_EQ (cellOf (dialog, row)->isTicked(), row == 1 || row == 3) << row;
-    dialog.targetList.selectRow (2);
+    dialog.getTargetList().selectRow (2);
     testsupport::pumpMessages (50);
     shelltest::saveScreenshot ("import_patch");
 
-    dialog.cancelButton.triggerClick();
+    dialog.getCancelButton().triggerClick();
     testsupport::pumpMessages (10);
     EXPECT_EQ (rig.findWindow<ImportPresetWindow>(), nullptr);
     EXPECT_EQ (rig.controller().getNumOpenWindows(), 0);
@@ -84,12 +84,12 @@ TEST (ImportWindow, FilesGoIntoTheTickedSlotsInAscendingOrder)
     const auto a = patchFile (rig, "a.prst", "Alpha"), b = patchFile (rig, "b.prst", "Bravo");
     auto* window = openImportWindow (rig, {a, b});
     ASSERT_NE (window, nullptr);
-    tick (window->content, 10);
-    EXPECT_EQ (window->content.countLabel.getText(), "0/2 patches selected");
-    tick (window->content, 200);
-    tick (window->content, 10);
-    EXPECT_EQ (window->content.countLabel.getText(), "2/2 patches selected");
-    window->content.importButton.triggerClick();
+    tick (window->getContent(), 10);
+    EXPECT_EQ (window->getContent().getCountLabel().getText(), "0/2 patches selected");
+    tick (window->getContent(), 200);
+    tick (window->getContent(), 10);
+    EXPECT_EQ (window->getContent().getCountLabel().getText(), "2/2 patches selected");
+    window->getContent().getImportButton().triggerClick();
     ASSERT_TRUE (rig.runUntil ([&] { return rig.unitBulk.uploads.size() == 2; }));
     rig.runUntil ([&] { return rig.controller().getNumOpenWindows() == 0; });
 
@@ -110,9 +110,9 @@ TEST (ImportWindow, APulledCableClosesTheWindowsAndSaysWhichFilesReachedTheUnit)
                c = patchFile (rig, "c.prst", "Charlie");
     auto* window = openImportWindow (rig, {a, b, c});
     ASSERT_NE (window, nullptr);
-    ASSERT_EQ (window->content.countLabel.getText(), "3/3 patches selected");
+    ASSERT_EQ (window->getContent().getCountLabel().getText(), "3/3 patches selected");
     rig.faults.holdHostward = true;
-    window->content.importButton.triggerClick();
+    window->getContent().getImportButton().triggerClick();
     auto& import = rig.main->getDevice().getLink().jobs.import();
     // The unit's messages let through a few at a time: the cable goes while
     // the second item is on its way.
@@ -145,12 +145,12 @@ TEST (ImportWindow, AllSelectWithThreeFilesWarnsAndDisablesImport)
         openImportWindow (rig, {rig.home.folder.getChildFile ("a.prst"), rig.home.folder.getChildFile ("b.prst"),
                                 rig.home.folder.getChildFile ("c.prst")});
     ASSERT_NE (window, nullptr);
-    EXPECT_EQ (window->content.countLabel.getText(), "1/3 patches selected");
-    window->content.allSelectButton.triggerClick();
+    EXPECT_EQ (window->getContent().getCountLabel().getText(), "1/3 patches selected");
+    window->getContent().getAllSelectButton().triggerClick();
     testsupport::pumpMessages (10);
-    EXPECT_EQ (window->content.countLabel.getText(), "300/3 patches selected");
-    EXPECT_TRUE (window->content.warningLabel.isShowing());
-    EXPECT_FALSE (window->content.importButton.isEnabled());
+    EXPECT_EQ (window->getContent().getCountLabel().getText(), "300/3 patches selected");
+    EXPECT_TRUE (window->getContent().getWarningLabel().isShowing());
+    EXPECT_FALSE (window->getContent().getImportButton().isEnabled());
     shelltest::saveScreenshot ("import_patch_all_select");
     rig.controller().closeOpenWindows();
 }
@@ -197,7 +197,7 @@ TEST (ImportWindow, ABrokenFileIsRefusedOnceClosesTheWindowsAndKeepsTheFilesBefo
 
         auto* window = openImportWindow (rig, {good, broken});
         ASSERT_NE (window, nullptr);
-        window->content.importButton.triggerClick();
+        window->getContent().getImportButton().triggerClick();
         rig.runUntil ([&] { return rig.dialogs.count ("alert WARNING") > 0; });
         rig.runUntil ([&] { return !rig.main->getDevice().getEngine().screenLocked(); }, 50);
 

@@ -1,5 +1,6 @@
 // The settings window in the program's main window against the simulated
 // unit: every tab's page on the screen, and edits that reach the unit.
+#include "app/EditorController.h"
 #include "app/EditorWindows.h"
 #include "settings/SettingsTestAccess.h"
 #include "settings/model/SettingRules.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/EditorController.h"
 #include "app/kr60Application.h"
 #include "shell/ShellFixtures.h"
 #include "simunit/ModelBulkStreams.h"

@@ -1,8 +1,8 @@
 // The alert with toggles under its message (the export's overwrite
 // question) on the screen: at most one toggle on, the answer and the toggle
 // left on come back.
-#include "app/EditorController.h"
 #include "constants/ConstVar.h"
+#include "patches/PatchFileFlow.h"
 #include "shell/DialogService.h"
 #include "shell/ShellFixtures.h"
 #include "support/TestSupport.h"
@@ -32,7 +32,7 @@ TEST (ToggledAlert, TheOverwriteQuestionKeepsOneToggleOnAndShowsItsTexts)
     SelectIRFileTextButtonLook toggleLook;
     auto alert = AlertDialogService::makeToggledAlert (
         "Export Patch", "File already exists, replace or not?\nP00-1 Clean", {{"Skip", 0}, {"OK", 1}},
-        EditorController::overwriteToggles(), look, toggleLook);
+        PatchFileFlow::overwriteToggles(), look, toggleLook);
     alert->setVisible (true);
     alert->addToDesktop();
     testsupport::pumpMessages (50);
@@ -84,8 +84,8 @@ TEST (ToggledAlert, GrowsWithTheUIScale)
     {
         ConstVar::getInstance()->rate = rate;
         auto alert = AlertDialogService::makeToggledAlert ("Export Patch", "File already exists, replace or not?",
-                                                           {{"Skip", 0}, {"OK", 1}},
-                                                           EditorController::overwriteToggles(), look, toggleLook);
+                                                           {{"Skip", 0}, {"OK", 1}}, PatchFileFlow::overwriteToggles(),
+                                                           look, toggleLook);
         const auto toggles = togglesOf (*alert);
         ConstVar::getInstance()->rate = 1.0f;
         return std::pair{alert->getWidth(), toggles.isEmpty() ? 0 : toggles[0]->getWidth()};

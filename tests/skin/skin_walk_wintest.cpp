@@ -158,17 +158,16 @@ struct IRDialogs : juce::Component
         irtest::writeWav (file, 44100.0, 24, {irtest::sine (300.0, 44100.0, 2048, 0.7f)});
         preview = std::make_unique<PreviewIRView> (juce::Array<juce::File>{file}, std::make_unique<SilentAudioOutput>(),
                                                    noDialogs);
-        slots = std::make_unique<SelectIRFile> (
-            juce::Array<juce::File>{file, file},
-            SelectIRFileServices{
-                rig.device.getIRs(), rig.device.getLink().jobs.irUpload(), rig.device.getLink().bulk, {}, noDialogs});
+        slots = std::make_unique<SelectIRFile> (juce::Array<juce::File>{file, file},
+                                                SelectIRFileServices{rig.device.getIRs(), noDialogs});
         addAndMakeVisible (*preview);
         addAndMakeVisible (*slots);
         addAndMakeVisible (rename);
         setSize (scaled (500) + scaled (420), scaled (420));
         // Two slots ticked as the user ticks them (the window's loop delivers the clicks).
         for (int row : {1, 3})
-            if (auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (slots->slotList.getComponentForRowNumber (row)))
+            if (auto* cell =
+                    dynamic_cast<ZDPreviewIRListBoxViewCell*> (slots->getSlotList().getComponentForRowNumber (row)))
                 cell->selectButton->triggerClick();
     }
     void resized() override

@@ -1,6 +1,7 @@
 // A firmware update from the settings' Update Firmware page, in the
 // program's main window against the simulated unit: the unit restarts in its
 // update mode and the update runs by itself behind its window.
+#include "app/EditorController.h"
 #include "app/EditorWindows.h"
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
