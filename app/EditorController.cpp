@@ -158,13 +158,13 @@ void EditorController::handleCommandMessage (int id)
         break;
     }
     case MSG_SHOW_RENAME_PRESET:
-        renamePreset (nullptr);
+        renamePreset();
         break;
     case MSG_SHOW_IMPORT_PRESET:
-        importPresetChoose (nullptr);
+        importPresetChoose();
         break;
     case MSG_SHOW_EXPORT_PRESET:
-        exportPresetChoose (nullptr, true);
+        exportPresetChoose (true);
         break;
     case MSG_PASTE_PRESET:
     {
@@ -203,19 +203,19 @@ void EditorController::volumeChanged (int volume) { edits.setVolume (volume); }
 void EditorController::requestSettings() { commands.requestGlobalSettings(); }
 
 //==============================================================================
-void EditorController::previousPreset (juce::Component*)
+void EditorController::previousPreset()
 {
     if (presets.getCurrentPatch() != 0)
         viewEvents.broadcast<&ViewListener::presetSelectRequested> ((short)(presets.getCurrentPatch() - 1));
 }
 
-void EditorController::nextPreset (juce::Component*)
+void EditorController::nextPreset()
 {
     if (presets.getCurrentPatch() < PresetManager::numPatches - 1)
         viewEvents.broadcast<&ViewListener::presetSelectRequested> ((short)(presets.getCurrentPatch() + 1));
 }
 
-void EditorController::openControlSettings (juce::Component*)
+void EditorController::openControlSettings()
 {
     engine.broadcast<&MIDIListener::presetEdited> (true);
     // Once read, the page opens over a held screen, after the transfer's end.
@@ -238,7 +238,7 @@ void EditorController::openControlSettings (juce::Component*)
     edits.requestPatchSettings();
 }
 
-void EditorController::savePreset (juce::Component*)
+void EditorController::savePreset()
 {
     // Once read, the save dialog opens over a held screen, after the
     // transfer's end.
@@ -260,11 +260,11 @@ void EditorController::savePreset (juce::Component*)
     edits.requestPatchSettings();
 }
 
-void EditorController::renamePreset (juce::Component*) { openNameWindow (TRANS ("Edit Patch Name")); }
+void EditorController::renamePreset() { openNameWindow (TRANS ("Edit Patch Name")); }
 
-void EditorController::saveEffectChainTemplate (juce::Component*) { openTemplateWindow(); }
+void EditorController::saveEffectChainTemplate() { openTemplateWindow(); }
 
-void EditorController::importPresetChoose (juce::Component*)
+void EditorController::importPresetChoose()
 {
     juce::WeakReference<EditorController> self (this);
     dialogs.askQuestion ("Import Patch", "Please select patch file (with a \".prst\" suffix).", "OK", alertWindowLook,
@@ -275,7 +275,7 @@ void EditorController::importPresetChoose (juce::Component*)
                          });
 }
 
-void EditorController::exportPresetChoose (juce::Component*, bool resetFolder)
+void EditorController::exportPresetChoose (bool resetFolder)
 {
     if (resetFolder)
         exportFolder.clear();
@@ -418,9 +418,9 @@ void EditorController::resetFactoryJob (bool finished)
 
 void EditorController::reloadDeviceData() { commands.reloadDeviceData(); }
 
-void EditorController::irRenameRequested (int action, short slot, juce::String name)
+void EditorController::irRenameRequested (UserIRAction action, short slot, juce::String name)
 {
-    if (action == 3)
+    if (action == UserIRAction::importFiles)
     {
         // The browser's import button.
         onImportIRClicked();
@@ -429,7 +429,7 @@ void EditorController::irRenameRequested (int action, short slot, juce::String n
     // Only the user slots have names of their own.
     if (!ZDIRManager::isUserSlot (slot))
         return;
-    if (action == 2)
+    if (action == UserIRAction::remove)
     {
         juce::WeakReference<EditorController> self (this);
         dialogs.showAlert ("Delete", "Are you sure to delete the selected IR file?", {{"Cancel", 0}, {"Continue", 1}},
@@ -440,7 +440,7 @@ void EditorController::irRenameRequested (int action, short slot, juce::String n
                                    self->device.getLink().irNames.remove (slot);
                            });
     }
-    else if (action == 1)
+    else if (action == UserIRAction::rename)
     {
         openIRRenameWindow (slot, name);
     }
@@ -616,7 +616,7 @@ void EditorController::check_ExportPresetDataState (const juce::Array<short>& un
                                      if (self == nullptr)
                                          return;
                                      self->endTransferWindow();
-                                     self->exportPresetChoose (nullptr, false);
+                                     self->exportPresetChoose (false);
                                  },
                                  transferProgressOf (self));
                          });
