@@ -88,13 +88,13 @@ void EditorController::handleCommandMessage (int id)
         patchFiles.chooseExportFolder();
         break;
     case MSG_SHOW_RENAME_PRESET:
-        renamePreset (nullptr);
+        renamePreset();
         break;
     case MSG_SHOW_IMPORT_PRESET:
-        importPresetChoose (nullptr);
+        importPresetChoose();
         break;
     case MSG_SHOW_EXPORT_PRESET:
-        exportPresetChoose (nullptr, true);
+        exportPresetChoose (true);
         break;
     case MSG_PASTE_PRESET:
     {
@@ -128,19 +128,19 @@ void EditorController::volumeChanged (int volume) { edits.setVolume (volume); }
 void EditorController::requestSettings() { commands.requestGlobalSettings(); }
 
 //==============================================================================
-void EditorController::previousPreset (juce::Component*)
+void EditorController::previousPreset()
 {
     if (presets.getCurrentPatch() != 0)
         viewEvents.broadcast<&ViewListener::presetSelectRequested> ((short)(presets.getCurrentPatch() - 1));
 }
 
-void EditorController::nextPreset (juce::Component*)
+void EditorController::nextPreset()
 {
     if (presets.getCurrentPatch() < PresetManager::numPatches - 1)
         viewEvents.broadcast<&ViewListener::presetSelectRequested> ((short)(presets.getCurrentPatch() + 1));
 }
 
-void EditorController::openControlSettings (juce::Component*)
+void EditorController::openControlSettings()
 {
     engine.broadcast<&MIDIListener::presetEdited> (true);
     // Once read, the page opens over a held screen, after the transfer's end.
@@ -163,7 +163,7 @@ void EditorController::openControlSettings (juce::Component*)
     edits.requestPatchSettings();
 }
 
-void EditorController::savePreset (juce::Component*)
+void EditorController::savePreset()
 {
     // Once read, the save dialog opens over a held screen, after the
     // transfer's end.
@@ -185,13 +185,13 @@ void EditorController::savePreset (juce::Component*)
     edits.requestPatchSettings();
 }
 
-void EditorController::renamePreset (juce::Component*) { openNameWindow (TRANS ("Edit Patch Name")); }
+void EditorController::renamePreset() { openNameWindow (TRANS ("Edit Patch Name")); }
 
-void EditorController::saveEffectChainTemplate (juce::Component*) { openTemplateWindow(); }
+void EditorController::saveEffectChainTemplate() { openTemplateWindow(); }
 
-void EditorController::importPresetChoose (juce::Component*) { patchFiles.askToImport(); }
+void EditorController::importPresetChoose() { patchFiles.askToImport(); }
 
-void EditorController::exportPresetChoose (juce::Component*, bool resetFolder) { patchFiles.askToExport (resetFolder); }
+void EditorController::exportPresetChoose (bool resetFolder) { patchFiles.askToExport (resetFolder); }
 
 //==============================================================================
 void EditorController::globalSettingsLoaded() { openSettingsWindow(); }
@@ -301,9 +301,9 @@ void EditorController::resetFactoryJob (bool finished)
 
 void EditorController::reloadDeviceData() { commands.reloadDeviceData(); }
 
-void EditorController::irRenameRequested (int action, short slot, juce::String name)
+void EditorController::irRenameRequested (UserIRAction action, short slot, juce::String name)
 {
-    if (action == 3)
+    if (action == UserIRAction::importFiles)
     {
         // The browser's import button.
         irImport.chooseFiles();
@@ -312,9 +312,9 @@ void EditorController::irRenameRequested (int action, short slot, juce::String n
     // Only the user slots have names of their own.
     if (!ZDIRManager::isUserSlot (slot))
         return;
-    if (action == 2)
+    if (action == UserIRAction::remove)
         irImport.askToDelete (slot);
-    else if (action == 1)
+    else if (action == UserIRAction::rename)
         irImport.openRenameWindow (slot, name);
 }
 

@@ -77,14 +77,14 @@ public:
     void requestSettings();
 
     // PresetOperationViewListener
-    void previousPreset (juce::Component*) override;
-    void nextPreset (juce::Component*) override;
-    void openControlSettings (juce::Component*) override;
-    void renamePreset (juce::Component*) override;
-    void savePreset (juce::Component*) override;
-    void importPresetChoose (juce::Component*) override;
-    void exportPresetChoose (juce::Component* = nullptr, bool resetFolder = true) override;
-    void saveEffectChainTemplate (juce::Component*) override;
+    void previousPreset() override;
+    void nextPreset() override;
+    void openControlSettings() override;
+    void renamePreset() override;
+    void savePreset() override;
+    void importPresetChoose() override;
+    void exportPresetChoose (bool resetFolder = true) override;
+    void saveEffectChainTemplate() override;
 
     // The unit's events, as Events hands them on.
     void currentPresetUpdated();
@@ -93,7 +93,7 @@ public:
     void patchVolumeChanged();
 
     // The views' events, as Events hands them on.
-    void irRenameRequested (int action, short slot, juce::String name);
+    void irRenameRequested (UserIRAction action, short slot, juce::String name);
 
     //==============================================================================
     // The open-window list.
@@ -148,7 +148,7 @@ private:
         void patchVolumeChanged() override { owner.patchVolumeChanged(); }
         void dspOverloadListener (bool overloaded) override { owner.dspOverloadListener (overloaded); }
         void reloadDeviceData() override { owner.reloadDeviceData(); }
-        void irRenameRequested (int action, short slot, juce::String name) override
+        void irRenameRequested (UserIRAction action, short slot, juce::String name) override
         {
             owner.irRenameRequested (action, slot, name);
         }

@@ -196,6 +196,11 @@ void ZDAlgorithmListBoxModel::listBoxItemClicked (int row, const juce::MouseEven
 
 void ZDAlgorithmListBoxModel::userIRMenuChosen (int result, int wireSlot, const juce::String& name)
 {
-    if (viewEvents != nullptr)
-        viewEvents->broadcast<&ViewListener::irRenameRequested> (result, (short)wireSlot, name);
+    // The menu closed without a choice: nothing is asked.
+    const auto action = result == BrowserRules::userIRRename   ? std::optional (UserIRAction::rename)
+                        : result == BrowserRules::userIRDelete ? std::optional (UserIRAction::remove)
+                        : result == BrowserRules::userIRImport ? std::optional (UserIRAction::importFiles)
+                                                               : std::nullopt;
+    if (viewEvents != nullptr && action)
+        viewEvents->broadcast<&ViewListener::irRenameRequested> (*action, (short)wireSlot, name);
 }

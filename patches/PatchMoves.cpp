@@ -54,7 +54,7 @@ void movePatches (ZDTreeView& tree, const juce::Array<juce::ValueTree>& nodes, c
             tree.scrollToKeepItemVisible (row);
         }
     }
-    engine.broadcast<&MIDIListener::presetListItemChanged> (1, (short)0);
+    engine.broadcast<&MIDIListener::presetListItemChanged> (PresetListChange::patchesMoved, (short)0);
     if (openness != nullptr)
         tree.restoreOpennessState (*openness, false);
 }

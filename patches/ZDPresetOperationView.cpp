@@ -149,7 +149,7 @@ void ZDPresetOperationView::currentPresetUpdated()
     refreshTempo();
 }
 
-void ZDPresetOperationView::presetListItemChanged (int, short) { currentPresetUpdated(); }
+void ZDPresetOperationView::presetListItemChanged (PresetListChange, short) { currentPresetUpdated(); }
 
 void ZDPresetOperationView::patchTempoChanged() { refreshTempo(); }
 
@@ -222,21 +222,21 @@ void ZDPresetOperationView::buttonClicked (juce::Button* button)
 
     std::function<void (PresetOperationViewListener&)> request;
     if (name == "control")
-        request = [this] (PresetOperationViewListener& l) { l.openControlSettings (this); };
+        request = [] (PresetOperationViewListener& l) { l.openControlSettings(); };
     else if (name == "previous")
-        request = [this] (PresetOperationViewListener& l) { l.previousPreset (this); };
+        request = [] (PresetOperationViewListener& l) { l.previousPreset(); };
     else if (name == "next")
-        request = [this] (PresetOperationViewListener& l) { l.nextPreset (this); };
+        request = [] (PresetOperationViewListener& l) { l.nextPreset(); };
     else if (name == "rename")
-        request = [this] (PresetOperationViewListener& l) { l.renamePreset (this); };
+        request = [] (PresetOperationViewListener& l) { l.renamePreset(); };
     else if (name == "save")
-        request = [this] (PresetOperationViewListener& l) { l.savePreset (this); };
+        request = [] (PresetOperationViewListener& l) { l.savePreset(); };
     else if (name == "import")
-        request = [this] (PresetOperationViewListener& l) { l.importPresetChoose (this); };
+        request = [] (PresetOperationViewListener& l) { l.importPresetChoose(); };
     else if (name == "export")
-        request = [this] (PresetOperationViewListener& l) { l.exportPresetChoose (this, true); };
+        request = [] (PresetOperationViewListener& l) { l.exportPresetChoose (true); };
     else if (name == "saveModel")
-        request = [this] (PresetOperationViewListener& l) { l.saveEffectChainTemplate (this); };
+        request = [] (PresetOperationViewListener& l) { l.saveEffectChainTemplate(); };
     else
         return;
 

@@ -16,15 +16,15 @@ class PresetOperationViewListener
 public:
     virtual ~PresetOperationViewListener() = default;
 
-    virtual void previousPreset (juce::Component* bar) = 0;
-    virtual void nextPreset (juce::Component* bar) = 0;
-    virtual void openControlSettings (juce::Component* bar) = 0;
-    virtual void renamePreset (juce::Component* bar) = 0;
-    virtual void savePreset (juce::Component* bar) = 0;
-    virtual void importPresetChoose (juce::Component* bar) = 0;
+    virtual void previousPreset() = 0;
+    virtual void nextPreset() = 0;
+    virtual void openControlSettings() = 0;
+    virtual void renamePreset() = 0;
+    virtual void savePreset() = 0;
+    virtual void importPresetChoose() = 0;
     // forgetFolder: the bar passes true, so the export asks for its folder again.
-    virtual void exportPresetChoose (juce::Component* bar, bool forgetFolder) = 0;
-    virtual void saveEffectChainTemplate (juce::Component* bar) = 0;
+    virtual void exportPresetChoose (bool forgetFolder) = 0;
+    virtual void saveEffectChainTemplate() = 0;
 };
 
 // The strip above the chain for the current patch: its place name, its
@@ -52,7 +52,7 @@ public:
     void labelTextChanged (juce::Label*) override;
 
     void currentPresetUpdated() override;
-    void presetListItemChanged (int mode, short index) override;
+    void presetListItemChanged (PresetListChange change, short index) override;
     void patchTempoChanged() override;
 
     // The template menu as it is shown: "Factory Template" with items 1..5,

@@ -269,9 +269,9 @@ void ZDPresetTreeView::bigData_transmission_complete (TRANSMISSION_TYPE type, TR
         });
 }
 
-void ZDPresetTreeView::presetListItemChanged (int mode, short index)
+void ZDPresetTreeView::presetListItemChanged (PresetListChange change, short index)
 {
-    if (mode == 0)
+    if (change == PresetListChange::onePatch)
         repaintRow (index);
     else
         repaintSelectedRows();

@@ -124,7 +124,7 @@ public:
 
     // MIDIListener
     void bigData_transmission_complete (TRANSMISSION_TYPE type, TRANSMISSION_STATE state) override;
-    void presetListItemChanged (int mode, short index) override;
+    void presetListItemChanged (PresetListChange change, short index) override;
     void currentPresetUpdated() override;
     void presetEdited (bool modified) override;
 

@@ -2,6 +2,14 @@
 
 #include <juce_core/juce_core.h>
 
+// What the effect browser's user IR menu asks for a slot.
+enum class UserIRAction
+{
+    rename,
+    remove,
+    importFiles
+};
+
 // What the editor's views tell each other, apart from the device's own
 // events on MIDIListener. The editor screen owns one ViewEvents and hands it
 // to the views that send or hear them. Everything runs on the message
@@ -11,7 +19,7 @@
     X (presetSelectRequested, (short index), (index))                                                                  \
     X (selectAllPresets, (), ())                                                                                       \
     X (reloadDeviceData, (), ())                                                                                       \
-    X (irRenameRequested, (int choice, short irSlot, juce::String name), (choice, irSlot, name))                       \
+    X (irRenameRequested, (UserIRAction action, short irSlot, juce::String name), (action, irSlot, name))              \
     X (presetFilesDropped, (int startIndex, juce::Array<juce::File> files), (startIndex, files))                       \
     X (chainLayoutChanged, (), ())                                                                                     \
     X (styleNamesChanged, (), ())

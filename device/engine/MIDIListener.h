@@ -22,6 +22,14 @@
 // shows it translates it.
 // requestGivenUp: the engine stopped repeating an unanswered request (the
 // command it repeated) after its retry limit; nothing more will come of it.
+// What a presetListItemChanged tells: the patch its index names changed, or
+// patches moved in the list (the index is then 0).
+enum class PresetListChange
+{
+    onePatch,
+    patchesMoved
+};
+
 #define LUMORA_MIDI_LISTENER_EVENTS(X)                                                                                 \
     X (deviceConnected, immediate, (), ())                                                                             \
     X (deviceDisconnected, immediate, (), ())                                                                          \
@@ -43,7 +51,7 @@
     X (MIDIListener_globalEQSwitchChanged, immediate, (int code, short value), (code, value))                          \
     X (moduleAlgorithmChanged, posted, (short moduleSlot), (moduleSlot))                                               \
     X (chainRoutingChanged, posted, (), ())                                                                            \
-    X (presetListItemChanged, posted, (int mode, short index), (mode, index))                                          \
+    X (presetListItemChanged, posted, (PresetListChange change, short index), (change, index))                         \
     X (presetSaved, immediate, (short index), (index))                                                                 \
     X (currentPresetUpdated, immediate, (), ())                                                                        \
     X (irNamesUpdated, immediate, (short irSlot, bool all), (irSlot, all))                                             \

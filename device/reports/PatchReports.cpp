@@ -275,7 +275,7 @@ bool PatchReports::applyPatchName (const SysEx::FrameView& f, PatchRecord& targe
     presets.getPatch (patch).setTextBytes (PatchRecord::name, name.data(), (int)name.size());
     if (patch == presets.getCurrentPatch() && &target != &presets.getPatch (patch))
         target.setTextBytes (PatchRecord::name, name.data(), (int)name.size());
-    engine.raise<&MIDIListener::presetListItemChanged> (0, (short)patch);
+    engine.raise<&MIDIListener::presetListItemChanged> (PresetListChange::onePatch, (short)patch);
 
     // A partial re-read moves on only with the reply it waits for.
     const auto& list = partialRead.partialReadList();

@@ -113,7 +113,7 @@ void UnitEventReports::handleMove (const SysEx::FrameView& f)
         return;
     // A target beyond the list is its last place: refresh no further than it.
     const int end = juce::jmin (to, PresetManager::numPatches);
-    engine.raiseRepeatedly<&MIDIListener::presetListItemChanged> (end - from, 1, 0);
+    engine.raiseRepeatedly<&MIDIListener::presetListItemChanged> (end - from, PresetListChange::patchesMoved, (short)0);
 }
 
 void UnitEventReports::handleSwap (const SysEx::FrameView& f)
@@ -125,9 +125,9 @@ void UnitEventReports::handleSwap (const SysEx::FrameView& f)
     // The refresh names an entry of the list: only a patch can be one. Both
     // entries changed when the swap took place.
     if (PresetManager::isValidPatch (a))
-        engine.raise<&MIDIListener::presetListItemChanged> (0, (short)a);
+        engine.raise<&MIDIListener::presetListItemChanged> (PresetListChange::onePatch, (short)a);
     if (PresetManager::isValidPatch (a) && PresetManager::isValidPatch (b) && a != b)
-        engine.raise<&MIDIListener::presetListItemChanged> (0, (short)b);
+        engine.raise<&MIDIListener::presetListItemChanged> (PresetListChange::onePatch, (short)b);
 }
 
 void UnitEventReports::handleFactoryReset (const SysEx::FrameView& f)

@@ -74,9 +74,10 @@ void PatchEdits::renameCurrent (const juce::String& name, Notice notice)
     const auto patch = (short)presets.getCurrentPatch();
     writeName (patch, name);
     if (notice == Notice::posted)
-        engine.post ([&e = engine, patch] { e.broadcast<&MIDIListener::presetListItemChanged> (0, patch); });
+        engine.post ([&e = engine, patch]
+                     { e.broadcast<&MIDIListener::presetListItemChanged> (PresetListChange::onePatch, patch); });
     else
-        engine.broadcast<&MIDIListener::presetListItemChanged> (0, patch);
+        engine.broadcast<&MIDIListener::presetListItemChanged> (PresetListChange::onePatch, patch);
 }
 
 bool PatchEdits::saveCurrentAs (int target, const juce::String& name)
@@ -89,7 +90,7 @@ bool PatchEdits::saveCurrentAs (int target, const juce::String& name)
     engine.broadcast<&MIDIListener::currentPresetUpdated>();
     // Now the target, once the editor screen has made it current.
     writeName (presets.getCurrentPatch(), name);
-    engine.broadcast<&MIDIListener::presetListItemChanged> (0, patch);
+    engine.broadcast<&MIDIListener::presetListItemChanged> (PresetListChange::onePatch, patch);
     engine.broadcast<&MIDIListener::presetEdited> (false);
     return true;
 }

@@ -52,14 +52,14 @@ public:
         posted
     };
     // Renames the current patch: the name to the unit, then the edit buffer and
-    // the stored patch, then presetListItemChanged (0, patch), now or posted.
+    // the stored patch, then presetListItemChanged (onePatch, patch), now or posted.
     // No presetEdited: a name is not an edit of the patch's sound.
     void renameCurrent (const juce::String& name, Notice notice);
 
     // Saves the edit buffer to `target` under `name`: the save command and the
     // views' presetSaved and currentPresetUpdated (the editor screen makes
     // the target current there), then the name as a rename of the target,
-    // presetListItemChanged (0, target) and presetEdited (false).
+    // presetListItemChanged (onePatch, target) and presetEdited (false).
     bool saveCurrentAs (int target, const juce::String& name);
 
     // Loads template 0..9 into the current patch: the template command,

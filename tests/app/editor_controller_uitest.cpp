@@ -84,7 +84,7 @@ TEST (EditorController, CommandsComeBackThroughTheScreenAndPasteUsesItsClipboard
 
     // An OK to the import question posts the chooser's command to the screen.
     r.dialogs.answers.push_back (1);
-    r.controller.importPresetChoose (nullptr);
+    r.controller.importPresetChoose();
     r.controller.handleCommandMessage (EditorController::MSG_SYNC_EFFECT_BROWSER);
     EXPECT_EQ (r.screen.asked.joinIntoString (","),
                "post " + juce::String ((int)EditorController::MSG_IMPORT_PRESET_FILES) + ",sync browser");

@@ -98,7 +98,7 @@ TEST (EditorScreen, PatchSettingsAreAskedForUntilAnsweredThenTheirWindowOpens)
     EditorRig rig;
     rig.presets().setCurrentPatch (120);
     rig.unit.onRequest (simunit::code::patchSettingsData, [] (const simunit::SimFrame&) {});
-    rig.controller().openControlSettings (nullptr);
+    rig.controller().openControlSettings();
     EXPECT_TRUE (rig.main->getDevice().getLink().jobs.patchSettings().pending());
     ASSERT_EQ (rig.received (simunit::code::patchSettingsData).size(), 1u);
     EXPECT_EQ (rig.received (simunit::code::patchSettingsData)[0], (ByteVector{0x00, 0x00, 0x07, 0x08}));
@@ -110,7 +110,7 @@ TEST (EditorScreen, TheCtrlExpReadEndsInItsWindow)
 {
     EditorRig rig;
     rig.presets().setCurrentPatch (120);
-    rig.controller().openControlSettings (nullptr);
+    rig.controller().openControlSettings();
     ASSERT_TRUE (rig.runUntil ([&] { return rig.findWindow<CtrlAndEXPsWindow>() != nullptr; }, 100));
     auto* window = rig.findWindow<CtrlAndEXPsWindow>();
     EXPECT_EQ (window->getName(), "CTRL/EXP");
@@ -247,13 +247,13 @@ TEST (EditorScreen, UserIRsAreDeletedAndRenamedOnlyInTheirSlots)
     auto& irs = rig.main->getDevice().getIRs();
 
     rig.dialogs.answers = {1};
-    rig.controller().irRenameRequested (2, 30, "Cab");
+    rig.controller().irRenameRequested (UserIRAction::remove, 30, "Cab");
     EXPECT_EQ (rig.received (simunit::code::irDelete)[0], (ByteVector{0x00, 0x1E}));
     EXPECT_EQ (irs.getName (30), "User IR 1");
 
     // Cancelled: nothing.
     rig.unit.clearLog();
-    rig.controller().irRenameRequested (2, 31, "Cab");
+    rig.controller().irRenameRequested (UserIRAction::remove, 31, "Cab");
     EXPECT_TRUE (rig.commands().empty());
 
     struct Case
@@ -265,7 +265,7 @@ TEST (EditorScreen, UserIRsAreDeletedAndRenamedOnlyInTheirSlots)
     for (const auto& c : cases)
     {
         rig.unit.clearLog();
-        rig.controller().irRenameRequested (1, 45, irs.getName (45));
+        rig.controller().irRenameRequested (UserIRAction::rename, 45, irs.getName (45));
         auto* window = rig.findWindow<IRRenameWindow>();
         ASSERT_NE (window, nullptr);
         EXPECT_EQ (window->getWidth(), 430);
@@ -286,8 +286,8 @@ TEST (EditorScreen, UserIRsAreDeletedAndRenamedOnlyInTheirSlots)
     // A slot without a user name: no question, no window, nothing sent.
     rig.unit.clearLog();
     rig.dialogs.shown.clear();
-    rig.controller().irRenameRequested (2, 29, "Factory");
-    rig.controller().irRenameRequested (1, 80, "Factory");
+    rig.controller().irRenameRequested (UserIRAction::remove, 29, "Factory");
+    rig.controller().irRenameRequested (UserIRAction::rename, 80, "Factory");
     EXPECT_TRUE (rig.dialogs.shown.isEmpty());
     EXPECT_EQ (rig.findWindow<IRRenameWindow>(), nullptr);
     EXPECT_TRUE (rig.commands().empty());
@@ -453,7 +453,7 @@ TEST (EditorScreen, TheResetWindowHasNoHintAndGoesAtTheResetsEnd)
 TEST (EditorScreen, NameDialogsCloseTheirWindowAfterTheirOwnHandler)
 {
     EditorRig rig;
-    rig.controller().renamePreset (nullptr);
+    rig.controller().renamePreset();
     auto* window = rig.findWindow<InputNameWindow>();
     ASSERT_NE (window, nullptr);
     EXPECT_EQ (window->getName(), "Edit Patch Name");
@@ -465,7 +465,7 @@ TEST (EditorScreen, NameDialogsCloseTheirWindowAfterTheirOwnHandler)
     testsupport::pumpMessages (5);
     EXPECT_EQ (rig.findWindow<InputNameWindow>(), nullptr);
 
-    rig.controller().saveEffectChainTemplate (nullptr);
+    rig.controller().saveEffectChainTemplate();
     auto* templates = rig.findWindow<SaveEffectSloatWindow>();
     ASSERT_NE (templates, nullptr);
     EXPECT_EQ (templates->getName(), "Save Effect Chain Template");
@@ -547,7 +547,7 @@ TEST (EditorScreen, EveryOtherCommandIdAndButtonChangesNothing)
     rig.view().buttonClicked (&other);
     // At the first patch there is no previous one.
     rig.presets().setCurrentPatch (0);
-    rig.controller().previousPreset (nullptr);
+    rig.controller().previousPreset();
     EXPECT_TRUE (rig.commands().empty());
     testsupport::pumpMessages (5);
     EXPECT_TRUE (rig.dialogs.shown.isEmpty());
@@ -578,13 +578,13 @@ TEST (EditorScreen, ImportAsksThenOpensOneWindowWithTheChosenFiles)
         rig.dialogs.chosenFiles.add (folder.getChildFile (name));
 
     // Cancelled: nothing follows.
-    rig.controller().importPresetChoose (nullptr);
+    rig.controller().importPresetChoose();
     testsupport::pumpMessages (5);
     EXPECT_EQ (rig.dialogs.shown,
                juce::StringArray ("question Import Patch / Please select patch file (with a \".prst\" suffix). [OK]"));
 
     rig.dialogs.answers = {1};
-    rig.controller().importPresetChoose (nullptr);
+    rig.controller().importPresetChoose();
     testsupport::pumpMessages (5);
     EXPECT_EQ (rig.dialogs.count ("chooser *.prst"), 1);
     EXPECT_EQ (readAppSetting ("ImportFilePath"), folder.getFullPathName());
@@ -602,7 +602,7 @@ TEST (EditorScreen, ExportAsksForAFolderReadsThePatchAndWritesItsFile)
     // A folder that is not there: the warning, nothing exported.
     rig.dialogs.answers = {1};
     rig.dialogs.chosenFile = rig.home.folder.getChildFile ("gone");
-    rig.controller().exportPresetChoose (nullptr, true);
+    rig.controller().exportPresetChoose (true);
     testsupport::pumpMessages (5);
     EXPECT_TRUE (rig.dialogs.shown.contains ("alert WARNING / Wrong file path. Please try again. [OK]"));
     EXPECT_TRUE (rig.controller().getPatchFiles().getExportFolder().isEmpty());
@@ -631,7 +631,7 @@ TEST (EditorScreen, ExportAsksForAFolderReadsThePatchAndWritesItsFile)
                                              note ("closed");
                                              close();
                                          }});
-    rig.controller().exportPresetChoose (nullptr, true);
+    rig.controller().exportPresetChoose (true);
     ASSERT_TRUE (rig.runUntil ([&] { return rig.dialogs.count ("alert Export Patch / Export success!") == 1; }, 100));
     EXPECT_EQ (shown, juce::StringArray ({"1/1", "closed", "1/1"}));
     // The read of the unloaded patch went on into the chosen folder: the
@@ -658,7 +658,7 @@ TEST (EditorScreen, AnExportThatWritesNothingNamesTheFilesAndLeavesNoneBehind)
         rig.dialogs.chosenFile = folder;
         rig.dialogs.shown.clear();
         rig.dialogs.answers = {1, 1};
-        rig.controller().exportPresetChoose (nullptr, true);
+        rig.controller().exportPresetChoose (true);
         // The read of the patch runs on the link's clock; a refused file costs
         // the writing thread real time.
         const auto alerted = [&rig] { return rig.dialogs.count ("alert Export Patch") == 1; };
@@ -709,14 +709,14 @@ TEST (EditorScreen, TheFileChoosersStartInDocumentsOrElseTheHomeFolder)
     const auto startOfImport = [&rig]
     {
         rig.dialogs.answers = {1};
-        rig.controller().importPresetChoose (nullptr);
+        rig.controller().importPresetChoose();
         testsupport::pumpMessages (5);
         return rig.dialogs.startedIn;
     };
     const auto startOfExport = [&rig]
     {
         rig.dialogs.answers = {1};
-        rig.controller().exportPresetChoose (nullptr, true);
+        rig.controller().exportPresetChoose (true);
         testsupport::pumpMessages (5);
         return rig.dialogs.startedIn;
     };
@@ -745,7 +745,7 @@ TEST (EditorScreen, TheImportStartsWherePatchesWereLastExportedOrImported)
     {
         rig.dialogs.chosenFiles.clear();
         rig.dialogs.answers = {1};
-        rig.controller().importPresetChoose (nullptr);
+        rig.controller().importPresetChoose();
         testsupport::pumpMessages (5);
         return rig.dialogs.startedIn;
     };
@@ -755,7 +755,7 @@ TEST (EditorScreen, TheImportStartsWherePatchesWereLastExportedOrImported)
         rig.dialogs.chosenFile = folder;
         rig.dialogs.shown.clear();
         rig.dialogs.answers = {1, 1};
-        rig.controller().exportPresetChoose (nullptr, true);
+        rig.controller().exportPresetChoose (true);
         ASSERT_TRUE (
             rig.runUntil ([&] { return rig.dialogs.count ("alert Export Patch / Export success!") == 1; }, 100));
     };
@@ -769,7 +769,7 @@ TEST (EditorScreen, TheImportStartsWherePatchesWereLastExportedOrImported)
     ASSERT_TRUE (elsewhere.createDirectory());
     rig.dialogs.chosenFiles = {elsewhere.getChildFile ("a.prst")};
     rig.dialogs.answers = {1};
-    rig.controller().importPresetChoose (nullptr);
+    rig.controller().importPresetChoose();
     testsupport::pumpMessages (5);
     rig.controller().closeOpenWindows();
     EXPECT_EQ (startOfImport(), elsewhere);
@@ -779,7 +779,7 @@ TEST (EditorScreen, TheImportStartsWherePatchesWereLastExportedOrImported)
     EXPECT_EQ (startOfImport(), again);
     // The export's own chooser starts where the export went last.
     rig.dialogs.answers = {1};
-    rig.controller().exportPresetChoose (nullptr, true);
+    rig.controller().exportPresetChoose (true);
     testsupport::pumpMessages (5);
     EXPECT_EQ (rig.dialogs.startedIn, again);
 }

@@ -155,7 +155,7 @@ TEST (DevUnit, TheSettingsAndCtrlExpShowTheUnitsChosenOptions)
     settings->closeButtonPressed();
     testsupport::pumpMessages (100);
 
-    rig.controller().openControlSettings (nullptr);
+    rig.controller().openControlSettings();
     ASSERT_TRUE (testsupport::pumpUntil ([] { return testsupport::findWindow<CtrlAndEXPsWindow>() != nullptr; }, 5000));
     testsupport::pumpMessages (150);
     DevRig::keep ("dev_unit_4_ctrl_exp");
@@ -203,7 +203,7 @@ TEST (DevUnit, AnIRUploadAndAPatchImportChangeTheUnit)
     ASSERT_TRUE (PresetFile::fromPatch (record, 0).save (file).wasOk());
     rig.dialogs.chosenFiles = {file};
     rig.dialogs.answers = {1};
-    rig.controller().importPresetChoose (nullptr);
+    rig.controller().importPresetChoose();
     testsupport::pumpMessages (20);
     auto* importWindow = testsupport::findWindow<ImportPresetWindow>();
     ASSERT_NE (importWindow, nullptr);

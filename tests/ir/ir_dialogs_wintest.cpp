@@ -414,7 +414,7 @@ TEST (IRDialogs, RenameKeepsTheUnitsRulesAndSendsTheName)
 {
     IRRig rig;
     rig.unit.ignoreRequest (simunit::code::irName);
-    rig.controller().irRenameRequested (1, 32, "User IR 3");
+    rig.controller().irRenameRequested (UserIRAction::rename, 32, "User IR 3");
     auto* window = rig.findWindow<IRRenameWindow>();
     ASSERT_NE (window, nullptr);
     auto& rename = window->getRename();
@@ -496,7 +496,7 @@ TEST (IRDialogs, Pictures)
     rig.controller().getIRImport().closeIRWindows();
     rig.tick (1);
 
-    rig.controller().irRenameRequested (1, 32, "User IR 3");
+    rig.controller().irRenameRequested (UserIRAction::rename, 32, "User IR 3");
     auto* rename = rig.findWindow<IRRenameWindow>();
     ASSERT_NE (rename, nullptr);
     testsupport::pumpMessages (30);
@@ -618,7 +618,7 @@ TEST (IRDialogs, TheRenameDialogLeavesNoPictureOnTheEditor)
     const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
     const auto before = testsupport::settledScreenPixels (screen);
 
-    rig.controller().irRenameRequested (1, 32, "User IR 3");
+    rig.controller().irRenameRequested (UserIRAction::rename, 32, "User IR 3");
     auto* window = rig.findWindow<IRRenameWindow>();
     ASSERT_NE (window, nullptr);
     const auto area = window->getScreenBounds();

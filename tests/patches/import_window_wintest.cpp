@@ -14,7 +14,7 @@ ImportPresetWindow* openImportWindow (PatchFilesRig& rig, const juce::Array<juce
 {
     rig.dialogs.chosenFiles = files;
     rig.dialogs.answers = {1};
-    rig.controller().importPresetChoose (nullptr);
+    rig.controller().importPresetChoose();
     testsupport::pumpMessages (20);
     rig.dialogs.shown.clear();
     return rig.findWindow<ImportPresetWindow>();

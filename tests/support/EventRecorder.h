@@ -81,5 +81,6 @@ private:
     static juce::String text (short value, const juce::String& parameter) { return text ((int)value, parameter); }
     static juce::String text (TRANSMISSION_TYPE value, const juce::String&) { return juce::String ((int)value); }
     static juce::String text (TRANSMISSION_STATE value, const juce::String&) { return juce::String ((int)value); }
+    static juce::String text (PresetListChange value, const juce::String&) { return juce::String ((int)value); }
 };
 } // namespace testsupport

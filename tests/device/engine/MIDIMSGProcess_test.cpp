@@ -272,9 +272,9 @@ TEST (MIDIMSGProcess, RepeatedEventsArePostedOnceAndStopAtAReset)
     struct Resetter : EventRecorder
     {
         using EventRecorder::EventRecorder;
-        void presetListItemChanged (int mode, short index) override
+        void presetListItemChanged (PresetListChange change, short index) override
         {
-            EventRecorder::presetListItemChanged (mode, index);
+            EventRecorder::presetListItemChanged (change, index);
             if (++heard == resetAfter)
                 engine.reset();
         }
@@ -288,7 +288,8 @@ TEST (MIDIMSGProcess, RepeatedEventsArePostedOnceAndStopAtAReset)
     {
         Resetter heard (rig.engine);
         heard.resetAfter = c.resetAfter;
-        rig.engine.raiseRepeatedly<&MIDIListener::presetListItemChanged> (c.times, 1, 0);
+        rig.engine.raiseRepeatedly<&MIDIListener::presetListItemChanged> (c.times, PresetListChange::patchesMoved,
+                                                                          (short)0);
         EXPECT_EQ (heard.count ("presetListItemChanged"), 0) << "posted, not heard at once";
         EXPECT_EQ (rig.clock.runPending(), c.times > 0 ? 1 : 0);
         EXPECT_EQ (heard.count ("presetListItemChanged"), c.expected) << c.times << " after " << c.resetAfter;

@@ -148,17 +148,24 @@ TEST (EffectBrowser, UserIRRowsNameTheirSlotAndFollowRenames)
     EXPECT_EQ (b.getAlgorithmListModel().userIRName (4), "Studio Cab");
     struct RenameRecorder : ViewListener
     {
-        void irRenameRequested (int choice, short irSlot, juce::String name) override
+        void irRenameRequested (UserIRAction action, short irSlot, juce::String name) override
         {
-            asked.add (juce::String (choice) + " " + juce::String (irSlot) + " [" + name + "]");
+            const char* what = action == UserIRAction::rename   ? "rename"
+                               : action == UserIRAction::remove ? "delete"
+                                                                : "import";
+            asked.add (juce::String (what) + " " + juce::String (irSlot) + " [" + name + "]");
         }
         juce::StringArray asked;
     } renames;
     rig.viewEvents.addListener (&renames);
-    b.getAlgorithmListModel().userIRMenuChosen (BrowserRules::userIRRename, *slot,
-                                                b.getAlgorithmListModel().userIRName (4));
+    // Each menu item asks for its own action; a menu closed without a choice
+    // (0) asks nothing.
+    for (const int item :
+         {(int)BrowserRules::userIRRename, (int)BrowserRules::userIRDelete, (int)BrowserRules::userIRImport, 0})
+        b.getAlgorithmListModel().userIRMenuChosen (item, *slot, b.getAlgorithmListModel().userIRName (4));
     rig.viewEvents.removeListener (&renames);
-    EXPECT_EQ (renames.asked, juce::StringArray ("1 34 [Studio Cab]"));
+    EXPECT_EQ (renames.asked,
+               juce::StringArray ({"rename 34 [Studio Cab]", "delete 34 [Studio Cab]", "import 34 [Studio Cab]"}));
 
     // A rename of slot 42 reaches the description when the list shows it.
     rig.irs.rename (42, "Cathedral");

@@ -10,17 +10,14 @@ using simunit::ByteVector;
 
 struct Requests : PresetOperationViewListener
 {
-    void previousPreset (juce::Component*) override { log.add ("previous"); }
-    void nextPreset (juce::Component*) override { log.add ("next"); }
-    void openControlSettings (juce::Component*) override { log.add ("control"); }
-    void renamePreset (juce::Component*) override { log.add ("rename"); }
-    void savePreset (juce::Component*) override { log.add ("save"); }
-    void importPresetChoose (juce::Component*) override { log.add ("import"); }
-    void exportPresetChoose (juce::Component*, bool forget) override
-    {
-        log.add ("export " + juce::String ((int)forget));
-    }
-    void saveEffectChainTemplate (juce::Component*) override { log.add ("saveModel"); }
+    void previousPreset() override { log.add ("previous"); }
+    void nextPreset() override { log.add ("next"); }
+    void openControlSettings() override { log.add ("control"); }
+    void renamePreset() override { log.add ("rename"); }
+    void savePreset() override { log.add ("save"); }
+    void importPresetChoose() override { log.add ("import"); }
+    void exportPresetChoose (bool forget) override { log.add ("export " + juce::String ((int)forget)); }
+    void saveEffectChainTemplate() override { log.add ("saveModel"); }
     juce::StringArray log;
 };
 

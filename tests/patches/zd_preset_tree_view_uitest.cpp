@@ -441,7 +441,11 @@ TEST (PatchTree, ANameChangeRepaintsOnlyItsRow)
     // A swap on the unit changes two rows.
     EXPECT_EQ (rowsRepaintedBy (t, [&] { t.rig.modelUnit.swapPatches (3, 8); }), std::vector<int> ({3, 8}));
     // The whole list changed: the selected rows, as before.
-    EXPECT_EQ (rowsRepaintedBy (t, [&] { t.rig.engine.broadcast<&MIDIListener::presetListItemChanged> (1, 0); }),
+    EXPECT_EQ (rowsRepaintedBy (t,
+                                [&] {
+                                    t.rig.engine.broadcast<&MIDIListener::presetListItemChanged> (
+                                        PresetListChange::patchesMoved, (short)0);
+                                }),
                std::vector<int> ({2}));
     EXPECT_EQ (t.rig.unit.failures().size(), 0u);
 }
