@@ -4,6 +4,7 @@
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
+#include "device/reports/HostEdits.h"
 #include "device/transfers/PatchRecordStream.h"
 #include "effects/model/DataManager.h"
 #include "patches/ImportPresetWindow.h"
@@ -173,7 +174,7 @@ void EditorController::handleCommandMessage (int id)
         break;
     }
     case MSG_EXPORT_FINISHED:
-        engine.broadcast<&MIDIListener::transferFinished>();
+        device.getLink().exportWritten();
         if (exportFailures.isEmpty())
             showWarning ("Export Patch", "Export success!");
         else
@@ -217,16 +218,15 @@ void EditorController::nextPreset (juce::Component*)
 
 void EditorController::openControlSettings (juce::Component*)
 {
-    engine.broadcast<&MIDIListener::presetEdited> (true);
+    HostEdits (engine, presets).edited();
     // Once read, the page opens over a held screen, after the transfer's end.
     juce::WeakReference<EditorController> self (this);
     device.getLink().jobs.patchSettings().start (
-        [self, &engine = engine]
+        [self, &engine = engine, &presets = presets]
         {
             if (self != nullptr)
                 self->endTransferWindow();
-            engine.raise<&MIDIListener::presetEdited> (false);
-            engine.setDeviceScreenLocked (0, true);
+            HostEdits (engine, presets).settingsReadEnded();
             juce::MessageManager::callAsync (
                 [self]
                 {
@@ -311,8 +311,7 @@ void EditorController::currentPresetUpdated()
 {
     screen.showPatchVolume (edits.currentVolume());
     screen.syncEffectBrowser();
-    for (int node = 0; node < 4; ++node)
-        engine.broadcast<&MIDIListener::chainNodeValueChanged> (node, (short)0);
+    device.getLink().unitEvents.clearMeters();
     if (const int position = screen.selectedChainPosition(); position >= 0)
         commands.requestDspUsage (position);
 
@@ -409,9 +408,7 @@ void EditorController::resetFactoryJob (bool finished)
     }
     if (!screen.isOnScreen())
         return;
-    engine.broadcast<&MIDIListener::presetEdited> (false);
-    presets.setFactoryResetOccurred (true);
-    presets.setCurrentPatchEdited (false);
+    HostEdits (engine, presets).factoryResetBegun();
     closeOpenWindows();
     openResetFactoryWindow();
 }
@@ -488,7 +485,7 @@ void EditorController::check_ImportPresetIRState (std::function<void (bool)> goO
             {
                 self->closeOpenWindows();
                 juce::PopupMenu::dismissAllActiveMenus();
-                self->engine.broadcast<&MIDIListener::transferFinished>();
+                self->device.getLink().importDeclined();
             }
             goOn (answer == 1);
         });
@@ -582,8 +579,7 @@ void EditorController::startExportWriter (const ExportPlan& plan)
 
     // The export's done marker: the current patch, read again once the files
     // are written, stays marked unloaded.
-    device.getLink().requests.markNextDownloadQuiet();
-    engine.broadcast<&MIDIListener::progressTextChanged> (2, TRANS ("Exporting..."));
+    device.getLink().startExportWrite();
     // The writer never stops half way: an earlier export ends first.
     exportThread.stopThread (-1);
     exportThread.setExport (plan.paths, plan.numbers, presets, exportFolder);

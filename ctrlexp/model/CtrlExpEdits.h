@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ctrlexp/model/CtrlExpRules.h"
-#include "device/engine/MIDIMSGProcess.h"
+#include "device/reports/HostEdits.h"
 #include "device/stores/PresetManager.h"
 
 // The CTRL/EXP page's edits of the current patch: each writes the edit
@@ -32,10 +32,9 @@ public:
     void setTargetCurve (int j, int curve);
 
 private:
-    void edited();
     std::optional<CtrlExpRules::Module> targetModule (RecordField type, RecordField algorithm, RecordField param,
                                                       int index, int value);
 
-    MIDIMSGProcess& engine;
+    HostEdits edits;
     PresetManager& presets;
 };

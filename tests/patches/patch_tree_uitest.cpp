@@ -1,6 +1,7 @@
 #include "patches/PatchTreeRig.h"
 #include "patches/model/PatchEdits.h"
 #include "patches/model/PatchTreeRules.h"
+#include "support/EngineTestAccess.h"
 
 #include <map>
 
@@ -441,7 +442,8 @@ TEST (PatchTree, ANameChangeRepaintsOnlyItsRow)
     // A swap on the unit changes two rows.
     EXPECT_EQ (rowsRepaintedBy (t, [&] { t.rig.modelUnit.swapPatches (3, 8); }), std::vector<int> ({3, 8}));
     // The whole list changed: the selected rows, as before.
-    EXPECT_EQ (rowsRepaintedBy (t, [&] { t.rig.engine.broadcast<&MIDIListener::presetListItemChanged> (1, 0); }),
+    EXPECT_EQ (rowsRepaintedBy (
+                   t, [&] { EngineTestAccess::broadcast<&MIDIListener::presetListItemChanged> (t.rig.engine, 1, 0); }),
                std::vector<int> ({2}));
     EXPECT_EQ (t.rig.unit.failures().size(), 0u);
 }
