@@ -5,6 +5,7 @@
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
 #include "device/records/NameRules.h"
+#include "device/reports/HostEdits.h"
 #include "effects/model/DataManager.h"
 
 namespace
@@ -142,16 +143,15 @@ void EditorController::nextPreset()
 
 void EditorController::openControlSettings()
 {
-    engine.broadcast<&MIDIListener::presetEdited> (true);
+    HostEdits (engine, presets).edited();
     // Once read, the page opens over a held screen, after the transfer's end.
     juce::WeakReference<EditorController> self (this);
     device.getLink().jobs.patchSettings().start (
-        [self, &engine = engine]
+        [self, &engine = engine, &presets = presets]
         {
             if (self != nullptr)
                 self->windows.endTransferWindow();
-            engine.raise<&MIDIListener::presetEdited> (false);
-            engine.setDeviceScreenLocked (0, true);
+            HostEdits (engine, presets).settingsReadEnded();
             juce::MessageManager::callAsync (
                 [self]
                 {
@@ -207,8 +207,7 @@ void EditorController::currentPresetUpdated()
 {
     screen.showPatchVolume (edits.currentVolume());
     screen.syncEffectBrowser();
-    for (int node = 0; node < 4; ++node)
-        engine.broadcast<&MIDIListener::chainNodeValueChanged> (node, (short)0);
+    device.getLink().unitEvents.clearMeters();
     if (const int position = screen.selectedChainPosition(); position >= 0)
         commands.requestDspUsage (position);
 
@@ -292,9 +291,7 @@ void EditorController::resetFactoryJob (bool finished)
     }
     if (!screen.isOnScreen())
         return;
-    engine.broadcast<&MIDIListener::presetEdited> (false);
-    presets.setFactoryResetOccurred (true);
-    presets.setCurrentPatchEdited (false);
+    HostEdits (engine, presets).factoryResetBegun();
     closeOpenWindows();
     openResetFactoryWindow();
 }

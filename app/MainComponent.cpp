@@ -5,6 +5,7 @@
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
 #include "constants/RegularFile.h"
+#include "device/reports/HostEdits.h"
 #include "effects/model/DataManager.h"
 #include "update/model/VersionsManager.h"
 #include "widgets/InterfaceFont.h"
@@ -370,8 +371,7 @@ void MainComponent::presetsLoaded()
     }
     connectedView->setVisible (false);
     disconnectedView->setVisible (false);
-    device->getEngine().post ([&engine = device->getEngine()]
-                              { engine.broadcast<&MIDIListener::currentPresetUpdated>(); });
+    HostEdits (device->getEngine(), device->getPresets()).currentPatchShown (HostEdits::Notice::posted);
 }
 
 void MainComponent::transferTimedOut()

@@ -3,6 +3,7 @@
 #include "chain/model/LevelMeterFrames.h"
 #include "constants/ConstVar.h"
 #include "device/context/DeviceContext.h"
+#include "device/reports/HostEdits.h"
 #include "device/transport/Scheduler.h"
 #include "effects/model/DataManager.h"
 #include "effects/model/EffectModel.h"
@@ -106,7 +107,12 @@ void ZDEffectChainView::send (const std::vector<Request>& requests)
         device.getEngine().send (r);
 }
 
-void ZDEffectChainView::edited() { ChainBroadcast::presetEdited (device.getEngine()); }
+void ZDEffectChainView::sendEdit (const std::vector<Request>& requests)
+{
+    HostEdits (device.getEngine(), device.getPresets()).send (requests);
+}
+
+void ZDEffectChainView::edited() { HostEdits (device.getEngine(), device.getPresets()).edited(); }
 
 bool ZDEffectChainView::isInterestedInDragSource (const SourceDetails& details)
 {
@@ -432,8 +438,7 @@ void ZDEffectChainView::pasteSlot (short position, short)
         refreshChain();
         if (onSyncEffectBrowser)
             onSyncEffectBrowser();
-        send (requests);
-        edited();
+        sendEdit (requests);
         autoSplitForChainB();
         device.getEngine().send (UnitEventCommands::askDspUsage (position));
         chainLayoutEdited();
@@ -478,8 +483,7 @@ void ZDEffectChainView::modulStateChanged (CollectionCell* cell)
     const auto requests = SlotEdits::setModuleOn (edit(), cell->getModule(), cell->getSwitch().getToggleState());
     if (requests.empty())
         return;
-    send (requests);
-    edited();
+    sendEdit (requests);
 }
 
 void ZDEffectChainView::applyCategoryNames (CollectionCell& cell, const juce::String& category,
@@ -502,8 +506,7 @@ void ZDEffectChainView::categorySelected (EffectModel* category, int categoryNum
         return;
     cell->getSwitch().setToggleState (true, juce::dontSendNotification);
     applyCategoryNames (*cell, choice->categoryName, choice->algorithmName);
-    send (choice->requests);
-    edited();
+    sendEdit (choice->requests);
     autoSplitForChainB();
     chainLayoutEdited();
 }
@@ -519,8 +522,7 @@ void ZDEffectChainView::algorithmSelected (int categoryNumber, int, const juce::
         return;
     applyCategoryNames (*cell, categoryName,
                         ChainCells::shownAlgorithmName (categoryNumber, code, algorithmName, &device.getIRs()));
-    send (requests);
-    edited();
+    sendEdit (requests);
     constexpr int ampCategory = 5;
     if (categoryNumber == ampCategory && device.getGlobals().getGlobalRecord().get (GlobalRecord::generalSwitch) == 1)
         requestCabAlgorithms();
@@ -534,8 +536,7 @@ void ZDEffectChainView::parameterValueChanged (int parameterId, float value)
     const auto requests = SlotEdits::setParameter (edit(), cell->getPosition(), parameterId, value);
     if (requests.empty())
         return;
-    send (requests);
-    edited();
+    sendEdit (requests);
 }
 
 //==============================================================================

@@ -6,7 +6,6 @@
 #include "chain/ZDLevelMeter.h"
 #include "chain/ZDLineChainView.h"
 #include "chain/ZDNodeAdjustWindow.h"
-#include "chain/model/ChainBroadcast.h"
 #include "chain/model/ChainCells.h"
 #include "chain/model/ChainDragRules.h"
 #include "chain/model/ChainGeometry.h"
@@ -141,6 +140,8 @@ private:
 
     PatchRecord& edit();
     void send (const std::vector<Request>& requests);
+    // An edit: its requests, then every device listener hears presetEdited.
+    void sendEdit (const std::vector<Request>& requests);
     void edited();
     void chainLayoutEdited();
     void showCell (CollectionCell& cell, const ChainCells::Content& content);

@@ -1,7 +1,7 @@
 #include "chain/ZDInputOutputView.h"
 
-#include "chain/model/ChainBroadcast.h"
 #include "constants/ConstVar.h"
+#include "device/reports/HostEdits.h"
 #include "widgets/PictureLoader.h"
 
 namespace
@@ -90,7 +90,7 @@ PatchRecord* ZDInputOutputView::editBuffer() const { return &presets.getEditBuff
 
 void ZDInputOutputView::send (const Request& request) { engine.send (request); }
 
-void ZDInputOutputView::broadcastEdit() { ChainBroadcast::presetEdited (engine); }
+void ZDInputOutputView::broadcastEdit() { HostEdits (engine, presets).edited(); }
 
 void ZDInputOutputView::selectFromPatch (int)
 {
@@ -129,8 +129,7 @@ void ZDInputOutputView::sliderValueChanged (juce::Slider* changed)
     const auto command = model.setSetting (*patch, slider->getParamIndex(), (float)slider->getValue());
     if (!command)
         return;
-    send (*command);
-    broadcastEdit();
+    HostEdits (engine, presets).send (*command);
 }
 
 void ZDInputOutputView::paint (juce::Graphics& g)

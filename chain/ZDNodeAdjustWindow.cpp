@@ -3,6 +3,7 @@
 #include "chain/model/NodeAdjustRules.h"
 #include "constants/ConstVar.h"
 #include "device/context/DeviceContext.h"
+#include "device/reports/HostEdits.h"
 #include "widgets/PictureLoader.h"
 
 namespace
@@ -147,8 +148,7 @@ void ZDNodeAdjustView::sliderValueChanged (juce::Slider* s)
                                                (float)slider->getValue());
     if (!request)
         return;
-    device.getEngine().send (*request);
-    ChainBroadcast::presetEdited (device.getEngine());
+    HostEdits (device.getEngine(), device.getPresets()).send (*request);
 }
 
 void ZDNodeAdjustView::resetValues()
@@ -156,9 +156,8 @@ void ZDNodeAdjustView::resetValues()
     const auto request = NodeAdjust::reset (device.getPresets().getEditBuffer(), nodeType, splitMode);
     if (!request)
         return;
-    device.getEngine().send (*request);
+    HostEdits (device.getEngine(), device.getPresets()).send (*request);
     rebuildLater();
-    ChainBroadcast::presetEdited (device.getEngine());
 }
 
 void ZDNodeAdjustView::paint (juce::Graphics& g)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "chain/model/ChainBroadcast.h"
 #include "chain/model/ChainLayout.h"
 #include "widgets/LinearSliderLooks.h"
 #include "widgets/NoBordsLookAndFeel.h"

@@ -126,7 +126,7 @@ void PatchFileFlow::check_ImportPresetIRState (std::function<void (bool)> goOn)
             {
                 self->windows.closeAll();
                 juce::PopupMenu::dismissAllActiveMenus();
-                self->engine.broadcast<&MIDIListener::transferFinished>();
+                self->device.getLink().importDeclined();
             }
             goOn (answer == 1);
         });
@@ -205,7 +205,7 @@ void PatchFileFlow::chooseExportFolder()
 
 void PatchFileFlow::exportFinished()
 {
-    engine.broadcast<&MIDIListener::transferFinished>();
+    device.getLink().exportWritten();
     if (exportFailures.isEmpty())
         showWarning ("Export Patch", "Export success!");
     else
@@ -279,8 +279,7 @@ void PatchFileFlow::startExportWriter (const ExportPlan& plan)
 
     // The export's done marker: the current patch, read again once the files
     // are written, stays marked unloaded.
-    device.getLink().requests.markNextDownloadQuiet();
-    engine.broadcast<&MIDIListener::progressTextChanged> (2, TRANS ("Exporting..."));
+    device.getLink().startExportWrite();
     // The writer never stops half way: an earlier export ends first.
     exportThread.stopThread (-1);
     exportThread.setExport (plan.paths, plan.numbers, presets, exportFolder);

@@ -1,3 +1,4 @@
+#include "device/reports/HostEdits.h"
 #include "patches/ZDPresetTreeView.h"
 #include "patches/model/PatchTreeRules.h"
 
@@ -30,18 +31,12 @@ void movePatches (ZDTreeView& tree, const juce::Array<juce::ValueTree>& nodes, c
     if (plan.copySource != -1)
         container.getClipboard().copy (plan.copySource);
 
+    // A move of several patches waits for the unit's current patch.
     if (!plan.isSwap)
-    {
-        engine.broadcast<&MIDIListener::currentPresetUpdated>();
-        if (slots.size() >= 2)
-        {
-            engine.broadcast<&MIDIListener::dataRequestStateChanged> (
-                true, juce::String ("Updating..."),
-                juce::String ("Processing patch data. This may take a long time if processing mass data. Thank you "
-                              "for your patience. "));
-            engine.send (UnitEventCommands::queryCurrentPatch());
-        }
-    }
+        HostEdits (engine, presets)
+            .patchesMoved (slots.size() >= 2, juce::String ("Updating..."),
+                           juce::String ("Processing patch data. This may take a long time if processing mass data. "
+                                         "Thank you for your patience. "));
 
     tree.closeAllRows();
     for (auto* row : tree.patchRows())
@@ -54,7 +49,7 @@ void movePatches (ZDTreeView& tree, const juce::Array<juce::ValueTree>& nodes, c
             tree.scrollToKeepItemVisible (row);
         }
     }
-    engine.broadcast<&MIDIListener::presetListItemChanged> (PresetListChange::patchesMoved, (short)0);
+    HostEdits (engine, presets).patchListRebuilt();
     if (openness != nullptr)
         tree.restoreOpennessState (*openness, false);
 }

@@ -1,6 +1,7 @@
 #include "patches/ZDPresetTreeView.h"
 
 #include "constants/ConstVar.h"
+#include "device/reports/HostEdits.h"
 
 ZDTreeView::ZDTreeView (ZDPresetTreeView& o, Scheduler& clock) : owner (o)
 {
@@ -386,7 +387,10 @@ void ZDPresetTreeView::presetEdited (bool modified)
 }
 
 //==============================================================================
-void ZDPresetTreeView::patchRowsBuilt() { getEngine().broadcast<&MIDIListener::currentPresetUpdated>(); }
+void ZDPresetTreeView::patchRowsBuilt()
+{
+    HostEdits (getEngine(), getPresets()).currentPatchShown (HostEdits::Notice::now);
+}
 
 void ZDPresetTreeView::rowClicked (int patchIndex)
 {

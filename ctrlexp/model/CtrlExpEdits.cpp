@@ -4,17 +4,14 @@
 
 using R = PatchRecord;
 
-CtrlExpEdits::CtrlExpEdits (MIDIMSGProcess& e, PresetManager& p) : engine (e), presets (p) {}
-
-void CtrlExpEdits::edited() { engine.broadcast<&MIDIListener::presetEdited> (true); }
+CtrlExpEdits::CtrlExpEdits (MIDIMSGProcess& e, PresetManager& p) : edits (e, p), presets (p) {}
 
 void CtrlExpEdits::setAssignSwitch (int i, int value)
 {
     if (!R::controlAssignSwitch.contains (i))
         return;
-    engine.send (PatchCommands::controlAssignSwitch (i, value));
     record().set (R::controlAssignSwitch.at (i), value);
-    edited();
+    edits.send (PatchCommands::controlAssignSwitch (i, value));
 }
 
 std::optional<CtrlExpRules::Module> CtrlExpEdits::targetModule (RecordField type, RecordField algorithm,
@@ -33,9 +30,8 @@ std::optional<CtrlExpRules::Module> CtrlExpEdits::setAssignModule (int i, int va
 {
     if (!R::controlAssignModule.contains (i))
         return std::nullopt;
-    engine.send (PatchCommands::controlAssignModule (i, value));
     record().set (R::controlAssignModule.at (i), value);
-    edited();
+    edits.send (PatchCommands::controlAssignModule (i, value));
     return targetModule (R::controlAssignModuleType, R::controlAssignAlgorithm, R::controlAssignParam, i, value);
 }
 
@@ -43,9 +39,8 @@ void CtrlExpEdits::setAssignParam (int i, int paramId)
 {
     if (!R::controlAssignParam.contains (i))
         return;
-    engine.send (PatchCommands::controlAssignParam (i, paramId));
-    edited();
     record().set (R::controlAssignParam.at (i), paramId);
+    edits.send (PatchCommands::controlAssignParam (i, paramId));
 }
 
 void CtrlExpEdits::setSwitchTarget (int k, bool on)
@@ -53,17 +48,15 @@ void CtrlExpEdits::setSwitchTarget (int k, bool on)
     if (!R::ctrlSwitchTargets.contains (k))
         return;
     record().set (R::ctrlSwitchTargets.at (k), on ? 1 : 0);
-    engine.send (PatchCommands::ctrlSwitchTargets (record()));
-    edited();
+    edits.send (PatchCommands::ctrlSwitchTargets (record()));
 }
 
 std::optional<CtrlExpRules::Module> CtrlExpEdits::setTargetModule (int j, int value)
 {
     if (!R::ctrlExpTargetModule.contains (j))
         return std::nullopt;
-    engine.send (PatchCommands::ctrlExpTargetModule (j, value));
     record().set (R::ctrlExpTargetModule.at (j), value);
-    edited();
+    edits.send (PatchCommands::ctrlExpTargetModule (j, value));
     return targetModule (R::ctrlExpTargetModuleType, R::ctrlExpTargetAlgorithm, R::ctrlExpTargetParam, j, value);
 }
 
@@ -71,9 +64,8 @@ void CtrlExpEdits::setTargetParam (int j, int paramId)
 {
     if (!R::ctrlExpTargetParam.contains (j))
         return;
-    engine.send (PatchCommands::ctrlExpTargetParam (j, paramId));
-    edited();
     record().set (R::ctrlExpTargetParam.at (j), paramId);
+    edits.send (PatchCommands::ctrlExpTargetParam (j, paramId));
 }
 
 void CtrlExpEdits::setTargetMin (int j, double value)
@@ -81,9 +73,8 @@ void CtrlExpEdits::setTargetMin (int j, double value)
     if (!R::ctrlExpTargetMin.contains (j))
         return;
     const auto f = (float)value;
-    engine.send (PatchCommands::ctrlExpTargetMin (j, f));
-    edited();
     record().setFloat (R::ctrlExpTargetMin.at (j), f);
+    edits.send (PatchCommands::ctrlExpTargetMin (j, f));
 }
 
 void CtrlExpEdits::setTargetMax (int j, double value)
@@ -91,9 +82,8 @@ void CtrlExpEdits::setTargetMax (int j, double value)
     if (!R::ctrlExpTargetMax.contains (j))
         return;
     const auto f = (float)value;
-    engine.send (PatchCommands::ctrlExpTargetMax (j, f));
-    edited();
     record().setFloat (R::ctrlExpTargetMax.at (j), f);
+    edits.send (PatchCommands::ctrlExpTargetMax (j, f));
 }
 
 void CtrlExpEdits::setTargetCurve (int j, int curve)
@@ -101,7 +91,6 @@ void CtrlExpEdits::setTargetCurve (int j, int curve)
     if (!R::ctrlExpTargetCurve.contains (j))
         return;
     const auto f = (float)curve;
-    engine.send (PatchCommands::ctrlExpTargetCurve (j, f));
-    edited();
     record().setFloat (R::ctrlExpTargetCurve.at (j), f);
+    edits.send (PatchCommands::ctrlExpTargetCurve (j, f));
 }

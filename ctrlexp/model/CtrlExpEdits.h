@@ -1,14 +1,13 @@
 #pragma once
 
 #include "ctrlexp/model/CtrlExpRules.h"
-#include "device/engine/MIDIMSGProcess.h"
+#include "device/reports/HostEdits.h"
 #include "device/stores/PresetManager.h"
 
 // The CTRL/EXP page's edits of the current patch: each writes the edit
-// buffer, sends its one command and tells every view presetEdited (true), in
-// the order the unit's own editor keeps for that control. Assignment i is
-// 0..2, target j 0..3, flag k 0..11; other indexes change and send nothing.
-// Message thread only.
+// buffer, then sends its one command through HostEdits, which tells every
+// view presetEdited (true). Assignment i is 0..2, target j 0..3, flag k
+// 0..11; other indexes change and send nothing. Message thread only.
 class CtrlExpEdits
 {
 public:
@@ -32,10 +31,9 @@ public:
     void setTargetCurve (int j, int curve);
 
 private:
-    void edited();
     std::optional<CtrlExpRules::Module> targetModule (RecordField type, RecordField algorithm, RecordField param,
                                                       int index, int value);
 
-    MIDIMSGProcess& engine;
+    HostEdits edits;
     PresetManager& presets;
 };

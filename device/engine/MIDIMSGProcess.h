@@ -81,52 +81,6 @@ public:
     void removeListener (MIDIListener* listener) { listeners.remove (listener); }
     int getNumListeners() const noexcept { return listeners.size(); }
 
-    // Tells every listener of an event, as the event's row in MIDIListener.h
-    // says: now, or posted with the arguments as they are now.
-    //     engine.raise<&MIDIListener::deviceReady> (true);
-    template <auto event, typename... Args>
-    void raise (Args&&... args)
-    {
-        raiseRepeatedly<event> (1, std::forward<Args> (args)...);
-    }
-
-    // As raise, `times` times in a row (never for times below 1), in one
-    // posted call where the event is posted rather than one call per time.
-    template <auto event, typename... Args>
-    void raiseRepeatedly (int times, Args&&... args)
-    {
-        constexpr auto delivery = EventDelivery<event>::value;
-        if (times < 1)
-            return;
-        if constexpr (delivery == Delivery::immediate)
-        {
-            for (int i = 0; i < times; ++i)
-                broadcast<event> (args...);
-        }
-        else
-        {
-            post (
-                [this, times, values = std::make_tuple (std::decay_t<Args> (args)...)]
-                {
-                    // A listener may delete or reset the engine: the calls
-                    // after that are dropped, as separate posts would be.
-                    const juce::WeakReference<MIDIMSGProcess> self (this);
-                    const int generation = postGeneration;
-                    for (int i = 0; i < times && self != nullptr && postGeneration == generation; ++i)
-                        listeners.call ([&] (MIDIListener& l)
-                                        { std::apply ([&] (const auto&... a) { (l.*event) (a...); }, values); });
-                });
-        }
-    }
-
-    // A view's broadcast: every listener hears the event now, in the same
-    // walk as the engine's own events.
-    template <auto event, typename... Args>
-    void broadcast (Args&&... args)
-    {
-        listeners.call ([&] (MIDIListener& l) { (l.*event) (args...); });
-    }
-
     // As just built: every timer stopped, transmission idle, no handshake,
     // mode or lock, no request registered; calls posted before are dropped.
     // Handlers, hooks and listeners stay.
@@ -221,6 +175,68 @@ public:
     static juce::String progressText (int state, int type);
 
 private:
+    // Only the device layer raises events: the report groups, the transfers,
+    // the connection road and the host's own edits (HostEdits), each in the
+    // call that changes what the event tells. Tests reach them through their
+    // own access.
+    friend class BulkTransferLink;
+    friend class ConnectionRoad;
+    friend class DeviceDataLink;
+    friend class GlobalReports;
+    friend class HostEdits;
+    friend class PatchReports;
+    friend class PatchRequests;
+    friend class ReadOutReports;
+    friend class UnitEventReports;
+    friend class UserIRNames;
+    friend struct EngineTestAccess;
+
+    // Tells every listener of an event, as the event's row in MIDIListener.h
+    // says: now, or posted with the arguments as they are now.
+    //     engine.raise<&MIDIListener::deviceReady> (true);
+    template <auto event, typename... Args>
+    void raise (Args&&... args)
+    {
+        raiseRepeatedly<event> (1, std::forward<Args> (args)...);
+    }
+
+    // As raise, `times` times in a row (never for times below 1), in one
+    // posted call where the event is posted rather than one call per time.
+    template <auto event, typename... Args>
+    void raiseRepeatedly (int times, Args&&... args)
+    {
+        constexpr auto delivery = EventDelivery<event>::value;
+        if (times < 1)
+            return;
+        if constexpr (delivery == Delivery::immediate)
+        {
+            for (int i = 0; i < times; ++i)
+                broadcast<event> (args...);
+        }
+        else
+        {
+            post (
+                [this, times, values = std::make_tuple (std::decay_t<Args> (args)...)]
+                {
+                    // A listener may delete or reset the engine: the calls
+                    // after that are dropped, as separate posts would be.
+                    const juce::WeakReference<MIDIMSGProcess> self (this);
+                    const int generation = postGeneration;
+                    for (int i = 0; i < times && self != nullptr && postGeneration == generation; ++i)
+                        listeners.call ([&] (MIDIListener& l)
+                                        { std::apply ([&] (const auto&... a) { (l.*event) (a...); }, values); });
+                });
+        }
+    }
+
+    // Every listener hears the event now, whatever its row says, in the
+    // same walk as the engine's own events.
+    template <auto event, typename... Args>
+    void broadcast (Args&&... args)
+    {
+        listeners.call ([&] (MIDIListener& l) { (l.*event) (args...); });
+    }
+
     struct HandlerEntry
     {
         HandlerGate gate;

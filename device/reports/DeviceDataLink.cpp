@@ -35,6 +35,16 @@ void DeviceDataLink::transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE s
     engineRef.raise<&MIDIListener::bigData_transmission_complete> (type, state);
 }
 
+void DeviceDataLink::startExportWrite()
+{
+    requests.markNextDownloadQuiet();
+    engineRef.broadcast<&MIDIListener::progressTextChanged> (2, TRANS ("Exporting..."));
+}
+
+void DeviceDataLink::exportWritten() { engineRef.raise<&MIDIListener::transferFinished>(); }
+
+void DeviceDataLink::importDeclined() { engineRef.raise<&MIDIListener::transferFinished>(); }
+
 bool DeviceDataLink::endJob (TRANSMISSION_TYPE type)
 {
     if (jobs.uploadBatchActive())

@@ -30,6 +30,16 @@ public:
     //    free), the job is emptied and its ending runs;
     //  - the current patch's settings read: its ending.
     void transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE state);
+    // The export's files are written once its read has ended: the current
+    // patch, read again meanwhile, stays marked unloaded, and the listeners
+    // hear progressTextChanged (2, "Exporting...") now.
+    void startExportWrite();
+    // The export's files are written: the listeners hear transferFinished.
+    void exportWritten();
+    // An import batch the user declined before its first file: the
+    // listeners hear transferFinished.
+    void importDeclined();
+
     // As just built: the jobs, report groups and bulk transfer; the stores
     // are the context's to reset.
     void reset();

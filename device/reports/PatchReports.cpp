@@ -303,6 +303,7 @@ bool PatchReports::startPartialNameRead (const juce::Array<short>& patches)
     partialRead.start (patches);
     engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_NAMES, true);
     engine.send (PatchCommands::askPatchName (patches.getFirst()));
+    engine.raise<&MIDIListener::transferProgress> ((short)0, (short)(patches.size() - 1));
     return true;
 }
 

@@ -23,7 +23,8 @@ public:
     bool apply (const SysEx::FrameView& frame, PatchRecord& target);
 
     // Asks for the names of the given patches again, one after the other;
-    // the last reply hands over to the patch-style read.
+    // the last reply hands over to the patch-style read. Once the first is
+    // asked for, the listeners hear transferProgress (0, count - 1).
     bool startPartialNameRead (const juce::Array<short>& patches);
 
     // The CTRL/EXP fields whose reports the views hear through

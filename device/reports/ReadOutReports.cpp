@@ -18,6 +18,13 @@ ReadOutReports::ReadOutReports (MIDIMSGProcess& e, DeviceStores& s, PartialNameR
                 [this, &step] (const SysEx::FrameView& f) { handleReply (step, f); });
 }
 
+void ReadOutReports::reload()
+{
+    engine.setDeviceLocked (LockState::unlocked);
+    start();
+    engine.raise<&MIDIListener::presetEdited> (true);
+}
+
 void ReadOutReports::start()
 {
     engine.setDeviceScreenLocked (1, true);

@@ -15,6 +15,9 @@ public:
 
     // Locks the unit's screen and asks for template name 0.
     void start();
+    // The user asked for the unit's data again: its lock is forgotten, the
+    // read-out starts and the listeners hear presetEdited (true).
+    void reload();
     // Reads the IR names again and stops after the last one.
     void startIRNamesOnly();
     // Whether the running read stops after the IR names.

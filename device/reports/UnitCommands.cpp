@@ -24,17 +24,9 @@ void UnitCommands::enterUpdateMode()
     engine.getManager().fsm().fireEvent (MIDIUSBFsm::EVENT_CLOSE);
 }
 
-void UnitCommands::reloadDeviceData()
-{
-    engine.setDeviceLocked (LockState::unlocked);
-    link.readOut.start();
-    engine.broadcast<&MIDIListener::presetEdited> (true);
-}
+void UnitCommands::reloadDeviceData() { link.readOut.reload(); }
 
 bool UnitCommands::readBackNames (const juce::Array<short>& patches)
 {
-    if (!link.patchReports.startPartialNameRead (patches))
-        return false;
-    engine.broadcast<&MIDIListener::transferProgress> ((short)0, (short)(patches.size() - 1));
-    return true;
+    return link.patchReports.startPartialNameRead (patches);
 }

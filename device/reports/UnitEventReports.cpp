@@ -94,6 +94,12 @@ void UnitEventReports::handleMeters (const SysEx::FrameView& f, int firstMeter)
     engine.raise<&MIDIListener::chainNodeValueChanged> (firstMeter + 1, b);
 }
 
+void UnitEventReports::clearMeters()
+{
+    for (int meter = 0; meter < numMeters; ++meter)
+        engine.raise<&MIDIListener::chainNodeValueChanged> (meter, (short)0);
+}
+
 void UnitEventReports::handleDeviceLocked()
 {
     if (engine.deviceLocked() == LockState::locked || engine.handshakeState() != HandshakeState::answered ||

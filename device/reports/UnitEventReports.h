@@ -13,6 +13,12 @@ public:
     UnitEventReports (MIDIMSGProcess& engine, DeviceStores& stores, PatchRequests& requests, ReadOutReports& readOut,
                       const TransferJobs& jobs);
 
+    static constexpr int numMeters = 4;
+    // The level meters fall silent (another patch is shown): the listeners
+    // hear chainNodeValueChanged (meter, 0) for each, as the unit's meter
+    // reports would say it.
+    void clearMeters();
+
 private:
     void handleQueryCurrentPatch (const SysEx::FrameView& f);
     void handleMeters (const SysEx::FrameView& f, int firstMeter);

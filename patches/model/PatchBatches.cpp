@@ -1,6 +1,7 @@
 #include "patches/model/PatchBatches.h"
 
 #include "device/reports/DeviceDataLink.h"
+#include "device/reports/HostEdits.h"
 #include "device/reports/LibraryCommands.h"
 
 const char* const PatchBatches::batchMessage =
@@ -29,9 +30,7 @@ juce::String PatchBatches::clearQuestion (int count)
 
 void PatchBatches::announce (const char* title)
 {
-    engine.broadcast<&MIDIListener::dataRequestStateChanged> (true, juce::translate (title),
-                                                              juce::String (batchMessage));
-    engine.setDeviceScreenLocked (true, true);
+    HostEdits (engine, presets).holdScreenForBatch (juce::translate (title), juce::String (batchMessage));
 }
 
 bool PatchBatches::clear (const juce::Array<int>& rows)

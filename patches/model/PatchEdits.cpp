@@ -6,7 +6,7 @@
 #include "device/transfers/TransferCommands.h"
 
 PatchEdits::PatchEdits (MIDIMSGProcess& e, PresetManager& p, ZDGlobalManager& g, PatchRequests& r)
-    : engine (e), presets (p), globals (g), requests (r)
+    : engine (e), presets (p), globals (g), requests (r), edits (e, p)
 {
 }
 
@@ -29,8 +29,7 @@ int PatchEdits::setTempo (int bpm)
 {
     const int tempo = clampTempo (bpm);
     presets.getEditBuffer().set (PatchRecord::tempo, tempo);
-    engine.send (PatchCommands::tempo (tempo));
-    engine.broadcast<&MIDIListener::presetEdited> (true);
+    edits.send (PatchCommands::tempo (tempo));
     return tempo;
 }
 
@@ -39,9 +38,8 @@ int PatchEdits::currentVolume() const { return (juce::int16)presets.getEditBuffe
 int PatchEdits::setVolume (int volume)
 {
     const int v = juce::jlimit (0, maxVolume, volume);
-    engine.send (PatchCommands::volume (v));
     presets.getEditBuffer().set (PatchRecord::volume, v);
-    engine.broadcast<&MIDIListener::presetEdited> (true);
+    edits.send (PatchCommands::volume (v));
     return v;
 }
 
@@ -60,38 +58,17 @@ void PatchEdits::requestPatchSettings()
     engine.send (TransferCommands::askPatchSettings (presets.getCurrentPatch()));
 }
 
-void PatchEdits::writeName (int patch, const juce::String& name)
-{
-    const auto stored = NameRules::storedForm (NameRules::Kind::patch, name);
-    engine.send (PatchCommands::patchName (patch, stored));
-    presets.getEditBuffer().setTextBytes (PatchRecord::name, stored.data(), (int)stored.size());
-    if (auto* record = presets.findPatch (patch))
-        record->setTextBytes (PatchRecord::name, stored.data(), (int)stored.size());
-}
-
 void PatchEdits::renameCurrent (const juce::String& name, Notice notice)
 {
-    const auto patch = (short)presets.getCurrentPatch();
-    writeName (patch, name);
-    if (notice == Notice::posted)
-        engine.post ([&e = engine, patch]
-                     { e.broadcast<&MIDIListener::presetListItemChanged> (PresetListChange::onePatch, patch); });
-    else
-        engine.broadcast<&MIDIListener::presetListItemChanged> (PresetListChange::onePatch, patch);
+    edits.renameCurrent (NameRules::storedForm (NameRules::Kind::patch, name),
+                         notice == Notice::posted ? HostEdits::Notice::posted : HostEdits::Notice::now);
 }
 
 bool PatchEdits::saveCurrentAs (int target, const juce::String& name)
 {
     if (!PresetManager::isValidPatch (target))
         return false;
-    engine.send (UnitEventCommands::savePatch (target));
-    const auto patch = (short)target;
-    engine.broadcast<&MIDIListener::presetSaved> (patch);
-    engine.broadcast<&MIDIListener::currentPresetUpdated>();
-    // Now the target, once the editor screen has made it current.
-    writeName (presets.getCurrentPatch(), name);
-    engine.broadcast<&MIDIListener::presetListItemChanged> (PresetListChange::onePatch, patch);
-    engine.broadcast<&MIDIListener::presetEdited> (false);
+    edits.saveCurrentAs (target, NameRules::storedForm (NameRules::Kind::patch, name));
     return true;
 }
 
@@ -99,9 +76,8 @@ bool PatchEdits::loadTemplate (int index)
 {
     if (index < 0 || index >= TemplateNameTable::numTemplates)
         return false;
-    engine.send (UnitEventCommands::loadTemplate (index));
+    edits.send (UnitEventCommands::loadTemplate (index));
     requests.markTemplateApplied();
-    engine.broadcast<&MIDIListener::presetEdited> (true);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/engine/MIDIMSGProcess.h"
+#include "device/reports/HostEdits.h"
 #include "device/reports/PatchRequests.h"
 #include "device/stores/PresetManager.h"
 #include "device/stores/ZDGlobalManager.h"
@@ -62,8 +63,8 @@ public:
     // presetListItemChanged (onePatch, target) and presetEdited (false).
     bool saveCurrentAs (int target, const juce::String& name);
 
-    // Loads template 0..9 into the current patch: the template command,
-    // the pending mark for the download that follows, presetEdited (true).
+    // Loads template 0..9 into the current patch: the template command and
+    // presetEdited (true), then the pending mark for the download that follows.
     bool loadTemplate (int index);
 
     // Saves the current effect chain as user template `place` 0..4 (entry
@@ -71,10 +72,9 @@ public:
     bool saveUserTemplate (int place, const juce::String& name);
 
 private:
-    void writeName (int patch, const juce::String& name);
-
     MIDIMSGProcess& engine;
     PresetManager& presets;
     ZDGlobalManager& globals;
     PatchRequests& requests;
+    HostEdits edits;
 };

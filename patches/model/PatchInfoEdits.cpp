@@ -1,5 +1,6 @@
 #include "patches/model/PatchInfoEdits.h"
 
+#include "device/reports/HostEdits.h"
 #include "device/reports/PatchReports.h"
 #include "device/reports/ReadOutReports.h"
 
@@ -56,9 +57,8 @@ PatchInfoEdits::Outcome PatchInfoEdits::setText (NameRules::Kind kind, TextComma
         return outcome;
     }
     const auto stored = NameRules::storedForm (kind, text);
-    engine.send (command (stored));
     presets.getEditBuffer().setTextBytes (field, stored.data(), (int)stored.size());
-    engine.broadcast<&MIDIListener::presetEdited> (true);
+    HostEdits (engine, presets).send (command (stored));
     return outcome;
 }
 
@@ -76,9 +76,8 @@ bool PatchInfoEdits::chooseStyle (int patch, int style)
 {
     if (!PresetManager::isValidStyle (style) || !PresetManager::isValidPatch (patch))
         return false;
-    engine.send (ReadOutCommands::patchStyle (patch, style));
     presets.getEditBuffer().set (PatchRecord::style, style);
-    engine.broadcast<&MIDIListener::presetEdited> (true);
+    HostEdits (engine, presets).send (ReadOutCommands::patchStyle (patch, style));
     return true;
 }
 

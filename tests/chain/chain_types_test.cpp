@@ -1,9 +1,9 @@
 #include "chain/model/AlgorithmAvailability.h"
-#include "chain/model/ChainBroadcast.h"
 #include "chain/model/ChainLayout.h"
 #include "chain/model/LevelMeterFrames.h"
 #include "chain/model/UserIR.h"
 #include "device/engine/MIDIMSGProcess.h"
+#include "device/reports/HostEdits.h"
 #include "device/stores/ZDIRManager.h"
 #include "effects/model/EffectModel.h"
 #include "simunit/DeviceLinkRig.h"
@@ -116,6 +116,8 @@ TEST (ChainTypes, AvailabilityFollowsTheDspValue)
 TEST (ChainTypes, BroadcastIsTheEnginesOneWalk)
 {
     simunit::DeviceLinkRig rig;
+    PresetManager presets;
+    HostEdits edits (rig.engine, presets);
     juce::StringArray calls;
     struct Listener : MIDIListener
     {
@@ -136,10 +138,10 @@ TEST (ChainTypes, BroadcastIsTheEnginesOneWalk)
     rig.engine.addListener (&b);
     rig.engine.addListener (&c);
     c.leaveOnEdit = &c; // the first called leaves
-    ChainBroadcast::presetEdited (rig.engine);
+    edits.edited();
     EXPECT_EQ (calls, juce::StringArray ({"c+", "b+", "a+"}));
     calls.clear();
-    ChainBroadcast::presetEdited (rig.engine);
+    edits.edited();
     EXPECT_EQ (calls, juce::StringArray ({"b+", "a+"}));
     rig.engine.removeListener (&a);
     rig.engine.removeListener (&b);

@@ -3,6 +3,7 @@
 #include "patches/PatchViewFixtures.h"
 #include "patches/PatchViewsTestAccess.h"
 #include "patches/ZDPresetInformationView.h"
+#include "support/EngineTestAccess.h"
 #include "support/TestSupport.h"
 #include "widgets/PictureLoader.h"
 
@@ -191,14 +192,14 @@ TEST (StyleManager, BuiltOnceShownAgainAtTheTopAndHiddenByALockReport)
     EXPECT_TRUE (missingPictures().isEmpty()) << missingPictures().joinIntoString (", ").toStdString();
 
     // A lock report takes the window off the screen, later.
-    rig.engine.broadcast<&MIDIListener::lockScreenListener>();
+    EngineTestAccess::broadcast<&MIDIListener::lockScreenListener> (rig.engine);
     EXPECT_EQ (window->getParentComponent(), &host);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     EXPECT_EQ (window->getParentComponent(), nullptr);
 
     // Gone before the posted hiding runs: nothing happens.
     window->showOver (host);
-    rig.engine.broadcast<&MIDIListener::lockScreenListener>();
+    EngineTestAccess::broadcast<&MIDIListener::lockScreenListener> (rig.engine);
     window.reset();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     EXPECT_EQ (host.getNumChildComponents(), 0);

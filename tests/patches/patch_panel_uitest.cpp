@@ -1,6 +1,7 @@
 #include "patches/PatchPanelRig.h"
 #include "patches/ZDPresetInformationView.h"
 #include "patches/model/PatchBatches.h"
+#include "support/EngineTestAccess.h"
 
 namespace
 {
@@ -48,7 +49,7 @@ TEST (PatchPanel, SearchAndStyleFilterCombineAndALockReportResetsThem)
     // A lock report: the search emptied, "All", unfiltered, after the post.
     t.search ("patch 4");
     ZDPresetViewTestAccess::styleFilter (*t.panel).menuFinished (3 + 59);
-    t.rig.engine.broadcast<&MIDIListener::lockScreenListener>();
+    EngineTestAccess::broadcast<&MIDIListener::lockScreenListener> (t.rig.engine);
     PatchPanelRig::pump();
     EXPECT_EQ (t.panel->searchText(), "");
     EXPECT_EQ (ZDPresetViewTestAccess::styleFilter (*t.panel).selectedIndex, -1);
@@ -57,7 +58,7 @@ TEST (PatchPanel, SearchAndStyleFilterCombineAndALockReportResetsThem)
     EXPECT_FALSE (t.panelTree().isFilterActive());
 
     // The panel gone before the posted reset runs: nothing happens.
-    t.rig.engine.broadcast<&MIDIListener::lockScreenListener>();
+    EngineTestAccess::broadcast<&MIDIListener::lockScreenListener> (t.rig.engine);
     t.panel.reset();
     PatchPanelRig::pump();
 }

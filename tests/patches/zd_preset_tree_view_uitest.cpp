@@ -1,6 +1,7 @@
 #include "patches/PatchTreeRig.h"
 #include "patches/model/PatchEdits.h"
 #include "patches/model/PatchTreeRules.h"
+#include "support/EngineTestAccess.h"
 
 #include <map>
 
@@ -443,8 +444,8 @@ TEST (PatchTree, ANameChangeRepaintsOnlyItsRow)
     // The whole list changed: the selected rows, as before.
     EXPECT_EQ (rowsRepaintedBy (t,
                                 [&] {
-                                    t.rig.engine.broadcast<&MIDIListener::presetListItemChanged> (
-                                        PresetListChange::patchesMoved, (short)0);
+                                    EngineTestAccess::broadcast<&MIDIListener::presetListItemChanged> (
+                                        t.rig.engine, PresetListChange::patchesMoved, (short)0);
                                 }),
                std::vector<int> ({2}));
     EXPECT_EQ (t.rig.unit.failures().size(), 0u);

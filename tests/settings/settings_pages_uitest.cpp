@@ -7,6 +7,7 @@
 #include "effects/model/CatalogueXml.h"
 #include "settings/SettingsPageRig.h"
 #include "settings/SettingsTestAccess.h"
+#include "support/EngineTestAccess.h"
 #include "support/WindowSupport.h"
 #include "widgets/DefaultLookAndFeel.h"
 #include "widgets/InterfaceFont.h"
@@ -325,8 +326,10 @@ TEST (SettingsPages, AReportForAPageClosedMeanwhileIsDropped)
     PageRig rig;
     auto view = rig.openView();
     // The pages hear the reports and post their updates; then the window goes.
-    rig.engine.raise<&MIDIListener::globalGeneralSettingValueChanged> ((int)CMD_GLOBAL_INPUT_A_TYPE, (short)2);
-    rig.engine.raise<&MIDIListener::MIDIListener_MIDIValueChanged> ((int)CMD_MIDI_SWITCH_1, (short)1);
+    EngineTestAccess::raise<&MIDIListener::globalGeneralSettingValueChanged> (rig.engine, (int)CMD_GLOBAL_INPUT_A_TYPE,
+                                                                              (short)2);
+    EngineTestAccess::raise<&MIDIListener::MIDIListener_MIDIValueChanged> (rig.engine, (int)CMD_MIDI_SWITCH_1,
+                                                                           (short)1);
     view = nullptr;
     rig.settle();
     EXPECT_TRUE (rig.received().isEmpty());

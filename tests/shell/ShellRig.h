@@ -6,6 +6,7 @@
 #include "simunit/ModelBulkStreams.h"
 #include "simunit/ModelUnit.h"
 #include "simunit/RoadRig.h"
+#include "support/EngineTestAccess.h"
 #include "support/WindowSupport.h"
 
 namespace shelltest
@@ -75,7 +76,7 @@ struct ShellRig
     template <auto event, typename... Args>
     void tell (Args&&... args)
     {
-        main->getDevice().getEngine().broadcast<event> (std::forward<Args> (args)...);
+        EngineTestAccess::broadcast<event> (main->getDevice().getEngine(), std::forward<Args> (args)...);
         testsupport::pumpMessages (2);
     }
 

@@ -1,5 +1,6 @@
 #include "simunit/DataLinkRig.h"
 #include "simunit/DeviceLinkRig.h"
+#include "support/EngineTestAccess.h"
 #include "support/EventRecorder.h"
 
 #include <gtest/gtest.h>
@@ -144,7 +145,7 @@ TEST (MIDIMSGProcess, ListenerWalksGoFromTheLastRegisteredToTheFirst)
     auto walk = [&]
     {
         calls.clear();
-        rig.engine.raise<&MIDIListener::presetWillChange>();
+        EngineTestAccess::raise<&MIDIListener::presetWillChange> (rig.engine);
         return calls.joinIntoString ("");
     };
     auto registerAll = [&]
@@ -288,8 +289,8 @@ TEST (MIDIMSGProcess, RepeatedEventsArePostedOnceAndStopAtAReset)
     {
         Resetter heard (rig.engine);
         heard.resetAfter = c.resetAfter;
-        rig.engine.raiseRepeatedly<&MIDIListener::presetListItemChanged> (c.times, PresetListChange::patchesMoved,
-                                                                          (short)0);
+        EngineTestAccess::raiseRepeatedly<&MIDIListener::presetListItemChanged> (
+            rig.engine, c.times, PresetListChange::patchesMoved, (short)0);
         EXPECT_EQ (heard.count ("presetListItemChanged"), 0) << "posted, not heard at once";
         EXPECT_EQ (rig.clock.runPending(), c.times > 0 ? 1 : 0);
         EXPECT_EQ (heard.count ("presetListItemChanged"), c.expected) << c.times << " after " << c.resetAfter;
