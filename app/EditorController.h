@@ -96,10 +96,9 @@ public:
     void irRenameRequested (UserIRAction action, short slot, juce::String name);
 
     //==============================================================================
-    // The open-window list.
-    void addOpenWindow (juce::Component* window) { windows.add (window); }
-    // Deletes every registered window that still exists, empties the list and
-    // closes open popup menus; an empty list does nothing.
+    // The open-window list: closing deletes every registered window that
+    // still exists, empties the list and closes open popup menus; an empty
+    // list does nothing.
     void closeOpenWindows() { windows.closeAll(); }
     int getNumOpenWindows() const { return windows.size(); }
 

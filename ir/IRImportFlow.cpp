@@ -47,17 +47,6 @@ void IRImportFlow::filesChosen (const juce::Array<juce::File>& files)
                                  }};
     auto* window = new IRPreviewWindow (TRANS ("Import IR Files"), windowBackground, files,
                                         makePreviewOutput ? makePreviewOutput() : nullptr, dialogs, std::move (calls));
-    juce::Component::SafePointer<IRPreviewWindow> safe (window);
-    window->getPreview().closeRequested = [safe]
-    {
-        if (safe != nullptr)
-            safe->onClose();
-    };
-    window->getPreview().filesChosen = [safe] (juce::Array<juce::File> chosen)
-    {
-        if (safe != nullptr)
-            safe->onImportFilesChosen (chosen);
-    };
     window->setTitleBarTextCentred (true);
     window->setVisible (true);
     windows.show (window, 500, 330, 40, false);

@@ -22,6 +22,8 @@ IRPreviewWindow::IRPreviewWindow (const juce::String& title, juce::Colour backgr
       calls (std::move (c))
 {
     setContentNonOwned (&preview, false);
+    preview.closeRequested = [this] { onClose(); };
+    preview.filesChosen = [this] (juce::Array<juce::File> chosen) { onImportFilesChosen (chosen); };
 }
 
 IRPreviewWindow::~IRPreviewWindow() { clearContentComponent(); }
