@@ -126,8 +126,9 @@ public:
 
 private:
     // The drag controller's way back into the view.
-    struct DragHost : ChainDragController::Host
+    class DragHost : public ChainDragController::Host
     {
+    public:
         explicit DragHost (ZDEffectChainView& v) : view (v) {}
         void layoutCells (bool animate, bool storeHome) override;
         void refreshNodes() override;
@@ -136,6 +137,8 @@ private:
         void send (const std::vector<Request>& requests) override;
         void orderCommitted() override;
         void nodesCommitted() override;
+
+    private:
         ZDEffectChainView& view;
     };
 
