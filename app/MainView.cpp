@@ -41,11 +41,12 @@ MainView::MainView (DeviceContext& device, DialogService& dialogs, SettingServic
                                                             DescriptionModel::getInstance(), viewEvents);
     addAndMakeVisible (*effectBrowser);
     juce::Component::SafePointer<MainView> self (this);
-    effectBrowser->onImportIR = [self]
-    {
-        if (self != nullptr)
-            self->controller->onImportIRClicked();
-    };
+    effectBrowser->setOnImportIR (
+        [self]
+        {
+            if (self != nullptr)
+                self->controller->onImportIRClicked();
+        });
 
     // The chain view listens after the browser, so it applies a choice first.
     effectBrowser->addChoiceListener (chainEditor.get());
