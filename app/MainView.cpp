@@ -56,11 +56,12 @@ MainView::MainView (DeviceContext& device, DialogService& dialogs, SettingServic
                                                             DescriptionModel::getInstance(), viewEvents);
     addAndMakeVisible (*effectBrowser);
     juce::Component::SafePointer<MainView> self (this);
-    effectBrowser->onImportIR = [self]
-    {
-        if (self != nullptr)
-            self->controller->getIRImport().chooseFiles();
-    };
+    effectBrowser->setOnImportIR (
+        [self]
+        {
+            if (self != nullptr)
+                self->controller->getIRImport().chooseFiles();
+        });
 
     // The chain view listens after the browser, so it applies a choice first.
     effectBrowser->addChoiceListener (chainEditor.get());

@@ -46,6 +46,15 @@ void CollectionCell::updateSwitchImages()
     onOffSwitch->repaint();
 }
 
+void CollectionCell::setMenuActions (std::function<bool()> pasteOffered, std::function<void (short)> copy,
+                                     std::function<void (short, short)> paste, std::function<void (short, short)> clear)
+{
+    canPaste = std::move (pasteOffered);
+    onCopy = std::move (copy);
+    onPaste = std::move (paste);
+    onClear = std::move (clear);
+}
+
 juce::PopupMenu CollectionCell::buildMenu (bool pasteEnabled)
 {
     juce::PopupMenu menu;
@@ -83,7 +92,7 @@ void CollectionCell::openMenu()
 {
     juce::Component::SafePointer<CollectionCell> safe (this);
     menuOpen = true;
-    buildMenu (canPaste && canPaste())
+    buildMenu (isPasteOffered())
         .showMenuAsync (juce::PopupMenu::Options(),
                         [safe] (int result)
                         {

@@ -37,11 +37,12 @@ public:
     // Opens the menu at the pointer; a cell deleted meanwhile takes it down.
     void openMenu();
     void menuChosen (int result);
-    // Whether "Paste" is offered: set by the owner from the device's flag.
-    std::function<bool()> canPaste;
-    std::function<void (short module)> onCopy;
-    std::function<void (short position, short module)> onPaste;
-    std::function<void (short position, short module)> onClear;
+    // What the menu's choices do, and whether "Paste" is offered (the
+    // owner's copied-slot flag).
+    void setMenuActions (std::function<bool()> pasteOffered, std::function<void (short module)> copy,
+                         std::function<void (short position, short module)> paste,
+                         std::function<void (short position, short module)> clear);
+    bool isPasteOffered() const { return canPaste && canPaste(); }
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
@@ -80,6 +81,10 @@ public:
     void setHomeBounds (juce::Rectangle<int> b) noexcept { homeBounds = b; }
 
 private:
+    std::function<bool()> canPaste;
+    std::function<void (short module)> onCopy;
+    std::function<void (short position, short module)> onPaste;
+    std::function<void (short position, short module)> onClear;
     juce::String categoryName;
     juce::String algorithmName;
     bool selected = false;

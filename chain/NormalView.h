@@ -63,7 +63,8 @@ public:
     AlgorithmWidgets* getWidgets() const noexcept { return widgets.get(); }
     int widgetCount() const;
 
-    std::function<void()> onImportIR;
+    // A press on the "importIR" button.
+    void setOnImportIR (std::function<void()> f) { onImportIR = std::move (f); }
     // The receivers of the panel's edits.
     ClassifyListeners& getListeners() noexcept { return listeners; }
     // The module whose parameters the panel shows and edits.
@@ -79,6 +80,7 @@ private:
     void tellListeners (int parameterId, float value);
     void setStale (bool);
 
+    std::function<void()> onImportIR;
     ClassifyListeners listeners;
     VolumnLookAndFeel volumnLookAndFeel;
     int moduleSlot = 0;

@@ -36,10 +36,9 @@ ZDEffectChainView::ZDEffectChainView (DeviceContext& d, DialogService& ds, const
         cell->setPosition (p);
         cell->setOnChainB (p >= ChainLayout::positionsPerChain);
         cell->setSelected (p == 0);
-        cell->canPaste = [this] { return slotCopied(); };
-        cell->onCopy = [this] (short m) { copySlot (m); };
-        cell->onPaste = [this] (short position, short m) { pasteSlot (position, m); };
-        cell->onClear = [this] (short position, short m) { clearSlot (position, m); };
+        cell->setMenuActions ([this] { return slotCopied(); }, [this] (short m) { copySlot (m); },
+                              [this] (short position, short m) { pasteSlot (position, m); },
+                              [this] (short position, short m) { clearSlot (position, m); });
         addAndMakeVisible (cell);
         showCell (*cell, ChainCells::contentAt (edit(), p, &catalogue, &device.getIRs()));
     }
@@ -53,11 +52,12 @@ ZDEffectChainView::ZDEffectChainView (DeviceContext& d, DialogService& ds, const
         button->setIndex (j);
         button->setEndNode (j >= chainBInputButton);
         if (j < chainBInputButton)
-            button->onDoubleClick = [this] (ZDEffectChainViewImageButton* b) // the editor screen opens the editor
-            {
-                if (onNodeDoubleClicked)
-                    onNodeDoubleClicked (b);
-            };
+            button->setOnDoubleClick (
+                [this] (ZDEffectChainViewImageButton* b) // the editor screen opens the editor
+                {
+                    if (onNodeDoubleClicked)
+                        onNodeDoubleClicked (b);
+                });
     }
 
     const int firstModes[] = {0, 1, 2, 1};

@@ -125,8 +125,9 @@ public:
 
 private:
     // The drag controller's way back into the view.
-    struct DragHost : ChainDragController::Host
+    class DragHost : public ChainDragController::Host
     {
+    public:
         explicit DragHost (ZDEffectChainView& v) : view (v) {}
         void layoutCells (bool animate, bool storeHome) override;
         void refreshNodes() override;
@@ -135,6 +136,8 @@ private:
         void send (const std::vector<Request>& requests) override;
         void orderCommitted() override;
         void nodesCommitted() override;
+
+    private:
         ZDEffectChainView& view;
     };
 

@@ -78,11 +78,12 @@ ZDEffectClassifyView::ZDEffectClassifyView (DeviceContext& context, const DataMa
     normalView = std::make_unique<NormalView> (found, device, catalogue);
     normalView->getListeners().add (this);
     juce::Component::SafePointer<ZDEffectClassifyView> self (this);
-    normalView->onImportIR = [self]
-    {
-        if (self != nullptr && self->onImportIR)
-            self->onImportIR();
-    };
+    normalView->setOnImportIR (
+        [self]
+        {
+            if (self != nullptr && self->onImportIR)
+                self->onImportIR();
+        });
     addAndMakeVisible (*normalView);
     if (found != nullptr)
         normalView->loadFromRecord();

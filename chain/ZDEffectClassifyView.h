@@ -64,7 +64,8 @@ public:
     // browser itself, so it is told first).
     void addChoiceListener (ZDEffectClassifyViewListener* listener);
 
-    std::function<void()> onImportIR;
+    // The panel's "importIR" button was pressed.
+    void setOnImportIR (std::function<void()> f) { onImportIR = std::move (f); }
 
     // The set the category and sub-category lists chose; the search filters it.
     EffectModel* getListing() const noexcept { return listing; }
@@ -93,6 +94,7 @@ private:
     const DescriptionItem* descriptionOf (int categoryNumber, const juce::String& name) const;
     void selectRowQuietly (juce::ListBox& list, int row);
 
+    std::function<void()> onImportIR;
     juce::Label titleLabel;
     juce::ListBox categoryList, subCategoryList, algorithmList;
     ZDPatchListModel categoryListModel;

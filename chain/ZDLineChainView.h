@@ -28,7 +28,8 @@ public:
     // The point a drag report carries, in the line layer's coordinates.
     juce::Point<int> dragPoint (const juce::MouseEvent& e) const;
 
-    std::function<void (ZDEffectChainViewImageButton*)> onDoubleClick;
+    // A double click on a split or mixer of chain A.
+    void setOnDoubleClick (std::function<void (ZDEffectChainViewImageButton*)> f) { onDoubleClick = std::move (f); }
 
     // Only draggable buttons move nodes.
     bool isDraggable() const noexcept { return draggable; }
@@ -55,6 +56,7 @@ private:
     int nodePosition = 1;
     ZDEffectChainView_NodeType nodeType = NODE_NONE;
     bool endNode = false;
+    std::function<void (ZDEffectChainViewImageButton*)> onDoubleClick;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDEffectChainViewImageButton)
 };

@@ -135,8 +135,8 @@ void CurrentSettings::buildTarget (int j)
         addAndMakeVisible (*box);
         box->setLookAndFeel (&valueBoxLook);
     }
-    t.minBox->onValueChanged = [this, j] (double v) { edits.setTargetMin (j, v); };
-    t.maxBox->onValueChanged = [this, j] (double v) { edits.setTargetMax (j, v); };
+    t.minBox->setOnValueChanged ([this, j] (double v) { edits.setTargetMin (j, v); });
+    t.maxBox->setOnValueChanged ([this, j] (double v) { edits.setTargetMax (j, v); });
 
     // The curve items are keys; the language file gives the short words that fit the box.
     juce::StringArray curves;

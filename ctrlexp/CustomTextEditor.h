@@ -19,7 +19,8 @@ public:
     explicit CustomTextEditor (Scheduler& clock);
     ~CustomTextEditor() override;
 
-    std::function<void (double)> onValueChanged;
+    // The user's changes, each once.
+    void setOnValueChanged (std::function<void (double)> f) { onValueChanged = std::move (f); }
     // The value code handed to valToStr and strToVal.
     const juce::String& getValueCode() const noexcept { return valueCode; }
     void setValueCode (const juce::String& code) { valueCode = code; }
@@ -57,6 +58,7 @@ public:
     juce::ImageButton& getNextButton() noexcept { return nextButton; }
 
 private:
+    std::function<void (double)> onValueChanged;
     juce::String valueCode;
     juce::TextEditor textEditor;
     juce::ImageButton previousButton, nextButton;

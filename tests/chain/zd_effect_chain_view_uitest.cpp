@@ -47,7 +47,7 @@ juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> down, juce::Poi
 // Whether the cell's menu lets "Paste" be chosen.
 bool pasteOffered (CollectionCell& cell, chaintest::ChainViewRig& rig)
 {
-    auto menu = cell.buildMenu (cell.canPaste());
+    auto menu = cell.buildMenu (cell.isPasteOffered());
     for (juce::PopupMenu::MenuItemIterator i (menu); i.next();)
         if (i.getItem().itemID == CollectionCell::pasteItem)
             return i.getItem().isEnabled;

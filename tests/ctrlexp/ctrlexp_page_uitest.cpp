@@ -314,7 +314,7 @@ struct BoxRig
     BoxRig()
     {
         box.setSize (80, 22);
-        box.onValueChanged = [this] (double v) { calls.push_back (v); };
+        box.setOnValueChanged ([this] (double v) { calls.push_back (v); });
     }
     ManualScheduler clock;
     CustomTextEditor box{clock};
