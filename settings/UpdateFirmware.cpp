@@ -4,7 +4,7 @@
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
 #include "constants/RegularFile.h"
-#include "update/model/FirmwareFile.h"
+#include "device/records/FirmwareFile.h"
 #include "widgets/PictureLoader.h"
 
 namespace
@@ -145,7 +145,8 @@ UpdateFirmwareContent::UpdateFirmwareContent (DialogService& d, LinkLauncher& li
         [this]
         {
             confirmationDelay->stopTimer();
-            askFirstConfirmation();
+            if (updateStart)
+                updateStart (confirmedPath);
         });
 }
 
@@ -210,40 +211,6 @@ void UpdateFirmwareContent::buttonClicked (juce::Button* button)
     }
     confirmedPath = path.getFullPathName();
     confirmationDelay->startTimer (confirmationDelayMs);
-}
-
-void UpdateFirmwareContent::askFirstConfirmation()
-{
-    juce::Component::SafePointer<UpdateFirmwareContent> self (this);
-    dialogs.askQuestion ("Firmware Update",
-                         "CAUTION: TO PREVENT ANY POSSSIBLE ACCIDENT DURING FIRMWARE UPDATE, \n PLEASE BACKUP YOUR "
-                         "USER PATCHES FIRST. \n Are you sure to continue?",
-                         "Continue", alertLookAndFeel,
-                         [self] (int answer)
-                         {
-                             if (answer == 1 && self != nullptr)
-                                 self->askSecondConfirmation();
-                         });
-}
-
-void UpdateFirmwareContent::askSecondConfirmation()
-{
-    juce::Component::SafePointer<UpdateFirmwareContent> self (this);
-    dialogs.askQuestion ("Firmware Update",
-                         "CAUTION: PLEASE MAKE SURE ALL YOUR PATCHES ARE BACKED UP PROPEALY. \n Are you sure to "
-                         "continue?",
-                         "Continue", alertLookAndFeel,
-                         [self] (int answer)
-                         {
-                             if (answer == 1 && self != nullptr)
-                                 self->startFirmwareUpdate();
-                         });
-}
-
-void UpdateFirmwareContent::startFirmwareUpdate()
-{
-    if (onStartUpdate)
-        onStartUpdate (confirmedPath);
 }
 
 void UpdateFirmwareContent::paint (juce::Graphics& g)
