@@ -70,7 +70,7 @@ MainComponent::MainComponent (Wiring wiring)
     checkUpdate = std::make_unique<CheckUpdate> (versions, dialogs, launcher,
                                                  wiring.updateService.value_or (UpdateService::program()));
     checkUpdate->start();
-    checkUpdate->onCheckFinished = [] (int) {};
+    checkUpdate->setCheckFinished ([] (int) {});
 
     mainView = std::make_unique<MainView> (*device, dialogs,
                                            SettingServices{device->getEngine(), device->getGlobals(),
