@@ -351,8 +351,13 @@ void EditorController::openSettingsWindow()
 
 void EditorController::requestFirmwareUpdate (const juce::String& firmwarePath)
 {
-    device.getRoad().requestFirmwareUpdate (firmwarePath);
-    screen.postCommand (MSG_ENTER_UPDATE_MODE);
+    if (firmwareUpdateStart)
+        firmwareUpdateStart (juce::File (firmwarePath),
+                             [self = juce::WeakReference<EditorController> (this)]
+                             {
+                                 if (self != nullptr)
+                                     self->screen.postCommand (MSG_ENTER_UPDATE_MODE);
+                             });
 }
 
 void EditorController::openNameWindow (const juce::String& title, std::function<void()> whenClosed)

@@ -103,9 +103,13 @@ public:
     int getNumOpenWindows() const { return windows.size(); }
 
     void openSettingsWindow();
-    // A confirmed firmware update from the settings: the file waits for the
-    // unit's return in its update mode, and the unit is sent there.
+    // The settings page's Update with its file, handed to the firmware
+    // update; once it is confirmed the unit is sent to its update mode.
     void requestFirmwareUpdate (const juce::String& firmwarePath);
+    // Set by the owner: takes the file and, once the update is confirmed,
+    // runs the sending of the unit to its update mode.
+    using FirmwareUpdateStart = std::function<void (const juce::File& file, std::function<void()> sendUnit)>;
+    void setFirmwareUpdateStart (FirmwareUpdateStart start) { firmwareUpdateStart = std::move (start); }
     // whenClosed runs as the window's own buttons close it.
     void openNameWindow (const juce::String& title, std::function<void()> whenClosed = {});
     // Asks whether the edited current patch is to be saved ("Save" opens
@@ -185,6 +189,7 @@ private:
     SettingServices settingServices;
     IRImportFlow irImport;
     PatchFileFlow patchFiles;
+    FirmwareUpdateStart firmwareUpdateStart;
     std::unique_ptr<SchedulerTimer> lockScreenTimer, unlockTimer;
     Events events{*this};
 

@@ -16,7 +16,7 @@ SettingsWindow::SettingsWindow (const juce::String& title, juce::Colour backgrou
     : juce::DocumentWindow (title, background, buttons, true), settingView (services), engine (services.engine)
 {
     setContentNonOwned (&settingView, false);
-    settingView.updateFirmware().content->onStartUpdate = std::move (startFirmwareUpdate);
+    settingView.setFirmwareUpdateStart (std::move (startFirmwareUpdate));
 }
 
 SettingsWindow::~SettingsWindow()

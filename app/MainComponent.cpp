@@ -4,7 +4,6 @@
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
-#include "constants/RegularFile.h"
 #include "device/reports/HostEdits.h"
 #include "effects/model/DataManager.h"
 #include "update/model/VersionsManager.h"
@@ -43,21 +42,14 @@ MainComponent::MainComponent (Wiring wiring)
                                                   std::make_unique<JuceScheduler>(), *this, settings);
     watchdog = device->getManager().getScheduler().createTimer ([this] { watchdogFired(); });
 
-    FirmwareUpdate::Callbacks updateCalls;
-    updateCalls.onMessage = [this] (int id) { handleFirmwareUpdateMessage (id); };
-    updateCalls.onProgress = [this] (const FirmwareUpdate::Progress& p)
-    {
-        if (auto* window = progressWindow.get())
-        {
-            window->current = p.current;
-            window->total = p.total;
-            window->fraction = (float)p.fraction;
-        }
-    };
-    updateCalls.windowOpen = [this] { return progressWindow.get() != nullptr; };
-    firmwareUpdate = std::make_unique<FirmwareUpdate> (
-        device->getEngine(), FirmwareVerifyKey::fromSetting (readAppSetting (AppConstants::firmwareVerifyKey)),
-        std::move (updateCalls));
+    // The firmware update's view side, with the screens it touches.
+    FirmwareUpdateDialogs::Screens screens;
+    screens.showUpdateButton = [this] (bool visible) { connectedView->updateButton.setVisible (visible); };
+    screens.showConnectedView = [this] { showConnectedView(); };
+    screens.requestGlobalSettings = [this] { postCommandMessage (MSG_REQUEST_GLOBAL_SETTINGS); };
+    screens.enterUpdateMode = [this] { UnitCommands (device->getEngine(), device->getLink()).enterUpdateMode(); };
+    firmware = std::make_unique<FirmwareUpdateDialogs> (*device, dialogs, launcher, versions, alertLookAndFeel,
+                                                        std::move (screens));
 
     // Chooses the interface language and loads the effect catalogue.
     DataManager::getInstance();
@@ -69,10 +61,10 @@ MainComponent::MainComponent (Wiring wiring)
     const auto size = startSizeFromSettings (maxRate);
     setSize (size.width, size.height);
 
-    connectedView = std::make_unique<ConnectedView> (dialogs);
+    connectedView = std::make_unique<ConnectedView>();
     addAndMakeVisible (*connectedView);
     connectedView->setVisible (false);
-    connectedView->updateCallback = [this] { updateAction(); };
+    connectedView->updateCallback = [this] { firmware->updateButtonClicked(); };
 
     disconnectedView = std::make_unique<DisconnectedView> (launcher);
     addAndMakeVisible (*disconnectedView);
@@ -80,11 +72,13 @@ MainComponent::MainComponent (Wiring wiring)
     checkUpdate = std::make_unique<CheckUpdate> (versions, dialogs, launcher,
                                                  wiring.updateService.value_or (UpdateService::program()));
     checkUpdate->start();
-    checkUpdate->onCheckFinished = [] (int) {};
+    checkUpdate->setCheckFinished ([] (int) {});
 
     mainView = std::make_unique<MainView> (*device, dialogs,
                                            SettingServices{device->getEngine(), device->getGlobals(),
                                                            *DataManager::getInstance(), launcher, clipboard, dialogs});
+    mainView->getController().setFirmwareUpdateStart ([this] (const juce::File& file, std::function<void()> sendUnit)
+                                                      { firmware->startFromSettings (file, std::move (sendUnit)); });
     mainView->getController().setTransferWindow (
         {[this] (int current, int total) { transferProgress (current, total); }, [this] { transferWindow.close(); }});
     addChildComponent (*mainView);
@@ -105,7 +99,7 @@ MainComponent::~MainComponent()
     // Windows that draw with looks held here, or post here, go first.
     transferWindow.close();
     dataRequestWindow.close();
-    progressWindow.close();
+    firmware = nullptr;
     dialogs.closeAll();
     checkUpdate = nullptr;
 
@@ -113,7 +107,6 @@ MainComponent::~MainComponent()
     mainView = nullptr;
     connectedView = nullptr;
     disconnectedView = nullptr;
-    firmwareUpdate = nullptr;
     watchdog = nullptr;
     device = nullptr;
 
@@ -188,16 +181,12 @@ int MainComponent::commandFor (ConnectionRoad::Step step) noexcept
     {
     case ConnectionRoad::Step::presetsLoaded:
         return MSG_PRESETS_LOADED;
-    case ConnectionRoad::Step::chooseFirmwareFile:
-        return MSG_CHOOSE_FIRMWARE_FILE;
     case ConnectionRoad::Step::requestGlobalSettings:
         return MSG_REQUEST_GLOBAL_SETTINGS;
-    case ConnectionRoad::Step::queryDeviceReady:
-        return MSG_QUERY_DEVICE_READY;
-    case ConnectionRoad::Step::showConnectedView:
-        return MSG_SHOW_CONNECTED_VIEW;
-    case ConnectionRoad::Step::updateFirmwareWithFile:
-        return MSG_CALL_UPDATE_FIRMWARE_WITH_FILE;
+    case ConnectionRoad::Step::updateModeEntered:
+        return MSG_UPDATE_MODE_ENTERED;
+    case ConnectionRoad::Step::readyInUpdateMode:
+        return MSG_READY_IN_UPDATE_MODE;
     }
     return 0;
 }
@@ -299,24 +288,18 @@ void MainComponent::handleCommandMessage (int id)
 {
     switch (id)
     {
-    case MSG_CHOOSE_FIRMWARE_FILE:
-        chooseFirmwareFile();
+    case MSG_READY_IN_UPDATE_MODE:
+        firmware->unitReadyInUpdateMode();
         return;
     case MSG_REQUEST_GLOBAL_SETTINGS:
         connectedView->updateButton.setVisible (false);
         device->getRoad().requestGlobalSettings();
         return;
-    case MSG_QUERY_DEVICE_READY:
-        device->getRoad().queryDeviceReady();
-        return;
-    case MSG_SHOW_CONNECTED_VIEW:
-        showConnectedView();
-        return;
-    case MSG_CALL_UPDATE_FIRMWARE_WITH_FILE:
-        startUpdateWithStoredFile();
+    case MSG_UPDATE_MODE_ENTERED:
+        firmware->unitInUpdateMode();
         return;
     case MSG_CHECK_NEW_FIRMWARE:
-        hasNewFirmware();
+        firmware->offerNewFirmware();
         return;
     default:
         break;
@@ -324,8 +307,8 @@ void MainComponent::handleCommandMessage (int id)
 
     if (deviceMode() == 1)
         handerRequestPresetMsg (id);
-    else
-        handleFirmwareUpdateMessage (id);
+    else if (id == MSG_TRANSFER_TIMEOUT)
+        firmware->transferTimedOut();
 }
 
 void MainComponent::handerRequestPresetMsg (int id)
@@ -335,16 +318,8 @@ void MainComponent::handerRequestPresetMsg (int id)
     case MSG_PRESETS_LOADED:
         presetsLoaded();
         break;
-    case MSG_UPDATE_ERROR:
-        transferWindow.close();
-        warn ("Request error!");
-        break;
     case MSG_TRANSFER_TIMEOUT:
         transferTimedOut();
-        break;
-    case MSG_DEVICE_NOT_FOUND:
-        transferWindow.close();
-        warn ("Device not found!");
         break;
     default:
         break;
@@ -397,96 +372,6 @@ void MainComponent::warnLater (const juce::String& message)
         });
 }
 
-void MainComponent::hasNewFirmware()
-{
-    const auto latest =
-        versions.firmwareToOffer (ConstVar::getInstance()->deviceProductId, device->getPresets().getFirmwareVersion(),
-                                  readUpdateSetting (AppConstants::donotShowUpdateTips, "0"));
-    if (latest.isEmpty())
-        return;
-
-    juce::Component::SafePointer<MainComponent> self (this);
-    dialogs.askQuestion ("Firmware Update",
-                         juce::translate ("New firmware version (") + latest +
-                             juce::translate (") detected. Download now?"),
-                         "Download Now", alertLookAndFeel,
-                         [self] (int answer)
-                         {
-                             if (self != nullptr)
-                                 self->downloadFirmwareAnswered (answer);
-                         });
-}
-
-void MainComponent::downloadFirmwareAnswered (int result)
-{
-    if (result != 1)
-        return;
-    // The alert was shown for this record; the versions may have been
-    // replaced since.
-    if (const auto* record = versions.recordOfProduct (ConstVar::getInstance()->deviceProductId))
-        launcher.open (record->latestFirmware->fileURL);
-
-    juce::Component::SafePointer<MainComponent> self (this);
-    dialogs.askQuestion ("Firmware Update", "Do you need to update firmware now?", "Update Now", alertLookAndFeel,
-                         [self] (int answer)
-                         {
-                             if (self != nullptr)
-                                 self->updateNowAnswered (answer);
-                         });
-}
-
-void MainComponent::updateNowAnswered (int result)
-{
-    if (result != 1)
-        return;
-    const auto start = storedLocationOrDocuments (AppConstants::FirmwareDir);
-
-    juce::Component::SafePointer<MainComponent> self (this);
-    dialogs.chooseFileToOpen ({}, start, "*.bin",
-                              [self] (const juce::File& file)
-                              {
-                                  if (self == nullptr || file == juce::File())
-                                      return;
-                                  auto& me = *self;
-                                  if (file.getFullPathName().isEmpty() || !isRegularFile (file))
-                                  {
-                                      me.showUpdateButtonInUpdateMode();
-                                      me.warn ("Wrong firmware file or damaged firmware file. Please reselect.");
-                                      return;
-                                  }
-                                  writeAppSetting (AppConstants::FirmwareDir, file.getFullPathName());
-                                  const DialogService::Buttons buttons{{"Cancel", 0}, {"Continue", 1}};
-                                  me.dialogs.showAlert (
-                                      "Firmware Update",
-                                      "CAUTION: TO PREVENT ANY POSSSIBLE ACCIDENT DURING FIRMWARE UPDATE, \n PLEASE "
-                                      "BACKUP YOUR USER PATCHES FIRST. \n Are you sure to continue?",
-                                      buttons, me.alertLookAndFeel,
-                                      [self, buttons, file] (int first)
-                                      {
-                                          if (first != 1 || self == nullptr)
-                                              return;
-                                          self->dialogs.showAlert (
-                                              "Firmware Update",
-                                              "CAUTION: PLEASE MAKE SURE ALL YOUR PATCHES ARE BACKED UP PROPEALY. \n "
-                                              "Are you sure to continue?",
-                                              buttons, self->alertLookAndFeel,
-                                              [self, file] (int second)
-                                              {
-                                                  if (second == 1 && self != nullptr)
-                                                      self->startUpdateWith (file);
-                                              });
-                                      });
-                              });
-}
-
-void MainComponent::startUpdateWith (const juce::File& file)
-{
-    device->getRoad().requestFirmwareUpdate (file.getFullPathName());
-    // In update mode the request waits for the next readiness answer.
-    if (deviceMode() == 1)
-        UnitCommands (device->getEngine(), device->getLink()).enterUpdateMode();
-}
-
 void MainComponent::showConnectedView()
 {
     juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
@@ -494,144 +379,4 @@ void MainComponent::showConnectedView()
     connectedView->setVisible (true);
     disconnectedView->setVisible (false);
     connectedView->updateButton.setVisible (deviceMode() == 0);
-}
-
-void MainComponent::updateAction()
-{
-    connectedView->updateButton.setVisible (false);
-    const int mode = deviceMode();
-    if (mode == 1)
-        postCommandMessage (MSG_REQUEST_GLOBAL_SETTINGS);
-    else if (mode == 0)
-        device->getRoad().queryDeviceReady();
-    else
-        warn ("Connect error!");
-}
-
-void MainComponent::launchProgressWindow() { progressWindow.launch (new ProgressThread (*this, alertLookAndFeel)); }
-
-void MainComponent::chooseFirmwareFile()
-{
-    connectedView->updateButton.setVisible (false);
-    const auto start = storedLocationOrDocuments (AppConstants::FirmwareDir);
-
-    juce::Component::SafePointer<MainComponent> self (this);
-    dialogs.chooseFileToOpen ({}, start, "*.bin",
-                              [self] (const juce::File& file)
-                              {
-                                  if (self == nullptr)
-                                      return;
-                                  auto& me = *self;
-                                  if (file == juce::File())
-                                  {
-                                      if (me.deviceMode() == 0)
-                                          me.connectedView->updateButton.setVisible (true);
-                                      return;
-                                  }
-                                  if (!me.device->getRoad().isConnected())
-                                  {
-                                      me.warn ("No device connection.");
-                                      return;
-                                  }
-                                  if (file.getFullPathName().isEmpty() || !isRegularFile (file))
-                                  {
-                                      me.connectedView->updateButton.setVisible (true);
-                                      me.warn ("Update error!");
-                                      return;
-                                  }
-                                  writeAppSetting (AppConstants::FirmwareDir, file.getFullPathName());
-                                  me.launchProgressWindow();
-                                  me.firmwareUpdate->loadFirmwareFile (file);
-                                  me.firmwareUpdateIdle = false;
-                              });
-}
-
-void MainComponent::startUpdateWithStoredFile()
-{
-    connectedView->updateButton.setVisible (false);
-    launchProgressWindow();
-    if (firmwareUpdateIdle)
-        firmwareUpdate->loadFirmwareFile (juce::File (device->getRoad().firmwareFilePath()));
-    firmwareUpdateIdle = false;
-}
-
-void MainComponent::closeUpdateWindow()
-{
-    firmwareUpdateIdle = true;
-    progressWindow.close();
-}
-
-void MainComponent::clearUpdateRequest() { device->getRoad().clearFirmwareUpdateRequest(); }
-
-void MainComponent::showUpdateButtonInUpdateMode()
-{
-    if (deviceMode() == 0)
-        connectedView->updateButton.setVisible (true);
-}
-
-void MainComponent::handleFirmwareUpdateMessage (int id)
-{
-    // Late replies and ticks of an update that has ended change nothing.
-    if (firmwareUpdateIdle)
-        return;
-    switch (id)
-    {
-    case FirmwareUpdate::MSG_FIRMWARE_UPDATE_BEGIN:
-        if (auto* window = progressWindow.get())
-            window->fraction = 0.0f;
-        break;
-    case FirmwareUpdate::MSG_FIRMWARE_FILE_INVALID:
-        closeUpdateWindow();
-        clearUpdateRequest();
-        warn ("The firmware file is not compatible with your device.");
-        showUpdateButtonInUpdateMode();
-        break;
-    case ProgressThread::MSG_PROGRESS_FINISHED:
-        // The window has deleted itself.
-        clearUpdateRequest();
-        firmwareUpdate->resetUpdateState();
-        firmwareUpdateIdle = true;
-        break;
-    case ProgressThread::MSG_PROGRESS_CANCELLED:
-        firmwareUpdateIdle = true;
-        firmwareUpdate->resetUpdateState();
-        clearUpdateRequest();
-        showUpdateButtonInUpdateMode();
-        break;
-    case FirmwareUpdate::MSG_CLOSE_PROGRESS_WINDOW:
-        closeUpdateWindow();
-        clearUpdateRequest();
-        break;
-    case FirmwareUpdate::MSG_UPDATE_ERROR:
-        // A refusal or silence of the unit: said, never closed quietly like a success.
-        closeUpdateWindow();
-        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-        clearUpdateRequest();
-        showUpdateButtonInUpdateMode();
-        warn ("Update error!");
-        break;
-    case FirmwareUpdate::MSG_TRANSFER_TIMEOUT:
-        closeUpdateWindow();
-        clearUpdateRequest();
-        showUpdateButtonInUpdateMode();
-        warn ("Update timeout!");
-        break;
-    case FirmwareUpdate::MSG_DEVICE_NOT_FOUND:
-        closeUpdateWindow();
-        clearUpdateRequest();
-        showUpdateButtonInUpdateMode();
-        warn ("Device not found!");
-        break;
-    case FirmwareUpdate::MSG_UPDATE_INTERRUPTED:
-    case FirmwareUpdate::MSG_UPDATE_CUT_AT_VERIFY:
-        // Heard while the unit's loss is being handled: the alert comes
-        // once the disconnected screen is up.
-        closeUpdateWindow();
-        clearUpdateRequest();
-        warnLater (id == FirmwareUpdate::MSG_UPDATE_INTERRUPTED ? FirmwareUpdate::interruptedText()
-                                                                : FirmwareUpdate::cutAtVerifyText());
-        break;
-    default:
-        break;
-    }
 }

@@ -8,8 +8,7 @@
 #include "shell/LinkLauncher.h"
 #include "shell/TextClipboard.h"
 #include "update/CheckUpdate.h"
-#include "update/ProgressThread.h"
-#include "update/model/FirmwareUpdate.h"
+#include "update/FirmwareUpdateDialogs.h"
 #include "widgets/DefaultLookAndFeel.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
@@ -24,14 +23,11 @@ public:
     enum Command
     {
         MSG_PRESETS_LOADED = 246,
-        MSG_CHOOSE_FIRMWARE_FILE = 247,
+        MSG_READY_IN_UPDATE_MODE = 247,
         MSG_REQUEST_GLOBAL_SETTINGS = 254,
-        MSG_UPDATE_ERROR = 260,
-        MSG_TRANSFER_TIMEOUT = 261,
-        MSG_DEVICE_NOT_FOUND = 262,
-        MSG_QUERY_DEVICE_READY = 263,
-        MSG_SHOW_CONNECTED_VIEW = 264,
-        MSG_CALL_UPDATE_FIRMWARE_WITH_FILE = 265,
+        // Posted by the transfer windows as they time out.
+        MSG_TRANSFER_TIMEOUT = GetPresetsThread::MSG_TRANSFER_TIMEOUT,
+        MSG_UPDATE_MODE_ENTERED = 265,
         MSG_CHECK_NEW_FIRMWARE = 372
     };
 
@@ -74,9 +70,9 @@ public:
     VersionsManager& getVersions() noexcept { return versions; }
     GetPresetsThread* getTransferWindow() const noexcept { return transferWindow.get(); }
     GetPresetsThread* getDataRequestWindow() const noexcept { return dataRequestWindow.get(); }
-    ProgressThread* getProgressWindow() const noexcept { return progressWindow.get(); }
+    ProgressThread* getProgressWindow() const noexcept { return firmware->getProgressWindow(); }
     bool isWatchdogRunning() const { return watchdog != nullptr && watchdog->isTimerRunning(); }
-    bool isFirmwareUpdateIdle() const noexcept { return firmwareUpdateIdle; }
+    const FirmwareUpdateFlow& getFirmwareUpdate() const noexcept { return firmware->getFlow(); }
 
     // The command message that carries out a step of the road.
     static int commandFor (ConnectionRoad::Step step) noexcept;
@@ -124,26 +120,7 @@ private:
     void handerRequestPresetMsg (int commandId);
     void presetsLoaded();
     void transferTimedOut();
-    void hasNewFirmware();
-    // The new-firmware alert's answer: "Download Now" opens the firmware's
-    // address, then asks whether to update now.
-    void downloadFirmwareAnswered (int result);
-    // "Update Now": a ".bin" chosen and confirmed twice waits for the unit's
-    // return in update mode; from normal mode the unit is sent there.
-    void updateNowAnswered (int result);
-    // Both cautions answered: the update starts with that file.
-    void startUpdateWith (const juce::File& file);
-    void chooseFirmwareFile();
-    void startUpdateWithStoredFile();
     void showConnectedView();
-    void launchProgressWindow();
-    void handleFirmwareUpdateMessage (int commandId);
-    // The update window closed by the program: the update is over, and the
-    // window's own cancel message, which arrives later, changes nothing.
-    void closeUpdateWindow();
-    void clearUpdateRequest();
-    void showUpdateButtonInUpdateMode();
-    void updateAction();
     void warn (const juce::String& message);
     void warnLater (const juce::String& message);
     int deviceMode() const;
@@ -168,7 +145,7 @@ private:
 
     // The application's device link; live while the component lives.
     std::unique_ptr<DeviceContext> device;
-    std::unique_ptr<FirmwareUpdate> firmwareUpdate;
+    std::unique_ptr<FirmwareUpdateDialogs> firmware;
 
     std::unique_ptr<ConnectedView> connectedView;
     std::unique_ptr<DisconnectedView> disconnectedView;
@@ -176,12 +153,10 @@ private:
     std::unique_ptr<DemoVersionTip> launchTips;
 
     std::function<void()> titleBarUpdate;
-    bool firmwareUpdateIdle = true;
     // A time-out alert is on its way: the same failure gives only one.
     bool timeoutPending = false;
 
     ProgressWindowSlot<GetPresetsThread> transferWindow, dataRequestWindow;
-    ProgressWindowSlot<ProgressThread> progressWindow;
     std::unique_ptr<SchedulerTimer> watchdog;
     Events events{*this};
 

@@ -1,8 +1,8 @@
 // Arbitrary bytes as a firmware ".bin" file: the reader must refuse or accept
 // them without reading outside the input; what it accepts holds every
 // section as nibbles of bytes inside the file, and its packets are whole.
+#include "device/records/FirmwareFile.h"
 #include "device/reports/FirmwareUpdateReports.h"
-#include "update/model/FirmwareFile.h"
 
 #include <cstdlib>
 #include <cstring>

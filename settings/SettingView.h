@@ -31,6 +31,11 @@ public:
     juce::Component& page (int index) { return *pages()[(size_t)index]; }
     // The page shown, -1 when none is.
     int shownPage();
+    // What the Update Firmware page's Update hands its file to.
+    void setFirmwareUpdateStart (UpdateFirmwareContent::UpdateStart start)
+    {
+        updateFirmwarePage->setUpdateStart (std::move (start));
+    }
 
     // The pages, for what their owners wire to them.
     GeneralSettings& generalSettings() { return *generalPage; }

@@ -5,7 +5,7 @@
 #include "constants/ConstVar.h"
 #include "constants/RegularFile.h"
 #include "constants/SupportLinks.h"
-#include "update/model/FirmwareFile.h"
+#include "device/records/FirmwareFile.h"
 #include "widgets/PictureLoader.h"
 
 namespace
@@ -146,7 +146,8 @@ UpdateFirmwareContent::UpdateFirmwareContent (DialogService& d, LinkLauncher& li
         [this]
         {
             confirmationDelay->stopTimer();
-            askFirstConfirmation();
+            if (updateStart)
+                updateStart (confirmedPath);
         });
 }
 
@@ -211,40 +212,6 @@ void UpdateFirmwareContent::buttonClicked (juce::Button* button)
     }
     confirmedPath = path.getFullPathName();
     confirmationDelay->startTimer (confirmationDelayMs);
-}
-
-void UpdateFirmwareContent::askFirstConfirmation()
-{
-    juce::Component::SafePointer<UpdateFirmwareContent> self (this);
-    dialogs.askQuestion ("Firmware Update",
-                         "CAUTION: TO PREVENT ANY POSSSIBLE ACCIDENT DURING FIRMWARE UPDATE, \n PLEASE BACKUP YOUR "
-                         "USER PATCHES FIRST. \n Are you sure to continue?",
-                         "Continue", alertLookAndFeel,
-                         [self] (int answer)
-                         {
-                             if (answer == 1 && self != nullptr)
-                                 self->askSecondConfirmation();
-                         });
-}
-
-void UpdateFirmwareContent::askSecondConfirmation()
-{
-    juce::Component::SafePointer<UpdateFirmwareContent> self (this);
-    dialogs.askQuestion ("Firmware Update",
-                         "CAUTION: PLEASE MAKE SURE ALL YOUR PATCHES ARE BACKED UP PROPEALY. \n Are you sure to "
-                         "continue?",
-                         "Continue", alertLookAndFeel,
-                         [self] (int answer)
-                         {
-                             if (answer == 1 && self != nullptr)
-                                 self->startFirmwareUpdate();
-                         });
-}
-
-void UpdateFirmwareContent::startFirmwareUpdate()
-{
-    if (onStartUpdate)
-        onStartUpdate (confirmedPath);
 }
 
 void UpdateFirmwareContent::paint (juce::Graphics& g)

@@ -47,30 +47,42 @@ private:
 };
 
 // The Update Firmware page's controls. The user picks a ".bin" file and
-// sees the version its header records; Update then asks twice and hands the
-// path over through onStartUpdate. The file's contents are judged by the
-// update itself, once the unit has restarted in its update mode. Message
-// thread only.
+// sees the version its header records; Update hands the path over, a moment
+// after the click, to the starter its owner set (which asks the cautions).
+// The file's contents are judged by the update itself, once the unit has
+// restarted in its update mode. Message thread only.
 class UpdateFirmwareContent : public juce::Component,
                               public juce::Button::Listener,
                               public juce::FilenameComponentListener
 {
 public:
-    // The first question waits this long after the click.
+    // The hand-over waits this long after the click.
     static constexpr int confirmationDelayMs = 200;
 
     // `clock` runs the delay before the first question.
     UpdateFirmwareContent (DialogService& dialogs, LinkLauncher& links, Scheduler& clock);
     ~UpdateFirmwareContent() override;
 
-    // Called once per confirmed update with the full path of the file to
+    // Called once per click on Update with the full path of the file to
     // flash; set by the owner before the page is shown.
-    std::function<void (const juce::String& firmwarePath)> onStartUpdate;
+    using UpdateStart = std::function<void (const juce::String& firmwarePath)>;
+    void setUpdateStart (UpdateStart start) { updateStart = std::move (start); }
 
     void filenameComponentChanged (juce::FilenameComponent*) override;
     void buttonClicked (juce::Button*) override;
     void paint (juce::Graphics&) override;
     void resized() override;
+
+    juce::ImageButton& getUpdateButton() noexcept { return updateButton; }
+    CustomFilenameComponent& getFileChooser() noexcept { return fileChooser; }
+    LauncherLinkButton& getDownloadLink() noexcept { return downloadLink; }
+    juce::Label& getVersionLabel() noexcept { return versionLabel; }
+
+private:
+    // The chooser's path: its box text resolved against the working folder.
+    juce::File chosenPath() const;
+    static bool isFirmwareFileName (const juce::File& file);
+    void showWrongPath();
 
     // The chooser draws with it, so it is declared before the chooser.
     FileChooseLookAndFeel fileLookAndFeel;
@@ -80,16 +92,8 @@ public:
     LauncherLinkButton downloadLink;
     juce::Label versionLabel;
 
-private:
-    // The chooser's path: its box text resolved against the working folder.
-    juce::File chosenPath() const;
-    static bool isFirmwareFileName (const juce::File& file);
-    void showWrongPath();
-    void askFirstConfirmation();
-    void askSecondConfirmation();
-    void startFirmwareUpdate();
-
     DialogService& dialogs;
+    UpdateStart updateStart;
     std::unique_ptr<SchedulerTimer> confirmationDelay;
     // The path taken at the click; later choices do not change it.
     juce::String confirmedPath;
@@ -105,6 +109,11 @@ public:
     ~UpdateFirmware() override;
     void resized() override;
 
+    void setUpdateStart (UpdateFirmwareContent::UpdateStart start) { content->setUpdateStart (std::move (start)); }
+    UpdateFirmwareContent& getContent() noexcept { return *content; }
+    juce::Viewport& getViewport() noexcept { return viewport; }
+
+private:
     juce::Viewport viewport;
     // Shown by the viewport, deleted here before it.
     UpdateFirmwareContent* content = nullptr;

@@ -36,7 +36,7 @@ LauncherLinkButton::LauncherLinkButton (const juce::String& text, const juce::St
 void LauncherLinkButton::clicked() { launcher.open (address); }
 
 //==============================================================================
-ConnectedView::ConnectedView (DialogService& d) : dialogs (d)
+ConnectedView::ConnectedView()
 {
     updateButton.setName ("update");
     // Pictures with words have a twin per language, named by the translation.
@@ -58,28 +58,8 @@ void ConnectedView::resized()
 
 void ConnectedView::buttonClicked (juce::Button*)
 {
-    juce::Component::SafePointer<ConnectedView> self (this);
-    dialogs.askQuestion (
-        "Firmware Update",
-        "CAUTION: TO PREVENT ANY POSSSIBLE ACCIDENT DURING FIRMWARE UPDATE, \n PLEASE BACKUP YOUR USER PATCHES FIRST. "
-        "\n Are you sure to continue?",
-        "Continue", alertLook,
-        [self] (int first)
-        {
-            if (first != 1 || self == nullptr)
-                return;
-            self->dialogs.askQuestion (
-                "Firmware Update",
-                "CAUTION: PLEASE MAKE SURE ALL YOUR PATCHES ARE BACKED UP PROPEALY. \n Are you sure to continue?",
-                "Continue", self->alertLook,
-                [self] (int second)
-                {
-                    if (second != 1 || self == nullptr || !self->updateCallback)
-                        return;
-                    self->updateButton.setVisible (false);
-                    self->updateCallback();
-                });
-        });
+    if (updateCallback)
+        updateCallback();
 }
 
 void ConnectedView::updateButtonHidden (bool hidden)

@@ -22,11 +22,11 @@ private:
 };
 
 // Shown while a unit is connected but its data is not yet shown; its update
-// button starts a firmware update after two confirmations.
+// button is the firmware update's entrance: a click raises updateCallback.
 class ConnectedView : public juce::Component, public juce::Button::Listener
 {
 public:
-    explicit ConnectedView (DialogService& dialogs);
+    ConnectedView();
     ~ConnectedView() override;
 
     void paint (juce::Graphics&) override;
@@ -38,10 +38,6 @@ public:
 
     juce::ImageButton updateButton;
     std::function<void()> updateCallback;
-
-private:
-    DialogService& dialogs;
-    ZDAlertWindowLookAndFeel alertLook;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ConnectedView)
 };

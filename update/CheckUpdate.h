@@ -10,7 +10,7 @@
 // The update checker the main component holds. When the query has stored a
 // fresh answer it offers the newest software release above the program's
 // own ("Software Update"), unless the update settings say "donotShowUpdateTips";
-// "Download Now" opens that release's page. `onCheckFinished` always gets the
+// "Download Now" opens that release's page. The finish callback always gets the
 // result code, after the prompt when there is one.
 class CheckUpdate : public juce::Component
 {
@@ -18,8 +18,7 @@ public:
     CheckUpdate (VersionsManager& versions, DialogService& dialogs, LinkLauncher& launcher, UpdateService service);
 
     void start() { check.start(); }
-
-    std::function<void (int)> onCheckFinished;
+    void setCheckFinished (std::function<void (int)> finished) { onCheckFinished = std::move (finished); }
 
 private:
     void checkUpdateFinishedWithResult (int result);
@@ -30,6 +29,7 @@ private:
     LinkLauncher& launcher;
     ZDAlertWindowLookAndFeel alertLookAndFeel;
     UpdateCheck check;
+    std::function<void (int)> onCheckFinished;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CheckUpdate)
 };

@@ -3,10 +3,10 @@
 #include "shell/UncoveredArea.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
-ProgressThread::ProgressThread (juce::Component& o, juce::LookAndFeel& alertLook)
+ProgressThread::ProgressThread (std::function<void (bool)> ended, juce::LookAndFeel& alertLook)
     : ThreadWithProgressWindow (juce::translate ("Firmware Update"), true, true, 10000, juce::translate ("Cancel"),
                                 nullptr),
-      owner (&o)
+      onEnded (std::move (ended))
 {
     showStatus (statusText());
     auto* window = getAlertWindow();
@@ -21,6 +21,13 @@ ProgressThread::~ProgressThread()
         slot->windowGone (this);
     stopThread (10000);
     getAlertWindow()->setLookAndFeel (nullptr);
+}
+
+void ProgressThread::showProgress (int sent, int all, float share) noexcept
+{
+    current = sent;
+    total = all;
+    fraction = share;
 }
 
 juce::String ProgressThread::statusText() { return juce::translate ("Do not shut down when updating"); }
@@ -66,7 +73,7 @@ void ProgressThread::run()
 
 void ProgressThread::threadComplete (bool userPressedCancel)
 {
-    if (auto* o = owner.getComponent())
-        o->postCommandMessage (userPressedCancel ? MSG_PROGRESS_CANCELLED : MSG_PROGRESS_FINISHED);
+    if (onEnded)
+        juce::MessageManager::callAsync ([ended = onEnded, userPressedCancel] { ended (userPressedCancel); });
     delete this;
 }

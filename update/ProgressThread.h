@@ -4,27 +4,21 @@
 
 // The firmware-update progress window: a bar, the packets sent so far and a
 // cancel button. The bar spins until the update knows how many packets it
-// sends. Tells its owner how it ended and deletes itself.
+// sends. Tells how it ended, on a later turn, and deletes itself.
 class ProgressThread : public juce::ThreadWithProgressWindow
 {
 public:
-    enum Message
-    {
-        MSG_PROGRESS_FINISHED = 257,
-        MSG_PROGRESS_CANCELLED = 258
-    };
-
-    ProgressThread (juce::Component& owner, juce::LookAndFeel& alertLook);
+    ProgressThread (std::function<void (bool cancelled)> onEnded, juce::LookAndFeel& alertLook);
     ~ProgressThread() override;
 
     void run() override;
     void threadComplete (bool userPressedCancel) override;
 
-    // From the update, any thread: the share sent (0..1), the packets
-    // acknowledged and the packets of the whole update (0 until known).
-    std::atomic<float> fraction{0.0f};
-    std::atomic<int> current{0};
-    std::atomic<int> total{0};
+    // From the update, any thread: the packets acknowledged, the packets of
+    // the whole update (0 until known) and the share sent (0..1).
+    void showProgress (int current, int total, float fraction) noexcept;
+    // A new load starts: the bar back at its beginning.
+    void restartBar() noexcept { fraction = 0.0f; }
 
     // What the window says: the warning alone, then with "current/total".
     static juce::String statusText();
@@ -37,7 +31,10 @@ public:
 private:
     void showStatus (const juce::String& text);
 
-    juce::Component::SafePointer<juce::Component> owner;
+    std::function<void (bool cancelled)> onEnded;
+    std::atomic<float> fraction{0.0f};
+    std::atomic<int> current{0};
+    std::atomic<int> total{0};
     juce::CriticalSection statusLock;
     juce::String status;
     ProgressWindowSlot<ProgressThread>* slot = nullptr;

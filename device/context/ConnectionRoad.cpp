@@ -19,9 +19,7 @@ void ConnectionRoad::reset()
     connected = false;
     deviceMode = -1;
     disconnecting = false;
-    firmwareRequested = false;
     pendingReadBack = -1;
-    firmwarePath.clear();
     ++postGeneration;
     link.requests.markNextDownloadQuiet();
 }
@@ -53,10 +51,7 @@ void ConnectionRoad::deviceStateChanged (int mode)
     else if (mode == 0)
     {
         shell.setUpdateButtonHidden (false);
-        if (firmwareRequested)
-            shell.post (firmwarePath.isNotEmpty() ? Step::updateFirmwareWithFile : Step::queryDeviceReady);
-        else
-            shell.post (Step::showConnectedView);
+        shell.post (Step::updateModeEntered);
     }
 }
 
@@ -70,7 +65,7 @@ void ConnectionRoad::deviceReady (bool ready)
         return;
     if (deviceMode != 1)
     {
-        shell.post (firmwarePath.isEmpty() ? Step::chooseFirmwareFile : Step::updateFirmwareWithFile);
+        shell.post (Step::readyInUpdateMode);
         return;
     }
     shell.showReadOutScreens();

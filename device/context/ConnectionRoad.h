@@ -14,15 +14,14 @@ class ConnectionRoad : public MIDIListener
 {
 public:
     // What the road leaves to the window half for a later turn of the
-    // message loop.
+    // message loop. What follows the unit's update mode is the firmware
+    // update's to decide.
     enum class Step
     {
         presetsLoaded,
-        chooseFirmwareFile,
         requestGlobalSettings,
-        queryDeviceReady,
-        showConnectedView,
-        updateFirmwareWithFile
+        updateModeEntered,
+        readyInUpdateMode
     };
 
     // The window half: the connection screens and the progress window. The
@@ -56,31 +55,14 @@ public:
     ConnectionRoad (MIDIMSGProcess& engine, DeviceDataLink& link, Shell& shell);
     ~ConnectionRoad() override;
 
-    // As just built (after its link's reset): not connected, no firmware
-    // request, the next patch download quiet; calls posted before are dropped.
+    // As just built (after its link's reset): not connected, the next patch
+    // download quiet; calls posted before are dropped.
     void reset();
 
     // Step::requestGlobalSettings: a bulk download of the unit's global
     // settings, sent only once the unit has reported ready.
     void requestGlobalSettings();
-    // Step::queryDeviceReady.
     void queryDeviceReady();
-
-    // The update window asked for a firmware update, with the file chosen
-    // (empty: none yet); read when the unit answers in update mode.
-    void requestFirmwareUpdate (const juce::String& filePath)
-    {
-        firmwareRequested = true;
-        firmwarePath = filePath;
-    }
-    // Every ending of an update forgets the request.
-    void clearFirmwareUpdateRequest()
-    {
-        firmwareRequested = false;
-        firmwarePath.clear();
-    }
-    bool firmwareUpdateRequested() const noexcept { return firmwareRequested; }
-    const juce::String& firmwareFilePath() const noexcept { return firmwarePath; }
 
     bool isConnected() const noexcept { return connected; }
     // -1 disconnected, 0 firmware-update mode, 1 normal mode.
@@ -122,11 +104,9 @@ private:
     bool connected = false;
     int deviceMode = -1;
     bool disconnecting = false;
-    bool firmwareRequested = false;
     // Moved on by a reset: calls posted before it are dropped.
     int postGeneration = 0;
     int pendingReadBack = -1;
-    juce::String firmwarePath;
     // Posted calls hold the road weakly, so none reaches a road that is gone.
     JUCE_DECLARE_WEAK_REFERENCEABLE (ConnectionRoad)
     JUCE_DECLARE_NON_COPYABLE (ConnectionRoad)

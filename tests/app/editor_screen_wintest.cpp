@@ -807,9 +807,11 @@ TEST (EditorScreen, TheSettingsUpdateStartClosesTheWindowsAndSendsTheUnitToUpdat
     rig.controller().openSettingsWindow();
     auto* settings = rig.findWindow<SettingsWindow>();
     ASSERT_NE (settings, nullptr);
-    settings->settingView.updateFirmware().content->onStartUpdate ("/firmware/kr600.bin");
-    EXPECT_TRUE (rig.main->getDevice().getRoad().firmwareUpdateRequested());
-    EXPECT_EQ (rig.main->getDevice().getRoad().firmwareFilePath(), "/firmware/kr600.bin");
+    // The page's hand-over, both cautions answered with Continue.
+    rig.dialogs.answers = {1, 1};
+    rig.controller().requestFirmwareUpdate ("/firmware/kr600.bin");
+    EXPECT_TRUE (rig.main->getFirmwareUpdate().isRequested());
+    EXPECT_EQ (rig.main->getFirmwareUpdate().getRequestedFile().getFullPathName(), "/firmware/kr600.bin");
     testsupport::pumpMessages (5);
     EXPECT_EQ (rig.findWindow<SettingsWindow>(), nullptr);
     EXPECT_EQ (rig.received (simunit::code::enterUpdateMode).size(), 1u);

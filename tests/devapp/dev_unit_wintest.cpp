@@ -84,12 +84,12 @@ struct DevRig
         ASSERT_NE (settings, nullptr);
         settings->settingView.tab (4).triggerClick();
         testsupport::pumpMessages (20);
-        auto& page = *settings->settingView.updateFirmware().content;
+        auto& page = settings->settingView.updateFirmware().getContent();
         dialogs.chosenFile = file;
-        page.fileChooser.getBrowseButton()->triggerClick();
+        page.getFileChooser().getBrowseButton()->triggerClick();
         testsupport::pumpMessages (20);
         dialogs.answers = {1, 1};
-        page.updateButton.triggerClick();
+        page.getUpdateButton().triggerClick();
     }
 
     using DevUnit = devapp::DevUnit;

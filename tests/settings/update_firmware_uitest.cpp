@@ -1,10 +1,12 @@
 // The Update Firmware page of the settings: the ".bin" chooser, the version
-// shown, Update and its two questions, built as the settings window builds it.
+// shown, Update and its two questions, built as the settings window builds it
+// and handing its file to the cautions as the main component wires them.
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 #include "constants/SupportLinks.h"
 #include "settings/SettingsPageRig.h"
 #include "support/NamedPipe.h"
+#include "update/FirmwareChoice.h"
 #include "update/model/FirmwareFixtures.h"
 
 using settingstest::PageRig;
@@ -25,28 +27,29 @@ struct PageUnderTest
     {
         page = std::make_unique<UpdateFirmware> (rig.dialogs, rig.links, rig.clock);
         page->setSize (597, 459);
-        content().onStartUpdate = [this] (const juce::String& path) { handedOver.add (path); };
+        page->setUpdateStart ([this] (const juce::String& path)
+                              { choice.confirm ([this, path] { handedOver.add (path); }); });
     }
 
-    UpdateFirmwareContent& content() { return *page->content; }
+    UpdateFirmwareContent& content() { return page->getContent(); }
 
     // The browse button's chooser answers with `file`.
     void browseTo (const juce::File& file)
     {
         rig.dialogs.chosenFile = file;
-        content().fileChooser.getBrowseButton()->triggerClick();
+        content().getFileChooser().getBrowseButton()->triggerClick();
         testsupport::pumpMessages (5);
     }
     // Text typed into the path box.
     void type (const juce::String& text)
     {
-        content().fileChooser.setCurrentFile (juce::File::getCurrentWorkingDirectory().getChildFile (text), true);
+        content().getFileChooser().setCurrentFile (juce::File::getCurrentWorkingDirectory().getChildFile (text), true);
         testsupport::pumpMessages (5);
     }
     // A click on Update as the button delivers it (also when it is disabled).
     void clickUpdate()
     {
-        content().buttonClicked (&content().updateButton);
+        content().buttonClicked (&content().getUpdateButton());
         rig.clock.advance (UpdateFirmwareContent::confirmationDelayMs);
     }
 
@@ -55,6 +58,8 @@ struct PageUnderTest
     firmwaretest::TempFolder files;
     std::unique_ptr<UpdateFirmware> page;
     juce::StringArray handedOver;
+    ZDAlertWindowLookAndFeel alertLook;
+    FirmwareChoice choice{rig.dialogs, alertLook};
 };
 } // namespace
 
@@ -86,17 +91,17 @@ TEST (UpdateFirmwarePage, StartsWhereTheLastFileWasAndTheBrowserFollows)
         PageRig rig;
         UpdateFirmware page (rig.dialogs, rig.links, rig.clock);
         const auto start = c.exists ? stored : documentsOrHomeFolder();
-        auto& content = *page.content;
-        EXPECT_EQ (content.fileChooser.getRecentlyUsedFilenames(), juce::StringArray (start.getFullPathName()));
+        auto& content = page.getContent();
+        EXPECT_EQ (content.getFileChooser().getRecentlyUsedFilenames(), juce::StringArray (start.getFullPathName()));
         EXPECT_EQ (readAppSetting (AppConstants::CurrentDir), start.getFullPathName());
-        EXPECT_TRUE (content.fileChooser.getCurrentFileText().isEmpty());
-        EXPECT_FALSE (content.updateButton.isEnabled());
-        EXPECT_TRUE (content.versionLabel.getText().isEmpty());
+        EXPECT_TRUE (content.getFileChooser().getCurrentFileText().isEmpty());
+        EXPECT_FALSE (content.getUpdateButton().isEnabled());
+        EXPECT_TRUE (content.getVersionLabel().getText().isEmpty());
 
         // The browser starts there, through the program's chooser, under
         // the toolkit's title for a file chooser.
         rig.dialogs.chosenFile = juce::File();
-        content.fileChooser.getBrowseButton()->triggerClick();
+        content.getFileChooser().getBrowseButton()->triggerClick();
         testsupport::pumpMessages (5);
         EXPECT_EQ (rig.dialogs.shown, juce::StringArray ("chooser *.bin"));
         EXPECT_EQ (rig.dialogs.startedIn, start);
@@ -120,22 +125,22 @@ TEST (UpdateFirmwarePage, ABinFileShowsItsVersionAndAnyOtherChoiceTakesUpdateAwa
     ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (device, true));
 
     t.browseTo (firmware);
-    EXPECT_TRUE (content.updateButton.isEnabled());
-    EXPECT_EQ (content.versionLabel.getText(), "The selected file is firmware V1.3.12");
+    EXPECT_TRUE (content.getUpdateButton().isEnabled());
+    EXPECT_EQ (content.getVersionLabel().getText(), "The selected file is firmware V1.3.12");
     EXPECT_EQ (readAppSetting (AppConstants::FirmwareDir), firmware.getFullPathName());
-    EXPECT_EQ (content.fileChooser.getRecentlyUsedFilenames(), juce::StringArray (firmware.getFullPathName()));
+    EXPECT_EQ (content.getFileChooser().getRecentlyUsedFilenames(), juce::StringArray (firmware.getFullPathName()));
 
     // Whatever is chosen next is remembered, but only a ".bin" file may be sent.
     for (const auto& other : {text, upper, folder, pipe.file, device})
     {
         SCOPED_TRACE (other.getFileName());
         t.browseTo (firmware);
-        ASSERT_TRUE (content.updateButton.isEnabled());
+        ASSERT_TRUE (content.getUpdateButton().isEnabled());
         t.type (other.getFullPathName());
-        EXPECT_FALSE (content.updateButton.isEnabled());
-        EXPECT_TRUE (content.versionLabel.getText().isEmpty());
+        EXPECT_FALSE (content.getUpdateButton().isEnabled());
+        EXPECT_TRUE (content.getVersionLabel().getText().isEmpty());
         EXPECT_EQ (readAppSetting (AppConstants::FirmwareDir), other.getFullPathName());
-        EXPECT_EQ (content.fileChooser.getRecentlyUsedFilenames(), juce::StringArray (other.getFullPathName()));
+        EXPECT_EQ (content.getFileChooser().getRecentlyUsedFilenames(), juce::StringArray (other.getFullPathName()));
 
         // A click that still gets through hands nothing over.
         t.rig.dialogs.shown.clear();
@@ -159,7 +164,7 @@ TEST (UpdateFirmwarePage, AMissingPathIsWrongAndStoresNothing)
     t.type (t.files.folder.getChildFile ("typo.bin").getFullPathName());
     EXPECT_EQ (t.rig.dialogs.shown, juce::StringArray (wrongPath));
     EXPECT_EQ (readAppSetting (AppConstants::FirmwareDir), firmware.getFullPathName());
-    EXPECT_TRUE (content.updateButton.isEnabled());
+    EXPECT_TRUE (content.getUpdateButton().isEnabled());
 
     // The chosen file deleted before the click.
     t.browseTo (firmware);
@@ -195,7 +200,7 @@ TEST (UpdateFirmwarePage, UpdateAsksTwiceAfterAPauseAndHandsTheClickedPathOverOn
         t.rig.dialogs.shown.clear();
         t.rig.dialogs.answers = c.answers;
 
-        t.content().buttonClicked (&t.content().updateButton);
+        t.content().buttonClicked (&t.content().getUpdateButton());
         t.rig.clock.advance (UpdateFirmwareContent::confirmationDelayMs - 1);
         EXPECT_TRUE (t.rig.dialogs.shown.isEmpty());
         // A choice made while the questions are pending does not count.
@@ -219,7 +224,7 @@ TEST (UpdateFirmwarePage, APageClosedBeforeTheFirstQuestionAsksNothing)
     t.browseTo (t.files.write ("kr600.bin", firmwaretest::makeFirmwareFile ({})));
     t.rig.dialogs.shown.clear();
     t.rig.dialogs.answers = {1, 1};
-    t.content().buttonClicked (&t.content().updateButton);
+    t.content().buttonClicked (&t.content().getUpdateButton());
     t.page = nullptr;
     t.rig.clock.advance (1000);
     EXPECT_TRUE (t.rig.dialogs.shown.isEmpty());
@@ -236,17 +241,17 @@ TEST (UpdateFirmwarePage, TheLayoutFollowsTheScale)
         auto& content = t.content();
         const auto at = [scale] (int x, int y, int w, int h)
         { return juce::Rectangle<int> ((int)(x * scale), (int)(y * scale), (int)(w * scale), (int)(h * scale)); };
-        EXPECT_EQ (t.page->viewport.getBounds(), juce::Rectangle<int> (0, 0, (int)(567 * scale) + 18, 449));
+        EXPECT_EQ (t.page->getViewport().getBounds(), juce::Rectangle<int> (0, 0, (int)(567 * scale) + 18, 449));
         EXPECT_EQ (content.getBounds(), at (0, 0, 567, 627));
-        EXPECT_EQ (content.fileChooser.getBounds(), at (52, 92, 489, 28));
-        EXPECT_EQ (content.updateButton.getBounds(), at (447, 132, 100, 25));
-        EXPECT_EQ (content.downloadLink.getBounds(), at (280, 170, 270, 18));
+        EXPECT_EQ (content.getFileChooser().getBounds(), at (52, 92, 489, 28));
+        EXPECT_EQ (content.getUpdateButton().getBounds(), at (447, 132, 100, 25));
+        EXPECT_EQ (content.getDownloadLink().getBounds(), at (280, 170, 270, 18));
         // The browse button is a square beside the box, 0.8 of the chooser's height.
-        const int side = (int)(0.8f * (float)content.fileChooser.getHeight());
-        EXPECT_EQ (content.fileChooser.getBrowseButton()->getBounds(),
-                   juce::Rectangle<int> (
-                       (int)((float)content.fileChooser.getWidth() - 0.8f * (float)content.fileChooser.getHeight()), 0,
-                       side, side));
+        const int side = (int)(0.8f * (float)content.getFileChooser().getHeight());
+        EXPECT_EQ (content.getFileChooser().getBrowseButton()->getBounds(),
+                   juce::Rectangle<int> ((int)((float)content.getFileChooser().getWidth() -
+                                               0.8f * (float)content.getFileChooser().getHeight()),
+                                         0, side, side));
         ConstVar::getInstance()->rate = 1.0f;
     }
 }
@@ -254,8 +259,8 @@ TEST (UpdateFirmwarePage, TheLayoutFollowsTheScale)
 TEST (UpdateFirmwarePage, TheDownloadLinkOpensTheFirmwarePage)
 {
     PageUnderTest t;
-    EXPECT_EQ (t.content().downloadLink.getButtonText(), "Don't have a new firmware yet? To download >");
-    t.content().downloadLink.triggerClick();
+    EXPECT_EQ (t.content().getDownloadLink().getButtonText(), "Don't have a new firmware yet? To download >");
+    t.content().getDownloadLink().triggerClick();
     testsupport::pumpMessages (5);
     EXPECT_EQ (t.rig.links.opened, juce::StringArray (SupportLinks::firmwarePage));
 }

@@ -25,7 +25,7 @@ TEST_F (ScreensTest, LayoutAtTheDesignSizeAndWider)
     EXPECT_EQ (disconnected.infoButton->getBounds(), juce::Rectangle<int> (382, 406, 256, 35));
     EXPECT_EQ (disconnected.helpLink->getBounds(), juce::Rectangle<int> (0, 460, 1020, 35));
 
-    ConnectedView connected (dialogs);
+    ConnectedView connected;
     connected.setSize (1530, 900);
     // A screen takes its scale from its width and leaves the UI scale alone.
     EXPECT_FLOAT_EQ (ConstVar::getInstance()->rate, 1.0f);
@@ -43,35 +43,22 @@ TEST_F (ScreensTest, LayoutAtTheDesignSizeAndWider)
     EXPECT_EQ (info.downloadLink->getBounds(), juce::Rectangle<int> (690, 824, 195, 45));
 }
 
-TEST_F (ScreensTest, UpdateButtonAsksTwiceBeforeActing)
+TEST_F (ScreensTest, UpdateButtonRaisesItsCallback)
 {
-    ConnectedView view (dialogs);
+    ConnectedView view;
     view.setSize (1020, 600);
     int updates = 0;
     view.updateCallback = [&] { ++updates; };
-
-    struct Case
-    {
-        std::deque<int> answers;
-        int questions;
-        bool acted;
-    };
-    const Case cases[] = {{{0}, 1, false}, {{1, 0}, 2, false}, {{1, 1}, 2, true}};
-    for (const auto& c : cases)
-    {
-        view.updateButton.setVisible (true);
-        dialogs.shown.clear();
-        dialogs.answers = c.answers;
-        updates = 0;
-        view.updateButton.triggerClick();
-        testsupport::pumpMessages (10);
-        EXPECT_EQ (dialogs.count ("question Firmware Update / CAUTION"), c.questions);
-        EXPECT_EQ (updates, c.acted ? 1 : 0);
-        EXPECT_EQ (view.updateButton.isVisible(), !c.acted);
-    }
-    EXPECT_TRUE (dialogs.shown[1].endsWith ("Are you sure to continue? [Continue]"));
+    view.updateButton.setVisible (true);
+    view.updateButton.triggerClick();
+    testsupport::pumpMessages (10);
+    EXPECT_EQ (updates, 1);
+    // The cautions are the firmware update's (FirmwareChoice): the screen
+    // itself asks nothing.
+    EXPECT_TRUE (dialogs.shown.isEmpty());
 
     // Shown or hidden a turn later, from any thread.
+    view.updateButton.setVisible (false);
     view.updateButtonHidden (false);
     EXPECT_FALSE (view.updateButton.isVisible());
     testsupport::pumpMessages (10);
@@ -107,7 +94,7 @@ TEST_F (ScreensTest, EveryPictureOfTheScreensIsAskedForByName)
 {
     clearMissingPictures();
     DisconnectedView disconnected (launcher);
-    ConnectedView connected (dialogs);
+    ConnectedView connected;
     DemoVersionTip tips;
     DisconnectedInfoView info (launcher);
     for (juce::Component* c : std::initializer_list<juce::Component*>{&disconnected, &connected, &tips, &info})

@@ -310,8 +310,10 @@ TEST (ShellRoad, TheUpdateButtonInFirmwareUpdateMode)
 TEST (ShellRoad, TheUpdateActionWithoutAUnitSaysConnectError)
 {
     ShellRig rig;
+    rig.dialogs.answers = {1, 1};
     rig.main->getConnectedView().updateCallback();
-    EXPECT_EQ (rig.dialogs.shown, juce::StringArray ("warning WARNING / Connect error!"));
+    ASSERT_EQ (rig.dialogs.shown.size(), 3);
+    EXPECT_EQ (rig.dialogs.shown[2], "warning WARNING / Connect error!");
 }
 
 TEST (ShellRoad, NewFirmwareIsOfferedOnlyWhenNewerAndWanted)

@@ -55,7 +55,7 @@ std::unique_ptr<juce::Component> fullWindow (std::unique_ptr<View> view)
 // The connected screen as in firmware-update mode, its button showing.
 std::unique_ptr<juce::Component> connectedInUpdateMode()
 {
-    auto view = std::make_unique<ConnectedView> (noDialogs);
+    auto view = std::make_unique<ConnectedView>();
     view->updateButton.setVisible (true);
     return fullWindow (std::move (view));
 }

@@ -26,8 +26,6 @@ struct ShellStandIn : ConnectionRoad::Shell
             return;
         if (step == Step::requestGlobalSettings)
             road->requestGlobalSettings();
-        else if (step == Step::queryDeviceReady)
-            road->queryDeviceReady();
         else if (step == Step::presetsLoaded)
             ++presetsLoaded;
     }
@@ -37,16 +35,12 @@ struct ShellStandIn : ConnectionRoad::Shell
         {
         case Step::presetsLoaded:
             return "presetsLoaded";
-        case Step::chooseFirmwareFile:
-            return "chooseFirmwareFile";
         case Step::requestGlobalSettings:
             return "requestGlobalSettings";
-        case Step::queryDeviceReady:
-            return "queryDeviceReady";
-        case Step::showConnectedView:
-            return "showConnectedView";
-        case Step::updateFirmwareWithFile:
-            return "updateFirmwareWithFile";
+        case Step::updateModeEntered:
+            return "updateModeEntered";
+        case Step::readyInUpdateMode:
+            return "readyInUpdateMode";
         }
         return {};
     }

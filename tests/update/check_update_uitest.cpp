@@ -29,7 +29,7 @@ struct PromptRig
         dialogs.answers = std::move (answers);
         CheckUpdate check (versions, dialogs, launcher, UpdateService::at (server.address ("/info")));
         int code = -1;
-        check.onCheckFinished = [&] (int c) { code = c; };
+        check.setCheckFinished ([&] (int c) { code = c; });
         check.start();
         testsupport::pumpUntil ([&] { return code != -1; }, 8000);
         return code;

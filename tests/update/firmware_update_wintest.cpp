@@ -53,9 +53,9 @@ struct UpdateRig : shelltest::ShellRig
         auto& view = window->settingView;
         view.tab (4).triggerClick();
         testsupport::pumpMessages (20);
-        auto& page = *view.updateFirmware().content;
+        auto& page = view.updateFirmware().getContent();
         dialogs.chosenFile = firmware;
-        page.fileChooser.getBrowseButton()->triggerClick();
+        page.getFileChooser().getBrowseButton()->triggerClick();
         testsupport::pumpMessages (20);
         return page;
     }
@@ -65,7 +65,7 @@ struct UpdateRig : shelltest::ShellRig
     bool confirmUpdate (UpdateFirmwareContent& page)
     {
         dialogs.answers = {1, 1};
-        page.updateButton.triggerClick();
+        page.getUpdateButton().triggerClick();
         testsupport::pumpMessages (5);
         tick (UpdateFirmwareContent::confirmationDelayMs);
         return runUntil ([this] { return main->getProgressWindow() != nullptr; }, 100);
@@ -112,8 +112,8 @@ TEST (FirmwareUpdateWindow, FromTheSettingsPageTheUnitRestartsAndIsUpdatedByItse
 {
     UpdateRig rig;
     auto& page = rig.openPageWithFile();
-    EXPECT_TRUE (page.updateButton.isEnabled());
-    EXPECT_EQ (page.versionLabel.getText(), "The selected file is firmware V1.3.12");
+    EXPECT_TRUE (page.getUpdateButton().isEnabled());
+    EXPECT_EQ (page.getVersionLabel().getText(), "The selected file is firmware V1.3.12");
     UpdateRig::keepScreenshot ("update_firmware_page_file_chosen");
 
     // Held replies make the update stop mid-way for its picture.
@@ -141,9 +141,9 @@ TEST (FirmwareUpdateWindow, FromTheSettingsPageTheUnitRestartsAndIsUpdatedByItse
     EXPECT_TRUE (unit.verified());
     // Once to enter the update mode, once to start the new firmware.
     EXPECT_EQ (rig.unit.receivedPayloads (simunit::code::enterUpdateMode).size(), 2u);
-    EXPECT_FALSE (rig.main->getDevice().getRoad().firmwareUpdateRequested());
-    EXPECT_TRUE (rig.main->getDevice().getRoad().firmwareFilePath().isEmpty());
-    EXPECT_TRUE (rig.main->isFirmwareUpdateIdle());
+    EXPECT_FALSE (rig.main->getFirmwareUpdate().isRequested());
+    EXPECT_TRUE ((rig.main->getFirmwareUpdate().getRequestedFile() == juce::File()));
+    EXPECT_TRUE (!rig.main->getFirmwareUpdate().isRunning());
     // No alert on the way: the questions and the chooser only.
     EXPECT_EQ (rig.dialogs.shown.size(), 3) << rig.dialogs.shown.joinIntoString ("\n");
 
@@ -171,7 +171,7 @@ TEST (FirmwareUpdateWindow, ACancelMidPacketsSendsNothingMore)
     cancel->triggerClick();
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return rig.main->getProgressWindow() == nullptr; }));
     testsupport::pumpMessages (20);
-    EXPECT_TRUE (rig.main->isFirmwareUpdateIdle());
+    EXPECT_TRUE (!rig.main->getFirmwareUpdate().isRunning());
 
     const int sent = rig.updateMessages();
     rig.faults.holdHostward = false;
@@ -182,7 +182,7 @@ TEST (FirmwareUpdateWindow, ACancelMidPacketsSendsNothingMore)
     EXPECT_EQ (rig.unit.updateMode.received (Step::packet), 3);
     EXPECT_EQ (rig.unit.updateMode.received (Step::sectionEnd), 0);
     EXPECT_EQ (rig.unit.receivedPayloads (simunit::code::enterUpdateMode).size(), 1u);
-    EXPECT_FALSE (rig.main->getDevice().getRoad().firmwareUpdateRequested());
+    EXPECT_FALSE (rig.main->getFirmwareUpdate().isRequested());
     // No alert: the user ended it. The update button offers a new attempt.
     EXPECT_EQ (rig.dialogs.count ("warning"), 0);
     EXPECT_TRUE (rig.main->getConnectedView().updateButton.isVisible());
@@ -204,7 +204,7 @@ TEST (FirmwareUpdateWindow, AUnitThatFallsSilentMidPacketsIsAnErrorNotASuccess)
     EXPECT_EQ (rig.main->getProgressWindow(), nullptr);
     EXPECT_TRUE (rig.dialogs.shown.contains ("warning WARNING / Update error!"))
         << rig.dialogs.shown.joinIntoString ("\n");
-    EXPECT_FALSE (rig.main->getDevice().getRoad().firmwareUpdateRequested());
+    EXPECT_FALSE (rig.main->getFirmwareUpdate().isRequested());
     rig.faults.holdHostward = false;
     rig.clock.advance (200000);
     testsupport::pumpMessages (20);
@@ -253,7 +253,7 @@ TEST (FirmwareUpdateWindow, APulledCableSaysTheUpdateWasCutAndWhatToDo)
         rig.clock.advance (200000);
         testsupport::pumpMessages (20);
         EXPECT_EQ (rig.dialogs.count ("warning"), 1) << rig.dialogs.shown.joinIntoString ("\n");
-        EXPECT_FALSE (rig.main->getDevice().getRoad().firmwareUpdateRequested());
+        EXPECT_FALSE (rig.main->getFirmwareUpdate().isRequested());
     }
 }
 
@@ -294,11 +294,12 @@ struct NewFirmwareRig : shelltest::ShellRig
 const juce::String offerText =
     "question Firmware Update / New firmware version (1.2.3) detected. Download now? [Download Now]";
 const juce::String updateNowText = "question Firmware Update / Do you need to update firmware now? [Update Now]";
-const juce::String cautionText = "alert Firmware Update / CAUTION: TO PREVENT ANY POSSSIBLE ACCIDENT DURING "
+// Asked as questions: "Cancel" and the action button "Continue".
+const juce::String cautionText = "question Firmware Update / CAUTION: TO PREVENT ANY POSSSIBLE ACCIDENT DURING "
                                  "FIRMWARE UPDATE, \n PLEASE BACKUP YOUR USER PATCHES FIRST. \n Are you sure to "
-                                 "continue? [Cancel|Continue]";
-const juce::String backupText = "alert Firmware Update / CAUTION: PLEASE MAKE SURE ALL YOUR PATCHES ARE BACKED UP "
-                                "PROPEALY. \n Are you sure to continue? [Cancel|Continue]";
+                                 "continue? [Continue]";
+const juce::String backupText = "question Firmware Update / CAUTION: PLEASE MAKE SURE ALL YOUR PATCHES ARE BACKED UP "
+                                "PROPEALY. \n Are you sure to continue? [Continue]";
 } // namespace
 
 TEST (NewFirmwareOffer, DownloadNowHandsTheFileAddressToTheLauncherThenAsksAboutUpdating)
@@ -327,7 +328,7 @@ TEST (NewFirmwareOffer, DownloadNowHandsTheFileAddressToTheLauncherThenAsksAbout
         EXPECT_EQ (rig.dialogs.shown, c.shown);
         EXPECT_EQ (questionsWhenOpened, c.opened ? 1 : -1);
         EXPECT_EQ (rig.launcher.opened, c.opened ? juce::StringArray (rig.fileURL) : juce::StringArray());
-        EXPECT_FALSE (rig.main->getDevice().getRoad().firmwareUpdateRequested());
+        EXPECT_FALSE (rig.main->getFirmwareUpdate().isRequested());
         EXPECT_TRUE (rig.unit.receivedFrames().empty());
     }
 }
@@ -365,9 +366,10 @@ TEST (NewFirmwareOffer, UpdateNowTakesAFileAndTwoCautionsThenSendsTheUnitToUpdat
         auto expected = juce::StringArray (offerText, updateNowText);
         expected.addArray (c.after);
         EXPECT_EQ (rig.dialogs.shown, expected);
-        auto& road = rig.main->getDevice().getRoad();
-        EXPECT_EQ (road.firmwareUpdateRequested(), c.requested);
-        EXPECT_EQ (road.firmwareFilePath(), c.requested ? file.getFullPathName() : juce::String());
+        const auto& firmware = rig.main->getFirmwareUpdate();
+        EXPECT_EQ (firmware.isRequested(), c.requested);
+        EXPECT_EQ (firmware.getRequestedFile().getFullPathName(),
+                   c.requested ? file.getFullPathName() : juce::String());
         EXPECT_EQ (rig.unit.receivedPayloads (simunit::code::enterUpdateMode).size(), c.requested ? 1u : 0u);
         // The choice is kept for the next chooser when the file is there.
         if (c.fileExists)
@@ -399,7 +401,7 @@ TEST (NewFirmwareOffer, UpdateNowRefusesAPipeOrAFolderAtOnce)
                    juce::StringArray (offerText, updateNowText, "chooser *.bin",
                                       "warning WARNING / Wrong firmware file or damaged firmware file. Please "
                                       "reselect."));
-        EXPECT_FALSE (rig.main->getDevice().getRoad().firmwareUpdateRequested());
+        EXPECT_FALSE (rig.main->getFirmwareUpdate().isRequested());
         EXPECT_TRUE (rig.unit.receivedPayloads (simunit::code::enterUpdateMode).empty());
         if (pipe)
         {

@@ -68,7 +68,12 @@ int FirmwareUpdate::nextPlaceWithData (int from) const noexcept
 void FirmwareUpdate::loadFirmwareFile (const juce::File& file)
 {
     resetUpdateState();
-    post (MSG_FIRMWARE_UPDATE_BEGIN);
+    later (
+        [this]
+        {
+            if (callbacks.onBegin)
+                callbacks.onBegin();
+        });
 
     fileProblem = FirmwareFile::load (file, image);
     if (fileProblem == FirmwareFileProblem::none &&
@@ -78,14 +83,14 @@ void FirmwareUpdate::loadFirmwareFile (const juce::File& file)
     if (fileProblem != FirmwareFileProblem::none)
     {
         image = FirmwareImage();
-        post (MSG_FIRMWARE_FILE_INVALID);
+        tell (Ending::fileInvalid);
         return;
     }
 
     place = 0;
     if (engine.getManager().fsm().getCurrentState() == MIDIUSBFsm::FSM_SEARCHING)
     {
-        post (MSG_DEVICE_NOT_FOUND);
+        tell (Ending::deviceNotFound);
         return;
     }
 
@@ -108,7 +113,7 @@ void FirmwareUpdate::firmwareMessageReceived (const juce::MidiMessage& message)
         return;
     if (state == FW_STATE_FINISH)
     {
-        post (MSG_CLOSE_PROGRESS_WINDOW);
+        tell (Ending::done);
         return;
     }
 
@@ -127,7 +132,7 @@ void FirmwareUpdate::judgeReply (const std::uint8_t* data, int size)
     {
         const auto size_ = FirmwareUpdateReports::packetSizeOf (data, size);
         if (!size_)
-            return fail (MSG_UPDATE_ERROR);
+            return fail (Ending::failed);
         packetSize = *size_;
         const std::uint64_t perPacket = 2 * (std::uint64_t)packetSize;
         for (int p = 0; p < placeCount; ++p)
@@ -143,10 +148,10 @@ void FirmwareUpdate::judgeReply (const std::uint8_t* data, int size)
     }
     case FW_STATE_SECTION_START:
         // Units answer a section start in more than one way: only a refusal stops the update.
-        return FirmwareUpdateReports::refusesSectionStart (data, size) ? fail (MSG_UPDATE_ERROR)
-                                                                       : post (MSG_SEND_SECTION_METADATA);
+        return FirmwareUpdateReports::refusesSectionStart (data, size) ? fail (Ending::failed)
+                                                                       : post (Step::sendSectionMetadata);
     case FW_STATE_SECTION_METADATA:
-        return ack ? post (MSG_SEND_NEXT_PACKET) : fail (MSG_UPDATE_ERROR);
+        return ack ? post (Step::sendNextPacket) : fail (Ending::failed);
     case FW_STATE_DATA_PACKETS:
         if (ack)
         {
@@ -155,31 +160,31 @@ void FirmwareUpdate::judgeReply (const std::uint8_t* data, int size)
             packetsSent = packetIndex;
             for (int p = 0; p < place && p < placeCount; ++p)
                 packetsSent += packetCounts[(size_t)p];
-            return post (MSG_SEND_NEXT_PACKET);
+            return post (Step::sendNextPacket);
         }
         if (++replyCounter >= refusalLimit)
-            return fail (MSG_UPDATE_ERROR);
+            return fail (Ending::failed);
         // The same packet again: packetIndex did not move.
-        return post (MSG_SEND_NEXT_PACKET);
+        return post (Step::sendNextPacket);
     case FW_STATE_SECTION_END:
         if (!ack)
-            return fail (MSG_UPDATE_ERROR);
+            return fail (Ending::failed);
         if (getSectionNumber() == allSectionsSent)
         {
             replyCounter = 0;
-            return post (MSG_REQUEST_DEVICE_DATA);
+            return post (Step::requestDeviceData);
         }
-        return post (MSG_START_NEXT_SECTION);
+        return post (Step::startNextSection);
     case FW_STATE_DEVICE_DATA:
     {
         auto challenge = FirmwareUpdateReports::deviceDataOf (data, size);
         if (!challenge)
-            return fail (MSG_UPDATE_ERROR);
+            return fail (Ending::failed);
         deviceData = std::move (*challenge);
-        return post (MSG_SEND_VERIFY_BLOCK);
+        return post (Step::sendVerifyBlock);
     }
     case FW_STATE_VERIFY:
-        return ack ? post (MSG_FIRMWARE_UPDATE_DONE) : fail (MSG_UPDATE_ERROR);
+        return ack ? post (Step::finish) : fail (Ending::failed);
     case FW_STATE_FINISH:
     case FW_STATE_IDLE:
         return;
@@ -187,11 +192,11 @@ void FirmwareUpdate::judgeReply (const std::uint8_t* data, int size)
 }
 
 //==============================================================================
-void FirmwareUpdate::handleFirmwareUpdateMessage (int id)
+void FirmwareUpdate::runStep (Step step)
 {
-    switch (id)
+    switch (step)
     {
-    case MSG_SEND_SECTION_METADATA:
+    case Step::sendSectionMetadata:
         if (state != FW_STATE_SECTION_START || place >= placeCount)
             return;
         state = FW_STATE_SECTION_METADATA;
@@ -199,7 +204,7 @@ void FirmwareUpdate::handleFirmwareUpdateMessage (int id)
         send (FirmwareUpdateCommands::makeMetadataMessage (image.header.sections[(size_t)place].length,
                                                            packetCounts[(size_t)place]));
         return;
-    case MSG_SEND_NEXT_PACKET:
+    case Step::sendNextPacket:
     {
         if ((state != FW_STATE_SECTION_METADATA && state != FW_STATE_DATA_PACKETS) || place >= placeCount)
             return;
@@ -221,38 +226,31 @@ void FirmwareUpdate::handleFirmwareUpdateMessage (int id)
                                                              packetIndex));
         return;
     }
-    case MSG_FIRMWARE_UPDATE_RESET:
-        resetUpdateState();
-        return;
-    case MSG_START_NEXT_SECTION:
+    case Step::startNextSection:
         if (state != FW_STATE_SECTION_END || place >= placeCount)
             return;
         state = FW_STATE_SECTION_START;
         send (FirmwareUpdateCommands::sectionStart (getSectionNumber()));
         return;
-    case MSG_REQUEST_DEVICE_DATA:
+    case Step::requestDeviceData:
         if (state != FW_STATE_SECTION_END)
             return;
         state = FW_STATE_DEVICE_DATA;
         send (FirmwareUpdateCommands::deviceDataRequest());
         return;
-    case MSG_SEND_VERIFY_BLOCK:
+    case Step::sendVerifyBlock:
         if (state != FW_STATE_DEVICE_DATA)
             return;
         state = FW_STATE_VERIFY;
         send (FirmwareUpdateCommands::verifyBlock (FirmwareVerify::respond (deviceData, key), key.bytes()));
         return;
-    case MSG_FIRMWARE_UPDATE_DONE:
+    case Step::finish:
         if (state != FW_STATE_VERIFY)
             return;
         replyTimer->stopTimer();
         state = FW_STATE_FINISH;
         engine.send (FirmwareUpdateCommands::enterUpdateMode());
-        post (MSG_CLOSE_PROGRESS_WINDOW);
-        return;
-    default:
-        if (callbacks.onMessage)
-            callbacks.onMessage (id);
+        tell (Ending::done);
         return;
     }
 }
@@ -275,11 +273,11 @@ void FirmwareUpdate::deviceDisconnected()
 {
     if (!isRunning())
         return;
-    const int ending = state == FW_STATE_VERIFY ? MSG_UPDATE_CUT_AT_VERIFY : MSG_UPDATE_INTERRUPTED;
+    const auto ending = state == FW_STATE_VERIFY ? Ending::cutAtVerify : Ending::interrupted;
     resetUpdateState();
     // Told at once: the shell closes its screens for the lost unit next.
-    if (callbacks.onMessage)
-        callbacks.onMessage (ending);
+    if (callbacks.onEnded)
+        callbacks.onEnded (ending);
 }
 
 //==============================================================================
@@ -298,9 +296,9 @@ void FirmwareUpdate::timerCallback()
             send (FirmwareUpdateCommands::deviceQuery());
             return;
         }
-        return fail (MSG_UPDATE_ERROR);
+        return fail (Ending::failed);
     case FW_STATE_DATA_PACKETS:
-        return fail (MSG_UPDATE_ERROR);
+        return fail (Ending::failed);
     case FW_STATE_SECTION_START:
     case FW_STATE_SECTION_METADATA:
     case FW_STATE_SECTION_END:
@@ -311,27 +309,42 @@ void FirmwareUpdate::timerCallback()
             ++replyCounter;
             return;
         }
-        return fail (MSG_TRANSFER_TIMEOUT);
+        return fail (Ending::timedOut);
     }
 }
 
 //==============================================================================
-void FirmwareUpdate::post (int id)
+void FirmwareUpdate::later (std::function<void()> action)
 {
     engine.getManager().getScheduler().post (
-        [weak = juce::WeakReference<FirmwareUpdate> (this), posted = generation, id]
+        [weak = juce::WeakReference<FirmwareUpdate> (this), posted = generation, action = std::move (action)]
         {
             if (weak != nullptr && weak->generation == posted)
-                weak->handleFirmwareUpdateMessage (id);
+                action();
+        });
+}
+
+void FirmwareUpdate::post (Step step)
+{
+    later ([this, step] { runStep (step); });
+}
+
+void FirmwareUpdate::tell (Ending ending)
+{
+    later (
+        [this, ending]
+        {
+            if (callbacks.onEnded)
+                callbacks.onEnded (ending);
         });
 }
 
 void FirmwareUpdate::send (const juce::MidiMessage& message) { engine.getManager().sendUserMessage (message); }
 
-void FirmwareUpdate::fail (int ending)
+void FirmwareUpdate::fail (Ending ending)
 {
     resetUpdateState();
-    post (ending);
+    tell (ending);
 }
 
 void FirmwareUpdate::restartTimer (int ms) { replyTimer->startTimer (ms); }

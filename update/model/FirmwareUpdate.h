@@ -1,7 +1,7 @@
 #pragma once
 
 #include "device/engine/MIDIMSGProcess.h"
-#include "update/model/FirmwareFile.h"
+#include "device/records/FirmwareFile.h"
 #include "update/model/FirmwareVerify.h"
 
 // One firmware update of the unit, from a ".bin" file to the unit's
@@ -33,27 +33,18 @@ public:
         FW_STATE_IDLE = 8
     };
 
-    // The steps of the dialogue (241 .. 253) and what the shell is told
-    // (the others).
-    enum Message
+    // How an update ended, as the shell is told.
+    enum class Ending
     {
-        MSG_FIRMWARE_UPDATE_BEGIN = 240,
-        MSG_SEND_SECTION_METADATA = 241,
-        MSG_SEND_NEXT_PACKET = 242,
-        MSG_FIRMWARE_UPDATE_RESET = 244,
-        MSG_START_NEXT_SECTION = 245,
-        MSG_FIRMWARE_FILE_INVALID = 248,
-        MSG_REQUEST_DEVICE_DATA = 251,
-        MSG_SEND_VERIFY_BLOCK = 252,
-        MSG_FIRMWARE_UPDATE_DONE = 253,
-        MSG_CLOSE_PROGRESS_WINDOW = 259,
-        MSG_UPDATE_ERROR = 260,
-        MSG_TRANSFER_TIMEOUT = 261,
-        MSG_DEVICE_NOT_FOUND = 262,
+        fileInvalid,    // the file is no firmware of the unit's
+        deviceNotFound, // no unit's ports are open
+        failed,         // the unit refused a step or fell silent mid-packets
+        timedOut,       // silence after the packets
+        done,           // the unit took the update and restarts
         // The unit went away while the update ran; at the verify block, all
         // sections had been taken and the unit's verdict never came.
-        MSG_UPDATE_INTERRUPTED = 266,
-        MSG_UPDATE_CUT_AT_VERIFY = 267
+        interrupted,
+        cutAtVerify
     };
 
     // What the user is told of the two cuts, translated.
@@ -83,15 +74,13 @@ public:
 
     struct Callbacks
     {
-        // What the shell is told, posted: MSG_FIRMWARE_UPDATE_BEGIN (a load
-        // starts), and the endings: MSG_FIRMWARE_FILE_INVALID,
-        // MSG_DEVICE_NOT_FOUND, MSG_UPDATE_ERROR (the unit refused or went
-        // silent), MSG_TRANSFER_TIMEOUT (silence after the packets) and
-        // MSG_CLOSE_PROGRESS_WINDOW (done: the unit restarts). After an
-        // ending nothing more is sent or told. The unit's loss is told at
-        // once (MSG_UPDATE_INTERRUPTED, MSG_UPDATE_CUT_AT_VERIFY), before
-        // the shell tears down its screens for it.
-        std::function<void (int message)> onMessage;
+        // Posted: a load starts.
+        std::function<void()> onBegin;
+        // Posted: the endings. After an ending nothing more is sent or told
+        // but `done`, which every later reply of the unit repeats. The unit's
+        // loss is told at once (interrupted, cutAtVerify), before the shell
+        // tears down its screens for it.
+        std::function<void (Ending)> onEnded;
         // Before each packet and before each section end.
         std::function<void (const Progress&)> onProgress;
         // Asked before each packet and section end: while false (the update
@@ -107,13 +96,10 @@ public:
     // Back to FW_STATE_IDLE: the timer stopped, the file and the unit's
     // data forgotten, every step and message posted before dropped.
     void resetUpdateState();
-    // Resets, tells MSG_FIRMWARE_UPDATE_BEGIN, reads and checks the file
-    // (MSG_FIRMWARE_FILE_INVALID on any defect), and when a unit's ports are
-    // open sends the device query (MSG_DEVICE_NOT_FOUND otherwise).
+    // Resets, tells onBegin, reads and checks the file (fileInvalid on any
+    // defect), and when a unit's ports are open sends the device query
+    // (deviceNotFound otherwise).
     void loadFirmwareFile (const juce::File& file);
-    // One step of the dialogue (the Message ids 241 .. 253); other ids go
-    // to the shell's onMessage.
-    void handleFirmwareUpdateMessage (int id);
 
     // MIDIListener: every F0 7E 5A message from the unit.
     void firmwareMessageReceived (const juce::MidiMessage& message) override;
@@ -136,9 +122,24 @@ public:
     const FirmwareImage& getImage() const noexcept { return image; }
 
 private:
-    void post (int id);
+    // The steps of the dialogue, each run as a posted call.
+    enum class Step
+    {
+        sendSectionMetadata,
+        sendNextPacket,
+        startNextSection,
+        requestDeviceData,
+        sendVerifyBlock,
+        finish
+    };
+
+    void runStep (Step step);
+    // Runs `action` on a later turn unless a reset comes first.
+    void later (std::function<void()> action);
+    void post (Step step);
+    void tell (Ending ending);
     void send (const juce::MidiMessage& message);
-    void fail (int ending);
+    void fail (Ending ending);
     void restartTimer (int ms);
     // The first place from `from` on whose section has packets; 4 when none.
     int nextPlaceWithData (int from) const noexcept;

@@ -135,7 +135,6 @@ TEST (ConnectionRoad, ModeAndReadinessDecideWhatFollows)
         int readOutRequests;
         bool gateOpen; // deviceReady opens it whatever its answer
     };
-    auto pending = [] (const char* path) { return [path] (RoadRig& r) { r.road.requestFirmwareUpdate (path); }; };
     auto none = [] (RoadRig&) {};
     const Case cases[] = {
         {"normal mode twice", none,
@@ -146,31 +145,18 @@ TEST (ConnectionRoad, ModeAndReadinessDecideWhatFollows)
          },
          "showConnectedScreen,setUpdateButtonHidden 1,setUpdateButtonHidden 1", 2, 0, false},
         {"not ready", none, [] (ConnectionRoad& road) { road.deviceReady (false); }, "", 0, 0, true},
-        {"update mode, update asked for with a file", pending ("/tmp/fw.bin"),
-         [] (ConnectionRoad& road) { road.deviceStateChanged (0); },
-         "showConnectedScreen,setUpdateButtonHidden 0,post updateFirmwareWithFile", 0, 0, false},
-        {"update mode, update asked for without a file", pending (""),
-         [] (ConnectionRoad& road) { road.deviceStateChanged (0); },
-         "showConnectedScreen,setUpdateButtonHidden 0,post queryDeviceReady", 0, 0, false},
-        {"update mode, no update asked for", none, [] (ConnectionRoad& road) { road.deviceStateChanged (0); },
-         "showConnectedScreen,setUpdateButtonHidden 0,post showConnectedView", 0, 0, false},
+        // What follows the update mode is the firmware update's to decide.
+        {"update mode", none, [] (ConnectionRoad& road) { road.deviceStateChanged (0); },
+         "showConnectedScreen,setUpdateButtonHidden 0,post updateModeEntered", 0, 0, false},
         {"a mode the unit does not have", none, [] (ConnectionRoad& road) { road.deviceStateChanged (2); },
          "showConnectedScreen", 0, 0, false},
-        {"ready in update mode without a file", none,
+        {"ready in update mode", none,
          [] (ConnectionRoad& road)
          {
              road.deviceStateChanged (0);
              road.deviceReady (true);
          },
-         "showConnectedScreen,setUpdateButtonHidden 0,post showConnectedView,post chooseFirmwareFile", 0, 0, true},
-        {"ready in update mode with a file", pending ("/tmp/fw.bin"),
-         [] (ConnectionRoad& road)
-         {
-             road.deviceStateChanged (0);
-             road.deviceReady (true);
-         },
-         "showConnectedScreen,setUpdateButtonHidden 0,post updateFirmwareWithFile,post updateFirmwareWithFile", 0, 0,
-         true},
+         "showConnectedScreen,setUpdateButtonHidden 0,post updateModeEntered,post readyInUpdateMode", 0, 0, true},
         {"ready in normal mode", none,
          [] (ConnectionRoad& road)
          {

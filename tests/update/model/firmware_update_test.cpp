@@ -9,6 +9,9 @@ using Step = simunit::SimFirmwareUpdate::Step;
 
 namespace
 {
+// What the shell is told, in order: a load's start, then the endings.
+constexpr int begin = -1;
+
 // The update on the engine's port with the simulated unit in its update
 // mode behind it, on the test clock; what the shell is told is recorded.
 struct UpdateRig
@@ -17,7 +20,8 @@ struct UpdateRig
     {
         link.unit.mode = 0;
         FirmwareUpdate::Callbacks calls;
-        calls.onMessage = [this] (int id) { told.push_back (id); };
+        calls.onBegin = [this] { told.push_back (begin); };
+        calls.onEnded = [this] (FirmwareUpdate::Ending e) { told.push_back ((int)e); };
         calls.onProgress = [this] (const FirmwareUpdate::Progress& p) { progress.push_back (p); };
         update = std::make_unique<FirmwareUpdate> (link.engine, FirmwareVerifyKey(), std::move (calls));
     }
@@ -57,11 +61,12 @@ struct UpdateRig
     std::unique_ptr<FirmwareUpdate> update;
 };
 
-constexpr int begin = FirmwareUpdate::MSG_FIRMWARE_UPDATE_BEGIN, invalid = FirmwareUpdate::MSG_FIRMWARE_FILE_INVALID,
-              error = FirmwareUpdate::MSG_UPDATE_ERROR, timeout = FirmwareUpdate::MSG_TRANSFER_TIMEOUT,
-              done = FirmwareUpdate::MSG_CLOSE_PROGRESS_WINDOW, notFound = FirmwareUpdate::MSG_DEVICE_NOT_FOUND,
-              interrupted = FirmwareUpdate::MSG_UPDATE_INTERRUPTED,
-              cutAtVerify = FirmwareUpdate::MSG_UPDATE_CUT_AT_VERIFY;
+constexpr int asInt (FirmwareUpdate::Ending e) { return (int)e; }
+constexpr int invalid = asInt (FirmwareUpdate::Ending::fileInvalid), error = asInt (FirmwareUpdate::Ending::failed),
+              timeout = asInt (FirmwareUpdate::Ending::timedOut), done = asInt (FirmwareUpdate::Ending::done),
+              notFound = asInt (FirmwareUpdate::Ending::deviceNotFound),
+              interrupted = asInt (FirmwareUpdate::Ending::interrupted),
+              cutAtVerify = asInt (FirmwareUpdate::Ending::cutAtVerify);
 } // namespace
 
 TEST (FirmwareUpdate, AWholeUpdateGivesTheUnitEverySectionAndIsVerified)

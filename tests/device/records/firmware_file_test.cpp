@@ -1,5 +1,5 @@
+#include "device/records/FirmwareFile.h"
 #include "support/NamedPipe.h"
-#include "update/model/FirmwareFile.h"
 #include "update/model/FirmwareFixtures.h"
 
 #include <gtest/gtest.h>

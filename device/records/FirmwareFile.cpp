@@ -1,4 +1,4 @@
-#include "update/model/FirmwareFile.h"
+#include "device/records/FirmwareFile.h"
 
 #include "constants/RegularFile.h"
 

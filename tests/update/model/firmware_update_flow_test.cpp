@@ -1,0 +1,221 @@
+#include "simunit/DeviceLinkRig.h"
+#include "support/NamedPipe.h"
+#include "update/model/FirmwareFixtures.h"
+#include "update/model/FirmwareUpdateFlow.h"
+
+#include <gtest/gtest.h>
+
+using namespace firmwaretest;
+using Ending = FirmwareUpdateFlow::Ending;
+using Next = FirmwareUpdateFlow::Next;
+using State = FirmwareUpdateFlow::State;
+using Step = simunit::SimFirmwareUpdate::Step;
+
+namespace
+{
+// The flow on the engine's port with the simulated unit in its update mode
+// behind it, on the test clock; the endings it tells are recorded.
+struct FlowRig
+{
+    FlowRig()
+    {
+        link.unit.mode = 0;
+        FirmwareUpdateFlow::Callbacks calls;
+        calls.onBegin = [this] { ++begins; };
+        calls.onEnded = [this] (Ending e) { endings.push_back (e); };
+        flow = std::make_unique<FirmwareUpdateFlow> (link.engine, FirmwareVerifyKey(), std::move (calls));
+    }
+
+    // Plugged in and ready in its update mode.
+    void connect()
+    {
+        link.unit.plugIn();
+        for (int i = 0; i < 40 && link.engine.deviceMode() != 0; ++i)
+            link.ticks (1);
+        link.engine.send (Request::raw (CMD_QUERY_READY));
+        for (int i = 0; i < 40 && !link.manager.isCanSendUserMsg(); ++i)
+            link.ticks (1);
+        ASSERT_TRUE (link.manager.isCanSendUserMsg());
+    }
+
+    // The replies held back and let through until the unit has taken `step`.
+    void runUntilTheUnitTakes (Step step)
+    {
+        link.faults.holdHostward = true;
+        for (int i = 0; i < 400 && link.unit.updateMode.received (step) == 0; ++i)
+        {
+            link.faults.releaseHeld();
+            link.clock.runPending();
+        }
+        ASSERT_EQ (link.unit.updateMode.received (step), 1);
+    }
+
+    simunit::DeviceLinkRig link;
+    TempFolder temp;
+    int begins = 0;
+    std::vector<Ending> endings;
+    std::unique_ptr<FirmwareUpdateFlow> flow;
+};
+} // namespace
+
+TEST (FirmwareUpdateFlow, AChosenPathMustBeARegularFile)
+{
+    TempFolder temp;
+    const auto firmware = temp.write ("kr600.bin", makeFirmwareFile ({}));
+    const auto folder = temp.folder.getChildFile ("folder.bin");
+    ASSERT_TRUE (folder.createDirectory());
+    testsupport::NamedPipe pipe (temp.folder.getChildFile ("pipe.bin"));
+    ASSERT_TRUE (pipe.wasMade());
+
+    EXPECT_EQ (FirmwareUpdateFlow::judgeChoice (firmware), std::nullopt);
+    // Its contents are the update's to judge, once the unit is in its update mode.
+    EXPECT_EQ (FirmwareUpdateFlow::judgeChoice (temp.write ("notes.bin", {1, 2, 3})), std::nullopt);
+    for (const auto& refused : {juce::File(), folder, pipe.file, temp.folder.getChildFile ("gone.bin")})
+    {
+        SCOPED_TRACE (refused.getFullPathName());
+        EXPECT_EQ (FirmwareUpdateFlow::judgeChoice (refused), Ending::fileRefused);
+    }
+    EXPECT_FALSE (pipe.readerWasBlocked());
+}
+
+TEST (FirmwareUpdateFlow, TheCautionsAreAskedInOrderAndAnythingButContinueDeclines)
+{
+    using Answer = FirmwareUpdateFlow::Confirmation::Answer;
+    const juce::String first = "CAUTION: TO PREVENT ANY POSSSIBLE ACCIDENT DURING FIRMWARE UPDATE, \n PLEASE BACKUP "
+                               "YOUR USER PATCHES FIRST. \n Are you sure to continue?";
+    const juce::String second = "CAUTION: PLEASE MAKE SURE ALL YOUR PATCHES ARE BACKED UP PROPEALY. \n Are you sure "
+                                "to continue?";
+    struct Case
+    {
+        const char* name;
+        std::vector<int> answers;
+        std::vector<Answer> expected;
+    };
+    const Case cases[] = {
+        {"declined at the first", {0}, {Answer::declined}},
+        {"closed at the first", {-1}, {Answer::declined}},
+        {"declined at the second", {1, 0}, {Answer::askNext, Answer::declined}},
+        {"continue twice", {1, 1}, {Answer::askNext, Answer::confirmed}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        FirmwareUpdateFlow::Confirmation confirmation;
+        std::vector<Answer> got;
+        for (size_t i = 0; i < c.answers.size(); ++i)
+        {
+            EXPECT_EQ (confirmation.question(), i == 0 ? first : second);
+            got.push_back (confirmation.answer (c.answers[i]));
+        }
+        EXPECT_EQ (got, c.expected);
+    }
+}
+
+TEST (FirmwareUpdateFlow, WhatFollowsTheUpdateModeIsDecidedByTheRequest)
+{
+    struct Case
+    {
+        const char* name;
+        // Nothing: no request; "": a request without a file.
+        std::optional<juce::String> requested;
+        Next inUpdateMode, readyInUpdateMode;
+        State state;
+    };
+    const Case cases[] = {
+        {"no request", std::nullopt, Next::showConnectedView, Next::chooseFile, State::idle},
+        {"a request without a file", juce::String(), Next::queryReady, Next::chooseFile, State::requested},
+        {"a request with a file", juce::String ("/tmp/fw.bin"), Next::startRequested, Next::startRequested,
+         State::requested},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        FlowRig rig;
+        if (c.requested)
+            rig.flow->request (c.requested->isEmpty() ? juce::File() : juce::File (*c.requested));
+        EXPECT_EQ (rig.flow->whenInUpdateMode(), c.inUpdateMode);
+        EXPECT_EQ (rig.flow->whenReadyInUpdateMode(), c.readyInUpdateMode);
+        EXPECT_EQ (rig.flow->getState(), c.state);
+        EXPECT_EQ (rig.flow->isRequested(), c.requested.has_value());
+    }
+}
+
+TEST (FirmwareUpdateFlow, EveryEndingIsToldOnceAndForgetsTheRequest)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (FlowRig&)> act;
+        Ending ending;
+        bool verified;
+        // The requested file is no firmware of the unit's.
+        bool badFile = false;
+    };
+    const Case cases[] = {
+        {"update done", [] (FlowRig&) {}, Ending::done, true},
+        {"not a firmware file", [] (FlowRig&) {}, Ending::fileInvalid, false, true},
+        {"interrupted mid packets",
+         [] (FlowRig& rig)
+         {
+             rig.runUntilTheUnitTakes (Step::packet);
+             rig.link.unit.unplug();
+             rig.link.faults.dropHeld();
+         },
+         Ending::interrupted, false},
+        {"cut at the verify block",
+         [] (FlowRig& rig)
+         {
+             rig.runUntilTheUnitTakes (Step::verify);
+             rig.link.unit.unplug();
+             rig.link.faults.dropHeld();
+         },
+         Ending::cutAtVerify, true},
+        {"the window's Cancel",
+         [] (FlowRig& rig)
+         {
+             rig.runUntilTheUnitTakes (Step::packet);
+             rig.flow->windowEnded (true);
+             rig.link.faults.holdHostward = false;
+             rig.link.faults.releaseHeld();
+         },
+         Ending::cancelled, false},
+        {"a transfer given up",
+         [] (FlowRig& rig)
+         {
+             rig.runUntilTheUnitTakes (Step::sectionStart);
+             rig.flow->transferTimedOut();
+             rig.link.faults.dropHeld();
+         },
+         Ending::timedOut, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        FlowRig rig;
+        rig.connect();
+        rig.flow->request (
+            rig.temp.write ("kr600.bin", c.badFile ? Bytes{'N', 'O', 'P', 'E'} : makeFirmwareFile (fourSections())));
+        // The flow is started with the request's file; a second start while
+        // it runs loads nothing again.
+        rig.flow->startRequested();
+        rig.flow->startRequested();
+        EXPECT_EQ (rig.flow->getState(), State::running);
+        c.act (rig);
+        for (int i = 0; i < 400 && rig.endings.empty(); ++i)
+            rig.link.ticks (1);
+
+        EXPECT_EQ (rig.endings, std::vector<Ending>{c.ending});
+        EXPECT_EQ (rig.flow->getLastEnding(), c.ending);
+        EXPECT_EQ (rig.flow->getState(), State::idle);
+        EXPECT_FALSE (rig.flow->isRequested());
+        EXPECT_EQ (rig.flow->getRequestedFile(), juce::File());
+        EXPECT_EQ (rig.link.unit.updateMode.verified(), c.verified);
+        EXPECT_EQ (rig.begins, 1);
+
+        // Nothing later: no second ending, whatever the unit or the window says.
+        rig.flow->windowEnded (false);
+        rig.link.clock.advance (200000);
+        rig.link.ticks (5);
+        EXPECT_EQ (rig.endings.size(), 1u);
+    }
+}

@@ -1,0 +1,275 @@
+#include "update/FirmwareUpdateDialogs.h"
+
+#include "constants/AppConstants.h"
+#include "constants/AppSettings.h"
+#include "constants/ConstVar.h"
+
+namespace
+{
+using Ending = FirmwareUpdateFlow::Ending;
+
+// The update button again (in update mode), before the warning or after it.
+enum class Button
+{
+    none,
+    first,
+    last
+};
+
+// What the user sees of an ending, in this order.
+struct Told
+{
+    bool closeWindow;
+    bool cancelModals;
+    Button button;
+    const char* warning;
+};
+
+Told toldOf (Ending ending)
+{
+    switch (ending)
+    {
+    case Ending::fileInvalid:
+        return {true, false, Button::last, "The firmware file is not compatible with your device."};
+    case Ending::cancelled:
+        return {false, false, Button::first, nullptr};
+    case Ending::done:
+        return {true, false, Button::none, nullptr};
+    case Ending::failed:
+        // A refusal or silence of the unit: said, never closed quietly like a success.
+        return {true, true, Button::first, "Update error!"};
+    case Ending::timedOut:
+        return {true, false, Button::first, "Update timeout!"};
+    case Ending::deviceNotFound:
+        return {true, false, Button::first, "Device not found!"};
+    case Ending::interrupted:
+    case Ending::cutAtVerify:
+        return {true, false, Button::none, nullptr};
+    case Ending::finished:
+    case Ending::fileRefused:
+    case Ending::declined:
+        break;
+    }
+    // The window has deleted itself, or no update ran.
+    return {false, false, Button::none, nullptr};
+}
+} // namespace
+
+FirmwareUpdateDialogs::FirmwareUpdateDialogs (DeviceContext& d, DialogService& ds, LinkLauncher& l, VersionsManager& v,
+                                              juce::LookAndFeel& look, Screens s)
+    : device (d), dialogs (ds), launcher (l), versions (v), alertLook (look), screens (std::move (s)),
+      choice (ds, look),
+      flow (d.getEngine(), FirmwareVerifyKey::fromSetting (readAppSetting (AppConstants::firmwareVerifyKey)),
+            FirmwareUpdateFlow::Callbacks{[this]
+                                          {
+                                              if (auto* window = progressWindow.get())
+                                                  window->restartBar();
+                                          },
+                                          [this] (const FirmwareUpdate::Progress& p)
+                                          {
+                                              if (auto* window = progressWindow.get())
+                                                  window->showProgress (p.current, p.total, (float)p.fraction);
+                                          },
+                                          [this] { return progressWindow.get() != nullptr; },
+                                          [this] (Ending e) { ended (e); }})
+{
+}
+
+FirmwareUpdateDialogs::~FirmwareUpdateDialogs() { progressWindow.close(); }
+
+int FirmwareUpdateDialogs::deviceMode() const { return device.getRoad().getDeviceMode(); }
+
+//==============================================================================
+// The entrances.
+void FirmwareUpdateDialogs::updateButtonClicked()
+{
+    choice.confirm (
+        [this]
+        {
+            screens.showUpdateButton (false);
+            const int mode = deviceMode();
+            if (mode == 1)
+                screens.requestGlobalSettings();
+            else if (mode == 0)
+                device.getRoad().queryDeviceReady();
+            else
+                warn ("Connect error!");
+        });
+}
+
+void FirmwareUpdateDialogs::startFromSettings (const juce::File& file, std::function<void()> sendUnit)
+{
+    choice.confirm (
+        [this, file, sendUnit = std::move (sendUnit)]
+        {
+            flow.request (file);
+            if (sendUnit)
+                sendUnit();
+        });
+}
+
+void FirmwareUpdateDialogs::offerNewFirmware()
+{
+    const auto productId = ConstVar::getInstance()->deviceProductId;
+    const auto latest = versions.firmwareToOffer (productId, device.getPresets().getFirmwareVersion(),
+                                                  readUpdateSetting (AppConstants::donotShowUpdateTips, "0"));
+    if (latest.isEmpty())
+        return;
+
+    auto updateNow = [this] (int answer)
+    {
+        if (answer != 1)
+            return;
+        FirmwareChoice::Handlers handlers;
+        handlers.refused = [this]
+        {
+            showUpdateButtonInUpdateMode();
+            warn ("Wrong firmware file or damaged firmware file. Please reselect.");
+        };
+        handlers.chosen = [this] (const juce::File& file) { choice.confirm ([this, file] { startWith (file); }); };
+        choice.choose (std::move (handlers));
+    };
+
+    auto download = [this, productId, updateNow] (int answer)
+    {
+        if (answer != 1)
+            return;
+        // The alert was shown for this record; the versions may have been
+        // replaced since.
+        if (const auto* record = versions.recordOfProduct (productId))
+            launcher.open (record->latestFirmware->fileURL);
+        dialogs.askQuestion ("Firmware Update", "Do you need to update firmware now?", "Update Now", alertLook,
+                             [self = juce::WeakReference<FirmwareUpdateDialogs> (this), updateNow] (int a)
+                             {
+                                 if (self != nullptr)
+                                     updateNow (a);
+                             });
+    };
+
+    dialogs.askQuestion ("Firmware Update",
+                         juce::translate ("New firmware version (") + latest +
+                             juce::translate (") detected. Download now?"),
+                         "Download Now", alertLook,
+                         [self = juce::WeakReference<FirmwareUpdateDialogs> (this), download] (int answer)
+                         {
+                             if (self != nullptr)
+                                 download (answer);
+                         });
+}
+
+void FirmwareUpdateDialogs::startWith (const juce::File& file)
+{
+    flow.request (file);
+    // In update mode the request waits for the next readiness answer.
+    if (deviceMode() == 1)
+        screens.enterUpdateMode();
+}
+
+//==============================================================================
+// The unit in its update mode.
+void FirmwareUpdateDialogs::unitInUpdateMode()
+{
+    switch (flow.whenInUpdateMode())
+    {
+    case FirmwareUpdateFlow::Next::startRequested:
+        return startRequested();
+    case FirmwareUpdateFlow::Next::queryReady:
+        return device.getRoad().queryDeviceReady();
+    case FirmwareUpdateFlow::Next::showConnectedView:
+    case FirmwareUpdateFlow::Next::chooseFile:
+        return screens.showConnectedView();
+    }
+}
+
+void FirmwareUpdateDialogs::unitReadyInUpdateMode()
+{
+    if (flow.whenReadyInUpdateMode() == FirmwareUpdateFlow::Next::chooseFile)
+        chooseInUpdateMode();
+    else
+        startRequested();
+}
+
+void FirmwareUpdateDialogs::chooseInUpdateMode()
+{
+    screens.showUpdateButton (false);
+    FirmwareChoice::Handlers handlers;
+    handlers.cancelled = [this] { showUpdateButtonInUpdateMode(); };
+    handlers.goOn = [this]
+    {
+        if (device.getRoad().isConnected())
+            return true;
+        warn ("No device connection.");
+        return false;
+    };
+    handlers.refused = [this]
+    {
+        screens.showUpdateButton (true);
+        warn ("Update error!");
+    };
+    handlers.chosen = [this] (const juce::File& file)
+    {
+        launchProgressWindow();
+        flow.start (file);
+    };
+    choice.choose (std::move (handlers));
+}
+
+void FirmwareUpdateDialogs::startRequested()
+{
+    screens.showUpdateButton (false);
+    launchProgressWindow();
+    flow.startRequested();
+}
+
+void FirmwareUpdateDialogs::launchProgressWindow()
+{
+    progressWindow.launch (new ProgressThread (
+        [self = juce::WeakReference<FirmwareUpdateDialogs> (this)] (bool cancelled)
+        {
+            if (self != nullptr)
+                self->flow.windowEnded (cancelled);
+        },
+        alertLook));
+}
+
+//==============================================================================
+void FirmwareUpdateDialogs::ended (Ending ending)
+{
+    const auto told = toldOf (ending);
+    // The window's own cancel message, which arrives later, changes nothing:
+    // the flow has ended already.
+    if (told.closeWindow)
+        progressWindow.close();
+    if (told.cancelModals)
+        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    if (told.button == Button::first)
+        showUpdateButtonInUpdateMode();
+    if (told.warning != nullptr)
+        warn (told.warning);
+    if (told.button == Button::last)
+        showUpdateButtonInUpdateMode();
+    // Heard while the unit's loss is being handled: the alert comes once the
+    // disconnected screen is up.
+    if (ending == Ending::interrupted)
+        warnLater (FirmwareUpdate::interruptedText());
+    else if (ending == Ending::cutAtVerify)
+        warnLater (FirmwareUpdate::cutAtVerifyText());
+}
+
+void FirmwareUpdateDialogs::showUpdateButtonInUpdateMode()
+{
+    if (deviceMode() == 0)
+        screens.showUpdateButton (true);
+}
+
+void FirmwareUpdateDialogs::warn (const juce::String& message) { dialogs.showWarning ("WARNING", message, alertLook); }
+
+void FirmwareUpdateDialogs::warnLater (const juce::String& message)
+{
+    juce::MessageManager::callAsync (
+        [self = juce::WeakReference<FirmwareUpdateDialogs> (this), message]
+        {
+            if (self != nullptr)
+                self->warn (message);
+        });
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "device/context/DeviceContext.h"
+#include "shell/LinkLauncher.h"
+#include "update/FirmwareChoice.h"
+#include "update/ProgressThread.h"
+#include "update/model/FirmwareUpdateFlow.h"
+#include "update/model/VersionsManager.h"
+
+// The view side of the firmware update: its three entrances (the connection
+// screen's update button, the settings page's Update, the new-firmware
+// offer), each through the one chooser and the one pair of cautions, the
+// progress window, and what the user is told of each ending. The state, the
+// file and the endings are the flow's. Message thread only.
+class FirmwareUpdateDialogs
+{
+public:
+    // The shell's parts the update touches.
+    struct Screens
+    {
+        // The connection screen's update button.
+        std::function<void (bool visible)> showUpdateButton;
+        std::function<void()> showConnectedView;
+        // The unit in normal mode is asked for its global settings.
+        std::function<void()> requestGlobalSettings;
+        // The unit in normal mode restarts in its update mode.
+        std::function<void()> enterUpdateMode;
+    };
+
+    FirmwareUpdateDialogs (DeviceContext& device, DialogService& dialogs, LinkLauncher& launcher,
+                           VersionsManager& versions, juce::LookAndFeel& alertLook, Screens screens);
+    ~FirmwareUpdateDialogs();
+
+    // The connection screen's update button: the cautions, then the unit is
+    // asked whether it is ready (a file is chosen once it is).
+    void updateButtonClicked();
+    // The settings page's Update with its file: the cautions, then the file
+    // is requested and `sendUnit` sends the unit to its update mode.
+    void startFromSettings (const juce::File& file, std::function<void()> sendUnit);
+    // The unit runs firmware older than the latest: offered unless the user
+    // turned the tips off. "Download Now" opens its address, then asks
+    // whether to update now: a ".bin" chosen and confirmed twice waits for
+    // the unit's return in update mode; from normal mode it is sent there.
+    void offerNewFirmware();
+
+    // The connection road's steps in update mode.
+    void unitInUpdateMode();
+    void unitReadyInUpdateMode();
+    // A transfer given up while the update runs ends it as a time-out.
+    void transferTimedOut() { flow.transferTimedOut(); }
+
+    const FirmwareUpdateFlow& getFlow() const noexcept { return flow; }
+    ProgressThread* getProgressWindow() const noexcept { return progressWindow.get(); }
+
+private:
+    void chooseInUpdateMode();
+    void startRequested();
+    void startWith (const juce::File& file);
+    void launchProgressWindow();
+    void ended (FirmwareUpdateFlow::Ending ending);
+    void showUpdateButtonInUpdateMode();
+    void warn (const juce::String& message);
+    void warnLater (const juce::String& message);
+    int deviceMode() const;
+
+    DeviceContext& device;
+    DialogService& dialogs;
+    LinkLauncher& launcher;
+    VersionsManager& versions;
+    juce::LookAndFeel& alertLook;
+    Screens screens;
+    FirmwareChoice choice;
+    FirmwareUpdateFlow flow;
+    ProgressWindowSlot<ProgressThread> progressWindow;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (FirmwareUpdateDialogs)
+    JUCE_DECLARE_NON_COPYABLE (FirmwareUpdateDialogs)
+};
