@@ -37,15 +37,17 @@ public:
 
     static constexpr juce::uint32 hintColour = NameDialogLook::hintColour, errorColour = NameDialogLook::errorColour;
 
+private:
+    friend struct InputNameTestAccess;
+
+    void askToReplace (const juce::String& name);
+
     const juce::String title;
     ZDGradientsCombox targetPicker;
     juce::Label captionLabel, numberLabel, nameCaptionLabel;
     InputNameViewLabel nameLabel;
     juce::ImageButton cancelButton, okButton;
     juce::Label hintLabel;
-
-private:
-    void askToReplace (const juce::String& name);
 
     PresetManager& presets;
     PatchEdits edits;

@@ -32,22 +32,19 @@ public:
 
     static constexpr juce::uint32 hintColour = NameDialogLook::hintColour, errorColour = NameDialogLook::errorColour;
 
-    const juce::String title;
-
 private:
+    friend struct SaveEffectSloatTestAccess;
+
+    const juce::String title;
     ZDAlertWindowLookAndFeel alertLookAndFeel;
     // The name field's own look until the program's popup look is shared.
     PopupMenuLookAndFeel nameLookAndFeel;
-
-public:
     juce::Label captionLabel, nameCaptionLabel;
     SaveEffectSloatLabel nameLabel;
     ZDGradientsCombox targetPicker;
     juce::ImageButton okButton, cancelButton;
     juce::Label hintLabel;
     juce::StringArray userTemplateNames;
-
-private:
     PatchEdits edits;
     DialogService& dialogs;
 

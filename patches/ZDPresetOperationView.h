@@ -64,14 +64,16 @@ public:
 
     static constexpr juce::uint32 labelTextColour = 0xffb3b3b3;
 
+    juce::ImageButton* findButton (const juce::String& name) const;
+
+private:
+    friend struct ZDPresetOperationViewTestAccess;
+
     juce::Label patchNumberLabel;
     InputNameViewLabel patchNameLabel;
     juce::OwnedArray<juce::ImageButton> buttons;
     ZDWheelMoveLabel tempoLabel{[this] (int bpm) { return edits.setTempo (bpm); }};
 
-    juce::ImageButton* findButton (const juce::String& name) const;
-
-private:
     HeldPictures pictures;
 
     void refreshName();

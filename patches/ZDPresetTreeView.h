@@ -159,6 +159,8 @@ private:
     {
         explicit FocusWatch (ZDPresetTreeView& t) : tree (t) {}
         void globalFocusChanged (juce::Component* focused) override { tree.takeKeysBack (focused); }
+
+    private:
         ZDPresetTreeView& tree;
     };
 

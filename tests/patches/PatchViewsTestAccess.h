@@ -1,7 +1,10 @@
 #pragma once
 
 #include "patches/EditStyleWindow.h"
+#include "patches/InputName.h"
+#include "patches/SaveEffectSloat.h"
 #include "patches/ZDPresetInformationView.h"
+#include "patches/ZDPresetOperationView.h"
 #include "patches/ZDPresetView.h"
 
 // The patch views' own controls, for tests that type, click and read them as
@@ -42,3 +45,50 @@ struct EditStyleTestAccess
     // The last accepted name.
     static const juce::String& storedName (const ZDPresetEditStyleCell& cell) { return cell.storedName; }
 };
+
+struct InputNameTestAccess
+{
+    explicit InputNameTestAccess (InputName& dialog)
+        : targetPicker (dialog.targetPicker), numberLabel (dialog.numberLabel), nameLabel (dialog.nameLabel),
+          okButton (dialog.okButton), hintLabel (dialog.hintLabel)
+    {
+    }
+
+    ZDGradientsCombox& targetPicker;
+    juce::Label& numberLabel;
+    InputNameViewLabel& nameLabel;
+    juce::ImageButton& okButton;
+    juce::Label& hintLabel;
+};
+inline InputNameTestAccess controls (InputName& dialog) { return InputNameTestAccess (dialog); }
+
+struct SaveEffectSloatTestAccess
+{
+    explicit SaveEffectSloatTestAccess (SaveEffectSloat& dialog)
+        : targetPicker (dialog.targetPicker), nameLabel (dialog.nameLabel), okButton (dialog.okButton),
+          hintLabel (dialog.hintLabel)
+    {
+    }
+
+    ZDGradientsCombox& targetPicker;
+    SaveEffectSloatLabel& nameLabel;
+    juce::ImageButton& okButton;
+    juce::Label& hintLabel;
+};
+inline SaveEffectSloatTestAccess controls (SaveEffectSloat& dialog) { return SaveEffectSloatTestAccess (dialog); }
+
+struct ZDPresetOperationViewTestAccess
+{
+    explicit ZDPresetOperationViewTestAccess (ZDPresetOperationView& bar)
+        : patchNumberLabel (bar.patchNumberLabel), patchNameLabel (bar.patchNameLabel), tempoLabel (bar.tempoLabel)
+    {
+    }
+
+    juce::Label& patchNumberLabel;
+    InputNameViewLabel& patchNameLabel;
+    ZDWheelMoveLabel& tempoLabel;
+};
+inline ZDPresetOperationViewTestAccess barFields (ZDPresetOperationView& bar)
+{
+    return ZDPresetOperationViewTestAccess (bar);
+}

@@ -1,5 +1,6 @@
 #include "patches/InputName.h"
 #include "patches/PatchViewFixtures.h"
+#include "patches/PatchViewsTestAccess.h"
 #include "patches/SaveEffectSloat.h"
 #include "support/TestSupport.h"
 
@@ -32,13 +33,13 @@ TEST (PatchNameDialog, RenameModeRenamesTheCurrentPatchAndTellsTheWholeList)
     rig.presets.makeCurrent (299);
     auto dialog = rig.open ("Edit Patch Name");
     EXPECT_FALSE (dialog->isSaveMode());
-    EXPECT_EQ (dialog->numberLabel.getText(), "P99-3");
-    EXPECT_TRUE (dialog->numberLabel.isVisible());
-    EXPECT_FALSE (dialog->targetPicker.isVisible());
-    EXPECT_EQ (dialog->nameLabel.getText(), rig.presets.getEditBuffer().getName());
+    EXPECT_EQ (controls (*dialog).numberLabel.getText(), "P99-3");
+    EXPECT_TRUE (controls (*dialog).numberLabel.isVisible());
+    EXPECT_FALSE (controls (*dialog).targetPicker.isVisible());
+    EXPECT_EQ (controls (*dialog).nameLabel.getText(), rig.presets.getEditBuffer().getName());
 
-    dialog->nameLabel.setText ("Lead", juce::dontSendNotification);
-    dialog->okButton.triggerClick();
+    controls (*dialog).nameLabel.setText ("Lead", juce::dontSendNotification);
+    controls (*dialog).okButton.triggerClick();
     testsupport::pumpMessages();
     rig.clock.runPending();
     EXPECT_TRUE (rig.sent (simunit::code::savePatch).empty());
@@ -58,15 +59,15 @@ TEST (PatchNameDialog, SaveModeAsksTheReplaceQuestionThenSavesAndNames)
     rig.presets.getPatch (299).setText (PatchRecord::name, "Old");
     auto dialog = rig.open ("Save Patch");
     ASSERT_TRUE (dialog->isSaveMode());
-    EXPECT_EQ (dialog->targetPicker.textButton->getButtonText(), "P01-2");
-    EXPECT_EQ (dialog->targetPicker.selectedIndex, 4);
-    EXPECT_EQ (dialog->targetPicker.items.size(), 300);
+    EXPECT_EQ (controls (*dialog).targetPicker.textButton->getButtonText(), "P01-2");
+    EXPECT_EQ (controls (*dialog).targetPicker.selectedIndex, 4);
+    EXPECT_EQ (controls (*dialog).targetPicker.items.size(), 300);
 
     // Choosing "P99-3" in the picker.
-    dialog->targetPicker.menuFinished (300);
-    EXPECT_EQ (dialog->targetPicker.selectedIndex, 299);
-    dialog->nameLabel.setText ("Lead", juce::dontSendNotification);
-    dialog->okButton.triggerClick();
+    controls (*dialog).targetPicker.menuFinished (300);
+    EXPECT_EQ (controls (*dialog).targetPicker.selectedIndex, 299);
+    controls (*dialog).nameLabel.setText ("Lead", juce::dontSendNotification);
+    controls (*dialog).okButton.triggerClick();
     testsupport::pumpMessages();
     EXPECT_EQ (rig.dialogs.shown,
                juce::StringArray (
@@ -78,7 +79,7 @@ TEST (PatchNameDialog, SaveModeAsksTheReplaceQuestionThenSavesAndNames)
     EXPECT_EQ (rig.framesSent(), 0);
     EXPECT_EQ (rig.closes, 0);
 
-    dialog->okButton.triggerClick();
+    controls (*dialog).okButton.triggerClick();
     testsupport::pumpMessages();
     rig.dialogs.answer (1);
     rig.clock.runPending();
@@ -96,7 +97,7 @@ TEST (PatchNameDialog, SaveModeAsksTheReplaceQuestionThenSavesAndNames)
     // The current patch itself is asked about too.
     rig.dialogs.shown.clear();
     auto again = rig.open ("Save Patch");
-    again->okButton.triggerClick();
+    controls (*again).okButton.triggerClick();
     testsupport::pumpMessages();
     EXPECT_EQ (rig.dialogs.questions.size(), 1u);
 }
@@ -105,8 +106,8 @@ TEST (PatchNameDialog, AnAnswerAfterTheDialogHasGoneDoesNothing)
 {
     DialogRig rig;
     auto dialog = rig.open ("Save Patch");
-    dialog->nameLabel.setText ("Gone", juce::dontSendNotification);
-    dialog->okButton.triggerClick();
+    controls (*dialog).nameLabel.setText ("Gone", juce::dontSendNotification);
+    controls (*dialog).okButton.triggerClick();
     testsupport::pumpMessages();
     ASSERT_EQ (rig.dialogs.questions.size(), 1u);
     // A lock report closes every open window while the question is up.
@@ -127,45 +128,45 @@ TEST (PatchNameDialog, RefusedNames)
     // Typing an accented letter turns the hint red at once (posted check).
     const auto accented = juce::String::fromUTF8 ("Abc\xc3\xa9"
                                                   "def");
-    dialog->nameLabel.textChangedCallback (accented);
+    controls (*dialog).nameLabel.textChangedCallback (accented);
     testsupport::pumpMessages();
-    EXPECT_EQ (hintColour (dialog->hintLabel), red);
-    EXPECT_TRUE (dialog->okButton.isEnabled());
+    EXPECT_EQ (hintColour (controls (*dialog).hintLabel), red);
+    EXPECT_TRUE (controls (*dialog).okButton.isEnabled());
 
     // OK cuts it before the letter and warns; nothing is sent.
-    dialog->nameLabel.setText (accented, juce::dontSendNotification);
-    dialog->okButton.triggerClick();
+    controls (*dialog).nameLabel.setText (accented, juce::dontSendNotification);
+    controls (*dialog).okButton.triggerClick();
     testsupport::pumpMessages();
-    EXPECT_EQ (dialog->nameLabel.getText(), "Abc");
-    EXPECT_EQ (hintColour (dialog->hintLabel), grey);
+    EXPECT_EQ (controls (*dialog).nameLabel.getText(), "Abc");
+    EXPECT_EQ (hintColour (controls (*dialog).hintLabel), grey);
     EXPECT_EQ (rig.dialogs.shown, juce::StringArray ("WARNING: The patch name you entered contains unsupported "
                                                      "characters. Please check and re-enter."));
 
     // Character 127 is refused alike.
     rig.dialogs.shown.clear();
-    dialog->nameLabel.setText ("Del" + juce::String::charToString (127), juce::dontSendNotification);
-    dialog->okButton.triggerClick();
+    controls (*dialog).nameLabel.setText ("Del" + juce::String::charToString (127), juce::dontSendNotification);
+    controls (*dialog).okButton.triggerClick();
     testsupport::pumpMessages();
-    EXPECT_EQ (dialog->nameLabel.getText(), "Del");
+    EXPECT_EQ (controls (*dialog).nameLabel.getText(), "Del");
     EXPECT_EQ (rig.dialogs.shown.size(), 1);
 
     // Emptied by editing: OK off. Empty at OK: the red rule.
-    dialog->nameLabel.textChangedCallback ("");
+    controls (*dialog).nameLabel.textChangedCallback ("");
     testsupport::pumpMessages();
-    EXPECT_FALSE (dialog->okButton.isEnabled());
-    dialog->okButton.setEnabled (true);
-    dialog->nameLabel.setText ("", juce::dontSendNotification);
-    dialog->okButton.triggerClick();
+    EXPECT_FALSE (controls (*dialog).okButton.isEnabled());
+    controls (*dialog).okButton.setEnabled (true);
+    controls (*dialog).nameLabel.setText ("", juce::dontSendNotification);
+    controls (*dialog).okButton.triggerClick();
     testsupport::pumpMessages();
-    EXPECT_EQ (dialog->hintLabel.getText(), patchRule);
-    EXPECT_EQ (hintColour (dialog->hintLabel), red);
+    EXPECT_EQ (controls (*dialog).hintLabel.getText(), patchRule);
+    EXPECT_EQ (hintColour (controls (*dialog).hintLabel), red);
 
     EXPECT_EQ (rig.framesSent(), 0);
     EXPECT_EQ (rig.closes, 0);
 
     // 16 blanks are a name.
-    dialog->nameLabel.setText (juce::String::repeatedString (" ", 16), juce::dontSendNotification);
-    dialog->okButton.triggerClick();
+    controls (*dialog).nameLabel.setText (juce::String::repeatedString (" ", 16), juce::dontSendNotification);
+    controls (*dialog).okButton.triggerClick();
     testsupport::pumpMessages();
     EXPECT_EQ (rig.sent (simunit::code::patchName),
                std::vector<ByteVector>{ViewRig::withName ({0x00, 0x00}, "                ", 16)});
@@ -173,7 +174,7 @@ TEST (PatchNameDialog, RefusedNames)
 
     // A check posted for a dialog that has gone does nothing.
     auto other = rig.open ("Edit Patch Name");
-    other->nameLabel.textChangedCallback ("x");
+    controls (*other).nameLabel.textChangedCallback ("x");
     other.reset();
     testsupport::pumpMessages();
 }
@@ -185,27 +186,29 @@ TEST (TemplateSaveDialog, OpensOnTheFirstPlaceAndFollowsThePicker)
         rig.globals.getTemplateNames().setName (i, "User " + juce::String (i));
     rig.globals.getTemplateNames().setName (6, "");
     SaveEffectSloat dialog ("Save Effect Chain Template", rig.device, rig.dialogs);
-    EXPECT_EQ (dialog.targetPicker.textButton->getButtonText(), "User Template 1");
-    EXPECT_EQ (dialog.nameLabel.getText(), "User 5");
-    dialog.targetPicker.menuFinished (4);
-    EXPECT_EQ (dialog.nameLabel.getText(), "User 8");
+    EXPECT_EQ (controls (dialog).targetPicker.textButton->getButtonText(), "User Template 1");
+    EXPECT_EQ (controls (dialog).nameLabel.getText(), "User 5");
+    controls (dialog).targetPicker.menuFinished (4);
+    EXPECT_EQ (controls (dialog).nameLabel.getText(), "User 8");
 
     // An empty stored name: Save shows the red rule and a red outline.
-    dialog.targetPicker.menuFinished (2);
-    EXPECT_EQ (dialog.nameLabel.getText(), "");
-    dialog.okButton.triggerClick();
+    controls (dialog).targetPicker.menuFinished (2);
+    EXPECT_EQ (controls (dialog).nameLabel.getText(), "");
+    controls (dialog).okButton.triggerClick();
     testsupport::pumpMessages();
-    EXPECT_EQ (dialog.nameLabel.findColour (juce::Label::outlineColourId), juce::Colour (SaveEffectSloat::errorColour));
-    EXPECT_EQ (dialog.hintLabel.findColour (juce::Label::textColourId), juce::Colour (SaveEffectSloat::errorColour));
+    EXPECT_EQ (controls (dialog).nameLabel.findColour (juce::Label::outlineColourId),
+               juce::Colour (SaveEffectSloat::errorColour));
+    EXPECT_EQ (controls (dialog).hintLabel.findColour (juce::Label::textColourId),
+               juce::Colour (SaveEffectSloat::errorColour));
     EXPECT_EQ (rig.framesSent(), 0);
 
     // Emptied by editing: Save off, and choosing a place leaves it off.
-    dialog.nameLabel.textChangedCallback ("");
+    controls (dialog).nameLabel.textChangedCallback ("");
     testsupport::pumpMessages();
-    EXPECT_FALSE (dialog.okButton.isEnabled());
-    dialog.targetPicker.menuFinished (1);
-    EXPECT_EQ (dialog.nameLabel.getText(), "User 5");
-    EXPECT_FALSE (dialog.okButton.isEnabled());
+    EXPECT_FALSE (controls (dialog).okButton.isEnabled());
+    controls (dialog).targetPicker.menuFinished (1);
+    EXPECT_EQ (controls (dialog).nameLabel.getText(), "User 5");
+    EXPECT_FALSE (controls (dialog).okButton.isEnabled());
 }
 
 TEST (TemplateSaveDialog, SavesTheNameToTheChosenUserTemplate)
@@ -216,17 +219,17 @@ TEST (TemplateSaveDialog, SavesTheNameToTheChosenUserTemplate)
     dialog.closeCallback = [&closes] { ++closes; };
 
     // An unsupported character: cut, warned, nothing sent.
-    dialog.nameLabel.setText ("Ok" + juce::String::charToString (127) + "x", juce::dontSendNotification);
-    dialog.okButton.triggerClick();
+    controls (dialog).nameLabel.setText ("Ok" + juce::String::charToString (127) + "x", juce::dontSendNotification);
+    controls (dialog).okButton.triggerClick();
     testsupport::pumpMessages();
-    EXPECT_EQ (dialog.nameLabel.getText(), "Ok");
+    EXPECT_EQ (controls (dialog).nameLabel.getText(), "Ok");
     EXPECT_EQ (rig.dialogs.shown, juce::StringArray ("WARNING: The name you entered contains unsupported characters. "
                                                      "Please check and re-enter."));
     EXPECT_EQ (rig.framesSent(), 0);
 
-    dialog.targetPicker.menuFinished (3);
-    dialog.nameLabel.setText ("Eleven char", juce::dontSendNotification);
-    dialog.okButton.triggerClick();
+    controls (dialog).targetPicker.menuFinished (3);
+    controls (dialog).nameLabel.setText ("Eleven char", juce::dontSendNotification);
+    controls (dialog).okButton.triggerClick();
     testsupport::pumpMessages();
     rig.clock.runPending();
     EXPECT_EQ (rig.sent (simunit::code::templateName),

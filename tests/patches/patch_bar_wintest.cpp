@@ -4,6 +4,7 @@
 #include "constants/ConstVar.h"
 #include "patches/InputName.h"
 #include "patches/PatchViewFixtures.h"
+#include "patches/PatchViewsTestAccess.h"
 #include "patches/SaveEffectSloat.h"
 #include "patches/ZDPresetOperationView.h"
 #include "support/ScreenSetting.h"
@@ -117,7 +118,7 @@ TEST (PatchBarWindow, BarTemplateMenuAndSaveDialogsOnScreen)
         ShotWindow window (TRANS ("Save Patch"), &dialog);
         testsupport::pumpMessages (200);
         shoot (window, "save_patch_dialog");
-        dialog.targetPicker.textButton->triggerClick();
+        controls (dialog).targetPicker.textButton->triggerClick();
         testsupport::pumpMessages (300);
         // The picker's list opens over the screen, not inside the dialog.
         EXPECT_NE (openMenuWindow (&window), nullptr);
@@ -192,12 +193,12 @@ TEST (PatchBarWindow, SaveToListsOpenOverTheScreenAtTheCurrentChoice)
         const testsupport::ScaleAndLanguage setting (rate);
         {
             InputName dialog (TRANS ("Save Patch"), rig.device, &alertLook, &labelLook, rig.dialogs);
-            ASSERT_EQ (dialog.targetPicker.selectedIndex, 250);
-            openAndCheck (dialog, dialog.targetPicker, "save_to_list" + setting.suffix);
+            ASSERT_EQ (controls (dialog).targetPicker.selectedIndex, 250);
+            openAndCheck (dialog, controls (dialog).targetPicker, "save_to_list" + setting.suffix);
         }
         {
             SaveEffectSloat dialog (TRANS ("Save Effect Chain Template"), rig.device, rig.dialogs);
-            openAndCheck (dialog, dialog.targetPicker, "template_save_to_list" + setting.suffix);
+            openAndCheck (dialog, controls (dialog).targetPicker, "template_save_to_list" + setting.suffix);
         }
     }
     EXPECT_EQ (rig.framesSent(), 0); // dismissed: nothing saved

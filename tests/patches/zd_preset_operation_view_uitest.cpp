@@ -1,4 +1,5 @@
 #include "patches/PatchViewFixtures.h"
+#include "patches/PatchViewsTestAccess.h"
 #include "patches/ZDPresetOperationView.h"
 #include "patches/model/PatchEdits.h"
 #include "support/TestSupport.h"
@@ -48,9 +49,9 @@ TEST (PatchBar, ShowsTheCurrentPlaceNameAndTempo)
         const std::uint8_t name[] = {'N', 0, 'a', 0x7F, 'm', 0xF7, 'x'};
         rig.presets.getEditBuffer().setTextBytes (PatchRecord::name, name, 7);
         rig.bar.currentPresetUpdated();
-        EXPECT_EQ (rig.bar.patchNumberLabel.getText(), c.place);
-        EXPECT_EQ (rig.bar.tempoLabel.getText(), c.tempo);
-        EXPECT_EQ (rig.bar.patchNameLabel.getText(), "Nam");
+        EXPECT_EQ (barFields (rig.bar).patchNumberLabel.getText(), c.place);
+        EXPECT_EQ (barFields (rig.bar).tempoLabel.getText(), c.tempo);
+        EXPECT_EQ (barFields (rig.bar).patchNameLabel.getText(), "Nam");
     }
     EXPECT_EQ (rig.framesSent(), 0);
     EXPECT_TRUE (rig.heard.events.isEmpty());
@@ -71,9 +72,9 @@ TEST (PatchBar, TypedAndWheeledTempoIsClampedSentAndAnnounced)
     {
         rig.unit.clearLog();
         rig.heard.events.clear();
-        typeInto (rig.bar.tempoLabel, rig.bar, c.typed);
+        typeInto (barFields (rig.bar).tempoLabel, rig.bar, c.typed);
         rig.clock.runPending();
-        EXPECT_EQ (rig.bar.tempoLabel.getText(), c.shown);
+        EXPECT_EQ (barFields (rig.bar).tempoLabel.getText(), c.shown);
         EXPECT_EQ (rig.sent (simunit::code::patchTempo), std::vector<ByteVector>{c.payload}) << c.typed;
         EXPECT_EQ (rig.heard.events, juce::StringArray ("presetEdited 1"));
     }
@@ -94,15 +95,15 @@ TEST (PatchBar, TypedAndWheeledTempoIsClampedSentAndAnnounced)
     {
         rig.unit.clearLog();
         rig.heard.events.clear();
-        rig.bar.tempoLabel.setText (s.from, juce::dontSendNotification);
+        barFields (rig.bar).tempoLabel.setText (s.from, juce::dontSendNotification);
         juce::MouseWheelDetails wheel{};
         wheel.deltaY = s.deltaY;
         const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f, 0.0f,
-                                      0.0f, &rig.bar.tempoLabel, &rig.bar.tempoLabel, juce::Time(), {}, juce::Time(), 1,
-                                      false);
-        rig.bar.tempoLabel.mouseWheelMove (event, wheel);
+                                      0.0f, &barFields (rig.bar).tempoLabel, &barFields (rig.bar).tempoLabel,
+                                      juce::Time(), {}, juce::Time(), 1, false);
+        barFields (rig.bar).tempoLabel.mouseWheelMove (event, wheel);
         rig.clock.runPending();
-        EXPECT_EQ (rig.bar.tempoLabel.getText(), s.to);
+        EXPECT_EQ (barFields (rig.bar).tempoLabel.getText(), s.to);
         EXPECT_EQ (rig.presets.getEditBuffer().get (PatchRecord::tempo), PatchEdits::leadingNumber (s.to));
         EXPECT_EQ (rig.sent (simunit::code::patchTempo), std::vector<ByteVector>{s.payload}) << s.from;
         EXPECT_EQ (rig.heard.events, juce::StringArray ("presetEdited 1"));
@@ -114,7 +115,7 @@ TEST (PatchBar, NameCommitRenamesTheCurrentPatchAndTellsTheListLater)
     BarRig rig;
     rig.presets.makeCurrent (299);
     rig.bar.currentPresetUpdated();
-    typeInto (rig.bar.patchNameLabel, rig.bar, "Lead");
+    typeInto (barFields (rig.bar).patchNameLabel, rig.bar, "Lead");
     EXPECT_TRUE (rig.heard.events.isEmpty());
     rig.clock.runPending();
     EXPECT_EQ (rig.sent (simunit::code::patchName),
@@ -133,34 +134,34 @@ TEST (PatchBar, RefusedAndCutNames)
     rig.bar.currentPresetUpdated();
 
     // Empty: the rule, the stored name back, nothing sent.
-    typeInto (rig.bar.patchNameLabel, rig.bar, "");
+    typeInto (barFields (rig.bar).patchNameLabel, rig.bar, "");
     rig.clock.runPending();
     EXPECT_EQ (rig.dialogs.shown, juce::StringArray ("WARNING: Enter uppercase/lowercase letters, numbers or other "
                                                      "symbols here (up to 16 characters)."));
-    EXPECT_EQ (rig.bar.patchNameLabel.getText(), before);
+    EXPECT_EQ (barFields (rig.bar).patchNameLabel.getText(), before);
     EXPECT_EQ (rig.framesSent(), 0);
 
     // An accented letter at position 4 (and character 127 after it): one
     // warning, the name cut to three letters and committed.
     rig.dialogs.shown.clear();
-    typeInto (rig.bar.patchNameLabel, rig.bar,
+    typeInto (barFields (rig.bar).patchNameLabel, rig.bar,
               juce::String::fromUTF8 ("Abc\xc3\xa9"
                                       "def"));
     rig.clock.runPending();
     EXPECT_EQ (rig.dialogs.shown, juce::StringArray ("WARNING: The patch name you entered contains unsupported "
                                                      "characters. Please check and re-enter."));
-    EXPECT_EQ (rig.bar.patchNameLabel.getText(), "Abc");
+    EXPECT_EQ (barFields (rig.bar).patchNameLabel.getText(), "Abc");
     EXPECT_EQ (rig.presets.getEditBuffer().getName(), "Abc");
 
     // Character 127 would vanish from the name when it is read back: cut too.
     rig.dialogs.shown.clear();
-    typeInto (rig.bar.patchNameLabel, rig.bar, "Del" + juce::String::charToString (127) + "x");
+    typeInto (barFields (rig.bar).patchNameLabel, rig.bar, "Del" + juce::String::charToString (127) + "x");
     EXPECT_EQ (rig.dialogs.shown.size(), 1);
     EXPECT_EQ (rig.presets.getEditBuffer().getName(), "Del");
 
     // 17 characters reaching the commit: the first 16, no alert.
     rig.dialogs.shown.clear();
-    rig.bar.patchNameLabel.setText ("ABCDEFGHIJKLMNOPQ", juce::sendNotificationSync);
+    barFields (rig.bar).patchNameLabel.setText ("ABCDEFGHIJKLMNOPQ", juce::sendNotificationSync);
     EXPECT_EQ (rig.presets.getEditBuffer().getName(), "ABCDEFGHIJKLMNOP");
     EXPECT_TRUE (rig.dialogs.shown.isEmpty());
     EXPECT_EQ (rig.heard.count ("presetEdited"), 0);
@@ -233,10 +234,10 @@ TEST (PatchBar, ALayoutPlacesEverythingAtTheScale)
     BarRig rig;
     rig.bar.resized();
     testsupport::pumpMessages();
-    EXPECT_EQ (rig.bar.tempoLabel.getBounds(), juce::Rectangle<int> (601, 8, 47, 21));
+    EXPECT_EQ (barFields (rig.bar).tempoLabel.getBounds(), juce::Rectangle<int> (601, 8, 47, 21));
     EXPECT_EQ (rig.bar.findButton ("control")->getBounds(), juce::Rectangle<int> (230, 3, 73, 37));
     EXPECT_EQ (rig.bar.findButton ("saveModel")->getBounds(), juce::Rectangle<int> (492, 3, 36, 36));
-    EXPECT_FLOAT_EQ (rig.bar.patchNameLabel.getFont().getHeight(), 12.0f);
+    EXPECT_FLOAT_EQ (barFields (rig.bar).patchNameLabel.getFont().getHeight(), 12.0f);
     EXPECT_EQ (rig.bar.findButton ("model")->getTooltip(), "Select an effect chain template");
     EXPECT_EQ (rig.bar.findButton ("control")->getTooltip(), "");
 }
