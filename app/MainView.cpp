@@ -57,8 +57,8 @@ MainView::MainView (DeviceContext& device, DialogService& dialogs, SettingServic
     volumeSlider->setRange (0.0, 100.0, 1.0);
     volumeSlider->addListener (this);
     volumeSlider->setSliderStyle (juce::Slider::LinearHorizontal);
-    volumeLook.trackImage = loadPicture ("Background/volume_background.png");
-    volumeLook.transparentTextBox = false;
+    volumeLook.setTrackImage (loadPicture ("Background/volume_background.png"));
+    volumeLook.setTransparentTextBox (false);
     volumeSlider->setLookAndFeel (&volumeLook);
     volumeSlider->setValue (50.0, juce::dontSendNotification);
 

@@ -845,8 +845,8 @@ TEST (EditorScreen, TheEffectBrowserFollowsTheChainAgainstTheUnit)
     EXPECT_EQ (browser.categoryList.getSelectedRow(), 11);
     ASSERT_NE (browser.normalView->getShownAlgorithm(), nullptr);
     EXPECT_EQ (browser.normalView->getShownAlgorithm()->name, "Analog Delay M");
-    for (auto* k : browser.normalView->getWidgets()->knobs)
-        if (k->paramId == 1)
+    for (auto* k : browser.normalView->getWidgets()->getKnobs())
+        if (k->getParamId() == 1)
         {
             EXPECT_EQ (k->getTextFromValue (k->getValue()), "1/4");
         }

@@ -51,9 +51,9 @@ TEST (PatchInformation, ShowsTheCurrentPatchAndEditsItsAuthorAndNote)
     InfoRig rig;
     auto view = rig.makeView();
     EXPECT_EQ (view->authorCaption.getText(), "Author");
-    EXPECT_EQ (view->stylePicker.items.size(), 60);
-    EXPECT_EQ (view->stylePicker.items[12], "3 - Crunch");
-    EXPECT_EQ (view->stylePicker.selectedIndex, 3);
+    EXPECT_EQ (view->stylePicker.getItems().size(), 60);
+    EXPECT_EQ (view->stylePicker.getItems()[12], "3 - Crunch");
+    EXPECT_EQ (view->stylePicker.getSelectedIndex(), 3);
     EXPECT_FALSE (view->styleNameLabel.isEditableOnSingleClick());
     EXPECT_TRUE (view->authorLabel.isEditableOnSingleClick());
 
@@ -94,8 +94,8 @@ TEST (PatchInformation, StyleChoiceAndTheUserStyleName)
     typeInto (view->styleNameLabel, *view, "Clean");
     EXPECT_EQ (rig.sent (code::styleName), std::vector<ByteVector>{withText ({0, 12}, "Clean", 10)});
     EXPECT_EQ (rig.model.styleNames[12], simunit::makeText ("Clean", 10));
-    EXPECT_EQ (view->stylePicker.textButton->getButtonText(), "3 - Clean");
-    EXPECT_EQ (other->stylePicker.items[12], "3 - Clean");
+    EXPECT_EQ (view->stylePicker.getText(), "3 - Clean");
+    EXPECT_EQ (other->stylePicker.getItems()[12], "3 - Clean");
     EXPECT_EQ (rig.heard.events, juce::StringArray ("styleNamesChanged"));
 
     view->stylePicker.menuFinished (4); // entry 3, a factory style
@@ -109,8 +109,8 @@ TEST (PatchInformation, AStyleIndexOutsideTheSixtyShowsNoStyleAndWritesNothing)
     {
         rig.presets.getEditBuffer().set (PatchRecord::style, bad);
         auto view = rig.makeView();
-        EXPECT_EQ (view->stylePicker.selectedIndex, -1) << bad;
-        EXPECT_EQ (view->stylePicker.textButton->getButtonText(), "") << bad;
+        EXPECT_EQ (view->stylePicker.getSelectedIndex(), -1) << bad;
+        EXPECT_EQ (view->stylePicker.getText(), "") << bad;
         EXPECT_EQ (view->styleNameLabel.getText(), "") << bad;
         EXPECT_FALSE (view->styleNameLabel.isEditableOnSingleClick()) << bad;
         typeInto (view->styleNameLabel, *view, "Sneaky");
@@ -138,7 +138,7 @@ TEST (StyleManager, RenamesARowAndRefusesBadNames)
     EXPECT_EQ (rig.sent (code::styleName),
                std::vector<ByteVector>{ByteVector ({0x00, 0x0A, 0x43, 0x6C, 0x65, 0x61, 0x6E, 0, 0, 0, 0, 0})});
     EXPECT_EQ (rig.heard.events, juce::StringArray ("styleNamesChanged"));
-    EXPECT_EQ (info->stylePicker.items[10], "1 - Clean");
+    EXPECT_EQ (info->stylePicker.getItems()[10], "1 - Clean");
 
     // Empty: the last accepted name comes back with the first alert.
     rig.unit.clearLog();

@@ -18,7 +18,7 @@ TEST (PatchPanel, SearchAndStyleFilterCombineAndALockReportResetsThem)
 {
     PatchPanelRig t;
     EXPECT_EQ (t.panel->titleLabel.getText(), "Patch List");
-    EXPECT_EQ (t.panel->styleFilter.textButton->getButtonText(), "All");
+    EXPECT_EQ (t.panel->styleFilter.getText(), "All");
     EXPECT_EQ (t.shownPatches().size(), 300u);
     EXPECT_FALSE (t.panelTree().isFilterActive());
 
@@ -33,12 +33,12 @@ TEST (PatchPanel, SearchAndStyleFilterCombineAndALockReportResetsThem)
     // Style and text together.
     setStyles (t.rig.presets, {29, 291, 295, 40}, 59);
     t.panel->styleFilter.menuFinished (3 + 59);
-    EXPECT_EQ (t.panel->styleFilter.selectedIndex, 59);
+    EXPECT_EQ (t.panel->styleFilter.getSelectedIndex(), 59);
     EXPECT_EQ (t.shownPatches(), (std::vector<int>{29, 291, 295}));
 
     // "All" with the text kept: still filtered; emptied: all 300 rows.
     t.panel->styleFilter.menuFinished (2);
-    EXPECT_EQ (t.panel->styleFilter.selectedIndex, -1);
+    EXPECT_EQ (t.panel->styleFilter.getSelectedIndex(), -1);
     EXPECT_EQ (t.shownPatches(), expected);
     EXPECT_TRUE (t.panelTree().isFilterActive());
     t.search ("");
@@ -51,8 +51,8 @@ TEST (PatchPanel, SearchAndStyleFilterCombineAndALockReportResetsThem)
     t.rig.engine.broadcast<&MIDIListener::lockScreenListener>();
     PatchPanelRig::pump();
     EXPECT_EQ (t.panel->searchText(), "");
-    EXPECT_EQ (t.panel->styleFilter.selectedIndex, -1);
-    EXPECT_EQ (t.panel->styleFilter.textButton->getButtonText(), "All");
+    EXPECT_EQ (t.panel->styleFilter.getSelectedIndex(), -1);
+    EXPECT_EQ (t.panel->styleFilter.getText(), "All");
     EXPECT_EQ (t.shownPatches().size(), 300u);
     EXPECT_FALSE (t.panelTree().isFilterActive());
 
