@@ -54,8 +54,9 @@ private:
     HeldPictures pictures;
 
     // What the controller may ask of the screen.
-    struct ControllerScreen : EditorController::Screen
+    class ControllerScreen : public EditorController::Screen
     {
+    public:
         explicit ControllerScreen (MainView& o) : owner (o) {}
         bool isOnScreen() const override { return owner.isVisible(); }
         bool isOnDesktop() const override { return owner.isShowing(); }
@@ -65,6 +66,8 @@ private:
         int selectedChainPosition() const override;
         void showPatchVolume (int volume) override;
         void syncEffectBrowser() override;
+
+    private:
         MainView& owner;
     };
 
