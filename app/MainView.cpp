@@ -6,8 +6,9 @@
 #include "effects/model/DescriptionModel.h"
 #include "widgets/PictureLoader.h"
 
-struct MainView::ControllerScreen : EditorController::Screen
+class MainView::ControllerScreen : public EditorController::Screen
 {
+public:
     explicit ControllerScreen (MainView& o) : owner (o) {}
     bool isOnScreen() const override { return owner.isVisible(); }
     bool isOnDesktop() const override { return owner.isShowing(); }
@@ -17,6 +18,8 @@ struct MainView::ControllerScreen : EditorController::Screen
     int selectedChainPosition() const override;
     void showPatchVolume (int volume) override;
     void syncEffectBrowser() override;
+
+private:
     MainView& owner;
 };
 
@@ -73,8 +76,8 @@ MainView::MainView (DeviceContext& device, DialogService& dialogs, SettingServic
     volumeSlider->setRange (0.0, 100.0, 1.0);
     volumeSlider->addListener (this);
     volumeSlider->setSliderStyle (juce::Slider::LinearHorizontal);
-    volumeLook.trackImage = loadPicture ("Background/volume_background.png");
-    volumeLook.transparentTextBox = false;
+    volumeLook.setTrackImage (loadPicture ("Background/volume_background.png"));
+    volumeLook.setTransparentTextBox (false);
     volumeSlider->setLookAndFeel (&volumeLook);
     volumeSlider->setValue (50.0, juce::dontSendNotification);
 

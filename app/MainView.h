@@ -57,7 +57,7 @@ private:
     HeldPictures pictures;
 
     // What the controller may ask of the screen.
-    struct ControllerScreen;
+    class ControllerScreen;
 
     PopupMenuLookAndFeel popupMenuLook;
     VolumnLookAndFeel volumeLook;

@@ -16,11 +16,11 @@ int paramIdOf (const juce::Component& c) { return (int)c.getProperties()[AppCons
 
 ParameterRules::KnobRange rangeOf (const ZDBaseSlider& knob)
 {
-    return {knob.minValue, knob.maxValue, knob.displayMin, knob.displayMax};
+    return {knob.getMinValue(), knob.getMaxValue(), knob.getDisplayMin(), knob.getDisplayMax()};
 }
 
 // A synced knob holds a note division, the same number on both sides.
-bool isSynced (const ZDKnob& knob) { return knob.displayMode == 4; }
+bool isSynced (const ZDKnob& knob) { return knob.getDisplayMode() == 4; }
 
 double knobToDevice (const ZDKnob& knob)
 {
@@ -52,15 +52,15 @@ void writeAlgorithmDefaults (const AlgorithmWidgets& widgets, PatchRecord& patch
         if (ParameterRules::isParameterId (id))
             patch.setFloat (PatchRecord::moduleParams.at (moduleSlot, id), (float)value);
     };
-    for (auto* k : widgets.knobs)
-        write (k->paramId, knobToDevice (*k));
-    for (auto* s : widgets.switches)
+    for (auto* k : widgets.getKnobs())
+        write (k->getParamId(), knobToDevice (*k));
+    for (auto* s : widgets.getSwitches())
         write (paramIdOf (*s), s->getToggleState() ? 1.0 : 0.0);
-    for (auto* c : widgets.comboxes)
+    for (auto* c : widgets.getComboxes())
         write (paramIdOf (*c), std::trunc (c->getValue()));
-    for (auto* s : widgets.sliders)
+    for (auto* s : widgets.getSliders())
         write (paramIdOf (*s), s->getValue());
-    for (auto* b : widgets.comboBoxes)
+    for (auto* b : widgets.getComboBoxes())
         write (paramIdOf (*b), std::trunc (b->getValue()));
 }
 
@@ -95,8 +95,8 @@ bool NormalView::isIR() const { return shown != nullptr && shown->module.equalsI
 bool NormalView::hasLevelSlider() const
 {
     if (widgets != nullptr)
-        for (auto* s : widgets->sliders)
-            if (isLevelName (s->name))
+        for (auto* s : widgets->getSliders())
+            if (isLevelName (s->getParameterName()))
                 return true;
     return false;
 }
@@ -105,8 +105,8 @@ int NormalView::widgetCount() const
 {
     if (widgets == nullptr)
         return 0;
-    return widgets->knobs.size() + widgets->switches.size() + widgets->comboxes.size() + widgets->sliders.size() +
-           widgets->comboBoxes.size();
+    return widgets->getKnobs().size() + widgets->getSwitches().size() + widgets->getComboxes().size() +
+           widgets->getSliders().size() + widgets->getComboBoxes().size();
 }
 
 void NormalView::setStale (bool isStaleNow)
@@ -129,18 +129,18 @@ void NormalView::setAlgorithmModel (const AlgorithmModel* algorithm)
         removeChildComponent (i);
     if (widgets != nullptr)
     {
-        for (auto* k : widgets->knobs)
+        for (auto* k : widgets->getKnobs())
             k->removeListener (this);
-        for (auto* c : widgets->comboxes)
+        for (auto* c : widgets->getComboxes())
             c->removeListener (this);
-        for (auto* s : widgets->sliders)
+        for (auto* s : widgets->getSliders())
         {
             s->removeListener (this);
             s->setLookAndFeel (nullptr);
         }
-        for (auto* b : widgets->comboBoxes)
+        for (auto* b : widgets->getComboBoxes())
             b->removeListener (this);
-        for (auto* s : widgets->switches)
+        for (auto* s : widgets->getSwitches())
             s->removeListener (this);
     }
     sliderLabels.clear();
@@ -159,35 +159,35 @@ void NormalView::setAlgorithmModel (const AlgorithmModel* algorithm)
     // The panel's own widgets: the catalogue keeps only their specs.
     widgets = std::make_unique<AlgorithmWidgets> (*algorithm);
 
-    if (!widgets->sliders.isEmpty())
+    if (!widgets->getSliders().isEmpty())
     {
         addAndMakeVisible (background);
         for (auto& l : scaleLabels)
             addAndMakeVisible (l);
     }
-    for (auto* k : widgets->knobs)
+    for (auto* k : widgets->getKnobs())
     {
         k->addListener (this);
         addAndMakeVisible (k);
     }
-    for (auto* s : widgets->switches)
+    for (auto* s : widgets->getSwitches())
     {
         s->addListener (this);
         addAndMakeVisible (s);
     }
-    for (auto* c : widgets->comboxes)
+    for (auto* c : widgets->getComboxes())
     {
         c->addListener (this);
         addAndMakeVisible (c);
     }
     const int w = 40, h = 16;
-    for (auto* s : widgets->sliders)
+    for (auto* s : widgets->getSliders())
     {
-        if (isLevelName (s->name))
+        if (isLevelName (s->getParameterName()))
         {
             s->setSliderStyle (juce::Slider::LinearHorizontal);
             s->setTextBoxStyle (juce::Slider::TextBoxRight, false, scaled (w), scaled (h));
-            volumnLookAndFeel.trackImage = loadPicture ("Background/edit_eq_level_bg_slider.png");
+            volumnLookAndFeel.setTrackImage (loadPicture ("Background/edit_eq_level_bg_slider.png"));
         }
         else
         {
@@ -200,14 +200,14 @@ void NormalView::setAlgorithmModel (const AlgorithmModel* algorithm)
         s->addListener (this);
         addAndMakeVisible (s);
     }
-    for (auto* b : widgets->comboBoxes)
+    for (auto* b : widgets->getComboBoxes())
     {
         b->addListener (this);
         addAndMakeVisible (b);
     }
-    for (auto* s : widgets->sliders)
+    for (auto* s : widgets->getSliders())
     {
-        auto* label = sliderLabels.add (new juce::Label ({}, TRANS (s->name)));
+        auto* label = sliderLabels.add (new juce::Label ({}, TRANS (s->getParameterName())));
         label->setEditable (false);
         label->setFont (juce::Font (10.0f * rate(), juce::Font::bold));
         label->setJustificationType (juce::Justification::centred);
@@ -238,30 +238,30 @@ void NormalView::resized()
     const float s = rate();
     const int n = widgetCount();
     const auto cellOf = [n, s] (int position) { return ParameterRules::getWidgetCellBounds (n, position, s); };
-    for (auto* k : widgets->knobs)
+    for (auto* k : widgets->getKnobs())
     {
-        const auto cell = cellOf (k->index);
+        const auto cell = cellOf (k->getIndex());
         const int side = juce::jmin (cell.w, cell.h);
-        k->knobSize = (float)side;
+        k->setKnobSize ((float)side);
         k->setBounds (cell.x, cell.y, side, cell.h);
     }
-    for (auto* sw : widgets->switches)
+    for (auto* sw : widgets->getSwitches())
     {
-        const auto cell = cellOf (sw->index);
+        const auto cell = cellOf (sw->getIndex());
         sw->setBounds (cell.x, cell.y, juce::jmin (cell.w, cell.h), cell.h);
     }
-    for (auto* c : widgets->comboxes)
+    for (auto* c : widgets->getComboxes())
     {
-        const auto cell = cellOf (c->index);
+        const auto cell = cellOf (c->getIndex());
         c->setBounds (cell.x, cell.y, juce::jmin (cell.w, cell.h), cell.h);
     }
     const bool level = hasLevelSlider();
     const int columns = juce::jmax (1, level ? n - 1 : n);
-    for (int j = 0; j < widgets->sliders.size(); ++j)
+    for (int j = 0; j < widgets->getSliders().size(); ++j)
     {
-        auto* slider = widgets->sliders[j];
-        const bool isLevel = isLevelName (slider->name);
-        const auto c = PanelLayout::sliderCell (isLevel, slider->index, columns, s);
+        auto* slider = widgets->getSliders()[j];
+        const bool isLevel = isLevelName (slider->getParameterName());
+        const auto c = PanelLayout::sliderCell (isLevel, slider->getIndex(), columns, s);
         slider->setBounds (c.x, c.y, c.w, c.h);
         if (!isLevel)
             slider->setTextBoxStyle (juce::Slider::TextBoxBelow, false, scaled (40), scaled (16));
@@ -272,12 +272,12 @@ void NormalView::resized()
             if (isLevel)
                 label->setBounds (0, c.y, c.x, c.h);
             else
-                label->setBounds (slider->index * u + 25, c.y - scaled (10), u, scaled (20));
+                label->setBounds (slider->getIndex() * u + 25, c.y - scaled (10), u, scaled (20));
         }
     }
-    for (auto* b : widgets->comboBoxes)
+    for (auto* b : widgets->getComboBoxes())
     {
-        const auto cell = cellOf (b->index);
+        const auto cell = cellOf (b->getIndex());
         const int side = juce::jmin (cell.w, cell.h);
         b->setBounds (cell.x, cell.y, side, side);
     }
@@ -303,16 +303,16 @@ void NormalView::sliderValueChanged (juce::Slider* slider)
 {
     if (widgets == nullptr)
         return;
-    for (auto* k : widgets->knobs)
+    for (auto* k : widgets->getKnobs())
         if (k == slider)
-            return tellListeners (k->paramId, (float)knobToDevice (*k));
-    for (auto* c : widgets->comboxes)
+            return tellListeners (k->getParamId(), (float)knobToDevice (*k));
+    for (auto* c : widgets->getComboxes())
         if (c == slider)
             return tellListeners (paramIdOf (*c), (float)std::trunc (c->getValue()));
-    for (auto* s : widgets->sliders)
+    for (auto* s : widgets->getSliders())
         if (s == slider)
             return tellListeners (paramIdOf (*s), (float)s->getValue());
-    for (auto* b : widgets->comboBoxes)
+    for (auto* b : widgets->getComboBoxes())
         if (b == slider)
             return tellListeners (paramIdOf (*b), (float)std::trunc (b->getValue()));
 }
@@ -326,7 +326,7 @@ void NormalView::buttonClicked (juce::Button* button)
         return;
     }
     auto* sw = dynamic_cast<ZDSwitch*> (button);
-    if (stale || sw == nullptr || widgets == nullptr || !widgets->switches.contains (sw))
+    if (stale || sw == nullptr || widgets == nullptr || !widgets->getSwitches().contains (sw))
         return;
     tellListeners (paramIdOf (*sw), sw->getToggleState() ? 1.0f : 0.0f);
     applySyncSwitch (sw, true);
@@ -339,16 +339,16 @@ void NormalView::applySyncSwitch (ZDSwitch* sw, bool reset)
     auto* patch = record();
     const bool on = sw->getToggleState();
     for (const auto& rule : TempoSync::rules (shown->module, shown->name, paramIdOf (*sw)))
-        for (auto* knob : widgets->knobs)
+        for (auto* knob : widgets->getKnobs())
         {
-            if (knob->paramId != rule.knobId)
+            if (knob->getParamId() != rule.knobId)
                 continue;
-            const bool writable = patch != nullptr && ParameterRules::isParameterId (knob->paramId);
-            const auto entry = PatchRecord::moduleParams.at (moduleSlot, knob->paramId);
+            const bool writable = patch != nullptr && ParameterRules::isParameterId (knob->getParamId());
+            const auto entry = PatchRecord::moduleParams.at (moduleSlot, knob->getParamId());
             const double stored = writable ? patch->getFloat (entry) : knob->getValue();
             if (on)
             {
-                knob->displayMode = 4;
+                knob->setDisplayMode (4);
                 knob->setParameterRange (TempoSync::minimum, TempoSync::maximum, TempoSync::step);
                 const double v = reset ? TempoSync::start : stored;
                 knob->setValue (v, juce::dontSendNotification);
@@ -357,13 +357,13 @@ void NormalView::applySyncSwitch (ZDSwitch* sw, bool reset)
             }
             else
             {
-                knob->displayMode = 0;
-                knob->setParameterRange (knob->displayMin, knob->displayMax, knob->step);
+                knob->setDisplayMode (0);
+                knob->setParameterRange (knob->getDisplayMin(), knob->getDisplayMax(), knob->getStep());
                 if (reset)
                 {
-                    knob->setValue (knob->defaultValue, juce::dontSendNotification);
+                    knob->setValue (knob->getDefaultValue(), juce::dontSendNotification);
                     if (writable)
-                        patch->setFloat (entry, (float)rangeOf (*knob).toDevice (knob->defaultValue));
+                        patch->setFloat (entry, (float)rangeOf (*knob).toDevice (knob->getDefaultValue()));
                 }
                 else
                     knob->setValue (rangeOf (*knob).toDisplay (stored), juce::dontSendNotification);
@@ -386,25 +386,25 @@ void NormalView::loadFromRecord()
         return true;
     };
     double v = 0;
-    for (auto* k : widgets->knobs)
-        if (valueOf (k->paramId, v))
+    for (auto* k : widgets->getKnobs())
+        if (valueOf (k->getParamId(), v))
         {
             k->setValue (knobToDisplay (*k, v), juce::dontSendNotification);
             k->repaint();
         }
-    for (auto* s : widgets->switches)
+    for (auto* s : widgets->getSwitches())
         if (valueOf (paramIdOf (*s), v))
         {
             s->setToggleState (v != 0, juce::dontSendNotification);
             applySyncSwitch (s, false);
         }
-    for (auto* c : widgets->comboxes)
+    for (auto* c : widgets->getComboxes())
         if (valueOf (paramIdOf (*c), v))
             setIfDifferent (*c, v);
-    for (auto* s : widgets->sliders)
+    for (auto* s : widgets->getSliders())
         if (valueOf (paramIdOf (*s), v))
             s->setValue (v, juce::dontSendNotification);
-    for (auto* b : widgets->comboBoxes)
+    for (auto* b : widgets->getComboBoxes())
         if (valueOf (paramIdOf (*b), v))
             setIfDifferent (*b, v);
 }
@@ -415,25 +415,25 @@ void NormalView::moduleParameterChanged (short slot, short p)
     if (stale || slot != moduleSlot || patch == nullptr || widgets == nullptr || !ParameterRules::isParameterId (p))
         return;
     const double v = patch->getFloat (PatchRecord::moduleParams.at (slot, p));
-    for (auto* k : widgets->knobs)
-        if (k->paramId == p)
+    for (auto* k : widgets->getKnobs())
+        if (k->getParamId() == p)
         {
             k->setValue (knobToDisplay (*k, v), juce::dontSendNotification);
             k->repaint();
         }
-    for (auto* s : widgets->switches)
+    for (auto* s : widgets->getSwitches())
         if (paramIdOf (*s) == p)
         {
             s->setToggleState (v != 0, juce::dontSendNotification);
             applySyncSwitch (s, false);
         }
-    for (auto* c : widgets->comboxes)
+    for (auto* c : widgets->getComboxes())
         if (paramIdOf (*c) == p)
             setIfDifferent (*c, v);
-    for (auto* s : widgets->sliders)
+    for (auto* s : widgets->getSliders())
         if (paramIdOf (*s) == p)
             s->setValue (v, juce::dontSendNotification);
-    for (auto* b : widgets->comboBoxes)
+    for (auto* b : widgets->getComboBoxes())
         if (paramIdOf (*b) == p)
             setIfDifferent (*b, v);
 }

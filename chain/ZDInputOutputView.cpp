@@ -20,8 +20,8 @@ juce::String ZDSlider_InOutPut::getTextFromValue (double value) { return Routing
 ZDInputOutputView::ZDInputOutputView (int type, int blockIndex, MIDIMSGProcess& e, PresetManager& p)
     : index (blockIndex), displayMode (type), engine (e), presets (p), model (blockIndex)
 {
-    sliderLookAndFeel.backgroundImage = loadPicture ("Background/LinearSliderVolume_background.png");
-    sliderLookAndFeel.fillImage = loadPicture ("Background/LinearSliderVolume.png");
+    sliderLookAndFeel.setPictures (loadPicture ("Background/LinearSliderVolume_background.png"),
+                                   loadPicture ("Background/LinearSliderVolume.png"));
 
     sourceBox = std::make_unique<juce::ComboBox> ("");
     sourceBox->setLookAndFeel (&comboLookAndFeel);

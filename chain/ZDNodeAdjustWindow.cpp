@@ -33,11 +33,10 @@ juce::String ZDSlider_Node::getTextFromValue (double value) { return NodeAdjust:
 //==============================================================================
 ZDNodeAdjustView::ZDNodeAdjustView (DeviceContext& d, ZDEffectChainView_NodeType type) : nodeType (type), device (d)
 {
-    comboLookAndFeel.plainFill = true;
-    comboLookAndFeel.fillColour = juce::Colour (0xff42403d);
-    comboLookAndFeel.buttonFontHeight = 10;
-    sliderLookAndFeel.backgroundImage = loadPicture ("settings-eq/node_slider_bg.png");
-    sliderLookAndFeel.fillImage = loadPicture ("settings-eq/node_slider.png");
+    comboLookAndFeel.setPlainFill (juce::Colour (0xff42403d));
+    comboLookAndFeel.setButtonFontHeight (10);
+    sliderLookAndFeel.setPictures (loadPicture ("settings-eq/node_slider_bg.png"),
+                                   loadPicture ("settings-eq/node_slider.png"));
 }
 
 ZDNodeAdjustView::~ZDNodeAdjustView() { getControSlider (-2); }

@@ -35,9 +35,8 @@ PreviewIRView::PreviewIRView (const juce::Array<juce::File>& chosen, std::unique
     setUpInfoLabel (lengthLabel);
     setUpInfoLabel (formatLabel);
 
-    sliderLook.backgroundImage = loadPicture ("Background/ir_bg_slider.png");
-    sliderLook.fillImage = loadPicture ("Background/ir_img_slider.png");
-    sliderLook.thumbMode = true;
+    sliderLook.setPictures (loadPicture ("Background/ir_bg_slider.png"), loadPicture ("Background/ir_img_slider.png"));
+    sliderLook.setThumbMode (true);
 
     setButtonImages (playButton, TRANS ("ir_btn_play"));
     setButtonImages (previousButton, TRANS ("ir_btn_previous"));

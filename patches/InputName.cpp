@@ -43,10 +43,10 @@ InputName::InputName (const juce::String& t, DeviceContext& device, juce::LookAn
     {
         addAndMakeVisible (targetPicker);
         // No menu parent: the long list opens over the screen, not cut to the dialog.
-        targetPicker.mode = 0;
-        targetPicker.items = AppConstants::presetSlotNames();
-        targetPicker.textButton->setButtonText (AppConstants::presetSlotNames()[current]);
-        targetPicker.selectedIndex = current;
+        targetPicker.setMode (0);
+        targetPicker.setItems (AppConstants::presetSlotNames());
+        targetPicker.setText (AppConstants::presetSlotNames()[current]);
+        targetPicker.setSelectedIndex (current);
         // The picker keeps the choice only when a callback is set.
         targetPicker.onSelect = [] (juce::int16) {};
     }
@@ -144,12 +144,12 @@ void InputName::buttonClicked (juce::Button* button)
 
 void InputName::askToReplace (const juce::String& name)
 {
-    const int target = targetPicker.selectedIndex;
+    const int target = targetPicker.getSelectedIndex();
     juce::String existing;
     if (auto* record = presets.findPatch (target))
         existing = record->getName();
-    const auto message = TRANS ("There is an existing patch on") + " " + targetPicker.textButton->getButtonText() +
-                         ": " + existing + " " + TRANS ("Do you want to replace it?");
+    const auto message = TRANS ("There is an existing patch on") + " " + targetPicker.getText() + ": " + existing +
+                         " " + TRANS ("Do you want to replace it?");
     // The answer may come after the dialog has gone (a lock report closes
     // every open window): then it does nothing.
     dialogs.askQuestion ("Save Patch", message, "OK",
@@ -164,7 +164,7 @@ void InputName::askToReplace (const juce::String& name)
 void InputName::saveToDevice (const juce::String& name)
 {
     if (isSaveMode())
-        edits.saveCurrentAs (targetPicker.selectedIndex, name);
+        edits.saveCurrentAs (targetPicker.getSelectedIndex(), name);
     else
         edits.renameCurrent (name, PatchEdits::Notice::now);
     if (closeCallback)

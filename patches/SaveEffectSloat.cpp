@@ -61,11 +61,13 @@ SaveEffectSloat::SaveEffectSloat (const juce::String& t, DeviceContext& device, 
 
     addAndMakeVisible (targetPicker);
     // No menu parent: the long list opens over the screen, not cut to the dialog.
-    targetPicker.mode = 0;
+    targetPicker.setMode (0);
+    juce::StringArray slotNames;
     for (int k = 1; k <= numUserTemplates; ++k)
-        targetPicker.items.add (TRANS ("User Template") + " " + juce::String (k));
-    targetPicker.textButton->setButtonText (targetPicker.items[0]);
-    targetPicker.selectedIndex = 0;
+        slotNames.add (TRANS ("User Template") + " " + juce::String (k));
+    targetPicker.setItems (slotNames);
+    targetPicker.setText (targetPicker.getItems()[0]);
+    targetPicker.setSelectedIndex (0);
     targetPicker.onSelect = [this] (juce::int16 place) { placeChosen (place); };
 
     addAndMakeVisible (okButton);
@@ -131,7 +133,7 @@ void SaveEffectSloat::buttonClicked (juce::Button* button)
         dialogs.showWarning ("WARNING", NameRules::rule (kind).unsupported, alertLookAndFeel);
         return;
     }
-    edits.saveUserTemplate (targetPicker.selectedIndex, text);
+    edits.saveUserTemplate (targetPicker.getSelectedIndex(), text);
     if (closeCallback)
         closeCallback();
 }

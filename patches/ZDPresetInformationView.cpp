@@ -39,9 +39,9 @@ ZDPresetInformationView::ZDPresetInformationView (int patch, juce::Component* ow
     setUp (styleCaption, TRANS ("Style"));
 
     addAndMakeVisible (stylePicker);
-    stylePicker.menuParent = ownerComponent;
-    stylePicker.mode = 0;
-    stylePicker.items = edits.styleEntries();
+    stylePicker.setMenuParent (ownerComponent);
+    stylePicker.setMode (0);
+    stylePicker.setItems (edits.styleEntries());
     stylePicker.onSelect = [this] (juce::int16 style) { onStyleChosen (style); };
 
     setUp (styleNameLabel, {});
@@ -66,8 +66,8 @@ void ZDPresetInformationView::showStyle (int style)
     // An index the unit gave that names no style shows nothing and offers no
     // name to edit.
     const bool known = PresetManager::isValidStyle (style);
-    stylePicker.selectedIndex = known ? style : -1;
-    stylePicker.textButton->setButtonText (known ? stylePicker.items[style] : juce::String());
+    stylePicker.setSelectedIndex (known ? style : -1);
+    stylePicker.setText (known ? stylePicker.getItems()[style] : juce::String());
     styleNameLabel.setText (known ? edits.styleName (style) : juce::String(), juce::dontSendNotification);
     styleNameLabel.setEditable (PatchInfoEdits::isUserStyle (style), false, false);
 }
@@ -117,10 +117,10 @@ void ZDPresetInformationView::labelTextChanged (juce::Label* label)
         return;
     }
     if (label == &styleNameLabel)
-        stylePicker.textButton->setButtonText (PatchInfoEdits::styleEntry (edits.currentStyle(), outcome.kept));
+        stylePicker.setText (PatchInfoEdits::styleEntry (edits.currentStyle(), outcome.kept));
 }
 
-void ZDPresetInformationView::styleNamesChanged() { stylePicker.items = edits.styleEntries(); }
+void ZDPresetInformationView::styleNamesChanged() { stylePicker.setItems (edits.styleEntries()); }
 
 void ZDPresetInformationView::onStyleChosen (short style)
 {

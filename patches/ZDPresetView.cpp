@@ -11,10 +11,10 @@ ZDPresetView::ZDPresetView (juce::Component* owner, DeviceContext& d, DialogServ
     searchBar.getTextBox().setText ({}, false);
 
     addAndMakeVisible (styleFilter);
-    styleFilter.menuParent = this;
-    styleFilter.mode = 1;
-    styleFilter.selectedIndex = -1;
-    styleFilter.textButton->setButtonText (TRANS ("All"));
+    styleFilter.setMenuParent (this);
+    styleFilter.setMode (1);
+    styleFilter.setSelectedIndex (-1);
+    styleFilter.setText (TRANS ("All"));
     styleFilter.onManage = [this] { openStyleManager(); };
     styleFilter.onSelect = [this] (juce::int16 style) { onStyleFilterChosen (style); };
     styleFilter.styleName = [&presets = device.getPresets()] (int style) { return presets.getStyleName (style); };
@@ -56,7 +56,7 @@ void ZDPresetView::resized()
 void ZDPresetView::applyFilter()
 {
     const auto text = searchText();
-    const int style = styleFilter.selectedIndex;
+    const int style = styleFilter.getSelectedIndex();
     presetTree->setFilterActive (style != -1 || text.isNotEmpty());
     presetTree->rebuildPresetTree (text, style);
 }
@@ -86,8 +86,8 @@ void ZDPresetView::lockScreenListener()
 void ZDPresetView::resetFiltersAfterLock()
 {
     searchBar.getTextBox().setText ({}, false);
-    styleFilter.selectedIndex = -1;
-    styleFilter.textButton->setButtonText (TRANS ("All"));
+    styleFilter.setSelectedIndex (-1);
+    styleFilter.setText (TRANS ("All"));
     applyFilter();
 }
 

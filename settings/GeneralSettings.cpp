@@ -56,7 +56,7 @@ juce::String ZDSetting_Slider::getTextFromValue (double value) { return SettingR
 GeneralSettingContent::GeneralSettingContent (SettingServices s)
     : services (s), edits (s.engine, s.globals.getGlobalRecord())
 {
-    boxLookAndFeel.roundedBackground = true;
+    boxLookAndFeel.useRoundedBackground();
     boxLookAndFeel.useEditorLabelHeight();
     footswitchBoxLookAndFeel.useEditorLabelHeight();
 
@@ -74,8 +74,8 @@ GeneralSettingContent::GeneralSettingContent (SettingServices s)
     out2Buttons = makeOptions (S::out2Mode, 4, {"Normal", "USB Only", "Dry"});
     bypassButtons = makeOptions (S::bypassMode, 5, {"True Bypass", "DSP Bypass"});
 
-    sliderLookAndFeel.trackImage = loadPicture ("Background/volume_background.png");
-    sliderLookAndFeel.transparentTextBox = false;
+    sliderLookAndFeel.setTrackImage (loadPicture ("Background/volume_background.png"));
+    sliderLookAndFeel.setTransparentTextBox (false);
     for (int i = 0; i < 5; ++i)
     {
         auto slider = std::make_unique<ZDSetting_Slider>();

@@ -102,8 +102,8 @@ GlobalEQ::GlobalEQ (MIDIMSGProcess& e, ZDGlobalManager& globals, DialogService& 
         slider->setSliderStyle (juce::Slider::LinearHorizontal);
         slider->setTextBoxStyle (juce::Slider::TextBoxBelow, false, scaled (54), scaled (12));
         auto& look = bandLookAndFeels[(size_t)b];
-        look.backgroundImage = loadPicture ("settings-eq/settings_eq_slider_bg_" + juce::String (b) + ".png");
-        look.fillImage = loadPicture ("settings-eq/settings_eq_slider_" + juce::String (b) + ".png");
+        look.setPictures (loadPicture ("settings-eq/settings_eq_slider_bg_" + juce::String (b) + ".png"),
+                          loadPicture ("settings-eq/settings_eq_slider_" + juce::String (b) + ".png"));
         slider->setLookAndFeel (&look);
         const bool on = bandButtons[b]->isOn;
         slider->setEnabled (on);
@@ -124,8 +124,8 @@ GlobalEQ::GlobalEQ (MIDIMSGProcess& e, ZDGlobalManager& globals, DialogService& 
     levelSlider->addListener (this);
     levelSlider->setSliderStyle (juce::Slider::LinearHorizontal);
     levelSlider->setTextBoxStyle (juce::Slider::TextBoxRight, false, 30, 12);
-    levelLookAndFeel.backgroundImage = loadPicture ("settings-eq/settings_eq_bg_level.png");
-    levelLookAndFeel.fillImage = loadPicture ("settings-eq/settings_eq_slider_level.png");
+    levelLookAndFeel.setPictures (loadPicture ("settings-eq/settings_eq_bg_level.png"),
+                                  loadPicture ("settings-eq/settings_eq_slider_level.png"));
     levelSlider->setLookAndFeel (&levelLookAndFeel);
     levelSlider->setValue (GlobalEQParams::sliderValue (Kind::level, record.getFloat (GlobalRecord::globalEQParam.at (
                                                                          GlobalEQParams::levelParam))),

@@ -18,7 +18,7 @@ const std::array<const char*, SettingView::numTabs>& SettingView::captions()
 
 SettingView::SettingView (SettingServices services)
 {
-    tabLookAndFeel.buttonFontHeight = 12;
+    tabLookAndFeel.setButtonFontHeight (12);
     const juce::String translatedCaptions[] = {juce::translate ("General Settings"), juce::translate ("MIDI"),
                                                juce::translate ("Global EQ"),        juce::translate ("About"),
                                                juce::translate ("Update Firmware"),  juce::translate ("Help"),

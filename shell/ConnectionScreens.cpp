@@ -161,8 +161,8 @@ void DisconnectedView::openHelpWindow()
     if (helpWindow != nullptr)
         return;
     auto* window = new DisconnectedInfoWindow (*this, launcher);
-    window->setContentNonOwned (&window->content, false);
-    window->content.closeCallback = [this] { closeHelpWindowLater(); };
+    window->setContentNonOwned (&window->getContent(), false);
+    window->getContent().closeCallback = [this] { closeHelpWindowLater(); };
     helpWindow = window;
     window->setLookAndFeel (&windowLook);
 

@@ -55,6 +55,11 @@ public:
     void buttonClicked (juce::Button*) override;
 
     std::function<void()> closeCallback;
+
+    juce::ImageButton& getCloseButton() noexcept { return *closeButton; }
+    LauncherLinkButton& getDownloadLink() noexcept { return *downloadLink; }
+
+private:
     std::unique_ptr<juce::ImageButton> closeButton;
     std::unique_ptr<LauncherLinkButton> downloadLink;
 
@@ -80,6 +85,9 @@ public:
         ~DisconnectedInfoWindow() override;
         void closeButtonPressed() override;
 
+        DisconnectedInfoView& getContent() noexcept { return content; }
+
+    private:
         DisconnectedInfoView content;
         DisconnectedView* opener;
     };
@@ -90,10 +98,13 @@ public:
     void closeHelpWindow();
     DisconnectedInfoWindow* getHelpWindow() const { return helpWindow.getComponent(); }
 
+    juce::ImageButton& getInfoButton() noexcept { return *infoButton; }
+    LauncherLinkButton& getHelpLink() noexcept { return *helpLink; }
+
+private:
     std::unique_ptr<juce::ImageButton> infoButton;
     std::unique_ptr<LauncherLinkButton> helpLink;
 
-private:
     // Deleted a turn later: its own buttons are still handling the click.
     void closeHelpWindowLater();
 
@@ -116,6 +127,9 @@ public:
     void resized() override;
     void buttonClicked (juce::Button*) override;
 
+    juce::ImageButton& getOkButton() noexcept { return okButton; }
+
+private:
     juce::ImageButton okButton;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DemoVersionTip)

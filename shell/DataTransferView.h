@@ -19,12 +19,17 @@ public:
     void resized() override;
     void timerCallback (int timerId) override;
 
-    juce::ImageComponent animation;
-    juce::Label hintLabel;
-    int frameIndex = 0;
+    // The chevron frame and the hint shown now.
+    juce::Image getShownFrame() const { return animation.getImage(); }
+    juce::String getHintText() const { return hintLabel.getText(); }
 
     static juce::Image frame (int index);
     static juce::Image background();
+
+private:
+    juce::ImageComponent animation;
+    juce::Label hintLabel;
+    int frameIndex = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DataTransferView)
 };

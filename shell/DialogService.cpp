@@ -49,14 +49,20 @@ std::unique_ptr<juce::AlertWindow> makeBareAlert (juce::AlertWindow* alert, cons
 }
 
 // An alert that owns the toggles it shows under its message.
-struct ToggledAlertWindow : juce::AlertWindow
+class ToggledAlertWindow : public juce::AlertWindow
 {
+public:
     using juce::AlertWindow::AlertWindow;
     ~ToggledAlertWindow() override
     {
         while (getNumCustomComponents() > 0)
             removeCustomComponent (0);
     }
+
+    juce::ToggleButton* addToggle (const juce::String& text) { return toggles.add (new juce::ToggleButton (text)); }
+    const juce::OwnedArray<juce::ToggleButton>& getToggles() const noexcept { return toggles; }
+
+private:
     juce::OwnedArray<juce::ToggleButton> toggles;
 };
 } // namespace
@@ -85,7 +91,7 @@ AlertDialogService::makeToggledAlert (const juce::String& title, const juce::Str
     const int width = (int)(alert->getWidth() * 0.9), height = (int)(alert->getHeight() * 0.15);
     for (const auto& text : toggles)
     {
-        auto* toggle = window->toggles.add (new juce::ToggleButton (juce::translate (text)));
+        auto* toggle = window->addToggle (juce::translate (text));
         toggle->setComponentID (text);
         // A named custom component gets a caption above it: the text is enough.
         toggle->setName ({});
@@ -95,7 +101,7 @@ AlertDialogService::makeToggledAlert (const juce::String& title, const juce::Str
         {
             if (!toggle->getToggleState())
                 return;
-            for (auto* other : window->toggles)
+            for (auto* other : window->getToggles())
                 if (other != toggle)
                     other->setToggleState (false, juce::dontSendNotification);
         };
@@ -108,8 +114,8 @@ AlertDialogService::makeToggledAlert (const juce::String& title, const juce::Str
 int AlertDialogService::toggleOn (const juce::AlertWindow& alert)
 {
     if (auto* toggled = dynamic_cast<const ToggledAlertWindow*> (&alert))
-        for (int i = 0; i < toggled->toggles.size(); ++i)
-            if (toggled->toggles[i]->getToggleState())
+        for (int i = 0; i < toggled->getToggles().size(); ++i)
+            if (toggled->getToggles()[i]->getToggleState())
                 return i;
     return -1;
 }

@@ -13,9 +13,13 @@ public:
     ZDLinearSliderLookAndFeel();
     ~ZDLinearSliderLookAndFeel() override;
 
-    juce::Image backgroundImage;
-    juce::Image fillImage;
-    bool thumbMode = false;
+    // The background picture and the fill (image mode) or thumb picture.
+    void setPictures (const juce::Image& background, const juce::Image& fill)
+    {
+        backgroundImage = background;
+        fillImage = fill;
+    }
+    void setThumbMode (bool useThumb) noexcept { thumbMode = useThumb; }
 
     juce::Font getLabelFont (juce::Label&) override;
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos, float minSliderPos,
@@ -27,6 +31,10 @@ public:
     static int fillWidth (int x, float sliderPos);
 
 private:
+    juce::Image backgroundImage;
+    juce::Image fillImage;
+    bool thumbMode = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDLinearSliderLookAndFeel)
 };
 

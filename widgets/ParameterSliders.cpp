@@ -31,6 +31,20 @@ void ZDBaseSlider::setParameterRange (double start, double end, double interval)
     setValue (held, juce::dontSendNotification);
 }
 
+void ZDBaseSlider::keepSpec (const catalogue::WidgetSpec& spec, int widgetKind)
+{
+    valueCode = spec.valueCode;
+    name = spec.name;
+    defaultValue = spec.defaultValue;
+    displayMin = spec.displayMin;
+    displayMax = spec.displayMax;
+    maxValue = spec.maxValue;
+    minValue = spec.minValue;
+    step = spec.step;
+    kind = widgetKind;
+    paramId = spec.paramId;
+}
+
 double ZDBaseSlider::snapValue (double attemptedValue, DragMode mode)
 {
     return heldValue ? *heldValue : Slider::snapValue (attemptedValue, mode);
@@ -38,18 +52,10 @@ double ZDBaseSlider::snapValue (double attemptedValue, DragMode mode)
 
 ZDSlider::ZDSlider (const catalogue::WidgetSpec& spec)
 {
-    name = spec.name;
-    displayMax = spec.displayMax;
-    displayMin = spec.displayMin;
-    maxValue = spec.maxValue;
-    minValue = spec.minValue;
-    kind = 4;
-    step = spec.step;
-    defaultValue = spec.defaultValue;
-    setParameterRange (displayMin, displayMax, step);
-    setValue (holdsValue() ? displayMin : defaultValue, juce::dontSendNotification);
-    paramId = spec.paramId;
-    getProperties().set (AppConstants::PARAM_ID, paramId);
+    keepSpec (spec, 4);
+    setParameterRange (getDisplayMin(), getDisplayMax(), getStep());
+    setValue (holdsValue() ? getDisplayMin() : getDefaultValue(), juce::dontSendNotification);
+    getProperties().set (AppConstants::PARAM_ID, getParamId());
 }
 
 ZDSlider::~ZDSlider() = default;
@@ -66,15 +72,42 @@ juce::String tempoNoteName (double rangeMin, double rangeWidth, double value)
     return "1/16";
 }
 
-ZDKnob::ZDKnob() { displayMax = 100; }
+ZDKnob::ZDKnob()
+{
+    catalogue::WidgetSpec unnamed;
+    unnamed.displayMax = 100;
+    keepSpec (unnamed, 1);
+}
+
+ZDKnob::ZDKnob (const catalogue::WidgetSpec& spec)
+{
+    keepSpec (spec, 1);
+    imageName = spec.imageName;
+    frameCount = spec.frameCount;
+    type = spec.type;
+
+    const float s = ConstVar::getInstance()->rate;
+    setParameterRange (getDisplayMin(), getDisplayMax(), getStep());
+    setDoubleClickReturnValue (true, (getDisplayMin() + getDisplayMax()) / 2);
+    setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    setTextBoxStyle (juce::Slider::TextBoxBelow, false, (int)(50 * s), (int)(10 * s));
+    setScrollWheelEnabled (true);
+
+    getProperties().set (AppConstants::PARAM_ID, spec.paramId);
+    setValue (holdsValue() ? getDisplayMin() : getDefaultValue(), juce::dontSendNotification);
+    minPos = spec.minPos;
+    maxPos = spec.maxPos;
+    minDisplay = spec.minDisplay;
+    maxDisplay = spec.maxDisplay;
+}
 ZDKnob::~ZDKnob() = default;
 
 juce::String ZDKnob::getTextFromValue (double value)
 {
-    const int decimals = decimalsForStep (step);
+    const int decimals = decimalsForStep (getStep());
     if (type == 0 && displayMode == 4)
         return tempoNoteName (getMinimum(), getMaximum() - getMinimum(), value);
-    return valToStr (valueCode, decimals, value);
+    return valToStr (getValueCode(), decimals, value);
 }
 
 int ZDKnob::frameForValue (double value)
@@ -123,7 +156,7 @@ void ZDKnob::paint (juce::Graphics& g)
 
     g.setColour (captionColour);
     g.setFont (juce::Font (9 * s));
-    g.drawText (name, captionArea(), juce::Justification::centred, true);
+    g.drawText (getParameterName(), captionArea(), juce::Justification::centred, true);
 }
 
 void ZDKnob::resized() { Slider::resized(); }

@@ -15,17 +15,21 @@ public:
     ZDBaseSlider();
     ~ZDBaseSlider() override;
 
-    juce::String valueCode;
-    juce::String name;
-    double defaultValue = 0;
-    double displayMin = 0;
-    double displayMax = 0;
-    double maxValue = 0;
-    double minValue = 0;
-    double step = 1;
-    int kind = 1; // 1 knob or option box, 3 option list (sent unscaled), 4 slider
-    int paramId = 0;
-    int index = 0; // position of the widget's element among its algorithm's children
+    // The catalogue data the widget was made from.
+    const juce::String& getValueCode() const noexcept { return valueCode; }
+    const juce::String& getParameterName() const noexcept { return name; }
+    double getDefaultValue() const noexcept { return defaultValue; }
+    double getDisplayMin() const noexcept { return displayMin; }
+    double getDisplayMax() const noexcept { return displayMax; }
+    double getMaxValue() const noexcept { return maxValue; }
+    double getMinValue() const noexcept { return minValue; }
+    double getStep() const noexcept { return step; }
+    int getKind() const noexcept { return kind; }
+    int getParamId() const noexcept { return paramId; }
+
+    // Position of the widget's element among its algorithm's children.
+    int getIndex() const noexcept { return index; }
+    void setIndex (int position) noexcept { index = position; }
 
     // The slider's range. The data file can give a range JUCE refuses (equal
     // or reversed ends, a list with one option or none): the slider then
@@ -36,7 +40,24 @@ public:
 
     double snapValue (double attemptedValue, DragMode) override;
 
+protected:
+    // Keeps the spec's name, code, numbers and id, and the widget's kind.
+    void keepSpec (const catalogue::WidgetSpec& spec, int widgetKind);
+
 private:
+    friend struct ParameterWidgetTestAccess;
+
+    juce::String valueCode;
+    juce::String name;
+    double defaultValue = 0;
+    double displayMin = 0;
+    double displayMax = 0;
+    double maxValue = 0;
+    double minValue = 0;
+    double step = 1;
+    int kind = 1; // 1 knob or option box, 3 option list (sent unscaled), 4 slider
+    int paramId = 0;
+    int index = 0;
     std::optional<double> heldValue;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDBaseSlider)
@@ -58,16 +79,17 @@ class ZDKnob : public ZDBaseSlider
 {
 public:
     ZDKnob();
+    // A knob of the panel, its range and value set from the spec.
+    explicit ZDKnob (const catalogue::WidgetSpec& spec);
     ~ZDKnob() override;
 
-    int type = 0;
-    juce::String imageName;
-    int frameCount = 100; // index of the filmstrip's last frame
-    float knobSize = 0;
-    int paramId = 0;
-    int displayMode = 0; // 4 while the knob shows tempo note names
-    double minPos = 0, maxPos = 1;
-    double minDisplay = 0, maxDisplay = 1;
+    // The side of the square the knob is drawn in.
+    float getKnobSize() const noexcept { return knobSize; }
+    void setKnobSize (float side) noexcept { knobSize = side; }
+
+    // 4 while the knob shows tempo note names, else 0.
+    int getDisplayMode() const noexcept { return displayMode; }
+    void setDisplayMode (int mode) noexcept { displayMode = mode; }
 
     // The filmstrip frame the value shows, within 0..frameCount.
     int frameForValue (double value);
@@ -81,6 +103,15 @@ public:
     juce::String getTextFromValue (double value) override;
 
 private:
+    friend struct ParameterWidgetTestAccess;
+
+    int type = 0;
+    juce::String imageName;
+    int frameCount = 100; // index of the filmstrip's last frame
+    float knobSize = 0;
+    int displayMode = 0;
+    double minPos = 0, maxPos = 1;
+    double minDisplay = 0, maxDisplay = 1;
     HeldPictures pictures;
 };
 

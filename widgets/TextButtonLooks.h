@@ -29,14 +29,15 @@ public:
     SelectIRFileTextButtonLook();
     ~SelectIRFileTextButtonLook() override;
 
-    int fontHeight = 12;
-
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour, bool isHighlighted,
                                bool isDown) override;
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool isHighlighted, bool isDown) override;
     void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool isHighlighted, bool isDown) override;
     void drawTickBox (juce::Graphics&, juce::Component&, float x, float y, float w, float h, bool ticked,
                       bool isEnabled, bool isHighlighted, bool isDown) override;
+
+private:
+    int fontHeight = 12;
 };
 
 // The arrow corners of the drop-list button, in button pixels, for tests and

@@ -24,10 +24,13 @@ public:
     // over the slider itself or a button is down on it.
     static bool showsPressedThumb (const juce::Slider& slider);
 
+    void setTrackImage (const juce::Image& track) { trackImage = track; }
+    void setTransparentTextBox (bool transparent) noexcept { transparentTextBox = transparent; }
+
+private:
     juce::Image trackImage;
     bool transparentTextBox = false;
 
-private:
     void drawHorizontal (juce::Graphics&, int x, int y, int width, int height, float sliderPos, bool pressed);
     void drawVertical (juce::Graphics&, int x, int y, int width, int height, float sliderPos, bool pressed);
 

@@ -24,6 +24,23 @@ public:
     explicit AlgorithmWidgets (const std::vector<catalogue::WidgetSpec>& specs);
     ~AlgorithmWidgets();
 
+    // Each kind of widget in the order of the algorithm's children.
+    const juce::OwnedArray<ZDKnob>& getKnobs() const noexcept { return knobs; }
+    const juce::OwnedArray<ZDSlider>& getSliders() const noexcept { return sliders; }
+    const juce::OwnedArray<ZDCombox>& getComboxes() const noexcept { return comboxes; }
+    const juce::OwnedArray<ZDSwitch>& getSwitches() const noexcept { return switches; }
+    const juce::OwnedArray<ZDTextEditor>& getTextEditors() const noexcept { return textEditors; }
+    const juce::OwnedArray<ZDComboBox>& getComboBoxes() const noexcept { return comboBoxes; }
+    // The names of all the algorithm's children, widgets or not.
+    const juce::StringArray& getParamNames() const noexcept { return paramNames; }
+    const KnobLookAndFeel& getKnobLook() const noexcept { return knobLookAndFeel; }
+
+    // Every widget, in the order of the algorithm's children.
+    juce::Array<juce::Component*> allWidgets() const;
+
+private:
+    void build (const std::vector<catalogue::WidgetSpec>& specs);
+
     KnobLookAndFeel knobLookAndFeel;
     juce::OwnedArray<ZDKnob> knobs;
     juce::OwnedArray<ZDSlider> sliders;
@@ -32,12 +49,6 @@ public:
     juce::OwnedArray<ZDTextEditor> textEditors;
     juce::OwnedArray<ZDComboBox> comboBoxes;
     juce::StringArray paramNames;
-
-    // Every widget, in the order of the algorithm's children.
-    juce::Array<juce::Component*> allWidgets() const;
-
-private:
-    void build (const std::vector<catalogue::WidgetSpec>& specs);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AlgorithmWidgets)
 };

@@ -12,21 +12,13 @@ ZDComboBox::ZDComboBox (const catalogue::WidgetSpec& spec)
 {
     // Member declaration order puts the look before the combo box, but the
     // box is made here, after the look has its settings.
-    comboLookAndFeel.plainFill = true;
-    comboLookAndFeel.fillColour = juce::Colour (0xff000000);
+    comboLookAndFeel.setPlainFill (juce::Colour (0xff000000));
     setTextBoxStyle (NoTextBox, true, 0, 0);
     setInterceptsMouseClicks (false, true);
 
-    paramId = spec.paramId;
-    getProperties().set (AppConstants::PARAM_ID, paramId);
-    name = spec.name;
-    valueCode = spec.valueCode;
-    displayMax = spec.displayMax;
-    displayMin = spec.displayMin;
-    maxValue = spec.maxValue;
-    minValue = spec.minValue;
-    step = spec.step;
-    defaultValue = spec.defaultValue;
+    keepSpec (spec, 1);
+    getProperties().set (AppConstants::PARAM_ID, getParamId());
+    const double defaultValue = getDefaultValue();
 
     items = catalogue::comboboxLabels (spec);
 

@@ -16,11 +16,6 @@ public:
     explicit ZDComboBox (const catalogue::WidgetSpec& spec);
     ~ZDComboBox() override;
 
-    juce::ImageComponent imageView;
-    juce::StringArray items;
-    std::unique_ptr<juce::ComboBox> comboBox;
-    NoBordsLookAndFeel comboLookAndFeel;
-
     void onSelectionChanged();
 
     void mouseDown (const juce::MouseEvent&) override;
@@ -31,6 +26,13 @@ public:
     juce::String getTextFromValue (double value) override;
 
 private:
+    friend struct ParameterWidgetTestAccess;
+
+    juce::ImageComponent imageView;
+    juce::StringArray items;
+    std::unique_ptr<juce::ComboBox> comboBox;
+    NoBordsLookAndFeel comboLookAndFeel;
+
     // Shows the picture of label i; a position outside the labels leaves the
     // picture as it is.
     void showPictureOf (int labelIndex);

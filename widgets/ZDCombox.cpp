@@ -1,13 +1,34 @@
 #include "widgets/ZDCombox.h"
 
+#include "constants/AppConstants.h"
 #include "constants/ConstVar.h"
 #include "effects/model/ValueText.h"
 #include "widgets/PictureLoader.h"
 
-ComboxItem::ComboxItem() = default;
+ComboxItem::ComboxItem (const juce::String& labelText, const juce::String& picture)
+    : label (labelText), imageName (picture)
+{
+}
+
 ComboxItem::~ComboxItem() = default;
 
 ZDCombox::ZDCombox() { setTextBoxStyle (NoTextBox, true, 0, 0); }
+
+ZDCombox::ZDCombox (const catalogue::WidgetSpec& spec) : ZDCombox()
+{
+    // The value is the option index: the range runs from 0 on both sides.
+    auto indexSpec = spec;
+    indexSpec.maxValue = spec.displayMax;
+    indexSpec.displayMin = indexSpec.minValue = 0;
+    keepSpec (indexSpec, 3);
+    getProperties().set (AppConstants::PARAM_ID, spec.paramId);
+    for (const auto& option : spec.options)
+        items.add (new ComboxItem (option.label, option.imageName));
+    setParameterRange (0, getDisplayMax(), getStep());
+    setScrollWheelEnabled (true);
+    setSliderStyle (juce::Slider::LinearVertical);
+    setValue (holdsValue() ? 0.0 : getDefaultValue(), juce::dontSendNotification);
+}
 
 ZDCombox::~ZDCombox()
 {
@@ -37,7 +58,7 @@ void ZDCombox::paint (juce::Graphics& g)
 
     int n = 0;
     for (auto* item : items)
-        n = juce::jmax (n, item->label.length());
+        n = juce::jmax (n, item->getLabel().length());
     const float d = spacingFactor (n, count);
 
     const auto dark = pictures.get ("Background/dark_lamp.png");
@@ -45,8 +66,8 @@ void ZDCombox::paint (juce::Graphics& g)
 
     g.setColour (juce::Colour (0xff96897d));
     g.setFont (juce::Font (9 * s));
-    g.drawText (name, juce::Rectangle<int> (0, (int)(5 * s + yOff), w, (int)(10 * s)), juce::Justification::centred,
-                true);
+    g.drawText (getParameterName(), juce::Rectangle<int> (0, (int)(5 * s + yOff), w, (int)(10 * s)),
+                juce::Justification::centred, true);
 
     rowTops.clearQuick();
     if (count == 0)
@@ -67,7 +88,7 @@ void ZDCombox::paint (juce::Graphics& g)
         if (lamp.isValid())
             g.drawImage (lamp, lampX, y, lampSide, lampSide, 0, 0, lamp.getWidth(), lamp.getHeight());
         const int textX = (int)(20 * s + (float)lampX);
-        g.drawText (items[i]->label, textX, y, w - textX, (int)(16 * s), juce::Justification::left, true);
+        g.drawText (items[i]->getLabel(), textX, y, w - textX, (int)(16 * s), juce::Justification::left, true);
         rowTops.add (rowTop);
     }
 }

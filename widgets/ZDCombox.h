@@ -6,9 +6,13 @@
 class ComboxItem : public juce::Component
 {
 public:
-    ComboxItem();
+    ComboxItem (const juce::String& label, const juce::String& imageName);
     ~ComboxItem() override;
 
+    const juce::String& getLabel() const noexcept { return label; }
+    const juce::String& getImageName() const noexcept { return imageName; }
+
+private:
     juce::String label;
     juce::String imageName;
 };
@@ -20,11 +24,13 @@ class ZDCombox : public ZDBaseSlider
 {
 public:
     ZDCombox();
+    // A list of the panel with the spec's options, its value the default.
+    explicit ZDCombox (const catalogue::WidgetSpec& spec);
     ~ZDCombox() override;
 
-    juce::OwnedArray<ComboxItem> items;
+    int getNumItems() const noexcept { return items.size(); }
     // Top of each option row as last painted, in option order.
-    juce::Array<float> rowTops;
+    const juce::Array<float>& getRowTops() const noexcept { return rowTops; }
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
@@ -38,7 +44,11 @@ public:
     static float spacingFactor (int longestLabel, int count);
 
 private:
+    friend struct ParameterWidgetTestAccess;
+
     void pickRowAt (int y);
 
+    juce::OwnedArray<ComboxItem> items;
+    juce::Array<float> rowTops;
     HeldPictures pictures;
 };

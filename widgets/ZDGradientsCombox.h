@@ -11,10 +11,12 @@ public:
     ~ZDGradientsComboxPopupMenuItem() override;
 
     std::function<void()> onManage;
-    juce::ImageButton manageButton;
 
     void paint (juce::Graphics&) override;
     void resized() override;
+
+private:
+    juce::ImageButton manageButton;
 };
 
 // The drop-down picker: a text button that opens a menu and shows and reports
@@ -27,17 +29,27 @@ public:
     ZDGradientsCombox();
     ~ZDGradientsCombox() override;
 
-    std::unique_ptr<juce::TextButton> textButton;
-    NoBordsLookAndFeel menuLook;
-    TextButtonLook buttonLook;
-    juce::StringArray items;
-    int selectedIndex = -1; // list position, or style index (-1 "All")
     std::function<void()> onManage;
     std::function<void (juce::int16)> onSelect;
-    juce::Component* menuParent = nullptr;
-    int mode = -1;
-    juce::PopupMenu menu;
-    std::unique_ptr<ZDGradientsComboxPopupMenuItem> popupItem;
+
+    // 0 list, 1 style; any other shows nothing.
+    int getMode() const noexcept { return mode; }
+    void setMode (int newMode) noexcept { mode = newMode; }
+    // The list mode's entries.
+    const juce::StringArray& getItems() const noexcept { return items; }
+    void setItems (const juce::StringArray& entries) { items = entries; }
+    // List position, or style index (-1 "All").
+    int getSelectedIndex() const noexcept { return selectedIndex; }
+    void setSelectedIndex (int index) noexcept { selectedIndex = index; }
+    // The component the menu opens in; none, it opens on the desktop.
+    juce::Component* getMenuParent() const noexcept { return menuParent; }
+    void setMenuParent (juce::Component* parent) noexcept { menuParent = parent; }
+    // The text the button shows.
+    juce::String getText() const { return textButton->getButtonText(); }
+    void setText (const juce::String& text) { textButton->setButtonText (text); }
+    // The button that opens the menu, and the menu as last filled.
+    juce::TextButton& getButton() noexcept { return *textButton; }
+    const juce::PopupMenu& getMenu() const noexcept { return menu; }
 
     // The name of style s as the unit keeps it, given by the owner of a
     // style-mode picker; unset, the styles show their numbers alone.
@@ -57,6 +69,15 @@ public:
     static juce::String styleLabel (int style, const juce::String& name, bool forMenu);
 
 private:
+    std::unique_ptr<juce::TextButton> textButton;
+    NoBordsLookAndFeel menuLook;
+    TextButtonLook buttonLook;
+    juce::StringArray items;
+    int selectedIndex = -1;
+    juce::Component* menuParent = nullptr;
+    int mode = -1;
+    juce::PopupMenu menu;
+    std::unique_ptr<ZDGradientsComboxPopupMenuItem> popupItem;
     bool menuShowing = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ZDGradientsCombox)

@@ -1,11 +1,36 @@
 #include "widgets/ZDSwitch.h"
 
+#include "constants/AppConstants.h"
 #include "constants/ConstVar.h"
 #include "widgets/PictureLoader.h"
 
 ZDSwitch::ZDSwitch (const juce::String& onName, const juce::String& offName) : juce::ToggleButton (juce::String())
 {
     setImages (onName, offName);
+}
+
+ZDSwitch::ZDSwitch (const catalogue::WidgetSpec& spec)
+    : ZDSwitch ("Switch/para_switch_on.png", "Switch/para_switch_off.png")
+{
+    onValue = spec.onValue;
+    offValue = spec.offValue;
+    onChannel = spec.onChannel;
+    offChannel = spec.offChannel;
+    channel = spec.channel;
+    name = spec.name;
+    subTypeText = spec.subTypeText;
+    defaultValue = spec.defaultValue;
+    valueCode = spec.valueCode;
+    getProperties().set (AppConstants::PARAM_ID, spec.paramId);
+    // The catalogue reader already folds the algorithm's "InitState" into startsOn.
+    setToggleState (spec.startsOn, juce::dontSendNotification);
+    subType = spec.subType;
+    if (spec.subType == 4)
+        setClickingTogglesState (false);
+    const int flags[4] = {1, 0, 1, 0};
+    std::copy (std::begin (flags), std::end (flags), catalogueFlags);
+    fixedPair[0] = 1;
+    fixedPair[1] = 2;
 }
 
 ZDSwitch::~ZDSwitch() = default;
@@ -50,6 +75,18 @@ void ZDSwitch::paint (juce::Graphics& g)
 }
 
 ZDTextEditor::ZDTextEditor() : juce::TextEditor ({}, 0) {}
+
+ZDTextEditor::ZDTextEditor (const catalogue::WidgetSpec& spec) : ZDTextEditor()
+{
+    name = spec.name;
+    displayMax = spec.displayMax;
+    displayMin = spec.displayMin;
+    maxValue = spec.maxValue;
+    minValue = spec.minValue;
+    step = 1;
+    defaultValue = spec.defaultValue;
+    getProperties().set (AppConstants::PARAM_ID, spec.paramId);
+}
 ZDTextEditor::~ZDTextEditor() = default;
 
 void ZDTextEditor::paint (juce::Graphics&) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "effects/model/CatalogueXml.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // A toggle button drawn with an on and an off picture (names relative to the
@@ -11,7 +13,24 @@ public:
     ZDSwitch (const juce::String& onImageName, const juce::String& offImageName);
     ~ZDSwitch() override;
 
-    int subType = 0; // 0 plain; 1 Power, 2 Param, 3 Channel, 4 ChannelIndicator
+    // A parameter switch of the panel with the spec's data and state.
+    explicit ZDSwitch (const catalogue::WidgetSpec& spec);
+
+    // 0 plain; 1 Power, 2 Param, 3 Channel, 4 ChannelIndicator
+    int getSubType() const noexcept { return subType; }
+    // Position of the widget's element among its algorithm's children.
+    int getIndex() const noexcept { return index; }
+    void setIndex (int position) noexcept { index = position; }
+
+    // Stores and loads both pictures; the plain full-size drawing from now on.
+    void setImages (const juce::String& onName, const juce::String& offName);
+
+    void paint (juce::Graphics&) override;
+
+private:
+    friend struct ZDSwitchTestAccess;
+
+    int subType = 0;
     float onValue = 0;
     float offValue = 0;
     int onChannel = 0;
@@ -20,7 +39,7 @@ public:
     juce::String name;
     juce::String subTypeText;
     juce::String valueCode;
-    // Set by the widget loader to 1, 0, 1, 0; nothing here reads them.
+    // Set to 1, 0, 1, 0 for the panel's switches; nothing here reads them.
     int catalogueFlags[4] = {0, 0, 0, 0};
     int fixedPair[2] = {1, 2};
     double defaultValue = 0;
@@ -29,11 +48,6 @@ public:
     juce::String offImageName;
     juce::Image onImage;
     juce::Image offImage;
-
-    // Stores and loads both pictures; the plain full-size drawing from now on.
-    void setImages (const juce::String& onName, const juce::String& offName);
-
-    void paint (juce::Graphics&) override;
 };
 
 // A text editor carrying a "TextEditor" parameter's data; it fills no
@@ -42,8 +56,16 @@ class ZDTextEditor : public juce::TextEditor
 {
 public:
     ZDTextEditor();
+    // An editor of the panel with the spec's data.
+    explicit ZDTextEditor (const catalogue::WidgetSpec& spec);
     ~ZDTextEditor() override;
 
+    int getKind() const noexcept { return kind; }
+    double getDefaultValue() const noexcept { return defaultValue; }
+
+    void paint (juce::Graphics&) override;
+
+private:
     double displayMax = 0;
     double displayMin = 0;
     double maxValue = 0;
@@ -52,8 +74,6 @@ public:
     double step = 1.0;
     double defaultValue = 0;
     juce::String name;
-
-    void paint (juce::Graphics&) override;
 };
 
 // An image button with an on state its owner keeps and picks pictures by.

@@ -394,10 +394,10 @@ TEST (EditorScreen, ALockReportClosesTheWindowsAndShowsTheLockScreen)
     auto* lock = rig.findWindow<BasicWindow>();
     ASSERT_NE (lock, nullptr);
     EXPECT_EQ (lock->getName(), "Data transferring, please wait...");
-    EXPECT_EQ (lock->dataTransferView.hintLabel.getText(), "Click X button to return to main menu");
+    EXPECT_EQ (lock->dataTransferView.getHintText(), "Click X button to return to main menu");
     // The chevrons have started running.
     testsupport::pumpMessages (1100);
-    EXPECT_TRUE (lock->dataTransferView.animation.getImage().isValid());
+    EXPECT_TRUE (lock->dataTransferView.getShownFrame().isValid());
     shelltest::saveScreenshot ("editor_3_lock_screen");
 
     // Its close button: the screen held, the read-out from its first request.
@@ -443,7 +443,7 @@ TEST (EditorScreen, TheResetWindowHasNoHintAndGoesAtTheResetsEnd)
     auto* reset = rig.findWindow<ResetFactoryWindow>();
     ASSERT_NE (reset, nullptr);
     EXPECT_EQ (reset->getName(), "ResetFactory");
-    EXPECT_TRUE (reset->dataTransferView.hintLabel.getText().isEmpty());
+    EXPECT_TRUE (reset->dataTransferView.getHintText().isEmpty());
     EXPECT_TRUE (rig.presets().hasFactoryResetOccurred());
     shelltest::saveScreenshot ("editor_5_factory_reset");
     rig.report (simunit::code::factoryReset, {0x00, 0x00});
@@ -848,8 +848,8 @@ TEST (EditorScreen, TheEffectBrowserFollowsTheChainAgainstTheUnit)
     EXPECT_EQ (browser.getCategoryList().getSelectedRow(), 11);
     ASSERT_NE (browser.getNormalView().getShownAlgorithm(), nullptr);
     EXPECT_EQ (browser.getNormalView().getShownAlgorithm()->name, "Analog Delay M");
-    for (auto* k : browser.getNormalView().getWidgets()->knobs)
-        if (k->paramId == 1)
+    for (auto* k : browser.getNormalView().getWidgets()->getKnobs())
+        if (k->getParamId() == 1)
         {
             EXPECT_EQ (k->getTextFromValue (k->getValue()), "1/4");
         }

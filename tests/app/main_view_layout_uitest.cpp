@@ -110,17 +110,17 @@ TEST (MainViewLayout, TheViewPlacesItsChildrenWithoutPaintingAndStartsQuiet)
 TEST (DataTransferView, TheChevronRunsLeftToRightAndRestsOnTheLast)
 {
     DataTransferView view (false);
-    EXPECT_FALSE (view.animation.getImage().isValid());
-    EXPECT_TRUE (view.hintLabel.getText().isEmpty());
+    EXPECT_FALSE (view.getShownFrame().isValid());
+    EXPECT_TRUE (view.getHintText().isEmpty());
     // Each step shows frame n; the sixth shows nothing new and starts again.
     for (int step = 0; step < 12; ++step)
     {
         const int n = step % 6;
         view.timerCallback (1);
         if (n < 5)
-            EXPECT_EQ (view.animation.getImage(), DataTransferView::frame (n));
+            EXPECT_EQ (view.getShownFrame(), DataTransferView::frame (n));
         else
-            EXPECT_EQ (view.animation.getImage(), DataTransferView::frame (4));
+            EXPECT_EQ (view.getShownFrame(), DataTransferView::frame (4));
     }
     EXPECT_EQ (DataTransferView::frame (0).getWidth(), 148);
     EXPECT_EQ (DataTransferView::background().getWidth(), 1811);

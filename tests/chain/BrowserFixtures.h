@@ -51,14 +51,14 @@ struct BrowserRig : ChainViewRig
     }
     const ZDKnob* knob (int id) const
     {
-        for (auto* k : browser->getNormalView().getWidgets()->knobs)
-            if (k->paramId == id)
+        for (auto* k : browser->getNormalView().getWidgets()->getKnobs())
+            if (k->getParamId() == id)
                 return k;
         return nullptr;
     }
     ZDSwitch* sw (int id) const
     {
-        for (auto* s : browser->getNormalView().getWidgets()->switches)
+        for (auto* s : browser->getNormalView().getWidgets()->getSwitches())
             if ((int)s->getProperties()[AppConstants::PARAM_ID] == id)
                 return s;
         return nullptr;

@@ -143,7 +143,7 @@ struct RoutingWalkScreen : juce::Component
             panel->meters[i]->setLevel (0.3f * (float)i);
         addAndMakeVisible (*panel);
 
-        look.trackImage = loadPicture ("Background/volume_background.png");
+        look.setTrackImage (loadPicture ("Background/volume_background.png"));
         for (auto* slider : {&volume, &band})
         {
             slider->setLookAndFeel (&look);

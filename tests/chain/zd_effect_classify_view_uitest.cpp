@@ -188,10 +188,10 @@ TEST (EffectBrowser, SyncSwitchTurnsTheRateKnobIntoNoteDivisions)
     const auto* rate = rig.knob (1);
     ASSERT_NE (sync, nullptr);
     ASSERT_NE (rate, nullptr);
-    const double min = rate->getMinimum(), max = rate->getMaximum(), def = rate->defaultValue;
+    const double min = rate->getMinimum(), max = rate->getMaximum(), def = rate->getDefaultValue();
 
     sync->setToggleState (true, juce::sendNotificationSync);
-    EXPECT_EQ (rate->displayMode, 4);
+    EXPECT_EQ (rate->getDisplayMode(), 4);
     EXPECT_EQ (rate->getValue(), 4.0);
     EXPECT_EQ (const_cast<ZDKnob*> (rate)->getTextFromValue (rate->getValue()), "1/4");
     EXPECT_EQ (rig.edit().getFloat (PatchRecord::moduleParams.at (0, 1)), 4.0f);
@@ -205,11 +205,11 @@ TEST (EffectBrowser, SyncSwitchTurnsTheRateKnobIntoNoteDivisions)
     rig.browser->syncToSelectedSlot();
     rig.deliver();
     EXPECT_TRUE (rig.frames().isEmpty());
-    EXPECT_EQ (rig.knob (1)->displayMode, 4);
+    EXPECT_EQ (rig.knob (1)->getDisplayMode(), 4);
     EXPECT_EQ (rig.knob (1)->getValue(), 4.0);
 
     rig.sw (4)->setToggleState (false, juce::sendNotificationSync);
-    EXPECT_EQ (rig.knob (1)->displayMode, 0);
+    EXPECT_EQ (rig.knob (1)->getDisplayMode(), 0);
     EXPECT_EQ (rig.knob (1)->getMinimum(), min);
     EXPECT_EQ (rig.knob (1)->getMaximum(), max);
     EXPECT_EQ (rig.knob (1)->getValue(), def);
@@ -222,7 +222,7 @@ TEST (EffectBrowser, APatchWithTheSameAlgorithmKeepsThePanelAndShowsItsOwnValues
     auto& panel = rig.browser->getNormalView();
     ASSERT_EQ (panel.getShownAlgorithm()->name, "Analog Delay M");
     rig.sw (4)->setToggleState (true, juce::sendNotificationSync);
-    ASSERT_EQ (rig.knob (1)->displayMode, 4);
+    ASSERT_EQ (rig.knob (1)->getDisplayMode(), 4);
     rig.deliver();
     // A mark a rebuilt widget would not carry.
     const_cast<ZDKnob*> (rig.knob (1))->getProperties().set ("kept", true);
@@ -233,7 +233,7 @@ TEST (EffectBrowser, APatchWithTheSameAlgorithmKeepsThePanelAndShowsItsOwnValues
     rig.browser->syncToSelectedSlot();
     EXPECT_TRUE (rig.knob (1)->getProperties().contains ("kept"));
     EXPECT_FALSE (rig.sw (4)->getToggleState());
-    EXPECT_EQ (rig.knob (1)->displayMode, 0);
+    EXPECT_EQ (rig.knob (1)->getDisplayMode(), 0);
     const double shownRate = rig.knob (1)->getValue();
     const double shownMaximum = rig.knob (1)->getMaximum();
 
@@ -261,9 +261,9 @@ TEST (EffectBrowser, PanelMapsKnobRangesAndSkipsIdsOutsideTheModule)
     ASSERT_NE (xml, nullptr);
     const AlgorithmModel algorithm (xml.get());
     panel.setAlgorithmModel (&algorithm);
-    ASSERT_EQ (panel.getWidgets()->knobs.size(), 3);
-    ASSERT_EQ (panel.getWidgets()->sliders.size(), 1);
-    EXPECT_EQ (panel.getWidgets()->sliders[0]->getSliderStyle(), juce::Slider::LinearHorizontal);
+    ASSERT_EQ (panel.getWidgets()->getKnobs().size(), 3);
+    ASSERT_EQ (panel.getWidgets()->getSliders().size(), 1);
+    EXPECT_EQ (panel.getWidgets()->getSliders()[0]->getSliderStyle(), juce::Slider::LinearHorizontal);
 
     const auto before = rig.edit();
     panel.writeDefaults();
@@ -425,7 +425,7 @@ TEST (EffectBrowser, PanelKeptForAnUnknownAlgorithmIsDimmedAndEditsNothing)
     EXPECT_TRUE (rig.frames().isEmpty()) << rig.frames().joinIntoString ("\n");
     EXPECT_TRUE (program == rig.edit());
     EXPECT_TRUE (unitParams == rig.model.editBuffer.moduleParams);
-    EXPECT_EQ (rig.knob (1)->displayMode, 0);
+    EXPECT_EQ (rig.knob (1)->getDisplayMode(), 0);
     rate->setValue (shownRate, juce::dontSendNotification);
     panel.getListeners().remove (&heard);
 
@@ -440,7 +440,7 @@ TEST (EffectBrowser, PanelKeptForAnUnknownAlgorithmIsDimmedAndEditsNothing)
     EXPECT_TRUE (panel.isEnabled());
     EXPECT_EQ (panel.getAlpha(), 1.0f);
     rig.unit.clearLog();
-    auto* first = panel.getWidgets()->knobs[0];
+    auto* first = panel.getWidgets()->getKnobs()[0];
     first->setValue (first->getValue() == first->getMinimum() ? first->getMaximum() : first->getMinimum(),
                      juce::sendNotificationSync);
     rig.deliver();

@@ -59,13 +59,13 @@ TEST (PatchNameDialog, SaveModeAsksTheReplaceQuestionThenSavesAndNames)
     rig.presets.getPatch (299).setText (PatchRecord::name, "Old");
     auto dialog = rig.open ("Save Patch");
     ASSERT_TRUE (dialog->isSaveMode());
-    EXPECT_EQ (controls (*dialog).targetPicker.textButton->getButtonText(), "P01-2");
-    EXPECT_EQ (controls (*dialog).targetPicker.selectedIndex, 4);
-    EXPECT_EQ (controls (*dialog).targetPicker.items.size(), 300);
+    EXPECT_EQ (controls (*dialog).targetPicker.getText(), "P01-2");
+    EXPECT_EQ (controls (*dialog).targetPicker.getSelectedIndex(), 4);
+    EXPECT_EQ (controls (*dialog).targetPicker.getItems().size(), 300);
 
     // Choosing "P99-3" in the picker.
     controls (*dialog).targetPicker.menuFinished (300);
-    EXPECT_EQ (controls (*dialog).targetPicker.selectedIndex, 299);
+    EXPECT_EQ (controls (*dialog).targetPicker.getSelectedIndex(), 299);
     controls (*dialog).nameLabel.setText ("Lead", juce::dontSendNotification);
     controls (*dialog).okButton.triggerClick();
     testsupport::pumpMessages();
@@ -186,7 +186,7 @@ TEST (TemplateSaveDialog, OpensOnTheFirstPlaceAndFollowsThePicker)
         rig.globals.getTemplateNames().setName (i, "User " + juce::String (i));
     rig.globals.getTemplateNames().setName (6, "");
     SaveEffectSloat dialog ("Save Effect Chain Template", rig.device, rig.dialogs);
-    EXPECT_EQ (controls (dialog).targetPicker.textButton->getButtonText(), "User Template 1");
+    EXPECT_EQ (controls (dialog).targetPicker.getText(), "User Template 1");
     EXPECT_EQ (controls (dialog).nameLabel.getText(), "User 5");
     controls (dialog).targetPicker.menuFinished (4);
     EXPECT_EQ (controls (dialog).nameLabel.getText(), "User 8");

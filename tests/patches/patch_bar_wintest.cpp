@@ -118,7 +118,7 @@ TEST (PatchBarWindow, BarTemplateMenuAndSaveDialogsOnScreen)
         ShotWindow window (TRANS ("Save Patch"), &dialog);
         testsupport::pumpMessages (200);
         shoot (window, "save_patch_dialog");
-        controls (dialog).targetPicker.textButton->triggerClick();
+        controls (dialog).targetPicker.getButton().triggerClick();
         testsupport::pumpMessages (300);
         // The picker's list opens over the screen, not inside the dialog.
         EXPECT_NE (openMenuWindow (&window), nullptr);
@@ -170,15 +170,15 @@ TEST (PatchBarWindow, SaveToListsOpenOverTheScreenAtTheCurrentChoice)
         ASSERT_EQ (openMenuWindow (&window), nullptr);
         juce::Desktop::getInstance().getMainMouseSource().setScreenPosition (
             picker.getScreenBounds().getCentre().toFloat());
-        picker.textButton->triggerClick();
+        picker.getButton().triggerClick();
         testsupport::pumpMessages (300);
         auto* menu = openMenuWindow (&window);
         ASSERT_NE (menu, nullptr);
         EXPECT_GE (menu->getWidth(), picker.getWidth());
         EXPECT_GT (menu->getWidth(), juce::Font (scaledf (15)).getStringWidth ("P00-1 name"));
         // Every row of a short list; a long one more than the dialog could hold.
-        EXPECT_GE (menu->getHeight(), juce::jmin (picker.items.size(), 20) * scaled (25));
-        const auto current = picker.items[picker.selectedIndex];
+        EXPECT_GE (menu->getHeight(), juce::jmin (picker.getItems().size(), 20) * scaled (25));
+        const auto current = picker.getItems()[picker.getSelectedIndex()];
         auto* row = menuRow (*menu, current);
         ASSERT_NE (row, nullptr) << current;
         EXPECT_TRUE (menu->getLocalBounds().contains (menu->getLocalArea (row, row->getLocalBounds())))
@@ -193,7 +193,7 @@ TEST (PatchBarWindow, SaveToListsOpenOverTheScreenAtTheCurrentChoice)
         const testsupport::ScaleAndLanguage setting (rate);
         {
             InputName dialog (TRANS ("Save Patch"), rig.device, &alertLook, &labelLook, rig.dialogs);
-            ASSERT_EQ (controls (dialog).targetPicker.selectedIndex, 250);
+            ASSERT_EQ (controls (dialog).targetPicker.getSelectedIndex(), 250);
             openAndCheck (dialog, controls (dialog).targetPicker, "save_to_list" + setting.suffix);
         }
         {

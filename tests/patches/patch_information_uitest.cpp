@@ -53,9 +53,9 @@ TEST (PatchInformation, ShowsTheCurrentPatchAndEditsItsAuthorAndNote)
     InfoRig rig;
     auto view = rig.makeView();
     EXPECT_EQ (infoFields (*view).authorCaption.getText(), "Author");
-    EXPECT_EQ (infoFields (*view).stylePicker.items.size(), 60);
-    EXPECT_EQ (infoFields (*view).stylePicker.items[12], "3 - Crunch");
-    EXPECT_EQ (infoFields (*view).stylePicker.selectedIndex, 3);
+    EXPECT_EQ (infoFields (*view).stylePicker.getItems().size(), 60);
+    EXPECT_EQ (infoFields (*view).stylePicker.getItems()[12], "3 - Crunch");
+    EXPECT_EQ (infoFields (*view).stylePicker.getSelectedIndex(), 3);
     EXPECT_FALSE (infoFields (*view).styleNameLabel.isEditableOnSingleClick());
     EXPECT_TRUE (infoFields (*view).authorLabel.isEditableOnSingleClick());
 
@@ -97,8 +97,8 @@ TEST (PatchInformation, StyleChoiceAndTheUserStyleName)
     typeInto (infoFields (*view).styleNameLabel, *view, "Clean");
     EXPECT_EQ (rig.sent (code::styleName), std::vector<ByteVector>{withText ({0, 12}, "Clean", 10)});
     EXPECT_EQ (rig.model.styleNames[12], simunit::makeText ("Clean", 10));
-    EXPECT_EQ (infoFields (*view).stylePicker.textButton->getButtonText(), "3 - Clean");
-    EXPECT_EQ (infoFields (*other).stylePicker.items[12], "3 - Clean");
+    EXPECT_EQ (infoFields (*view).stylePicker.getText(), "3 - Clean");
+    EXPECT_EQ (infoFields (*other).stylePicker.getItems()[12], "3 - Clean");
     EXPECT_EQ (rig.heard.events, juce::StringArray ("styleNamesChanged"));
 
     infoFields (*view).stylePicker.menuFinished (4); // entry 3, a factory style
@@ -112,8 +112,8 @@ TEST (PatchInformation, AStyleIndexOutsideTheSixtyShowsNoStyleAndWritesNothing)
     {
         rig.presets.getEditBuffer().set (PatchRecord::style, bad);
         auto view = rig.makeView();
-        EXPECT_EQ (infoFields (*view).stylePicker.selectedIndex, -1) << bad;
-        EXPECT_EQ (infoFields (*view).stylePicker.textButton->getButtonText(), "") << bad;
+        EXPECT_EQ (infoFields (*view).stylePicker.getSelectedIndex(), -1) << bad;
+        EXPECT_EQ (infoFields (*view).stylePicker.getText(), "") << bad;
         EXPECT_EQ (infoFields (*view).styleNameLabel.getText(), "") << bad;
         EXPECT_FALSE (infoFields (*view).styleNameLabel.isEditableOnSingleClick()) << bad;
         typeInto (infoFields (*view).styleNameLabel, *view, "Sneaky");
@@ -141,7 +141,7 @@ TEST (StyleManager, RenamesARowAndRefusesBadNames)
     EXPECT_EQ (rig.sent (code::styleName),
                std::vector<ByteVector>{ByteVector ({0x00, 0x0A, 0x43, 0x6C, 0x65, 0x61, 0x6E, 0, 0, 0, 0, 0})});
     EXPECT_EQ (rig.heard.events, juce::StringArray ("styleNamesChanged"));
-    EXPECT_EQ (infoFields (*info).stylePicker.items[10], "1 - Clean");
+    EXPECT_EQ (infoFields (*info).stylePicker.getItems()[10], "1 - Clean");
 
     // Empty: the last accepted name comes back with the first alert.
     rig.unit.clearLog();

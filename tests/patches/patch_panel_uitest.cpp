@@ -19,7 +19,7 @@ TEST (PatchPanel, SearchAndStyleFilterCombineAndALockReportResetsThem)
 {
     PatchPanelRig t;
     EXPECT_EQ (ZDPresetViewTestAccess::titleLabel (*t.panel).getText(), "Patch List");
-    EXPECT_EQ (ZDPresetViewTestAccess::styleFilter (*t.panel).textButton->getButtonText(), "All");
+    EXPECT_EQ (ZDPresetViewTestAccess::styleFilter (*t.panel).getText(), "All");
     EXPECT_EQ (t.shownPatches().size(), 300u);
     EXPECT_FALSE (t.panelTree().isFilterActive());
 
@@ -34,12 +34,12 @@ TEST (PatchPanel, SearchAndStyleFilterCombineAndALockReportResetsThem)
     // Style and text together.
     setStyles (t.rig.presets, {29, 291, 295, 40}, 59);
     ZDPresetViewTestAccess::styleFilter (*t.panel).menuFinished (3 + 59);
-    EXPECT_EQ (ZDPresetViewTestAccess::styleFilter (*t.panel).selectedIndex, 59);
+    EXPECT_EQ (ZDPresetViewTestAccess::styleFilter (*t.panel).getSelectedIndex(), 59);
     EXPECT_EQ (t.shownPatches(), (std::vector<int>{29, 291, 295}));
 
     // "All" with the text kept: still filtered; emptied: all 300 rows.
     ZDPresetViewTestAccess::styleFilter (*t.panel).menuFinished (2);
-    EXPECT_EQ (ZDPresetViewTestAccess::styleFilter (*t.panel).selectedIndex, -1);
+    EXPECT_EQ (ZDPresetViewTestAccess::styleFilter (*t.panel).getSelectedIndex(), -1);
     EXPECT_EQ (t.shownPatches(), expected);
     EXPECT_TRUE (t.panelTree().isFilterActive());
     t.search ("");
@@ -52,8 +52,8 @@ TEST (PatchPanel, SearchAndStyleFilterCombineAndALockReportResetsThem)
     EngineTestAccess::broadcast<&MIDIListener::lockScreenListener> (t.rig.engine);
     PatchPanelRig::pump();
     EXPECT_EQ (t.panel->searchText(), "");
-    EXPECT_EQ (ZDPresetViewTestAccess::styleFilter (*t.panel).selectedIndex, -1);
-    EXPECT_EQ (ZDPresetViewTestAccess::styleFilter (*t.panel).textButton->getButtonText(), "All");
+    EXPECT_EQ (ZDPresetViewTestAccess::styleFilter (*t.panel).getSelectedIndex(), -1);
+    EXPECT_EQ (ZDPresetViewTestAccess::styleFilter (*t.panel).getText(), "All");
     EXPECT_EQ (t.shownPatches().size(), 300u);
     EXPECT_FALSE (t.panelTree().isFilterActive());
 

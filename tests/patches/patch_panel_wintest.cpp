@@ -62,7 +62,7 @@ TEST (PatchPanelWindow, InformationRowStylePickerAndStyleManagerAtBothScales)
 
             // The style picker's menu: its header with the manage button, "All"
             // and the sixty styles.
-            ZDPresetViewTestAccess::styleFilter (*t.panel).textButton->triggerClick();
+            ZDPresetViewTestAccess::styleFilter (*t.panel).getButton().triggerClick();
             testsupport::pumpMessages (200);
             testsupport::savePng (screenAround (window), artifact ("patch_panel_style_picker" + suffix));
             EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "the menu was up";

@@ -22,8 +22,8 @@ TEST_F (ScreensTest, LayoutAtTheDesignSizeAndWider)
 {
     DisconnectedView disconnected (launcher);
     disconnected.setSize (1020, 600);
-    EXPECT_EQ (disconnected.infoButton->getBounds(), juce::Rectangle<int> (382, 406, 256, 35));
-    EXPECT_EQ (disconnected.helpLink->getBounds(), juce::Rectangle<int> (0, 460, 1020, 35));
+    EXPECT_EQ (disconnected.getInfoButton().getBounds(), juce::Rectangle<int> (382, 406, 256, 35));
+    EXPECT_EQ (disconnected.getHelpLink().getBounds(), juce::Rectangle<int> (0, 460, 1020, 35));
 
     ConnectedView connected;
     connected.setSize (1530, 900);
@@ -35,12 +35,12 @@ TEST_F (ScreensTest, LayoutAtTheDesignSizeAndWider)
     widgetstest::ScopedScale scale (1.5f);
     DemoVersionTip tips;
     tips.setSize (1530, 900);
-    EXPECT_EQ (tips.okButton.getBounds(), juce::Rectangle<int> (735, 45, 90, 40));
+    EXPECT_EQ (tips.getOkButton().getBounds(), juce::Rectangle<int> (735, 45, 90, 40));
 
     DisconnectedInfoView info (launcher);
     info.setSize (900, 907);
-    EXPECT_EQ (info.closeButton->getBounds(), juce::Rectangle<int> (825, 15, 52, 52));
-    EXPECT_EQ (info.downloadLink->getBounds(), juce::Rectangle<int> (690, 824, 195, 45));
+    EXPECT_EQ (info.getCloseButton().getBounds(), juce::Rectangle<int> (825, 15, 52, 52));
+    EXPECT_EQ (info.getDownloadLink().getBounds(), juce::Rectangle<int> (690, 824, 195, 45));
 }
 
 TEST_F (ScreensTest, UpdateButtonRaisesItsCallback)
@@ -69,10 +69,10 @@ TEST_F (ScreensTest, LinksOpenThroughOurLauncher)
 {
     DisconnectedView view (launcher);
     view.setSize (1020, 600);
-    view.helpLink->triggerClick();
+    view.getHelpLink().triggerClick();
     testsupport::pumpMessages (10);
     DisconnectedInfoView info (launcher);
-    info.downloadLink->triggerClick();
+    info.getDownloadLink().triggerClick();
     testsupport::pumpMessages (10);
     EXPECT_EQ (launcher.opened, juce::StringArray (SupportLinks::supportPage, SupportLinks::supportPage));
     EXPECT_TRUE (LinkLauncher::isOpenable (SupportLinks::supportPage));
@@ -83,7 +83,7 @@ TEST_F (ScreensTest, TheTipsOverlayLeavesForGood)
     juce::Component parent;
     DemoVersionTip tips;
     parent.addAndMakeVisible (tips);
-    tips.okButton.triggerClick();
+    tips.getOkButton().triggerClick();
     testsupport::pumpMessages (10);
     EXPECT_EQ (tips.getParentComponent(), nullptr);
     tips.setVisible (true);

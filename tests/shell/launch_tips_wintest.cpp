@@ -53,7 +53,7 @@ TEST (LaunchTips, WithoutTheirPicturesTheyAreSeenAndTheirButtonTakesThemAway)
     // The overlay covers what is under it, and its button stands out of it.
     const auto ground = shot.getPixelAt (500, 400);
     EXPECT_GT (ground.getAlpha(), 0xc0);
-    const auto button = tips.okButton.getBounds();
+    const auto button = tips.getOkButton().getBounds();
     ASSERT_FALSE (button.isEmpty());
     const auto rim = shot.getPixelAt (button.getCentreX(), button.getY());
     EXPECT_NE (rim, ground);
@@ -65,7 +65,7 @@ TEST (LaunchTips, WithoutTheirPicturesTheyAreSeenAndTheirButtonTakesThemAway)
     // While the overlay is up, a click on the screen under it reaches nothing.
     click (window, under.getScreenBounds().getCentre());
     EXPECT_EQ (pressesUnder, 0);
-    click (window, tips.okButton.getScreenBounds().getCentre());
+    click (window, tips.getOkButton().getScreenBounds().getCentre());
     EXPECT_EQ (tips.getParentComponent(), nullptr);
     click (window, under.getScreenBounds().getCentre());
     EXPECT_EQ (pressesUnder, 1);

@@ -370,7 +370,7 @@ TEST (ShellRoad, TheHelpWindowOpensAtItsSizeAndConnectingClosesIt)
 {
     ShellRig rig;
     auto& screen = rig.main->getDisconnectedView();
-    screen.infoButton->triggerClick();
+    screen.getInfoButton().triggerClick();
     testsupport::pumpMessages (50);
     auto* help = screen.getHelpWindow();
     ASSERT_NE (help, nullptr);
@@ -380,11 +380,11 @@ TEST (ShellRoad, TheHelpWindowOpensAtItsSizeAndConnectingClosesIt)
     shelltest::saveScreenshot ("shell_6_help_window");
 
     // Its own close button deletes it a turn later, once.
-    help->content.closeButton->triggerClick();
+    help->getContent().getCloseButton().triggerClick();
     testsupport::pumpMessages (50);
     EXPECT_EQ (screen.getHelpWindow(), nullptr);
 
-    screen.infoButton->triggerClick();
+    screen.getInfoButton().triggerClick();
     testsupport::pumpMessages (20);
     ASSERT_NE (screen.getHelpWindow(), nullptr);
     rig.unit.plugIn();
@@ -397,7 +397,7 @@ TEST (ShellRoad, QuittingWithWindowsOpenLeavesNothingBehind)
     testsupport::takeLoggedAssertions();
     {
         ShellRig rig;
-        rig.main->getDisconnectedView().infoButton->triggerClick();
+        rig.main->getDisconnectedView().getInfoButton().triggerClick();
         rig.tell<&MIDIListener::progressTextChanged> (0, "Getting patch data");
         rig.tell<&MIDIListener::dataRequestStateChanged> (true, "Reading...", "Patch settings");
         ASSERT_NE (rig.main->getTransferWindow(), nullptr);

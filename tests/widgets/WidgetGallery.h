@@ -35,10 +35,10 @@ public:
                 addTile (*algorithm, kind);
 
         addAndMakeVisible (search);
-        picker.mode = 0;
-        picker.items = {"P1", "P2", "P3"};
-        picker.textButton->setButtonText ("P2");
-        picker.menuParent = this;
+        picker.setMode (0);
+        picker.setItems ({"P1", "P2", "P3"});
+        picker.setText ("P2");
+        picker.setMenuParent (this);
         addAndMakeVisible (picker);
         dropList.setButtonText ("Drop list");
         dropList.setLookAndFeel (&textLook);
@@ -48,8 +48,8 @@ public:
         addAndMakeVisible (allSelect);
         setButtonImages (imageButton, "patch_btn_cancel");
         addAndMakeVisible (imageButton);
-        thumbLook.thumbMode = true;
-        thumbLook.backgroundImage = loadPicture ("Background/volume_background.png");
+        thumbLook.setThumbMode (true);
+        thumbLook.setPictures (loadPicture ("Background/volume_background.png"), {});
         level.setLookAndFeel (&thumbLook);
         level.setRange (0, 100, 1);
         level.setValue (60, juce::dontSendNotification);
@@ -145,38 +145,39 @@ private:
         switch (kind)
         {
         case catalogue::WidgetKind::knob:
-            t.widget = w.knobs[0];
+            t.widget = w.getKnobs()[0];
             kindName = "Knob";
             break;
         case catalogue::WidgetKind::slider:
-            t.widget = w.sliders[0];
+            t.widget = w.getSliders()[0];
             kindName = "Slider";
             break;
         case catalogue::WidgetKind::combox:
-            t.widget = w.comboxes[0];
+            t.widget = w.getComboxes()[0];
             kindName = "Combox";
             break;
         case catalogue::WidgetKind::switchButton:
-            t.widget = w.switches[0];
+            t.widget = w.getSwitches()[0];
             kindName = "Switch";
             break;
         case catalogue::WidgetKind::textEditor:
-            t.widget = w.textEditors[0];
+            t.widget = w.getTextEditors()[0];
             kindName = "TextEditor";
             break;
         case catalogue::WidgetKind::combobox:
-            t.widget = w.comboBoxes[0];
+            t.widget = w.getComboBoxes()[0];
             kindName = "Combobox";
             break;
         case catalogue::WidgetKind::other:
             return;
         }
         if (auto* editor = dynamic_cast<ZDTextEditor*> (t.widget))
-            editor->setText (juce::String ((int)editor->defaultValue), false);
+            editor->setText (juce::String ((int)editor->getDefaultValue()), false);
         // Sliders are set up by the panel that shows them; this is its set-up.
         if (auto* slider = dynamic_cast<ZDSlider*> (t.widget))
         {
-            const bool level = slider->name.equalsIgnoreCase ("Volume") || slider->name.equalsIgnoreCase ("Level");
+            const bool level = slider->getParameterName().equalsIgnoreCase ("Volume") ||
+                               slider->getParameterName().equalsIgnoreCase ("Level");
             slider->setSliderStyle (level ? juce::Slider::LinearHorizontal : juce::Slider::LinearVertical);
             slider->setTextBoxStyle (level ? juce::Slider::TextBoxRight : juce::Slider::TextBoxBelow, false, 40, 16);
         }

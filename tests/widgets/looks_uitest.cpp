@@ -243,15 +243,15 @@ TEST_F (LooksTest, StylePickerLabelsAndChoices)
     store.findStyle (3)->setTextBytes (StyleNameRecord::text, gaps, 6);
 
     ZDGradientsCombox picker;
-    picker.mode = 1;
+    picker.setMode (1);
     picker.styleName = [&store] (int s) { return store.getStyleName (s); };
     juce::Array<int> reported;
     picker.onSelect = [&reported] (juce::int16 i) { reported.add (i); };
-    picker.textButton->setButtonText ("Before");
+    picker.setText ("Before");
 
     picker.fillMenu();
-    EXPECT_EQ (picker.menu.getNumItems(), 62);
-    juce::PopupMenu::MenuItemIterator it (picker.menu);
+    EXPECT_EQ (picker.getMenu().getNumItems(), 62);
+    juce::PopupMenu::MenuItemIterator it (picker.getMenu());
     juce::StringArray labels;
     while (it.next())
         labels.add (it.getItem().text);
@@ -263,8 +263,8 @@ TEST_F (LooksTest, StylePickerLabelsAndChoices)
     EXPECT_EQ (labels[2 + 19], "10 - Style19");
 
     picker.menuFinished (0); // escape or a click outside
-    EXPECT_EQ (picker.textButton->getButtonText(), "Before");
-    EXPECT_EQ (picker.selectedIndex, -1);
+    EXPECT_EQ (picker.getText(), "Before");
+    EXPECT_EQ (picker.getSelectedIndex(), -1);
     EXPECT_TRUE (reported.isEmpty());
 
     struct Case
@@ -277,28 +277,28 @@ TEST_F (LooksTest, StylePickerLabelsAndChoices)
                           Case{2, "All", -1}})
     {
         picker.menuFinished (c.result);
-        EXPECT_EQ (picker.textButton->getButtonText(), c.text);
-        EXPECT_EQ (picker.selectedIndex, c.index);
+        EXPECT_EQ (picker.getText(), c.text);
+        EXPECT_EQ (picker.getSelectedIndex(), c.index);
         EXPECT_EQ (reported.getLast(), c.index);
     }
 
     // List mode, and a picker without a handler keeps its index.
-    picker.mode = 0;
-    picker.items = {"P1", "P2", "P3"};
+    picker.setMode (0);
+    picker.setItems ({"P1", "P2", "P3"});
     picker.fillMenu();
-    EXPECT_EQ (picker.menu.getNumItems(), 3);
+    EXPECT_EQ (picker.getMenu().getNumItems(), 3);
     picker.menuFinished (3);
-    EXPECT_EQ (picker.textButton->getButtonText(), "P3");
+    EXPECT_EQ (picker.getText(), "P3");
     EXPECT_EQ (reported.getLast(), 2);
     picker.onSelect = nullptr;
     picker.menuFinished (1);
-    EXPECT_EQ (picker.textButton->getButtonText(), "P1");
-    EXPECT_EQ (picker.selectedIndex, 2);
+    EXPECT_EQ (picker.getText(), "P1");
+    EXPECT_EQ (picker.getSelectedIndex(), 2);
 
     // Unset mode: a click shows nothing.
     ZDGradientsCombox unset;
-    EXPECT_EQ (unset.mode, -1);
-    EXPECT_EQ (unset.menuParent, nullptr);
+    EXPECT_EQ (unset.getMode(), -1);
+    EXPECT_EQ (unset.getMenuParent(), nullptr);
     unset.fillMenu();
-    EXPECT_EQ (unset.menu.getNumItems(), 0);
+    EXPECT_EQ (unset.getMenu().getNumItems(), 0);
 }

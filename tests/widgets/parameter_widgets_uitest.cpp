@@ -2,8 +2,39 @@
 #include "widgets/WidgetFixtures.h"
 #include "widgets/WidgetLoader.h"
 
+// Sets what the catalogue would, on widgets made without one, and shows the
+// option box's parts.
+struct ParameterWidgetTestAccess
+{
+    static void setText (ZDKnob& knob, double step, const juce::String& code, int type)
+    {
+        knob.step = step;
+        knob.valueCode = code;
+        knob.type = type;
+    }
+    static void setName (ZDBaseSlider& slider, const juce::String& name) { slider.name = name; }
+    static void setPositions (ZDKnob& knob, double minPos, double maxPos)
+    {
+        knob.minPos = minPos;
+        knob.maxPos = maxPos;
+    }
+    static void addOption (ZDCombox& list, const juce::String& label) { list.items.add (new ComboxItem (label, {})); }
+    static const juce::String& optionLabel (const ZDCombox& list, int i) { return list.items[i]->getLabel(); }
+    static const juce::StringArray& labels (const ZDComboBox& box) { return box.items; }
+    static juce::ComboBox& combo (ZDComboBox& box) { return *box.comboBox; }
+    static juce::Image picture (const ZDComboBox& box) { return box.imageView.getImage(); }
+};
+
+struct ZDSwitchTestAccess
+{
+    static int offChannel (const ZDSwitch& button) { return button.offChannel; }
+    static void setSubType (ZDSwitch& button, int subType) { button.subType = subType; }
+};
+
 namespace
 {
+using Access = ParameterWidgetTestAccess;
+
 std::unique_ptr<AlgorithmWidgets> widgetsFrom (const char* algorithmXml)
 {
     auto element = juce::parseXML (algorithmXml);
@@ -24,34 +55,34 @@ struct WidgetTest : testing::Test
 TEST_F (WidgetTest, KnobsAndSlidersArePlacedByChildPosition)
 {
     auto knobs = widgetsFrom (R"(<a><Knob Name="A" ID="3"/><Knob Name="B" ID="4"/><Knob Name="C" ID="5"/></a>)");
-    ASSERT_EQ (knobs->knobs.size(), 3);
+    ASSERT_EQ (knobs->getKnobs().size(), 3);
     const int xs[] = {51, 154, 256};
     for (int i = 0; i < 3; ++i)
     {
-        EXPECT_EQ (knobs->knobs[i]->getBounds(), juce::Rectangle<int> (xs[i], 69, 102, 102)) << i;
-        EXPECT_EQ (knobs->knobs[i]->knobSize, 102.0f);
-        EXPECT_EQ (knobs->knobs[i]->index, i);
-        EXPECT_EQ (knobs->knobs[i]->paramId, 3 + i);
-        EXPECT_EQ (paramIdOf (*knobs->knobs[i]), 3 + i);
-        EXPECT_EQ (&knobs->knobs[i]->getLookAndFeel(), &knobs->knobLookAndFeel);
+        EXPECT_EQ (knobs->getKnobs()[i]->getBounds(), juce::Rectangle<int> (xs[i], 69, 102, 102)) << i;
+        EXPECT_EQ (knobs->getKnobs()[i]->getKnobSize(), 102.0f);
+        EXPECT_EQ (knobs->getKnobs()[i]->getIndex(), i);
+        EXPECT_EQ (knobs->getKnobs()[i]->getParamId(), 3 + i);
+        EXPECT_EQ (paramIdOf (*knobs->getKnobs()[i]), 3 + i);
+        EXPECT_EQ (&knobs->getKnobs()[i]->getLookAndFeel(), &knobs->getKnobLook());
     }
 
     auto sliders = widgetsFrom (R"(<a><Slider Name="1" ID="1"/><Slider Name="2"/><Slider Name="3"/><Slider Name="4"/>
         <Slider Name="5"/><Slider Name="Level" ID="9"/></a>)");
-    ASSERT_EQ (sliders->sliders.size(), 6);
+    ASSERT_EQ (sliders->getSliders().size(), 6);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ (sliders->sliders[i]->getBounds(), juce::Rectangle<int> (48 + 72 * i, 12, 24, 192)) << i;
-    EXPECT_EQ (sliders->sliders[5]->getBounds(), juce::Rectangle<int> (67, 216, 270, 13));
-    EXPECT_EQ (sliders->sliders[5]->kind, 4);
-    EXPECT_EQ (paramIdOf (*sliders->sliders[5]), 9);
-    EXPECT_EQ (sliders->sliders[0]->paramId, 1);
+        EXPECT_EQ (sliders->getSliders()[i]->getBounds(), juce::Rectangle<int> (48 + 72 * i, 12, 24, 192)) << i;
+    EXPECT_EQ (sliders->getSliders()[5]->getBounds(), juce::Rectangle<int> (67, 216, 270, 13));
+    EXPECT_EQ (sliders->getSliders()[5]->getKind(), 4);
+    EXPECT_EQ (paramIdOf (*sliders->getSliders()[5]), 9);
+    EXPECT_EQ (sliders->getSliders()[0]->getParamId(), 1);
 
     auto mixed = widgetsFrom (
         R"(<a><Knob Name="K"/><Slider Name="1"/><Slider Name="2"/><Slider Name="3"/><Slider Name="4"/></a>)");
-    ASSERT_EQ (mixed->sliders.size(), 4);
+    ASSERT_EQ (mixed->getSliders().size(), 4);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ (mixed->sliders[i]->getX(), 120 + 72 * i);
-    EXPECT_EQ (mixed->sliders[3]->index, 4);
+        EXPECT_EQ (mixed->getSliders()[i]->getX(), 120 + 72 * i);
+    EXPECT_EQ (mixed->getSliders()[3]->getIndex(), 4);
 }
 
 TEST_F (WidgetTest, OptionBoxSwitchTextEditorAndUnknownTags)
@@ -63,45 +94,45 @@ TEST_F (WidgetTest, OptionBoxSwitchTextEditorAndUnknownTags)
         <Switch Name="On" ID="7" SubType="param" DefaultValue="1"/>
         <TextEditor Name="Steps" ID="8" CenterX="100" CenterY="50" SizeW="41" SizeH="20"/>
         <Note Name="Free"/></a>)");
-    EXPECT_EQ (w->paramNames, juce::StringArray ({"Mic", "On", "Steps", "Free"}));
+    EXPECT_EQ (w->getParamNames(), juce::StringArray ({"Mic", "On", "Steps", "Free"}));
 
-    ASSERT_EQ (w->comboBoxes.size(), 1);
-    auto& box = *w->comboBoxes[0];
-    EXPECT_EQ (box.items, juce::StringArray ({"0", "1", "2", "3"}));
-    EXPECT_EQ (box.comboBox->getNumItems(), 4);
-    EXPECT_EQ (box.comboBox->getItemId (0), 1);
-    EXPECT_EQ (box.comboBox->getItemId (3), 4);
-    EXPECT_EQ (box.comboBox->getSelectedId(), 3);
-    EXPECT_EQ (box.imageView.getImage().getPixelAt (0, 0), juce::Colours::red);
+    ASSERT_EQ (w->getComboBoxes().size(), 1);
+    auto& box = *w->getComboBoxes()[0];
+    EXPECT_EQ (Access::labels (box), juce::StringArray ({"0", "1", "2", "3"}));
+    EXPECT_EQ (Access::combo (box).getNumItems(), 4);
+    EXPECT_EQ (Access::combo (box).getItemId (0), 1);
+    EXPECT_EQ (Access::combo (box).getItemId (3), 4);
+    EXPECT_EQ (Access::combo (box).getSelectedId(), 3);
+    EXPECT_EQ (Access::picture (box).getPixelAt (0, 0), juce::Colours::red);
     EXPECT_EQ (paramIdOf (box), 6);
     EXPECT_EQ (box.getWidth(), box.getHeight()); // always square
     // A value the unit sets moves the selection and the picture; one beyond
     // the labels keeps both.
     EXPECT_EQ (box.getTextFromValue (3), "3");
-    EXPECT_EQ (box.comboBox->getSelectedId(), 4);
-    EXPECT_EQ (box.imageView.getImage().getPixelAt (0, 0), juce::Colours::green);
+    EXPECT_EQ (Access::combo (box).getSelectedId(), 4);
+    EXPECT_EQ (Access::picture (box).getPixelAt (0, 0), juce::Colours::green);
     EXPECT_EQ (box.getTextFromValue (7), "3");
-    EXPECT_EQ (box.imageView.getImage().getPixelAt (0, 0), juce::Colours::green);
-    box.comboBox->setSelectedId (0, juce::dontSendNotification); // no selection
+    EXPECT_EQ (Access::picture (box).getPixelAt (0, 0), juce::Colours::green);
+    Access::combo (box).setSelectedId (0, juce::dontSendNotification); // no selection
     box.onSelectionChanged();
-    EXPECT_EQ (box.imageView.getImage().getPixelAt (0, 0), juce::Colours::green);
+    EXPECT_EQ (Access::picture (box).getPixelAt (0, 0), juce::Colours::green);
 
-    ASSERT_EQ (w->switches.size(), 1);
-    EXPECT_EQ (w->switches[0]->subType, 2);
-    EXPECT_FALSE (w->switches[0]->getToggleState()); // the algorithm starts off
-    EXPECT_EQ (paramIdOf (*w->switches[0]), 7);
-    EXPECT_EQ (w->switches[0]->index, 1);
+    ASSERT_EQ (w->getSwitches().size(), 1);
+    EXPECT_EQ (w->getSwitches()[0]->getSubType(), 2);
+    EXPECT_FALSE (w->getSwitches()[0]->getToggleState()); // the algorithm starts off
+    EXPECT_EQ (paramIdOf (*w->getSwitches()[0]), 7);
+    EXPECT_EQ (w->getSwitches()[0]->getIndex(), 1);
 
-    ASSERT_EQ (w->textEditors.size(), 1);
-    EXPECT_EQ (w->textEditors[0]->getBounds(), juce::Rectangle<int> (80, 40, 41, 20));
-    EXPECT_EQ (w->textEditors[0]->kind, 5);
-    EXPECT_EQ (paramIdOf (*w->textEditors[0]), 8);
+    ASSERT_EQ (w->getTextEditors().size(), 1);
+    EXPECT_EQ (w->getTextEditors()[0]->getBounds(), juce::Rectangle<int> (80, 40, 41, 20));
+    EXPECT_EQ (w->getTextEditors()[0]->getKind(), 5);
+    EXPECT_EQ (paramIdOf (*w->getTextEditors()[0]), 8);
 
     auto on = widgetsFrom (R"(<a><Switch Name="On" SubType="Param" DefaultValue="1"/><Knob/></a>)");
-    EXPECT_TRUE (on->switches[0]->getToggleState());
-    EXPECT_EQ (on->switches[0]->getBounds(), juce::Rectangle<int> (68, 52, 136, 136)); // counts the knob
+    EXPECT_TRUE (on->getSwitches()[0]->getToggleState());
+    EXPECT_EQ (on->getSwitches()[0]->getBounds(), juce::Rectangle<int> (68, 52, 136, 136)); // counts the knob
     auto indicator = widgetsFrom (R"(<a><Switch SubType="ChannelIndicator"/></a>)");
-    EXPECT_FALSE (indicator->switches[0]->getClickingTogglesState());
+    EXPECT_FALSE (indicator->getSwitches()[0]->getClickingTogglesState());
 }
 
 TEST_F (WidgetTest, RangesJuceRefusesAreHeldAndPaintQuietly)
@@ -115,30 +146,30 @@ TEST_F (WidgetTest, RangesJuceRefusesAreHeldAndPaintQuietly)
         <Slider Name="Flat" DisplayMin="2" DisplayMax="2"/>
         <Combobox Name="Huge" DisplayMin="0" DisplayMax="1e300"/>
         <Combobox Name="Empty" DisplayMin="3" DisplayMax="1" DefaultValue="-1"/></a>)");
-    ASSERT_EQ (w->comboxes.size(), 2);
-    auto& one = *w->comboxes[0];
-    auto& none = *w->comboxes[1];
-    EXPECT_EQ (one.displayMax, 0);
-    EXPECT_EQ (one.step, 0);
-    EXPECT_EQ (none.displayMax, -1);
+    ASSERT_EQ (w->getComboxes().size(), 2);
+    auto& one = *w->getComboxes()[0];
+    auto& none = *w->getComboxes()[1];
+    EXPECT_EQ (one.getDisplayMax(), 0);
+    EXPECT_EQ (one.getStep(), 0);
+    EXPECT_EQ (none.getDisplayMax(), -1);
     EXPECT_TRUE (one.holdsValue());
-    EXPECT_EQ (one.kind, 3);
-    EXPECT_EQ (one.paramId, 12);
+    EXPECT_EQ (one.getKind(), 3);
+    EXPECT_EQ (one.getParamId(), 12);
     EXPECT_EQ (paramIdOf (one), 12);
-    EXPECT_EQ (one.items[0]->label, "Only");
-    EXPECT_EQ (none.index, 1);
+    EXPECT_EQ (Access::optionLabel (one, 0), "Only");
+    EXPECT_EQ (none.getIndex(), 1);
     EXPECT_TRUE (none.holdsValue());
 
-    auto& knob = *w->knobs[0];
-    EXPECT_EQ (knob.displayMin, 5);
-    EXPECT_EQ (knob.displayMax, 5);
+    auto& knob = *w->getKnobs()[0];
+    EXPECT_EQ (knob.getDisplayMin(), 5);
+    EXPECT_EQ (knob.getDisplayMax(), 5);
     EXPECT_EQ (knob.getValue(), 5);
     EXPECT_EQ (knob.snapValue (8, juce::Slider::notDragging), 5); // drags and typed text are held
     EXPECT_EQ (knob.frameForValue (knob.getValue()), 0);
-    EXPECT_EQ (w->sliders[0]->getValue(), 2);
+    EXPECT_EQ (w->getSliders()[0]->getValue(), 2);
 
-    EXPECT_EQ (w->comboBoxes[0]->items.size(), ZDComboBox::maxLabels);
-    EXPECT_TRUE (w->comboBoxes[1]->items.isEmpty());
+    EXPECT_EQ (Access::labels (*w->getComboBoxes()[0]).size(), ZDComboBox::maxLabels);
+    EXPECT_TRUE (Access::labels (*w->getComboBoxes()[1]).isEmpty());
 
     for (auto* c : w->allWidgets())
         widgetstest::paintAlone (*c);
@@ -184,10 +215,8 @@ TEST_F (WidgetTest, KnobValueText)
     for (const auto& c : cases)
     {
         ZDKnob knob;
-        knob.step = c.step;
-        knob.valueCode = c.code;
-        knob.type = c.type;
-        knob.displayMode = c.displayMode;
+        Access::setText (knob, c.step, c.code, c.type);
+        knob.setDisplayMode (c.displayMode);
         knob.setRange (0, c.rangeMax, c.step);
         EXPECT_EQ (knob.getTextFromValue (c.value), c.expected)
             << c.code << " mode " << c.displayMode << " value " << c.value;
@@ -200,7 +229,7 @@ TEST_F (WidgetTest, KnobDrawsTheFrameOfItsValue)
     ZDKnob knob;
     knob.setRange (0, 100, 1);
     knob.setSize (60, 80);
-    knob.knobSize = 60;
+    knob.setKnobSize (60);
     const auto frameShown = [&knob] (double value)
     {
         knob.setValue (value, juce::dontSendNotification);
@@ -216,14 +245,12 @@ TEST_F (WidgetTest, KnobDrawsTheFrameOfItsValue)
     EXPECT_EQ (image.getPixelAt (9, 30), juce::Colours::black);
     EXPECT_EQ (image.getPixelAt (30, 19), juce::Colours::black);
 
-    knob.minPos = 0.2;
-    knob.maxPos = 0.8;
+    Access::setPositions (knob, 0.2, 0.8);
     EXPECT_EQ (frameShown (0), ScopedPictureFolder::frameColour (20));
     EXPECT_EQ (frameShown (100), ScopedPictureFolder::frameColour (80));
 
     // Positions beyond the strip stay on its ends.
-    knob.minPos = -3;
-    knob.maxPos = 7;
+    Access::setPositions (knob, -3, 7);
     EXPECT_EQ (knob.frameForValue (0), 0);
     EXPECT_EQ (knob.frameForValue (100), 100);
 }
@@ -233,14 +260,14 @@ TEST_F (WidgetTest, LampListRowsClicksAndWheel)
     pictures.writeLamps();
     ZDCombox list;
     for (auto label : {"Off", "On"})
-        list.items.add (new ComboxItem())->label = label;
+        Access::addOption (list, label);
     list.setRange (0, 1, 1);
     list.setSize (100, 100);
 
     auto image = widgetstest::paintAlone (list);
-    ASSERT_EQ (list.rowTops.size(), 2);
-    EXPECT_EQ (list.rowTops[0], 22.0f);
-    EXPECT_EQ (list.rowTops[1], 50.0f);
+    ASSERT_EQ (list.getRowTops().size(), 2);
+    EXPECT_EQ (list.getRowTops()[0], 22.0f);
+    EXPECT_EQ (list.getRowTops()[1], 50.0f);
     EXPECT_EQ (image.getPixelAt (44, 30), juce::Colour (widgetstest::ScopedPictureFolder::brightLamp));
     EXPECT_EQ (image.getPixelAt (44, 58), juce::Colour (widgetstest::ScopedPictureFolder::darkLamp));
     EXPECT_EQ (image.getPixelAt (35, 30), juce::Colours::black); // lamp column starts at 36
@@ -283,10 +310,10 @@ TEST_F (WidgetTest, LampListRowsClicksAndWheel)
     EXPECT_EQ (wheel (1), 0);
     EXPECT_EQ (wheel (1), 0); // up on the first keeps it
 
-    list.items.add (new ComboxItem())->label = "Hi";
-    list.items.add (new ComboxItem())->label = "Lo";
+    Access::addOption (list, "Hi");
+    Access::addOption (list, "Lo");
     widgetstest::paintAlone (list);
-    EXPECT_EQ (list.rowTops, juce::Array<float> ({18.5f, 39.5f, 60.5f, 81.5f}));
+    EXPECT_EQ (list.getRowTops(), juce::Array<float> ({18.5f, 39.5f, 60.5f, 81.5f}));
 
     EXPECT_EQ (ZDCombox::spacingFactor (11, 6), 0.035f);
     EXPECT_EQ (ZDCombox::spacingFactor (12, 6), 0.04f);
@@ -299,9 +326,9 @@ TEST_F (WidgetTest, SwitchPicturesAndCaption)
     pictures.writeFlat ("Switch/para_switch_on.png", juce::Colours::red);
     pictures.writeFlat ("Switch/para_switch_off.png", juce::Colours::blue);
     ZDSwitch button ("Switch/para_switch_on.png", "Switch/para_switch_off.png");
-    EXPECT_EQ (button.subType, 0);
-    EXPECT_EQ (button.offChannel, -1);
-    button.subType = 2;
+    EXPECT_EQ (button.getSubType(), 0);
+    EXPECT_EQ (ZDSwitchTestAccess::offChannel (button), -1);
+    ZDSwitchTestAccess::setSubType (button, 2);
     button.setSize (80, 80);
     button.setToggleState (true, juce::dontSendNotification);
     auto image = widgetstest::paintAlone (button);
@@ -318,7 +345,7 @@ TEST_F (WidgetTest, SwitchPicturesAndCaption)
     // rectangle that starts 10 down and is as high as the switch.
     pictures.writeFlat ("Switch/a.png", juce::Colours::green);
     button.setImages ("Switch/a.png", "Switch/a.png");
-    EXPECT_EQ (button.subType, 0);
+    EXPECT_EQ (button.getSubType(), 0);
     button.setSize (40, 60);
     image = widgetstest::paintAlone (button);
     EXPECT_EQ (image.getPixelAt (20, 19), juce::Colours::black);
@@ -344,10 +371,10 @@ TEST_F (WidgetTest, KnobCaptionStaysClearOfThePicture)
     {
         ConstVar::getInstance()->rate = c.scale;
         ZDKnob knob;
-        knob.name = "WWWWWWWWWWWWWWWW";
+        Access::setName (knob, "WWWWWWWWWWWWWWWW");
         knob.setRange (0, 100, 1);
         knob.setSize (c.width, c.height);
-        knob.knobSize = (float)juce::jmin (c.width, c.height);
+        knob.setKnobSize ((float)juce::jmin (c.width, c.height));
         const auto picture = knob.pictureArea();
         EXPECT_FALSE (knob.captionArea().intersects (picture)) << c.scale << " " << c.width << "x" << c.height;
         EXPECT_GT (picture.getWidth(), 0);
@@ -383,7 +410,7 @@ TEST_F (WidgetTest, AbsurdCatalogueNumbersPaintQuietly)
         <Slider Name="Level" DisplayMin="-inf" DisplayMax="1e308" Step="0" DefaultValue="nan"/>
         <Combobox Name="List" DisplayMax="inf" Step="nan" DefaultValue="1e308"/>
         <TextEditor Name="Text" DisplayMax="1e308" DefaultValue="nan"/></a>)");
-    ASSERT_EQ (w->knobs.size(), 3);
+    ASSERT_EQ (w->getKnobs().size(), 3);
     for (auto* c : w->allWidgets())
     {
         SCOPED_TRACE (c->getName());

@@ -78,7 +78,7 @@ TEST_F (VolumnLookTest, HorizontalTrackBarAndThumb)
 {
     writePictures();
     VolumnLookAndFeel look;
-    look.trackImage = loadPicture ("Background/volume_background.png");
+    look.setTrackImage (loadPicture ("Background/volume_background.png"));
     const juce::Rectangle<int> area (10, 0, 180, 20);
 
     struct Row
@@ -217,7 +217,7 @@ TEST_F (VolumnLookTest, LayoutBesideTheValueBox)
     EXPECT_EQ (box->findColour (juce::Label::textColourId), juce::Colour (0xffffffff));
     EXPECT_EQ (box->findColour (juce::Label::outlineColourId).getAlpha(), 0);
     EXPECT_EQ (box->findColour (juce::Label::backgroundWhenEditingColourId), juce::Colour (0x00000000));
-    look.transparentTextBox = true;
+    look.setTransparentTextBox (true);
     box.reset (look.createSliderTextBox (slider));
     EXPECT_EQ (box->findColour (juce::Label::backgroundColourId), juce::Colour (0x00000000));
     slider.setLookAndFeel (nullptr);

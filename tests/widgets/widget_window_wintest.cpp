@@ -68,24 +68,24 @@ TEST (WidgetWindow, PickerDeletedWhileItsMenuIsOpenHearsNothing)
     GalleryWindow window (&content);
     int reports = 0;
     auto picker = std::make_unique<ZDGradientsCombox>();
-    picker->mode = 0;
-    picker->items = {"P1", "P2"};
-    picker->menuParent = &content;
+    picker->setMode (0);
+    picker->setItems ({"P1", "P2"});
+    picker->setMenuParent (&content);
     picker->onSelect = [&reports] (juce::int16) { ++reports; };
     content.addAndMakeVisible (*picker);
     picker->setBounds (10, 10, 100, 30);
     testsupport::pumpMessages (50);
 
     // Escape (a dismissed menu) changes nothing.
-    picker->textButton->setButtonText ("P2");
-    picker->textButton->triggerClick();
+    picker->setText ("P2");
+    picker->getButton().triggerClick();
     testsupport::pumpMessages (100);
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()); // the menu was up
     testsupport::pumpMessages (100);
-    EXPECT_EQ (picker->textButton->getButtonText(), "P2");
+    EXPECT_EQ (picker->getText(), "P2");
     EXPECT_EQ (reports, 0);
 
-    picker->textButton->triggerClick();
+    picker->getButton().triggerClick();
     testsupport::pumpMessages (100);
     // A device event empties the open-window list while the menu is up.
     picker.reset();
