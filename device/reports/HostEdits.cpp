@@ -78,7 +78,10 @@ void HostEdits::patchesMoved (bool waitFor, const juce::String& title, const juc
     engine.send (UnitEventCommands::queryCurrentPatch());
 }
 
-void HostEdits::patchListRebuilt() { engine.broadcast<&MIDIListener::presetListItemChanged> (PresetListChange::patchesMoved, (short)0); }
+void HostEdits::patchListRebuilt()
+{
+    engine.broadcast<&MIDIListener::presetListItemChanged> (PresetListChange::patchesMoved, (short)0);
+}
 
 void HostEdits::currentPatchShown (Notice notice)
 {
