@@ -13,11 +13,6 @@ using settingstest::PageRig;
 
 namespace
 {
-const juce::String firstQuestion =
-    "question Firmware Update / CAUTION: TO PREVENT ANY POSSSIBLE ACCIDENT DURING FIRMWARE UPDATE, \n PLEASE "
-    "BACKUP YOUR USER PATCHES FIRST. \n Are you sure to continue? [Continue]";
-const juce::String secondQuestion = "question Firmware Update / CAUTION: PLEASE MAKE SURE ALL YOUR PATCHES ARE "
-                                    "BACKED UP PROPEALY. \n Are you sure to continue? [Continue]";
 const juce::String wrongPath = "alert Firmware Update / Wrong file path [OK]";
 
 // The page on its own settings home, with the files a test chooses.
@@ -206,9 +201,9 @@ TEST (UpdateFirmwarePage, UpdateAsksTwiceAfterAPauseAndHandsTheClickedPathOverOn
         // A choice made while the questions are pending does not count.
         t.browseTo (later);
         t.rig.clock.advance (1);
-        juce::StringArray expected (firstQuestion);
+        juce::StringArray expected (firmwaretest::cautionQuestion);
         if (c.questions == 2)
-            expected.add (secondQuestion);
+            expected.add (firmwaretest::backupQuestion);
         expected.insert (0, "chooser *.bin");
         EXPECT_EQ (t.rig.dialogs.shown, expected);
         EXPECT_EQ (t.handedOver, c.handedOver ? juce::StringArray (firmware.getFullPathName()) : juce::StringArray());

@@ -10,11 +10,6 @@
 
 namespace
 {
-const juce::String firstQuestion =
-    "question Firmware Update / CAUTION: TO PREVENT ANY POSSSIBLE ACCIDENT DURING FIRMWARE UPDATE, \n PLEASE "
-    "BACKUP YOUR USER PATCHES FIRST. \n Are you sure to continue? [Continue]";
-const juce::String secondQuestion = "question Firmware Update / CAUTION: PLEASE MAKE SURE ALL YOUR PATCHES ARE "
-                                    "BACKED UP PROPEALY. \n Are you sure to continue? [Continue]";
 
 struct ChoiceRig
 {
@@ -36,10 +31,10 @@ TEST (FirmwareChoice, BothCautionsMustBeAnsweredWithContinue)
         bool confirmed;
     };
     const Case cases[] = {
-        {"cancel at the first", {0}, {firstQuestion}, false},
-        {"closed at the first", {-1}, {firstQuestion}, false},
-        {"cancel at the second", {1, 0}, {firstQuestion, secondQuestion}, false},
-        {"continue twice", {1, 1}, {firstQuestion, secondQuestion}, true},
+        {"cancel at the first", {0}, {firmwaretest::cautionQuestion}, false},
+        {"closed at the first", {-1}, {firmwaretest::cautionQuestion}, false},
+        {"cancel at the second", {1, 0}, {firmwaretest::cautionQuestion, firmwaretest::backupQuestion}, false},
+        {"continue twice", {1, 1}, {firmwaretest::cautionQuestion, firmwaretest::backupQuestion}, true},
     };
     for (const auto& c : cases)
     {

@@ -294,12 +294,6 @@ struct NewFirmwareRig : shelltest::ShellRig
 const juce::String offerText =
     "question Firmware Update / New firmware version (1.2.3) detected. Download now? [Download Now]";
 const juce::String updateNowText = "question Firmware Update / Do you need to update firmware now? [Update Now]";
-// Asked as questions: "Cancel" and the action button "Continue".
-const juce::String cautionText = "question Firmware Update / CAUTION: TO PREVENT ANY POSSSIBLE ACCIDENT DURING "
-                                 "FIRMWARE UPDATE, \n PLEASE BACKUP YOUR USER PATCHES FIRST. \n Are you sure to "
-                                 "continue? [Continue]";
-const juce::String backupText = "question Firmware Update / CAUTION: PLEASE MAKE SURE ALL YOUR PATCHES ARE BACKED UP "
-                                "PROPEALY. \n Are you sure to continue? [Continue]";
 } // namespace
 
 TEST (NewFirmwareOffer, DownloadNowHandsTheFileAddressToTheLauncherThenAsksAboutUpdating)
@@ -349,9 +343,17 @@ TEST (NewFirmwareOffer, UpdateNowTakesAFileAndTwoCautionsThenSendsTheUnitToUpdat
          false,
          {"chooser *.bin", "warning WARNING / Wrong firmware file or damaged firmware file. Please reselect."},
          false},
-        {"cancel at the first caution", {1, 1, 0}, true, {"chooser *.bin", cautionText}, false},
-        {"cancel at the second caution", {1, 1, 1, 0}, true, {"chooser *.bin", cautionText, backupText}, false},
-        {"continue twice", {1, 1, 1, 1}, true, {"chooser *.bin", cautionText, backupText}, true},
+        {"cancel at the first caution", {1, 1, 0}, true, {"chooser *.bin", firmwaretest::cautionQuestion}, false},
+        {"cancel at the second caution",
+         {1, 1, 1, 0},
+         true,
+         {"chooser *.bin", firmwaretest::cautionQuestion, firmwaretest::backupQuestion},
+         false},
+        {"continue twice",
+         {1, 1, 1, 1},
+         true,
+         {"chooser *.bin", firmwaretest::cautionQuestion, firmwaretest::backupQuestion},
+         true},
     };
     for (const auto& c : cases)
     {

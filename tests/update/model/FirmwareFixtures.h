@@ -12,6 +12,13 @@ namespace firmwaretest
 {
 using Bytes = std::vector<std::uint8_t>;
 
+// The update's two cautions as the recording dialogs write them down.
+inline const juce::String cautionQuestion =
+    "question Firmware Update / CAUTION: TO PREVENT ANY POSSSIBLE ACCIDENT DURING FIRMWARE UPDATE, \n PLEASE "
+    "BACKUP YOUR USER PATCHES FIRST. \n Are you sure to continue? [Continue]";
+inline const juce::String backupQuestion = "question Firmware Update / CAUTION: PLEASE MAKE SURE ALL YOUR PATCHES ARE "
+                                           "BACKED UP PROPEALY. \n Are you sure to continue? [Continue]";
+
 // A firmware ".bin" file written from the file's tables: the 80-byte header
 // ("FRMW", the checked count, version bytes 11.10.33, the checksum at 14,
 // "KR600" and zeros, the section table with entries for the sections

@@ -2,6 +2,7 @@
 #include "support/NamedPipe.h"
 #include "update/model/FirmwareFixtures.h"
 #include "update/model/FirmwareUpdateFlow.h"
+#include "update/model/UpdateModeLink.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +28,7 @@ struct FlowRig
     }
 
     // Plugged in and ready in its update mode.
-    void connect()
-    {
-        link.unit.plugIn();
-        for (int i = 0; i < 40 && link.engine.deviceMode() != 0; ++i)
-            link.ticks (1);
-        link.engine.send (Request::raw (CMD_QUERY_READY));
-        for (int i = 0; i < 40 && !link.manager.isCanSendUserMsg(); ++i)
-            link.ticks (1);
-        ASSERT_TRUE (link.manager.isCanSendUserMsg());
-    }
+    void connect() { connectInUpdateMode (link); }
 
     // The replies held back and let through until the unit has taken `step`.
     void runUntilTheUnitTakes (Step step)

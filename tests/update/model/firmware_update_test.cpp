@@ -1,6 +1,7 @@
 #include "simunit/DeviceLinkRig.h"
 #include "update/model/FirmwareFixtures.h"
 #include "update/model/FirmwareUpdate.h"
+#include "update/model/UpdateModeLink.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +28,7 @@ struct UpdateRig
     }
 
     // Plugged in and asked whether it is ready, as the update button does.
-    void connect()
-    {
-        link.unit.plugIn();
-        for (int i = 0; i < 40 && link.engine.deviceMode() != 0; ++i)
-            link.ticks (1);
-        link.engine.send (Request::raw (CMD_QUERY_READY));
-        for (int i = 0; i < 40 && !link.manager.isCanSendUserMsg(); ++i)
-            link.ticks (1);
-        ASSERT_TRUE (link.manager.isCanSendUserMsg());
-    }
+    void connect() { connectInUpdateMode (link); }
 
     void load (const Bytes& file)
     {
