@@ -44,7 +44,7 @@ MainComponent::MainComponent (Wiring wiring)
 
     // The firmware update's view side, with the screens it touches.
     FirmwareUpdateDialogs::Screens screens;
-    screens.showUpdateButton = [this] (bool visible) { connectedView->updateButton.setVisible (visible); };
+    screens.showUpdateButton = [this] (bool visible) { connectedView->getUpdateButton().setVisible (visible); };
     screens.showConnectedView = [this] { showConnectedView(); };
     screens.requestGlobalSettings = [this] { postCommandMessage (MSG_REQUEST_GLOBAL_SETTINGS); };
     screens.enterUpdateMode = [this] { UnitCommands (device->getEngine(), device->getLink()).enterUpdateMode(); };
@@ -64,7 +64,7 @@ MainComponent::MainComponent (Wiring wiring)
     connectedView = std::make_unique<ConnectedView>();
     addAndMakeVisible (*connectedView);
     connectedView->setVisible (false);
-    connectedView->updateCallback = [this] { firmware->updateButtonClicked(); };
+    connectedView->setUpdateCallback ([this] { firmware->updateButtonClicked(); });
 
     disconnectedView = std::make_unique<DisconnectedView> (launcher);
     addAndMakeVisible (*disconnectedView);
@@ -292,7 +292,7 @@ void MainComponent::handleCommandMessage (int id)
         firmware->unitReadyInUpdateMode();
         return;
     case MSG_REQUEST_GLOBAL_SETTINGS:
-        connectedView->updateButton.setVisible (false);
+        connectedView->getUpdateButton().setVisible (false);
         device->getRoad().requestGlobalSettings();
         return;
     case MSG_UPDATE_MODE_ENTERED:
@@ -378,5 +378,5 @@ void MainComponent::showConnectedView()
     mainView->setVisible (false);
     connectedView->setVisible (true);
     disconnectedView->setVisible (false);
-    connectedView->updateButton.setVisible (deviceMode() == 0);
+    connectedView->getUpdateButton().setVisible (deviceMode() == 0);
 }

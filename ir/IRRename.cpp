@@ -22,7 +22,7 @@ IRRename::IRRename (const juce::String& name, int s) : irName (name), slot (s)
     nameLabel.setColour (juce::Label::outlineColourId, juce::Colour (0xff808080));
     nameLabel.setColour (juce::Label::outlineWhenEditingColourId, juce::Colour (0x00000000));
     nameLabel.addListener (this);
-    nameLabel.textChangedCallback = [this] (juce::String text) { onNameEntered (text); };
+    nameLabel.setTextChangedCallback ([this] (juce::String text) { onNameEntered (text); });
 
     saveButton.setName ("Save");
     setButtonImages (saveButton, TRANS ("en_rename_btn_save"));

@@ -142,9 +142,9 @@ void PreviewIRView::listBoxItemClicked (int row, const juce::MouseEvent& e)
 void PreviewIRView::onFileRowClicked (ZDPreviewIRListBoxViewCell* cell)
 {
     if (cell->isTicked())
-        chosenRows.addIfNotAlreadyThere (cell->rowNumber);
+        chosenRows.addIfNotAlreadyThere (cell->getRowNumber());
     else
-        chosenRows.removeFirstMatchingValue (cell->rowNumber);
+        chosenRows.removeFirstMatchingValue (cell->getRowNumber());
 }
 
 void PreviewIRView::onAllSelectToggled()
@@ -224,7 +224,7 @@ void PreviewIRView::onPlayStateChanged (bool playing)
         return;
     shownPlayState = (int)playing;
     setButtonImages (playButton, TRANS (playing ? "ir_btn_pause" : "ir_btn_play"));
-    playButton.isOn = playing;
+    playButton.setOn (playing);
     playButton.setSize (scaled (42), scaled (42));
 }
 

@@ -118,7 +118,7 @@ juce::Component* SelectIRFile::refreshComponentForRow (int row, bool, juce::Comp
 
 void SelectIRFile::onIRSlotToggled (ZDPreviewIRListBoxViewCell* cell)
 {
-    chosenSlots.set (cell->rowNumber, cell->isTicked());
+    chosenSlots.set (cell->getRowNumber(), cell->isTicked());
     updateFeedback();
 }
 

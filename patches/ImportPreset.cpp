@@ -175,7 +175,7 @@ void ImportPreset::onTickChanged (ZDPreviewIRListBoxViewCell* cell)
 {
     if (cell == nullptr)
         return;
-    selectedTargets.set (cell->rowNumber, cell->isTicked());
+    selectedTargets.set (cell->getRowNumber(), cell->isTicked());
     refreshSummary();
 }
 

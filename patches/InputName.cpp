@@ -48,7 +48,7 @@ InputName::InputName (const juce::String& t, DeviceContext& device, juce::LookAn
         targetPicker.setText (AppConstants::presetSlotNames()[current]);
         targetPicker.setSelectedIndex (current);
         // The picker keeps the choice only when a callback is set.
-        targetPicker.onSelect = [] (juce::int16) {};
+        targetPicker.setOnSelect ([] (juce::int16) {});
     }
     else
     {
@@ -68,15 +68,16 @@ InputName::InputName (const juce::String& t, DeviceContext& device, juce::LookAn
     nameLabel.setColour (juce::Label::outlineColourId, juce::Colour (0x00000000));
     nameLabel.setColour (juce::Label::outlineWhenEditingColourId, juce::Colour (0x00000000));
     nameLabel.setLookAndFeel (nameLookAndFeel);
-    nameLabel.textChangedCallback = [safe = juce::Component::SafePointer<InputName> (this)] (juce::String text)
-    {
-        juce::MessageManager::callAsync (
-            [safe, text]
-            {
-                if (safe != nullptr)
-                    safe->checkTypedName (text);
-            });
-    };
+    nameLabel.setTextChangedCallback (
+        [safe = juce::Component::SafePointer<InputName> (this)] (juce::String text)
+        {
+            juce::MessageManager::callAsync (
+                [safe, text]
+                {
+                    if (safe != nullptr)
+                        safe->checkTypedName (text);
+                });
+        });
 
     addAndMakeVisible (hintLabel);
     setUpLabel (hintLabel, TRANS (NameRules::rule (kind).hint), 9, juce::Justification::centred, hintColour);

@@ -49,15 +49,16 @@ SaveEffectSloat::SaveEffectSloat (const juce::String& t, DeviceContext& device, 
     nameLabel.setColour (juce::Label::outlineColourId, juce::Colour (0x00000000));
     nameLabel.setColour (juce::Label::outlineWhenEditingColourId, juce::Colour (0x00000000));
     nameLabel.setLookAndFeel (&nameLookAndFeel);
-    nameLabel.textChangedCallback = [safe = juce::Component::SafePointer<SaveEffectSloat> (this)] (juce::String text)
-    {
-        juce::MessageManager::callAsync (
-            [safe, text]
-            {
-                if (safe != nullptr)
-                    safe->checkTypedName (text);
-            });
-    };
+    nameLabel.setTextChangedCallback (
+        [safe = juce::Component::SafePointer<SaveEffectSloat> (this)] (juce::String text)
+        {
+            juce::MessageManager::callAsync (
+                [safe, text]
+                {
+                    if (safe != nullptr)
+                        safe->checkTypedName (text);
+                });
+        });
 
     addAndMakeVisible (targetPicker);
     // No menu parent: the long list opens over the screen, not cut to the dialog.
@@ -68,7 +69,7 @@ SaveEffectSloat::SaveEffectSloat (const juce::String& t, DeviceContext& device, 
     targetPicker.setItems (slotNames);
     targetPicker.setText (targetPicker.getItems()[0]);
     targetPicker.setSelectedIndex (0);
-    targetPicker.onSelect = [this] (juce::int16 place) { placeChosen (place); };
+    targetPicker.setOnSelect ([this] (juce::int16 place) { placeChosen (place); });
 
     addAndMakeVisible (okButton);
     okButton.setName (TRANS ("Save"));

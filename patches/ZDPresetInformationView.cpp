@@ -42,7 +42,7 @@ ZDPresetInformationView::ZDPresetInformationView (int patch, juce::Component* ow
     stylePicker.setMenuParent (ownerComponent);
     stylePicker.setMode (0);
     stylePicker.setItems (edits.styleEntries());
-    stylePicker.onSelect = [this] (juce::int16 style) { onStyleChosen (style); };
+    stylePicker.setOnSelect ([this] (juce::int16 style) { onStyleChosen (style); });
 
     setUp (styleNameLabel, {});
     setUpField (styleNameLabel);

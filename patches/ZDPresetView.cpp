@@ -15,9 +15,9 @@ ZDPresetView::ZDPresetView (juce::Component* owner, DeviceContext& d, DialogServ
     styleFilter.setMode (1);
     styleFilter.setSelectedIndex (-1);
     styleFilter.setText (TRANS ("All"));
-    styleFilter.onManage = [this] { openStyleManager(); };
-    styleFilter.onSelect = [this] (juce::int16 style) { onStyleFilterChosen (style); };
-    styleFilter.styleName = [&presets = device.getPresets()] (int style) { return presets.getStyleName (style); };
+    styleFilter.setOnManage ([this] { openStyleManager(); });
+    styleFilter.setOnSelect ([this] (juce::int16 style) { onStyleFilterChosen (style); });
+    styleFilter.setStyleName ([&presets = device.getPresets()] (int style) { return presets.getStyleName (style); });
 
     addAndMakeVisible (titleLabel);
     titleLabel.setText (TRANS ("Patch List"), juce::dontSendNotification);

@@ -81,8 +81,8 @@ GlobalEQ::GlobalEQ (MIDIMSGProcess& e, ZDGlobalManager& globals, DialogService& 
     for (int b = 0; b < EQ_NUM_BANDS; ++b)
     {
         auto* button = bandButtons.add (new ZDImageButton());
-        button->isOn = eqPlot->bandState (b).enabled != 0;
-        setBandPictures (*button, b, button->isOn);
+        button->setOn (eqPlot->bandState (b).enabled != 0);
+        setBandPictures (*button, b, button->isOn());
         addAndMakeVisible (button);
         button->addListener (this);
         button->addMouseListener (bandStrips[b], true);
@@ -97,7 +97,7 @@ GlobalEQ::GlobalEQ (MIDIMSGProcess& e, ZDGlobalManager& globals, DialogService& 
         const auto param = GlobalEQParams::param (p);
         auto slider = std::make_unique<ZDSliderL>();
         addAndMakeVisible (*slider);
-        slider->kind = cell;
+        slider->setKind (cell);
         slider->addListener (this);
         slider->setSliderStyle (juce::Slider::LinearHorizontal);
         slider->setTextBoxStyle (juce::Slider::TextBoxBelow, false, scaled (54), scaled (12));
@@ -105,7 +105,7 @@ GlobalEQ::GlobalEQ (MIDIMSGProcess& e, ZDGlobalManager& globals, DialogService& 
         look.setPictures (loadPicture ("settings-eq/settings_eq_slider_bg_" + juce::String (b) + ".png"),
                           loadPicture ("settings-eq/settings_eq_slider_" + juce::String (b) + ".png"));
         slider->setLookAndFeel (&look);
-        const bool on = bandButtons[b]->isOn;
+        const bool on = bandButtons[b]->isOn();
         slider->setEnabled (on);
         slider->setAlpha (on ? 1.0f : dimmed);
         const auto range = GlobalEQParams::rangeOf (param.kind);
@@ -118,7 +118,7 @@ GlobalEQ::GlobalEQ (MIDIMSGProcess& e, ZDGlobalManager& globals, DialogService& 
     }
 
     levelSlider = std::make_unique<ZDSliderL>();
-    levelSlider->kind = GlobalEQParams::levelSliderKind;
+    levelSlider->setKind (GlobalEQParams::levelSliderKind);
     const auto levelRange = GlobalEQParams::rangeOf (Kind::level);
     levelSlider->setRange (levelRange.min, levelRange.max, levelRange.step);
     levelSlider->addListener (this);
@@ -215,7 +215,7 @@ void GlobalEQ::showBandOn (int b, bool on, bool slidersEnabled)
 {
     auto& button = *bandButtons[b];
     setBandPictures (button, b, on);
-    button.isOn = on;
+    button.setOn (on);
     button.setSize (scaled (56), scaled (35));
     eqPlot->bandState (b).enabled = on ? 1 : 0;
     for (int row = 0; row < 3; ++row)
@@ -233,7 +233,7 @@ void GlobalEQ::buttonClicked (juce::Button* clicked)
     const int b = bandButtons.indexOf (dynamic_cast<ZDImageButton*> (clicked));
     if (b < 0)
         return;
-    const bool on = !bandButtons[b]->isOn;
+    const bool on = !bandButtons[b]->isOn();
     showBandOn (b, on, on);
     edits.sendValue (globalEQParamIndex (b, EQValue::on), on ? 1.0f : 0.0f);
 }

@@ -162,7 +162,7 @@ void DisconnectedView::openHelpWindow()
         return;
     auto* window = new DisconnectedInfoWindow (*this, launcher);
     window->setContentNonOwned (&window->getContent(), false);
-    window->getContent().closeCallback = [this] { closeHelpWindowLater(); };
+    window->getContent().setCloseCallback ([this] { closeHelpWindowLater(); });
     helpWindow = window;
     window->setLookAndFeel (&windowLook);
 

@@ -22,7 +22,7 @@ private:
 };
 
 // Shown while a unit is connected but its data is not yet shown; its update
-// button is the firmware update's entrance: a click raises updateCallback.
+// button is the firmware update's entrance: a click raises the update callback.
 class ConnectedView : public juce::Component, public juce::Button::Listener
 {
 public:
@@ -36,6 +36,10 @@ public:
     // From any thread: shows or hides the update button a turn later.
     void updateButtonHidden (bool hidden);
 
+    juce::ImageButton& getUpdateButton() noexcept { return updateButton; }
+    void setUpdateCallback (std::function<void()> callback) { updateCallback = std::move (callback); }
+
+private:
     juce::ImageButton updateButton;
     std::function<void()> updateCallback;
 
@@ -54,12 +58,14 @@ public:
     void resized() override;
     void buttonClicked (juce::Button*) override;
 
-    std::function<void()> closeCallback;
+    // Run by the close button.
+    void setCloseCallback (std::function<void()> callback) { closeCallback = std::move (callback); }
 
     juce::ImageButton& getCloseButton() noexcept { return *closeButton; }
     LauncherLinkButton& getDownloadLink() noexcept { return *downloadLink; }
 
 private:
+    std::function<void()> closeCallback;
     std::unique_ptr<juce::ImageButton> closeButton;
     std::unique_ptr<LauncherLinkButton> downloadLink;
 

@@ -12,8 +12,10 @@ public:
     ~InputNameViewLabel() override;
 
     // Called with the editor's text after every edit.
-    std::function<void (juce::String)> textChangedCallback;
-    bool textEdited = false;
+    void setTextChangedCallback (std::function<void (juce::String)> callback)
+    {
+        textChangedCallback = std::move (callback);
+    }
 
     int getMaxCharacters() const noexcept { return maxCharacters; }
 
@@ -22,7 +24,11 @@ protected:
     void textEditorTextChanged (juce::TextEditor& editor) override;
 
 private:
+    friend struct InputNameViewLabelTestAccess;
+
     const int maxCharacters;
+    std::function<void (juce::String)> textChangedCallback;
+    bool textEdited = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InputNameViewLabel)
 };

@@ -78,11 +78,12 @@ void ZDGradientsCombox::fillMenu()
         menu.addItem (allId, TRANS ("All"));
         for (int s = 0; s < styleCount; ++s)
             menu.addItem (firstStyleId + s, styleLabel (s, styleName ? styleName (s) : juce::String(), true));
-        popupItem->onManage = [safe = juce::WeakReference<ZDGradientsCombox> (this)]
-        {
-            if (safe != nullptr && safe->onManage)
-                safe->onManage();
-        };
+        popupItem->setOnManage (
+            [safe = juce::WeakReference<ZDGradientsCombox> (this)]
+            {
+                if (safe != nullptr && safe->onManage)
+                    safe->onManage();
+            });
     }
     else if (mode == 0)
     {

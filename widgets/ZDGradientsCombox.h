@@ -10,12 +10,13 @@ public:
     ZDGradientsComboxPopupMenuItem();
     ~ZDGradientsComboxPopupMenuItem() override;
 
-    std::function<void()> onManage;
+    void setOnManage (std::function<void()> callback) { onManage = std::move (callback); }
 
     void paint (juce::Graphics&) override;
     void resized() override;
 
 private:
+    std::function<void()> onManage;
     juce::ImageButton manageButton;
 };
 
@@ -29,8 +30,10 @@ public:
     ZDGradientsCombox();
     ~ZDGradientsCombox() override;
 
-    std::function<void()> onManage;
-    std::function<void (juce::int16)> onSelect;
+    // Run by the style menu's manage button.
+    void setOnManage (std::function<void()> callback) { onManage = std::move (callback); }
+    // Run with the choice; the picker keeps a choice only while one is set.
+    void setOnSelect (std::function<void (juce::int16)> callback) { onSelect = std::move (callback); }
 
     // 0 list, 1 style; any other shows nothing.
     int getMode() const noexcept { return mode; }
@@ -53,7 +56,7 @@ public:
 
     // The name of style s as the unit keeps it, given by the owner of a
     // style-mode picker; unset, the styles show their numbers alone.
-    std::function<juce::String (int)> styleName;
+    void setStyleName (std::function<juce::String (int)> nameOfStyle) { styleName = std::move (nameOfStyle); }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -69,6 +72,9 @@ public:
     static juce::String styleLabel (int style, const juce::String& name, bool forMenu);
 
 private:
+    std::function<void()> onManage;
+    std::function<void (juce::int16)> onSelect;
+    std::function<juce::String (int)> styleName;
     std::unique_ptr<juce::TextButton> textButton;
     NoBordsLookAndFeel menuLook;
     TextButtonLook buttonLook;

@@ -26,7 +26,7 @@ ZDPreviewIRListBoxViewCell::forRow (juce::Component* existing, int row, bool tic
         cell->onTickChanged = std::move (onTickChanged);
     }
     cell->rowNumber = row;
-    cell->selectButton->isOn = ticked;
+    cell->selectButton->setOn (ticked);
     cell->updateButtonImages();
     return cell;
 }
@@ -40,19 +40,19 @@ void ZDPreviewIRListBoxViewCell::setShownTicks (juce::ListBox& list, int numRows
 
 void ZDPreviewIRListBoxViewCell::setTicked (bool ticked)
 {
-    selectButton->isOn = ticked;
+    selectButton->setOn (ticked);
     updateButtonImages();
 }
 
 void ZDPreviewIRListBoxViewCell::setTickImages()
 {
     // Setting pictures repaints the button; paint comes here too.
-    if (shownTick == (int)selectButton->isOn)
+    if (shownTick == (int)selectButton->isOn())
         return;
-    shownTick = (int)selectButton->isOn;
+    shownTick = (int)selectButton->isOn();
     const auto none = juce::Colours::transparentBlack;
-    const juce::String normal = selectButton->isOn ? "btn_selected_nor" : "btn_select_nor";
-    const juce::String lit = selectButton->isOn ? "btn_selected" : "btn_select";
+    const juce::String normal = selectButton->isOn() ? "btn_selected_nor" : "btn_select_nor";
+    const juce::String lit = selectButton->isOn() ? "btn_selected" : "btn_select";
     selectButton->setImages (true, true, true, loadButtonImageNormal (normal), 1.0f, none,
                              loadButtonImageHovering (lit), 1.0f, none, loadButtonImageClick (lit), 1.0f, none, 0.0f);
 }
@@ -72,7 +72,7 @@ void ZDPreviewIRListBoxViewCell::resized()
 
 void ZDPreviewIRListBoxViewCell::onSelectButtonClicked()
 {
-    selectButton->isOn = !selectButton->isOn;
+    selectButton->setOn (!selectButton->isOn());
     setTickImages();
     const int side = (int)(getHeight() * 0.6);
     selectButton->setSize (side, side);

@@ -26,7 +26,7 @@ public:
     // from their model when they scroll in).
     static void setShownTicks (juce::ListBox& list, int numRows, bool ticked);
 
-    bool isTicked() const noexcept { return selectButton->isOn; }
+    bool isTicked() const noexcept { return selectButton->isOn(); }
     // Sets the tick and its pictures; nothing is told.
     void setTicked (bool ticked);
 
@@ -38,11 +38,20 @@ public:
     void resized() override;
 
     // Run with the cell after a click has flipped its tick.
+    void setOnTickChanged (std::function<void (ZDPreviewIRListBoxViewCell*)> callback)
+    {
+        onTickChanged = std::move (callback);
+    }
+    // The tick button, for clicking it.
+    ZDImageButton& getSelectButton() noexcept { return *selectButton; }
+    // The list row the cell shows now.
+    int getRowNumber() const noexcept { return rowNumber; }
+
+private:
     std::function<void (ZDPreviewIRListBoxViewCell*)> onTickChanged;
     const std::unique_ptr<ZDImageButton> selectButton;
     int rowNumber = 0;
 
-private:
     void onSelectButtonClicked();
     void setTickImages();
 

@@ -12,8 +12,11 @@ public:
 
     juce::String getTextFromValue (double value) override;
 
-    int kind = 2;
+    int getKind() const noexcept { return kind; }
+    void setKind (int newKind) noexcept { kind = newKind; }
 
 private:
+    int kind = 2;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDSliderL)
 };

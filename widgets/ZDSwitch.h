@@ -83,5 +83,10 @@ public:
     ZDImageButton();
     ~ZDImageButton() override;
 
-    bool isOn = false;
+    bool isOn() const noexcept { return on; }
+    // Only the state: the owner picks the pictures.
+    void setOn (bool isNowOn) noexcept { on = isNowOn; }
+
+private:
+    bool on = false;
 };

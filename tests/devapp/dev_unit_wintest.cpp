@@ -183,7 +183,7 @@ TEST (DevUnit, AnIRUploadAndAPatchImportChangeTheUnit)
     list.scrollToEnsureRowIsOnscreen (2);
     auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (list.getComponentForRowNumber (2));
     ASSERT_NE (cell, nullptr);
-    cell->selectButton->triggerClick();
+    cell->getSelectButton().triggerClick();
     testsupport::pumpMessages (20);
     irWindow->getSlotChooser().getLoadIRButton().triggerClick();
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return device.getIRs().getName (32) == "Desk Cab 2x12"; }, 20000));
@@ -213,12 +213,13 @@ TEST (DevUnit, AnIRUploadAndAPatchImportChangeTheUnit)
     {
         dialog.getTargetList().scrollToEnsureRowIsOnscreen (row);
         dynamic_cast<ZDPreviewIRListBoxViewCell*> (dialog.getTargetList().getComponentForRowNumber (row))
-            ->selectButton->triggerClick();
+            ->getSelectButton()
+            .triggerClick();
     }
     dialog.getTargetList().scrollToEnsureRowIsOnscreen (7);
     auto* row7 = dynamic_cast<ZDPreviewIRListBoxViewCell*> (dialog.getTargetList().getComponentForRowNumber (7));
     ASSERT_NE (row7, nullptr);
-    row7->selectButton->triggerClick();
+    row7->getSelectButton().triggerClick();
     testsupport::pumpMessages (20);
     dialog.getImportButton().triggerClick();
     ASSERT_TRUE (
@@ -244,12 +245,12 @@ TEST (DevUnit, AFirmwareUpdateWithABadThenAGoodFile)
     EXPECT_EQ (rig.unit->unit.restarts(), 1);
     EXPECT_EQ (rig.main->getDevice().getRoad().getDeviceMode(), 0);
     testsupport::pumpMessages (100);
-    EXPECT_TRUE (rig.main->getConnectedView().updateButton.isVisible());
+    EXPECT_TRUE (rig.main->getConnectedView().getUpdateButton().isVisible());
     DevRig::keep ("dev_unit_7_update_mode_after_a_bad_file");
 
     rig.dialogs.chosenFile = rig.unit->firmwareFile();
     rig.dialogs.answers = {1, 1};
-    rig.main->getConnectedView().updateButton.triggerClick();
+    rig.main->getConnectedView().getUpdateButton().triggerClick();
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return rig.main->getProgressWindow() != nullptr; }, 5000))
         << rig.dialogs.shown.joinIntoString ("\n");
     // The window's own timer shows the count.

@@ -82,7 +82,7 @@ void tickRow (juce::ListBox& list, int row)
     list.scrollToEnsureRowIsOnscreen (row);
     auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (list.getComponentForRowNumber (row));
     ASSERT_NE (cell, nullptr) << row;
-    cell->selectButton->triggerClick();
+    cell->getSelectButton().triggerClick();
     testsupport::pumpMessages (2);
 }
 
@@ -162,8 +162,8 @@ TEST (IRDialogs, ThePreviewShowsPlaysAndHandsOverTheTickedFilesInOrder)
     // follows by itself.
     preview.getPlayButton().triggerClick();
     testsupport::pumpMessages (2);
-    EXPECT_TRUE (preview.getPlayButton().isOn);
-    EXPECT_TRUE (testsupport::pumpUntil ([&] { return !preview.getPlayButton().isOn; }, 2000));
+    EXPECT_TRUE (preview.getPlayButton().isOn());
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return !preview.getPlayButton().isOn(); }, 2000));
     EXPECT_GT (preview.getTransport().getCurrentPosition(), 0.04);
 
     // Zoom shows the first half, then all of it.
@@ -255,7 +255,7 @@ TEST (IRDialogs, FilesTheWavReaderRefusesAreListedAndShowADash)
         EXPECT_FALSE (preview.getTransport().hasFile());
         preview.getPlayButton().triggerClick();
         testsupport::pumpMessages (5);
-        EXPECT_FALSE (preview.getPlayButton().isOn);
+        EXPECT_FALSE (preview.getPlayButton().isOn());
         preview.getNextButton().triggerClick();
         testsupport::pumpMessages (2);
     }

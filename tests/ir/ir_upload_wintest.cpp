@@ -57,7 +57,7 @@ TEST (IRUpload, AnUnusableSecondFileGivesOneAlertAndEndsTheJob)
             list.scrollToEnsureRowIsOnscreen (row);
             auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (list.getComponentForRowNumber (row));
             ASSERT_NE (cell, nullptr);
-            cell->selectButton->triggerClick();
+            cell->getSelectButton().triggerClick();
             testsupport::pumpMessages (2);
         }
         window->getSlotChooser().getLoadIRButton().triggerClick();
@@ -101,7 +101,7 @@ TEST (IRUpload, APulledCableSaysWhichPairsReachedTheUnit)
             list.scrollToEnsureRowIsOnscreen (row);
             auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (list.getComponentForRowNumber (row));
             ASSERT_NE (cell, nullptr);
-            cell->selectButton->triggerClick();
+            cell->getSelectButton().triggerClick();
             testsupport::pumpMessages (2);
         }
         rig.faults.holdHostward = true;

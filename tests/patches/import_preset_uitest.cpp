@@ -35,7 +35,7 @@ struct DialogRig
         dialog.getTargetList().scrollToEnsureRowIsOnscreen (row);
         auto* c = cell (row);
         ASSERT_NE (c, nullptr) << row;
-        c->selectButton->triggerClick();
+        c->getSelectButton().triggerClick();
         testsupport::pumpMessages (5);
     }
     juce::StringArray summary()

@@ -40,7 +40,7 @@ void tick (ImportPreset& dialog, int row)
 {
     auto* cell = cellOf (dialog, row);
     ASSERT_NE (cell, nullptr) << row;
-    cell->selectButton->triggerClick();
+    cell->getSelectButton().triggerClick();
     testsupport::pumpMessages (5);
 }
 } // namespace

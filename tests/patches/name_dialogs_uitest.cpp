@@ -3,6 +3,7 @@
 #include "patches/PatchViewsTestAccess.h"
 #include "patches/SaveEffectSloat.h"
 #include "support/TestSupport.h"
+#include "widgets/WidgetsTestAccess.h"
 
 namespace
 {
@@ -128,7 +129,7 @@ TEST (PatchNameDialog, RefusedNames)
     // Typing an accented letter turns the hint red at once (posted check).
     const auto accented = juce::String::fromUTF8 ("Abc\xc3\xa9"
                                                   "def");
-    controls (*dialog).nameLabel.textChangedCallback (accented);
+    InputNameViewLabelTestAccess::typed (controls (*dialog).nameLabel, accented);
     testsupport::pumpMessages();
     EXPECT_EQ (hintColour (controls (*dialog).hintLabel), red);
     EXPECT_TRUE (controls (*dialog).okButton.isEnabled());
@@ -151,7 +152,7 @@ TEST (PatchNameDialog, RefusedNames)
     EXPECT_EQ (rig.dialogs.shown.size(), 1);
 
     // Emptied by editing: OK off. Empty at OK: the red rule.
-    controls (*dialog).nameLabel.textChangedCallback ("");
+    InputNameViewLabelTestAccess::typed (controls (*dialog).nameLabel, "");
     testsupport::pumpMessages();
     EXPECT_FALSE (controls (*dialog).okButton.isEnabled());
     controls (*dialog).okButton.setEnabled (true);
@@ -174,7 +175,7 @@ TEST (PatchNameDialog, RefusedNames)
 
     // A check posted for a dialog that has gone does nothing.
     auto other = rig.open ("Edit Patch Name");
-    controls (*other).nameLabel.textChangedCallback ("x");
+    InputNameViewLabelTestAccess::typed (controls (*other).nameLabel, "x");
     other.reset();
     testsupport::pumpMessages();
 }
@@ -203,7 +204,7 @@ TEST (TemplateSaveDialog, OpensOnTheFirstPlaceAndFollowsThePicker)
     EXPECT_EQ (rig.framesSent(), 0);
 
     // Emptied by editing: Save off, and choosing a place leaves it off.
-    controls (dialog).nameLabel.textChangedCallback ("");
+    InputNameViewLabelTestAccess::typed (controls (dialog).nameLabel, "");
     testsupport::pumpMessages();
     EXPECT_FALSE (controls (dialog).okButton.isEnabled());
     controls (dialog).targetPicker.menuFinished (1);

@@ -30,7 +30,7 @@ void click (juce::Button& button)
 
 void expectBandShown (GlobalEQ& page, int band, bool on)
 {
-    EXPECT_EQ (eqParts (page).bandButtons[band]->isOn, on) << band;
+    EXPECT_EQ (eqParts (page).bandButtons[band]->isOn(), on) << band;
     EXPECT_EQ (eqParts (page).eqPlot.getBandStates()[(size_t)band].enabled, on ? 1 : 0) << band;
     for (int row = 0; row < 3; ++row)
         if (auto& slider = eqParts (page).bandSliders[(size_t)(3 * band + row)])

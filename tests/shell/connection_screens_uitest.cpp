@@ -29,7 +29,7 @@ TEST_F (ScreensTest, LayoutAtTheDesignSizeAndWider)
     connected.setSize (1530, 900);
     // A screen takes its scale from its width and leaves the UI scale alone.
     EXPECT_FLOAT_EQ (ConstVar::getInstance()->rate, 1.0f);
-    EXPECT_EQ (connected.updateButton.getBounds(), juce::Rectangle<int> (687, 720, 156, 45));
+    EXPECT_EQ (connected.getUpdateButton().getBounds(), juce::Rectangle<int> (687, 720, 156, 45));
 
     // The tips and the help window take the UI scale the main component set.
     widgetstest::ScopedScale scale (1.5f);
@@ -48,9 +48,9 @@ TEST_F (ScreensTest, UpdateButtonRaisesItsCallback)
     ConnectedView view;
     view.setSize (1020, 600);
     int updates = 0;
-    view.updateCallback = [&] { ++updates; };
-    view.updateButton.setVisible (true);
-    view.updateButton.triggerClick();
+    view.setUpdateCallback ([&] { ++updates; });
+    view.getUpdateButton().setVisible (true);
+    view.getUpdateButton().triggerClick();
     testsupport::pumpMessages (10);
     EXPECT_EQ (updates, 1);
     // The cautions are the firmware update's (FirmwareChoice): the screen
@@ -58,11 +58,11 @@ TEST_F (ScreensTest, UpdateButtonRaisesItsCallback)
     EXPECT_TRUE (dialogs.shown.isEmpty());
 
     // Shown or hidden a turn later, from any thread.
-    view.updateButton.setVisible (false);
+    view.getUpdateButton().setVisible (false);
     view.updateButtonHidden (false);
-    EXPECT_FALSE (view.updateButton.isVisible());
+    EXPECT_FALSE (view.getUpdateButton().isVisible());
     testsupport::pumpMessages (10);
-    EXPECT_TRUE (view.updateButton.isVisible());
+    EXPECT_TRUE (view.getUpdateButton().isVisible());
 }
 
 TEST_F (ScreensTest, LinksOpenThroughOurLauncher)

@@ -280,7 +280,7 @@ TEST (ShellRoad, TheUpdateButtonInFirmwareUpdateMode)
     ShellRig rig;
     rig.unit.mode = 0;
     rig.unit.plugIn();
-    ASSERT_TRUE (rig.runUntil ([&] { return rig.main->getConnectedView().updateButton.isVisible(); }));
+    ASSERT_TRUE (rig.runUntil ([&] { return rig.main->getConnectedView().getUpdateButton().isVisible(); }));
     EXPECT_TRUE (rig.main->getConnectedView().isVisible());
     shelltest::saveScreenshot ("shell_3_update_mode");
 
@@ -289,29 +289,29 @@ TEST (ShellRoad, TheUpdateButtonInFirmwareUpdateMode)
     {
         rig.dialogs.answers = answers;
         rig.dialogs.shown.clear();
-        rig.main->getConnectedView().updateButton.triggerClick();
+        rig.main->getConnectedView().getUpdateButton().triggerClick();
         testsupport::pumpMessages (20);
         EXPECT_EQ (rig.dialogs.count ("question Firmware Update / CAUTION"), (int)answers.size());
-        EXPECT_TRUE (rig.main->getConnectedView().updateButton.isVisible());
+        EXPECT_TRUE (rig.main->getConnectedView().getUpdateButton().isVisible());
     }
 
     // Continue twice: the unit is asked whether it is ready, then a file.
     rig.dialogs.answers = {1, 1};
-    rig.main->getConnectedView().updateButton.triggerClick();
+    rig.main->getConnectedView().getUpdateButton().triggerClick();
     testsupport::pumpMessages (20);
-    EXPECT_FALSE (rig.main->getConnectedView().updateButton.isVisible());
+    EXPECT_FALSE (rig.main->getConnectedView().getUpdateButton().isVisible());
     ASSERT_TRUE (rig.runUntil ([&] { return rig.dialogs.count ("chooser") > 0; }, 20));
     EXPECT_TRUE (rig.dialogs.shown.contains ("chooser *.bin"));
     // Cancelled chooser in update mode: the button comes back.
     testsupport::pumpMessages (20);
-    EXPECT_TRUE (rig.main->getConnectedView().updateButton.isVisible());
+    EXPECT_TRUE (rig.main->getConnectedView().getUpdateButton().isVisible());
 }
 
 TEST (ShellRoad, TheUpdateActionWithoutAUnitSaysConnectError)
 {
     ShellRig rig;
     rig.dialogs.answers = {1, 1};
-    rig.main->getConnectedView().updateCallback();
+    rig.main->getConnectedView().buttonClicked (&rig.main->getConnectedView().getUpdateButton());
     ASSERT_EQ (rig.dialogs.shown.size(), 3);
     EXPECT_EQ (rig.dialogs.shown[2], "warning WARNING / Connect error!");
 }
@@ -465,7 +465,7 @@ TEST (ShellAlerts, QuittingWithAQuestionOpenLeavesNothingBehind)
         wiring.updateService = UpdateService::none();
         // The program's own dialogs: real alert windows.
         MainComponent main (wiring);
-        main.getConnectedView().updateButton.triggerClick();
+        main.getConnectedView().getUpdateButton().triggerClick();
         testsupport::pumpMessages (50);
         EXPECT_NE (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
         shelltest::saveScreenshot ("shell_7_caution");

@@ -56,7 +56,7 @@ std::unique_ptr<juce::Component> fullWindow (std::unique_ptr<View> view)
 std::unique_ptr<juce::Component> connectedInUpdateMode()
 {
     auto view = std::make_unique<ConnectedView>();
-    view->updateButton.setVisible (true);
+    view->getUpdateButton().setVisible (true);
     return fullWindow (std::move (view));
 }
 
@@ -168,7 +168,7 @@ struct IRDialogs : juce::Component
         for (int row : {1, 3})
             if (auto* cell =
                     dynamic_cast<ZDPreviewIRListBoxViewCell*> (slots->getSlotList().getComponentForRowNumber (row)))
-                cell->selectButton->triggerClick();
+                cell->getSelectButton().triggerClick();
     }
     void resized() override
     {

@@ -185,7 +185,7 @@ TEST (FirmwareUpdateWindow, ACancelMidPacketsSendsNothingMore)
     EXPECT_FALSE (rig.main->getFirmwareUpdate().isRequested());
     // No alert: the user ended it. The update button offers a new attempt.
     EXPECT_EQ (rig.dialogs.count ("warning"), 0);
-    EXPECT_TRUE (rig.main->getConnectedView().updateButton.isVisible());
+    EXPECT_TRUE (rig.main->getConnectedView().getUpdateButton().isVisible());
 }
 
 TEST (FirmwareUpdateWindow, AUnitThatFallsSilentMidPacketsIsAnErrorNotASuccess)

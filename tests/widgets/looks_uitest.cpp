@@ -244,9 +244,9 @@ TEST_F (LooksTest, StylePickerLabelsAndChoices)
 
     ZDGradientsCombox picker;
     picker.setMode (1);
-    picker.styleName = [&store] (int s) { return store.getStyleName (s); };
+    picker.setStyleName ([&store] (int s) { return store.getStyleName (s); });
     juce::Array<int> reported;
-    picker.onSelect = [&reported] (juce::int16 i) { reported.add (i); };
+    picker.setOnSelect ([&reported] (juce::int16 i) { reported.add (i); });
     picker.setText ("Before");
 
     picker.fillMenu();
@@ -290,7 +290,7 @@ TEST_F (LooksTest, StylePickerLabelsAndChoices)
     picker.menuFinished (3);
     EXPECT_EQ (picker.getText(), "P3");
     EXPECT_EQ (reported.getLast(), 2);
-    picker.onSelect = nullptr;
+    picker.setOnSelect (nullptr);
     picker.menuFinished (1);
     EXPECT_EQ (picker.getText(), "P1");
     EXPECT_EQ (picker.getSelectedIndex(), 2);

@@ -71,7 +71,7 @@ TEST (WidgetWindow, PickerDeletedWhileItsMenuIsOpenHearsNothing)
     picker->setMode (0);
     picker->setItems ({"P1", "P2"});
     picker->setMenuParent (&content);
-    picker->onSelect = [&reports] (juce::int16) { ++reports; };
+    picker->setOnSelect ([&reports] (juce::int16) { ++reports; });
     content.addAndMakeVisible (*picker);
     picker->setBounds (10, 10, 100, 30);
     testsupport::pumpMessages (50);

@@ -26,8 +26,8 @@ juce::String shown (ZDPreviewIRListBoxViewCell& cell)
             return juce::String ("none");
         return image.getPixelAt (1, 1).toDisplayString (false);
     };
-    return colourOf (cell.selectButton->getNormalImage()) + " " + colourOf (cell.selectButton->getOverImage()) + " " +
-           colourOf (cell.selectButton->getDownImage());
+    return colourOf (cell.getSelectButton().getNormalImage()) + " " + colourOf (cell.getSelectButton().getOverImage()) +
+           " " + colourOf (cell.getSelectButton().getDownImage());
 }
 
 const juce::String tickedPictures = "FF0000 FFA500 FFFF00";
@@ -40,15 +40,16 @@ TEST_F (TickCellTest, AClickFlipsTheTickAndTellsTheRowOnce)
     cell.setSize (scaled (210), scaled (30));
     EXPECT_FALSE (cell.isTicked());
     EXPECT_EQ (shown (cell), clearPictures);
-    EXPECT_EQ (cell.selectButton->getBounds(), juce::Rectangle<int> (scaled (5), scaled (6), scaled (18), scaled (18)));
+    EXPECT_EQ (cell.getSelectButton().getBounds(),
+               juce::Rectangle<int> (scaled (5), scaled (6), scaled (18), scaled (18)));
 
     juce::Array<std::pair<ZDPreviewIRListBoxViewCell*, bool>> heard;
-    cell.onTickChanged = [&] (ZDPreviewIRListBoxViewCell* c) { heard.add ({c, c->isTicked()}); };
-    cell.selectButton->triggerClick();
+    cell.setOnTickChanged ([&] (ZDPreviewIRListBoxViewCell* c) { heard.add ({c, c->isTicked()}); });
+    cell.getSelectButton().triggerClick();
     testsupport::pumpMessages();
     EXPECT_TRUE (cell.isTicked());
     EXPECT_EQ (shown (cell), tickedPictures);
-    cell.selectButton->triggerClick();
+    cell.getSelectButton().triggerClick();
     testsupport::pumpMessages();
     EXPECT_FALSE (cell.isTicked());
     EXPECT_EQ (shown (cell), clearPictures);
@@ -62,19 +63,19 @@ TEST_F (TickCellTest, AReusedCellAlwaysTakesTheTickItIsGiven)
     int told = 0;
     auto onTick = [&told] (ZDPreviewIRListBoxViewCell*) { ++told; };
     std::unique_ptr<ZDPreviewIRListBoxViewCell> cell (ZDPreviewIRListBoxViewCell::forRow (nullptr, 4, true, onTick));
-    EXPECT_EQ (cell->rowNumber, 4);
+    EXPECT_EQ (cell->getRowNumber(), 4);
     EXPECT_TRUE (cell->isTicked());
     EXPECT_EQ (shown (*cell), tickedPictures);
 
     // The list hands the same cell to another row, which nobody ticked.
     auto* again = ZDPreviewIRListBoxViewCell::forRow (cell.get(), 9, false, {});
     EXPECT_EQ (again, cell.get());
-    EXPECT_EQ (cell->rowNumber, 9);
+    EXPECT_EQ (cell->getRowNumber(), 9);
     EXPECT_FALSE (cell->isTicked());
     EXPECT_EQ (shown (*cell), clearPictures);
 
     // The callback given at creation stays.
-    cell->selectButton->triggerClick();
+    cell->getSelectButton().triggerClick();
     testsupport::pumpMessages();
     EXPECT_EQ (told, 1);
     EXPECT_TRUE (cell->isTicked());
