@@ -364,12 +364,13 @@ void EditorController::openNameWindow (const juce::String& title, std::function<
 {
     auto* window =
         new InputNameWindow (title, windowBackground, true, device, &alertWindowLook, &popupMenuLook, dialogs);
-    window->inputName.closeCallback = [this, whenClosed]
-    {
-        windows.closeAllLater();
-        if (whenClosed)
-            whenClosed();
-    };
+    window->getInputName().setCloseCallback (
+        [this, whenClosed]
+        {
+            windows.closeAllLater();
+            if (whenClosed)
+                whenClosed();
+        });
     windows.show (window, 420, 180);
 }
 
@@ -377,7 +378,7 @@ void EditorController::openTemplateWindow()
 {
     auto* window =
         new SaveEffectSloatWindow (TRANS ("Save Effect Chain Template"), windowBackground, true, device, dialogs);
-    window->saveEffectSloat.closeCallback = [this] { windows.closeAllLater(); };
+    window->getSaveEffectSloat().setCloseCallback ([this] { windows.closeAllLater(); });
     windows.show (window, 420, 180);
 }
 

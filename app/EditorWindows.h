@@ -29,9 +29,10 @@ public:
     ~SettingsWindow() override;
     void closeButtonPressed() override;
 
-    SettingView settingView;
+    SettingView& getSettingView() noexcept { return settingView; }
 
 private:
+    SettingView settingView;
     MIDIMSGProcess& engine;
 };
 
@@ -46,6 +47,9 @@ public:
     void closeButtonPressed() override;
     bool escapeKeyPressed() override;
 
+    InputName& getInputName() noexcept { return inputName; }
+
+private:
     InputName inputName;
 };
 
@@ -59,6 +63,9 @@ public:
     void closeButtonPressed() override;
     bool escapeKeyPressed() override;
 
+    SaveEffectSloat& getSaveEffectSloat() noexcept { return saveEffectSloat; }
+
+private:
     SaveEffectSloat saveEffectSloat;
 };
 
@@ -71,9 +78,10 @@ public:
     void closeButtonPressed() override;
     bool escapeKeyPressed() override;
 
-    ControlAndEXP controlAndEXP;
+    ControlAndEXP& getControlAndEXP() noexcept { return controlAndEXP; }
 
 private:
+    ControlAndEXP controlAndEXP;
     MIDIMSGProcess& engine;
 };
 
@@ -88,9 +96,10 @@ public:
     void closeButtonPressed() override;
     void mouseDown (const juce::MouseEvent&) override { toFront (true); }
 
-    DataTransferView dataTransferView{true};
+    DataTransferView& getDataTransferView() noexcept { return dataTransferView; }
 
 private:
+    DataTransferView dataTransferView{true};
     ViewEvents& viewEvents;
 };
 
@@ -102,5 +111,8 @@ public:
     ~ResetFactoryWindow() override;
     void closeButtonPressed() override;
 
+    DataTransferView& getDataTransferView() noexcept { return dataTransferView; }
+
+private:
     DataTransferView dataTransferView{false};
 };

@@ -22,8 +22,8 @@ IRPreviewWindow::IRPreviewWindow (const juce::String& title, juce::Colour backgr
       calls (std::move (c))
 {
     setContentNonOwned (&preview, false);
-    preview.closeRequested = [this] { onClose(); };
-    preview.filesChosen = [this] (juce::Array<juce::File> chosen) { onImportFilesChosen (chosen); };
+    preview.setCloseRequested ([this] { onClose(); });
+    preview.setFilesChosen ([this] (juce::Array<juce::File> chosen) { onImportFilesChosen (chosen); });
 }
 
 IRPreviewWindow::~IRPreviewWindow() { clearContentComponent(); }
@@ -60,9 +60,9 @@ LoadIRWindow::LoadIRWindow (const juce::String& title, juce::Colour background, 
       calls (std::move (c))
 {
     setContentNonOwned (&slotChooser, false);
-    slotChooser.loadRequested = [this] (juce::Array<short> slots, juce::Array<juce::File> paired)
-    { onLoadIRConfirmed (slots, paired); };
-    slotChooser.closeRequested = [this] { onClose(); };
+    slotChooser.setLoadRequested ([this] (juce::Array<short> slots, juce::Array<juce::File> paired)
+                                  { onLoadIRConfirmed (slots, paired); });
+    slotChooser.setCloseRequested ([this] { onClose(); });
 }
 
 LoadIRWindow::~LoadIRWindow()

@@ -56,7 +56,7 @@ PreviewIRView::PreviewIRView (const juce::Array<juce::File>& chosen, std::unique
     zoomSlider.setLookAndFeel (&sliderLook);
     zoomSlider.onValueChange = [this] { onZoomSliderChanged(); };
 
-    transport.onPlayStateChanged = [this] (bool playing) { onPlayStateChanged (playing); };
+    transport.setOnPlayStateChanged ([this] (bool playing) { onPlayStateChanged (playing); });
 
     allSelectButton.setButtonText (TRANS ("All Select"));
     allSelectButton.setClickingTogglesState (true);
@@ -75,7 +75,7 @@ PreviewIRView::PreviewIRView (const juce::Array<juce::File>& chosen, std::unique
 
 PreviewIRView::~PreviewIRView()
 {
-    transport.onPlayStateChanged = nullptr;
+    transport.setOnPlayStateChanged (nullptr);
     zoomSlider.setLookAndFeel (nullptr);
     allSelectButton.setLookAndFeel (nullptr);
     fileList.setModel (nullptr);

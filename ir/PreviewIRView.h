@@ -36,8 +36,8 @@ public:
     // The row's text: the file's name, cut to 16 characters.
     juce::String rowText (int row) const;
 
-    std::function<void()> closeRequested;
-    std::function<void (juce::Array<juce::File>)> filesChosen;
+    void setCloseRequested (std::function<void()> f) { closeRequested = std::move (f); }
+    void setFilesChosen (std::function<void (juce::Array<juce::File>)> f) { filesChosen = std::move (f); }
 
     // The rows ticked for import, in ticking order.
     const juce::Array<int>& getChosenRows() const noexcept { return chosenRows; }
@@ -68,6 +68,8 @@ private:
     void onFileRowClicked (ZDPreviewIRListBoxViewCell* cell);
     void selectAndLoad (int row);
 
+    std::function<void()> closeRequested;
+    std::function<void (juce::Array<juce::File>)> filesChosen;
     const juce::Array<juce::File> files;
     juce::ListBox fileList;
     juce::Array<int> chosenRows;

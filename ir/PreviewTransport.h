@@ -81,7 +81,7 @@ public:
     // Whether the output asked for is the one playing (else the silent one).
     bool usesRequestedOutput() const noexcept { return requestedOutputOpened; }
 
-    std::function<void (bool)> onPlayStateChanged;
+    void setOnPlayStateChanged (std::function<void (bool)> f) { onPlayStateChanged = std::move (f); }
 
 private:
     // Tells the owner the output's rate once it is prepared.
@@ -94,6 +94,7 @@ private:
         PreviewTransport& owner;
     };
 
+    std::function<void (bool)> onPlayStateChanged;
     juce::AudioTransportSource source;
     std::unique_ptr<juce::AudioFormatReaderSource> readerSource;
     RateWatch rateWatch{*this};

@@ -36,9 +36,12 @@ public:
     juce::String rowText (int row) const;
 
     // Run by Load IR with the sorted slot entries and their files.
-    std::function<void (juce::Array<short>, juce::Array<juce::File>)> loadRequested;
+    void setLoadRequested (std::function<void (juce::Array<short>, juce::Array<juce::File>)> f)
+    {
+        loadRequested = std::move (f);
+    }
     // Run by Cancel.
-    std::function<void()> closeRequested;
+    void setCloseRequested (std::function<void()> f) { closeRequested = std::move (f); }
 
     static constexpr int numSlots = ZDIRManager::numUserIRs;
 
@@ -61,6 +64,8 @@ private:
     void onIRSlotToggled (ZDPreviewIRListBoxViewCell* cell);
     void updateFeedback();
 
+    std::function<void (juce::Array<short>, juce::Array<juce::File>)> loadRequested;
+    std::function<void()> closeRequested;
     juce::ListBox slotList;
     const juce::Array<juce::File> files;
     TickedSlots chosenSlots{numSlots};

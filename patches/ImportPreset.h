@@ -22,8 +22,11 @@ public:
     ~ImportPreset() override;
 
     // Set by the owner; an unset one leaves its button doing nothing.
-    std::function<void()> onCancel;
-    std::function<void (juce::Array<short> targets, juce::Array<juce::File> files)> onImport;
+    void setOnCancel (std::function<void()> f) { onCancel = std::move (f); }
+    void setOnImport (std::function<void (juce::Array<short> targets, juce::Array<juce::File> files)> f)
+    {
+        onImport = std::move (f);
+    }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -61,6 +64,8 @@ private:
         void paint (juce::Graphics&) override;
     };
 
+    std::function<void()> onCancel;
+    std::function<void (juce::Array<short> targets, juce::Array<juce::File> files)> onImport;
     const juce::Array<juce::File> files;
     TickedSlots selectedTargets;
     const PresetManager& presets;

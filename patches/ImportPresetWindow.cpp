@@ -8,14 +8,15 @@ ImportPresetWindow::ImportPresetWindow (const juce::String& title, juce::Colour 
       content (f, selectedRows, presets, dialogs)
 {
     setContentNonOwned (&content, false);
-    content.onImport = [&importer] (juce::Array<short> targets, juce::Array<juce::File> chosen)
-    { importer.startImport (targets, chosen); };
-    content.onCancel = [close = std::move (closeOwnerWindows)]
-    {
-        if (close)
-            close();
-        juce::PopupMenu::dismissAllActiveMenus();
-    };
+    content.setOnImport ([&importer] (juce::Array<short> targets, juce::Array<juce::File> chosen)
+                         { importer.startImport (targets, chosen); });
+    content.setOnCancel (
+        [close = std::move (closeOwnerWindows)]
+        {
+            if (close)
+                close();
+            juce::PopupMenu::dismissAllActiveMenus();
+        });
 }
 
 ImportPresetWindow::~ImportPresetWindow() { clearContentComponent(); }

@@ -11,7 +11,7 @@
 
 // The patch name dialog: renames the current patch ("Edit Patch Name") or
 // saves the edit buffer into a chosen place under a name ("Save Patch").
-// The hosting window sets closeCallback.
+// The hosting window sets its close callback.
 class InputName : public juce::Component, public juce::Button::Listener
 {
 public:
@@ -22,7 +22,7 @@ public:
                juce::LookAndFeel* nameLook, DialogService& dialogs);
     ~InputName() override;
 
-    std::function<void()> closeCallback;
+    void setCloseCallback (std::function<void()> f) { closeCallback = std::move (f); }
 
     bool isSaveMode() const;
 
@@ -39,6 +39,8 @@ public:
 
 private:
     friend struct InputNameTestAccess;
+
+    std::function<void()> closeCallback;
 
     void askToReplace (const juce::String& name);
 

@@ -12,14 +12,14 @@
 
 // The template save dialog: stores the current effect chain as one of the
 // five user templates under a name of up to 12 characters. The hosting
-// window sets closeCallback.
+// window sets its close callback.
 class SaveEffectSloat : public juce::Component, public juce::Button::Listener
 {
 public:
     SaveEffectSloat (const juce::String& title, DeviceContext& device, DialogService& dialogs);
     ~SaveEffectSloat() override;
 
-    std::function<void()> closeCallback;
+    void setCloseCallback (std::function<void()> f) { closeCallback = std::move (f); }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -34,6 +34,8 @@ public:
 
 private:
     friend struct SaveEffectSloatTestAccess;
+
+    std::function<void()> closeCallback;
 
     const juce::String title;
     ZDAlertWindowLookAndFeel alertLookAndFeel;

@@ -8,6 +8,7 @@
 #include "effects/model/DataManager.h"
 #include "ir/IRWindows.h"
 #include "patches/ImportPresetWindow.h"
+#include "patches/PatchViewsTestAccess.h"
 #include "patches/model/PatchExport.h"
 #include "shell/ShellRig.h"
 #include "simunit/UnitCodes.h"
@@ -133,7 +134,7 @@ TEST (EditorScreen, TheCtrlExpWindowFromThePatchBarShowsAndEditsTheUnitsPatch)
     rig.view().getOperationBar().findButton ("control")->triggerClick();
     ASSERT_TRUE (rig.runUntil ([&] { return rig.findWindow<CtrlAndEXPsWindow>() != nullptr; }, 100));
     auto* window = rig.findWindow<CtrlAndEXPsWindow>();
-    auto& page = window->controlAndEXP.getCurrentSettings();
+    auto& page = window->getControlAndEXP().getCurrentSettings();
     rig.tick();
     EXPECT_EQ (page.getAssigns()[2].switchCombo->getText(), "EXP On/Off");
     EXPECT_EQ (page.getTargets()[0].algorithmCombo->getText(), "Dual Delay");
@@ -150,11 +151,11 @@ TEST (EditorScreen, TheCtrlExpWindowFromThePatchBarShowsAndEditsTheUnitsPatch)
     EXPECT_EQ (rig.received (simunit::code::expParam).back(), (ByteVector{0x00, 0x00, 0x00, 0x04}));
     EXPECT_EQ (rig.model.editBuffer.expParam[0], 4);
     // The targets lie below the fold: the viewport scrolls to them.
-    window->controlAndEXP.getViewport().setViewPosition (0, page.getHeight());
+    window->getControlAndEXP().getViewport().setViewPosition (0, page.getHeight());
     testsupport::pumpMessages (20);
-    EXPECT_GT (window->controlAndEXP.getViewport().getViewPositionY(), 0);
+    EXPECT_GT (window->getControlAndEXP().getViewport().getViewPositionY(), 0);
     shelltest::saveScreenshot ("ctrl_exp_1_synced_target");
-    window->controlAndEXP.getViewport().setViewPosition (0, 0);
+    window->getControlAndEXP().getViewport().setViewPosition (0, 0);
 
     // A list open over the window.
     page.getAssigns()[0].moduleCombo->showPopup();
@@ -394,10 +395,10 @@ TEST (EditorScreen, ALockReportClosesTheWindowsAndShowsTheLockScreen)
     auto* lock = rig.findWindow<BasicWindow>();
     ASSERT_NE (lock, nullptr);
     EXPECT_EQ (lock->getName(), "Data transferring, please wait...");
-    EXPECT_EQ (lock->dataTransferView.getHintText(), "Click X button to return to main menu");
+    EXPECT_EQ (lock->getDataTransferView().getHintText(), "Click X button to return to main menu");
     // The chevrons have started running.
     testsupport::pumpMessages (1100);
-    EXPECT_TRUE (lock->dataTransferView.getShownFrame().isValid());
+    EXPECT_TRUE (lock->getDataTransferView().getShownFrame().isValid());
     shelltest::saveScreenshot ("editor_3_lock_screen");
 
     // Its close button: the screen held, the read-out from its first request.
@@ -443,7 +444,7 @@ TEST (EditorScreen, TheResetWindowHasNoHintAndGoesAtTheResetsEnd)
     auto* reset = rig.findWindow<ResetFactoryWindow>();
     ASSERT_NE (reset, nullptr);
     EXPECT_EQ (reset->getName(), "ResetFactory");
-    EXPECT_TRUE (reset->dataTransferView.getHintText().isEmpty());
+    EXPECT_TRUE (reset->getDataTransferView().getHintText().isEmpty());
     EXPECT_TRUE (rig.presets().hasFactoryResetOccurred());
     shelltest::saveScreenshot ("editor_5_factory_reset");
     rig.report (simunit::code::factoryReset, {0x00, 0x00});
@@ -457,10 +458,10 @@ TEST (EditorScreen, NameDialogsCloseTheirWindowAfterTheirOwnHandler)
     auto* window = rig.findWindow<InputNameWindow>();
     ASSERT_NE (window, nullptr);
     EXPECT_EQ (window->getName(), "Edit Patch Name");
-    EXPECT_EQ (window->inputName.getName(), "Edit Patch Name");
+    EXPECT_EQ (window->getInputName().getName(), "Edit Patch Name");
     EXPECT_EQ (window->getWidth(), 420);
     shelltest::saveScreenshot ("editor_6_name_window");
-    window->inputName.closeCallback();
+    controls (window->getInputName()).closeCallback();
     EXPECT_NE (rig.findWindow<InputNameWindow>(), nullptr);
     testsupport::pumpMessages (5);
     EXPECT_EQ (rig.findWindow<InputNameWindow>(), nullptr);
@@ -470,7 +471,7 @@ TEST (EditorScreen, NameDialogsCloseTheirWindowAfterTheirOwnHandler)
     ASSERT_NE (templates, nullptr);
     EXPECT_EQ (templates->getName(), "Save Effect Chain Template");
     shelltest::saveScreenshot ("editor_7_template_window");
-    templates->saveEffectSloat.closeCallback();
+    controls (templates->getSaveEffectSloat()).closeCallback();
     testsupport::pumpMessages (5);
     EXPECT_EQ (rig.findWindow<SaveEffectSloatWindow>(), nullptr);
 }
@@ -516,7 +517,7 @@ TEST (EditorScreen, AnEditedPatchIsLeftOnceTheSaveQuestionIsSettled)
     auto* window = rig.findWindow<InputNameWindow>();
     ASSERT_NE (window, nullptr);
     EXPECT_EQ (rig.presets().getCurrentPatch(), second);
-    window->inputName.closeCallback();
+    controls (window->getInputName()).closeCallback();
     testsupport::pumpMessages (5);
     EXPECT_EQ (rig.presets().getCurrentPatch(), third);
     EXPECT_EQ (rig.findWindow<InputNameWindow>(), nullptr);

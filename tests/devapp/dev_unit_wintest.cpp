@@ -82,9 +82,9 @@ struct DevRig
     {
         auto* settings = openSettings();
         ASSERT_NE (settings, nullptr);
-        settings->settingView.tab (4).triggerClick();
+        settings->getSettingView().tab (4).triggerClick();
         testsupport::pumpMessages (20);
-        auto& page = settings->settingView.updateFirmware().getContent();
+        auto& page = settings->getSettingView().updateFirmware().getContent();
         dialogs.chosenFile = file;
         page.getFileChooser().getBrowseButton()->triggerClick();
         testsupport::pumpMessages (20);
@@ -148,7 +148,7 @@ TEST (DevUnit, TheSettingsAndCtrlExpShowTheUnitsChosenOptions)
     const char* pages[] = {"dev_unit_1_general", "dev_unit_2_midi", "dev_unit_3_global_eq"};
     for (int tab = 0; tab < 3; ++tab)
     {
-        settings->settingView.tab (tab).triggerClick();
+        settings->getSettingView().tab (tab).triggerClick();
         testsupport::pumpMessages (150);
         DevRig::keep (pages[tab]);
     }
@@ -161,7 +161,7 @@ TEST (DevUnit, TheSettingsAndCtrlExpShowTheUnitsChosenOptions)
     DevRig::keep ("dev_unit_4_ctrl_exp");
     auto* ctrl = testsupport::findWindow<CtrlAndEXPsWindow>();
     ASSERT_NE (ctrl, nullptr);
-    ctrl->controlAndEXP.getViewport().setViewPosition (0, 10000);
+    ctrl->getControlAndEXP().getViewport().setViewPosition (0, 10000);
     testsupport::pumpMessages (150);
     DevRig::keep ("dev_unit_4_ctrl_exp_targets");
     rig.controller().closeOpenWindows();

@@ -88,7 +88,7 @@ TEST_F (PreviewPlaybackTest, PlaybackRunsToTheEndWithoutASoundCard)
     // by the silent one without a word.
     PreviewTransport transport (std::make_unique<DeviceAudioOutput>());
     juce::Array<bool> states;
-    transport.onPlayStateChanged = [&] (bool playing) { states.add (playing); };
+    transport.setOnPlayStateChanged ([&] (bool playing) { states.add (playing); });
     EXPECT_FALSE (transport.isPlaying());
     transport.start(); // nothing loaded: nothing happens
     EXPECT_FALSE (transport.isPlaying());

@@ -50,7 +50,7 @@ struct InputNameTestAccess
 {
     explicit InputNameTestAccess (InputName& dialog)
         : targetPicker (dialog.targetPicker), numberLabel (dialog.numberLabel), nameLabel (dialog.nameLabel),
-          okButton (dialog.okButton), hintLabel (dialog.hintLabel)
+          okButton (dialog.okButton), hintLabel (dialog.hintLabel), closeCallback (dialog.closeCallback)
     {
     }
 
@@ -59,6 +59,8 @@ struct InputNameTestAccess
     InputNameViewLabel& nameLabel;
     juce::ImageButton& okButton;
     juce::Label& hintLabel;
+    // What the hosting window set, to close as the dialog does.
+    std::function<void()>& closeCallback;
 };
 inline InputNameTestAccess controls (InputName& dialog) { return InputNameTestAccess (dialog); }
 
@@ -66,7 +68,7 @@ struct SaveEffectSloatTestAccess
 {
     explicit SaveEffectSloatTestAccess (SaveEffectSloat& dialog)
         : targetPicker (dialog.targetPicker), nameLabel (dialog.nameLabel), okButton (dialog.okButton),
-          hintLabel (dialog.hintLabel)
+          hintLabel (dialog.hintLabel), closeCallback (dialog.closeCallback)
     {
     }
 
@@ -74,6 +76,8 @@ struct SaveEffectSloatTestAccess
     SaveEffectSloatLabel& nameLabel;
     juce::ImageButton& okButton;
     juce::Label& hintLabel;
+    // What the hosting window set, to close as the dialog does.
+    std::function<void()>& closeCallback;
 };
 inline SaveEffectSloatTestAccess controls (SaveEffectSloat& dialog) { return SaveEffectSloatTestAccess (dialog); }
 

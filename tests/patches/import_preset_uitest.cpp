@@ -84,12 +84,13 @@ TEST (ImportPreset, TicksChangeTheTallyAndImportPairsAscendingSlotsWithTheFilesI
     juce::Array<short> targets;
     juce::Array<juce::File> files;
     int imports = 0;
-    rig.dialog.onImport = [&] (juce::Array<short> t, juce::Array<juce::File> f)
-    {
-        targets = t;
-        files = f;
-        ++imports;
-    };
+    rig.dialog.setOnImport (
+        [&] (juce::Array<short> t, juce::Array<juce::File> f)
+        {
+            targets = t;
+            files = f;
+            ++imports;
+        });
 
     rig.tick (17);
     EXPECT_EQ (rig.summary(), juce::StringArray ({"1/2 patches selected", "no warning", "disabled"}));
@@ -124,7 +125,7 @@ TEST (ImportPreset, ImportRefusesMoreSlotsThanFilesAndNoSlot)
     {
         DialogRig rig (2, c.rows);
         int imports = 0;
-        rig.dialog.onImport = [&] (juce::Array<short>, juce::Array<juce::File>) { ++imports; };
+        rig.dialog.setOnImport ([&] (juce::Array<short>, juce::Array<juce::File>) { ++imports; });
         rig.dialog.onImportClicked();
         EXPECT_EQ (rig.dialogs.shown, juce::StringArray (c.alert));
         EXPECT_EQ (imports, 0);

@@ -18,7 +18,7 @@ struct DialogRig : ViewRig
     {
         auto dialog = std::make_unique<InputName> (TRANS (title), device, &alertLook, &nameLook, dialogs);
         dialog->setSize (420, 140);
-        dialog->closeCallback = [this] { ++closes; };
+        dialog->setCloseCallback ([this] { ++closes; });
         return dialog;
     }
     juce::LookAndFeel_V4 alertLook, nameLook;
@@ -217,7 +217,7 @@ TEST (TemplateSaveDialog, SavesTheNameToTheChosenUserTemplate)
     DialogRig rig;
     SaveEffectSloat dialog ("Save Effect Chain Template", rig.device, rig.dialogs);
     int closes = 0;
-    dialog.closeCallback = [&closes] { ++closes; };
+    dialog.setCloseCallback ([&closes] { ++closes; });
 
     // An unsupported character: cut, warned, nothing sent.
     controls (dialog).nameLabel.setText ("Ok" + juce::String::charToString (127) + "x", juce::dontSendNotification);

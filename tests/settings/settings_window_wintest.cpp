@@ -53,7 +53,7 @@ TEST (SettingsWindow, EveryTabShowsItsPageAndEditsReachTheUnit)
     SettingsWindowRig rig;
     auto* window = rig.open();
     ASSERT_NE (window, nullptr);
-    auto& view = window->settingView;
+    auto& view = window->getSettingView();
     EXPECT_EQ (window->getContentComponent(), &view);
     EXPECT_EQ (window->getWidth(), 770);
 
@@ -126,7 +126,7 @@ TEST (SettingsWindow, DinOnlyAsksOnTheScreenAndTheClickDecides)
     SettingsWindowRig rig (true);
     auto* window = rig.open();
     ASSERT_NE (window, nullptr);
-    auto& view = window->settingView;
+    auto& view = window->getSettingView();
     view.tab (1).triggerClick();
     // The window settled on the screen, as a user would find it.
     testsupport::settledScreenPixels (window->getScreenBounds());
@@ -183,8 +183,8 @@ TEST (SettingsWindow, TheWheelScrollsTheGeneralPageOverItsLevelSliders)
     SettingsWindowRig rig;
     auto* window = rig.open();
     ASSERT_NE (window, nullptr);
-    auto& page = window->settingView.generalSettings();
-    window->settingView.tab (0).triggerClick();
+    auto& page = window->getSettingView().generalSettings();
+    window->getSettingView().tab (0).triggerClick();
     testsupport::pumpMessages (20);
     auto& slider = *GeneralSettingContentTestAccess (page.getContent()).levelSliders[0];
     // The slider in the middle of the page's view.

@@ -50,7 +50,7 @@ struct UpdateRig : shelltest::ShellRig
         testsupport::pumpMessages (5);
         auto* window = settingsWindow();
         EXPECT_NE (window, nullptr);
-        auto& view = window->settingView;
+        auto& view = window->getSettingView();
         view.tab (4).triggerClick();
         testsupport::pumpMessages (20);
         auto& page = view.updateFirmware().getContent();
