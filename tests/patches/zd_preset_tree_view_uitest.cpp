@@ -443,7 +443,8 @@ TEST (PatchTree, ANameChangeRepaintsOnlyItsRow)
     EXPECT_EQ (rowsRepaintedBy (t, [&] { t.rig.modelUnit.swapPatches (3, 8); }), std::vector<int> ({3, 8}));
     // The whole list changed: the selected rows, as before.
     EXPECT_EQ (rowsRepaintedBy (t,
-                                [&] {
+                                [&]
+                                {
                                     EngineTestAccess::broadcast<&MIDIListener::presetListItemChanged> (
                                         t.rig.engine, PresetListChange::patchesMoved, (short)0);
                                 }),
