@@ -20,7 +20,7 @@ ParameterRules::KnobRange rangeOf (const ZDBaseSlider& knob)
 }
 
 // A synced knob holds a note division, the same number on both sides.
-bool isSynced (const ZDKnob& knob) { return knob.getDisplayMode() == 4; }
+bool isSynced (const ZDKnob& knob) { return knob.getDisplayMode() == ZDKnob::Display::tempoNotes; }
 
 double knobToDevice (const ZDKnob& knob)
 {
@@ -348,7 +348,7 @@ void NormalView::applySyncSwitch (ZDSwitch* sw, bool reset)
             const double stored = writable ? patch->getFloat (entry) : knob->getValue();
             if (on)
             {
-                knob->setDisplayMode (4);
+                knob->setDisplayMode (ZDKnob::Display::tempoNotes);
                 knob->setParameterRange (TempoSync::minimum, TempoSync::maximum, TempoSync::step);
                 const double v = reset ? TempoSync::start : stored;
                 knob->setValue (v, juce::dontSendNotification);
@@ -357,7 +357,7 @@ void NormalView::applySyncSwitch (ZDSwitch* sw, bool reset)
             }
             else
             {
-                knob->setDisplayMode (0);
+                knob->setDisplayMode (ZDKnob::Display::value);
                 knob->setParameterRange (knob->getDisplayMin(), knob->getDisplayMax(), knob->getStep());
                 if (reset)
                 {

@@ -60,7 +60,9 @@ ZDEffectChainView::ZDEffectChainView (DeviceContext& d, DialogService& ds, const
                 });
     }
 
-    const int firstModes[] = {0, 1, 2, 1};
+    const ZDInputOutputView::Display firstModes[] = {ZDInputOutputView::fullDisplay, ZDInputOutputView::outputDisplay,
+                                                     ZDInputOutputView::collapsedDisplay,
+                                                     ZDInputOutputView::outputDisplay};
     for (int i = 0; i < RoutingBlock::numBlocks; ++i)
     {
         auto* block =

@@ -17,7 +17,7 @@ void drawStretched (juce::Graphics& g, const juce::Image& picture, juce::Rectang
 
 juce::String ZDSlider_InOutPut::getTextFromValue (double value) { return RoutingText::valueText (paramName, value); }
 
-ZDInputOutputView::ZDInputOutputView (int type, int blockIndex, MIDIMSGProcess& e, PresetManager& p)
+ZDInputOutputView::ZDInputOutputView (Display type, int blockIndex, MIDIMSGProcess& e, PresetManager& p)
     : index (blockIndex), displayMode (type), engine (e), presets (p), model (blockIndex)
 {
     sliderLookAndFeel.setPictures (loadPicture ("Background/LinearSliderVolume_background.png"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chain/ChainListeners.h"
+#include "chain/model/ChainGeometry.h"
 #include "chain/model/RoutingBlock.h"
 #include "device/engine/MIDIMSGProcess.h"
 #include "device/stores/PresetManager.h"
@@ -33,12 +34,14 @@ private:
 class ZDInputOutputView : public juce::Component, public juce::ComboBox::Listener, public juce::Slider::Listener
 {
 public:
-    static constexpr int fullDisplay = 0, outputDisplay = 1, collapsedDisplay = 2;
+    using Display = ChainGeometry::RoutingDisplay;
+    static constexpr Display fullDisplay = Display::inputFull, outputDisplay = Display::outputFull,
+                             collapsedDisplay = Display::collapsed;
 
     // type: the first displayMode; index 0..3: chain A input, chain A
     // output, chain B input, chain B output. Edits go into the presets'
     // edit buffer and out through the engine.
-    ZDInputOutputView (int type, int index, MIDIMSGProcess& engine, PresetManager& presets);
+    ZDInputOutputView (Display type, int index, MIDIMSGProcess& engine, PresetManager& presets);
     ~ZDInputOutputView() override;
 
     void paint (juce::Graphics&) override;
@@ -63,12 +66,12 @@ public:
     // 0..3, the block's place (see the constructor).
     int getIndex() const noexcept { return index; }
     // 2 is collapsed (no sliders); every other value is full size.
-    int getDisplayMode() const noexcept { return displayMode; }
-    void setDisplayMode (int mode) noexcept { displayMode = mode; }
+    Display getDisplayMode() const noexcept { return displayMode; }
+    void setDisplayMode (Display mode) noexcept { displayMode = mode; }
 
 private:
     const int index;
-    int displayMode;
+    Display displayMode;
 
     HeldPictures pictures;
 

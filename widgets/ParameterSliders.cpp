@@ -105,7 +105,7 @@ ZDKnob::~ZDKnob() = default;
 juce::String ZDKnob::getTextFromValue (double value)
 {
     const int decimals = decimalsForStep (getStep());
-    if (type == 0 && displayMode == 4)
+    if (type == 0 && displayMode == Display::tempoNotes)
         return tempoNoteName (getMinimum(), getMaximum() - getMinimum(), value);
     return valToStr (getValueCode(), decimals, value);
 }

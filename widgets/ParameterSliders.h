@@ -87,9 +87,15 @@ public:
     float getKnobSize() const noexcept { return knobSize; }
     void setKnobSize (float side) noexcept { knobSize = side; }
 
-    // 4 while the knob shows tempo note names, else 0.
-    int getDisplayMode() const noexcept { return displayMode; }
-    void setDisplayMode (int mode) noexcept { displayMode = mode; }
+    // What the value shows: a number, or a tempo note name while the
+    // module's tempo sync is on.
+    enum class Display
+    {
+        value = 0,
+        tempoNotes = 4
+    };
+    Display getDisplayMode() const noexcept { return displayMode; }
+    void setDisplayMode (Display mode) noexcept { displayMode = mode; }
 
     // The filmstrip frame the value shows, within 0..frameCount.
     int frameForValue (double value);
@@ -109,7 +115,7 @@ private:
     juce::String imageName;
     int frameCount = 100; // index of the filmstrip's last frame
     float knobSize = 0;
-    int displayMode = 0;
+    Display displayMode = Display::value;
     double minPos = 0, maxPos = 1;
     double minDisplay = 0, maxDisplay = 1;
     HeldPictures pictures;

@@ -36,13 +36,14 @@ Box nodeButtonBounds (int button, int width, const Sizes& s)
     return {cut (button * step + s.c40 + s.c20 + step - s.c20 / 2.0), s.c25, s.c20, s.c20};
 }
 
-std::optional<Box> routingBlockBounds (int block, int displayMode, int width, const Sizes& s)
+std::optional<Box> routingBlockBounds (int block, RoutingDisplay displayMode, int width, const Sizes& s)
 {
     const double y = block < 2 ? s.yA : s.yB;
     const bool output = block % 2 == 1;
     const int x = output ? cut (width - 130 * s.r) : 0;
-    const bool full = (displayMode == 0 && !output) || (displayMode == 1 && output);
-    if (displayMode == 0 || displayMode == 1)
+    const bool full =
+        (displayMode == RoutingDisplay::inputFull && !output) || (displayMode == RoutingDisplay::outputFull && output);
+    if (displayMode != RoutingDisplay::collapsed)
     {
         if (!full)
             return std::nullopt;

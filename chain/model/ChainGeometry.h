@@ -28,9 +28,17 @@ Box cellBounds (int index, bool onChainB, int width, const Sizes& s);
 // Node buttons 0..6 (node positions 1..7), 7 (chain B's input end) and 8
 // (chain B's output end).
 Box nodeButtonBounds (int button, int width, const Sizes& s);
+// How a routing block is shown: its chain's input full size, its output
+// full size, or both collapsed to a strip.
+enum class RoutingDisplay
+{
+    inputFull = 0,
+    outputFull = 1,
+    collapsed = 2
+};
 // Routing block 0..3 in a display mode; nothing where that mode leaves the
 // block where it is.
-std::optional<Box> routingBlockBounds (int block, int displayMode, int width, const Sizes& s);
+std::optional<Box> routingBlockBounds (int block, RoutingDisplay displayMode, int width, const Sizes& s);
 // Meters 0..3: input L, input R, output L, output R.
 Box meterBounds (int meter, int width, const Sizes& s);
 // Labels 0..5: "IN", "L", "R" (input side), "OUT", "L", "R".

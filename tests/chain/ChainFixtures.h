@@ -72,7 +72,9 @@ struct RoutingPanel : juce::Component, MIDIListener
 {
     RoutingPanel (MIDIMSGProcess& e, PresetManager& presets) : engine (e)
     {
-        const int types[] = {0, 1, 2, 1};
+        const ZDInputOutputView::Display types[] = {ZDInputOutputView::fullDisplay, ZDInputOutputView::outputDisplay,
+                                                    ZDInputOutputView::collapsedDisplay,
+                                                    ZDInputOutputView::outputDisplay};
         for (int i = 0; i < 4; ++i)
             addAndMakeVisible (blocks.add (new ZDInputOutputView (types[i], i, e, presets)));
         for (int i = 0; i < 4; ++i)

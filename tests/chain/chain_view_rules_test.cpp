@@ -78,19 +78,23 @@ TEST (ChainGeometry, PartsSitOnTheirNodePositions)
     EXPECT_EQ (ChainGeometry::nodeButtonBounds (7, width, one), (Box{0, 92, 120, 80}));
     EXPECT_EQ (ChainGeometry::nodeButtonBounds (8, width, one), (Box{633, 92, 120, 80}));
 
+    using Mode = ChainGeometry::RoutingDisplay;
     struct Row
     {
-        int block, mode;
+        int block;
+        Mode mode;
         std::optional<Box> bounds;
     };
     const Row rows[] = {
-        {0, 0, Box{0, 2, 130, 80}},   {2, 0, Box{0, 92, 130, 80}},    {1, 0, std::nullopt},
-        {1, 1, Box{620, 2, 130, 80}}, {3, 1, Box{620, 92, 130, 80}},  {0, 1, std::nullopt},
-        {0, 2, Box{0, 17, 130, 38}},  {3, 2, Box{620, 107, 130, 38}}, {1, 7, Box{620, 17, 130, 38}},
+        {0, Mode::inputFull, Box{0, 2, 130, 80}},     {2, Mode::inputFull, Box{0, 92, 130, 80}},
+        {1, Mode::inputFull, std::nullopt},           {1, Mode::outputFull, Box{620, 2, 130, 80}},
+        {3, Mode::outputFull, Box{620, 92, 130, 80}}, {0, Mode::outputFull, std::nullopt},
+        {0, Mode::collapsed, Box{0, 17, 130, 38}},    {3, Mode::collapsed, Box{620, 107, 130, 38}},
+        {1, Mode::collapsed, Box{620, 17, 130, 38}},
     };
     for (const auto& row : rows)
         EXPECT_EQ (ChainGeometry::routingBlockBounds (row.block, row.mode, width, one), row.bounds)
-            << row.block << " " << row.mode;
+            << row.block << " " << (int)row.mode;
 
     EXPECT_EQ (ChainGeometry::meterBounds (3, width, one), (Box{608, 186, 97, 9}));
     EXPECT_EQ (ChainGeometry::labelBounds (3, width, one), (Box{695, 170, 50, 30}));

@@ -27,8 +27,9 @@ TEST_F (RoutingBlocksTest, ChoicesAndSettingsAgainstTheUnit)
     rig.edit().setFloat (PatchRecord::outputParams.at (0, 1, 1), -20.0f);
     rig.edit().set (PatchRecord::outputTarget.at (1), 1);
 
-    ZDInputOutputView outA (1, 1, rig.engine, rig.presets), inB (2, 2, rig.engine, rig.presets),
-        outB (1, 3, rig.engine, rig.presets);
+    ZDInputOutputView outA (ZDInputOutputView::outputDisplay, 1, rig.engine, rig.presets),
+        inB (ZDInputOutputView::collapsedDisplay, 2, rig.engine, rig.presets),
+        outB (ZDInputOutputView::outputDisplay, 3, rig.engine, rig.presets);
     BlockListener listener (rig.heard);
     for (auto* block : {&outA, &inB, &outB})
         block->addListener (&listener);
@@ -62,7 +63,7 @@ TEST_F (RoutingBlocksTest, ChoicesAndSettingsAgainstTheUnit)
     outB.getSlider (0)->setValue (-61.0, juce::sendNotificationSync);
     EXPECT_EQ (sliderText (outB, 0), "Mute");
 
-    ZDInputOutputView inA (0, 0, rig.engine, rig.presets);
+    ZDInputOutputView inA (ZDInputOutputView::fullDisplay, 0, rig.engine, rig.presets);
     inA.getSlider (0)->setValue (2.0, juce::sendNotificationSync);
     EXPECT_EQ (sliderText (inA, 0), "Sum");
     inA.getSlider (1)->setValue (-61.0, juce::sendNotificationSync);
@@ -89,7 +90,7 @@ TEST_F (RoutingBlocksTest, TheFirstSelectionAndTheRefreshDifferForAValueNoItemHo
 {
     RoutingRig rig;
     rig.edit().set (PatchRecord::inputSource.at (0), 5); // in range, but not in chain A's table
-    ZDInputOutputView inA (0, 0, rig.engine, rig.presets);
+    ZDInputOutputView inA (ZDInputOutputView::fullDisplay, 0, rig.engine, rig.presets);
     EXPECT_EQ (inA.getSourceBox().getSelectedId(), 1);
     inA.selectFromPatch (0);
     EXPECT_EQ (inA.getSourceBox().getSelectedId(), 0); // id 6: chain A's list has five items
@@ -117,7 +118,10 @@ TEST_F (RoutingBlocksTest, ChoicesOutOfRangeLeaveTheRecordAlone)
 
     juce::OwnedArray<ZDInputOutputView> blocks;
     for (int index = 0; index < 4; ++index)
-        blocks.add (new ZDInputOutputView (index == 2 ? 2 : index % 2, index, rig.engine, rig.presets));
+        blocks.add (new ZDInputOutputView (index == 2       ? ZDInputOutputView::collapsedDisplay
+                                           : index % 2 == 1 ? ZDInputOutputView::outputDisplay
+                                                            : ZDInputOutputView::fullDisplay,
+                                           index, rig.engine, rig.presets));
     for (auto* block : blocks)
     {
         block->refreshFromPatch();
@@ -151,7 +155,8 @@ TEST_F (RoutingBlocksTest, LayoutAndPicturesOfFullAndCollapsedBlocks)
     pictures.writeFlat ("ButtonImage/home_icon_source_b.png", juce::Colours::green);
     RoutingRig rig;
 
-    ZDInputOutputView outA (1, 1, rig.engine, rig.presets), inB (2, 2, rig.engine, rig.presets);
+    ZDInputOutputView outA (ZDInputOutputView::outputDisplay, 1, rig.engine, rig.presets),
+        inB (ZDInputOutputView::collapsedDisplay, 2, rig.engine, rig.presets);
     outA.setSize (130, 80);
     inB.setSize (130, 38);
     EXPECT_EQ (outA.getSourceBox().getBounds(), juce::Rectangle<int> (40, 12, 73, 18));
@@ -171,7 +176,7 @@ TEST_F (RoutingBlocksTest, LayoutAndPicturesOfFullAndCollapsedBlocks)
     EXPECT_EQ (collapsed.getPixelAt (20, 20), juce::Colour (juce::Colours::green));
 
     widgetstest::ScopedScale scale (1.5f);
-    ZDInputOutputView scaledBlock (0, 0, rig.engine, rig.presets);
+    ZDInputOutputView scaledBlock (ZDInputOutputView::fullDisplay, 0, rig.engine, rig.presets);
     scaledBlock.setSize (195, 120);
     EXPECT_EQ (scaledBlock.getSourceBox().getBounds(), juce::Rectangle<int> (60, 18, 109, 27));
     EXPECT_EQ (scaledBlock.getSlider (1)->getBounds(), juce::Rectangle<int> (57, 77, 127, 18));
@@ -191,7 +196,7 @@ TEST_F (RoutingBlocksTest, CaptionsStayOffTheBarAndWhole)
         widgetstest::ScopedScale scoped (scale);
         for (int block = 0; block < 4; ++block)
         {
-            ZDInputOutputView view (0, block, rig.engine, rig.presets);
+            ZDInputOutputView view (ZDInputOutputView::fullDisplay, block, rig.engine, rig.presets);
             view.setSize (scaled (130), scaled (80));
             for (int i = 0; i < 2; ++i)
             {

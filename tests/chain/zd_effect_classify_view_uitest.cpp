@@ -191,7 +191,7 @@ TEST (EffectBrowser, SyncSwitchTurnsTheRateKnobIntoNoteDivisions)
     const double min = rate->getMinimum(), max = rate->getMaximum(), def = rate->getDefaultValue();
 
     sync->setToggleState (true, juce::sendNotificationSync);
-    EXPECT_EQ (rate->getDisplayMode(), 4);
+    EXPECT_EQ (rate->getDisplayMode(), ZDKnob::Display::tempoNotes);
     EXPECT_EQ (rate->getValue(), 4.0);
     EXPECT_EQ (const_cast<ZDKnob*> (rate)->getTextFromValue (rate->getValue()), "1/4");
     EXPECT_EQ (rig.edit().getFloat (PatchRecord::moduleParams.at (0, 1)), 4.0f);
@@ -205,11 +205,11 @@ TEST (EffectBrowser, SyncSwitchTurnsTheRateKnobIntoNoteDivisions)
     rig.browser->syncToSelectedSlot();
     rig.deliver();
     EXPECT_TRUE (rig.frames().isEmpty());
-    EXPECT_EQ (rig.knob (1)->getDisplayMode(), 4);
+    EXPECT_EQ (rig.knob (1)->getDisplayMode(), ZDKnob::Display::tempoNotes);
     EXPECT_EQ (rig.knob (1)->getValue(), 4.0);
 
     rig.sw (4)->setToggleState (false, juce::sendNotificationSync);
-    EXPECT_EQ (rig.knob (1)->getDisplayMode(), 0);
+    EXPECT_EQ (rig.knob (1)->getDisplayMode(), ZDKnob::Display::value);
     EXPECT_EQ (rig.knob (1)->getMinimum(), min);
     EXPECT_EQ (rig.knob (1)->getMaximum(), max);
     EXPECT_EQ (rig.knob (1)->getValue(), def);
@@ -222,7 +222,7 @@ TEST (EffectBrowser, APatchWithTheSameAlgorithmKeepsThePanelAndShowsItsOwnValues
     auto& panel = rig.browser->getNormalView();
     ASSERT_EQ (panel.getShownAlgorithm()->name, "Analog Delay M");
     rig.sw (4)->setToggleState (true, juce::sendNotificationSync);
-    ASSERT_EQ (rig.knob (1)->getDisplayMode(), 4);
+    ASSERT_EQ (rig.knob (1)->getDisplayMode(), ZDKnob::Display::tempoNotes);
     rig.deliver();
     // A mark a rebuilt widget would not carry.
     const_cast<ZDKnob*> (rig.knob (1))->getProperties().set ("kept", true);
@@ -233,7 +233,7 @@ TEST (EffectBrowser, APatchWithTheSameAlgorithmKeepsThePanelAndShowsItsOwnValues
     rig.browser->syncToSelectedSlot();
     EXPECT_TRUE (rig.knob (1)->getProperties().contains ("kept"));
     EXPECT_FALSE (rig.sw (4)->getToggleState());
-    EXPECT_EQ (rig.knob (1)->getDisplayMode(), 0);
+    EXPECT_EQ (rig.knob (1)->getDisplayMode(), ZDKnob::Display::value);
     const double shownRate = rig.knob (1)->getValue();
     const double shownMaximum = rig.knob (1)->getMaximum();
 
@@ -425,7 +425,7 @@ TEST (EffectBrowser, PanelKeptForAnUnknownAlgorithmIsDimmedAndEditsNothing)
     EXPECT_TRUE (rig.frames().isEmpty()) << rig.frames().joinIntoString ("\n");
     EXPECT_TRUE (program == rig.edit());
     EXPECT_TRUE (unitParams == rig.model.editBuffer.moduleParams);
-    EXPECT_EQ (rig.knob (1)->getDisplayMode(), 0);
+    EXPECT_EQ (rig.knob (1)->getDisplayMode(), ZDKnob::Display::value);
     rate->setValue (shownRate, juce::dontSendNotification);
     panel.getListeners().remove (&heard);
 

@@ -196,21 +196,22 @@ TEST_F (WidgetTest, KnobValueText)
     {
         double step;
         const char* code;
-        int type, displayMode;
+        int type;
+        ZDKnob::Display displayMode;
         double rangeMax, value;
         const char* expected;
     };
     const Case cases[] = {
-        {0.1, "ValToStr_025", 0, 0, 100, 12, "12.0ms"},
-        {1, "", 0, 0, 100, 12, "12"},
-        {1, "", 0, 4, 10, 0, "1/1"},
-        {1, "", 0, 4, 10, 4, "1/4"},
-        {1, "", 0, 4, 10, 10, "1/16"},
-        {1, "", 0, 4, 100, 45, "1/4"},
-        {1, "", 0, 4, 100, 46, "1/4D"},
-        {1, "", 0, 4, 5, 0, "1/1"},
-        {1, "", 0, 4, 5, 1, "1/16"},
-        {0.1, "ValToStr_025", 1, 4, 100, 12, "12.0ms"},
+        {0.1, "ValToStr_025", 0, ZDKnob::Display::value, 100, 12, "12.0ms"},
+        {1, "", 0, ZDKnob::Display::value, 100, 12, "12"},
+        {1, "", 0, ZDKnob::Display::tempoNotes, 10, 0, "1/1"},
+        {1, "", 0, ZDKnob::Display::tempoNotes, 10, 4, "1/4"},
+        {1, "", 0, ZDKnob::Display::tempoNotes, 10, 10, "1/16"},
+        {1, "", 0, ZDKnob::Display::tempoNotes, 100, 45, "1/4"},
+        {1, "", 0, ZDKnob::Display::tempoNotes, 100, 46, "1/4D"},
+        {1, "", 0, ZDKnob::Display::tempoNotes, 5, 0, "1/1"},
+        {1, "", 0, ZDKnob::Display::tempoNotes, 5, 1, "1/16"},
+        {0.1, "ValToStr_025", 1, ZDKnob::Display::tempoNotes, 100, 12, "12.0ms"},
     };
     for (const auto& c : cases)
     {
@@ -219,7 +220,7 @@ TEST_F (WidgetTest, KnobValueText)
         knob.setDisplayMode (c.displayMode);
         knob.setRange (0, c.rangeMax, c.step);
         EXPECT_EQ (knob.getTextFromValue (c.value), c.expected)
-            << c.code << " mode " << c.displayMode << " value " << c.value;
+            << c.code << " mode " << (int)c.displayMode << " value " << c.value;
     }
 }
 
