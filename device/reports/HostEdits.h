@@ -37,12 +37,12 @@ public:
     };
     // Renames the current patch with a name in its stored form: the name to
     // the unit, then the edit buffer and the stored patch, then
-    // presetListItemChanged (0, patch), now or posted.
+    // presetListItemChanged (onePatch, patch), now or posted.
     void renameCurrent (const std::vector<std::uint8_t>& storedName, Notice notice);
     // Saves the edit buffer to `target` (a patch): the save command, the
     // listeners' presetSaved and currentPresetUpdated (the editor screen
     // makes the target current there), then the name as a rename of the
-    // current patch, presetListItemChanged (0, target) and presetEdited (false).
+    // current patch, presetListItemChanged (onePatch, target) and presetEdited (false).
     void saveCurrentAs (int target, const std::vector<std::uint8_t>& storedName);
 
     // A batch over many patches begins: the listeners hear
@@ -53,7 +53,7 @@ public:
     // dataRequestStateChanged (true, title, message) and the current patch
     // asked for, whose report closes the window again.
     void patchesMoved (bool waitFor, const juce::String& title, const juce::String& message);
-    // The patch list was laid out again: presetListItemChanged (1, 0), now.
+    // The patch list was laid out again: presetListItemChanged (patchesMoved, 0), now.
     void patchListRebuilt();
     // The views show the current patch anew: currentPresetUpdated, now or
     // posted.

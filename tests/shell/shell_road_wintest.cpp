@@ -4,6 +4,7 @@
 #include "patches/model/PresetFile.h"
 #include "shell/ShellRig.h"
 #include "simunit/PatchExpectations.h"
+#include "update/UpdateFixtures.h"
 #include "update/model/VersionsManager.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
@@ -339,15 +340,7 @@ TEST (ShellRoad, NewFirmwareIsOfferedOnlyWhenNewerAndWanted)
         SCOPED_TRACE (c.name);
         ShellRig rig;
         rig.main->getDevice().getPresets().setFirmwareVersion ("1.0.0");
-        VersionList records;
-        for (const auto& [product, firmware] : c.records)
-        {
-            auto record = std::make_unique<SoftwareInfo>();
-            record->version = juce::String (records.size());
-            record->productID = product;
-            record->latestFirmware->version = firmware;
-            addSoftware (records, std::move (record));
-        }
+        auto records = updatefixtures::firmwareRecords (c.records);
         rig.main->getVersions().swapRecords (records);
         ASSERT_TRUE (writeUpdateSetting (AppConstants::donotShowUpdateTips, c.doNotShow));
         rig.dialogs.answers = {1};

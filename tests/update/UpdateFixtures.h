@@ -1,10 +1,31 @@
 #pragma once
 
+#include "update/model/VersionsManager.h"
+
 #include <juce_core/juce_core.h>
+
+#include <utility>
+#include <vector>
 
 // Answers of the update service as the tests and the fuzz seeds use them.
 namespace updatefixtures
 {
+// Version records, one per (product, latest firmware) pair in order, the
+// record's own version its position.
+inline VersionList firmwareRecords (const std::vector<std::pair<int, const char*>>& productAndFirmware)
+{
+    VersionList records;
+    for (const auto& [product, firmware] : productAndFirmware)
+    {
+        auto record = std::make_unique<SoftwareInfo>();
+        record->version = juce::String (records.size());
+        record->productID = product;
+        record->latestFirmware->version = firmware;
+        addSoftware (records, std::move (record));
+    }
+    return records;
+}
+
 // Three releases: 1.0.3, 1.1.0 and 1.0.4, each with its own page.
 inline const char* threeReleases = R"({"code": 200, "data": [
   {"name": "KR-600", "product_id": 6, "version": "1.0.3", "site_page": "https://a.example/103",

@@ -1,4 +1,5 @@
 #include "support/TestSupport.h"
+#include "update/UpdateFixtures.h"
 #include "update/model/VersionsManager.h"
 
 #include <gtest/gtest.h>
@@ -280,15 +281,7 @@ TEST (Versions, NewFirmwareIsOfferedOnlyWhenTheLatestIsNewerThanTheUnits)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        VersionList records;
-        for (const auto& [product, firmware] : c.records)
-        {
-            auto record = std::make_unique<SoftwareInfo>();
-            record->version = juce::String (records.size());
-            record->productID = product;
-            record->latestFirmware->version = firmware;
-            addSoftware (records, std::move (record));
-        }
+        auto records = updatefixtures::firmwareRecords (c.records);
         VersionsManager versions;
         versions.swapRecords (records);
         EXPECT_EQ (versions.firmwareToOffer (6, c.unit, c.doNotShow), juce::String (c.offered));
