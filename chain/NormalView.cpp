@@ -156,7 +156,7 @@ void NormalView::setAlgorithmModel (const AlgorithmModel* algorithm)
         repaint();
         return;
     }
-    // The panel's own widgets: the catalogue keeps only their specs.
+    // The panel's own widgets: the catalogue keeps only their entries.
     widgets = std::make_unique<AlgorithmWidgets> (*algorithm);
 
     if (!widgets->getSliders().isEmpty())

@@ -41,7 +41,7 @@ public:
     double snapValue (double attemptedValue, DragMode) override;
 
 protected:
-    // Keeps the spec's name, code, numbers and id, and the widget's kind.
+    // Keeps the catalogue entry's name, code, numbers and id, and the widget's kind.
     void keepSpec (const catalogue::WidgetSpec& spec, int widgetKind);
 
 private:
@@ -79,7 +79,7 @@ class ZDKnob : public ZDBaseSlider
 {
 public:
     ZDKnob();
-    // A knob of the panel, its range and value set from the spec.
+    // A knob of the panel, its range and value set from its catalogue entry.
     explicit ZDKnob (const catalogue::WidgetSpec& spec);
     ~ZDKnob() override;
 

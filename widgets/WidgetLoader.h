@@ -12,7 +12,7 @@
 juce::Rectangle<int> getWidgetBounds (int count, int index);
 
 // The live parameter widgets of one algorithm, built from its catalogue
-// specs for the view that shows them and owned by that view. Each widget is
+// entries for the view that shows them and owned by that view. Each widget is
 // placed on the 410 x 240 panel at the current UI scale; the owner adds them
 // to its panel. Destroyed names first, then the option boxes, text editors,
 // switches, option lists, sliders and knobs, each from the last, then the

@@ -24,7 +24,7 @@ class ZDCombox : public ZDBaseSlider
 {
 public:
     ZDCombox();
-    // A list of the panel with the spec's options, its value the default.
+    // A list of the panel with its catalogue entry's options, its value the default.
     explicit ZDCombox (const catalogue::WidgetSpec& spec);
     ~ZDCombox() override;
 

@@ -13,7 +13,7 @@ public:
     ZDSwitch (const juce::String& onImageName, const juce::String& offImageName);
     ~ZDSwitch() override;
 
-    // A parameter switch of the panel with the spec's data and state.
+    // A parameter switch of the panel with its catalogue entry's data and state.
     explicit ZDSwitch (const catalogue::WidgetSpec& spec);
 
     // 0 plain; 1 Power, 2 Param, 3 Channel, 4 ChannelIndicator
@@ -56,7 +56,7 @@ class ZDTextEditor : public juce::TextEditor
 {
 public:
     ZDTextEditor();
-    // An editor of the panel with the spec's data.
+    // An editor of the panel with its catalogue entry's data.
     explicit ZDTextEditor (const catalogue::WidgetSpec& spec);
     ~ZDTextEditor() override;
 
