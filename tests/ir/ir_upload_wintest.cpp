@@ -1,5 +1,6 @@
 #include "app/EditorController.h"
 #include "app/EditorWindows.h"
+#include "app/MainView.h"
 #include "ir/IRFixtures.h"
 #include "ir/IRWindows.h"
 #include "shell/ShellRig.h"
@@ -28,6 +29,27 @@ struct AudioFiles
     }
     testsupport::TempFolder temp;
 };
+
+// The slot window for `files`, user slots 4, 5 and 6 ticked by clicks;
+// null when the window or a slot's row is missing.
+LoadIRWindow* openWithThreeSlotsTicked (MainView& view, const juce::Array<juce::File>& files)
+{
+    view.getController().getIRImport().openLoadIRWindow (files);
+    auto* window = findWindow<LoadIRWindow>();
+    if (window == nullptr)
+        return nullptr;
+    auto& list = window->getSlotChooser().getSlotList();
+    for (int row : {4, 5, 6})
+    {
+        list.scrollToEnsureRowIsOnscreen (row);
+        auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (list.getComponentForRowNumber (row));
+        if (cell == nullptr)
+            return nullptr;
+        cell->getSelectButton().triggerClick();
+        testsupport::pumpMessages (2);
+    }
+    return window;
+}
 } // namespace
 
 // The whole program: the editor view sends the next pair when the unit has
@@ -48,18 +70,8 @@ TEST (IRUpload, AnUnusableSecondFileGivesOneAlertAndEndsTheJob)
         auto& device = rig.main->getDevice();
         auto& jobs = device.getLink().jobs;
 
-        view.getController().getIRImport().openLoadIRWindow (files);
-        auto* window = findWindow<LoadIRWindow>();
+        auto* window = openWithThreeSlotsTicked (view, files);
         ASSERT_NE (window, nullptr);
-        auto& list = window->getSlotChooser().getSlotList();
-        for (int row : {4, 5, 6})
-        {
-            list.scrollToEnsureRowIsOnscreen (row);
-            auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (list.getComponentForRowNumber (row));
-            ASSERT_NE (cell, nullptr);
-            cell->getSelectButton().triggerClick();
-            testsupport::pumpMessages (2);
-        }
         window->getSlotChooser().getLoadIRButton().triggerClick();
         ASSERT_TRUE (rig.runUntil ([&] { return !rig.dialogs.shown.isEmpty(); }, 400));
         ASSERT_TRUE (rig.runUntil ([&] { return !rig.unit.screenLocked; }, 400));
@@ -92,18 +104,8 @@ TEST (IRUpload, APulledCableSaysWhichPairsReachedTheUnit)
         simunit::storeUploadsInModel (rig.unitBulk, rig.model);
         auto& jobs = rig.main->getDevice().getLink().jobs;
 
-        view.getController().getIRImport().openLoadIRWindow (files);
-        auto* window = findWindow<LoadIRWindow>();
+        auto* window = openWithThreeSlotsTicked (view, files);
         ASSERT_NE (window, nullptr);
-        auto& list = window->getSlotChooser().getSlotList();
-        for (int row : {4, 5, 6})
-        {
-            list.scrollToEnsureRowIsOnscreen (row);
-            auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (list.getComponentForRowNumber (row));
-            ASSERT_NE (cell, nullptr);
-            cell->getSelectButton().triggerClick();
-            testsupport::pumpMessages (2);
-        }
         rig.faults.holdHostward = true;
         window->getSlotChooser().getLoadIRButton().triggerClick();
         // The unit's messages let through a few at a time: the cable goes while
