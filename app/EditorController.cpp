@@ -206,7 +206,7 @@ void EditorController::presetSaved (short index)
 void EditorController::currentPresetUpdated()
 {
     screen.showPatchVolume (edits.currentVolume());
-    screen.syncEffectBrowser();
+    screen.effectBrowserPatchSwitched();
     device.getLink().unitEvents.clearMeters();
     if (const int position = screen.selectedChainPosition(); position >= 0)
         commands.requestDspUsage (position);

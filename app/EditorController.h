@@ -63,6 +63,9 @@ public:
         virtual int selectedChainPosition() const = 0;
         virtual void showPatchVolume (int volume) = 0;
         virtual void syncEffectBrowser() = 0;
+        // Another patch is in the edit buffer: the browser follows the
+        // selected slot of the chain view, which hears the switch later.
+        virtual void effectBrowserPatchSwitched() = 0;
     };
 
     EditorController (DeviceContext& device, DialogService& dialogs, SettingServices settingServices,

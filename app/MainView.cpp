@@ -18,6 +18,7 @@ public:
     int selectedChainPosition() const override;
     void showPatchVolume (int volume) override;
     void syncEffectBrowser() override;
+    void effectBrowserPatchSwitched() override;
 
 private:
     MainView& owner;
@@ -172,3 +173,8 @@ void MainView::ControllerScreen::showPatchVolume (int volume)
 }
 
 void MainView::ControllerScreen::syncEffectBrowser() { owner.effectBrowser->syncToSelectedSlot(); }
+
+void MainView::ControllerScreen::effectBrowserPatchSwitched()
+{
+    owner.effectBrowser->patchSwitched (selectedChainPosition());
+}

@@ -2,6 +2,7 @@
 
 #include "chain/CollectionCell.h"
 #include "chain/model/BrowserRules.h"
+#include "chain/model/ChainLayout.h"
 #include "constants/ConstVar.h"
 #include "device/context/DeviceContext.h"
 #include "device/reports/UnitCommands.h"
@@ -352,6 +353,14 @@ void ZDEffectClassifyView::cellClicked (CollectionCell* cell)
     normalView->setModuleSlot (currentModule);
     syncToSelectedSlot();
     UnitCommands (device.getEngine(), device.getLink()).requestDspUsage (cell->getPosition());
+}
+
+void ZDEffectClassifyView::patchSwitched (int selectedPosition)
+{
+    const int module = selectedPosition >= 0 ? ChainLayout::moduleAt (edit(), selectedPosition) : -1;
+    if (module >= 0 && module < PatchRecord::numModules && module != currentModule)
+        return;
+    syncToSelectedSlot();
 }
 
 void ZDEffectClassifyView::moduleAlgorithmChanged (short module)

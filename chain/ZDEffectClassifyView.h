@@ -60,6 +60,11 @@ public:
     // Brings the lists, the description and the panel into line with the
     // selected module; sends nothing and tells no listener.
     void syncToSelectedSlot();
+    // Another patch is in the edit buffer and the chain view, told after
+    // this, clicks its selected slot again. When that slot now holds another
+    // module the click moves the browser there, so nothing is built here
+    // for the old module's index; otherwise the browser syncs now.
+    void patchSwitched (int selectedPosition);
     // Adds a receiver of the lists' and the panel's choices (after the
     // browser itself, so it is told first).
     void addChoiceListener (ZDEffectClassifyViewListener* listener);

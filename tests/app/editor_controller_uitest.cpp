@@ -23,6 +23,7 @@ struct ScreenStandIn : EditorController::Screen
     int selectedChainPosition() const override { return chainPosition; }
     void showPatchVolume (int volume) override { asked.add ("volume " + juce::String (volume)); }
     void syncEffectBrowser() override { asked.add ("sync browser"); }
+    void effectBrowserPatchSwitched() override { asked.add ("browser: patch switched"); }
 
     bool onScreen = true;
     juce::Array<int> selected;
@@ -62,7 +63,7 @@ TEST (EditorController, TheCurrentPatchIsShownThroughTheScreenAndTheSelectedSlot
         r.rig.device.getPresets().getEditBuffer().set (PatchRecord::volume, 42);
         r.screen.chainPosition = c.chainPosition;
         r.controller.currentPresetUpdated();
-        EXPECT_EQ (r.screen.asked, juce::StringArray ({"volume 42", "sync browser"}));
+        EXPECT_EQ (r.screen.asked, juce::StringArray ({"volume 42", "browser: patch switched"}));
         r.rig.ticks (2);
         const auto usage = r.rig.unit.receivedPayloads (simunit::code::dspUsage);
         ASSERT_EQ (usage.size(), c.usageRequests);

@@ -246,6 +246,46 @@ TEST (EffectBrowser, APatchWithTheSameAlgorithmKeepsThePanelAndShowsItsOwnValues
     rig.deliver();
 }
 
+// A switch tells the browser before the chain view clicks its selected slot
+// again: the panel is built once, for the module the slot holds now.
+TEST (EffectBrowser, ASwitchBuildsThePanelOnceForTheModuleTheSelectedSlotHoldsNow)
+{
+    StagedBrowserRig rig;
+    auto& panel = rig.browser->getNormalView();
+    ASSERT_EQ (panel.getShownAlgorithm()->name, "Analog Delay M");
+    const_cast<ZDKnob*> (rig.knob (1))->getProperties().set ("kept", true);
+
+    // The same module in A1: the browser syncs at once and keeps the panel.
+    rig.edit().setFloat (PatchRecord::moduleParams.at (0, 1), 0.25f);
+    rig.browser->patchSwitched (0);
+    EXPECT_TRUE (rig.knob (1)->getProperties().contains ("kept"));
+    EXPECT_EQ (rig.edit().getFloat (PatchRecord::moduleParams.at (0, 1)), 0.25f);
+
+    // Another patch: A1 holds module 1 (a DRV), and module 0 is now an IR.
+    // Nothing is built for module 0; the slot's click builds the DRV's panel.
+    rig.placeModule (0, 1, drvType, rig.firstCode (drvType));
+    rig.placeModule (1, 0, irType, 0x0A100000 + 4);
+    rig.browser->patchSwitched (0);
+    EXPECT_EQ (panel.getShownAlgorithm()->name, "Analog Delay M");
+    EXPECT_TRUE (rig.knob (1)->getProperties().contains ("kept"));
+    rig.chain->currentPresetUpdated();
+    ASSERT_NE (panel.getShownAlgorithm(), nullptr);
+    EXPECT_EQ (panel.getShownAlgorithm()->code, rig.firstCode (drvType));
+
+    // No slot selected, or one naming no module (the click then does
+    // nothing): the browser syncs at once.
+    rig.placeModule (5, -1, -1, -1);
+    for (const int position : {-1, 5})
+    {
+        const int type = position < 0 ? dlyType : drvType;
+        rig.placeModule (0, 1, type, rig.firstCode (type));
+        rig.browser->patchSwitched (position);
+        ASSERT_NE (panel.getShownAlgorithm(), nullptr);
+        EXPECT_EQ (panel.getShownAlgorithm()->code, rig.firstCode (type)) << position;
+    }
+    rig.deliver();
+}
+
 TEST (EffectBrowser, PanelMapsKnobRangesAndSkipsIdsOutsideTheModule)
 {
     StagedBrowserRig rig;
