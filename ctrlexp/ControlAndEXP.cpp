@@ -4,17 +4,10 @@
 #include "device/reports/PatchReports.h"
 #include "widgets/ContentFrame.h"
 #include "widgets/PictureLoader.h"
+#include "widgets/ScaledRect.h"
 
 using namespace CtrlExpRules;
 using R = PatchRecord;
-
-namespace
-{
-juce::Rectangle<int> designBounds (int x, int y, int w, int h)
-{
-    return {scaled (x), scaled (y), scaled (w), scaled (h)};
-}
-} // namespace
 
 CurrentSettings::CurrentSettings (CtrlExpServices s) : services (s), edits (s.engine, s.presets), engine (&s.engine)
 {
@@ -398,31 +391,31 @@ void CurrentSettings::applyDeviceAssignChange (int code, int index)
 //==============================================================================
 void CurrentSettings::resized()
 {
-    panelImage.setBounds (designBounds (20, 27, 525, 166));
+    panelImage.setBounds (scaledRect (20, 27, 525, 166));
     const int switchX[] = {100, 275, 450};
     const int assignX[] = {111, 296, 479};
     for (int i = 0; i < numAssigns; ++i)
     {
         auto& a = assigns[(size_t)i];
-        a.switchCombo->setBounds (designBounds (switchX[i], 70, 75, 22));
-        a.moduleCombo->setBounds (designBounds (assignX[i], 283, 78, 22));
-        a.algorithmCombo->setBounds (designBounds (assignX[i], 308, 78, 22));
-        a.paramCombo->setBounds (designBounds (assignX[i], 332, 78, 22));
+        a.switchCombo->setBounds (scaledRect (switchX[i], 70, 75, 22));
+        a.moduleCombo->setBounds (scaledRect (assignX[i], 283, 78, 22));
+        a.algorithmCombo->setBounds (scaledRect (assignX[i], 308, 78, 22));
+        a.paramCombo->setBounds (scaledRect (assignX[i], 332, 78, 22));
     }
     const int toggleX[] = {85, 158, 230, 302, 375, 447};
     for (int p = 0; p < numToggles; ++p)
-        toggles[(size_t)p]->setBounds (designBounds (toggleX[p % 6], p < 6 ? 140 : 161, 80, 18));
+        toggles[(size_t)p]->setBounds (scaledRect (toggleX[p % 6], p < 6 ? 140 : 161, 80, 18));
     for (int j = 0; j < numTargets; ++j)
     {
         auto& t = targets[(size_t)j];
         const int left = j % 2 == 0 ? 132 : 533, right = j % 2 == 0 ? 323 : 722;
         const int top = j < 2 ? 447 : 579;
-        t.moduleCombo->setBounds (designBounds (left, top, 80, 22));
-        t.algorithmCombo->setBounds (designBounds (left, top + 28, 80, 22));
-        t.paramCombo->setBounds (designBounds (left, top + 55, 80, 22));
-        t.minBox->setBounds (designBounds (right, top, 80, 22));
-        t.maxBox->setBounds (designBounds (right, top + 28, 80, 22));
-        t.curveCombo->setBounds (designBounds (right, top + 55, 80, 22));
+        t.moduleCombo->setBounds (scaledRect (left, top, 80, 22));
+        t.algorithmCombo->setBounds (scaledRect (left, top + 28, 80, 22));
+        t.paramCombo->setBounds (scaledRect (left, top + 55, 80, 22));
+        t.minBox->setBounds (scaledRect (right, top, 80, 22));
+        t.maxBox->setBounds (scaledRect (right, top + 28, 80, 22));
+        t.curveCombo->setBounds (scaledRect (right, top + 55, 80, 22));
     }
 }
 

@@ -4,16 +4,12 @@
 #include "constants/RegularFile.h"
 #include "widgets/ContentFrame.h"
 #include "widgets/PictureLoader.h"
+#include "widgets/ScaledRect.h"
 
 #include <cstdio>
 
 namespace
 {
-juce::Rectangle<int> scaledRect (int x, int y, int w, int h)
-{
-    return {scaled (x), scaled (y), scaled (w), scaled (h)};
-}
-
 void setUpInfoLabel (juce::Label& label)
 {
     label.setFont (juce::Font (scaledf (10)));

@@ -6,15 +6,11 @@
 #include "constants/ConstVar.h"
 #include "device/records/NameRules.h"
 #include "widgets/PictureLoader.h"
+#include "widgets/ScaledRect.h"
 
 namespace
 {
 constexpr auto kind = NameRules::Kind::patch;
-
-juce::Rectangle<int> scaledRect (int x, int y, int w, int h)
-{
-    return {scaled (x), scaled (y), scaled (w), scaled (h)};
-}
 
 void setUpLabel (juce::Label& label, const juce::String& text, float fontHeight, juce::Justification j,
                  juce::uint32 colour)

@@ -5,16 +5,12 @@
 #include "constants/ConstVar.h"
 #include "device/records/NameRules.h"
 #include "widgets/PictureLoader.h"
+#include "widgets/ScaledRect.h"
 
 namespace
 {
 constexpr auto kind = NameRules::Kind::templateName;
 constexpr int numUserTemplates = TemplateNameTable::numTemplates - TemplateNameTable::firstUserTemplate;
-
-juce::Rectangle<int> scaledRect (int x, int y, int w, int h)
-{
-    return {scaled (x), scaled (y), scaled (w), scaled (h)};
-}
 
 void setUpLabel (juce::Label& label, const juce::String& text, juce::Font font, juce::Justification j,
                  juce::uint32 colour)

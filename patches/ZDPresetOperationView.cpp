@@ -4,6 +4,7 @@
 #include "constants/ConstVar.h"
 #include "device/records/NameRules.h"
 #include "widgets/PictureLoader.h"
+#include "widgets/ScaledRect.h"
 
 namespace
 {
@@ -29,11 +30,6 @@ const ButtonSpec buttonSpecs[] = {
 };
 
 constexpr int layoutDoneMessage = 11;
-
-juce::Rectangle<int> scaledRect (int x, int y, int w, int h)
-{
-    return {scaled (x), scaled (y), scaled (w), scaled (h)};
-}
 
 void setUpLabel (juce::Label& label, int fontHeight, juce::Justification justification, juce::uint32 colour)
 {

@@ -4,10 +4,10 @@ namespace
 {
 enum Tell
 {
-    nobody,
-    general,
-    midi,
-    eqSwitch
+    tellNobody,
+    tellGeneral,
+    tellMidi,
+    tellEqSwitch
 };
 
 struct Setting
@@ -20,23 +20,30 @@ struct Setting
 // Reports no page shows, one 16-bit value each; the pages' settings are
 // the rows of GlobalSettingTable.
 const Setting singleSettings[] = {
-    {CMD_GLOBAL_0F00, GlobalRecord::globalValue0F00, nobody}, {CMD_GLOBAL_1100, GlobalRecord::globalValue1100, nobody},
-    {CMD_GLOBAL_1200, GlobalRecord::globalValue1200, nobody}, {CMD_GLOBAL_1800, GlobalRecord::globalValue1800, nobody},
-    {CMD_GLOBAL_1900, GlobalRecord::globalValue1900, nobody}, {CMD_GLOBAL_1A00, GlobalRecord::globalValue1A00, nobody},
-    {CMD_GLOBAL_1B00, GlobalRecord::globalValue1B00, nobody}, {CMD_GLOBAL_1C00, GlobalRecord::globalValue1C00, nobody},
-    {CMD_GLOBAL_1D00, GlobalRecord::globalValue1D00, nobody}, {CMD_GLOBAL_1E00, GlobalRecord::globalValue1E00, nobody},
-    {CMD_GLOBAL_1F00, GlobalRecord::globalValue1F00, nobody}, {CMD_GLOBAL_2000, GlobalRecord::globalValue2000, nobody},
-    {CMD_GLOBAL_2100, GlobalRecord::globalValue2100, nobody}, {CMD_GLOBAL_2200, GlobalRecord::globalValue2200, nobody},
+    {CMD_GLOBAL_0F00, GlobalRecord::globalValue0F00, tellNobody},
+    {CMD_GLOBAL_1100, GlobalRecord::globalValue1100, tellNobody},
+    {CMD_GLOBAL_1200, GlobalRecord::globalValue1200, tellNobody},
+    {CMD_GLOBAL_1800, GlobalRecord::globalValue1800, tellNobody},
+    {CMD_GLOBAL_1900, GlobalRecord::globalValue1900, tellNobody},
+    {CMD_GLOBAL_1A00, GlobalRecord::globalValue1A00, tellNobody},
+    {CMD_GLOBAL_1B00, GlobalRecord::globalValue1B00, tellNobody},
+    {CMD_GLOBAL_1C00, GlobalRecord::globalValue1C00, tellNobody},
+    {CMD_GLOBAL_1D00, GlobalRecord::globalValue1D00, tellNobody},
+    {CMD_GLOBAL_1E00, GlobalRecord::globalValue1E00, tellNobody},
+    {CMD_GLOBAL_1F00, GlobalRecord::globalValue1F00, tellNobody},
+    {CMD_GLOBAL_2000, GlobalRecord::globalValue2000, tellNobody},
+    {CMD_GLOBAL_2100, GlobalRecord::globalValue2100, tellNobody},
+    {CMD_GLOBAL_2200, GlobalRecord::globalValue2200, tellNobody},
 };
 
 // An index, then a 16-bit value for that entry.
 const Setting indexedSettings[] = {
-    {CMD_GLOBAL_TABLE_1A00, GlobalRecord::globalTable1A00, nobody},
-    {CMD_GLOBAL_TABLE_1B00, GlobalRecord::globalTable1B00, nobody},
-    {CMD_GLOBAL_TABLE_1C00, GlobalRecord::globalTable1C00, nobody},
-    {CMD_GLOBAL_TABLE_1D00, GlobalRecord::globalTable1D00, nobody},
-    {CMD_GLOBAL_TABLE_1E00, GlobalRecord::globalTable1E00, nobody},
-    {CMD_GLOBAL_TABLE_1F00, GlobalRecord::globalTable1F00, nobody},
+    {CMD_GLOBAL_TABLE_1A00, GlobalRecord::globalTable1A00, tellNobody},
+    {CMD_GLOBAL_TABLE_1B00, GlobalRecord::globalTable1B00, tellNobody},
+    {CMD_GLOBAL_TABLE_1C00, GlobalRecord::globalTable1C00, tellNobody},
+    {CMD_GLOBAL_TABLE_1D00, GlobalRecord::globalTable1D00, tellNobody},
+    {CMD_GLOBAL_TABLE_1E00, GlobalRecord::globalTable1E00, tellNobody},
+    {CMD_GLOBAL_TABLE_1F00, GlobalRecord::globalTable1F00, tellNobody},
 };
 
 constexpr auto afterHandshake = MIDIMSGProcess::HandlerGate::afterHandshake;
@@ -61,7 +68,8 @@ GlobalReports::GlobalReports (MIDIMSGProcess& e, DeviceStores& s, PatchRequests&
 {
     for (const auto& row : GlobalSettingTable::rows())
     {
-        const Setting s{row.command, row.field, row.listener == GlobalSettingRow::Listener::midi ? midi : general};
+        const Setting s{row.command, row.field,
+                        row.listener == GlobalSettingRow::Listener::midi ? tellMidi : tellGeneral};
         const bool indexed = row.payload == GlobalSettingRow::Payload::entryAndWord;
         handle ({s.command}, afterHandshake,
                 [this, s, indexed] (const SysEx::FrameView& f) { handleSetting (f, s.field, s.tell, indexed); });
@@ -98,13 +106,13 @@ void GlobalReports::tell (int tellWhom, CommandCode command, short value)
     const int code = (int)command;
     switch (tellWhom)
     {
-    case general:
+    case tellGeneral:
         engine.raise<&MIDIListener::globalGeneralSettingValueChanged> (code, value);
         break;
-    case midi:
+    case tellMidi:
         engine.raise<&MIDIListener::MIDIListener_MIDIValueChanged> (code, value);
         break;
-    case eqSwitch:
+    case tellEqSwitch:
         engine.raise<&MIDIListener::MIDIListener_globalEQSwitchChanged> (code, value);
         break;
     default:
@@ -143,7 +151,7 @@ void GlobalReports::handleEQSwitch (const SysEx::FrameView& f)
     record.set (GlobalRecord::globalEQSwitch, f.u16At (0));
     if (pendingEQ == switchPending)
         pendingEQ = -1;
-    tell (eqSwitch, CMD_GLOBAL_EQ_SWITCH, (short)record.get (GlobalRecord::globalEQSwitch));
+    tell (tellEqSwitch, CMD_GLOBAL_EQ_SWITCH, (short)record.get (GlobalRecord::globalEQSwitch));
 }
 
 void GlobalReports::handleBlock (const SysEx::FrameView& f)
