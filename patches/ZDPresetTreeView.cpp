@@ -17,9 +17,16 @@ ZDTreeView::~ZDTreeView()
 
 std::vector<ZDValueTreeItem*> ZDTreeView::patchRows() const
 {
+    // The patch rows are the hidden root's items, in the order they are
+    // shown; an open row's information row is an item of its own. Walked as
+    // items: finding a row by its number walks the tree from the top.
     std::vector<ZDValueTreeItem*> rows;
-    for (int i = 0; i < getNumRowsInTree(); ++i)
-        if (auto* row = dynamic_cast<ZDValueTreeItem*> (getItemOnRow (i)); row != nullptr && !row->isRootRow())
+    auto* root = getRootItem();
+    if (root == nullptr || !root->isOpen())
+        return rows;
+    rows.reserve ((size_t)root->getNumSubItems());
+    for (int i = 0; i < root->getNumSubItems(); ++i)
+        if (auto* row = dynamic_cast<ZDValueTreeItem*> (root->getSubItem (i)); row != nullptr && !row->isRootRow())
             rows.push_back (row);
     return rows;
 }
@@ -331,13 +338,8 @@ void ZDPresetTreeView::currentPresetUpdated()
                     safe->takeKeysBack (juce::Component::getCurrentlyFocusedComponent());
             });
     const int current = getPresets().getCurrentPatch();
-    // Closing a row removes its information row, so rows are walked by
-    // number afresh after each close.
-    for (int i = 0; i < treeView.getNumRowsInTree(); ++i)
+    for (auto* row : treeView.patchRows())
     {
-        auto* row = dynamic_cast<ZDValueTreeItem*> (treeView.getItemOnRow (i));
-        if (row == nullptr || row->isRootRow())
-            continue;
         if (row->isOpen())
             row->setOpen (false);
         if (row->getPatchIndex() == current)
