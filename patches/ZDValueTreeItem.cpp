@@ -35,7 +35,7 @@ void ZDValueTreeItem::itemOpennessChanged (bool isNowOpen)
         return;
     }
     for (int i = 0; i < node.getNumChildren(); ++i)
-        addSubItem (new ValueTreeItemCustom (&popupLook, node.getChild (i), host, patchIndex));
+        addSubItem (new ValueTreeItemCustom (&host.rowMenuLook(), node.getChild (i), host, patchIndex));
 }
 
 void ZDValueTreeItem::buildPatchRows()

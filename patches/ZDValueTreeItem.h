@@ -62,7 +62,6 @@ private:
     int styleFilter = -1;
     bool pendingSelect = false;
     bool highlighted = false;
-    PopupMenuLookAndFeel popupLook;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDValueTreeItem)
 };
