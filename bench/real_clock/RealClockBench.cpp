@@ -81,12 +81,18 @@ private:
             auto next = std::move (queue.front());
             queue.pop_front();
             lock.unlock();
-            std::this_thread::sleep_until (next.due);
+            // A sleep wakes 0.1 ms or more late on a busy machine, which
+            // would count against the program: the last stretch is spun.
+            std::this_thread::sleep_until (next.due - spinBefore);
+            while (Clock::now() < next.due)
+                std::this_thread::yield();
             lateNs.fetch_add ((Clock::now() - next.due).count());
             next.call();
             lock.lock();
         }
     }
+
+    static constexpr auto spinBefore = std::chrono::microseconds (300);
 
     struct Due
     {
