@@ -28,11 +28,6 @@ struct OfflineApplication : kr60Application
     }
 };
 
-void saveScreenshot (juce::Component& c, const juce::String& name)
-{
-    testsupport::savePng (c.createComponentSnapshot (c.getLocalBounds()),
-                          testsupport::binaryDir().getChildFile ("screenshots").getChildFile (name + ".png"));
-}
 } // namespace
 
 TEST_F (ApplicationFixture, MainWindowOpensAtTheDesignSizeWithItsTitle)
@@ -48,7 +43,7 @@ TEST_F (ApplicationFixture, MainWindowOpensAtTheDesignSizeWithItsTitle)
     EXPECT_EQ (window->getMainComponent()->getWidth(), 1020);
     EXPECT_EQ (window->getMainComponent()->getHeight(), 600);
     testsupport::pumpMessages (100);
-    saveScreenshot (*window, "main_window");
+    testsupport::saveScreenshot (*window, "main_window");
 
     app.shutdown();
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return app.getMainWindow() == nullptr; }));

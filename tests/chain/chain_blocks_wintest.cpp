@@ -7,11 +7,6 @@ using chaintest::RoutingRig;
 
 namespace
 {
-void saveScreenshot (juce::Component& c, const juce::String& name)
-{
-    testsupport::savePng (c.createComponentSnapshot (c.getLocalBounds()),
-                          testsupport::binaryDir().getChildFile ("screenshots").getChildFile (name + ".png"));
-}
 
 int totalPaints (RoutingPanel& panel)
 {
@@ -69,7 +64,7 @@ TEST (ChainBlocksWindow, FourBlocksAndFourMetersDrivenByTheUnit)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ (LevelMeterFrames::frameFor (panel->meters[i]->getLevel()), expected[i]) << i;
     EXPECT_GT (totalPaints (*panel), 0);
-    saveScreenshot (window, "chain_routing_blocks");
+    testsupport::saveScreenshot (window, "chain_routing_blocks");
     EXPECT_EQ (missingPictures().joinIntoString (", "), juce::String());
 
     // A hidden meter does not repaint. A paint queued before the window went

@@ -294,9 +294,9 @@ namespace
 {
 // The drag controller on twelve cells of its own (module m at position m),
 // with a host that writes down what it is asked.
-struct ControllerRig : testsupport::ScopedStagedResources, ChainDragController::Host
+struct DragControllerRig : testsupport::ScopedStagedResources, ChainDragController::Host
 {
-    ControllerRig()
+    DragControllerRig()
     {
         for (int p = 0; p < 12; ++p)
         {
@@ -353,7 +353,7 @@ struct ControllerRig : testsupport::ScopedStagedResources, ChainDragController::
 
 TEST (ChainDragController, ASwapSendsTheOrderOnceAndAPreviewReleasedOnNothingSendsNothing)
 {
-    ControllerRig rig;
+    DragControllerRig rig;
     // Over B3's body: it is raised, nothing asked of the host.
     rig.drag.cellDragged (79, 90, rig.cells[1], false);
     EXPECT_TRUE (rig.cells[8]->isRaised());

@@ -16,9 +16,9 @@ juce::Array<juce::File> someFiles (int n)
     return files;
 }
 
-struct DialogRig
+struct ImportDialogRig
 {
-    DialogRig (int numFiles, juce::Array<int> rows) : dialog (someFiles (numFiles), rows, presets, dialogs)
+    ImportDialogRig (int numFiles, juce::Array<int> rows) : dialog (someFiles (numFiles), rows, presets, dialogs)
     {
         dialog.setSize (420, 419);
         dialog.getTargetList().updateContent();
@@ -67,7 +67,7 @@ TEST (ImportPreset, TheTreesRowsAreTickedAndCountedAgainstTheFiles)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.summary[0]);
-        DialogRig rig (c.files, c.rows);
+        ImportDialogRig rig (c.files, c.rows);
         EXPECT_EQ (rig.summary(), c.summary);
         EXPECT_EQ (rig.dialog.getSelectedTargets().inTickOrder(), c.rows);
         for (int row = 0; row < 8; ++row)
@@ -80,7 +80,7 @@ TEST (ImportPreset, TheTreesRowsAreTickedAndCountedAgainstTheFiles)
 
 TEST (ImportPreset, TicksChangeTheTallyAndImportPairsAscendingSlotsWithTheFilesInOrder)
 {
-    DialogRig rig (2, {});
+    ImportDialogRig rig (2, {});
     juce::Array<short> targets;
     juce::Array<juce::File> files;
     int imports = 0;
@@ -123,7 +123,7 @@ TEST (ImportPreset, ImportRefusesMoreSlotsThanFilesAndNoSlot)
     };
     for (const auto& c : cases)
     {
-        DialogRig rig (2, c.rows);
+        ImportDialogRig rig (2, c.rows);
         int imports = 0;
         rig.dialog.setOnImport ([&] (juce::Array<short>, juce::Array<juce::File>) { ++imports; });
         rig.dialog.onImportClicked();
@@ -134,7 +134,7 @@ TEST (ImportPreset, ImportRefusesMoreSlotsThanFilesAndNoSlot)
 
 TEST (ImportPreset, AllSelectTicksEverySlotAndClearsThemAgain)
 {
-    DialogRig rig (3, {7});
+    ImportDialogRig rig (3, {7});
     rig.dialog.getAllSelectButton().triggerClick();
     testsupport::pumpMessages (5);
     EXPECT_EQ (rig.summary(), juce::StringArray ({"300/3 patches selected", "warning", "disabled"}));

@@ -16,7 +16,6 @@
 
 namespace
 {
-juce::File artifact (const juce::String& name) { return testsupport::artifactPicture ("patches", name); }
 
 struct ShotWindow : juce::DocumentWindow
 {
@@ -66,7 +65,8 @@ juce::Component* menuRow (juce::Component& menu, const juce::String& text)
 
 void shoot (juce::Component& c, const juce::String& name)
 {
-    testsupport::savePng (c.createComponentSnapshot (c.getLocalBounds()), artifact (name));
+    testsupport::savePng (c.createComponentSnapshot (c.getLocalBounds()),
+                          testsupport::artifactPicture ("patches", name));
 }
 } // namespace
 
@@ -122,7 +122,8 @@ TEST (PatchBarWindow, BarTemplateMenuAndSaveDialogsOnScreen)
         testsupport::pumpMessages (300);
         // The picker's list opens over the screen, not inside the dialog.
         EXPECT_NE (openMenuWindow (&window), nullptr);
-        testsupport::savePng (testsupport::screenAround (window), artifact ("save_patch_target_picker"));
+        testsupport::savePng (testsupport::screenAround (window),
+                              testsupport::artifactPicture ("patches", "save_patch_target_picker"));
         juce::PopupMenu::dismissAllActiveMenus();
         testsupport::pumpMessages (200);
     }
@@ -183,7 +184,7 @@ TEST (PatchBarWindow, SaveToListsOpenOverTheScreenAtTheCurrentChoice)
         ASSERT_NE (row, nullptr) << current;
         EXPECT_TRUE (menu->getLocalBounds().contains (menu->getLocalArea (row, row->getLocalBounds())))
             << current << " at " << menu->getLocalArea (row, row->getLocalBounds()).toString();
-        testsupport::savePng (testsupport::screenAround (window), artifact (picture));
+        testsupport::savePng (testsupport::screenAround (window), testsupport::artifactPicture ("patches", picture));
         juce::PopupMenu::dismissAllActiveMenus();
         testsupport::pumpMessages (200);
     };

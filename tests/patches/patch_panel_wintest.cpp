@@ -15,8 +15,6 @@ namespace
 using testsupport::HostWindow;
 using testsupport::screenAround;
 
-juce::File artifact (const juce::String& name) { return testsupport::artifactPicture ("patches", name); }
-
 ZDPresetInformationView* findInformationView (juce::Component& parent)
 {
     for (auto* child : parent.getChildren())
@@ -58,13 +56,15 @@ TEST (PatchPanelWindow, InformationRowStylePickerAndStyleManagerAtBothScales)
             ASSERT_NE (info, nullptr);
             EXPECT_TRUE (info->isShowing());
             EXPECT_TRUE (infoFields (*info).styleNameLabel.isEditableOnSingleClick());
-            testsupport::savePng (screenAround (window), artifact ("patch_panel_info" + suffix));
+            testsupport::savePng (screenAround (window),
+                                  testsupport::artifactPicture ("patches", "patch_panel_info" + suffix));
 
             // The style picker's menu: its header with the manage button, "All"
             // and the sixty styles.
             ZDPresetViewTestAccess::styleFilter (*t.panel).getButton().triggerClick();
             testsupport::pumpMessages (200);
-            testsupport::savePng (screenAround (window), artifact ("patch_panel_style_picker" + suffix));
+            testsupport::savePng (screenAround (window),
+                                  testsupport::artifactPicture ("patches", "patch_panel_style_picker" + suffix));
             EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "the menu was up";
             testsupport::pumpMessages (100);
 
@@ -73,7 +73,8 @@ TEST (PatchPanelWindow, InformationRowStylePickerAndStyleManagerAtBothScales)
             auto* manager = ZDPresetViewTestAccess::styleWindow (*t.panel);
             testsupport::pumpMessages (100);
             EXPECT_EQ (manager->getBounds(), t.host.getLocalBounds());
-            testsupport::savePng (screenAround (window), artifact ("style_manager" + suffix));
+            testsupport::savePng (screenAround (window),
+                                  testsupport::artifactPicture ("patches", "style_manager" + suffix));
             EditStyleTestAccess::okButton (*manager).triggerClick();
             testsupport::pumpMessages (50);
             EXPECT_FALSE (manager->isShowing());

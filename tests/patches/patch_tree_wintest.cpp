@@ -13,8 +13,6 @@ namespace
 using testsupport::HostWindow;
 using testsupport::screenAround;
 
-juce::File artifact (const juce::String& name) { return testsupport::artifactPicture ("patches", name); }
-
 // One mouse event through the window's peer, as the system would deliver it.
 void mouse (juce::Component& window, juce::Point<int> screenPos, bool buttonDown)
 {
@@ -70,7 +68,8 @@ TEST (PatchTreeWindow, RowMenuOverASelectionAndARowDragAtBothScales)
             t.row (4)->itemClicked (
                 patchtest::mouseEvent (*content, juce::ModifierKeys::rightButtonModifier, local.toFloat()));
             testsupport::pumpMessages (200);
-            testsupport::savePng (screenAround (window), artifact ("patch_tree_menu" + suffix));
+            testsupport::savePng (screenAround (window),
+                                  testsupport::artifactPicture ("patches", "patch_tree_menu" + suffix));
             EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "the menu was up";
             testsupport::pumpMessages (100);
             EXPECT_EQ (choices, (std::vector<std::pair<int, int>>{{0, 4}}));
@@ -90,7 +89,8 @@ TEST (PatchTreeWindow, RowMenuOverASelectionAndARowDragAtBothScales)
                 mouse (window, from + (to - from) * i / 8, true);
             testsupport::pumpMessages (100);
             EXPECT_TRUE (t.tree->isDragAndDropActive());
-            testsupport::savePng (screenAround (window), artifact ("patch_tree_drag" + suffix));
+            testsupport::savePng (screenAround (window),
+                                  testsupport::artifactPicture ("patches", "patch_tree_drag" + suffix));
             t.rig.unit.clearLog();
             mouse (window, to, false);
             testsupport::pumpMessages (100);

@@ -3,6 +3,7 @@
 // chooser has left the screen, so a window the answer opens never has the
 // chooser behind it.
 #include "shell/DialogService.h"
+#include "support/ScreenPixels.h"
 #include "support/ScreenSetting.h"
 #include "support/TestSupport.h"
 #include "support/WindowSupport.h"
@@ -35,21 +36,6 @@ juce::FileChooserDialogBox* chooserOnScreen()
     return nullptr;
 }
 
-// A press and release through the window's peer, as the system delivers them.
-void click (juce::Component& window, juce::Point<int> screenPos)
-{
-    auto* peer = window.getPeer();
-    ASSERT_NE (peer, nullptr);
-    for (bool down : {true, false})
-    {
-        const auto mods = down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
-        juce::ModifierKeys::currentModifiers = mods;
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
-                                peer->globalToLocal (screenPos.toFloat()), mods,
-                                juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
-        testsupport::pumpMessages (30);
-    }
-}
 } // namespace
 
 TEST (FileChooser, TheChosenFilesArriveOnceTheChooserHasClosed)
@@ -82,8 +68,8 @@ TEST (FileChooser, TheChosenFilesArriveOnceTheChooserHasClosed)
 
     // A double click on the file's row chooses it.
     const auto row = list->localPointToGlobal (list->getRowPosition (0, true).getCentre());
-    click (box, row);
-    click (box, row);
+    ASSERT_TRUE (testsupport::clickThroughPeerAt (box, row));
+    ASSERT_TRUE (testsupport::clickThroughPeerAt (box, row));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return answered; }));
     EXPECT_FALSE (chooserShownAtAnswer);
     EXPECT_EQ (chosen, juce::Array<juce::File> (patchFile));

@@ -3,31 +3,12 @@
 // drawn, and the button, pressed with the mouse, takes the overlay away so
 // the screen under it can be used.
 #include "shell/ConnectionScreens.h"
+#include "support/ScreenPixels.h"
 #include "support/ScreenSetting.h"
 #include "support/TestSupport.h"
 #include "support/WindowSupport.h"
 
 #include <gtest/gtest.h>
-
-namespace
-{
-// A press and release through the window's peer, as the system delivers them.
-void click (juce::Component& window, juce::Point<int> screenPos)
-{
-    auto* peer = window.getPeer();
-    ASSERT_NE (peer, nullptr);
-    for (bool down : {false, true, false})
-    {
-        const auto mods = down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
-        juce::ModifierKeys::currentModifiers = mods;
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
-                                peer->globalToLocal (screenPos.toFloat()), mods,
-                                juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
-        testsupport::pumpMessages (20);
-    }
-    juce::ModifierKeys::currentModifiers = {};
-}
-} // namespace
 
 TEST (LaunchTips, WithoutTheirPicturesTheyAreSeenAndTheirButtonTakesThemAway)
 {
@@ -63,10 +44,10 @@ TEST (LaunchTips, WithoutTheirPicturesTheyAreSeenAndTheirButtonTakesThemAway)
     EXPECT_TRUE (textDrawn);
 
     // While the overlay is up, a click on the screen under it reaches nothing.
-    click (window, under.getScreenBounds().getCentre());
+    ASSERT_TRUE (testsupport::clickThroughPeerAt (window, under.getScreenBounds().getCentre()));
     EXPECT_EQ (pressesUnder, 0);
-    click (window, tips.getOkButton().getScreenBounds().getCentre());
+    ASSERT_TRUE (testsupport::clickThroughPeerAt (window, tips.getOkButton().getScreenBounds().getCentre()));
     EXPECT_EQ (tips.getParentComponent(), nullptr);
-    click (window, under.getScreenBounds().getCentre());
+    ASSERT_TRUE (testsupport::clickThroughPeerAt (window, under.getScreenBounds().getCentre()));
     EXPECT_EQ (pressesUnder, 1);
 }

@@ -88,4 +88,22 @@ bool clickThroughPeer (juce::Component& target)
     }
     return true;
 }
+
+bool clickThroughPeerAt (juce::Component& window, juce::Point<int> screenPos)
+{
+    auto* peer = window.getTopLevelComponent()->getPeer();
+    if (peer == nullptr)
+        return false;
+    for (bool down : {false, true, false})
+    {
+        const auto mods = down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
+        juce::ModifierKeys::currentModifiers = mods;
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                                peer->globalToLocal (screenPos.toFloat()), mods,
+                                juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
+        pumpMessages (20);
+    }
+    juce::ModifierKeys::currentModifiers = {};
+    return true;
+}
 } // namespace testsupport

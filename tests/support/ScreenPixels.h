@@ -26,4 +26,9 @@ double differingShare (const juce::Image& a, const juce::Image& b);
 // as the display delivers them, with messages pumped after each; false when
 // the component has no window on the screen.
 bool clickThroughPeer (juce::Component& target);
+
+// The pointer moved to a point on the screen, pressed and released there
+// through the window's peer, messages pumped after each; false when the
+// window is not on the screen.
+bool clickThroughPeerAt (juce::Component& window, juce::Point<int> screenPos);
 } // namespace testsupport

@@ -1,6 +1,8 @@
 #pragma once
 
 // Helpers for tests that open real windows or keep pictures of them.
+#include "support/TestSupport.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace testsupport
@@ -34,6 +36,13 @@ inline void savePng (const juce::Image& image, const juce::File& file)
     juce::FileOutputStream out (file);
     juce::PNGImageFormat().writeImageToStream (image, out);
 }
+// The component's own picture as screenshots/<name>.png in the test build.
+inline void saveScreenshot (juce::Component& c, const juce::String& name)
+{
+    savePng (c.createComponentSnapshot (c.getLocalBounds()),
+             binaryDir().getChildFile ("screenshots").getChildFile (name + ".png"));
+}
+
 // A window without a title bar that shows a test's component.
 struct HostWindow : juce::DocumentWindow
 {

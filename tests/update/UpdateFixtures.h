@@ -26,6 +26,15 @@ inline VersionList firmwareRecords (const std::vector<std::pair<int, const char*
     return records;
 }
 
+// The records' versions, joined with "|".
+inline juce::String versionsOf (const VersionList& records)
+{
+    juce::StringArray v;
+    for (const auto* r : records)
+        v.add (r->version);
+    return v.joinIntoString ("|");
+}
+
 // Three releases: 1.0.3, 1.1.0 and 1.0.4, each with its own page.
 inline const char* threeReleases = R"({"code": 200, "data": [
   {"name": "KR-600", "product_id": 6, "version": "1.0.3", "site_page": "https://a.example/103",

@@ -3,22 +3,11 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-juce::String versionsOf (const VersionList& records)
-{
-    juce::StringArray v;
-    for (const auto* r : records)
-        v.add (r->version);
-    return v.joinIntoString ("|");
-}
-} // namespace
-
 TEST (UpdateAnswer, ReleasesBecomeRecordsAndTheirStoredForm)
 {
     const auto answer = readUpdateAnswer (updatefixtures::threeReleases);
     ASSERT_EQ (answer.code, UpdateResult::done);
-    EXPECT_EQ (versionsOf (answer.records), "1.0.3|1.1.0|1.0.4");
+    EXPECT_EQ (updatefixtures::versionsOf (answer.records), "1.0.3|1.1.0|1.0.4");
     const auto& first = *answer.records[0];
     EXPECT_EQ (first.fileURL, "https://a.example/103");
     EXPECT_EQ (first.pageURL, "https://a.example/d103");
@@ -88,7 +77,7 @@ TEST (UpdateAnswer, WrongTypesAndNullsGiveDefaults)
          "latest_firmware":{"version":3,"debug":"9999999999999"}}]})");
     ASSERT_EQ (a.code, UpdateResult::done);
     // Entries that are no objects give records of defaults, which share a version.
-    EXPECT_EQ (versionsOf (a.records), "|0.0|2.0.0");
+    EXPECT_EQ (updatefixtures::versionsOf (a.records), "|0.0|2.0.0");
     const auto& nulls = *a.records[0];
     EXPECT_EQ (nulls.productID, 0);
     EXPECT_EQ (nulls.debug, 0);
@@ -168,7 +157,7 @@ TEST (UpdateAnswer, AByteOrderMarkBeforeTheAnswerIsPassedOver)
     const auto withMark = "\xEF\xBB\xBF" + body.toStdString();
     const auto answer = readUpdateAnswerBytes (withMark.data(), withMark.size());
     EXPECT_EQ (answer.code, UpdateResult::done);
-    EXPECT_EQ (versionsOf (answer.records), "1.0.3|1.1.0|1.0.4");
+    EXPECT_EQ (updatefixtures::versionsOf (answer.records), "1.0.3|1.1.0|1.0.4");
     // Only at the start.
     const auto markInside = "{\xEF\xBB\xBF" + body.toStdString().substr (1);
     EXPECT_EQ (readUpdateAnswerBytes (markInside.data(), markInside.size()).code, UpdateResult::noAnswer);

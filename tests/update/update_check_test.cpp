@@ -12,14 +12,6 @@ using Reply = Server::Reply;
 
 const juce::String servicePath{"/software_info/tp5/public/index.php?s=/getAppInfo/6/1.0.2"};
 
-juce::String versionsOf (const VersionList& records)
-{
-    juce::StringArray v;
-    for (const auto* r : records)
-        v.add (r->version);
-    return v.joinIntoString ("|");
-}
-
 // A check on a fresh home, with records stored by an earlier run, reading
 // the records on the message thread the way the new-firmware check does
 // while the query runs.
@@ -59,7 +51,7 @@ struct CheckRig
             },
             10000);
         run.seconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
-        run.versions = versionsOf (versions.getRecords());
+        run.versions = updatefixtures::versionsOf (versions.getRecords());
         return run;
     }
 

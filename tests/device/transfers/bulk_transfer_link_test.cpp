@@ -1,4 +1,5 @@
 #include "device/transfers/BulkTransferLink.h"
+#include "device/transfers/RecordBytes.h"
 #include "patches/model/PresetFile.h"
 #include "simunit/DeviceLinkRig.h"
 #include "simunit/SimBulkTransfers.h"
@@ -55,9 +56,7 @@ struct ReplayedValues
     juce::StringArray lines;
 };
 
-// Volume 100 and tempo 120 as records.
-const ByteVector twoRecords{0x00, 0x06, 0x00, 0x00, 0x25, 0x00, 0x00, 0x64,
-                            0x00, 0x06, 0x00, 0x00, 0x26, 0x00, 0x00, 0x78};
+using transferstest::twoRecords;
 
 ByteVector manyRecords (int count)
 {

@@ -1,4 +1,5 @@
 #include "device/transfers/BulkTransfer.h"
+#include "device/transfers/RecordBytes.h"
 #include "support/Hex.h"
 #include "support/TestSupport.h"
 
@@ -135,8 +136,7 @@ Bytes downloadStream (const Bytes& records)
     return nibbles + nibbles32 (crc);
 }
 
-// Two records: volume 100 and tempo 120; 16 bytes, 32 nibbles.
-const Bytes twoRecords{0x00, 0x06, 0x00, 0x00, 0x25, 0x00, 0x00, 0x64, 0x00, 0x06, 0x00, 0x00, 0x26, 0x00, 0x00, 0x78};
+using transferstest::twoRecords;
 
 struct BulkTransferTest : ::testing::Test
 {
