@@ -12,7 +12,7 @@ work="$root/fuzz-corpus-work"
 jobs="$(nproc)"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DLUMORA_FUZZ=ON -DLUMORA_BUILD_TESTS=OFF -DLUMORA_BUILD_BENCH=OFF >/dev/null
+    -DLUMORA_FUZZ=ON -DLUMORA_BUILD_TESTS=OFF -DLUMORA_BUILD_BENCH=OFF -DLUMORA_UNITY=ON >/dev/null
 "$root/scripts/build.sh" "$build" --target lumora_fuzz -- -j "$jobs"
 
 # Runs per target when no arguments are given. The receive path runs a whole

@@ -11,7 +11,7 @@ shift 2
 jobs="$(nproc)"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -D"$option"=ON -DLUMORA_BUILD_BENCH=OFF >/dev/null
+    -D"$option"=ON -DLUMORA_BUILD_BENCH=OFF -DLUMORA_UNITY=ON >/dev/null
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
 "$root/scripts/build.sh" "$build" "${targets[@]}" -- -j "$jobs"

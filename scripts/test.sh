@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds everything in Debug
-# (warnings in our own code fail the build)
-# and runs every test. The sanitizer runs, a brief benchmark run and the fuzz
+# (warnings in our own code fail the build; the libraries' sources compiled a
+# few at a time, as in the sanitizer builds, which saves most of their
+# compile time) and runs every test. The sanitizer runs, a brief benchmark run and the fuzz
 # targets come first; the test suite runs last, on a virtual display started
 # here, so that its summary closes the output.
 set -euo pipefail
@@ -12,7 +13,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 git -C "$root" ls-files -z -- '*.cpp' '*.h' | (cd "$root" && xargs -0 -r clang-format --dry-run -Werror)
 build="$root/build"
 jobs="$(nproc)"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMORA_WERROR=ON >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMORA_WERROR=ON -DLUMORA_UNITY=ON >/dev/null
 "$root/scripts/build.sh" "$build" -- -j "$jobs"
 # The device link's flood test under ThreadSanitizer, in its own small build.
 "$root/scripts/tsan.sh"
