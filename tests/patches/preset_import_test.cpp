@@ -19,8 +19,6 @@ ByteVector bytesOf (const juce::MemoryBlock& b)
     return ByteVector (p, p + b.getSize());
 }
 
-using TempFolder = testsupport::TempFolder;
-
 // The road connected, the unit answering the current-patch query that ends a
 // batch, and patches downloaded from the unit into the program's store.
 struct ImportRig : RoadRig
@@ -64,7 +62,7 @@ std::vector<PatchRecord> snapshot() const
     return all;
 }
 
-TempFolder temp;
+testsupport::TempFolder temp;
 PresetImport import{engine, link};
 std::vector<PresetImport::FileResult> refusals;
 }; // namespace
