@@ -117,8 +117,7 @@ void MainView::layOut()
 void MainView::paint (juce::Graphics& g)
 {
     const auto l = MainViewLayout::forSize (getWidth(), getHeight());
-    g.drawImage (pictures.get ("Background/background.png"), l.background.toFloat(),
-                 juce::RectanglePlacement::stretchToFit);
+    drawn.draw (g, pictures.get ("Background/background.png"), l.background);
     g.setFont (juce::Font (scaledf (12)));
     g.setColour (juce::Colour (0xfff4f4f4));
     g.drawFittedText (TRANS ("Patch Volume"), l.volumeCaption, juce::Justification::centred, 1);

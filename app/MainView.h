@@ -12,6 +12,7 @@
 #include "widgets/ParameterSliders.h"
 #include "widgets/PictureLoader.h"
 #include "widgets/PopupMenuLookAndFeel.h"
+#include "widgets/ScaledPictures.h"
 #include "widgets/VolumnLookAndFeel.h"
 
 #include <memory>
@@ -55,6 +56,7 @@ public:
 
 private:
     HeldPictures pictures;
+    ScaledPictures drawn;
 
     // What the controller may ask of the screen.
     class ControllerScreen;

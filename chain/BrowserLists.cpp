@@ -52,20 +52,12 @@ void ZDPatchListModel::paintListBoxItem (int row, juce::Graphics& g, int width, 
     const auto name = row == 0 ? juce::String ("None") : rows[row]->name;
     const auto icon = pictures.get ("effect_list/effects list_icon_" + name + ".png");
     const float iconWidth = 0.8f * h * 1.4f;
-    if (icon.isValid())
-        g.drawImage (icon,
-                     juce::Rectangle<int> ((int)(2 * s), (int)(0.1f * h), (int)iconWidth, (int)(0.8f * h)).toFloat(),
-                     juce::RectanglePlacement::stretchToFit);
+    drawn.draw (g, icon, {(int)(2 * s), (int)(0.1f * h), (int)iconWidth, (int)(0.8f * h)});
     g.setFont (juce::Font (10 * s, juce::Font::bold));
     g.drawText (TRANS (name), (int)(5 * s + iconWidth), 0, (int)((float)width - iconWidth - 5 * s), height,
                 juce::Justification::centredLeft, true);
     const auto arrow = pictures.get ("effect_list/effects list_icon__arrow_right.png");
-    if (arrow.isValid())
-        g.drawImage (
-            arrow,
-            juce::Rectangle<int> ((int)((float)width - 10 * s), (int)(0.5f * h - 4 * s), (int)(6 * s), (int)(10 * s))
-                .toFloat(),
-            juce::RectanglePlacement::stretchToFit);
+    drawn.draw (g, arrow, {(int)((float)width - 10 * s), (int)(0.5f * h - 4 * s), (int)(6 * s), (int)(10 * s)});
 }
 
 void ZDPatchListModel::selectedRowsChanged (int row)

@@ -5,6 +5,7 @@
 #include "shell/ViewEvents.h"
 #include "widgets/PictureLoader.h"
 #include "widgets/PopupMenuLookAndFeel.h"
+#include "widgets/ScaledPictures.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -53,6 +54,7 @@ public:
 private:
     juce::Array<EffectModel*> rows;
     HeldPictures pictures;
+    ScaledPictures drawn{32}; // a row's icon each, and the arrow
 };
 
 // The sub-category list: the chosen category's texts, "All" first.

@@ -173,12 +173,12 @@ void CollectionCell::paintButton (juce::Graphics& g, bool highlighted, bool)
         categoryName.isEmpty() ? juce::Image() : pictures.get ("Switch/home_chain_icon_" + categoryName + ".png");
     // A bypassed module's icon is drawn faint, so the tile reads as off from
     // across the room, not only by its small switch.
-    const auto drawInto = [&g, bypassed] (const juce::Image& image, int x, int y, int iw, int ih)
+    const auto drawInto = [this, &g, bypassed] (const juce::Image& image, int x, int y, int iw, int ih)
     {
         if (!image.isValid())
             return;
         g.setOpacity (bypassed ? 0.3f : 1.0f);
-        g.drawImage (image, x, y, iw, ih, 0, 0, image.getWidth(), image.getHeight());
+        drawn.draw (g, image, {x, y, iw, ih});
         g.setOpacity (1.0f);
     };
     const auto placeholder = [&]

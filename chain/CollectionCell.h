@@ -3,6 +3,7 @@
 #include "chain/ChainListeners.h"
 #include "widgets/PictureLoader.h"
 #include "widgets/PopupMenuLookAndFeel.h"
+#include "widgets/ScaledPictures.h"
 #include "widgets/ZDSwitch.h"
 
 // One chain position of the chain view: the category's icon, the algorithm
@@ -102,6 +103,7 @@ private:
     juce::Array<ZDEffectChainViewImageButtonListener*> listeners;
     bool menuOpen = false;
     HeldPictures pictures;
+    ScaledPictures drawn;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CollectionCell)
 };

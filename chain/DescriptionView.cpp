@@ -79,10 +79,9 @@ void DescriptionView::paint (juce::Graphics& g)
     if (category.isEmpty() && algorithmName.isEmpty())
         return;
     const auto picture = pictures.get (pictureName());
-    if (picture.isValid())
-        g.drawImage (picture,
-                     juce::Rectangle<int> ((int)(0.1 * w), (int)(30 * s), (int)(0.8 * w), (int)(0.8 * w)).toFloat(),
-                     juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
+    drawn.draw (g, picture,
+                juce::Rectangle<int> ((int)(0.1 * w), (int)(30 * s), (int)(0.8 * w), (int)(0.8 * w)).toFloat(),
+                juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
 }
 
 void DescriptionView::resized()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/PictureLoader.h"
+#include "widgets/ScaledPictures.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -36,6 +37,7 @@ private:
     int code = 0;
     const ZDIRManager* irs = nullptr;
     HeldPictures pictures;
+    ScaledPictures drawn;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DescriptionView)
 };

@@ -4,17 +4,6 @@
 #include "device/reports/HostEdits.h"
 #include "widgets/PictureLoader.h"
 
-namespace
-{
-
-void drawStretched (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<int> area)
-{
-    if (picture.isValid())
-        g.drawImage (picture, area.getX(), area.getY(), area.getWidth(), area.getHeight(), 0, 0, picture.getWidth(),
-                     picture.getHeight());
-}
-} // namespace
-
 juce::String ZDSlider_InOutPut::getTextFromValue (double value) { return RoutingText::valueText (paramName, value); }
 
 ZDInputOutputView::ZDInputOutputView (Display type, int blockIndex, MIDIMSGProcess& e, PresetManager& p)
@@ -136,12 +125,12 @@ void ZDInputOutputView::paint (juce::Graphics& g)
 {
     g.setColour (juce::Colour (0xffd3d3d3));
     if (displayMode == collapsedDisplay)
-        drawStretched (g, pictures.get ("Background/home_bg_in&put_1.png"), {0, 0, scaled (130), scaled (38)});
+        drawn.draw (g, pictures.get ("Background/home_bg_in&put_1.png"), {0, 0, scaled (130), scaled (38)});
     else
-        drawStretched (g, pictures.get ("Background/home_bg_in&put_3.png"), {0, 0, scaled (130), scaled (80)});
+        drawn.draw (g, pictures.get ("Background/home_bg_in&put_3.png"), {0, 0, scaled (130), scaled (80)});
     const auto icon =
         model.getChain() == 0 ? "ButtonImage/home_icon_source_a.png" : "ButtonImage/home_icon_source_b.png";
-    drawStretched (g, pictures.get (icon), {scaled (13), scaled (11), scaled (18), scaled (18)});
+    drawn.draw (g, pictures.get (icon), {scaled (13), scaled (11), scaled (18), scaled (18)});
 }
 
 void ZDInputOutputView::resized()

@@ -8,6 +8,7 @@
 #include "widgets/LinearSliderLooks.h"
 #include "widgets/NoBordsLookAndFeel.h"
 #include "widgets/PictureLoader.h"
+#include "widgets/ScaledPictures.h"
 
 // A slider of a routing block: knows its setting's index and its text, and
 // shows its value in the words of that setting.
@@ -74,6 +75,7 @@ private:
     Display displayMode;
 
     HeldPictures pictures;
+    ScaledPictures drawn;
 
     void addSlider (const juce::String& text, int p, double minimum, double maximum, double value);
     void showSettings (const PatchRecord* patch);

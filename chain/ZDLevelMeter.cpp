@@ -15,7 +15,7 @@ void ZDLevelMeter::paint (juce::Graphics& g)
     const int frameHeight = (int)(strip.getHeight() * 0.0625);
     const int frame = LevelMeterFrames::frameFor (level);
     paintedFrame = frame;
-    g.drawImage (strip, 0, 0, getWidth(), getHeight(), 0, frame * frameHeight, strip.getWidth(), frameHeight);
+    drawn.draw (g, strip, getLocalBounds(), {0, frame * frameHeight, strip.getWidth(), frameHeight});
 }
 
 void ZDLevelMeter::timerCallback()

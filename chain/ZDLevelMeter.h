@@ -1,5 +1,8 @@
 #pragma once
 
+#include "chain/model/LevelMeterFrames.h"
+#include "widgets/ScaledPictures.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // One of the chain view's four small level meters: draws the frame of the
@@ -25,6 +28,9 @@ private:
     void timerCallback() override;
 
     int paintedFrame = -1;
+    // Every frame of the strip stays at hand once drawn: the level moves on
+    // every beat.
+    ScaledPictures drawn{LevelMeterFrames::numFrames};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDLevelMeter)
 };

@@ -107,11 +107,7 @@ juce::ImageButton* ZDPresetOperationView::findButton (const juce::String& name) 
 void ZDPresetOperationView::paint (juce::Graphics& g)
 {
     const auto drawInto = [this, &g] (const juce::String& name, juce::Rectangle<int> area)
-    {
-        const auto picture = pictures.get (name);
-        if (picture.isValid())
-            g.drawImage (picture, area.toFloat(), juce::RectanglePlacement::stretchToFit);
-    };
+    { drawn.draw (g, pictures.get (name), area); };
     drawInto ("Background/tempo.png", scaledRect (541, 5, 117, 29));
     drawInto ("Background/preset_screen.png", scaledRect (3, 4, 161, 30));
 }

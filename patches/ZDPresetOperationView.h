@@ -7,6 +7,7 @@
 #include "widgets/InputNameViewLabel.h"
 #include "widgets/NoBordsLookAndFeel.h"
 #include "widgets/PictureLoader.h"
+#include "widgets/ScaledPictures.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
 // The requests of the patch operation bar that need someone else: a patch
@@ -75,6 +76,7 @@ private:
     ZDWheelMoveLabel tempoLabel{[this] (int bpm) { return edits.setTempo (bpm); }};
 
     HeldPictures pictures;
+    ScaledPictures drawn;
 
     void refreshName();
     void refreshTempo();

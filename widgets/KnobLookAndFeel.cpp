@@ -3,10 +3,10 @@
 #include "constants/ConstVar.h"
 #include "widgets/PictureLoader.h"
 
-void drawPictureInto (juce::Graphics& g, const juce::Image& picture, int x, int y, int w, int h)
+void drawPictureInto (juce::Graphics& g, ScaledPictures& drawn, const juce::Image& picture, int x, int y, int w, int h)
 {
-    if (picture.isValid() && w > 0 && h > 0)
-        g.drawImage (picture, x, y, w, h, 0, 0, picture.getWidth(), picture.getHeight());
+    if (w > 0 && h > 0)
+        drawn.draw (g, picture, {x, y, w, h});
 }
 
 KnobLookAndFeel::KnobLookAndFeel() = default;
@@ -18,16 +18,18 @@ void KnobLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int wid
     const bool active = slider.isEnabled() && (slider.isMouseOverOrDragging() || slider.isMouseButtonDown());
     if (style == juce::Slider::LinearHorizontal)
     {
-        drawPictureInto (g, loadPicture ("Background/volume.png"), x, (int)(y + height * 0.5 - 2.5), (int)p - x, 5);
-        drawPictureInto (g,
+        drawPictureInto (g, drawn, loadPicture ("Background/volume.png"), x, (int)(y + height * 0.5 - 2.5), (int)p - x,
+                         5);
+        drawPictureInto (g, drawn,
                          loadPicture (active ? "ButtonImage/volume_slider_click.png" : "ButtonImage/volume_slider.png"),
                          (int)(p - 4.5f), (int)(y + height * 0.5 - 8), 9, 16);
     }
     else if (style == juce::Slider::LinearVertical)
     {
-        drawPictureInto (g, loadPicture ("ButtonImage/slider.png"), (int)(x * 0.5 - 7), (int)(y + height - p), 7,
+        drawPictureInto (g, drawn, loadPicture ("ButtonImage/slider.png"), (int)(x * 0.5 - 7), (int)(y + height - p), 7,
                          (int)(height - p));
-        drawPictureInto (g, loadPicture (active ? "ButtonImage/eq_slider_click.png" : "ButtonImage/eq_slider.png"), 0,
+        drawPictureInto (g, drawn,
+                         loadPicture (active ? "ButtonImage/eq_slider_click.png" : "ButtonImage/eq_slider.png"), 0,
                          (int)(p - 20), 54, 39);
     }
 }
@@ -36,9 +38,9 @@ void KnobLookAndFeel::drawLinearSliderBackground (juce::Graphics& g, int x, int 
                                                   float, juce::Slider::SliderStyle style, juce::Slider&)
 {
     if (style == juce::Slider::LinearVertical)
-        drawPictureInto (g, loadPicture ("Background/combox_background.png"), x, y, width, height);
+        drawPictureInto (g, drawn, loadPicture ("Background/combox_background.png"), x, y, width, height);
     else if (style == juce::Slider::LinearHorizontal)
-        drawPictureInto (g, loadPicture ("Background/volume_background.png"), x, y, width, height);
+        drawPictureInto (g, drawn, loadPicture ("Background/volume_background.png"), x, y, width, height);
 }
 
 juce::Label* KnobLookAndFeel::createSliderTextBox (juce::Slider& slider)

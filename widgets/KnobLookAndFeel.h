@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/PopupMenuLookAndFeel.h"
+#include "widgets/ScaledPictures.h"
 
 // The look every knob of an algorithm's widget set draws through: the dark
 // menu, black value boxes with white text, picture tracks and thumbs for
@@ -20,9 +21,11 @@ public:
     juce::Slider::SliderLayout getSliderLayout (juce::Slider&) override;
 
 private:
+    ScaledPictures drawn{32}; // the parts of every slider drawn through it
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KnobLookAndFeel)
 };
 
-// A picture drawn whole into a rectangle, stretched; nothing for a missing
-// picture or an empty rectangle.
-void drawPictureInto (juce::Graphics&, const juce::Image&, int x, int y, int w, int h);
+// A picture drawn whole into a rectangle, stretched, through the look's own
+// copies at that size; nothing for a missing picture or an empty rectangle.
+void drawPictureInto (juce::Graphics&, ScaledPictures&, const juce::Image&, int x, int y, int w, int h);

@@ -21,10 +21,10 @@ void ZDLinearSliderLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int 
 {
     if (style != juce::Slider::LinearHorizontal)
         return;
-    drawPictureInto (g, backgroundImage, x, y, width, height);
+    drawPictureInto (g, drawn, backgroundImage, x, y, width, height);
     if (!thumbMode)
     {
-        drawPictureInto (g, fillImage, x + 1, y + 1, fillWidth (x, sliderPos), height - 2);
+        drawPictureInto (g, drawn, fillImage, x + 1, y + 1, fillWidth (x, sliderPos), height - 2);
         return;
     }
 
@@ -49,9 +49,10 @@ void ZDLinearSliderLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int 
     }
 
     const int side = (int)(0.8 * height), top = (int)(0.1 * height);
-    drawPictureInto (g, loadPicture ("ButtonImage/ir_btn_slider_nor.png"), x, top, side, side);
+    drawPictureInto (g, drawn, loadPicture ("ButtonImage/ir_btn_slider_nor.png"), x, top, side, side);
     const bool lit = slider.isEnabled() && (slider.isMouseOver (false) || slider.isMouseButtonDown());
-    drawPictureInto (g, loadPicture (lit ? "ButtonImage/ir_btn_slider_click.png" : "ButtonImage/ir_btn_slider_nor.png"),
+    drawPictureInto (g, drawn,
+                     loadPicture (lit ? "ButtonImage/ir_btn_slider_click.png" : "ButtonImage/ir_btn_slider_nor.png"),
                      (int)thumbX, top, side, side);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/PopupMenuLookAndFeel.h"
+#include "widgets/ScaledPictures.h"
 
 // Horizontal linear sliders drawn from the owner's two pictures. Image mode:
 // the background picture and over it the fill picture up to the value. Thumb
@@ -34,6 +35,7 @@ private:
     juce::Image backgroundImage;
     juce::Image fillImage;
     bool thumbMode = false;
+    ScaledPictures drawn{32}; // the parts of every slider drawn through it
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDLinearSliderLookAndFeel)
 };

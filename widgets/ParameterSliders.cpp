@@ -148,8 +148,7 @@ void ZDKnob::paint (juce::Graphics& g)
         const int frame = frameForValue (getValue());
         // A strip with fewer frames than the data file names draws nothing.
         if (side > 0 && (frame + 1) * side <= strip.getHeight() && area.getWidth() > 0)
-            g.drawImage (strip, area.getX(), area.getY(), area.getWidth(), area.getHeight(), 0, frame * side, side,
-                         side);
+            drawn.draw (g, strip, area, {0, frame * side, side, side});
     }
 
     setTextBoxStyle (TextBoxBelow, false, (int)(50 * s), (int)(10 * s));

@@ -2,6 +2,7 @@
 
 #include "effects/model/CatalogueXml.h"
 #include "widgets/PictureLoader.h"
+#include "widgets/ScaledPictures.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -119,6 +120,7 @@ private:
     double minPos = 0, maxPos = 1;
     double minDisplay = 0, maxDisplay = 1;
     HeldPictures pictures;
+    ScaledPictures drawn;
 };
 
 // The tempo note name of a value over a knob's range: the first of ten names

@@ -8,21 +8,19 @@ namespace
 const juce::Colour lightText{0xfff1f1f1};
 const char* const dropList = "home_preset_btn_drop_list";
 
-void drawDropListPicture (juce::Graphics& g, const juce::Button& button, bool isHighlighted, bool isDown)
+void drawDropListPicture (juce::Graphics& g, ScaledPictures& drawn, const juce::Button& button, bool isHighlighted,
+                          bool isDown)
 {
     auto picture = isDown          ? loadButtonImageClick (dropList)
                    : isHighlighted ? loadButtonImageHovering (dropList)
                                    : loadButtonImageNormal (dropList);
-    if (picture.isValid())
-        g.drawImage (picture, 0, 0, button.getWidth(), button.getHeight(), 0, 0, picture.getWidth(),
-                     picture.getHeight());
+    drawn.draw (g, picture, button.getLocalBounds());
 }
 
-void drawTickPicture (juce::Graphics& g, bool ticked, int x, int y, int w, int h)
+void drawTickPicture (juce::Graphics& g, ScaledPictures& drawn, bool ticked, int x, int y, int w, int h)
 {
-    auto picture = loadButtonImageNormal (ticked ? "btn_selected_nor" : "btn_select_nor");
-    if (picture.isValid() && w > 0 && h > 0)
-        g.drawImage (picture, x, y, w, h, 0, 0, picture.getWidth(), picture.getHeight());
+    if (w > 0 && h > 0)
+        drawn.draw (g, loadButtonImageNormal (ticked ? "btn_selected_nor" : "btn_select_nor"), {x, y, w, h});
 }
 } // namespace
 
@@ -49,7 +47,7 @@ TextButtonLook::~TextButtonLook() = default;
 void TextButtonLook::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                            bool isHighlighted, bool isDown)
 {
-    drawDropListPicture (g, button, isHighlighted, isDown);
+    drawDropListPicture (g, drawn, button, isHighlighted, isDown);
     // The text that follows is drawn in this colour too.
     g.setColour (lightText);
     g.fillPath (dropListArrow (button.getWidth(), button.getHeight()));
@@ -69,7 +67,7 @@ void TextButtonLook::drawButtonText (juce::Graphics& g, juce::TextButton& button
 void TextButtonLook::drawTickBox (juce::Graphics& g, juce::Component&, float x, float y, float w, float h, bool ticked,
                                   bool, bool, bool)
 {
-    drawTickPicture (g, ticked, (int)x, (int)y, (int)w, (int)h);
+    drawTickPicture (g, drawn, ticked, (int)x, (int)y, (int)w, (int)h);
 }
 
 SelectIRFileTextButtonLook::SelectIRFileTextButtonLook() = default;
@@ -78,7 +76,7 @@ SelectIRFileTextButtonLook::~SelectIRFileTextButtonLook() = default;
 void SelectIRFileTextButtonLook::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                                        bool isHighlighted, bool isDown)
 {
-    drawDropListPicture (g, button, isHighlighted, isDown);
+    drawDropListPicture (g, drawn, button, isHighlighted, isDown);
     g.setColour (lightText);
     g.fillPath (selectIRFileArrow (button.getWidth(), button.getHeight()));
 }
@@ -110,5 +108,5 @@ void SelectIRFileTextButtonLook::drawToggleButton (juce::Graphics& g, juce::Togg
 void SelectIRFileTextButtonLook::drawTickBox (juce::Graphics& g, juce::Component&, float, float, float w, float h,
                                               bool ticked, bool, bool, bool)
 {
-    drawTickPicture (g, ticked, 0, 0, (int)w, (int)h);
+    drawTickPicture (g, drawn, ticked, 0, 0, (int)w, (int)h);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/PaletteLookAndFeel.h"
+#include "widgets/ScaledPictures.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -18,6 +19,9 @@ public:
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool isHighlighted, bool isDown) override;
     void drawTickBox (juce::Graphics&, juce::Component&, float x, float y, float w, float h, bool ticked,
                       bool isEnabled, bool isHighlighted, bool isDown) override;
+
+private:
+    ScaledPictures drawn{16}; // the pictures of every button drawn through it
 };
 
 // The twin used by the "All Select" toggles: a taller arrow, plain text over
@@ -38,6 +42,7 @@ public:
 
 private:
     int fontHeight = 12;
+    ScaledPictures drawn{16}; // the pictures of every button drawn through it
 };
 
 // The arrow corners of the drop-list button, in button pixels, for tests and

@@ -5,10 +5,10 @@
 
 namespace
 {
-void drawStretched (juce::Graphics& g, const juce::Image& picture, int x, int y, int w, int h)
+void drawStretched (juce::Graphics& g, ScaledPictures& drawn, const juce::Image& picture, int x, int y, int w, int h)
 {
-    if (picture.isValid() && w > 0 && h > 0)
-        g.drawImage (picture, x, y, w, h, 0, 0, picture.getWidth(), picture.getHeight());
+    if (w > 0 && h > 0)
+        drawn.draw (g, picture, {x, y, w, h});
 }
 
 bool isHorizontalStyle (juce::Slider::SliderStyle style)
@@ -46,7 +46,7 @@ void VolumnLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int w
 void VolumnLookAndFeel::drawHorizontal (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                         bool pressed)
 {
-    drawStretched (g, trackImage, x, y, width, height);
+    drawStretched (g, drawn, trackImage, x, y, width, height);
 
     // The bar is compared with the area's left offset, not with 0, so it
     // stays hidden until the thumb is well past the start.
@@ -56,7 +56,7 @@ void VolumnLookAndFeel::drawHorizontal (juce::Graphics& g, int x, int y, int wid
     else if (barWidth < (float)x)
         barWidth = 0.0f;
     const int barTop = (int)(y + 0.5 * height - 1.5);
-    drawStretched (g, loadPicture ("Background/edit_eq_level_img_slider.png"), x + 4, barTop, (int)barWidth, 3);
+    drawStretched (g, drawn, loadPicture ("Background/edit_eq_level_img_slider.png"), x + 4, barTop, (int)barWidth, 3);
 
     const double thumbWidth = 0.68 * height;
     auto thumbX = (float)(sliderPos - 0.5 * thumbWidth);
@@ -64,7 +64,8 @@ void VolumnLookAndFeel::drawHorizontal (juce::Graphics& g, int x, int y, int wid
         thumbX = (float)(width - 4);
     else if (thumbX < (float)(x + 4))
         thumbX = (float)(x + 4);
-    drawStretched (g, loadPicture (pressed ? "ButtonImage/volume_slider_click.png" : "ButtonImage/volume_slider.png"),
+    drawStretched (g, drawn,
+                   loadPicture (pressed ? "ButtonImage/volume_slider_click.png" : "ButtonImage/volume_slider.png"),
                    (int)thumbX, y, (int)thumbWidth, height);
 }
 
@@ -72,12 +73,12 @@ void VolumnLookAndFeel::drawVertical (juce::Graphics& g, int x, int y, int width
                                       bool pressed)
 {
     const double rate = ConstVar::getInstance()->rate;
-    drawStretched (g, loadPicture ("Background/edit_eq_bg_slider.png"), x, y, width, height);
+    drawStretched (g, drawn, loadPicture ("Background/edit_eq_bg_slider.png"), x, y, width, height);
 
     const int barLeft = (int)(x + 0.5 * width - 1.5 * rate);
     const int barWidth = (int)(float)(3 * rate);
     const int barTop = (int)sliderPos;
-    drawStretched (g, loadPicture ("Background/edit_eq_img_slider.png"), barLeft, barTop, barWidth,
+    drawStretched (g, drawn, loadPicture ("Background/edit_eq_img_slider.png"), barLeft, barTop, barWidth,
                    y + height - barTop);
 
     const double thumbHeight = 0.6 * width;
@@ -86,7 +87,7 @@ void VolumnLookAndFeel::drawVertical (juce::Graphics& g, int x, int y, int width
         thumbY = (float)y;
     else if (thumbY > (float)height)
         thumbY = (float)height;
-    drawStretched (g, loadPicture (pressed ? "ButtonImage/eq_slider_click.png" : "ButtonImage/eq_slider.png"), 0,
+    drawStretched (g, drawn, loadPicture (pressed ? "ButtonImage/eq_slider_click.png" : "ButtonImage/eq_slider.png"), 0,
                    (int)thumbY, width, (int)thumbHeight);
 }
 

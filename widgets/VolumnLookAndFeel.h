@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/PopupMenuLookAndFeel.h"
+#include "widgets/ScaledPictures.h"
 
 // The picture sliders: a horizontal level slider (track, thin level bar,
 // thumb) and a vertical EQ slider (track, bar below the thumb, thumb), each
@@ -30,6 +31,7 @@ public:
 private:
     juce::Image trackImage;
     bool transparentTextBox = false;
+    ScaledPictures drawn{32}; // the parts of every slider drawn through it
 
     void drawHorizontal (juce::Graphics&, int x, int y, int width, int height, float sliderPos, bool pressed);
     void drawVertical (juce::Graphics&, int x, int y, int width, int height, float sliderPos, bool pressed);

@@ -85,8 +85,7 @@ void ZDCombox::paint (juce::Graphics& g)
         const float rowTop = (float)((head + (float)i * pitch) + (pitch - head) * 0.5f) + yOff;
         const int y = (int)rowTop;
         const auto& lamp = (float)i == current ? bright : dark;
-        if (lamp.isValid())
-            g.drawImage (lamp, lampX, y, lampSide, lampSide, 0, 0, lamp.getWidth(), lamp.getHeight());
+        drawn.draw (g, lamp, {lampX, y, lampSide, lampSide});
         const int textX = (int)(20 * s + (float)lampX);
         g.drawText (items[i]->getLabel(), textX, y, w - textX, (int)(16 * s), juce::Justification::left, true);
         rowTops.add (rowTop);

@@ -51,4 +51,5 @@ private:
     juce::OwnedArray<ComboxItem> items;
     juce::Array<float> rowTops;
     HeldPictures pictures;
+    ScaledPictures drawn;
 };

@@ -62,12 +62,12 @@ void ZDSwitch::paint (juce::Graphics& g)
     const auto& picture = getToggleState() ? onImage : offImage;
     if (subType == 0 || subType == 4)
     {
-        g.drawImage (picture, {0.0f, yOffset, w, h}, juce::RectanglePlacement::centred);
+        drawn.draw (g, picture, {0.0f, yOffset, w, h}, juce::RectanglePlacement::centred);
         return;
     }
 
     const float s = ConstVar::getInstance()->rate;
-    g.drawImage (picture, {0.25f * w, yOffset + 0.25f * w, 0.5f * w, 0.5f * w}, juce::RectanglePlacement::centred);
+    drawn.draw (g, picture, {0.25f * w, yOffset + 0.25f * w, 0.5f * w, 0.5f * w}, juce::RectanglePlacement::centred);
     g.setColour (juce::Colour (0xff96897d));
     g.setFont (juce::Font (9 * s));
     g.drawText (name, juce::Rectangle<int> (0, (int)(yOffset + 5 * s), (int)w, (int)(10 * s)),

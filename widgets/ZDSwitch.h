@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effects/model/CatalogueXml.h"
+#include "widgets/ScaledPictures.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -48,6 +49,7 @@ private:
     juce::String offImageName;
     juce::Image onImage;
     juce::Image offImage;
+    ScaledPictures drawn;
 };
 
 // A text editor carrying a "TextEditor" parameter's data; it fills no
