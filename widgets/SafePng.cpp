@@ -85,7 +85,11 @@ juce::Image decodePngSafely (const void* data, size_t size, juce::int64 maxPixel
     png_read_image (read->png, state->rows.data());
     png_read_end (read->png, nullptr);
 
-    juce::Image image (juce::Image::ARGB, (int)width, (int)height, false);
+    bool opaque = true;
+    for (size_t i = 3; i < state->pixels.size() && opaque; i += 4)
+        opaque = state->pixels[i] == 0xff;
+
+    juce::Image image (opaque ? juce::Image::RGB : juce::Image::ARGB, (int)width, (int)height, false);
     juce::Image::BitmapData bitmap (image, juce::Image::BitmapData::writeOnly);
     for (int y = 0; y < (int)height; ++y)
     {
@@ -93,6 +97,11 @@ juce::Image decodePngSafely (const void* data, size_t size, juce::int64 maxPixel
         for (int x = 0; x < (int)width; ++x, src += 4)
         {
             juce::PixelARGB pixel (src[3], src[0], src[1], src[2]);
+            if (opaque)
+            {
+                reinterpret_cast<juce::PixelRGB*> (bitmap.getPixelPointer (x, y))->set (pixel);
+                continue;
+            }
             pixel.premultiply();
             *reinterpret_cast<juce::PixelARGB*> (bitmap.getPixelPointer (x, y)) = pixel;
         }

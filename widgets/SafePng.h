@@ -7,5 +7,8 @@
 // of reaching the system library's error path through JUCE (which, as Debian
 // builds it, returns into freed state and crashes). Anything that is not a
 // PNG, holds more than maxPixels (a knob's filmstrip is tall but narrow), or
-// fails to decode gives an invalid image.
+// fails to decode gives an invalid image. A picture without a transparent
+// pixel comes back as an RGB image, as JUCE's own decoder gives one for a PNG
+// without alpha: it holds 3 bytes a pixel, and JUCE draws it unscaled by
+// storing its pixels instead of blending them.
 juce::Image decodePngSafely (const void* data, size_t size, juce::int64 maxPixels = 32 * 1024 * 1024);

@@ -148,3 +148,39 @@ TEST_F (PictureLoaderTest, DamagedOrOversizedPicturesCostWhatAMissingOneCosts)
     for (auto [x, y] : {std::pair{0, 0}, {39, 29}, {17, 11}})
         EXPECT_EQ (read.getPixelAt (x, y), source.getPixelAt (x, y));
 }
+
+TEST_F (PictureLoaderTest, OpaquePicturesReadAsRgbOthersAsArgbAlikeOnScreen)
+{
+    juce::Image opaque (juce::Image::ARGB, 6, 5, false), holed (juce::Image::ARGB, 6, 5, false);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x)
+        {
+            opaque.setPixelAt (x, y, juce::Colour ((juce::uint8) (x * 40), (juce::uint8) (y * 50), 90));
+            holed.setPixelAt (x, y, juce::Colour ((juce::uint8) (x * 40), (juce::uint8) (y * 50), 90));
+        }
+    holed.setPixelAt (3, 2, juce::Colours::transparentBlack);
+    pictures.write ("Background/opaque.png", opaque);
+    pictures.write ("Background/holed.png", holed);
+
+    for (const auto& [name, source, format] : {std::tuple{"Background/opaque.png", opaque, juce::Image::RGB},
+                                               std::tuple{"Background/holed.png", holed, juce::Image::ARGB}})
+    {
+        SCOPED_TRACE (name);
+        const auto read = loadPicture (name);
+        EXPECT_EQ (read.getFormat(), format);
+        // Drawn over a ground, scaled or not, as the decoded ARGB picture is.
+        for (const auto area : {juce::Rectangle<int> (1, 2, 6, 5), juce::Rectangle<int> (0, 0, 13, 9)})
+        {
+            juce::Image expected (juce::Image::ARGB, 16, 12, true), drawn (juce::Image::ARGB, 16, 12, true);
+            for (auto [image, picture] : {std::pair{&expected, &source}, std::pair{&drawn, &read}})
+            {
+                juce::Graphics g (*image);
+                g.fillAll (juce::Colours::darkolivegreen);
+                g.drawImage (*picture, area.toFloat());
+            }
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 16; ++x)
+                    ASSERT_EQ (drawn.getPixelAt (x, y), expected.getPixelAt (x, y)) << x << ", " << y;
+        }
+    }
+}
