@@ -3,7 +3,7 @@
 #include "chain/LevelMeterStrip.h"
 #include "chain/model/LevelMeterFrames.h"
 
-ZDLevelMeter::ZDLevelMeter() { startTimer (repaintIntervalMs); }
+ZDLevelMeter::ZDLevelMeter() = default;
 
 ZDLevelMeter::~ZDLevelMeter() { stopTimer(); }
 
@@ -18,9 +18,18 @@ void ZDLevelMeter::paint (juce::Graphics& g)
     drawn.draw (g, strip, getLocalBounds(), {0, frame * frameHeight, strip.getWidth(), frameHeight});
 }
 
+void ZDLevelMeter::setLevel (float l)
+{
+    level = l;
+    if (!isTimerRunning() && LevelMeterFrames::frameFor (level) != paintedFrame)
+        startTimer (repaintIntervalMs);
+}
+
 void ZDLevelMeter::timerCallback()
 {
-    // Only a changed frame is worth a paint: an idle editor costs nothing.
-    if (isShowing() && LevelMeterFrames::frameFor (level) != paintedFrame)
+    // A hidden meter paints its frame when it is shown again.
+    if (!isShowing() || LevelMeterFrames::frameFor (level) == paintedFrame)
+        stopTimer();
+    else
         repaint();
 }

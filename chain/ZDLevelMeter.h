@@ -6,9 +6,11 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // One of the chain view's four small level meters: draws the frame of the
-// meter strip that its level selects, and looks every 50 ms while it is
-// showing whether that frame changed, repainting only then. The owner sets
-// the level on the message thread.
+// meter strip that its level selects. A level that selects another frame
+// than the one painted starts a 50 ms timer, which repaints until the
+// painted frame catches up, so the meter paints at most 20 times a second
+// and an idle one wakes nothing. The owner sets the level on the message
+// thread.
 class ZDLevelMeter : public juce::Component, private juce::Timer
 {
 public:
@@ -21,7 +23,7 @@ public:
 
     // 0 (nothing lit) to 1 (all lit); above 1 shows the last frame.
     float getLevel() const noexcept { return level; }
-    void setLevel (float l) noexcept { level = l; }
+    void setLevel (float l);
 
 private:
     float level = 0.0f;
