@@ -10,8 +10,6 @@
 
 namespace
 {
-const juce::Colour windowBackground (EditorWindows::windowBackground);
-
 // A file's name becomes the IR's name on the unit.
 juce::String refusedIRNames (const juce::Array<juce::File>& files)
 {
@@ -339,13 +337,13 @@ void EditorController::dspOverloadListener (bool overloaded)
 //==============================================================================
 void EditorController::openSettingsWindow()
 {
-    auto* window =
-        new SettingsWindow (TRANS (" Settings"), windowBackground, juce::DocumentWindow::closeButton, settingServices,
-                            [self = juce::WeakReference<EditorController> (this)] (const juce::String& path)
-                            {
-                                if (self != nullptr)
-                                    self->requestFirmwareUpdate (path);
-                            });
+    auto* window = new SettingsWindow (TRANS (" Settings"), juce::Colour (EditorWindows::windowBackground),
+                                       juce::DocumentWindow::closeButton, settingServices,
+                                       [self = juce::WeakReference<EditorController> (this)] (const juce::String& path)
+                                       {
+                                           if (self != nullptr)
+                                               self->requestFirmwareUpdate (path);
+                                       });
     windows.show (window, 770, 541);
 }
 
@@ -362,8 +360,8 @@ void EditorController::requestFirmwareUpdate (const juce::String& firmwarePath)
 
 void EditorController::openNameWindow (const juce::String& title, std::function<void()> whenClosed)
 {
-    auto* window =
-        new InputNameWindow (title, windowBackground, true, device, &alertWindowLook, &popupMenuLook, dialogs);
+    auto* window = new InputNameWindow (title, juce::Colour (EditorWindows::windowBackground), true, device,
+                                        &alertWindowLook, &popupMenuLook, dialogs);
     window->getInputName().setCloseCallback (
         [this, whenClosed]
         {
@@ -376,8 +374,8 @@ void EditorController::openNameWindow (const juce::String& title, std::function<
 
 void EditorController::openTemplateWindow()
 {
-    auto* window =
-        new SaveEffectSloatWindow (TRANS ("Save Effect Chain Template"), windowBackground, true, device, dialogs);
+    auto* window = new SaveEffectSloatWindow (TRANS ("Save Effect Chain Template"),
+                                              juce::Colour (EditorWindows::windowBackground), true, device, dialogs);
     window->getSaveEffectSloat().setCloseCallback ([this] { windows.closeAllLater(); });
     windows.show (window, 420, 180);
 }

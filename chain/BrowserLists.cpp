@@ -8,11 +8,9 @@
 
 namespace
 {
-float rate() { return ConstVar::getInstance()->rate; }
-
 void drawRowText (juce::Graphics& g, const juce::String& text, float fontHeight, int x, int width, int height)
 {
-    g.setFont (juce::Font (fontHeight * rate(), juce::Font::bold));
+    g.setFont (juce::Font (fontHeight * scaleRate(), juce::Font::bold));
     g.drawText (text, x, 0, width - x, height, juce::Justification::centredLeft, true);
 }
 } // namespace
@@ -48,7 +46,7 @@ void ZDPatchListModel::paintListBoxItem (int row, juce::Graphics& g, int width, 
     if (row < 0 || row >= rows.size())
         return;
     paintRowBase (g, row, width, height, selected, isRowUnavailable (row));
-    const float s = rate(), h = (float)height;
+    const float s = scaleRate(), h = (float)height;
     const auto name = row == 0 ? juce::String ("None") : rows[row]->name;
     const auto icon = pictures.get ("effect_list/effects list_icon_" + name + ".png");
     const float iconWidth = 0.8f * h * 1.4f;
@@ -93,7 +91,7 @@ void ZDCategoryListboxModel::paintListBoxItem (int row, juce::Graphics& g, int w
     if (row < 0 || row >= getNumRows())
         return;
     paintRowBase (g, row, width, height, selected, isRowUnavailable (row));
-    drawRowText (g, TRANS (category->classifyNames[row]), 10, (int)(5 * rate()), width, height);
+    drawRowText (g, TRANS (category->classifyNames[row]), 10, (int)(5 * scaleRate()), width, height);
 }
 
 void ZDCategoryListboxModel::selectedRowsChanged (int row)
@@ -135,7 +133,7 @@ void ZDAlgorithmListBoxModel::paintListBoxItem (int row, juce::Graphics& g, int 
     if (row < 0 || row >= getNumRows())
         return;
     paintRowBase (g, row, width, height, selected, isRowUnavailable (row));
-    drawRowText (g, rowName (row), 9, (int)(5 * rate()), width, height);
+    drawRowText (g, rowName (row), 9, (int)(5 * scaleRate()), width, height);
 }
 
 void ZDAlgorithmListBoxModel::selectedRowsChanged (int row)

@@ -7,8 +7,6 @@
 
 namespace
 {
-constexpr int chainBInputButton = 7, chainBOutputButton = 8;
-
 float scale() { return ChainGeometry::Sizes (ConstVar::getInstance()->rate).r; }
 
 ChainGeometry::Box boxOf (const juce::Rectangle<int>& r) { return {r.getX(), r.getY(), r.getWidth(), r.getHeight()}; }

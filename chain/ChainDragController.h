@@ -19,6 +19,9 @@ class SchedulerTimer;
 class ChainDragController
 {
 public:
+    // The node buttons at chain B's input and output.
+    static constexpr int chainBInputButton = 7, chainBOutputButton = 8;
+
     // What a drag needs of the chain view it runs in.
     class Host
     {

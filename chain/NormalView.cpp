@@ -10,8 +10,6 @@
 
 namespace
 {
-float rate() { return ConstVar::getInstance()->rate; }
-
 int paramIdOf (const juce::Component& c) { return (int)c.getProperties()[AppConstants::PARAM_ID]; }
 
 ParameterRules::KnobRange rangeOf (const ZDBaseSlider& knob)
@@ -209,7 +207,7 @@ void NormalView::setAlgorithmModel (const AlgorithmModel* algorithm)
     {
         auto* label = sliderLabels.add (new juce::Label ({}, TRANS (s->getParameterName())));
         label->setEditable (false);
-        label->setFont (juce::Font (10.0f * rate(), juce::Font::bold));
+        label->setFont (juce::Font (10.0f * scaleRate(), juce::Font::bold));
         label->setJustificationType (juce::Justification::centred);
         label->setColour (juce::Label::textColourId, juce::Colour (0xff96897d));
         label->setInterceptsMouseClicks (false, false);
@@ -235,7 +233,7 @@ void NormalView::resized()
 {
     if (widgets == nullptr)
         return;
-    const float s = rate();
+    const float s = scaleRate();
     const int n = widgetCount();
     const auto cellOf = [n, s] (int position) { return ParameterRules::getWidgetCellBounds (n, position, s); };
     for (auto* k : widgets->getKnobs())

@@ -13,8 +13,6 @@
 namespace
 {
 constexpr int numNodeButtons = 9;
-constexpr int chainBInputButton = 7, chainBOutputButton = 8;
-
 void place (juce::Component& c, const ChainGeometry::Box& b) { c.setBounds (b.x, b.y, b.w, b.h); }
 
 ChainGeometry::Sizes sizes() { return ChainGeometry::Sizes (ConstVar::getInstance()->rate); }
@@ -50,8 +48,8 @@ ZDEffectChainView::ZDEffectChainView (DeviceContext& d, DialogService& ds, const
         button->addListener (this);
         button->setDraggable (true);
         button->setIndex (j);
-        button->setEndNode (j >= chainBInputButton);
-        if (j < chainBInputButton)
+        button->setEndNode (j >= ChainDragController::chainBInputButton);
+        if (j < ChainDragController::chainBInputButton)
             button->setOnDoubleClick (
                 [this] (ZDEffectChainViewImageButton* b) // the editor screen opens the editor
                 {
@@ -70,8 +68,8 @@ ZDEffectChainView::ZDEffectChainView (DeviceContext& d, DialogService& ds, const
         block->addListener (this);
         addAndMakeVisible (block);
     }
-    routingBlocks[2]->addMouseListener (nodeButtons[chainBInputButton], false);
-    routingBlocks[3]->addMouseListener (nodeButtons[chainBOutputButton], false);
+    routingBlocks[2]->addMouseListener (nodeButtons[ChainDragController::chainBInputButton], false);
+    routingBlocks[3]->addMouseListener (nodeButtons[ChainDragController::chainBOutputButton], false);
 
     for (int i = 0; i < 4; ++i)
         addAndMakeVisible (levelMeters.add (new ZDLevelMeter()));
@@ -97,8 +95,8 @@ ZDEffectChainView::~ZDEffectChainView()
     device.getEngine().removeListener (this);
     nodeAdjustWindow.reset();
     animator.cancelAllAnimations (false);
-    routingBlocks[2]->removeMouseListener (nodeButtons[chainBInputButton]);
-    routingBlocks[3]->removeMouseListener (nodeButtons[chainBOutputButton]);
+    routingBlocks[2]->removeMouseListener (nodeButtons[ChainDragController::chainBInputButton]);
+    routingBlocks[3]->removeMouseListener (nodeButtons[ChainDragController::chainBOutputButton]);
 }
 
 PatchRecord& ZDEffectChainView::edit() { return device.getPresets().getEditBuffer(); }
@@ -191,14 +189,14 @@ void ZDEffectChainView::resized()
                            scaledTo (loadButtonImageClick ("home_chain_btn_source")), 1.0f, {});
         place (*button, ChainGeometry::nodeButtonBounds (h, width, s));
     }
-    for (int j : {chainBInputButton, chainBOutputButton})
+    for (int j : {ChainDragController::chainBInputButton, ChainDragController::chainBOutputButton})
     {
         auto* button = nodeButtons[j];
         place (*button, ChainGeometry::nodeButtonBounds (j, width, s));
         button->setEndNode (true);
-        button->setNodePosition (j == chainBInputButton ? lineChainView->getSplitEntryNode()
-                                                        : lineChainView->getMixerExitNode());
-        button->setNodeType (j == chainBInputButton ? NODE_SPLIT : NODE_MIXER);
+        button->setNodePosition (j == ChainDragController::chainBInputButton ? lineChainView->getSplitEntryNode()
+                                                                             : lineChainView->getMixerExitNode());
+        button->setNodeType (j == ChainDragController::chainBInputButton ? NODE_SPLIT : NODE_MIXER);
         button->setEnabled (true);
     }
 

@@ -8,8 +8,7 @@
 
 namespace
 {
-float rate() { return ConstVar::getInstance()->rate; }
-int cut (double v) { return (int)(v * rate()); }
+int cut (double v) { return (int)(v * scaleRate()); }
 
 void setTrio (juce::ImageButton& b, const juce::String& name)
 {
@@ -20,7 +19,7 @@ void setTrio (juce::ImageButton& b, const juce::String& name)
 juce::Label* styledLabel (const juce::String& text)
 {
     auto* label = new juce::Label ({}, text);
-    label->setFont (juce::Font (10 * rate(), juce::Font::bold));
+    label->setFont (juce::Font (10 * scaleRate(), juce::Font::bold));
     label->setJustificationType (juce::Justification::centredLeft);
     label->setEditable (false);
     label->setColour (juce::Label::textColourId, juce::Colour (0xff96897d));
@@ -161,7 +160,7 @@ void ZDNodeAdjustView::resetValues()
 
 void ZDNodeAdjustView::paint (juce::Graphics& g)
 {
-    const float r = rate();
+    const float r = scaleRate();
     const int w = getWidth(), h = getHeight();
     g.fillAll (juce::Colour (0xff1a1a18));
     g.setColour (juce::Colour (0xff48433d));
@@ -232,7 +231,7 @@ void ZDNodeAdjustWindow::paint (juce::Graphics& g) { g.fillAll (juce::Colour (0x
 
 void ZDNodeAdjustWindow::resized()
 {
-    const float r = rate();
+    const float r = scaleRate();
     const int h = nodeType == NODE_SPLIT ? 245 : 350;
     const double panelY = (getHeight() - h * r) * 0.5;
     content->setBounds ((int)((getWidth() - 260 * r) * 0.5), (int)panelY, (int)(260 * r), (int)(h * r));

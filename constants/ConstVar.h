@@ -36,6 +36,9 @@ private:
 };
 
 // A design size times the UI scale, truncated toward zero.
+// The editor's UI scale.
+inline float scaleRate() { return ConstVar::getInstance()->rate; }
+
 inline int scaled (double designValue) { return (int)(designValue * ConstVar::getInstance()->rate); }
 inline float scaledf (double designValue) { return (float)(designValue * ConstVar::getInstance()->rate); }
 

@@ -4,11 +4,6 @@
 #include "constants/AppSettings.h"
 #include "ir/IRWindows.h"
 
-namespace
-{
-const juce::Colour windowBackground (OpenWindows::windowBackground);
-} // namespace
-
 IRImportFlow::IRImportFlow (DeviceContext& context, DialogService& d, OpenWindows& w, NameCheck check)
     : device (context), engine (context.getEngine()), dialogs (d), windows (w), refusedNames (std::move (check))
 {
@@ -45,7 +40,7 @@ void IRImportFlow::filesChosen (const juce::Array<juce::File>& files)
                                      if (self != nullptr)
                                          self->openLoadIRWindow (chosen);
                                  }};
-    auto* window = new IRPreviewWindow (TRANS ("Import IR Files"), windowBackground, files,
+    auto* window = new IRPreviewWindow (TRANS ("Import IR Files"), juce::Colour (OpenWindows::windowBackground), files,
                                         makePreviewOutput ? makePreviewOutput() : nullptr, dialogs, std::move (calls));
     window->setTitleBarTextCentred (true);
     window->setVisible (true);
@@ -66,7 +61,8 @@ void IRImportFlow::openLoadIRWindow (juce::Array<juce::File> files)
                                   if (self != nullptr)
                                       self->slotDialogClosing (dialog);
                               }};
-    auto* window = new LoadIRWindow (TRANS (" Load IR"), windowBackground, juce::DocumentWindow::closeButton, files,
+    auto* window = new LoadIRWindow (TRANS (" Load IR"), juce::Colour (OpenWindows::windowBackground),
+                                     juce::DocumentWindow::closeButton, files,
                                      SelectIRFileServices{device.getIRs(), dialogs}, std::move (calls));
     window->setVisible (true);
     windows.show (window, 420, 419);
@@ -181,7 +177,8 @@ std::function<bool()> IRImportFlow::closeIRWindowsCall()
 //==============================================================================
 void IRImportFlow::openRenameWindow (int slot, const juce::String& name)
 {
-    auto* window = new IRRenameWindow ("IR " + TRANS ("Rename"), windowBackground, name, slot);
+    auto* window =
+        new IRRenameWindow ("IR " + TRANS ("Rename"), juce::Colour (OpenWindows::windowBackground), name, slot);
     window->getRename().addListener (&renameAnswer);
     window->setTitleBarTextCentred (false);
     windows.show (window, 430, 150);

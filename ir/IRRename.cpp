@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr auto kind = NameRules::Kind::irName;
+constexpr auto irNameKind = NameRules::Kind::irName;
 }
 
 IRRename::IRRename (const juce::String& name, int s) : irName (name), slot (s)
@@ -32,7 +32,7 @@ IRRename::IRRename (const juce::String& name, int s) : irName (name), slot (s)
     hintLabel.setFont (juce::Font (scaledf (9)));
     hintLabel.setJustificationType (juce::Justification::centred);
     hintLabel.setEditable (false, false, false);
-    hintLabel.setText (TRANS (NameRules::rule (kind).hint), juce::dontSendNotification);
+    hintLabel.setText (TRANS (NameRules::rule (irNameKind).hint), juce::dontSendNotification);
     hintLabel.setColour (juce::Label::textColourId, juce::Colour (NameDialogLook::hintColour));
     addAndMakeVisible (hintLabel);
 }
@@ -67,7 +67,7 @@ void IRRename::onNameEntered (const juce::String& text)
 
 void IRRename::onNameChecked (const juce::String& text)
 {
-    NameDialogLook::showTypedName (kind, text, hintLabel, saveButton);
+    NameDialogLook::showTypedName (irNameKind, text, hintLabel, saveButton);
 }
 
 void IRRename::labelTextChanged (juce::Label* label)
@@ -75,7 +75,7 @@ void IRRename::labelTextChanged (juce::Label* label)
     if (label != &nameLabel)
         return;
     const auto text = nameLabel.getText();
-    auto cut = NameRules::cutAtUnsupported (kind, text).substring (0, NameRules::rule (kind).limit);
+    auto cut = NameRules::cutAtUnsupported (irNameKind, text).substring (0, NameRules::rule (irNameKind).limit);
     if (cut != text)
         nameLabel.setText (cut, juce::dontSendNotification);
 }
@@ -91,10 +91,10 @@ void IRRename::buttonClicked (juce::Button* button)
 {
     if (button != &saveButton)
         return;
-    const auto name = nameLabel.getText().substring (0, NameRules::rule (kind).limit);
-    if (NameRules::firstUnsupported (kind, name) >= 0)
+    const auto name = nameLabel.getText().substring (0, NameRules::rule (irNameKind).limit);
+    if (NameRules::firstUnsupported (irNameKind, name) >= 0)
     {
-        nameLabel.setText (NameRules::cutAtUnsupported (kind, name), juce::dontSendNotification);
+        nameLabel.setText (NameRules::cutAtUnsupported (irNameKind, name), juce::dontSendNotification);
         showRefused();
         return;
     }

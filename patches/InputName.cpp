@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr auto kind = NameRules::Kind::patch;
+constexpr auto patchNameKind = NameRules::Kind::patch;
 
 void setUpLabel (juce::Label& label, const juce::String& text, float fontHeight, juce::Justification j,
                  juce::uint32 colour)
@@ -76,7 +76,7 @@ InputName::InputName (const juce::String& t, DeviceContext& device, juce::LookAn
         });
 
     addAndMakeVisible (hintLabel);
-    setUpLabel (hintLabel, TRANS (NameRules::rule (kind).hint), 9, juce::Justification::centred, hintColour);
+    setUpLabel (hintLabel, TRANS (NameRules::rule (patchNameKind).hint), 9, juce::Justification::centred, hintColour);
 
     addAndMakeVisible (cancelButton);
     setButtonImages (cancelButton, TRANS ("patch_btn_cancel"));
@@ -110,7 +110,7 @@ void InputName::resized()
 
 void InputName::checkTypedName (const juce::String& text)
 {
-    NameDialogLook::showTypedName (kind, text, hintLabel, okButton);
+    NameDialogLook::showTypedName (patchNameKind, text, hintLabel, okButton);
 }
 
 void InputName::buttonClicked (juce::Button* button)
@@ -118,18 +118,18 @@ void InputName::buttonClicked (juce::Button* button)
     if (button != &okButton)
         return;
     const auto text = nameLabel.getText();
-    const auto verdict = NameRules::check (kind, text);
+    const auto verdict = NameRules::check (patchNameKind, text);
     if (verdict == NameRules::Verdict::empty || verdict == NameRules::Verdict::tooLong)
     {
-        hintLabel.setText (TRANS (NameRules::rule (kind).hint), juce::dontSendNotification);
+        hintLabel.setText (TRANS (NameRules::rule (patchNameKind).hint), juce::dontSendNotification);
         hintLabel.setColour (juce::Label::textColourId, juce::Colour (errorColour));
         return;
     }
     if (verdict == NameRules::Verdict::unsupported)
     {
-        nameLabel.setText (NameRules::cutAtUnsupported (kind, text), juce::dontSendNotification);
+        nameLabel.setText (NameRules::cutAtUnsupported (patchNameKind, text), juce::dontSendNotification);
         hintLabel.setColour (juce::Label::textColourId, juce::Colour (hintColour));
-        dialogs.showWarning ("WARNING", NameRules::rule (kind).unsupported,
+        dialogs.showWarning ("WARNING", NameRules::rule (patchNameKind).unsupported,
                              alertLookAndFeel != nullptr ? *alertLookAndFeel : fallbackAlertLook);
         return;
     }

@@ -5,11 +5,6 @@
 #include "device/transfers/PatchRecordStream.h"
 #include "patches/ImportPresetWindow.h"
 
-namespace
-{
-const juce::Colour windowBackground (OpenWindows::windowBackground);
-} // namespace
-
 PatchFileFlow::PatchFileFlow (DeviceContext& context, DialogService& d, OpenWindows& w, Screen s)
     : device (context), engine (context.getEngine()), presets (context.getPresets()), dialogs (d), windows (w),
       screen (std::move (s))
@@ -76,14 +71,14 @@ void PatchFileFlow::chooseImportFiles()
             if (self == nullptr || files.isEmpty())
                 return;
             writeAppSetting ("ImportFilePath", files.getFirst().getParentDirectory().getFullPathName());
-            auto* window =
-                new ImportPresetWindow (TRANS ("Import Patch"), windowBackground, files, self->screen.selectedPatches(),
-                                        self->presets, self->dialogs, *self->presetImport,
-                                        [self]
-                                        {
-                                            if (self != nullptr)
-                                                self->windows.closeAll();
-                                        });
+            auto* window = new ImportPresetWindow (TRANS ("Import Patch"), juce::Colour (OpenWindows::windowBackground),
+                                                   files, self->screen.selectedPatches(), self->presets, self->dialogs,
+                                                   *self->presetImport,
+                                                   [self]
+                                                   {
+                                                       if (self != nullptr)
+                                                           self->windows.closeAll();
+                                                   });
             self->windows.add (window);
             // The content covers the whole window: no title bar.
             self->windows.show (window, 420, 419, 0);

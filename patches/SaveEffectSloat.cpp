@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr auto kind = NameRules::Kind::templateName;
+constexpr auto templateNameKind = NameRules::Kind::templateName;
 constexpr int numUserTemplates = TemplateNameTable::numTemplates - TemplateNameTable::firstUserTemplate;
 
 void setUpLabel (juce::Label& label, const juce::String& text, juce::Font font, juce::Justification j,
@@ -81,7 +81,7 @@ SaveEffectSloat::SaveEffectSloat (const juce::String& t, DeviceContext& device, 
     };
 
     addAndMakeVisible (hintLabel);
-    setUpLabel (hintLabel, TRANS (NameRules::rule (kind).hint), juce::Font (scaledf (10), juce::Font::bold),
+    setUpLabel (hintLabel, TRANS (NameRules::rule (templateNameKind).hint), juce::Font (scaledf (10), juce::Font::bold),
                 juce::Justification::centred, hintColour);
 }
 
@@ -107,7 +107,7 @@ void SaveEffectSloat::placeChosen (int place)
 
 void SaveEffectSloat::checkTypedName (const juce::String& text)
 {
-    NameDialogLook::showTypedName (kind, text, hintLabel, okButton);
+    NameDialogLook::showTypedName (templateNameKind, text, hintLabel, okButton);
 }
 
 void SaveEffectSloat::buttonClicked (juce::Button* button)
@@ -115,19 +115,19 @@ void SaveEffectSloat::buttonClicked (juce::Button* button)
     if (button != &okButton)
         return;
     const auto text = nameLabel.getText();
-    const auto verdict = NameRules::check (kind, text);
+    const auto verdict = NameRules::check (templateNameKind, text);
     if (verdict == NameRules::Verdict::empty || verdict == NameRules::Verdict::tooLong)
     {
         nameLabel.setColour (juce::Label::outlineColourId, juce::Colour (errorColour));
-        hintLabel.setText (TRANS (NameRules::rule (kind).hint), juce::dontSendNotification);
+        hintLabel.setText (TRANS (NameRules::rule (templateNameKind).hint), juce::dontSendNotification);
         hintLabel.setColour (juce::Label::textColourId, juce::Colour (errorColour));
         return;
     }
     if (verdict == NameRules::Verdict::unsupported)
     {
-        nameLabel.setText (NameRules::cutAtUnsupported (kind, text), juce::dontSendNotification);
+        nameLabel.setText (NameRules::cutAtUnsupported (templateNameKind, text), juce::dontSendNotification);
         hintLabel.setColour (juce::Label::textColourId, juce::Colour (hintColour));
-        dialogs.showWarning ("WARNING", NameRules::rule (kind).unsupported, alertLookAndFeel);
+        dialogs.showWarning ("WARNING", NameRules::rule (templateNameKind).unsupported, alertLookAndFeel);
         return;
     }
     edits.saveUserTemplate (targetPicker.getSelectedIndex(), text);

@@ -11,14 +11,6 @@ namespace
 using S = GlobalSetting;
 constexpr int englishId = 2, chineseId = 1;
 
-juce::StringArray translated (const juce::StringArray& texts)
-{
-    juce::StringArray out;
-    for (const auto& t : texts)
-        out.add (juce::translate (t));
-    return out;
-}
-
 // The page's setting of a reported code, if it shows one.
 const GlobalSettingRow* rowOfCode (int code)
 {
@@ -194,7 +186,7 @@ std::unique_ptr<juce::ComboBox> GeneralSettingContent::makeBox (const juce::Stri
 {
     auto box = std::make_unique<juce::ComboBox>();
     addAndMakeVisible (*box);
-    box->addItemList (translated (items), 1);
+    box->addItemList (SettingRules::translated (items), 1);
     box->setLookAndFeel (&look);
     return box;
 }

@@ -8,22 +8,15 @@ namespace
 {
 using S = GlobalSetting;
 
-juce::StringArray translated (const juce::StringArray& texts)
-{
-    juce::StringArray out;
-    for (const auto& t : texts)
-        out.add (juce::translate (t));
-    return out;
-}
 } // namespace
 
 MIDISettings::MIDISettings (SettingServices s) : services (s), edits (s.engine, s.globals.getGlobalRecord())
 {
     listLookAndFeel.useEditorLabelHeight();
-    setUpList (syncSourceBox, translated (SettingRules::syncSourceItems()), S::midiSyncSource);
+    setUpList (syncSourceBox, SettingRules::translated (SettingRules::syncSourceItems()), S::midiSyncSource);
     syncSourceBox.onChange = [this] { edits.set (S::midiSyncSource, syncSourceBox.getSelectedId() - 1); };
 
-    setUpList (inSourceBox, translated (SettingRules::inSourceItems()), S::midiInSource);
+    setUpList (inSourceBox, SettingRules::translated (SettingRules::inSourceItems()), S::midiInSource);
     inSourceBox.setLastSelectedId (inSourceBox.getSelectedId());
     inSourceBox.onChange = [this] { onMidiInSourceChanged(); };
 

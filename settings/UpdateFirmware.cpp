@@ -10,9 +10,10 @@
 
 namespace
 {
-float rate() { return ConstVar::getInstance()->rate; }
-
-juce::Font plainFont (float designHeight) { return juce::Font (juce::jlimit (0.1f, 10000.0f, designHeight * rate())); }
+juce::Font plainFont (float designHeight)
+{
+    return juce::Font (juce::jlimit (0.1f, 10000.0f, designHeight * scaleRate()));
+}
 } // namespace
 
 //==============================================================================
@@ -29,7 +30,7 @@ void FileChooseLookAndFeel::drawComboBox (juce::Graphics& g, int width, int heig
                  juce::Rectangle<float> (0.0f, 0.0f, (float)width, (float)height),
                  juce::RectanglePlacement::stretchToFit);
 
-    const float r = rate();
+    const float r = scaleRate();
     const float w = (float)width, h = (float)height, half = (float)(height / 2);
     g.setColour (juce::Colour (0xffffffff));
     g.drawLine (w - h, 6.0f * r, w - h, h - 6.0f * r, r);
@@ -42,7 +43,7 @@ juce::Font FileChooseLookAndFeel::getComboBoxFont (juce::ComboBox&) { return pla
 
 void FileChooseLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
 {
-    const float r = rate();
+    const float r = scaleRate();
     const int w = box.getWidth(), h = box.getHeight();
     label.setBounds ((int)r, (int)r, (int)((float)(w - h) - 10.0f * r), (int)((float)h - 2.0f * r));
     label.setFont (getComboBoxFont (box));
@@ -219,8 +220,8 @@ void UpdateFirmwareContent::paint (juce::Graphics& g)
     const auto picture = loadPicture ("Background/" + juce::translate ("settings_update_bg.png"));
     if (!picture.isValid())
         return;
-    const float width = 537.0f * rate();
-    g.drawImage (picture, (int)(30.0f * rate()), 0, (int)width,
+    const float width = 537.0f * scaleRate();
+    g.drawImage (picture, (int)(30.0f * scaleRate()), 0, (int)width,
                  (int)((float)picture.getHeight() / (float)picture.getWidth() * width), 0, 0, picture.getWidth(),
                  picture.getHeight());
 }

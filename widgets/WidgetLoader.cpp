@@ -8,8 +8,6 @@ namespace
 {
 juce::Rectangle<int> toRectangle (const PanelLayout::Cell& c) { return {c.x, c.y, c.w, c.h}; }
 
-float scale() { return ConstVar::getInstance()->rate; }
-
 std::unique_ptr<ZDKnob> makeKnob (const catalogue::WidgetSpec& spec, const PanelLayout::Cell& cell,
                                   juce::LookAndFeel& look)
 {
@@ -39,14 +37,14 @@ std::unique_ptr<ZDTextEditor> makeTextEditor (const catalogue::WidgetSpec& spec)
 {
     auto editor = std::make_unique<ZDTextEditor> (spec);
     editor->setBounds (
-        toRectangle (PanelLayout::textEditorCell (spec.centerX, spec.centerY, spec.sizeW, spec.sizeH, scale())));
+        toRectangle (PanelLayout::textEditorCell (spec.centerX, spec.centerY, spec.sizeW, spec.sizeH, scaleRate())));
     return editor;
 }
 } // namespace
 
 juce::Rectangle<int> getWidgetBounds (int count, int index)
 {
-    return toRectangle (PanelLayout::widgetCell (count, index, scale()));
+    return toRectangle (PanelLayout::widgetCell (count, index, scaleRate()));
 }
 
 AlgorithmWidgets::AlgorithmWidgets (const AlgorithmModel& algorithm) { build (algorithm.widgetSpecs); }
@@ -77,7 +75,7 @@ void AlgorithmWidgets::build (const std::vector<catalogue::WidgetSpec>& specs)
     {
         const auto& spec = specs[(size_t)i];
         paramNames.add (spec.name);
-        const auto cell = PanelLayout::widgetCell (n, i, scale());
+        const auto cell = PanelLayout::widgetCell (n, i, scaleRate());
         switch (spec.kind)
         {
         case catalogue::WidgetKind::knob:
@@ -90,7 +88,7 @@ void AlgorithmWidgets::build (const std::vector<catalogue::WidgetSpec>& specs)
         {
             auto* slider = sliders.add (new ZDSlider (spec));
             slider->setIndex (i);
-            slider->setBounds (toRectangle (PanelLayout::sliderCell (spec.isVolumeSlider(), i, columns, scale())));
+            slider->setBounds (toRectangle (PanelLayout::sliderCell (spec.isVolumeSlider(), i, columns, scaleRate())));
             break;
         }
         case catalogue::WidgetKind::combox:

@@ -62,4 +62,12 @@ const juce::StringArray& inSourceItems()
     static const juce::StringArray items{"Din Only", "USB Only", "Mixed"};
     return items;
 }
+
+juce::StringArray translated (const juce::StringArray& texts)
+{
+    juce::StringArray out;
+    for (const auto& t : texts)
+        out.add (juce::translate (t));
+    return out;
+}
 } // namespace SettingRules

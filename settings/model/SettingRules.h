@@ -42,4 +42,7 @@ const juce::StringArray& syncSourceItems();
 const juce::StringArray& inSourceItems();
 // The input source that cuts the unit off from the computer.
 constexpr int dinOnly = 0;
+
+// Each text in the editor's language, for a list the page shows.
+juce::StringArray translated (const juce::StringArray& texts);
 } // namespace SettingRules
