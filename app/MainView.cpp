@@ -82,7 +82,9 @@ MainView::MainView (DeviceContext& device, DialogService& dialogs, SettingServic
     volumeSlider->setLookAndFeel (&volumeLook);
     volumeSlider->setValue (50.0, juce::dontSendNotification);
 
-    // Built after the children, so it hears the unit and the views after them.
+    // Built after the children. Listeners are told from the last added, so
+    // it hears the unit and the views before them: on a switch the browser
+    // learns of the new patch before the chain view clicks its slot again.
     controllerScreen = std::make_unique<ControllerScreen> (*this);
     controller = std::make_unique<EditorController> (device, dialogs, settingServices, viewEvents, *controllerScreen);
     operationBar->addListener (controller.get());
