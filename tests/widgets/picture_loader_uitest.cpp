@@ -1,7 +1,10 @@
 #include "widgets/PictureLoader.h"
 #include "widgets/WidgetFixtures.h"
 
+#include <optional>
+#include <png.h>
 #include <sys/stat.h>
+#include <vector>
 #include <zlib.h>
 
 namespace
@@ -149,34 +152,86 @@ TEST_F (PictureLoaderTest, DamagedOrOversizedPicturesCostWhatAMissingOneCosts)
         EXPECT_EQ (read.getPixelAt (x, y), source.getPixelAt (x, y));
 }
 
+namespace
+{
+// An RGBA PNG stored interlaced, which JUCE's writer never makes.
+juce::MemoryBlock interlacedPng (const juce::Image& image)
+{
+    juce::MemoryBlock bytes;
+    auto* png = png_create_write_struct (PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    auto* info = png_create_info_struct (png);
+    png_set_write_fn (
+        png, &bytes,
+        [] (png_structp p, png_bytep data, png_size_t size)
+        { static_cast<juce::MemoryBlock*> (png_get_io_ptr (p))->append (data, size); },
+        nullptr);
+    png_set_IHDR (png, info, (png_uint_32)image.getWidth(), (png_uint_32)image.getHeight(), 8, PNG_COLOR_TYPE_RGBA,
+                  PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_byte> pixels;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            pixels.insert (pixels.end(), {c.getRed(), c.getGreen(), c.getBlue(), c.getAlpha()});
+        }
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < image.getHeight(); ++y)
+        rows.push_back (pixels.data() + (size_t)y * (size_t)image.getWidth() * 4);
+    png_set_rows (png, info, rows.data());
+    png_write_png (png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct (&png, &info);
+    return bytes;
+}
+} // namespace
+
 TEST_F (PictureLoaderTest, OpaquePicturesReadAsRgbOthersAsArgbAlikeOnScreen)
 {
-    juce::Image opaque (juce::Image::ARGB, 6, 5, false), holed (juce::Image::ARGB, 6, 5, false);
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 6; ++x)
-        {
-            opaque.setPixelAt (x, y, juce::Colour ((juce::uint8) (x * 40), (juce::uint8) (y * 50), 90));
-            holed.setPixelAt (x, y, juce::Colour ((juce::uint8) (x * 40), (juce::uint8) (y * 50), 90));
-        }
-    holed.setPixelAt (3, 2, juce::Colours::transparentBlack);
-    pictures.write ("Background/opaque.png", opaque);
-    pictures.write ("Background/holed.png", holed);
-
-    for (const auto& [name, source, format] : {std::tuple{"Background/opaque.png", opaque, juce::Image::RGB},
-                                               std::tuple{"Background/holed.png", holed, juce::Image::ARGB}})
+    const auto picture = [] (std::optional<juce::Point<int>> hole)
     {
-        SCOPED_TRACE (name);
-        const auto read = loadPicture (name);
-        EXPECT_EQ (read.getFormat(), format);
+        juce::Image image (juce::Image::ARGB, 6, 5, false);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 6; ++x)
+                image.setPixelAt (x, y, juce::Colour ((juce::uint8) (x * 40), (juce::uint8) (y * 50), 90));
+        if (hole)
+            image.setPixelAt (hole->x, hole->y, juce::Colours::transparentBlack);
+        return image;
+    };
+    // The picture is read a row at a time: a hole in the first, a middle or
+    // the last row turns the rows read before it into ARGB as well.
+    struct Case
+    {
+        const char* name;
+        std::optional<juce::Point<int>> hole;
+        bool interlaced;
+        juce::Image::PixelFormat format;
+    };
+    for (const auto& c : {Case{"Background/opaque.png", {}, false, juce::Image::RGB},
+                          Case{"Background/holed.png", juce::Point<int> (3, 2), false, juce::Image::ARGB},
+                          Case{"Background/holedFirst.png", juce::Point<int> (0, 0), false, juce::Image::ARGB},
+                          Case{"Background/holedLast.png", juce::Point<int> (5, 4), false, juce::Image::ARGB},
+                          Case{"Background/opaqueInterlaced.png", {}, true, juce::Image::RGB},
+                          Case{"Background/holedInterlaced.png", juce::Point<int> (2, 4), true, juce::Image::ARGB}})
+    {
+        SCOPED_TRACE (c.name);
+        const auto source = picture (c.hole);
+        if (c.interlaced)
+        {
+            const auto bytes = interlacedPng (source);
+            ASSERT_TRUE (pictures.root.getChildFile (c.name).replaceWithData (bytes.getData(), bytes.getSize()));
+        }
+        else
+            pictures.write (c.name, source);
+        const auto read = loadPicture (c.name);
+        EXPECT_EQ (read.getFormat(), c.format);
         // Drawn over a ground, scaled or not, as the decoded ARGB picture is.
         for (const auto area : {juce::Rectangle<int> (1, 2, 6, 5), juce::Rectangle<int> (0, 0, 13, 9)})
         {
             juce::Image expected (juce::Image::ARGB, 16, 12, true), drawn (juce::Image::ARGB, 16, 12, true);
-            for (auto [image, picture] : {std::pair{&expected, &source}, std::pair{&drawn, &read}})
+            for (auto [image, drawnPicture] : {std::pair{&expected, &source}, std::pair{&drawn, &read}})
             {
                 juce::Graphics g (*image);
                 g.fillAll (juce::Colours::darkolivegreen);
-                g.drawImage (*picture, area.toFloat());
+                g.drawImage (*drawnPicture, area.toFloat());
             }
             for (int y = 0; y < 12; ++y)
                 for (int x = 0; x < 16; ++x)
