@@ -3,6 +3,8 @@
 #include "constants/ConstVar.h"
 #include "device/reports/HostEdits.h"
 
+#include <functional>
+
 ZDTreeView::ZDTreeView (ZDPresetTreeView& o, Scheduler& clock) : owner (o)
 {
     blockTimer = clock.createTimer ([this] { timerCallback (0); });
@@ -70,12 +72,27 @@ bool ZDTreeView::keyPressed (const juce::KeyPress& key)
 
 void ZDTreeView::showPendingRow()
 {
-    const int last = getNumRowsInTree() - 1;
-    std::vector<int> targets;
+    // The rows in the order shown, walked once: finding each by its number
+    // walks the tree from the top.
+    std::vector<juce::TreeViewItem*> shown;
+    const std::function<void (juce::TreeViewItem&)> walk = [&] (juce::TreeViewItem& item)
+    {
+        for (int i = 0; i < item.getNumSubItems(); ++i)
+        {
+            auto* sub = item.getSubItem (i);
+            shown.push_back (sub);
+            if (sub->isOpen())
+                walk (*sub);
+        }
+    };
+    if (auto* root = getRootItem(); root != nullptr && root->isOpen())
+        walk (*root);
+
+    const int last = (int)shown.size() - 1;
+    std::vector<bool> targets (shown.size(), false);
     for (int c = 0; c <= last; ++c)
     {
-        auto* item = getItemOnRow (c);
-        if (item == nullptr || !item->isSelected())
+        if (!shown[(size_t)c]->isSelected())
             continue;
         int target = c + pendingStep;
         if (target < 0)
@@ -88,12 +105,12 @@ void ZDTreeView::showPendingRow()
             target = last;
             pendingStep = last - c;
         }
-        targets.push_back (target);
+        targets[(size_t)target] = true;
     }
     for (int r = 0; r <= last; ++r)
-        if (auto* row = dynamic_cast<ZDValueTreeItem*> (getItemOnRow (r)))
+        if (auto* row = dynamic_cast<ZDValueTreeItem*> (shown[(size_t)r]))
         {
-            row->setPendingSelect (std::find (targets.begin(), targets.end(), r) != targets.end());
+            row->setPendingSelect (targets[(size_t)r]);
             if (row->isPendingSelect())
                 scrollToKeepItemVisible (row);
             row->repaintItem();
