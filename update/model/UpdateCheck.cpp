@@ -19,7 +19,9 @@ void CheckUpdateThread::run()
 {
     const auto outcome = query.fetch (stopRequested);
     if (!outcome.answered)
+    {
         DBG ("update check: " << outcome.failure);
+    }
     auto answer =
         outcome.answered ? readUpdateAnswerBytes (outcome.body.getData(), outcome.body.getSize()) : UpdateAnswer{};
 
