@@ -615,6 +615,9 @@ TEST (IRDialogs, APipeAFolderOrAnUnreadableFileSaysItCannotBeReadAndNothingStops
 TEST (IRDialogs, TheRenameDialogLeavesNoPictureOnTheEditor)
 {
     IRRig rig;
+    // The editor screen on the display first: on a busy machine the window
+    // can still show the screen before it for longer than a settling wait.
+    ASSERT_TRUE (testsupport::paintedOnScreen (*rig.main));
     const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
     const auto before = testsupport::settledScreenPixels (screen);
 

@@ -156,10 +156,7 @@ TEST (SettingsWindow, DinOnlyAsksOnTheScreenAndTheClickDecides)
         box.setSelectedId (dinOnly, juce::sendNotificationAsync);
         ASSERT_TRUE (testsupport::pumpUntil ([] { return alertOnScreen() != nullptr; }));
         auto& alert = *alertOnScreen();
-        EXPECT_TRUE (testsupport::screenShowsSoon (
-            alert.getScreenBounds(),
-            [&] { return alert.createComponentSnapshot (alert.getLocalBounds()).convertedToFormat (juce::Image::RGB); },
-            0.1));
+        EXPECT_TRUE (testsupport::paintedOnScreen (alert));
         shelltest::saveScreenshot (juce::String ("settings_midi_din_only_") + c.button);
         clickButton (alert, c.button);
         *armed = false;

@@ -65,15 +65,6 @@ Kind* childWithText (juce::Component& root, const juce::String& text)
 
 // A press and release through the window's peer, as the display delivers them.
 void click (juce::Component& target) { ASSERT_TRUE (testsupport::clickThroughPeer (target)); }
-
-// The alert's own picture is what the display shows where it stands.
-bool paintedOnScreen (juce::AlertWindow& alert)
-{
-    return testsupport::screenShowsSoon (
-        alert.getScreenBounds(),
-        [&] { return alert.createComponentSnapshot (alert.getLocalBounds()).convertedToFormat (juce::Image::RGB); },
-        0.1);
-}
 } // namespace
 
 TEST (AlertsOnScreen, EachKindIsPaintedAnsweredByAClickAndLeavesNoPictureBehind)
@@ -133,7 +124,7 @@ TEST (AlertsOnScreen, EachKindIsPaintedAnsweredByAClickAndLeavesNoPictureBehind)
         c.ask ([&heard] (juce::String a) { heard = a; });
         ASSERT_TRUE (testsupport::pumpUntil ([] { return alertOnScreen() != nullptr; }));
         auto& alert = *alertOnScreen();
-        EXPECT_TRUE (paintedOnScreen (alert));
+        EXPECT_TRUE (testsupport::paintedOnScreen (alert));
         shelltest::saveScreenshot (juce::String ("alert_on_screen_") + c.name);
         if (c.toggle != nullptr)
         {

@@ -56,6 +56,15 @@ bool screenShowsSoon (juce::Rectangle<int> area, const std::function<juce::Image
     return pumpUntil ([&] { return differingShare (screenPixels (area), expected()) < share; }, timeoutMs);
 }
 
+bool paintedOnScreen (juce::Component& component, double share, int timeoutMs)
+{
+    return screenShowsSoon (
+        component.getScreenBounds(),
+        [&]
+        { return component.createComponentSnapshot (component.getLocalBounds()).convertedToFormat (juce::Image::RGB); },
+        share, timeoutMs);
+}
+
 double differingShare (const juce::Image& a, const juce::Image& b)
 {
     if (!a.isValid() || !b.isValid() || a.getBounds() != b.getBounds())

@@ -18,6 +18,11 @@ juce::Image settledScreenPixels (juce::Rectangle<int> area, int timeoutMs = 3000
 bool screenShowsSoon (juce::Rectangle<int> area, const std::function<juce::Image()>& expected, double share,
                       int timeoutMs = 3000);
 
+// Pumps messages until the display shows the component as it paints itself
+// now, where it stands (differing in less than `share` of the pixels): its
+// window has painted its latest state. False after the timeout.
+bool paintedOnScreen (juce::Component& component, double share = 0.1, int timeoutMs = 3000);
+
 // The share (0..1) of the two pictures' pixels that differ by more than a
 // little in any channel; 1 when their sizes differ.
 double differingShare (const juce::Image& a, const juce::Image& b);
