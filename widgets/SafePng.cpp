@@ -14,9 +14,56 @@ struct DecodeState
     const juce::uint8* data = nullptr;
     size_t size = 0;
     size_t offset = 0;
+    // An interlaced picture is read whole into `pixels`; any other row by
+    // row through `row` straight into `image`.
     std::vector<juce::uint8> pixels;
     std::vector<png_bytep> rows;
+    std::vector<juce::uint8> row;
+    juce::Image image;
+    bool opaque = true;
+    int y = 0;
 };
+
+// Stores one row of RGBA bytes in the picture: RGB while every pixel so far
+// was opaque, premultiplied ARGB from the first one that is not (the rows
+// read before are copied over, each as opaque as it was).
+void storeRow (DecodeState& state, const juce::uint8* src, int y)
+{
+    const int width = state.image.getWidth();
+    if (state.opaque)
+    {
+        for (int x = 0; x < width && state.opaque; ++x)
+            state.opaque = src[x * 4 + 3] == 0xff;
+        if (!state.opaque)
+        {
+            juce::Image argb (juce::Image::ARGB, width, state.image.getHeight(), false);
+            const juce::Image::BitmapData from (state.image, juce::Image::BitmapData::readOnly);
+            juce::Image::BitmapData to (argb, juce::Image::BitmapData::writeOnly);
+            for (int done = 0; done < y; ++done)
+            {
+                const auto* in = from.getLinePointer (done);
+                auto* out = to.getLinePointer (done);
+                for (int x = 0; x < width; ++x, in += from.pixelStride, out += to.pixelStride)
+                    reinterpret_cast<juce::PixelARGB*> (out)->set (*reinterpret_cast<const juce::PixelRGB*> (in));
+            }
+            state.image = argb;
+        }
+    }
+
+    juce::Image::BitmapData bitmap (state.image, 0, y, width, 1, juce::Image::BitmapData::writeOnly);
+    auto* out = bitmap.getLinePointer (0);
+    for (int x = 0; x < width; ++x, src += 4, out += bitmap.pixelStride)
+    {
+        juce::PixelARGB pixel (src[3], src[0], src[1], src[2]);
+        if (state.opaque)
+        {
+            reinterpret_cast<juce::PixelRGB*> (out)->set (pixel);
+            continue;
+        }
+        pixel.premultiply();
+        *reinterpret_cast<juce::PixelARGB*> (out) = pixel;
+    }
+}
 
 void readFromMemory (png_structp png, png_bytep out, png_size_t count)
 {
@@ -73,38 +120,34 @@ juce::Image decodePngSafely (const void* data, size_t size, juce::int64 maxPixel
     png_set_strip_16 (read->png);
     png_set_gray_to_rgb (read->png);
     png_set_filler (read->png, 0xff, PNG_FILLER_AFTER);
-    png_set_interlace_handling (read->png);
+    const int passes = png_set_interlace_handling (read->png);
     png_read_update_info (read->png, read->info);
     if (png_get_rowbytes (read->png, read->info) != (size_t)width * 4)
         return {};
 
-    state->pixels.resize ((size_t)width * height * 4);
-    state->rows.resize (height);
-    for (png_uint_32 y = 0; y < height; ++y)
-        state->rows[y] = state->pixels.data() + (size_t)y * width * 4;
-    png_read_image (read->png, state->rows.data());
-    png_read_end (read->png, nullptr);
-
-    bool opaque = true;
-    for (size_t i = 3; i < state->pixels.size() && opaque; i += 4)
-        opaque = state->pixels[i] == 0xff;
-
-    juce::Image image (opaque ? juce::Image::RGB : juce::Image::ARGB, (int)width, (int)height, false);
-    juce::Image::BitmapData bitmap (image, juce::Image::BitmapData::writeOnly);
-    for (int y = 0; y < (int)height; ++y)
+    state->image = juce::Image (juce::Image::RGB, (int)width, (int)height, false);
+    if (passes > 1)
     {
-        const auto* src = state->rows[(size_t)y];
-        for (int x = 0; x < (int)width; ++x, src += 4)
+        state->pixels.resize ((size_t)width * height * 4);
+        state->rows.resize (height);
+        for (png_uint_32 y = 0; y < height; ++y)
+            state->rows[y] = state->pixels.data() + (size_t)y * width * 4;
+        png_read_image (read->png, state->rows.data());
+    }
+    else
+    {
+        // No picture-sized buffer to fill and read again: each row is
+        // stored as soon as it is read.
+        state->row.resize ((size_t)width * 4);
+        for (state->y = 0; state->y < (int)height; ++state->y)
         {
-            juce::PixelARGB pixel (src[3], src[0], src[1], src[2]);
-            if (opaque)
-            {
-                reinterpret_cast<juce::PixelRGB*> (bitmap.getPixelPointer (x, y))->set (pixel);
-                continue;
-            }
-            pixel.premultiply();
-            *reinterpret_cast<juce::PixelARGB*> (bitmap.getPixelPointer (x, y)) = pixel;
+            png_read_row (read->png, state->row.data(), nullptr);
+            storeRow (*state, state->row.data(), state->y);
         }
     }
-    return image;
+    png_read_end (read->png, nullptr);
+
+    for (int y = 0; y < (int)state->rows.size(); ++y)
+        storeRow (*state, state->rows[(size_t)y], y);
+    return state->image;
 }

@@ -184,3 +184,37 @@ TEST_F (PictureLoaderTest, OpaquePicturesReadAsRgbOthersAsArgbAlikeOnScreen)
         }
     }
 }
+
+TEST_F (PictureLoaderTest, PicturesReadAsJuceReadsThemWhereverTheirFirstSeeThroughPixelIs)
+{
+    // The picture is read row by row: one that turns out not to be opaque
+    // keeps the rows read before it.
+    const int w = 7, h = 6;
+    const std::tuple<const char*, int, juce::uint8> cases[] = {
+        {"opaque", -1, 255},
+        {"clear first row", 0, 0},
+        {"half see-through row 3", 3, 128},
+        {"faint last row", h - 1, 1},
+    };
+    for (const auto& [label, row, alpha] : cases)
+    {
+        SCOPED_TRACE (label);
+        juce::Image source (juce::Image::ARGB, w, h, false);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                source.setPixelAt (x, y,
+                                   juce::Colour ((juce::uint8) (x * 30 + 7), (juce::uint8) (y * 40),
+                                                 (juce::uint8) (200 - x * y),
+                                                 y == row && x % 2 == 1 ? alpha : (juce::uint8)255));
+        const juce::String name = "Background/" + juce::String (label).replaceCharacter (' ', '_') + ".png";
+        pictures.write (name, source);
+        const auto reference = juce::ImageFileFormat::loadFrom (pictures.root.getChildFile (name));
+
+        const auto read = loadPicture (name);
+        ASSERT_EQ (read.getBounds(), source.getBounds());
+        EXPECT_EQ (read.getFormat(), row < 0 ? juce::Image::RGB : juce::Image::ARGB);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ (read.getPixelAt (x, y), reference.getPixelAt (x, y)) << x << ", " << y;
+    }
+}
