@@ -156,6 +156,12 @@ void MainComponent::showReadOutScreens()
     disconnectedView->setVisible (false);
     connectedView->setVisible (true);
     mainView->setVisible (false);
+    // The editor screen follows the read-out: its first paint finds its
+    // largest pictures read meanwhile, on another thread.
+    auto pictures = MainView::firstPaintPictures();
+    if (launchTipsDue())
+        pictures.add (DemoVersionTip::pictureName());
+    pictureWarmUp.start (pictures);
 }
 
 void MainComponent::closeOpenWindows() { mainView->getController().closeOpenWindows(); }
@@ -167,6 +173,7 @@ void MainComponent::showDisconnected()
     mainView->getController().closeOpenWindows();
     mainView->setVisible (false);
     launchTips->setVisible (false);
+    pictureWarmUp.release();
     // Quietly: a unit that went away is no time-out.
     stopWatchdog();
     transferWindow.close();
@@ -326,6 +333,11 @@ void MainComponent::handerRequestPresetMsg (int id)
     }
 }
 
+bool MainComponent::launchTipsDue() const
+{
+    return readAppSetting (AppConstants::softwareVersion) != AppConstants::appVersionCode;
+}
+
 void MainComponent::presetsLoaded()
 {
     transferWindow.close();
@@ -333,7 +345,7 @@ void MainComponent::presetsLoaded()
     {
         mainView->setVisible (true);
         postCommandMessage (MSG_CHECK_NEW_FIRMWARE);
-        if (readAppSetting (AppConstants::softwareVersion) == AppConstants::appVersionCode)
+        if (!launchTipsDue())
         {
             launchTips->setVisible (false);
         }
@@ -346,6 +358,8 @@ void MainComponent::presetsLoaded()
     }
     connectedView->setVisible (false);
     disconnectedView->setVisible (false);
+    // The screens now hold what they draw.
+    pictureWarmUp.release();
     HostEdits (device->getEngine(), device->getPresets()).currentPatchShown (HostEdits::Notice::posted);
 }
 

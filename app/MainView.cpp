@@ -103,6 +103,19 @@ MainView::~MainView()
     controller = nullptr;
 }
 
+juce::StringArray MainView::firstPaintPictures()
+{
+    juce::StringArray names{"Knob/knob.png",
+                            "Background/background.png",
+                            "Background/home_bg_in&put_3.png",
+                            "Background/preset_screen.png",
+                            "Background/tempo.png",
+                            "ButtonImage/home_preset_btn_drop_list.png"};
+    for (const auto* category : DataManager::getInstance()->effectModels)
+        names.add ("Switch/home_chain_icon_" + category->name + ".png");
+    return names;
+}
+
 //==============================================================================
 void MainView::layOut()
 {

@@ -1,0 +1,63 @@
+#include "widgets/PictureWarmUp.h"
+
+#include "widgets/PictureLoader.h"
+
+PictureWarmUp::~PictureWarmUp() { stop(); }
+
+void PictureWarmUp::stop()
+{
+    if (stopping != nullptr)
+        stopping->store (true);
+    if (thread.joinable())
+        thread.join();
+}
+
+void PictureWarmUp::start (const juce::StringArray& names)
+{
+    stop();
+    std::vector<PictureSource> sources;
+    for (const auto& name : names)
+    {
+        auto source = pictureSource (name);
+        if (auto cached = juce::ImageCache::getFromHashCode (source.key); cached.isValid())
+            held->push_back ({source.key, cached});
+        else
+            sources.push_back (std::move (source));
+    }
+    stopping = std::make_shared<std::atomic<bool>> (false);
+    left = std::make_shared<std::atomic<int>> ((int)sources.size());
+    if (sources.empty())
+        return;
+    thread = std::thread (
+        [sources = std::move (sources), stop = stopping, count = left, target = std::weak_ptr (held)]
+        {
+            for (const auto& source : sources)
+            {
+                if (stop->load())
+                    return;
+                juce::MessageManager::callAsync (
+                    [image = readPictureFile (source.file), key = source.key, count, target]
+                    {
+                        if (auto pictures = target.lock())
+                            if (auto cached = cachePicture (key, image); cached.isValid())
+                                pictures->push_back ({key, cached});
+                        count->fetch_sub (1);
+                    });
+            }
+        });
+}
+
+void PictureWarmUp::release()
+{
+    // Not waited for here: the thread ends after the picture it is reading.
+    if (stopping != nullptr)
+        stopping->store (true);
+    // A look-up counts as a use: the cache lets go of a picture no one holds
+    // only a while after its last one.
+    for (const auto& picture : *held)
+        juce::ImageCache::getFromHashCode (picture.key);
+    // Pictures still on their way go to a list no one keeps.
+    held = std::make_shared<std::vector<Held>>();
+}
+
+bool PictureWarmUp::isDone() const noexcept { return left == nullptr || left->load() == 0; }
