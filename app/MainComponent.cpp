@@ -341,26 +341,29 @@ bool MainComponent::launchTipsDue() const
 void MainComponent::presetsLoaded()
 {
     transferWindow.close();
+    // The views take the patch before the editor screen shows, so that its
+    // first paint already shows it.
+    HostEdits (device->getEngine(), device->getPresets()).currentPatchShown (HostEdits::Notice::now);
+    bool firstTips = false;
     if (!mainView->isVisible())
     {
         mainView->setVisible (true);
         postCommandMessage (MSG_CHECK_NEW_FIRMWARE);
-        if (!launchTipsDue())
-        {
-            launchTips->setVisible (false);
-        }
-        else
-        {
-            launchTips->setVisible (true);
+        firstTips = launchTipsDue();
+        launchTips->setVisible (firstTips);
+        if (firstTips)
             launchTips->toFront (false);
-            writeAppSetting (AppConstants::softwareVersion, AppConstants::appVersionCode);
-        }
     }
     connectedView->setVisible (false);
     disconnectedView->setVisible (false);
     // The screens now hold what they draw.
     pictureWarmUp.release();
-    HostEdits (device->getEngine(), device->getPresets()).currentPatchShown (HostEdits::Notice::posted);
+    // Painted now, not at the display's next frame; the settings file is
+    // written after it.
+    if (auto* peer = getPeer())
+        peer->performAnyPendingRepaintsNow();
+    if (firstTips)
+        writeAppSetting (AppConstants::softwareVersion, AppConstants::appVersionCode);
 }
 
 void MainComponent::transferTimedOut()
