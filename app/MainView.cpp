@@ -112,7 +112,9 @@ juce::StringArray MainView::firstPaintPictures()
                             "Background/tempo.png",
                             "ButtonImage/home_preset_btn_drop_list.png"};
     for (const auto* category : DataManager::getInstance()->effectModels)
-        names.add ("Switch/home_chain_icon_" + category->name + ".png");
+        for (const auto* form : {"Switch/home_chain_icon_%s.png", "Switch/home_chain_btn_%s_switch_on.png",
+                                 "Switch/home_chain_btn_%s_switch_off.png"})
+            names.add (juce::String (form).replace ("%s", category->name));
     return names;
 }
 
