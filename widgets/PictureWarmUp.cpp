@@ -2,6 +2,24 @@
 
 #include "widgets/PictureLoader.h"
 
+#if JUCE_LINUX
+#include <pthread.h>
+#include <sched.h>
+#endif
+
+namespace
+{
+// The reading takes only time no other thread wants: the unit's replies and
+// the message thread come first.
+void runOnlyWhenIdle()
+{
+#if JUCE_LINUX
+    sched_param none{};
+    pthread_setschedparam (pthread_self(), SCHED_IDLE, &none);
+#endif
+}
+} // namespace
+
 PictureWarmUp::~PictureWarmUp() { stop(); }
 
 void PictureWarmUp::stop()
@@ -31,6 +49,7 @@ void PictureWarmUp::start (const juce::StringArray& names)
     thread = std::thread (
         [sources = std::move (sources), stop = stopping, count = left, target = std::weak_ptr (held)]
         {
+            runOnlyWhenIdle();
             for (const auto& source : sources)
             {
                 if (stop->load())
