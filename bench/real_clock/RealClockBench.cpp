@@ -91,10 +91,13 @@ private:
             queue.pop_front();
             lock.unlock();
             // A sleep wakes 0.1 ms or more late on a busy machine, which
-            // would count against the program: the last stretch is spun.
+            // would count against the program: the last stretch is spun,
+            // without yielding, as a yield hands the core to any thread
+            // waiting for it (even one that runs only in idle time) for a
+            // whole time slice.
             std::this_thread::sleep_until (next.due - spinBefore);
             while (Clock::now() < next.due)
-                std::this_thread::yield();
+                ;
             lateNs.fetch_add ((Clock::now() - next.due).count());
             next.call();
             lock.lock();
