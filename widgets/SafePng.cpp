@@ -32,8 +32,10 @@ void storeRow (DecodeState& state, const juce::uint8* src, int y)
     const int width = state.image.getWidth();
     if (state.opaque)
     {
-        for (int x = 0; x < width && state.opaque; ++x)
-            state.opaque = src[x * 4 + 3] == 0xff;
+        juce::uint8 alpha = 0xff;
+        for (int x = 0; x < width; ++x)
+            alpha &= src[x * 4 + 3];
+        state.opaque = alpha == 0xff;
         if (!state.opaque)
         {
             juce::Image argb (juce::Image::ARGB, width, state.image.getHeight(), false);
@@ -52,14 +54,21 @@ void storeRow (DecodeState& state, const juce::uint8* src, int y)
 
     juce::Image::BitmapData bitmap (state.image, 0, y, width, 1, juce::Image::BitmapData::writeOnly);
     auto* out = bitmap.getLinePointer (0);
+    if (state.opaque)
+    {
+        // Byte for byte: the per-pixel conversion took as long as the decode.
+        const int stride = bitmap.pixelStride;
+        for (int x = 0; x < width; ++x, src += 4, out += stride)
+        {
+            out[juce::PixelRGB::indexR] = src[0];
+            out[juce::PixelRGB::indexG] = src[1];
+            out[juce::PixelRGB::indexB] = src[2];
+        }
+        return;
+    }
     for (int x = 0; x < width; ++x, src += 4, out += bitmap.pixelStride)
     {
         juce::PixelARGB pixel (src[3], src[0], src[1], src[2]);
-        if (state.opaque)
-        {
-            reinterpret_cast<juce::PixelRGB*> (out)->set (pixel);
-            continue;
-        }
         pixel.premultiply();
         *reinterpret_cast<juce::PixelARGB*> (out) = pixel;
     }
