@@ -26,8 +26,14 @@ void PictureWarmUp::stop()
 {
     if (stopping != nullptr)
         stopping->store (true);
-    if (thread.joinable())
-        thread.join();
+    if (!thread.joinable())
+        return;
+#if JUCE_LINUX
+    // Waited for now: the picture on its way no longer waits for idle time.
+    sched_param normal{};
+    pthread_setschedparam (thread.native_handle(), SCHED_OTHER, &normal);
+#endif
+    thread.join();
 }
 
 void PictureWarmUp::start (const juce::StringArray& names)
