@@ -156,6 +156,12 @@ void MainComponent::showReadOutScreens()
     disconnectedView->setVisible (false);
     connectedView->setVisible (true);
     mainView->setVisible (false);
+    // The editor screen follows the read-out: its first paint finds its
+    // largest pictures read meanwhile, on another thread.
+    auto pictures = MainView::firstPaintPictures();
+    if (launchTipsDue())
+        pictures.add (DemoVersionTip::pictureName());
+    pictureWarmUp.start (pictures);
 }
 
 void MainComponent::closeOpenWindows() { mainView->getController().closeOpenWindows(); }
@@ -167,6 +173,7 @@ void MainComponent::showDisconnected()
     mainView->getController().closeOpenWindows();
     mainView->setVisible (false);
     launchTips->setVisible (false);
+    pictureWarmUp.release();
     // Quietly: a unit that went away is no time-out.
     stopWatchdog();
     transferWindow.close();
@@ -326,27 +333,37 @@ void MainComponent::handerRequestPresetMsg (int id)
     }
 }
 
+bool MainComponent::launchTipsDue() const
+{
+    return readAppSetting (AppConstants::softwareVersion) != AppConstants::appVersionCode;
+}
+
 void MainComponent::presetsLoaded()
 {
     transferWindow.close();
+    // The views take the patch before the editor screen shows, so that its
+    // first paint already shows it.
+    HostEdits (device->getEngine(), device->getPresets()).currentPatchShown (HostEdits::Notice::now);
+    bool firstTips = false;
     if (!mainView->isVisible())
     {
         mainView->setVisible (true);
         postCommandMessage (MSG_CHECK_NEW_FIRMWARE);
-        if (readAppSetting (AppConstants::softwareVersion) == AppConstants::appVersionCode)
-        {
-            launchTips->setVisible (false);
-        }
-        else
-        {
-            launchTips->setVisible (true);
+        firstTips = launchTipsDue();
+        launchTips->setVisible (firstTips);
+        if (firstTips)
             launchTips->toFront (false);
-            writeAppSetting (AppConstants::softwareVersion, AppConstants::appVersionCode);
-        }
     }
     connectedView->setVisible (false);
     disconnectedView->setVisible (false);
-    HostEdits (device->getEngine(), device->getPresets()).currentPatchShown (HostEdits::Notice::posted);
+    // The screens now hold what they draw.
+    pictureWarmUp.release();
+    // Painted now, not at the display's next frame; the settings file is
+    // written after it.
+    if (auto* peer = getPeer())
+        peer->performAnyPendingRepaintsNow();
+    if (firstTips)
+        writeAppSetting (AppConstants::softwareVersion, AppConstants::appVersionCode);
 }
 
 void MainComponent::transferTimedOut()

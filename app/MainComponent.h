@@ -10,6 +10,7 @@
 #include "update/CheckUpdate.h"
 #include "update/FirmwareUpdateDialogs.h"
 #include "widgets/DefaultLookAndFeel.h"
+#include "widgets/PictureWarmUp.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -118,6 +119,7 @@ private:
     void watchdogFired();
 
     void handerRequestPresetMsg (int commandId);
+    bool launchTipsDue() const;
     void presetsLoaded();
     void transferTimedOut();
     void showConnectedView();
@@ -158,6 +160,8 @@ private:
 
     ProgressWindowSlot<GetPresetsThread> transferWindow, dataRequestWindow;
     std::unique_ptr<SchedulerTimer> watchdog;
+    // The editor screen's pictures, read while the read-out runs.
+    PictureWarmUp pictureWarmUp;
     Events events{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)

@@ -103,6 +103,21 @@ MainView::~MainView()
     controller = nullptr;
 }
 
+juce::StringArray MainView::firstPaintPictures()
+{
+    juce::StringArray names{"Knob/knob.png",
+                            "Background/background.png",
+                            "Background/home_bg_in&put_3.png",
+                            "Background/preset_screen.png",
+                            "Background/tempo.png",
+                            "ButtonImage/home_preset_btn_drop_list.png"};
+    for (const auto* category : DataManager::getInstance()->effectModels)
+        for (const auto* form : {"Switch/home_chain_icon_%s.png", "Switch/home_chain_btn_%s_switch_on.png",
+                                 "Switch/home_chain_btn_%s_switch_off.png"})
+            names.add (juce::String (form).replace ("%s", category->name));
+    return names;
+}
+
 //==============================================================================
 void MainView::layOut()
 {

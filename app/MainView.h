@@ -46,6 +46,11 @@ public:
 
     EditorController& getController() noexcept { return *controller; }
 
+    // The pictures the screen's first paint reads whatever the patch (its
+    // knob strip, the chain's module icons and switches among them), the
+    // largest first: read ahead while the unit's data comes in.
+    static juce::StringArray firstPaintPictures();
+
     // The children, for the owner and tests.
     ZDEffectClassifyView& getEffectBrowser() noexcept { return *effectBrowser; }
     ZDEffectChainView& getChainEditor() noexcept { return *chainEditor; }

@@ -211,9 +211,11 @@ DemoVersionTip::DemoVersionTip()
 
 DemoVersionTip::~DemoVersionTip() { okButton.removeListener (this); }
 
+juce::String DemoVersionTip::pictureName() { return "Background/" + juce::translate ("tips"); }
+
 void DemoVersionTip::paint (juce::Graphics& g)
 {
-    const auto picture = loadPicture ("Background/" + juce::translate ("tips"));
+    const auto picture = loadPicture (pictureName());
     if (picture.isValid())
     {
         g.drawImage (picture, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);

@@ -134,6 +134,8 @@ public:
     void buttonClicked (juce::Button*) override;
 
     juce::ImageButton& getOkButton() noexcept { return okButton; }
+    // The picture the tips are drawn with, in the interface language.
+    static juce::String pictureName();
 
 private:
     juce::ImageButton okButton;

@@ -21,22 +21,38 @@ MissList& misses()
 }
 } // namespace
 
-juce::Image loadPicture (const juce::String& name)
+PictureSource pictureSource (const juce::String& name)
 {
     const juce::File file (getResourceFolder() + name);
     // Keyed as JUCE keys files, so a replaced file is read again.
-    const auto key = file.hashCode64() + file.getLastModificationTime().toMilliseconds();
-    auto image = juce::ImageCache::getFromHashCode (key);
+    return {file, file.hashCode64() + file.getLastModificationTime().toMilliseconds()};
+}
+
+juce::Image readPictureFile (const juce::File& file)
+{
+    // Read by content, so an extension is not needed; a damaged or
+    // oversized file costs what a missing one does.
+    juce::MemoryBlock bytes;
+    if (isRegularFile (file) && file.getSize() <= maxPictureFileBytes && file.loadFileAsData (bytes))
+        return decodePngSafely (bytes.getData(), bytes.getSize());
+    return {};
+}
+
+juce::Image cachePicture (juce::int64 key, const juce::Image& image)
+{
+    if (auto cached = juce::ImageCache::getFromHashCode (key); cached.isValid())
+        return cached;
+    if (image.isValid())
+        juce::ImageCache::addImageToCache (image, key);
+    return image;
+}
+
+juce::Image loadPicture (const juce::String& name)
+{
+    const auto source = pictureSource (name);
+    auto image = juce::ImageCache::getFromHashCode (source.key);
     if (image.isNull())
-    {
-        // Read by content, so an extension is not needed; a damaged or
-        // oversized file costs what a missing one does.
-        juce::MemoryBlock bytes;
-        if (isRegularFile (file) && file.getSize() <= maxPictureFileBytes && file.loadFileAsData (bytes))
-            image = decodePngSafely (bytes.getData(), bytes.getSize());
-        if (image.isValid())
-            juce::ImageCache::addImageToCache (image, key);
-    }
+        image = cachePicture (source.key, readPictureFile (source.file));
     if (image.isNull())
     {
         auto& list = misses();

@@ -12,6 +12,20 @@
 // tests and the skin's checks can list what is missing.
 juce::Image loadPicture (const juce::String& name);
 
+// loadPicture in its parts, for a picture read on another thread: where the
+// name points and the image cache's key for it (message thread), the file
+// read and decoded (any thread; an invalid image when it cannot be), and the
+// picture put in the cache unless one is there already (message thread;
+// returns the cached one).
+struct PictureSource
+{
+    juce::File file;
+    juce::int64 key = 0;
+};
+PictureSource pictureSource (const juce::String& name);
+juce::Image readPictureFile (const juce::File& file);
+juce::Image cachePicture (juce::int64 key, const juce::Image& image);
+
 // The names loadPicture could not read since the last clear, each once, in
 // the order first missed.
 juce::StringArray missingPictures();

@@ -14,55 +14,65 @@ struct DecodeState
     const juce::uint8* data = nullptr;
     size_t size = 0;
     size_t offset = 0;
+    // An interlaced picture is read whole into `pixels`; any other row by
+    // row through `row` straight into `image`.
     std::vector<juce::uint8> pixels;
     std::vector<png_bytep> rows;
-    int width = 0, height = 0;
-    juce::Image image; // RGB until a row holds a pixel that is not opaque
-
-    void store (int y, const juce::uint8* rgba)
-    {
-        if (image.isNull())
-            image = juce::Image (juce::Image::RGB, width, height, false);
-        if (image.getFormat() == juce::Image::RGB && !opaque (rgba))
-            image = withAlpha (image, y);
-        const juce::Image::BitmapData bitmap (image, 0, y, width, 1, juce::Image::BitmapData::writeOnly);
-        for (int x = 0; x < width; ++x, rgba += 4)
-        {
-            juce::PixelARGB pixel (rgba[3], rgba[0], rgba[1], rgba[2]);
-            if (image.getFormat() == juce::Image::RGB)
-            {
-                reinterpret_cast<juce::PixelRGB*> (bitmap.getPixelPointer (x, 0))->set (pixel);
-                continue;
-            }
-            pixel.premultiply();
-            *reinterpret_cast<juce::PixelARGB*> (bitmap.getPixelPointer (x, 0)) = pixel;
-        }
-    }
-
-    bool opaque (const juce::uint8* rgba) const
-    {
-        for (int x = 0; x < width; ++x)
-            if (rgba[x * 4 + 3] != 0xff)
-                return false;
-        return true;
-    }
-
-    // The rows above y, stored as RGB, copied to an ARGB picture.
-    static juce::Image withAlpha (juce::Image rgb, int rowsDone)
-    {
-        juce::Image argb (juce::Image::ARGB, rgb.getWidth(), rgb.getHeight(), false);
-        if (rowsDone > 0)
-        {
-            const juce::Image::BitmapData from (rgb, 0, 0, rgb.getWidth(), rowsDone, juce::Image::BitmapData::readOnly);
-            const juce::Image::BitmapData to (argb, 0, 0, rgb.getWidth(), rowsDone, juce::Image::BitmapData::writeOnly);
-            for (int y = 0; y < rowsDone; ++y)
-                for (int x = 0; x < rgb.getWidth(); ++x)
-                    reinterpret_cast<juce::PixelARGB*> (to.getPixelPointer (x, y))
-                        ->set (*reinterpret_cast<const juce::PixelRGB*> (from.getPixelPointer (x, y)));
-        }
-        return argb;
-    }
+    std::vector<juce::uint8> row;
+    juce::Image image;
+    bool opaque = true;
+    int y = 0;
 };
+
+// Stores one row of RGBA bytes in the picture: RGB while every pixel so far
+// was opaque, premultiplied ARGB from the first one that is not (the rows
+// read before are copied over, each as opaque as it was).
+void storeRow (DecodeState& state, const juce::uint8* src, int y)
+{
+    const int width = state.image.getWidth();
+    if (state.opaque)
+    {
+        juce::uint8 alpha = 0xff;
+        for (int x = 0; x < width; ++x)
+            alpha &= src[x * 4 + 3];
+        state.opaque = alpha == 0xff;
+        if (!state.opaque)
+        {
+            juce::Image argb (juce::Image::ARGB, width, state.image.getHeight(), false);
+            const juce::Image::BitmapData from (state.image, juce::Image::BitmapData::readOnly);
+            juce::Image::BitmapData to (argb, juce::Image::BitmapData::writeOnly);
+            for (int done = 0; done < y; ++done)
+            {
+                const auto* in = from.getLinePointer (done);
+                auto* out = to.getLinePointer (done);
+                for (int x = 0; x < width; ++x, in += from.pixelStride, out += to.pixelStride)
+                    reinterpret_cast<juce::PixelARGB*> (out)->set (*reinterpret_cast<const juce::PixelRGB*> (in));
+            }
+            state.image = argb;
+        }
+    }
+
+    juce::Image::BitmapData bitmap (state.image, 0, y, width, 1, juce::Image::BitmapData::writeOnly);
+    auto* out = bitmap.getLinePointer (0);
+    if (state.opaque)
+    {
+        // Byte for byte: the per-pixel conversion took as long as the decode.
+        const int stride = bitmap.pixelStride;
+        for (int x = 0; x < width; ++x, src += 4, out += stride)
+        {
+            out[juce::PixelRGB::indexR] = src[0];
+            out[juce::PixelRGB::indexG] = src[1];
+            out[juce::PixelRGB::indexB] = src[2];
+        }
+        return;
+    }
+    for (int x = 0; x < width; ++x, src += 4, out += bitmap.pixelStride)
+    {
+        juce::PixelARGB pixel (src[3], src[0], src[1], src[2]);
+        pixel.premultiply();
+        *reinterpret_cast<juce::PixelARGB*> (out) = pixel;
+    }
+}
 
 void readFromMemory (png_structp png, png_bytep out, png_size_t count)
 {
@@ -101,6 +111,7 @@ juce::Image decodePngSafely (const void* data, size_t size, juce::int64 maxPixel
     if (read->info == nullptr)
         return {};
 
+    png_uint_32 width = 0, height = 0;
     if (setjmp (png_jmpbuf (read->png)) != 0)
         return {};
 
@@ -108,9 +119,9 @@ juce::Image decodePngSafely (const void* data, size_t size, juce::int64 maxPixel
     png_set_user_limits (read->png, 65535, 65535);
     png_read_info (read->png, read->info);
 
-    state->width = (int)png_get_image_width (read->png, read->info);
-    state->height = (int)png_get_image_height (read->png, read->info);
-    if (state->width <= 0 || state->height <= 0 || (juce::int64)state->width * state->height > maxPixels)
+    width = png_get_image_width (read->png, read->info);
+    height = png_get_image_height (read->png, read->info);
+    if (width == 0 || height == 0 || (juce::int64)width * height > maxPixels)
         return {};
 
     // Whatever the stored form, read 8-bit RGBA.
@@ -118,30 +129,34 @@ juce::Image decodePngSafely (const void* data, size_t size, juce::int64 maxPixel
     png_set_strip_16 (read->png);
     png_set_gray_to_rgb (read->png);
     png_set_filler (read->png, 0xff, PNG_FILLER_AFTER);
-    const bool interlaced = png_set_interlace_handling (read->png) > 1;
+    const int passes = png_set_interlace_handling (read->png);
     png_read_update_info (read->png, read->info);
-    const auto rowBytes = (size_t)state->width * 4;
-    if (png_get_rowbytes (read->png, read->info) != rowBytes)
+    if (png_get_rowbytes (read->png, read->info) != (size_t)width * 4)
         return {};
 
-    // A row at a time, so that a large picture costs its own pixels and no
-    // decoded copy beside them. Interlaced rows arrive in passes and need the
-    // whole picture held.
-    state->pixels.resize (interlaced ? rowBytes * (size_t)state->height : rowBytes);
-    if (interlaced)
+    state->image = juce::Image (juce::Image::RGB, (int)width, (int)height, false);
+    if (passes > 1)
     {
-        state->rows.resize ((size_t)state->height);
-        for (size_t y = 0; y < state->rows.size(); ++y)
-            state->rows[y] = state->pixels.data() + y * rowBytes;
+        state->pixels.resize ((size_t)width * height * 4);
+        state->rows.resize (height);
+        for (png_uint_32 y = 0; y < height; ++y)
+            state->rows[y] = state->pixels.data() + (size_t)y * width * 4;
         png_read_image (read->png, state->rows.data());
     }
-    for (int y = 0; y < state->height; ++y)
+    else
     {
-        const auto* row = interlaced ? state->rows[(size_t)y] : state->pixels.data();
-        if (!interlaced)
-            png_read_row (read->png, state->pixels.data(), nullptr);
-        state->store (y, row);
+        // No picture-sized buffer to fill and read again: each row is
+        // stored as soon as it is read.
+        state->row.resize ((size_t)width * 4);
+        for (state->y = 0; state->y < (int)height; ++state->y)
+        {
+            png_read_row (read->png, state->row.data(), nullptr);
+            storeRow (*state, state->row.data(), state->y);
+        }
     }
     png_read_end (read->png, nullptr);
+
+    for (int y = 0; y < (int)state->rows.size(); ++y)
+        storeRow (*state, state->rows[(size_t)y], y);
     return state->image;
 }

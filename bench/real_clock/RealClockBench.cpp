@@ -5,7 +5,10 @@
 // for the paints. Prints how long the plug-in takes until the editor is
 // painted, beside the floor its parts set (the port scan's wait for its tick,
 // and 1 ms for every request the unit answered), the host's hand-off per
-// exchange (reply delivered to next request sent), and how long a patch
+// exchange (reply delivered to next request sent; split into the message
+// thread's wake-up until the delivery runs and the work after it), when the
+// editor screen was shown and the views told the current patch beside the
+// last answer and the paint, and how long a patch
 // switch the unit reports takes until it is painted, for a patch that must
 // be downloaded and for one already loaded, with the host's CPU time per
 // switch (the message thread's, from the unit's report until 30 ms after the
@@ -31,6 +34,12 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 constexpr auto unitLateness = std::chrono::milliseconds (1);
+
+std::int64_t nowNs() { return Clock::now().time_since_epoch().count(); }
+
+// When the message thread first ran a call posted from another thread since
+// the unit's last reply: splits the hand-off into the wake-up and the work.
+std::atomic<std::int64_t> deliveryRunNs{0};
 
 double msBetween (Clock::time_point from, Clock::time_point to)
 {
@@ -82,10 +91,13 @@ private:
             queue.pop_front();
             lock.unlock();
             // A sleep wakes 0.1 ms or more late on a busy machine, which
-            // would count against the program: the last stretch is spun.
+            // would count against the program: the last stretch is spun,
+            // without yielding, as a yield hands the core to any thread
+            // waiting for it (even one that runs only in idle time) for a
+            // whole time slice.
             std::this_thread::sleep_until (next.due - spinBefore);
             while (Clock::now() < next.due)
-                std::this_thread::yield();
+                ;
             lateNs.fetch_add ((Clock::now() - next.due).count());
             next.call();
             lock.lock();
@@ -128,7 +140,8 @@ public:
         return unit.openInput (id,
                                [this, callback] (const juce::String& source, const juce::MidiMessage& m)
                                {
-                                   lastReplyNs.store (Clock::now().time_since_epoch().count());
+                                   deliveryRunNs.store (0);
+                                   lastReplyNs.store (nowNs());
                                    replies.fetch_add (1);
                                    callback (source, m);
                                });
@@ -143,7 +156,14 @@ public:
 
     int answeredExchanges() const { return answered.load(); }
     // Hand-offs since the last call: their count and their summed time.
-    std::pair<int, double> takeHandOffs() { return {handOffs.exchange (0), (double)handOffNs.exchange (0) * 1e-6}; }
+    std::pair<int, double> takeHandOffs()
+    {
+        wakeNs.store (0);
+        return {handOffs.exchange (0), (double)handOffNs.exchange (0) * 1e-6};
+    }
+    // Of the hand-offs' time, the part until the message thread ran the
+    // delivery (its wake-up, or the work it was busy with), in ms.
+    double wakeMs() const { return (double)wakeNs.load() * 1e-6; }
     // When the host first sent anything since the last call (the ports open).
     Clock::time_point firstSend() const { return Clock::time_point (Clock::duration (firstSendNs.load())); }
     void clearFirstSend() { firstSendNs.store (0); }
@@ -186,13 +206,26 @@ private:
         {
             handOffs.fetch_add (1);
             handOffNs.fetch_add (now - reply);
+            if (const auto run = deliveryRunNs.exchange (0); run >= reply)
+            {
+                wakeNs.fetch_add (run - reply);
+                const std::lock_guard<std::mutex> lock (samplesLock);
+                wakeSamples.push_back ((double)(run - reply) * 1e-3);
+                workSamples.push_back ((double)(now - run) * 1e-3);
+            }
         }
     }
 
+public:
+    // Each hand-off's two parts, in us.
+    std::mutex samplesLock;
+    std::vector<double> wakeSamples, workSamples;
+
+private:
     MidiTransport& unit;
     UnitThread& thread;
     std::atomic<int> replies{0}, answered{0}, handOffs{0};
-    std::atomic<std::int64_t> lastReplyNs{0}, handOffNs{0}, firstSendNs{0}, lastAnswerNs{0};
+    std::atomic<std::int64_t> lastReplyNs{0}, handOffNs{0}, wakeNs{0}, firstSendNs{0}, lastAnswerNs{0};
 };
 
 // Sits over the whole editor and notes the time of every paint in which the
@@ -212,6 +245,7 @@ struct PaintProbe : juce::Component
             const std::lock_guard<std::mutex> lock (mutex);
             painted = true;
             paintedAt = Clock::now();
+            paintedCpuMs = threadCpuMs();
             wake.notify_all();
         }
     }
@@ -234,6 +268,25 @@ struct PaintProbe : juce::Component
     std::condition_variable wake;
     bool painted = false;
     Clock::time_point paintedAt;
+    double paintedCpuMs = 0;
+};
+
+// Notes when the views were last told which patch is current.
+struct PatchToldProbe : MIDIListener
+{
+    void currentPresetUpdated() override { toldAt = Clock::now(); }
+    Clock::time_point toldAt;
+};
+
+// Notes when a component was last made visible.
+struct ShownProbe : juce::ComponentListener
+{
+    void componentVisibilityChanged (juce::Component& c) override
+    {
+        if (c.isVisible())
+            shownAt = Clock::now();
+    }
+    Clock::time_point shownAt;
 };
 
 // The host's scheduler, which also notes the first moment, after a posted
@@ -253,9 +306,15 @@ public:
     }
     void post (std::function<void()> call) override
     {
+        const bool fromInput = !juce::MessageManager::getInstance()->isThisTheMessageThread();
         JuceScheduler::post (
-            [this, call = std::move (call)]
+            [this, fromInput, call = std::move (call)]
             {
+                if (fromInput)
+                {
+                    std::int64_t none = 0;
+                    deliveryRunNs.compare_exchange_strong (none, nowNs());
+                }
                 call();
                 check();
             });
@@ -325,11 +384,15 @@ public:
         main = window->getMainComponent();
         main->addAndMakeVisible (probe);
         probe.setBounds (main->getLocalBounds());
+        main->getMainView().addComponentListener (&shown);
+        main->getDevice().getEngine().addListener (&told);
     }
 
     // On the message thread.
     ~Bench()
     {
+        main->getDevice().getEngine().removeListener (&told);
+        main->getMainView().removeComponentListener (&shown);
         main->removeChildComponent (&probe);
         window = nullptr;
     }
@@ -337,7 +400,11 @@ public:
     // The rest on the director thread.
     struct PlugIn
     {
-        double ms = 0, scanMs = 0, handOffMs = 0, unitLateMs = 0, lastAnswerToPaintMs = 0;
+        double ms = 0, scanMs = 0, handOffMs = 0, wakeMs = 0, unitLateMs = 0, lastAnswerToPaintMs = 0,
+               lastAnswerToShownMs = 0, cpuMs = 0, toldBeforePaintMs = 0;
+        // The wake-ups (reply delivered to its delivery running on the
+        // message thread) and the work (from there to the next request).
+        double wakeMedianUs = 0, wakeP99Us = 0, wakeLongestUs = 0, wakeOver100UsMs = 0, workMedianUs = 0;
         int exchanges = 0, handOffs = 0;
     };
     bool plugIn (PlugIn& result)
@@ -348,6 +415,7 @@ public:
                 probe.await ([this] { return main->getMainView().isVisible(); });
                 late.clearFirstSend();
                 late.takeHandOffs();
+                startCpuMs = threadCpuMs();
                 const auto at = Clock::now();
                 thread.call ([this] { unit.plugIn(); });
                 return at;
@@ -357,7 +425,27 @@ public:
         result.ms = msBetween (start, probe.paintedAt);
         result.scanMs = msBetween (start, late.firstSend());
         result.exchanges = late.answeredExchanges();
+        result.wakeMs = late.wakeMs();
+        {
+            const std::lock_guard<std::mutex> lock (late.samplesLock);
+            auto wakes = late.wakeSamples;
+            std::sort (wakes.begin(), wakes.end());
+            const auto at = [&wakes] (double q)
+            { return wakes.empty() ? 0.0 : wakes[(size_t)(q * (double)(wakes.size() - 1))]; };
+            result.wakeMedianUs = at (0.5);
+            result.wakeP99Us = at (0.99);
+            result.wakeLongestUs = at (1.0);
+            for (auto us : wakes)
+                if (us > 100)
+                    result.wakeOver100UsMs += us * 1e-3;
+            result.workMedianUs = median (late.workSamples);
+            late.wakeSamples.clear();
+            late.workSamples.clear();
+        }
         std::tie (result.handOffs, result.handOffMs) = late.takeHandOffs();
+        result.lastAnswerToShownMs = msBetween (late.lastAnswer(), shown.shownAt);
+        result.toldBeforePaintMs = msBetween (told.toldAt, probe.paintedAt);
+        result.cpuMs = probe.paintedCpuMs - startCpuMs;
         result.unitLateMs = (double)thread.lateNs.load() * 1e-6;
         result.lastAnswerToPaintMs = msBetween (late.lastAnswer(), probe.paintedAt);
         // The launch tips of a first start are clicked away before any switch.
@@ -433,6 +521,9 @@ private:
     std::unique_ptr<kr60Application::MainWindow> window;
     MainComponent* main = nullptr;
     PaintProbe probe;
+    ShownProbe shown;
+    PatchToldProbe told;
+    double startCpuMs = 0;
 };
 
 int runScript (Bench& bench, int switches)
@@ -446,11 +537,18 @@ int runScript (Bench& bench, int switches)
     const double wireMs = plug.exchanges * 1.0;
     std::printf ("plug-in to editor painted: %.3f s = %.2f x the wire floor (goal: 1.25 x, port scan inside)\n"
                  "  floor: port scan waits %.3f s for its tick; %d exchanges answered at 1 ms: wire %.3f s\n"
-                 "  host hand-off, reply delivered to next request sent: %.3f ms mean over %d exchanges (%.3f s)\n"
-                 "  the simulated unit's own lateness beyond 1 ms: %.3f s; last answer to painted: %.3f s\n",
+                 "  host hand-off, reply delivered to next request sent: %.3f ms mean over %d exchanges (%.3f s),\n"
+                 "    of which until the message thread ran the delivery %.3f s (median %.1f us, 99th percentile\n"
+                 "    %.1f us, longest %.1f ms; those over 0.1 ms %.3f s), the work after it median %.1f us\n"
+                 "  the simulated unit's own lateness beyond 1 ms: %.3f s; last answer to painted: %.3f s\n"
+                 "    (editor screen shown at %.3f s; the views told the current patch %.3f s before the paint);\n"
+                 "    message thread CPU from plug-in to paint %.3f s\n",
                  plug.ms / 1000.0, plug.ms / wireMs, plug.scanMs / 1000.0, plug.exchanges, wireMs / 1000.0,
                  plug.handOffs > 0 ? plug.handOffMs / plug.handOffs : 0.0, plug.handOffs, plug.handOffMs / 1000.0,
-                 plug.unitLateMs / 1000.0, plug.lastAnswerToPaintMs / 1000.0);
+                 plug.wakeMs / 1000.0, plug.wakeMedianUs, plug.wakeP99Us, plug.wakeLongestUs / 1000.0,
+                 plug.wakeOver100UsMs / 1000.0, plug.workMedianUs, plug.unitLateMs / 1000.0,
+                 plug.lastAnswerToPaintMs / 1000.0, plug.lastAnswerToShownMs / 1000.0, plug.toldBeforePaintMs / 1000.0,
+                 plug.cpuMs / 1000.0);
 
     int failures = 0;
     Figures download, loaded;

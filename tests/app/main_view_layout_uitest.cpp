@@ -125,3 +125,18 @@ TEST (DataTransferView, TheChevronRunsLeftToRightAndRestsOnTheLast)
     EXPECT_EQ (DataTransferView::frame (0).getWidth(), 148);
     EXPECT_EQ (DataTransferView::background().getWidth(), 1811);
 }
+
+TEST (MainViewLayout, ThePicturesReadAheadForTheFirstPaintAllExist)
+{
+    // A picture renamed in the skin would silently be read at the first
+    // paint again.
+    testsupport::ScopedStagedResources staged;
+    const auto names = MainView::firstPaintPictures();
+    EXPECT_TRUE (names.contains ("Background/background.png"));
+    EXPECT_TRUE (names.contains ("Knob/knob.png"));
+    juce::StringArray unread;
+    for (const auto& name : names)
+        if (readPictureFile (pictureSource (name).file).isNull())
+            unread.add (name);
+    EXPECT_TRUE (unread.isEmpty()) << unread.joinIntoString (", ");
+}

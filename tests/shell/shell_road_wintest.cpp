@@ -118,6 +118,45 @@ TEST (ShellRoad, ReadsTheUnitOutBehindProgressWindowsAndShowsTheEditor)
     shelltest::saveScreenshot ("shell_5_editor");
 }
 
+TEST (ShellRoad, TheEditorShowsTheCurrentPatchFromItsFirstPaint)
+{
+    // What the editor screen holds the moment it is made visible, which is
+    // what its first paint draws.
+    struct FirstLook : juce::ComponentListener
+    {
+        void componentVisibilityChanged (juce::Component& c) override
+        {
+            auto& view = static_cast<MainView&> (c);
+            if (!view.isVisible() || seen)
+                return;
+            seen = true;
+            selected = view.getPatchPanel().getPresetTree().getSelectedPresetRows();
+            volume = view.getVolumeSlider().getValue();
+            rows = (int)view.getPatchPanel().getPresetTree().getTreeView().patchRows().size();
+        }
+        bool seen = false;
+        juce::Array<int> selected;
+        double volume = -1;
+        int rows = 0;
+    };
+
+    ShellRig rig;
+    rig.model.currentPatch = 42;
+    FirstLook first;
+    rig.main->getMainView().addComponentListener (&first);
+    ASSERT_TRUE (rig.connect());
+    testsupport::pumpMessages (50);
+    rig.main->getMainView().removeComponentListener (&first);
+
+    auto& view = rig.main->getMainView();
+    ASSERT_TRUE (first.seen);
+    EXPECT_EQ (first.selected, juce::Array<int> ({42}));
+    EXPECT_EQ (first.selected, view.getPatchPanel().getPresetTree().getSelectedPresetRows());
+    EXPECT_EQ (first.volume, view.getVolumeSlider().getValue());
+    EXPECT_EQ (first.rows, (int)view.getPatchPanel().getPresetTree().getTreeView().patchRows().size());
+    EXPECT_EQ (first.rows, PresetManager::numPatches);
+}
+
 TEST (ShellRoad, TheSecondReadOutOfAVersionShowsNoTips)
 {
     ShellRig rig;

@@ -196,8 +196,7 @@ TEST_F (PictureLoaderTest, OpaquePicturesReadAsRgbOthersAsArgbAlikeOnScreen)
             image.setPixelAt (hole->x, hole->y, juce::Colours::transparentBlack);
         return image;
     };
-    // The picture is read a row at a time: a hole in the first, a middle or
-    // the last row turns the rows read before it into ARGB as well.
+    // Interlaced pictures arrive in passes and are read whole.
     struct Case
     {
         const char* name;
@@ -207,8 +206,6 @@ TEST_F (PictureLoaderTest, OpaquePicturesReadAsRgbOthersAsArgbAlikeOnScreen)
     };
     for (const auto& c : {Case{"Background/opaque.png", {}, false, juce::Image::RGB},
                           Case{"Background/holed.png", juce::Point<int> (3, 2), false, juce::Image::ARGB},
-                          Case{"Background/holedFirst.png", juce::Point<int> (0, 0), false, juce::Image::ARGB},
-                          Case{"Background/holedLast.png", juce::Point<int> (5, 4), false, juce::Image::ARGB},
                           Case{"Background/opaqueInterlaced.png", {}, true, juce::Image::RGB},
                           Case{"Background/holedInterlaced.png", juce::Point<int> (2, 4), true, juce::Image::ARGB}})
     {
@@ -237,5 +234,39 @@ TEST_F (PictureLoaderTest, OpaquePicturesReadAsRgbOthersAsArgbAlikeOnScreen)
                 for (int x = 0; x < 16; ++x)
                     ASSERT_EQ (drawn.getPixelAt (x, y), expected.getPixelAt (x, y)) << x << ", " << y;
         }
+    }
+}
+
+TEST_F (PictureLoaderTest, PicturesReadAsJuceReadsThemWhereverTheirFirstSeeThroughPixelIs)
+{
+    // The picture is read row by row: one that turns out not to be opaque
+    // keeps the rows read before it.
+    const int w = 7, h = 6;
+    const std::tuple<const char*, int, juce::uint8> cases[] = {
+        {"opaque", -1, 255},
+        {"clear first row", 0, 0},
+        {"half see-through row 3", 3, 128},
+        {"faint last row", h - 1, 1},
+    };
+    for (const auto& [label, row, alpha] : cases)
+    {
+        SCOPED_TRACE (label);
+        juce::Image source (juce::Image::ARGB, w, h, false);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                source.setPixelAt (x, y,
+                                   juce::Colour ((juce::uint8) (x * 30 + 7), (juce::uint8) (y * 40),
+                                                 (juce::uint8) (200 - x * y),
+                                                 y == row && x % 2 == 1 ? alpha : (juce::uint8)255));
+        const juce::String name = "Background/" + juce::String (label).replaceCharacter (' ', '_') + ".png";
+        pictures.write (name, source);
+        const auto reference = juce::ImageFileFormat::loadFrom (pictures.root.getChildFile (name));
+
+        const auto read = loadPicture (name);
+        ASSERT_EQ (read.getBounds(), source.getBounds());
+        EXPECT_EQ (read.getFormat(), row < 0 ? juce::Image::RGB : juce::Image::ARGB);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ (read.getPixelAt (x, y), reference.getPixelAt (x, y)) << x << ", " << y;
     }
 }
