@@ -107,19 +107,31 @@ void ZDLineChainView::showNodes (const ChainLines::Nodes& n)
     const auto before = currentSegments();
     setNodes (n);
     const auto after = currentSegments();
-    const auto repaintUnshared =
-        [this] (const std::vector<ChainLines::Segment>& from, const std::vector<ChainLines::Segment>& other)
+    // One rectangle round the lines that come or go: each line on its own
+    // would cut the window's repaint region into strips, and every picture
+    // drawn under them is clipped strip by strip.
+    bool any = false;
+    float left = 0, top = 0, right = 0, bottom = 0;
+    const auto addUnshared =
+        [&] (const std::vector<ChainLines::Segment>& from, const std::vector<ChainLines::Segment>& other)
     {
         for (const auto& s : from)
             if (std::find (other.begin(), other.end(), s) == other.end())
-                // A line is smoothed at its edges: its width around it holds every pixel it touches.
-                repaint (juce::Rectangle<float>::leftTopRightBottom (juce::jmin (s.x1, s.x2), juce::jmin (s.y1, s.y2),
-                                                                     juce::jmax (s.x1, s.x2), juce::jmax (s.y1, s.y2))
-                             .expanded (lineWidth)
-                             .getSmallestIntegerContainer());
+            {
+                left = any ? juce::jmin (left, s.x1, s.x2) : juce::jmin (s.x1, s.x2);
+                top = any ? juce::jmin (top, s.y1, s.y2) : juce::jmin (s.y1, s.y2);
+                right = any ? juce::jmax (right, s.x1, s.x2) : juce::jmax (s.x1, s.x2);
+                bottom = any ? juce::jmax (bottom, s.y1, s.y2) : juce::jmax (s.y1, s.y2);
+                any = true;
+            }
     };
-    repaintUnshared (before, after);
-    repaintUnshared (after, before);
+    addUnshared (before, after);
+    addUnshared (after, before);
+    // A line is smoothed at its edges: its width around it holds every pixel it touches.
+    if (any)
+        repaint (juce::Rectangle<float>::leftTopRightBottom (left, top, right, bottom)
+                     .expanded (lineWidth)
+                     .getSmallestIntegerContainer());
 }
 
 std::vector<ChainLines::Segment> ZDLineChainView::currentSegments() const
