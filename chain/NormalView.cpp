@@ -165,6 +165,7 @@ void NormalView::setAlgorithmModel (const AlgorithmModel* algorithm)
     }
     for (auto* k : widgets->getKnobs())
     {
+        k->shareDrawing (knobStrip, knobFrames);
         k->addListener (this);
         addAndMakeVisible (k);
     }

@@ -74,6 +74,9 @@ public:
     juce::ImageButton* getImportIRButton() const noexcept { return importIRButton.get(); }
 
 private:
+    // Two panels of a dozen knobs; a frame is a copy at the knob's size.
+    static constexpr int knobFramesKept = 24;
+
     PatchRecord* record() const;
     bool isIR() const;
     bool hasLevelSlider() const;
@@ -94,6 +97,10 @@ private:
     const DataManager& catalogue;
     const AlgorithmModel* shown = nullptr;
     bool stale = false;
+    // The knobs' filmstrip and their last frames drawn, kept over the
+    // panels of a few modules; before the widgets, so they outlive them.
+    HeldPictures knobStrip;
+    ScaledPictures knobFrames{knobFramesKept};
     std::unique_ptr<AlgorithmWidgets> widgets;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NormalView)

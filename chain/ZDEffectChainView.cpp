@@ -258,12 +258,10 @@ void ZDEffectChainView::refreshChain()
 
 void ZDEffectChainView::refreshNodes()
 {
-    const auto n = ChainLines::fromPatch (edit());
-    lineChainView->setSplitNode (n.split);
-    lineChainView->setMixerNode (n.mixer);
-    lineChainView->setSplitEntryNode (1);
-    lineChainView->setMixerExitNode (7);
-    lineChainView->repaint();
+    auto n = ChainLines::fromPatch (edit());
+    n.splitEntry = 1;
+    n.mixerExit = 7;
+    lineChainView->showNodes (n);
     for (auto* b : nodeButtons)
         b->setVisible (b->getNodeType() != NODE_NONE);
 }
@@ -356,8 +354,10 @@ void ZDEffectChainView::autoSplitForChainB()
         modules += cells[p]->getAlgorithmName().isNotEmpty() ? 1 : 0;
     if (!SlotEdits::wantsAutoSplit (modules, lastItemSelected (2), lastItemSelected (3), lineChainView->nodes()))
         return;
-    lineChainView->setSplitNode (1);
-    lineChainView->setMixerNode (7);
+    auto n = lineChainView->nodes();
+    n.split = 1;
+    n.mixer = 7;
+    lineChainView->showNodes (n);
     SlotEdits::applyAutoSplit (edit());
     currentPresetUpdated();
 }

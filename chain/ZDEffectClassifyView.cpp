@@ -198,7 +198,10 @@ void ZDEffectClassifyView::endSearch()
 
 void ZDEffectClassifyView::applyDspValue (int value)
 {
-    BrowserRules::applyDspValue (catalogue, value);
+    // The unit reports its DSP value after every switch and slot choice;
+    // the lists show it only through the rows it greys out, so a report
+    // that greys out nothing new repaints nothing.
+    const bool marksChanged = BrowserRules::applyDspValue (catalogue, value);
     if (auto* set = algorithmListModel.getAlgorithmSet())
     {
         if (setChangedSinceDsp)
@@ -210,10 +213,14 @@ void ZDEffectClassifyView::applyDspValue (int value)
         else
             algorithmList.scrollToEnsureRowIsOnscreen (0);
         algorithmList.updateContent();
-        algorithmList.repaint();
+        if (marksChanged)
+            algorithmList.repaint();
     }
-    categoryList.repaint();
-    subCategoryList.repaint();
+    if (marksChanged)
+    {
+        categoryList.repaint();
+        subCategoryList.repaint();
+    }
 }
 
 void ZDEffectClassifyView::dspUsageChanged (int value)

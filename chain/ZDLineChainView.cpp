@@ -3,6 +3,8 @@
 #include "constants/ConstVar.h"
 #include "widgets/PictureLoader.h"
 
+#include <algorithm>
+
 ZDEffectChainViewImageButton::ZDEffectChainViewImageButton() : juce::ImageButton (juce::String()) {}
 ZDEffectChainViewImageButton::~ZDEffectChainViewImageButton() = default;
 
@@ -98,6 +100,40 @@ void ZDLineChainView::setNodes (const ChainLines::Nodes& n)
     mixerExitNode = n.mixerExit;
 }
 
+void ZDLineChainView::showNodes (const ChainLines::Nodes& n)
+{
+    if (n == nodes())
+        return;
+    const auto before = currentSegments();
+    setNodes (n);
+    const auto after = currentSegments();
+    // One rectangle round the lines that come or go: each line on its own
+    // would cut the window's repaint region into strips, and every picture
+    // drawn under them is clipped strip by strip.
+    bool any = false;
+    float left = 0, top = 0, right = 0, bottom = 0;
+    const auto addUnshared =
+        [&] (const std::vector<ChainLines::Segment>& from, const std::vector<ChainLines::Segment>& other)
+    {
+        for (const auto& s : from)
+            if (std::find (other.begin(), other.end(), s) == other.end())
+            {
+                left = any ? juce::jmin (left, s.x1, s.x2) : juce::jmin (s.x1, s.x2);
+                top = any ? juce::jmin (top, s.y1, s.y2) : juce::jmin (s.y1, s.y2);
+                right = any ? juce::jmax (right, s.x1, s.x2) : juce::jmax (s.x1, s.x2);
+                bottom = any ? juce::jmax (bottom, s.y1, s.y2) : juce::jmax (s.y1, s.y2);
+                any = true;
+            }
+    };
+    addUnshared (before, after);
+    addUnshared (after, before);
+    // A line is smoothed at its edges: its width around it holds every pixel it touches.
+    if (any)
+        repaint (juce::Rectangle<float>::leftTopRightBottom (left, top, right, bottom)
+                     .expanded (lineWidth)
+                     .getSmallestIntegerContainer());
+}
+
 std::vector<ChainLines::Segment> ZDLineChainView::currentSegments() const
 {
     return ChainLines::segments (ChainLines::anchors (getWidth(), ConstVar::getInstance()->rate), nodes(),
@@ -108,7 +144,7 @@ void ZDLineChainView::paint (juce::Graphics& g)
 {
     juce::Path path;
     for (const auto& s : currentSegments())
-        path.addLineSegment ({s.x1, s.y1, s.x2, s.y2}, 2.0f);
+        path.addLineSegment ({s.x1, s.y1, s.x2, s.y2}, lineWidth);
     if (path.isEmpty() || g.getClipBounds().isEmpty())
         return;
     g.setColour (juce::Colour (0xffd9b776));

@@ -78,6 +78,10 @@ public:
 
     // The node fields; the caller repaints.
     void setNodes (const ChainLines::Nodes& n);
+    // The node fields, with a repaint of the lines that come or go: the
+    // layer covers the whole chain view, and a full repaint would redraw
+    // every cell and block above it.
+    void showNodes (const ChainLines::Nodes& n);
     void setSplitNode (int p) noexcept { splitNode = p; }
     void setSplitEntryNode (int p) noexcept { splitEntryNode = p; }
     void setMixerNode (int p) noexcept { mixerNode = p; }
@@ -92,6 +96,8 @@ public:
     void setDropHandled (bool h) noexcept { dropHandled = h; }
 
 private:
+    static constexpr float lineWidth = 2.0f;
+
     int splitNode = -1;
     int splitEntryNode = 1;
     int mixerNode = -1;

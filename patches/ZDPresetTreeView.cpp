@@ -33,6 +33,16 @@ std::vector<ZDValueTreeItem*> ZDTreeView::patchRows() const
     return rows;
 }
 
+bool ZDTreeView::showsWholeRow (const juce::TreeViewItem& row) const
+{
+    // The test scrollToKeepItemVisible makes for a closed row whose place
+    // is laid out.
+    const auto* view = getViewport();
+    const auto place = row.getItemPosition (false);
+    const int top = view->getViewPositionY();
+    return place.getY() >= top && place.getBottom() <= top + view->getViewHeight();
+}
+
 void ZDTreeView::closeAllRows()
 {
     for (auto* row : patchRows())
@@ -355,15 +365,22 @@ void ZDPresetTreeView::currentPresetUpdated()
                     safe->takeKeysBack (juce::Component::getCurrentlyFocusedComponent());
             });
     const int current = getPresets().getCurrentPatch();
+    bool closedAny = false;
     for (auto* row : treeView.patchRows())
     {
         if (row->isOpen())
+        {
             row->setOpen (false);
+            closedAny = true;
+        }
         if (row->getPatchIndex() == current)
         {
             treeView.clearSelectedItems();
             row->setSelected (true, true, juce::dontSendNotification);
-            treeView.scrollToKeepItemVisible (row);
+            // JUCE lays the whole list out again and repaints it for every
+            // call, even when the row is in view already and nothing moves.
+            if (closedAny || !treeView.showsWholeRow (*row))
+                treeView.scrollToKeepItemVisible (row);
             row->setHighlighted (true);
         }
         else

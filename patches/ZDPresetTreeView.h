@@ -32,6 +32,8 @@ public:
     std::vector<ZDValueTreeItem*> patchRows() const;
     // Closes every open patch row.
     void closeAllRows();
+    // A row lies wholly inside the list's visible area, as last laid out.
+    bool showsWholeRow (const juce::TreeViewItem& row) const;
     // Marks the row `step` rows away from each selected row as pending,
     // clamping the step at either end, and scrolls it into view.
     void showPendingRow();

@@ -140,7 +140,7 @@ void ZDKnob::paint (juce::Graphics& g)
 {
     const float s = ConstVar::getInstance()->rate;
 
-    const auto strip = pictures.get ("Knob/knob.png");
+    const auto strip = stripPictures->get ("Knob/knob.png");
     const auto area = pictureArea();
     if (strip.isValid())
     {
@@ -148,7 +148,7 @@ void ZDKnob::paint (juce::Graphics& g)
         const int frame = frameForValue (getValue());
         // A strip with fewer frames than the data file names draws nothing.
         if (side > 0 && (frame + 1) * side <= strip.getHeight() && area.getWidth() > 0)
-            drawn.draw (g, strip, area, {0, frame * side, side, side});
+            framePictures->draw (g, strip, area, {0, frame * side, side, side});
     }
 
     setTextBoxStyle (TextBoxBelow, false, (int)(50 * s), (int)(10 * s));

@@ -105,6 +105,16 @@ public:
     juce::Rectangle<int> pictureArea() const;
     juce::Rectangle<int> captionArea() const;
 
+    // The filmstrip and its drawn frames from the panel's holders, which
+    // outlive the knob: the panel's knobs are built anew for every module
+    // shown, and a new knob would look up the strip and resample each frame
+    // again even for a patch shown a moment ago.
+    void shareDrawing (HeldPictures& strip, ScaledPictures& frames) noexcept
+    {
+        stripPictures = &strip;
+        framePictures = &frames;
+    }
+
     void paint (juce::Graphics&) override;
     void resized() override;
     juce::String getTextFromValue (double value) override;
@@ -121,6 +131,8 @@ private:
     double minDisplay = 0, maxDisplay = 1;
     HeldPictures pictures;
     ScaledPictures drawn;
+    HeldPictures* stripPictures = &pictures;
+    ScaledPictures* framePictures = &drawn;
 };
 
 // The tempo note name of a value over a knob's range: the first of ten names

@@ -2,6 +2,7 @@
 
 #include "constants/AppConstants.h"
 #include "constants/ConstVar.h"
+#include "constants/ResourceFolder.h"
 #include "widgets/PictureLoader.h"
 
 ZDSwitch::ZDSwitch (const juce::String& onName, const juce::String& offName) : juce::ToggleButton (juce::String())
@@ -37,6 +38,19 @@ ZDSwitch::~ZDSwitch() = default;
 
 void ZDSwitch::setImages (const juce::String& onName, const juce::String& offName)
 {
+    // A chain cell sets its switch's pictures again at every patch switch,
+    // mostly to the ones it shows: those are not looked up again here (a
+    // paint still picks up a picture replaced in the cache).
+    const auto folder = getResourceFolder();
+    const auto shown = [] (const juce::String& name, const juce::Image& image)
+    { return name.isEmpty() || image.isValid(); };
+    if (onName == onImageName && offName == offImageName && folder == imageFolder && shown (onName, onImage) &&
+        shown (offName, offImage))
+    {
+        subType = 0;
+        return;
+    }
+    imageFolder = folder;
     onImageName = onName;
     offImageName = offName;
     // An empty name is no picture (an empty chain slot), not a missing one.

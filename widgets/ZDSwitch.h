@@ -47,6 +47,7 @@ private:
     int index = 0;
     juce::String onImageName;
     juce::String offImageName;
+    juce::String imageFolder; // the resource folder the pictures came from
     juce::Image onImage;
     juce::Image offImage;
     ScaledPictures drawn;

@@ -4,15 +4,19 @@
 
 namespace AlgorithmAvailability
 {
-void update (EffectModel& category, int dspValue)
+bool update (EffectModel& category, int dspValue)
 {
-    bool anyAvailable = false;
+    bool anyAvailable = false, changed = false;
     for (auto* algorithm : category.algorithms)
     {
-        algorithm->unavailable = algorithm->state > dspValue;
-        anyAvailable = anyAvailable || !algorithm->unavailable;
+        const bool unavailable = algorithm->state > dspValue;
+        changed = changed || unavailable != algorithm->unavailable;
+        algorithm->unavailable = unavailable;
+        anyAvailable = anyAvailable || !unavailable;
     }
+    changed = changed || category.unavailable == anyAvailable;
     category.unavailable = !anyAvailable;
+    return changed;
 }
 
 bool isSubCategoryUnavailable (const EffectModel& category, const juce::String& subCategory)

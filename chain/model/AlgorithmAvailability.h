@@ -20,7 +20,8 @@ namespace AlgorithmAvailability
 {
 // Marks each algorithm of the category unavailable when its reported state
 // is above the DSP value, and the category unavailable when none is left.
-void update (EffectModel& category, int dspValue);
+// True when a mark changed.
+bool update (EffectModel& category, int dspValue);
 // A sub-category text ("All" included) counts as unavailable when no
 // available algorithm of the category carries it; "All" when the category
 // has no available algorithm at all. Texts compare ignoring case.

@@ -70,10 +70,12 @@ int rowOfCode (const EffectModel& set, int code)
     return -1;
 }
 
-void applyDspValue (const DataManager& catalogue, int dspValue)
+bool applyDspValue (const DataManager& catalogue, int dspValue)
 {
+    bool changed = false;
     for (auto* category : catalogue.effectModels)
-        AlgorithmAvailability::update (*category, dspValue);
+        changed = AlgorithmAvailability::update (*category, dspValue) || changed;
+    return changed;
 }
 
 bool categoryRowUnavailable (const EffectModel* category, int row)

@@ -38,8 +38,9 @@ std::unique_ptr<EffectModel> searchResult (const EffectModel& listing, const juc
 int rowOfCode (const EffectModel& set, int code);
 
 // Marks every algorithm and category of the catalogue by the DSP value:
-// an algorithm is available when its state is at most the value.
-void applyDspValue (const DataManager& catalogue, int dspValue);
+// an algorithm is available when its state is at most the value. True when
+// any mark changed.
+bool applyDspValue (const DataManager& catalogue, int dspValue);
 
 // Row availability of the three lists. Row 0 of the category list ("None")
 // is always available; rows beyond a list are not.

@@ -14,6 +14,12 @@ namespace ChainLines
 struct Nodes
 {
     int split = -1, splitEntry = 1, mixer = -1, mixerExit = 7;
+
+    bool operator== (const Nodes& o) const
+    {
+        return split == o.split && splitEntry == o.splitEntry && mixer == o.mixer && mixerExit == o.mixerExit;
+    }
+    bool operator!= (const Nodes& o) const { return !(*this == o); }
 };
 // The fields as the patch sets them: a record holding 0 in both counts as a
 // split at node position 1 and no mixer; a stored value outside 0..6 as none.

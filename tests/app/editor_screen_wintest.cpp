@@ -12,6 +12,7 @@
 #include "patches/model/PatchExport.h"
 #include "shell/ShellRig.h"
 #include "simunit/UnitCodes.h"
+#include "support/ScreenPixels.h"
 
 namespace
 {
@@ -1066,4 +1067,93 @@ TEST (EditorScreen, EverySwitchTheUnitReportsEndsWithAPaintOfTheNewPatch)
             EXPECT_TRUE (probe.painted) << "patch " << patch;
         }
     rig.main->removeChildComponent (&probe);
+}
+
+// The views repaint only what a switch changes (the chain's lines that come
+// or go, the patch list's rows, the browser's lists when the DSP value greys
+// out other rows): after each switch, to a patch downloaded or already
+// loaded, routed otherwise, at another DSP value or below the list's view,
+// and after a DSP value reported alone, the screen shows there what a fresh
+// paint of the editor draws.
+TEST (EditorScreen, AfterEverySwitchTheScreenShowsWhatAFreshPaintDraws)
+{
+    EditorRig rig;
+    // The unit's states for the algorithms: each DSP value below greys out
+    // other rows. Put back after the test.
+    const auto& catalogue = *DataManager::getInstance();
+    std::vector<std::pair<AlgorithmModel*, int>> states;
+    for (auto* c : catalogue.effectModels)
+        for (auto* a : c->algorithms)
+        {
+            states.emplace_back (a, a->state);
+            a->state = (int)(states.size() * 37 % 100);
+        }
+    const auto putBack = juce::ScopeGuard{[&states]
+                                          {
+                                              for (auto [a, state] : states)
+                                                  a->state = state;
+                                          }};
+    auto& view = rig.view();
+    auto& chain = view.getChainEditor();
+    auto& browser = view.getEffectBrowser();
+    chain.cellClicked (chain.getCells()[4]);
+    browser.cellClicked (chain.getCells()[4]);
+    rig.tick (2);
+    const auto showsFreshPaint = [&rig]
+    {
+        auto* window = rig.window.get();
+        auto& v = rig.view();
+        auto& b = v.getEffectBrowser();
+        bool fresh = true;
+        for (juce::Component* part : {(juce::Component*)&v.getPatchPanel(), (juce::Component*)&v.getChainEditor(),
+                                      (juce::Component*)&b.getCategoryList(), (juce::Component*)&b.getSubCategoryList(),
+                                      (juce::Component*)&b.getAlgorithmList()})
+        {
+            const auto area = window->getLocalArea (part, part->getLocalBounds());
+            const auto shows = testsupport::screenShowsSoon (
+                window->localAreaToGlobal (area),
+                [window, area] { return window->createComponentSnapshot (area).convertedToFormat (juce::Image::RGB); },
+                1.0e-4);
+            EXPECT_TRUE (shows) << part->getName() << " at " << area.toString();
+            fresh = fresh && shows;
+        }
+        return fresh;
+    };
+    ASSERT_TRUE (showsFreshPaint());
+    auto& presets = rig.presets();
+    struct Step
+    {
+        int patch, dspUsage;
+    };
+    // Patches next to each other differ in their split and mixer; 0 and 1
+    // are loaded on their second visit; 40 lies below the list's view.
+    for (const auto step : {Step{1, 60}, Step{0, 60}, Step{1, 20}, Step{2, 20}, Step{40, 90}, Step{2, 90}, Step{0, 5}})
+    {
+        SCOPED_TRACE (step.patch);
+        rig.model.dspUsage = step.dspUsage;
+        const auto whole = [&presets, &step]
+        {
+            return presets.getCurrentPatch() == step.patch && presets.getRequestedPatch() < 0 &&
+                   presets.getPatch (step.patch).isDataLoaded();
+        };
+        rig.modelUnit.sendCurrentPatch (step.patch);
+        ASSERT_TRUE (rig.runUntil (whole, 50));
+        rig.tick (2);
+        EXPECT_TRUE (showsFreshPaint());
+        // The list shows the current patch's row whole.
+        auto& list = view.getPatchPanel().getPresetTree().getTreeView();
+        for (auto* row : list.patchRows())
+            if (row->getPatchIndex() == step.patch)
+            {
+                const auto place = row->getItemPosition (true);
+                EXPECT_GE (place.getY(), 0);
+                EXPECT_LE (place.getBottom(), list.getViewport()->getViewHeight());
+            }
+        // A DSP value reported on its own, after the switch was painted.
+        ByteVector usage;
+        simunit::putU16 (usage, 4);
+        simunit::putU32 (usage, (std::uint32_t) (100 - step.dspUsage));
+        rig.report (simunit::code::dspUsage, usage);
+        EXPECT_TRUE (showsFreshPaint());
+    }
 }

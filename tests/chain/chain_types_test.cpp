@@ -93,7 +93,7 @@ TEST (ChainTypes, AvailabilityFollowsTheDspValue)
     }
     EXPECT_TRUE (category.unavailable); // until the unit reports a first DSP value
 
-    AlgorithmAvailability::update (category, 40);
+    EXPECT_TRUE (AlgorithmAvailability::update (category, 40));
     EXPECT_FALSE (category.unavailable);
     EXPECT_FALSE (category.algorithms[0]->unavailable);
     EXPECT_FALSE (category.algorithms[1]->unavailable); // at the value: available
@@ -102,11 +102,13 @@ TEST (ChainTypes, AvailabilityFollowsTheDspValue)
     EXPECT_FALSE (AlgorithmAvailability::isSubCategoryUnavailable (category, "All"));
     EXPECT_TRUE (AlgorithmAvailability::isSubCategoryUnavailable (category, "Tiny"));
 
-    AlgorithmAvailability::update (category, 20);
+    // Another value that greys out nothing new changes no mark.
+    EXPECT_FALSE (AlgorithmAvailability::update (category, 69));
+    EXPECT_TRUE (AlgorithmAvailability::update (category, 20));
     EXPECT_TRUE (AlgorithmAvailability::isSubCategoryUnavailable (category, "Large"));
     EXPECT_FALSE (AlgorithmAvailability::isSubCategoryUnavailable (category, "Small"));
 
-    AlgorithmAvailability::update (category, 5);
+    EXPECT_TRUE (AlgorithmAvailability::update (category, 5));
     EXPECT_TRUE (category.unavailable);
     EXPECT_TRUE (AlgorithmAvailability::isSubCategoryUnavailable (category, "All"));
 }

@@ -256,6 +256,38 @@ TEST_F (WidgetTest, KnobDrawsTheFrameOfItsValue)
     EXPECT_EQ (knob.frameForValue (100), 100);
 }
 
+// The panel's knobs draw through holders of the panel that outlive them:
+// each still shows the frame of its own value, one after the other and
+// after the knob that drew a frame first is gone.
+TEST_F (WidgetTest, KnobsSharingThePanelsFramesEachDrawTheirOwn)
+{
+    pictures.writeFilmstrip();
+    HeldPictures strip;
+    ScaledPictures frames (4);
+    const auto makeKnob = [&] (double value)
+    {
+        auto knob = std::make_unique<ZDKnob>();
+        knob->setRange (0, 100, 1);
+        knob->setSize (60, 80);
+        knob->setKnobSize (60);
+        knob->shareDrawing (strip, frames);
+        knob->setValue (value, juce::dontSendNotification);
+        return knob;
+    };
+    const auto frameShown = [] (ZDKnob& knob) { return widgetstest::paintAlone (knob).getPixelAt (30, 40); };
+    using widgetstest::ScopedPictureFolder;
+    auto first = makeKnob (30);
+    auto second = makeKnob (70);
+    EXPECT_EQ (frameShown (*first), ScopedPictureFolder::frameColour (30));
+    EXPECT_EQ (frameShown (*second), ScopedPictureFolder::frameColour (70));
+    EXPECT_EQ (frameShown (*first), ScopedPictureFolder::frameColour (30));
+    first = nullptr;
+    auto third = makeKnob (30);
+    EXPECT_EQ (frameShown (*third), ScopedPictureFolder::frameColour (30));
+    second->setValue (10, juce::dontSendNotification);
+    EXPECT_EQ (frameShown (*second), ScopedPictureFolder::frameColour (10));
+}
+
 TEST_F (WidgetTest, LampListRowsClicksAndWheel)
 {
     pictures.writeLamps();
