@@ -24,12 +24,20 @@ from xvfb_display import start_display
 
 editor, bare, scales = sys.argv[1], sys.argv[2], [float(s) for s in sys.argv[3:]]
 runs, settle, measure = 3, 20.0, 10.0
-ticks = os.sysconf("SC_CLK_TCK")
 
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / ticks  # utime + stime
+    # Time on a CPU in nanoseconds, summed over the threads: the clock ticks
+    # of /proc/<pid>/stat count whole 10 ms, too coarse for a tenth of a
+    # percent over 10 s. A thread that ends inside the window is not counted;
+    # the idle programs start none.
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return total / 1e9
 
 def idle_share(program, scale, env):
     with tempfile.TemporaryDirectory() as home:
