@@ -5,8 +5,28 @@
 
 #include <functional>
 
+// Paints the list as it paints itself, and drops the list's own repaints of
+// its whole area while held; its rows' and other parts' repaints pass.
+class ZDTreeView::WholeRepaintHold final : public juce::CachedComponentImage
+{
+public:
+    explicit WholeRepaintHold (juce::Component& c) : list (c) {}
+
+    void paint (juce::Graphics& g) override { list.paintEntireComponent (g, false); }
+    bool invalidateAll() override { return !held; }
+    bool invalidate (const juce::Rectangle<int>&) override { return true; }
+    void releaseResources() override {}
+
+    bool held = false;
+
+private:
+    juce::Component& list;
+};
+
 ZDTreeView::ZDTreeView (ZDPresetTreeView& o, Scheduler& clock) : owner (o)
 {
+    wholeRepaints = new WholeRepaintHold (*this);
+    setCachedComponentImage (wholeRepaints);
     blockTimer = clock.createTimer ([this] { timerCallback (0); });
     applyTimer = clock.createTimer ([this] { timerCallback (1); });
 }
@@ -41,6 +61,22 @@ bool ZDTreeView::showsWholeRow (const juce::TreeViewItem& row) const
     const auto place = row.getItemPosition (false);
     const int top = view->getViewPositionY();
     return place.getY() >= top && place.getBottom() <= top + view->getViewHeight();
+}
+
+void ZDTreeView::selectOnlyRowInPlace (juce::TreeViewItem& row)
+{
+    std::vector<juce::TreeViewItem*> changed{&row};
+    if (auto* root = getRootItem())
+        for (int i = 0; i < root->getNumSubItems(); ++i)
+            if (auto* item = root->getSubItem (i); item->isSelected())
+                changed.push_back (item);
+    {
+        const juce::ScopedValueSetter<bool> hold (wholeRepaints->held, true);
+        clearSelectedItems();
+        row.setSelected (true, true, juce::dontSendNotification);
+    }
+    for (auto* item : changed)
+        item->repaintItem();
 }
 
 void ZDTreeView::closeAllRows()
@@ -366,6 +402,7 @@ void ZDPresetTreeView::currentPresetUpdated()
             });
     const int current = getPresets().getCurrentPatch();
     bool closedAny = false;
+    ZDValueTreeItem* currentRow = nullptr;
     for (auto* row : treeView.patchRows())
     {
         if (row->isOpen())
@@ -373,20 +410,23 @@ void ZDPresetTreeView::currentPresetUpdated()
             row->setOpen (false);
             closedAny = true;
         }
+        row->setHighlighted (row->getPatchIndex() == current);
         if (row->getPatchIndex() == current)
-        {
-            treeView.clearSelectedItems();
-            row->setSelected (true, true, juce::dontSendNotification);
-            // JUCE lays the whole list out again and repaints it for every
-            // call, even when the row is in view already and nothing moves.
-            if (closedAny || !treeView.showsWholeRow (*row))
-                treeView.scrollToKeepItemVisible (row);
-            row->setHighlighted (true);
-        }
-        else
-        {
-            row->setHighlighted (false);
-        }
+            currentRow = row;
+    }
+    if (currentRow == nullptr)
+        return;
+    // JUCE lays the whole list out again and repaints it for every scroll
+    // call, even when the row is in view already and nothing moves.
+    if (closedAny || !treeView.showsWholeRow (*currentRow))
+    {
+        treeView.clearSelectedItems();
+        currentRow->setSelected (true, true, juce::dontSendNotification);
+        treeView.scrollToKeepItemVisible (currentRow);
+    }
+    else
+    {
+        treeView.selectOnlyRowInPlace (*currentRow);
     }
 }
 

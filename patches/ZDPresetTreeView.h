@@ -40,13 +40,20 @@ public:
     // Selects the pending rows' patches on the unit; downwards also closes
     // every other row that is neither pending nor selected.
     void applyPendingRows (bool downwards);
+    // Makes `row` the only selected row, where no row moves, and repaints
+    // only the rows whose selection changed and `row` itself: JUCE repaints
+    // the whole list on every change of selection.
+    void selectOnlyRowInPlace (juce::TreeViewItem& row);
 
     ZDPresetTreeView& getOwner() noexcept { return owner; }
     // Rows the pending row is away from the selected one (negative: up).
     int getPendingStep() const noexcept { return pendingStep; }
 
 private:
+    class WholeRepaintHold;
+
     ZDPresetTreeView& owner;
+    WholeRepaintHold* wholeRepaints = nullptr; // owned by the component
     int keyBlock = 0;
     int pendingStep = 0;
     std::unique_ptr<SchedulerTimer> blockTimer, applyTimer;

@@ -1156,4 +1156,63 @@ TEST (EditorScreen, AfterEverySwitchTheScreenShowsWhatAFreshPaintDraws)
         rig.report (simunit::code::dspUsage, usage);
         EXPECT_TRUE (showsFreshPaint());
     }
+    // Every row selected, then a switch: each of them loses its selection.
+    view.getPatchPanel().getPresetTree().selectAllPresets();
+    rig.tick (2);
+    rig.modelUnit.sendCurrentPatch (1);
+    ASSERT_TRUE (rig.runUntil ([&presets] { return presets.getCurrentPatch() == 1; }, 50));
+    rig.tick (2);
+    EXPECT_TRUE (showsFreshPaint());
+}
+
+namespace
+{
+// Counts its paints: the window painted the area it lies over.
+struct CountingProbe : juce::Component
+{
+    CountingProbe() { setInterceptsMouseClicks (false, false); }
+    void paint (juce::Graphics&) override { ++paints; }
+    int paints = 0;
+};
+} // namespace
+
+// JUCE repaints the whole patch list on any change of selection; a switch
+// with no row moving repaints the rows it changes and leaves the others.
+TEST (EditorScreen, ASwitchRepaintsThePatchRowsItChangesAndNoOthers)
+{
+    EditorRig rig;
+    auto& presets = rig.presets();
+    const auto switchTo = [&rig, &presets] (int patch)
+    {
+        rig.modelUnit.sendCurrentPatch (patch);
+        return rig.runUntil (
+            [&presets, patch]
+            {
+                return presets.getCurrentPatch() == patch && presets.getRequestedPatch() < 0 &&
+                       presets.getPatch (patch).isDataLoaded();
+            },
+            50);
+    };
+    ASSERT_TRUE (switchTo (1));
+    ASSERT_TRUE (switchTo (2));
+    rig.tick (2);
+    auto& list = rig.view().getPatchPanel().getPresetTree().getTreeView();
+    CountingProbe changed, untouched;
+    for (auto* row : list.patchRows())
+        for (auto [patch, probe] : {std::pair{1, &changed}, std::pair{8, &untouched}})
+            if (row->getPatchIndex() == patch)
+            {
+                rig.main->addAndMakeVisible (*probe);
+                probe->setBounds (rig.main->getLocalArea (&list, row->getItemPosition (true)).reduced (0, 2));
+            }
+    ASSERT_FALSE (untouched.getBounds().isEmpty());
+    testsupport::pumpMessages (100);
+    changed.paints = untouched.paints = 0;
+
+    ASSERT_TRUE (switchTo (1));
+    testsupport::pumpMessages (100);
+    EXPECT_GT (changed.paints, 0);
+    EXPECT_EQ (untouched.paints, 0);
+    rig.main->removeChildComponent (&changed);
+    rig.main->removeChildComponent (&untouched);
 }
