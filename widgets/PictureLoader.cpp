@@ -24,8 +24,10 @@ MissList& misses()
 PictureSource pictureSource (const juce::String& name)
 {
     const juce::File file (getResourceFolder() + name);
-    // Keyed as JUCE keys files, so a replaced file is read again.
-    return {file, file.hashCode64() + file.getLastModificationTime().toMilliseconds()};
+    // Keyed by the path alone: the skin's files do not change under a running
+    // editor, and asking the file system for a file's time at every paint
+    // cost more than drawing the picture.
+    return {file, file.hashCode64()};
 }
 
 juce::Image readPictureFile (const juce::File& file)
