@@ -26,6 +26,7 @@ private:
 
 MainView::MainView (DeviceContext& device, DialogService& dialogs, SettingServices settingServices)
 {
+    setOpaque (true);
     settingsButton = std::make_unique<juce::ImageButton>();
     settingsButton->setName ("set");
     addAndMakeVisible (*settingsButton);
@@ -134,7 +135,16 @@ void MainView::layOut()
 void MainView::paint (juce::Graphics& g)
 {
     const auto l = MainViewLayout::forSize (getWidth(), getHeight());
-    drawn.draw (g, pictures.get ("Background/background.png"), l.background);
+    // The screen paints every pixel of its own, so the window paints nothing
+    // under it: the window's colour where no opaque background picture lies.
+    const auto background = pictures.get ("Background/background.png");
+    {
+        const juce::Graphics::ScopedSaveState outside (g);
+        if (background.isValid() && !background.hasAlphaChannel())
+            g.excludeClipRegion (l.background);
+        g.fillAll (findColour (juce::ResizableWindow::backgroundColourId, true));
+    }
+    drawn.draw (g, background, l.background);
     g.setFont (juce::Font (scaledf (12)));
     g.setColour (juce::Colour (0xfff4f4f4));
     g.drawFittedText (TRANS ("Patch Volume"), l.volumeCaption, juce::Justification::centred, 1);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace
 {
 using R = juce::Rectangle<int>;
@@ -139,4 +141,44 @@ TEST (MainViewLayout, ThePicturesReadAheadForTheFirstPaintAllExist)
         if (readPictureFile (pictureSource (name).file).isNull())
             unread.add (name);
     EXPECT_TRUE (unread.isEmpty()) << unread.joinIntoString (", ");
+}
+
+// The screen tells the window it is opaque, so the window paints nothing
+// under it: every pixel must come from the screen itself, with or without
+// its background picture, at any scale.
+TEST (MainViewLayout, TheScreenPaintsEveryPixelOfItsArea)
+{
+    testsupport::ScopedStagedResources staged;
+    simunit::RoadRig rig;
+    shelltest::RecordingDialogs dialogs;
+    settingstest::PageRig settings;
+    const auto windowColour =
+        juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
+    juce::TemporaryFile emptyFolder;
+    ASSERT_TRUE (emptyFolder.getFile().createDirectory());
+    for (const bool withPictures : {true, false})
+        for (const int width : {1020, 1173, 1224})
+        {
+            SCOPED_TRACE (juce::String (width) + (withPictures ? " with pictures" : " without"));
+            std::optional<testsupport::ScopedResourceRoot> none;
+            if (!withPictures)
+                none.emplace (emptyFolder.getFile());
+            ConstVar::getInstance()->rate = (float)width / 1020.0f;
+            MainView view (rig.device, dialogs, settings.services());
+            view.setSize (width, width * 600 / 1020);
+            EXPECT_TRUE (view.isOpaque());
+            juce::Image drawn (juce::Image::ARGB, view.getWidth(), view.getHeight(), true);
+            {
+                juce::Graphics g (drawn);
+                view.paintEntireComponent (g, true);
+            }
+            int seeThrough = 0;
+            for (int y = 0; y < drawn.getHeight(); ++y)
+                for (int x = 0; x < drawn.getWidth(); ++x)
+                    seeThrough += drawn.getPixelAt (x, y).getAlpha() < 255 ? 1 : 0;
+            EXPECT_EQ (seeThrough, 0);
+            // Below the background picture: the window's colour, as before.
+            EXPECT_EQ (drawn.getPixelAt (2, view.getHeight() - 2), windowColour);
+        }
+    ConstVar::getInstance()->rate = 1.0f;
 }
