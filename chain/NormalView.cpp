@@ -123,6 +123,13 @@ void NormalView::keepAsStale()
 void NormalView::setAlgorithmModel (const AlgorithmModel* algorithm)
 {
     setStale (false);
+    // Rebuilt hidden: while the panel shows, JUCE asks the X server whether
+    // the window is minimised for every child removed, moved or resized, a
+    // round trip each. Shown again, it is repainted whole.
+    const bool shownBefore = isVisible();
+    if (algorithm != nullptr)
+        setVisible (false);
+    const juce::ScopeGuard showAgain{[this, shownBefore] { setVisible (shownBefore); }};
     for (int i = getNumChildComponents(); --i >= 0;)
         removeChildComponent (i);
     if (widgets != nullptr)

@@ -279,21 +279,28 @@ void ZDEffectChainView::refreshRoutingBlocks()
         block->setAlpha (1.0f);
         block->refreshFromPatch();
         const int i = block->getIndex();
-        if (i == 0)
-            block->setDisplayMode (ZDInputOutputView::fullDisplay);
-        else if (i == 2)
-            block->setDisplayMode (lastItemSelected (2) || lastItemSelected (2, 1) ? ZDInputOutputView::collapsedDisplay
-                                                                                   : ZDInputOutputView::fullDisplay);
-        else
-            block->setDisplayMode (lastItemSelected (i) ? ZDInputOutputView::collapsedDisplay
-                                                        : ZDInputOutputView::outputDisplay);
+        auto mode = ZDInputOutputView::fullDisplay;
+        if (i == 2)
+            mode = lastItemSelected (2) || lastItemSelected (2, 1) ? ZDInputOutputView::collapsedDisplay
+                                                                   : ZDInputOutputView::fullDisplay;
+        else if (i != 0)
+            mode = lastItemSelected (i) ? ZDInputOutputView::collapsedDisplay : ZDInputOutputView::outputDisplay;
+        bool shown = block->isVisible();
         if (i == 1)
-            block->setVisible (lineChainView->getSplitNode() != 7);
+            shown = lineChainView->getSplitNode() != 7;
         else if (i == 2)
-            block->setVisible (lineChainView->getSplitNode() == -1);
+            shown = lineChainView->getSplitNode() == -1;
         else if (i == 3)
-            block->setVisible (lineChainView->getMixerNode() == -1);
+            shown = lineChainView->getMixerNode() == -1;
+        // A block whose display changes is laid out hidden: while it shows,
+        // JUCE asks the X server whether the window is minimised for every
+        // child moved or resized, a round trip each. Not one holding the
+        // keyboard, which hiding would take from it.
+        if (mode != block->getDisplayMode() && !block->hasKeyboardFocus (true))
+            block->setVisible (false);
+        block->setDisplayMode (mode);
         layoutRoutingBlock (i);
+        block->setVisible (shown);
     }
 }
 

@@ -1216,3 +1216,43 @@ TEST (EditorScreen, ASwitchRepaintsThePatchRowsItChangesAndNoOthers)
     rig.main->removeChildComponent (&changed);
     rig.main->removeChildComponent (&untouched);
 }
+
+// A routing block's source box the user clicked keeps the keyboard across
+// patch switches that change the block's display, as long as the block shows.
+TEST (EditorScreen, ARoutingBlocksSourceBoxKeepsTheKeyboardAcrossSwitches)
+{
+    EditorRig rig;
+    auto& presets = rig.presets();
+    auto& chain = rig.view().getChainEditor();
+    int changedWhileFocused = 0;
+    for (int patch = 1; patch <= 12; ++patch)
+    {
+        SCOPED_TRACE (patch);
+        for (int i = 1; i <= 3; ++i)
+        {
+            auto* block = chain.routingBlock (i);
+            if (!block->isShowing())
+                continue;
+            block->getSourceBox().grabKeyboardFocus();
+            if (!block->getSourceBox().hasKeyboardFocus (false))
+                continue;
+            const auto before = block->getDisplayMode();
+            rig.modelUnit.sendCurrentPatch (patch);
+            ASSERT_TRUE (rig.runUntil (
+                [&presets, patch]
+                {
+                    return presets.getCurrentPatch() == patch && presets.getRequestedPatch() < 0 &&
+                           presets.getPatch (patch).isDataLoaded();
+                },
+                50));
+            rig.tick (2);
+            if (block->isVisible())
+            {
+                EXPECT_TRUE (block->getSourceBox().hasKeyboardFocus (false)) << "block " << i;
+                changedWhileFocused += block->getDisplayMode() != before ? 1 : 0;
+            }
+            break;
+        }
+    }
+    EXPECT_GT (changedWhileFocused, 0);
+}
