@@ -5,6 +5,11 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <map>
+#include <memory>
+#include <mutex>
+#include <tuple>
+
 namespace
 {
 struct FontFile
@@ -138,7 +143,34 @@ public:
         return true;
     }
 
+    // JUCE's glyph cache keeps 120 glyphs and grows only while it misses more
+    // often than it hits, so the few hundred glyphs of the editor screen keep
+    // falling out of it and each paint flattens them again from their
+    // outlines. The face keeps their edge tables: a copy costs a small part
+    // of a flattening.
+    juce::EdgeTable* getEdgeTableForGlyph (int glyph, const juce::AffineTransform& transform, float height) override
+    {
+        const TableKey key{glyph, transform.mat00, transform.mat01, transform.mat02,
+                           transform.mat10, transform.mat11, transform.mat12};
+        const std::lock_guard<std::mutex> lock (tablesLock);
+        auto found = tables.find (key);
+        if (found == tables.end())
+        {
+            if (tables.size() >= maxTables)
+                tables.clear();
+            found = tables
+                        .emplace (key, std::unique_ptr<juce::EdgeTable> (
+                                           juce::CustomTypeface::getEdgeTableForGlyph (glyph, transform, height)))
+                        .first;
+        }
+        return found->second != nullptr ? new juce::EdgeTable (*found->second) : nullptr;
+    }
+
 private:
+    using TableKey = std::tuple<int, float, float, float, float, float, float>;
+    // About 4 KB a table at the screen's sizes.
+    static constexpr size_t maxTables = 512;
+
     FileTypeface (FT_Library l, FT_Face f) : library (l), face (f)
     {
         const auto family = juce::String::fromUTF8 (face->family_name != nullptr ? face->family_name : "");
@@ -148,6 +180,8 @@ private:
 
     FT_Library library;
     FT_Face face;
+    std::mutex tablesLock;
+    std::map<TableKey, std::unique_ptr<juce::EdgeTable>> tables;
 };
 } // namespace
 
