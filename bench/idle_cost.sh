@@ -2,11 +2,11 @@
 # The idle editor's CPU beside a bare JUCE window: the editor runs on the
 # simulated unit (the development build, which plugs the unit in after
 # three seconds), is left to finish its read-out, and then its CPU time is
-# measured over 10 s of doing nothing, as is the bare window's. Both built
-# in Release, under Xvfb, 3 runs each, turn about, at each UI scale asked
-# for (the editor's saved "Rate"; the bare window as large). Prints the
-# median share of one core each takes and the difference per scale. A
-# figure to read, not a test.
+# measured over 10 s of doing nothing, as is the bare window's, side by side
+# over the same seconds. Both built in Release, under Xvfb, 5 runs at each UI
+# scale asked for (the editor's saved "Rate"; the bare window as large).
+# Prints the median share of one core each takes and the median of the runs'
+# differences per scale. A figure to read, not a test.
 #
 #   bash bench/idle_cost.sh [build-folder] [scale ...]   (defaults: build-startup, 1.0 1.2)
 set -euo pipefail
@@ -23,7 +23,7 @@ import os, signal, statistics, subprocess, sys, tempfile, time
 from xvfb_display import start_display
 
 editor, bare, scales = sys.argv[1], sys.argv[2], [float(s) for s in sys.argv[3:]]
-runs, settle, measure = 3, 20.0, 10.0
+runs, settle, measure = 5, 20.0, 10.0
 
 def cpu_seconds(pid):
     # Time on a CPU in nanoseconds, summed over the threads: the clock ticks
@@ -39,38 +39,46 @@ def cpu_seconds(pid):
             pass
     return total / 1e9
 
-def idle_share(program, scale, env):
-    with tempfile.TemporaryDirectory() as home:
-        # The editor's scale is its saved setting; the bare window takes it as its argument.
-        settings = os.path.join(home, ".Lumora Deck")
-        os.makedirs(settings)
-        with open(os.path.join(settings, "Lumora Deck.settings"), "w") as f:
-            f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
-                    f'<PROPERTIES>\n  <VALUE name="Rate" val="{scale:g}"/>\n</PROPERTIES>\n')
-        args = [program, f"{scale:g}"] if program == bare else [program]
-        child = subprocess.Popen(args, env=dict(env, HOME=home),
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+def start(program, scale, env, home):
+    # The editor's scale is its saved setting; the bare window takes it as its argument.
+    settings = os.path.join(home, ".Lumora Deck")
+    os.makedirs(settings)
+    with open(os.path.join(settings, "Lumora Deck.settings"), "w") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
+                f'<PROPERTIES>\n  <VALUE name="Rate" val="{scale:g}"/>\n</PROPERTIES>\n')
+    args = [program, f"{scale:g}"] if program == bare else [program]
+    return subprocess.Popen(args, env=dict(env, HOME=home), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+def stop(child):
+    child.send_signal(signal.SIGINT)
+    try:
+        child.wait(10)
+    except subprocess.TimeoutExpired:
+        child.kill()
+        child.wait()
+
+def idle_shares(scale, env):
+    # Both programs over the same seconds: what the machine does meanwhile
+    # falls on both alike, and their difference moves less than either.
+    with tempfile.TemporaryDirectory() as bare_home, tempfile.TemporaryDirectory() as editor_home:
+        children = {"bare window": start(bare, scale, env, bare_home),
+                    "editor": start(editor, scale, env, editor_home)}
         try:
             time.sleep(settle)  # plug-in, read-out and first paints are over
-            start = cpu_seconds(child.pid)
+            begin = {name: cpu_seconds(child.pid) for name, child in children.items()}
             time.sleep(measure)
-            return (cpu_seconds(child.pid) - start) / measure
+            return {name: (cpu_seconds(child.pid) - begin[name]) / measure for name, child in children.items()}
         finally:
-            child.send_signal(signal.SIGINT)
-            try:
-                child.wait(10)
-            except subprocess.TimeoutExpired:
-                child.kill()
-                child.wait()
+            for child in children.values():
+                stop(child)
 
 server, display = start_display()
 try:
     env = dict(os.environ, DISPLAY=display)
-    samples = {scale: {"bare window": [], "editor": []} for scale in scales}
+    samples = {scale: [] for scale in scales}
     for _ in range(runs):
         for scale in scales:
-            samples[scale]["bare window"].append(idle_share(bare, scale, env))
-            samples[scale]["editor"].append(idle_share(editor, scale, env))
+            samples[scale].append(idle_shares(scale, env))
 finally:
     server.terminate()
     server.wait()
@@ -80,6 +88,7 @@ with open("/proc/loadavg") as f:
 print(f"idle CPU over {measure:g} s after {settle:g} s, median of {runs} runs (Release, Xvfb, load {load})")
 print(f"{'UI scale':8} {'bare window':>12} {'editor':>12} {'difference':>12}   (% of a core; goal: within 0.5)")
 for scale, of in samples.items():
-    bare_share, editor_share = (statistics.median(of[name]) for name in ("bare window", "editor"))
-    print(f"{scale:<8.1f} {100 * bare_share:12.2f} {100 * editor_share:12.2f} {100 * (editor_share - bare_share):12.2f}")
+    bare_share, editor_share = (statistics.median(run[name] for run in of) for name in ("bare window", "editor"))
+    difference = statistics.median(run["editor"] - run["bare window"] for run in of)
+    print(f"{scale:<8.1f} {100 * bare_share:12.2f} {100 * editor_share:12.2f} {100 * difference:12.2f}")
 PY
