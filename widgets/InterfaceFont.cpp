@@ -150,18 +150,16 @@ public:
     // of a flattening.
     juce::EdgeTable* getEdgeTableForGlyph (int glyph, const juce::AffineTransform& transform, float height) override
     {
-        const TableKey key{glyph, transform.mat00, transform.mat01, transform.mat02,
-                           transform.mat10, transform.mat11, transform.mat12};
+        const auto& t = transform;
+        const TableKey key{glyph, t.mat00, t.mat01, t.mat02, t.mat10, t.mat11, t.mat12};
         const std::lock_guard<std::mutex> lock (tablesLock);
         auto found = tables.find (key);
         if (found == tables.end())
         {
             if (tables.size() >= maxTables)
                 tables.clear();
-            found = tables
-                        .emplace (key, std::unique_ptr<juce::EdgeTable> (
-                                           juce::CustomTypeface::getEdgeTableForGlyph (glyph, transform, height)))
-                        .first;
+            std::unique_ptr<juce::EdgeTable> made (CustomTypeface::getEdgeTableForGlyph (glyph, transform, height));
+            found = tables.emplace (key, std::move (made)).first;
         }
         return found->second != nullptr ? new juce::EdgeTable (*found->second) : nullptr;
     }
