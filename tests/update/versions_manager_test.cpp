@@ -29,7 +29,12 @@ TEST (Versions, ThreeNumbersOrNothing)
         {"V1.2.3", 2003} /* atoi of "V1" is 0 */,
         {" 1.-2.3", 998003},
         {"3000.0.0", 3000000000},
-        {"99999999999999999999.0.0", 999999999999000000},
+        {"2147483647.0.-2147483648", 2147481499516352},
+        // A part beyond atoi's range makes no version.
+        {"99999999999999999999.0.0", 0},
+        {"1.2147483648.0", 0},
+        {"1.0.-2147483649", 0},
+        {"99999999999999999999.99999999999999999999.9", 0},
     };
     for (const auto& c : cases)
     {
@@ -277,6 +282,7 @@ TEST (Versions, NewFirmwareIsOfferedOnlyWhenTheLatestIsNewerThanTheUnits)
         {"only the product's first record counts", {{6, "1.0.0"}, {6, "1.2.3"}}, "1.0.0", "0", ""},
         {"a latest of two numbers", {{6, "1.3"}}, "1.0.0", "0", ""},
         {"a unit version of two numbers", {{6, "1.2.3"}}, "1.3", "0", "1.2.3"},
+        {"a latest whose numbers do not fit", {{6, "99999999999999999999.99999999999999999999.9"}}, "1.0.0", "0", ""},
     };
     for (const auto& c : cases)
     {

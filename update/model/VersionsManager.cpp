@@ -46,8 +46,9 @@ void addSoftware (VersionList& records, std::unique_ptr<SoftwareInfo> record)
 namespace
 {
 // atoi's reading (white space, a sign, digits) with the magnitude held at
-// `limit`, so no text can overflow.
-std::int64_t leadingNumber (const juce::String& text, std::int64_t limit)
+// `limit`, so no text can overflow; `fits` is cleared when the number
+// was larger.
+std::int64_t leadingNumber (const juce::String& text, std::int64_t limit, bool* fits = nullptr)
 {
     auto p = text.getCharPointer();
     while (juce::CharacterFunctions::isWhitespace (*p))
@@ -56,11 +57,16 @@ std::int64_t leadingNumber (const juce::String& text, std::int64_t limit)
     if (*p == '-' || *p == '+')
         negative = (*p++ == '-');
     std::int64_t value = 0;
+    bool held = false;
     while (*p >= '0' && *p <= '9')
     {
-        value = std::min (limit, value * 10 + (*p - '0'));
+        const auto next = value * 10 + (*p - '0');
+        held = held || next > limit;
+        value = std::min (limit, next);
         ++p;
     }
+    if (fits != nullptr)
+        *fits = !held;
     return negative ? -value : value;
 }
 } // namespace
@@ -76,10 +82,17 @@ std::int64_t versionToInt (const juce::String& version)
     const auto parts = splitVersionList (version, '.');
     if (parts.size() != 3)
         return 0;
-    // Each part held below 10^12: the sum stays far inside 64 bits.
-    constexpr std::int64_t limit = 999999999999;
-    return leadingNumber (parts[0], limit) * 1000000 + leadingNumber (parts[1], limit) * 1000 +
-           leadingNumber (parts[2], limit);
+    // A part beyond atoi's range is no number, so the text is no version;
+    // the rest gives a sum far inside 64 bits.
+    std::int64_t value[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        bool fits = false;
+        value[i] = leadingNumber (parts[i], std::int64_t (std::numeric_limits<int>::max()) + 1, &fits);
+        if (!fits || value[i] > std::numeric_limits<int>::max() || value[i] < std::numeric_limits<int>::min())
+            return 0;
+    }
+    return value[0] * 1000000 + value[1] * 1000 + value[2];
 }
 
 juce::StringArray splitVersionList (const juce::String& text, juce::juce_wchar separator)

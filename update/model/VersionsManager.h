@@ -71,8 +71,8 @@ using VersionList = juce::OwnedArray<SoftwareInfo>;
 void addSoftware (VersionList& records, std::unique_ptr<SoftwareInfo> record);
 
 // "a.b.c" as a * 1000000 + b * 1000 + c, each part read as atoi reads it;
-// anything that is not three parts gives 0. In 64 bits, so every
-// three-number version orders right.
+// anything that is not three parts, or has a part beyond the int range,
+// gives 0. In 64 bits, so every three-number version orders right.
 std::int64_t versionToInt (const juce::String& version);
 
 // The pieces between separators, empty pieces included; the empty text gives
