@@ -162,3 +162,67 @@ TEST (UpdateAnswer, AByteOrderMarkBeforeTheAnswerIsPassedOver)
     const auto markInside = "{\xEF\xBB\xBF" + body.toStdString().substr (1);
     EXPECT_EQ (readUpdateAnswerBytes (markInside.data(), markInside.size()).code, UpdateResult::noAnswer);
 }
+
+namespace
+{
+// An answer of `releases` releases, each with `products` entries of this
+// unit (none the default pair) of `firmwares` firmware releases each.
+juce::String answerOfSize (int releases, int products, int firmwares)
+{
+    juce::StringArray entries;
+    for (int r = 0; r < releases; ++r)
+    {
+        juce::StringArray productList;
+        for (int p = 0; p < products; ++p)
+        {
+            juce::StringArray firmwareList;
+            for (int f = 0; f < firmwares; ++f)
+                firmwareList.add ("{\"version\":\"1.4." + juce::String (f) + "\"}");
+            productList.add ("{\"id\":6,\"software_id\":" + juce::String (10 + p) + ",\"firewares\":[" +
+                             firmwareList.joinIntoString (",") + "]}");
+        }
+        entries.add ("{\"version\":\"1.0." + juce::String (r) + "\",\"products\":[" + productList.joinIntoString (",") +
+                     "]}");
+    }
+    return "{\"code\":200,\"data\":[" + entries.joinIntoString (",") + "]}";
+}
+} // namespace
+
+// Each add searched the list: 33,000 records kept the check busy for
+// minutes. The service sends a handful; far more is no answer.
+TEST (UpdateAnswer, AnswersOverTheLimitsAreNoAnswer)
+{
+    using namespace VersionLimits;
+    const struct
+    {
+        int releases, products, firmwares;
+        bool read;
+    } cases[] = {
+        {maxReleases, 1, 1, true},
+        {maxReleases + 1, 0, 0, false},
+        {1, maxProductsPerRelease, 1, true},
+        {1, maxProductsPerRelease + 1, 0, false},
+        {1, 1, maxFirmwaresPerProduct, true},
+        {1, 1, maxFirmwaresPerProduct + 1, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.releases) + " " + juce::String (c.products) + " " + juce::String (c.firmwares));
+        const auto answer = readUpdateAnswer (answerOfSize (c.releases, c.products, c.firmwares));
+        EXPECT_EQ (answer.code, c.read ? UpdateResult::done : UpdateResult::noAnswer);
+        if (!c.read)
+        {
+            EXPECT_TRUE (answer.records.isEmpty());
+            continue;
+        }
+        ASSERT_EQ (answer.records.size(), c.releases);
+        ASSERT_EQ (answer.records[0]->products.size(), c.products + 1);
+        EXPECT_EQ (answer.records[0]->products[1]->firmwares.size(), c.firmwares);
+        // What the answer gave, stored, is read back whole.
+        const auto stored = versionsToXmlText (answer.records);
+        VersionList back;
+        addVersionsFromXmlText (back, stored);
+        EXPECT_EQ (versionsToXmlText (back),
+                   stored.replace ("md5=\"-1\"", "md5=\"\"").replace ("md5=\"1\"", "md5=\"\""));
+    }
+}

@@ -226,6 +226,67 @@ TEST (Versions, StoredTextReading)
     EXPECT_EQ (r.latestFirmware->fileURL, "");
 }
 
+namespace
+{
+// A stored text of `releases` releases, each with `products` product
+// elements of `firmwares` firmware elements each.
+juce::String storedTextOfSize (int releases, int products, int firmwares)
+{
+    juce::String text = "<KR-600>";
+    for (int r = 0; r < releases; ++r)
+    {
+        text << "<software version=\"1.0." << r << "\">";
+        for (int p = 0; p < products; ++p)
+        {
+            text << "<product productID=\"6\" softwareID=\"" << (10 + p) << "\">";
+            for (int f = 0; f < firmwares; ++f)
+                text << "<firmware version=\"1.4." << f << "\"/>";
+            text << "</product>";
+        }
+        text << "</software>";
+    }
+    return text + "</KR-600>";
+}
+} // namespace
+
+// Each add searched the list: 33,000 stored records kept the check busy
+// for minutes. A text with more than an answer can give is refused whole.
+TEST (Versions, StoredTextsOverTheLimitsAddNothing)
+{
+    using namespace VersionLimits;
+    const struct
+    {
+        int releases, products, firmwares;
+        bool read;
+    } cases[] = {
+        {maxReleases, 1, 1, true},
+        {maxReleases + 1, 0, 0, false},
+        // The default entry is stored beside what the service sent.
+        {1, maxProductsPerRelease + 1, 1, true},
+        {1, maxProductsPerRelease + 2, 0, false},
+        {1, 1, maxFirmwaresPerProduct, true},
+        {1, 1, maxFirmwaresPerProduct + 1, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.releases) + " " + juce::String (c.products) + " " + juce::String (c.firmwares));
+        const auto text = storedTextOfSize (c.releases, c.products, c.firmwares);
+        VersionList records;
+        addVersionsFromXmlText (records, text);
+        if (!c.read)
+        {
+            EXPECT_EQ (updatefixtures::versionsOf (records), "1.0.2");
+            // Records already there are kept, and nothing is added to them.
+            addVersionsFromXmlText (records, text);
+            EXPECT_EQ (updatefixtures::versionsOf (records), "1.0.2");
+            continue;
+        }
+        ASSERT_EQ (records.size(), c.releases);
+        ASSERT_EQ (records[0]->products.size(), c.products + 1);
+        EXPECT_EQ (records[0]->products[1]->firmwares.size(), c.firmwares);
+    }
+}
+
 TEST (Versions, TheUpdateSettingsFileHasItsOwnName)
 {
     testsupport::ScopedTempHome home;

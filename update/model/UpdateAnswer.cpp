@@ -140,6 +140,34 @@ std::unique_ptr<FirmwareInfo> readFirmware (const juce::var& entry, bool latest)
     return f;
 }
 
+int sizeOfList (const juce::var& container, const char* key)
+{
+    const auto list = container.getProperty (key, {});
+    const auto* items = list.getArray();
+    return items != nullptr ? items->size() : 0;
+}
+
+// An answer holding more releases, products or firmware releases than any
+// real one is no answer; counted before anything is read.
+bool answerWithinLimits (const juce::Array<juce::var>& entries)
+{
+    if (entries.size() > VersionLimits::maxReleases)
+        return false;
+    for (const auto& entry : entries)
+    {
+        const auto productList = entry.getProperty ("products", {});
+        const auto* products = productList.getArray();
+        if (products == nullptr)
+            continue;
+        if (products->size() > VersionLimits::maxProductsPerRelease)
+            return false;
+        for (const auto& p : *products)
+            if (sizeOfList (p, "firewares") > VersionLimits::maxFirmwaresPerProduct)
+                return false;
+    }
+    return true;
+}
+
 std::unique_ptr<SoftwareInfo> readSoftware (const juce::var& entry, int productId)
 {
     auto s = std::make_unique<SoftwareInfo>();
@@ -186,9 +214,12 @@ UpdateAnswer readUpdateAnswer (const juce::String& body, int productId)
         answer.code = UpdateResult::refused;
         return answer;
     }
-    answer.code = UpdateResult::done;
     const auto entryList = json.getProperty ("data", {});
-    if (const auto* entries = entryList.getArray())
+    const auto* entries = entryList.getArray();
+    if (entries != nullptr && !answerWithinLimits (*entries))
+        return answer;
+    answer.code = UpdateResult::done;
+    if (entries != nullptr)
         for (const auto& entry : *entries)
             addSoftware (answer.records, readSoftware (entry, productId));
     return answer;

@@ -8,16 +8,10 @@
 
 void ProductInfo::addFirmware (std::unique_ptr<FirmwareInfo> firmware)
 {
-    for (int i = 0; i < firmwares.size(); ++i)
-    {
-        if (firmwares[i]->productID == firmware->productID &&
-            firmwares[i]->version.equalsIgnoreCase (firmware->version))
-        {
-            firmwares.remove (i);
-            break;
-        }
-    }
-    firmwares.add (firmware.release());
+    auto& slot = firmwareByKey[{firmware->productID, firmware->version.toUpperCase()}];
+    if (slot != nullptr)
+        firmwares.removeObject (slot);
+    slot = firmwares.add (firmware.release());
 }
 
 SoftwareInfo::SoftwareInfo() { products.add (new ProductInfo (UpdateIds::deviceProductId, 2)); }
@@ -30,18 +24,21 @@ void SoftwareInfo::addProduct (std::unique_ptr<ProductInfo> product)
     products.add (product.release());
 }
 
-void addSoftware (VersionList& records, std::unique_ptr<SoftwareInfo> record)
+void VersionList::add (std::unique_ptr<SoftwareInfo> record)
 {
-    for (int i = 0; i < records.size(); ++i)
-    {
-        if (records[i]->version == record->version)
-        {
-            records.remove (i);
-            break;
-        }
-    }
-    records.add (record.release());
+    auto& slot = byVersion[record->version];
+    if (slot != nullptr)
+        records.removeObject (slot);
+    slot = records.add (record.release());
 }
+
+void VersionList::swapWith (VersionList& other) noexcept
+{
+    records.swapWith (other.records);
+    byVersion.swap (other.byVersion);
+}
+
+void addSoftware (VersionList& records, std::unique_ptr<SoftwareInfo> record) { records.add (std::move (record)); }
 
 namespace
 {
@@ -168,10 +165,37 @@ juce::String versionsToXmlText (const VersionList& records)
     return root.toString (juce::XmlElement::TextFormat().withoutHeader().singleLine());
 }
 
+namespace
+{
+// Counted before anything is added, so a text over the limits adds nothing.
+bool storedTextWithinLimits (const juce::XmlElement& root)
+{
+    int releases = 0;
+    for (const auto* e : root.getChildIterator())
+    {
+        if (e->getTagName() != AppConstants::software)
+            continue;
+        if (++releases > VersionLimits::maxReleases)
+            return false;
+        int products = 0;
+        for (const auto* child : e->getChildIterator())
+        {
+            if (!child->getTagName().equalsIgnoreCase (AppConstants::product))
+                continue;
+            // The stored form holds the default entry too.
+            if (++products > VersionLimits::maxProductsPerRelease + 1 ||
+                child->getNumChildElements() > VersionLimits::maxFirmwaresPerProduct)
+                return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
 void addVersionsFromXmlText (VersionList& records, const juce::String& text)
 {
     const auto root = xmlreader::parse (text);
-    if (root == nullptr)
+    if (root == nullptr || !storedTextWithinLimits (*root))
     {
         if (records.isEmpty())
             addSoftware (records, std::make_unique<SoftwareInfo>());

@@ -5,7 +5,9 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
 
 // The update service's product id of this unit and the program's own
 // version, as the service and the stored records know them.
@@ -30,6 +32,17 @@ struct FirmwareInfo
     int debug = 0;
 };
 
+// The service answers with a handful of releases, each with a product
+// entry or two holding a few firmware releases. An answer or a stored text
+// with more than these is refused whole: tens of thousands of records in
+// under 1 MB kept the update check busy for minutes.
+namespace VersionLimits
+{
+inline constexpr int maxReleases = 64;
+inline constexpr int maxProductsPerRelease = 16; // the default entry besides
+inline constexpr int maxFirmwaresPerProduct = 64;
+} // namespace VersionLimits
+
 // One product entry of a software release.
 struct ProductInfo
 {
@@ -40,7 +53,13 @@ struct ProductInfo
 
     int productID;
     int softwareID;
+    // Filled by addFirmware only.
     juce::OwnedArray<FirmwareInfo> firmwares;
+
+private:
+    // Product and upper-case version (how equalsIgnoreCase compares) of
+    // each entry.
+    std::map<std::pair<int, juce::String>, FirmwareInfo*> firmwareByKey;
 };
 
 // One software release of the service.
@@ -64,10 +83,27 @@ struct SoftwareInfo
     std::unique_ptr<FirmwareInfo> latestFirmware = std::make_unique<FirmwareInfo>();
 };
 
-using VersionList = juce::OwnedArray<SoftwareInfo>;
+// Software records in order, each version text at most once.
+class VersionList
+{
+public:
+    int size() const noexcept { return records.size(); }
+    bool isEmpty() const noexcept { return records.isEmpty(); }
+    const SoftwareInfo* operator[] (int index) const noexcept { return records[index]; }
+    const SoftwareInfo* const* begin() const noexcept { return records.begin(); }
+    const SoftwareInfo* const* end() const noexcept { return records.end(); }
 
-// Replaces the record with the same version text (exactly) and appends the
-// new one at the end.
+    // Replaces the record with the same version text (exactly) and appends
+    // the new one at the end.
+    void add (std::unique_ptr<SoftwareInfo> record);
+    void swapWith (VersionList& other) noexcept;
+
+private:
+    juce::OwnedArray<SoftwareInfo> records;
+    std::map<juce::String, SoftwareInfo*> byVersion;
+};
+
+// VersionList::add.
 void addSoftware (VersionList& records, std::unique_ptr<SoftwareInfo> record);
 
 // "a.b.c" as a * 1000000 + b * 1000 + c, each part read as atoi reads it;
@@ -85,8 +121,8 @@ int atoiClamped (const juce::String& text);
 // The stored form: one line of XML without declaration.
 juce::String versionsToXmlText (const VersionList& records);
 // Adds the records of a stored text to `records` (kept, not cleared). A text
-// that is no XML (or nested absurdly deep) adds one default record when the
-// list is empty.
+// that is no XML (or nested absurdly deep, or over VersionLimits) adds one
+// default record when the list is empty.
 void addVersionsFromXmlText (VersionList& records, const juce::String& text);
 
 // The version records the prompts read. Lives on the message thread: the
