@@ -1,6 +1,7 @@
 #include "constants/XmlReader.h"
 
 #include <cstring>
+#include <utility>
 
 namespace xmlreader
 {
@@ -32,7 +33,8 @@ public:
             }
             else if (c == '&')
             {
-                if (!entity())
+                juce::juce_wchar decoded = 0;
+                if (!entity (decoded))
                     return false;
             }
             else
@@ -47,6 +49,7 @@ private:
     juce::String::CharPointerType p;
     const int limit;
     int depth = 0;
+    juce::int64 valueCopyBytes = 0;
 
     static bool isSpace (juce::juce_wchar c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
     // Names in ASCII only: the parser's idea of a letter beyond it is the C
@@ -165,14 +168,25 @@ private:
             const auto quote = *p;
             if (quote != '"' && quote != '\'')
                 return false;
+            juce::int64 valueBytes = 0;
             for (++p; *p != quote;)
             {
                 if (*p == 0)
                     return false;
+                juce::juce_wchar decoded = 0;
                 if (*p != '&')
-                    ++p;
-                else if (!entity())
-                    return false;
+                {
+                    decoded = p.getAndAdvance();
+                }
+                else
+                {
+                    // The run before the reference and the reference are
+                    // each appended to what the value holds.
+                    valueCopyBytes += 2 * valueBytes;
+                    if (valueCopyBytes > maxValueCopyBytes || !entity (decoded))
+                        return false;
+                }
+                valueBytes += (juce::int64)juce::CharPointer_UTF8::getBytesRequiredFor (decoded);
             }
             ++p;
         }
@@ -180,15 +194,18 @@ private:
 
     // The five named entities and character references; the parser reads
     // any other up to the next ';' and may take markup in with it.
-    bool entity()
+    // `decoded` is set to the character one stands for.
+    bool entity (juce::juce_wchar& decoded)
     {
         ++p;
-        for (const char* name : {"amp;", "quot;", "apos;", "lt;", "gt;"})
+        for (const auto& [name, character] : {std::pair{"amp;", '&'}, std::pair{"quot;", '"'}, std::pair{"apos;", '\''},
+                                              std::pair{"lt;", '<'}, std::pair{"gt;", '>'}})
         {
             const int length = (int)std::strlen (name);
             if (p.compareIgnoreCaseUpTo (juce::CharPointer_ASCII (name), length) == 0)
             {
                 p += length;
+                decoded = (juce::juce_wchar)character;
                 return true;
             }
         }
@@ -210,6 +227,7 @@ private:
             code = code * (hex ? 16 : 10) + value;
         }
         ++p;
+        decoded = (juce::juce_wchar)code;
         return digits > 0 && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
     }
 };

@@ -16,10 +16,19 @@ namespace xmlreader
 // Deeper than any file the program reads or writes.
 constexpr int maxDepth = 32;
 
+// JUCE's parser builds an attribute's value by appending each reference,
+// and the run of text before it, to a string that grows a few bytes at a
+// time, copying what it holds: a value of many references costs their
+// number times its length (209,660 "&amp;" took 8 to 16 s). The bytes so
+// copied in one text are held to this: room for one value of 4,700
+// Chinese characters, which JUCE writes each as a reference.
+constexpr juce::int64 maxValueCopyBytes = 64 * 1024 * 1024;
+
 // True when `text` is plain XML (elements, attributes, text, comments,
 // CDATA, the five named and numeric character entities; processing
 // instructions only before the root) whose elements nest at most
-// `depthLimit` deep.
+// `depthLimit` deep and whose attribute values cost the parser at most
+// maxValueCopyBytes.
 bool isPlainXml (const juce::String& text, int depthLimit = maxDepth);
 
 // The root element of `text`; null when the text is refused or not

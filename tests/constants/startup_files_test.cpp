@@ -50,6 +50,8 @@ std::vector<HostileText> hostileTexts (const juce::String& rootTag)
         // The parser decodes the overlong two-byte form of '&' as '&'.
         {"overlong ampersand",
          open + juce::String (juce::CharPointer_UTF8 ("\xc0\xa6x")) + close + ";" + repeated ("<a>", 40000)},
+        // Each reference copies the value built so far: 209,660 took seconds.
+        {"a value of 20,000 references", open + "<a v=\"" + repeated ("&amp;", 20000) + "\"/>" + close},
     };
 }
 } // namespace
@@ -73,6 +75,8 @@ TEST (XmlReader, PlainTextsParseAsJuceParsesThem)
         "<?pi </r>?><r>text &quot;&apos; <![CDATA[</r><b>]]><!-- </r> --><c d=\"/>\">/&gt;</c></r>trailing",
         "<r>" + deepest + "</r>",
         juce::String::fromUTF8 ("<r n=\"\xe4\xbd\xa0\">\xe5\xa5\xbd</r>"),
+        // A Chinese value as JUCE writes it, one reference a character.
+        "<r a=\"" + repeated ("&#20320;", 4700) + "\">" + repeated ("&#20320;", 100000) + "</r>",
     };
     for (const auto& text : texts)
     {
