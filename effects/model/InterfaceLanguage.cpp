@@ -15,15 +15,32 @@ std::function<juce::String()>& languageSource()
     return source;
 }
 
+// The shipped files hold 372 translations in 19 KB. JUCE adds each
+// translation with a search of those before it: 17,000 in 256 KB held the
+// window back for 7 s.
+constexpr juce::int64 maxTranslationBytes = 64 * 1024;
+constexpr int maxTranslations = 1500;
+
+// The lines JUCE reads as a translation.
+int translationLines (const juce::String& text)
+{
+    juce::StringArray lines;
+    lines.addLines (text);
+    int count = 0;
+    for (const auto& line : lines)
+        count += line.trimStart().startsWithChar ('"') ? 1 : 0;
+    return count;
+}
+
 // The translation file's text; none (English texts) when it is missing,
-// damaged or no regular file.
+// damaged, no regular file or far larger than the shipped ones.
 juce::String readTranslations (const juce::File& file)
 {
-    constexpr juce::int64 maxTranslationBytes = 256 * 1024;
     juce::MemoryBlock bytes;
     if (readRegularFile (file, maxTranslationBytes, bytes) != FileRead::read)
         return {};
-    return xmlreader::textOfBytes (bytes);
+    const auto text = xmlreader::textOfBytes (bytes);
+    return translationLines (text) <= maxTranslations ? text : juce::String();
 }
 
 juce::String environmentVariable (const char* name) { return juce::SystemStats::getEnvironmentVariable (name, {}); }

@@ -26,8 +26,8 @@ juce::String languageFromEnvironment (const std::function<juce::String (const ch
 bool choosesChinese (const juce::String& setting, const std::function<juce::String()>& systemLanguage);
 
 // Reads the "Language" setting, installs "File/English.lng" or
-// "File/SimplifiedChinese.lng" from the resource folder (a missing file
-// installs no translations) and stores the choice as "en" or "cn".
-// Returns 1 for English, 0 for Chinese.
+// "File/SimplifiedChinese.lng" from the resource folder (a missing, damaged
+// or oversized file installs no translations) and stores the choice as "en"
+// or "cn". Returns 1 for English, 0 for Chinese.
 int chooseAndInstall();
 } // namespace InterfaceLanguage

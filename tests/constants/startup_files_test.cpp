@@ -352,14 +352,22 @@ TEST (InterfaceLanguage, APlantedTranslationFileGivesTextsAsWritten)
     effectstest::ScopedResourceFolder resources;
     const auto file = catalogue::dataFile ("English.lng");
     InterfaceLanguage::setSystemLanguageSource ([] { return juce::String ("en-GB"); });
-    for (const char* kind : {"pipe", "link to /dev/zero"})
+    // JUCE adds each translation with a search of those before it: 17,000
+    // held the window back for seconds. The shipped files hold 372.
+    juce::String manyKeys = "\"Hello\" = \"Planted\"\n";
+    for (int i = 0; i < 1500; ++i)
+        manyKeys << "\"k" << i << "\" = \"v\"\n";
+    const juce::String large = "\"Hello\" = \"Planted\"\n//" + repeated ("x", 64 * 1024) + "\n";
+    for (const char* kind : {"pipe", "link to /dev/zero", "1,501 translations", "over 64 KB"})
     {
         SCOPED_TRACE (kind);
         file.deleteFile();
         if (juce::String (kind) == "pipe")
             ASSERT_EQ (::mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
-        else
+        else if (juce::String (kind) == "link to /dev/zero")
             ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (file, true));
+        else
+            ASSERT_TRUE (file.replaceWithText (juce::String (kind).startsWith ("1,501") ? manyKeys : large));
         EXPECT_EQ (InterfaceLanguage::chooseAndInstall(), 1);
         EXPECT_EQ (juce::translate ("Hello"), "Hello");
     }

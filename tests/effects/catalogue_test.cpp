@@ -319,6 +319,32 @@ TEST_F (LanguageFixture, MissingTranslationFileShowsTextsAsWritten)
     EXPECT_EQ (juce::translate ("Hello"), "Hello (en)");
 }
 
+// The program's own translation files are installed whole, whichever is
+// chosen: a bound on the files below their size would show English to all.
+TEST (InterfaceLanguage, TheShippedTranslationFilesAreInstalledWhole)
+{
+    testsupport::ScopedTempHome home;
+    testsupport::ScopedSourceResources resources;
+    for (const auto& [setting, fileName] : {std::pair{"en", "English.lng"}, std::pair{"cn", "SimplifiedChinese.lng"}})
+    {
+        SCOPED_TRACE (fileName);
+        ASSERT_TRUE (writeAppSetting (AppConstants::Language, setting));
+        InterfaceLanguage::chooseAndInstall();
+        const juce::LocalisedStrings shipped (catalogue::dataFile (fileName), false);
+        const auto& mappings = shipped.getMappings();
+        ASSERT_GT (mappings.size(), 300);
+        int differing = 0;
+        for (int i = 0; i < mappings.size(); ++i)
+        {
+            const auto key = mappings.getAllKeys()[i];
+            EXPECT_EQ (juce::translate (key), mappings.getAllValues()[i]) << key;
+            differing += key != mappings.getAllValues()[i] ? 1 : 0;
+        }
+        EXPECT_GT (differing, 0);
+    }
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+}
+
 // Numbers no widget can show are clamped when read: no number, no infinity,
 // no width or step a slider cannot hold reaches the widgets.
 TEST (CatalogueXml, NumbersAWidgetCannotShowAreClamped)
