@@ -50,6 +50,8 @@ std::vector<HostileText> hostileTexts (const juce::String& rootTag)
         // The parser decodes the overlong two-byte form of '&' as '&'.
         {"overlong ampersand",
          open + juce::String (juce::CharPointer_UTF8 ("\xc0\xa6x")) + close + ";" + repeated ("<a>", 40000)},
+        {"character zero", open + "&#0;" + close},
+        {"character zero in a value", open + "<a v=\"&#x0;\"/>" + close},
         // Each reference copies the value built so far: 209,660 took seconds.
         {"a value of 20,000 references", open + "<a v=\"" + repeated ("&amp;", 20000) + "\"/>" + close},
     };
@@ -100,20 +102,28 @@ TEST (RegularFile, OnlyRegularFilesOfBoundedSizeAreRead)
     ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (zero, true));
     const auto dangling = temp.folder.getChildFile ("dangling");
     ASSERT_TRUE (temp.folder.getChildFile ("gone").createSymbolicLink (dangling, true));
+    // A WAV, patch or firmware file the user picks may be a link.
+    const auto link = temp.folder.getChildFile ("link");
+    ASSERT_TRUE (file.createSymbolicLink (link, true));
+    const auto linkToLink = temp.folder.getChildFile ("linkToLink");
+    ASSERT_TRUE (link.createSymbolicLink (linkToLink, true));
 
     const struct
     {
         juce::File file;
         juce::int64 limit;
         FileRead expected;
+        bool regular;
     } cases[] = {
-        {file, 5, FileRead::read},
-        {file, 4, FileRead::refused},
-        {pipe, 1024, FileRead::refused},
-        {zero, 1024, FileRead::refused},
-        {temp.folder, 1024, FileRead::refused},
-        {dangling, 1024, FileRead::missing},
-        {temp.folder.getChildFile ("none"), 1024, FileRead::missing},
+        {file, 5, FileRead::read, true},
+        {file, 4, FileRead::refused, true},
+        {link, 5, FileRead::read, true},
+        {linkToLink, 5, FileRead::read, true},
+        {pipe, 1024, FileRead::refused, false},
+        {zero, 1024, FileRead::refused, false},
+        {temp.folder, 1024, FileRead::refused, false},
+        {dangling, 1024, FileRead::missing, false},
+        {temp.folder.getChildFile ("none"), 1024, FileRead::missing, false},
     };
     for (const auto& c : cases)
     {
@@ -121,6 +131,7 @@ TEST (RegularFile, OnlyRegularFilesOfBoundedSizeAreRead)
         juce::MemoryBlock bytes;
         EXPECT_EQ (readRegularFile (c.file, c.limit, bytes), c.expected);
         EXPECT_EQ (bytes.getSize(), c.expected == FileRead::read ? 5u : 0u);
+        EXPECT_EQ (isRegularFile (c.file), c.regular);
     }
 }
 
@@ -137,8 +148,9 @@ juce::MemoryBlock binarySettings (int keys, const juce::String& value, bool comp
         body.writeString (value);
     }
     juce::MemoryOutputStream out;
+    // "PROP", or "CPRP" before the compressed form.
     out.writeInt (
-        (int)juce::ByteOrder::makeInt (compressed ? 'C' : 'P', compressed ? 'P' : 'R', 'O', compressed ? 'R' : 'P'));
+        (int)juce::ByteOrder::makeInt (compressed ? 'C' : 'P', compressed ? 'P' : 'R', compressed ? 'R' : 'O', 'P'));
     if (compressed)
     {
         juce::GZIPCompressorOutputStream zipped (out, 1);
@@ -182,6 +194,7 @@ std::vector<DamagedSettings> damagedSettings()
     // One value of 64 MB, a few hundred kB compressed.
     cases.push_back ({"compressed huge value", binarySettings (1, repeated ("a", 64 * 1024 * 1024), true)});
     cases.push_back ({"random bytes", randomBytes (4096)});
+    cases.push_back ({"negative binary key count", binarySettings (-1, {}, false)});
     auto cutShort = binarySettings (5, "v", false);
     cutShort.setSize (cutShort.getSize() - 4);
     cases.push_back ({"binary cut short", cutShort});
@@ -195,7 +208,9 @@ std::vector<DamagedSettings> damagedSettings()
 
 void expectSetAsideAndWritable (const juce::File& file, SettingsFile& settings, const juce::MemoryBlock* original)
 {
-    EXPECT_EQ (settings.getValue ("Rate", "none"), "none");
+    // Set aside whole: no key read before the damage is kept.
+    for (const char* key : {"Rate", "k0"})
+        EXPECT_EQ (settings.getValue (key, "none"), "none") << key;
     const auto aside = settings.getSetAside();
     EXPECT_EQ (aside.getFileName(), file.getFileName() + ".damaged");
     if (original != nullptr)
