@@ -5,9 +5,12 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace
 {
@@ -18,6 +21,30 @@ const char* const nameAttribute = "name";
 const char* const valueAttribute = "val";
 const int binaryMark = (int)juce::ByteOrder::makeInt ('P', 'R', 'O', 'P');
 const int compressedMark = (int)juce::ByteOrder::makeInt ('C', 'P', 'R', 'P');
+
+// The path with every link resolved; none when it cannot be.
+juce::File linkFreePath (const juce::File& file)
+{
+    char resolved[PATH_MAX];
+    if (::realpath (file.getFullPathName().toRawUTF8(), resolved) == nullptr)
+        return {};
+    return juce::File (juce::CharPointer_UTF8 (resolved));
+}
+
+// Where a settings file kept as a link (beside the user's other dotfiles)
+// is written: the regular file it leads to, when that lies in the home
+// folder. None for a file that is no link or leads anywhere else.
+juce::File linkedRegularFile (const juce::File& file)
+{
+    struct stat info;
+    if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0 || !S_ISLNK (info.st_mode))
+        return {};
+    const auto target = linkFreePath (file);
+    const auto home = linkFreePath (juce::File::getSpecialLocation (juce::File::userHomeDirectory));
+    if (target == juce::File() || home == juce::File() || !target.isAChildOf (home))
+        return {};
+    return ::stat (target.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode) ? target : juce::File();
+}
 
 // Reads at most `limit` bytes; false when the stream holds more.
 bool readBounded (juce::InputStream& in, juce::int64 limit, juce::MemoryBlock& out)
@@ -155,7 +182,11 @@ bool SettingsFile::save() const
             e->setAttribute (valueAttribute, value);
     }
     // Written to a temporary file first and renamed over the old one, so a
-    // pipe or link left in the file's place is replaced, not written into.
+    // pipe or link left in the file's place is replaced, not written into;
+    // only a link to a regular file in the home folder is written through.
+    const auto linked = linkedRegularFile (file);
+    if (linked != juce::File())
+        return doc.writeTo (linked, {});
     return file.getParentDirectory().createDirectory() && doc.writeTo (file, {});
 }
 

@@ -9,8 +9,10 @@
 // juce::PropertiesFile: stored as XML ("PROPERTIES" of "VALUE" elements), and
 // JUCE's binary and compressed binary forms are read too. A file that is not
 // a regular file, is too large, holds too many keys or cannot be read is
-// renamed aside ("<name>.damaged") and the defaults are used. Safe to use
-// from any thread.
+// renamed aside ("<name>.damaged") and the defaults are used. A link to a
+// regular file in the home folder is read and written through; any other
+// link is replaced by a plain file at the first save. Safe to use from any
+// thread.
 class SettingsFile
 {
 public:

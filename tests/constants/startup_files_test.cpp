@@ -259,6 +259,55 @@ TEST (SettingsFile, PipesAndDevicesInTheFilesPlaceAreSetAside)
     }
 }
 
+// Settings kept beside the user's other dotfiles, through a link.
+TEST (SettingsFile, ALinkToARegularFileInTheHomeFolderIsWrittenThrough)
+{
+    testsupport::ScopedTempHome home;
+    testsupport::TempFolder outside;
+    const auto file = home.folder.getChildFile (".Lumora Deck/Lumora Deck.settings");
+    const juce::String stored = "<PROPERTIES><VALUE name=\"Rate\" val=\"1.25\"/></PROPERTIES>";
+    const auto homeLink = home.folder.getChildFile ("link.settings");
+    const struct
+    {
+        const char* label;
+        juce::File target;
+        bool throughHomeLink; // the file's link leads to another link first
+        bool writtenThrough;
+    } cases[] = {
+        {"in the home folder", home.folder.getChildFile ("dotfiles/lumora.settings"), false, true},
+        {"in the home folder, by two links", home.folder.getChildFile ("dotfiles/lumora.settings"), true, true},
+        {"outside the home folder", outside.folder.getChildFile ("lumora.settings"), false, false},
+        {"outside, by a link in the home folder", outside.folder.getChildFile ("lumora.settings"), true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        ASSERT_TRUE (c.target.getParentDirectory().createDirectory());
+        ASSERT_TRUE (c.target.replaceWithText (stored));
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        file.deleteFile();
+        homeLink.deleteFile();
+        if (c.throughHomeLink)
+        {
+            ASSERT_TRUE (c.target.createSymbolicLink (homeLink, true));
+            ASSERT_TRUE (homeLink.createSymbolicLink (file, true));
+        }
+        else
+        {
+            ASSERT_TRUE (c.target.createSymbolicLink (file, true));
+        }
+
+        SettingsFile settings (file);
+        EXPECT_EQ (settings.getSetAside(), juce::File());
+        EXPECT_EQ (settings.getValue ("Rate"), "1.25");
+        ASSERT_TRUE (settings.setValue ("Language", "cn"));
+        EXPECT_EQ (file.isSymbolicLink(), c.writtenThrough);
+        EXPECT_EQ (SettingsFile (c.target).getValue ("Language", "none"), c.writtenThrough ? "cn" : "none");
+        EXPECT_EQ (SettingsFile (file).getValue ("Language"), "cn");
+        EXPECT_EQ (SettingsFile (file).getValue ("Rate"), "1.25");
+    }
+}
+
 TEST (SettingsFile, JuceStoredFormsAreReadAndWhatIsWrittenJuceReads)
 {
     using Format = juce::PropertiesFile::StorageFormat;
