@@ -3,9 +3,27 @@
 #include "constants/AppConstants.h"
 #include "effects/model/CatalogueXml.h"
 
+namespace
+{
+bool fitsTheDescriptionPane (const juce::String& text)
+{
+    if (text.length() > DescriptionItem::maxDescriptionLength)
+        return false;
+    int word = 0;
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+    {
+        word = juce::CharacterFunctions::isWhitespace (*p) ? 0 : word + 1;
+        if (word > DescriptionItem::maxWordLength)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 DescriptionItem::DescriptionItem (const juce::XmlElement& itemElement)
 {
-    description = itemElement.getStringAttribute ("description");
+    if (const auto text = itemElement.getStringAttribute ("description"); fitsTheDescriptionPane (text))
+        description = text;
     name = itemElement.getStringAttribute ("Name");
     code = catalogue::intAttribute (itemElement, "Code");
     getProperties().set (AppConstants::PARAM_ID, catalogue::intAttribute (itemElement, "ID"));

@@ -9,6 +9,14 @@
 class DescriptionItem
 {
 public:
+    // The shipped descriptions run to 181 characters and their words to 17.
+    // The pane's text editor lays a word too long for its line out again
+    // for every line it fills: 40,000 characters without a blank froze the
+    // screen for 100 s at each display. A longer text, or one with a longer
+    // run without white space, is no description (none is shown).
+    static constexpr int maxDescriptionLength = 1000;
+    static constexpr int maxWordLength = 40;
+
     explicit DescriptionItem (const juce::XmlElement& itemElement);
     ~DescriptionItem();
 

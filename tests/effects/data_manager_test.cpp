@@ -277,6 +277,41 @@ TEST (DescriptionModel, LookupByCategoryNumberAndName)
     EXPECT_EQ (model.getItem (1, "Studio"), nullptr);
 }
 
+// The pane's text editor lays a word too long for its line out again for
+// every line: 40,000 characters without a blank froze the screen for 100 s.
+TEST (DescriptionModel, TextsThePaneCannotShowQuicklyAreNoDescription)
+{
+    using Item = DescriptionItem;
+    // `length` characters of words of `letters` letters and a blank.
+    const auto words = [] (int length, int letters)
+    {
+        const auto word = juce::String::repeatedString ("w", letters) + " ";
+        return juce::String::repeatedString (word, length / word.length() + 1).substring (0, length);
+    };
+    const struct
+    {
+        const char* label;
+        juce::String text;
+        bool shown;
+    } cases[] = {
+        {"the longest text", words (Item::maxDescriptionLength, 7), true},
+        {"one character longer", words (Item::maxDescriptionLength + 1, 7), false},
+        {"the longest words", words (Item::maxDescriptionLength, Item::maxWordLength), true},
+        {"a word one character longer", "A " + juce::String::repeatedString ("w", Item::maxWordLength + 1), false},
+        {"40,000 characters without a blank", juce::String::repeatedString ("w", 40000), false},
+        {"lines of the longest words",
+         juce::String::repeatedString (juce::String::repeatedString ("w", Item::maxWordLength) + "\n", 20), true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        juce::XmlElement element ("Item");
+        element.setAttribute ("Name", "A");
+        element.setAttribute ("description", c.text);
+        EXPECT_EQ (Item (element).description, c.shown ? c.text : juce::String());
+    }
+}
+
 TEST (DescriptionModel, BrokenFilesGiveEmptyLists)
 {
     effectstest::ScopedResourceFolder resources;

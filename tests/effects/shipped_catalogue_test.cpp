@@ -32,6 +32,7 @@ TEST (ShippedCatalogueInTheProgram, EveryAlgorithmIsFoundByCodeNameAndDescriptio
             ASSERT_NE (item, nullptr);
             EXPECT_EQ (item->category, model->name);
             EXPECT_EQ (item->code, algorithm->code);
+            EXPECT_TRUE (item->description.isNotEmpty());
         }
     }
     EXPECT_EQ (data.irModel->classifyNames, juce::StringArray ("All", "Acoustic IR", "User IR"));
