@@ -6,7 +6,9 @@
 
 namespace
 {
-constexpr juce::int64 maxPictureFileBytes = 32 * 1024 * 1024;
+// What the largest picture holds unpacked; the skin's files are at most
+// 0.85 MB.
+constexpr juce::int64 maxPictureFileBytes = maxPicturePixels * 4;
 
 struct MissList
 {

@@ -2,6 +2,11 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+// The skin's largest picture, the knob's filmstrip (128 x 12,928), holds
+// 1.65 M pixels. One near libpng's own limit cost seconds and 250 MB to
+// decode.
+constexpr juce::int64 maxPicturePixels = 4 * 1024 * 1024;
+
 // Decodes a PNG held in memory with libpng's own error handling in force, so
 // a damaged, cut-off or absurdly large file gives an invalid image instead
 // of reaching the system library's error path through JUCE (which, as Debian
@@ -11,4 +16,4 @@
 // pixel comes back as an RGB image, as JUCE's own decoder gives one for a PNG
 // without alpha: it holds 3 bytes a pixel, and JUCE draws it unscaled by
 // storing its pixels instead of blending them.
-juce::Image decodePngSafely (const void* data, size_t size, juce::int64 maxPixels = 32 * 1024 * 1024);
+juce::Image decodePngSafely (const void* data, size_t size, juce::int64 maxPixels = maxPicturePixels);

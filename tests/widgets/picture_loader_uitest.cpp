@@ -152,6 +152,29 @@ TEST_F (PictureLoaderTest, DamagedOrOversizedPicturesCostWhatAMissingOneCosts)
         EXPECT_EQ (read.getPixelAt (x, y), source.getPixelAt (x, y));
 }
 
+// A picture near libpng's own limit cost seconds and 250 MB; the skin's
+// largest is the knob's filmstrip.
+TEST_F (PictureLoaderTest, PicturesFarLargerThanTheSkinsAreMisses)
+{
+    const struct
+    {
+        const char* name;
+        int w, h;
+        bool read;
+    } cases[] = {
+        {"Knob/knob.png", 128, 12928, true},
+        {"Background/largest.png", 2048, 2048, true},
+        {"Background/oneRowMore.png", 2048, 2049, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        pictures.writeFlat (c.name, juce::Colours::red, c.w, c.h);
+        EXPECT_EQ (readPictureFile (pictureSource (c.name).file).getBounds(),
+                   c.read ? juce::Rectangle<int> (c.w, c.h) : juce::Rectangle<int>());
+    }
+}
+
 namespace
 {
 // An RGBA PNG stored interlaced, which JUCE's writer never makes.
