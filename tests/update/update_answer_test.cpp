@@ -1,3 +1,4 @@
+#include "support/TestSupport.h"
 #include "update/UpdateFixtures.h"
 #include "update/model/UpdateAnswer.h"
 
@@ -224,5 +225,45 @@ TEST (UpdateAnswer, AnswersOverTheLimitsAreNoAnswer)
         addVersionsFromXmlText (back, stored);
         EXPECT_EQ (versionsToXmlText (back),
                    stored.replace ("md5=\"-1\"", "md5=\"\"").replace ("md5=\"1\"", "md5=\"\""));
+    }
+}
+
+// The answer is stored and the next start reads the records from the
+// settings file: an answer that start could not read back is none.
+TEST (UpdateAnswer, WhatAnAnswerGivesTheNextStartReadsBack)
+{
+    const auto withDescription = [] (const juce::String& text)
+    { return "{\"code\":200,\"data\":[{\"version\":\"1.0.0\",\"description\":\"" + text + "\"}]}"; };
+    const struct
+    {
+        const char* label;
+        juce::String body;
+        bool read;
+    } cases[] = {
+        {"three releases", updatefixtures::threeReleases, true},
+        // Near the bound of the stored text, in its smallest elements.
+        {"2,432 firmware releases", answerOfSize (VersionLimits::maxReleases, 1, 38), true},
+        {"a Chinese description",
+         withDescription (juce::String::repeatedString (juce::CharPointer_UTF8 ("\xe4\xbd\xa0"), 500)), true},
+        {"40,960 firmware releases in 0.9 MB",
+         answerOfSize (VersionLimits::maxReleases, VersionLimits::maxProductsPerRelease, 40), false},
+        {"a description of 300,000 ampersands", withDescription (juce::String::repeatedString ("&", 300000)), false},
+        {"a Chinese description of 20,000 characters",
+         withDescription (juce::String::repeatedString (juce::CharPointer_UTF8 ("\xe4\xbd\xa0"), 20000)), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        testsupport::ScopedTempHome home;
+        const auto answer = readUpdateAnswer (c.body);
+        EXPECT_EQ (answer.code, c.read ? UpdateResult::done : UpdateResult::noAnswer);
+        if (answer.code != UpdateResult::done)
+            continue;
+        ASSERT_TRUE (storeVersions (answer.records));
+        const auto stored = SettingsFile (updateSettingsFile().getFile()).getValue ("data");
+        EXPECT_TRUE (stored == versionsToXmlText (answer.records)); // (too long to print)
+        VersionList back;
+        addVersionsFromXmlText (back, stored);
+        EXPECT_EQ (back.size(), answer.records.size());
     }
 }

@@ -1,6 +1,7 @@
 #include "update/model/UpdateAnswer.h"
 
 #include "constants/AppConstants.h"
+#include "constants/XmlReader.h"
 
 #include <algorithm>
 #include <array>
@@ -222,6 +223,10 @@ UpdateAnswer readUpdateAnswer (const juce::String& body, int productId)
     if (entries != nullptr)
         for (const auto& entry : *entries)
             addSoftware (answer.records, readSoftware (entry, productId));
+    // The answer is stored and read back from there at the next start.
+    const auto stored = versionsToXmlText (answer.records);
+    if ((juce::int64)stored.getNumBytesAsUTF8() > VersionLimits::maxStoredTextBytes || !xmlreader::isPlainXml (stored))
+        return {};
     return answer;
 }
 

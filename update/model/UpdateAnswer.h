@@ -24,7 +24,8 @@ struct UpdateAnswer
 };
 
 // Reads the body of an answer. Never fails on any input: what is not an
-// answer, or holds more than VersionLimits allow, gives `noAnswer`. Product
-// entries of other products are dropped.
+// answer, holds more than VersionLimits allow or gives records whose stored
+// text the next start could not read back gives `noAnswer`. Product entries
+// of other products are dropped.
 UpdateAnswer readUpdateAnswer (const juce::String& body, int productId = UpdateIds::deviceProductId);
 UpdateAnswer readUpdateAnswerBytes (const void* data, size_t size, int productId = UpdateIds::deviceProductId);

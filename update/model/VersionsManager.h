@@ -41,6 +41,9 @@ namespace VersionLimits
 inline constexpr int maxReleases = 64;
 inline constexpr int maxProductsPerRelease = 16; // the default entry besides
 inline constexpr int maxFirmwaresPerProduct = 64;
+// The records' stored text, a quarter of what their settings file may hold
+// (the file holds it spread over indented lines).
+inline constexpr juce::int64 maxStoredTextBytes = SettingsFile::maxBytes / 4;
 } // namespace VersionLimits
 
 // One product entry of a software release.
