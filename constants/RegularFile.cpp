@@ -48,3 +48,79 @@ FileRead readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::Me
         bytes.reset();
     return result;
 }
+
+namespace
+{
+class OpenedRegularFileStream : public juce::InputStream
+{
+public:
+    explicit OpenedRegularFileStream (std::shared_ptr<const OpenedRegularFile> f) : file (std::move (f)) {}
+
+    juce::int64 getTotalLength() override { return file->getSize(); }
+    bool isExhausted() override { return position >= file->getSize(); }
+    juce::int64 getPosition() override { return position; }
+    bool setPosition (juce::int64 newPosition) override
+    {
+        position = juce::jlimit ((juce::int64)0, file->getSize(), newPosition);
+        return true;
+    }
+    int read (void* destination, int bytes) override
+    {
+        const auto got = file->readAt (position, destination, bytes);
+        if (got <= 0)
+            return 0;
+        position += got;
+        return got;
+    }
+
+private:
+    std::shared_ptr<const OpenedRegularFile> file;
+    juce::int64 position = 0;
+};
+} // namespace
+
+OpenedRegularFile::OpenedRegularFile (int descriptor, juce::int64 fileSize) : fd (descriptor), size (fileSize) {}
+
+OpenedRegularFile::~OpenedRegularFile() { ::close (fd); }
+
+std::shared_ptr<const OpenedRegularFile> OpenedRegularFile::open (const juce::File& file)
+{
+    // Opened without waiting for a writer, then checked: a pipe is refused
+    // without blocking.
+    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat info;
+    if (::fstat (fd, &info) != 0 || !S_ISREG (info.st_mode))
+    {
+        ::close (fd);
+        return nullptr;
+    }
+    return std::shared_ptr<const OpenedRegularFile> (new OpenedRegularFile (fd, (juce::int64)info.st_size));
+}
+
+int OpenedRegularFile::readAt (juce::int64 offset, void* destination, int bytes) const
+{
+    if (offset < 0 || bytes <= 0 || offset >= size)
+        return 0;
+    auto* out = static_cast<char*> (destination);
+    const auto wanted = (int)juce::jmin ((juce::int64)bytes, size - offset);
+    int done = 0;
+    while (done < wanted)
+    {
+        const auto n = ::pread (fd, out + done, (size_t)(wanted - done), (off_t)(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return done > 0 ? done : -1;
+        if (n == 0)
+            break;
+        done += (int)n;
+    }
+    return done;
+}
+
+std::unique_ptr<juce::InputStream> OpenedRegularFile::createInputStream() const
+{
+    return std::make_unique<OpenedRegularFileStream> (shared_from_this());
+}

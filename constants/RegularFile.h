@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
+
 // True only for a regular file (or a link to one). Files the program reads on
 // the user's say-so or from its resource folder must be regular: opening a
 // named pipe or a device blocks the reading thread until a writer comes.
@@ -18,3 +20,29 @@ enum class FileRead
 // `maxBytes`. The file is checked after it is opened, without waiting for a
 // writer, so a pipe swapped in between is refused too.
 FileRead readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& bytes);
+
+// A regular file opened for reading once and checked on the opened handle,
+// so a pipe or device put in its place after a check by path is refused.
+// Its streams share the handle (closed with the last of them), each with a
+// position of its own, so readers on several threads may read it at once;
+// none reads past the size the file had when it was opened.
+class OpenedRegularFile : public std::enable_shared_from_this<OpenedRegularFile>
+{
+public:
+    // Null unless the file is a regular file (or a link to one) that opens.
+    static std::shared_ptr<const OpenedRegularFile> open (const juce::File& file);
+    ~OpenedRegularFile();
+
+    juce::int64 getSize() const noexcept { return size; }
+    // Up to `bytes` bytes from `offset`, fewer at the end; -1 on a read error.
+    int readAt (juce::int64 offset, void* destination, int bytes) const;
+    std::unique_ptr<juce::InputStream> createInputStream() const;
+
+private:
+    OpenedRegularFile (int descriptor, juce::int64 fileSize);
+
+    const int fd;
+    const juce::int64 size;
+
+    JUCE_DECLARE_NON_COPYABLE (OpenedRegularFile)
+};

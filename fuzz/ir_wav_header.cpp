@@ -1,8 +1,10 @@
 // Arbitrary bytes as an IR's WAV file: the chunk walk, the samples taken
-// from a file in the unit's form and the WAV reader behind the conversion
-// must refuse or accept them without reading outside the input, and what
-// they accept must stay within what the input holds.
+// from a file in the unit's form, the checked WAV reader the preview plays
+// and draws through and the conversion behind it must refuse or accept them
+// without reading outside the input or looping, and what they accept must
+// stay within what the input holds.
 #include "ir/model/IRConversion.h"
+#include "ir/model/IRSourceReader.h"
 #include "ir/model/IRUploadRecord.h"
 #include "ir/model/IRWavLayout.h"
 #include "ir/model/LoadIRFile.h"
@@ -37,6 +39,21 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
                 IRUploadRecord::make (0, "fuzz", static_cast<const juce::uint8*> (samples->getData()), bytes / 3);
             check (record.getSize() == (size_t)IRUploadRecord::size);
         }
+    }
+    if (const auto reader = openIRSourceReader (std::make_unique<juce::MemoryInputStream> (data, size, false)))
+    {
+        const auto channels = (int)reader->numChannels;
+        check (channels >= 1 && channels <= IRWavLayout::maxChannels);
+        check (reader->lengthInSamples * channels * (int)reader->bitsPerSample / 8 <= (juce::int64)size);
+        // Frames of every channel from the start and from the end, as the
+        // player reads them, and their levels, as the waveform reads them:
+        // a frame the WAV reader cannot take in one pass would loop here.
+        const auto frames = (int)juce::jmin ((juce::int64)64, reader->lengthInSamples);
+        juce::AudioBuffer<float> buffer (channels, juce::jmax (1, frames));
+        check (reader->read (&buffer, 0, frames, 0, true, true));
+        check (reader->read (&buffer, 0, frames, reader->lengthInSamples - frames, true, true));
+        juce::Range<float> levels[IRWavLayout::maxChannels];
+        reader->readMaxLevels (0, frames, levels, channels);
     }
     if (const auto audio = readIRSource (std::make_unique<juce::MemoryInputStream> (data, size, false)))
     {

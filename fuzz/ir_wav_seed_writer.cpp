@@ -92,7 +92,13 @@ int main (int argc, char** argv)
                                       {"cut-header.wav", Bytes (unitForm.begin(), unitForm.begin() + 20)},
                                       {"data-past-end.wav", withU32At (unitForm, 40, 0xFFFFFFF0u)},
                                       {"zero-rate.wav", handMade (1, 1, 0, 16, 8)},
-                                      {"zero-channels.wav", handMade (1, 0, 48000, 16, 8)}})
+                                      {"zero-channels.wav", handMade (1, 0, 48000, 16, 8)},
+                                      // The most channels and the widest frame an IR may have.
+                                      {"32-channels-32bit.wav", handMade (1, 32, 48000, 32, 4)},
+                                      // Frames larger than the WAV reader takes in a pass,
+                                      // on which it loops: refused before it reads them.
+                                      {"2000-channels-24bit.wav", handMade (1, 2000, 44100, 24, 1)},
+                                      {"1441-channels-32bit.wav", handMade (1, 1441, 44100, 32, 1)}})
                ? 0
                : 1;
 }

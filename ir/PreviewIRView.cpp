@@ -2,6 +2,7 @@
 
 #include "constants/ConstVar.h"
 #include "constants/RegularFile.h"
+#include "ir/model/IRSourceReader.h"
 #include "widgets/ContentFrame.h"
 #include "widgets/PictureLoader.h"
 #include "widgets/ScaledRect.h"
@@ -163,15 +164,19 @@ void PreviewIRView::loadPreviewFile (int row)
     if (row < 0 || row >= files.size())
         return;
     const auto file = files[row];
-    std::unique_ptr<juce::AudioFormatReader> reader;
-    // A named pipe or a device would block the message thread on opening.
-    if (isRegularFile (file))
-        if (auto stream = std::make_unique<juce::FileInputStream> (file); stream->openedOk())
-            reader.reset (juce::WavAudioFormat().createReaderFor (stream.release(), true));
-
-    if (reader == nullptr)
+    // Opened once and checked on the handle: a named pipe or a device would
+    // block the message thread. The player and the waveform read it on
+    // threads of their own, each through the IR source check.
+    std::unique_ptr<juce::AudioFormatReader> reader, waveform;
+    if (const auto source = OpenedRegularFile::open (file))
     {
-        // Nothing of a file the WAV reader refuses is loaded or shown.
+        reader = openIRSourceReader (source->createInputStream());
+        waveform = openIRSourceReader (source->createInputStream());
+    }
+
+    if (reader == nullptr || waveform == nullptr)
+    {
+        // Nothing of a file the check refuses is loaded or shown.
         transport.loadReader (nullptr);
         thumbnail.showUnreadable();
         lengthLabel.setText ("-", juce::dontSendNotification);
@@ -179,7 +184,7 @@ void PreviewIRView::loadPreviewFile (int row)
     }
     else
     {
-        thumbnail.setSource (file);
+        thumbnail.setSource (std::move (waveform), file.hashCode64() ^ file.getLastModificationTime().toMilliseconds());
         const auto rate = reader->sampleRate;
         const auto bits = reader->bitsPerSample;
         transport.loadReader (reader.release());

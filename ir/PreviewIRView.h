@@ -22,8 +22,8 @@ public:
     ~PreviewIRView() override;
 
     // Loads the file of that row into the waveform and the transport and
-    // fills the format and length labels ("-" for a file that cannot be
-    // read as WAV, which is not loaded).
+    // fills the format and length labels ("-" for a file that is not a WAV
+    // file an IR may be, which is not loaded: see openIRSourceReader).
     void loadPreviewFile (int row);
 
     int getNumRows() override { return files.size(); }

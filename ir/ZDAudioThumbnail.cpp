@@ -12,8 +12,8 @@ ZDAudioThumbnail::ZDAudioThumbnail (PreviewTransport& t) : transport (t)
     // Presses on the scroll bar set the position too.
     scrollBar.addMouseListener (this, true);
 
-    // Only files the WAV reader takes are drawn.
-    formatManager.registerFormat (new juce::WavAudioFormat(), true);
+    // The waveform reads only the readers it is handed: its format manager
+    // knows no format, so it never opens a file itself.
     audioThumbnail = std::make_unique<juce::AudioThumbnail> (4, formatManager, thumbnailCache);
     audioThumbnail->addChangeListener (this);
 }
@@ -26,10 +26,10 @@ ZDAudioThumbnail::~ZDAudioThumbnail()
     audioThumbnail = nullptr;
 }
 
-void ZDAudioThumbnail::setSource (const juce::File& file)
+void ZDAudioThumbnail::setSource (std::unique_ptr<juce::AudioFormatReader> reader, juce::int64 hash)
 {
     unreadable = false;
-    audioThumbnail->setSource (new juce::FileInputSource (file));
+    audioThumbnail->setReader (reader.release(), hash);
     const double length = juce::jmax (0.0, audioThumbnail->getTotalLength());
     visibleRange = {0.0, length};
     scrollBar.setRangeLimits (visibleRange, juce::sendNotificationAsync);

@@ -18,8 +18,10 @@ public:
     explicit ZDAudioThumbnail (PreviewTransport& transport);
     ~ZDAudioThumbnail() override;
 
-    // Shows the whole file and (re)starts the timer.
-    void setSource (const juce::File& file);
+    // Shows the whole of what the reader reads and (re)starts the timer.
+    // The waveform is read on JUCE's thumbnail thread; `hash` names the
+    // file's content in the cache of the last few waveforms.
+    void setSource (std::unique_ptr<juce::AudioFormatReader> reader, juce::int64 hash);
     // Shows nothing ("No audio file selected").
     void clearSource();
     // Shows nothing, saying that the selected file cannot be read.

@@ -25,7 +25,9 @@ fuzzOne() {
     shift 2
     local args=("$@")
     if [ ${#args[@]} -eq 0 ]; then
-        args=(-runs="${fixedRuns[$name]:-300000}" -seed=1)
+        # An input that takes a minute loops: fail on it then, not after
+        # libFuzzer's own twenty minutes.
+        args=(-runs="${fixedRuns[$name]:-300000}" -seed=1 -timeout=60)
     fi
     local target="$build/fuzz/$name"
     mkdir -p "$work/$name"

@@ -2,36 +2,22 @@
 
 #include "constants/RegularFile.h"
 #include "ir/model/IRResampler.h"
-#include "ir/model/IRWavLayout.h"
+#include "ir/model/IRSourceReader.h"
 
 #include <cmath>
 
 std::optional<IRSourceAudio> readIRSource (std::unique_ptr<juce::InputStream> source)
 {
-    // JUCE's reader takes chunks that run past the end and rates or channel
-    // counts of zero; those files are refused here first.
-    if (source == nullptr)
-        return std::nullopt;
-    // A file without samples is still a WAV file: it converts to no samples.
-    const auto layout = IRWavLayout::read (*source);
-    if (!(layout.valid || layout.noAudio) || !source->setPosition (0))
-        return std::nullopt;
-    const auto streamBytes = source->getTotalLength();
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (source.release(), true));
-    if (reader == nullptr || reader->numChannels == 0 || !(reader->sampleRate > 0))
-        return std::nullopt;
-    // The reader takes other widths but reads no samples from them.
-    const auto bits = reader->bitsPerSample;
-    if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    // A WAV file without samples passes the check: it converts to no samples.
+    const auto reader = openIRSourceReader (std::move (source));
+    if (reader == nullptr)
         return std::nullopt;
 
     // The rate as the single-precision number the lengths are worked out in.
     const double rate = (double)(float)reader->sampleRate;
-    const auto frameBytes = (juce::int64)juce::jmax (1u, reader->numChannels * reader->bitsPerSample / 8);
-    auto length = juce::jmin (reader->lengthInSamples, streamBytes / frameBytes);
-    length = juce::jmin (length, (juce::int64)std::floor (rate * IR_MAX_SOURCE_SECONDS));
-    length = juce::jmax ((juce::int64)0, length);
+    // The checked reader's length is the whole frames the stream holds.
+    const auto length =
+        juce::jlimit ((juce::int64)0, (juce::int64)std::floor (rate * IR_MAX_SOURCE_SECONDS), reader->lengthInSamples);
 
     IRSourceAudio audio;
     audio.sampleRate = rate;
@@ -86,9 +72,13 @@ bool writeIRWav (const std::vector<float>& samples, std::unique_ptr<juce::Output
 bool convertIRFile (const juce::File& source, const juce::File& destination)
 {
     // A named pipe or a device would block the message thread on opening.
-    if (!isRegularFile (source))
-        return false;
-    const auto audio = readIRSource (source.createInputStream());
+    const auto opened = OpenedRegularFile::open (source);
+    return opened != nullptr && convertIRSource (opened->createInputStream(), destination);
+}
+
+bool convertIRSource (std::unique_ptr<juce::InputStream> source, const juce::File& destination)
+{
+    const auto audio = readIRSource (std::move (source));
     if (!audio)
         return false;
     const auto samples = resampleToIRRate (*audio);

@@ -22,10 +22,9 @@ struct IRSourceAudio
 };
 
 // Reads the first channel of a WAV stream, at most IR_MAX_SOURCE_SECONDS of
-// it and never more frames than the stream's bytes can hold. Empty when the
-// stream's chunks do not hold together (IRWavLayout), the WAV reader
-// refuses it or its samples are not 8, 16, 24 or 32 bits wide. A WAV file
-// without a non-empty "data" chunk gives no samples.
+// it and never more frames than the stream holds. Empty when the stream
+// fails the IR source check (openIRSourceReader). A WAV file without a
+// non-empty "data" chunk gives no samples.
 std::optional<IRSourceAudio> readIRSource (std::unique_ptr<juce::InputStream> source);
 
 // The source resampled to IR_SAMPLE_RATE: L x 44100 / R samples, worked out
@@ -41,4 +40,6 @@ bool writeIRWav (const std::vector<float>& samples, std::unique_ptr<juce::Output
 // Converts the source into `destination` in the unit's form. The destination
 // is replaced only once the source has been read; false when the source is
 // not a WAV file the reader takes, or the destination cannot be written.
+bool convertIRSource (std::unique_ptr<juce::InputStream> source, const juce::File& destination);
+// The same for a file, opened once; false for anything but a regular file.
 bool convertIRFile (const juce::File& source, const juce::File& destination);

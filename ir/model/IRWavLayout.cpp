@@ -69,8 +69,17 @@ IRWavLayout IRWavLayout::read (juce::InputStream& in)
     return layout;
 }
 
+bool IRWavLayout::isReadable() const noexcept
+{
+    const bool bitsKnown = bitsPerSample == 8 || bitsPerSample == 16 || bitsPerSample == 24 || bitsPerSample == 32;
+    return (valid || noAudio) && channels >= 1 && channels <= maxChannels && bitsKnown && sampleRate >= minSampleRate &&
+           sampleRate <= maxSampleRate;
+}
+
+juce::int64 IRWavLayout::frames() const noexcept { return valid && frameBytes() > 0 ? dataBytes / frameBytes() : 0; }
+
 bool IRWavLayout::isUnitFormat() const noexcept
 {
-    return valid && formatCode == pcmFormat && channels == 1 && bitsPerSample == IR_BIT_DEPTH && blockAlign == 3 &&
-           sampleRate == (juce::uint32)IR_SAMPLE_RATE;
+    return isReadable() && valid && formatCode == pcmFormat && channels == 1 && bitsPerSample == IR_BIT_DEPTH &&
+           blockAlign == 3 && sampleRate == (juce::uint32)IR_SAMPLE_RATE;
 }

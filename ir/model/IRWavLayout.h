@@ -9,6 +9,15 @@ struct IRWavLayout
 {
     static constexpr int pcmFormat = 1;
 
+    // What an IR source may be. The unit takes one channel and tools write
+    // two or a few more; JUCE's WAV reader reads 5760 bytes of frames a
+    // pass and never gets past a larger frame. Rates outside this range
+    // are no audio's, and a player or waveform sized by one costs seconds
+    // and hundreds of megabytes.
+    static constexpr int maxChannels = 32;
+    static constexpr juce::uint32 minSampleRate = 1000;
+    static constexpr juce::uint32 maxSampleRate = 768000;
+
     // "RIFF", "WAVE", a "fmt " of 16 bytes or more with channels and a rate,
     // then a non-empty "data" that the file holds whole.
     bool valid = false;
@@ -24,6 +33,15 @@ struct IRWavLayout
     // Walks the stream from its current position. A chunk whose size runs
     // past the end ends the walk; an empty "data" chunk is passed over.
     static IRWavLayout read (juce::InputStream& in);
+
+    // The one check an IR source passes before its audio is read: chunks
+    // that hold together (audio present or not), 1 to maxChannels
+    // channels of 8, 16, 24 or 32 bits, a rate in the range above.
+    bool isReadable() const noexcept;
+    // The bytes of one frame: a sample of every channel.
+    int frameBytes() const noexcept { return channels * (bitsPerSample / 8); }
+    // The whole frames of the "data" chunk; 0 without audio.
+    juce::int64 frames() const noexcept;
 
     // The unit's own form: mono integer PCM, 24-bit, 44100 Hz, audio present.
     bool isUnitFormat() const noexcept;

@@ -26,19 +26,20 @@ std::optional<juce::MemoryBlock> LoadIRFile::unitFormatSamples (juce::InputStrea
 
 std::optional<juce::MemoryBlock> LoadIRFile::samplesOf (const juce::File& file)
 {
-    // A named pipe or a device would block the message thread on opening.
-    if (!isRegularFile (file))
+    // Opened once and checked on the handle: a named pipe or a device would
+    // block the message thread.
+    const auto source = OpenedRegularFile::open (file);
+    if (source == nullptr)
         return std::nullopt;
     // Used as it stands only with "fmt " first, as the unit reads it.
-    if (auto in = file.createInputStream())
-        if (auto samples = unitFormatSamples (*in, true))
-            return samples;
+    if (auto samples = unitFormatSamples (*source->createInputStream(), true))
+        return samples;
 
     const auto converted = scratch.convertedFile();
-    if (converted == juce::File() || !convertIRFile (file, converted))
+    if (converted == juce::File() || !convertIRSource (source->createInputStream(), converted))
         return std::nullopt;
-    auto in = converted.createInputStream();
-    return in != nullptr ? unitFormatSamples (*in, false) : std::nullopt;
+    const auto result = OpenedRegularFile::open (converted);
+    return result != nullptr ? unitFormatSamples (*result->createInputStream(), false) : std::nullopt;
 }
 
 bool LoadIRFile::sendIRFileToDevice()

@@ -1,5 +1,8 @@
 #include "ir/IRFixtures.h"
+#include "ir/PreviewIRView.h"
 #include "ir/ZDAudioThumbnail.h"
+#include "ir/model/IRSourceReader.h"
+#include "shell/ShellFixtures.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +24,10 @@ struct PreviewPlaybackTest : testing::Test
         return std::unique_ptr<juce::AudioFormatReader> (
             juce::WavAudioFormat().createReaderFor (new juce::FileInputStream (file), true));
     }
+    static void show (ZDAudioThumbnail& thumbnail, const juce::File& file)
+    {
+        thumbnail.setSource (openIRSourceReader (file.createInputStream()), file.hashCode64());
+    }
     testsupport::TempFolder folder{"lumora-preview"};
 };
 } // namespace
@@ -38,7 +45,7 @@ TEST_F (PreviewPlaybackTest, TheLengthIsShownInWholeMilliseconds)
     } cases[] = {{2048, 44100.0, "46"}, {44100, 44100.0, "1000"}, {48000, 48000.0, "1000"}, {1, 44100.0, "0"}};
     for (const auto& c : cases)
     {
-        thumbnail.setSource (wav (juce::String (c.samples) + "_" + juce::String (c.rate) + ".wav", c.samples, c.rate));
+        show (thumbnail, wav (juce::String (c.samples) + "_" + juce::String (c.rate) + ".wav", c.samples, c.rate));
         EXPECT_EQ (getLengthText (thumbnail), c.text) << c.samples;
     }
 }
@@ -48,7 +55,7 @@ TEST_F (PreviewPlaybackTest, ZoomShowsTheStartOfTheFileAndTheWheelMovesAZoomedVi
     PreviewTransport transport (std::make_unique<SilentAudioOutput>());
     ZDAudioThumbnail thumbnail (transport);
     thumbnail.setSize (222, 85);
-    thumbnail.setSource (wav ("one second.wav", 44100));
+    show (thumbnail, wav ("one second.wav", 44100));
     const struct
     {
         double amount, length;
@@ -119,7 +126,7 @@ TEST_F (PreviewPlaybackTest, APressOnTheWaveformSetsThePositionAndTheReleasePlay
     ZDAudioThumbnail thumbnail (transport);
     thumbnail.setSize (200, 85);
     const auto file = wav ("one second.wav", 44100);
-    thumbnail.setSource (file);
+    show (thumbnail, file);
     transport.loadReader (reader (file).release());
     auto at = [&] (float x)
     {
@@ -135,4 +142,47 @@ TEST_F (PreviewPlaybackTest, APressOnTheWaveformSetsThePositionAndTheReleasePlay
     thumbnail.mouseUp (at (100.0f));
     EXPECT_TRUE (transport.isPlaying());
     transport.stop();
+}
+
+// Files that hold together but whose counts no IR has: frames larger than
+// JUCE's WAV reader reads a pass (it would loop for ever on the waveform's
+// thread), a data chunk claiming 4 GB of a 3 KB file, a rate of 2^31 - 1 Hz
+// (the waveform and the player sized by them). The preview refuses each at
+// once: nothing is loaded, the waveform says the file cannot be read.
+TEST_F (PreviewPlaybackTest, FilesWithCountsNoIRHasAreRefusedWithNothingLoaded)
+{
+    auto raw = [&] (const juce::String& name, const Bytes& bytes)
+    {
+        const auto file = folder.folder.getChildFile (name);
+        writeBytes (file, bytes);
+        return file;
+    };
+    auto claiming4GB = wavOf (1, 16, 44100, 1, Bytes (3000, 1));
+    const juce::uint32 claim = 0xFFFFFFF0u;
+    std::memcpy (claiming4GB.data() + 40, &claim, 4);
+    const juce::Array<juce::File> files{
+        raw ("2000 channels.wav", wavOf (1, 24, 44100, 2000, Bytes (4 * 2000 * 3, 1))),
+        raw ("1441 channels.wav", wavOf (1, 32, 44100, 1441, Bytes (2 * 1441 * 4, 1))),
+        raw ("4 GB.wav", claiming4GB),
+        raw ("fast.wav", wavOf (1, 16, 0x7fffffffu, 1, Bytes (3000, 1))),
+        wav ("good.wav", 2048),
+    };
+
+    shelltest::RecordingDialogs dialogs;
+    PreviewIRView preview (files, std::make_unique<SilentAudioOutput>(), dialogs);
+    for (int row = 0; row < 4; ++row)
+    {
+        SCOPED_TRACE (files[row].getFileName());
+        preview.loadPreviewFile (row);
+        EXPECT_EQ (preview.getFormatLabel().getText(), "-");
+        EXPECT_EQ (preview.getLengthLabel().getText(), "-");
+        EXPECT_FALSE (preview.getTransport().hasFile());
+        EXPECT_EQ (preview.getThumbnail().getTotalLength(), 0.0);
+        EXPECT_EQ (preview.getThumbnail().getPlaceholderText(), "The selected file cannot be read");
+    }
+    preview.loadPreviewFile (4);
+    EXPECT_EQ (preview.getFormatLabel().getText(), "44100 Hz/24 bit");
+    EXPECT_EQ (preview.getLengthLabel().getText(), "46 ms");
+    EXPECT_TRUE (preview.getTransport().hasFile());
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return preview.getThumbnail().isFullyLoaded(); }, 5000));
 }

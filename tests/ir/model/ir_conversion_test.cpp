@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sys/stat.h>
 
 using namespace irtest;
@@ -123,6 +124,51 @@ TEST_F (Conversion, SamplesAt44100HzAreWrittenAsJUCEsWriterWritesFloats)
         SCOPED_TRACE (c.what);
         writeBytes (source, c.file);
         EXPECT_EQ (convert(), c.out);
+    }
+}
+
+// A stereo file cut short: the conversion takes the left sample of each
+// whole frame the file holds, and reads no byte past them.
+TEST_F (Conversion, ACutShortStereoFileGivesTheLeftSamplesOfItsWholeFrames)
+{
+    const auto frames = pcm (16, {16384, -24576, 8192, 24576, -16384, 4096});
+    const std::vector<int> left{4194304, 2097152, -4194304};
+    // Its last frame cut after the left sample.
+    auto cutInAFrame = frames;
+    cutInAFrame.resize (frames.size() + 2, 0x40);
+    // Cut after the header of a second "data" chunk, which claims what
+    // the file no longer holds; JUCE's reader alone would read that one.
+    Bytes cutAfterAHeader;
+    putFmt (cutAfterAHeader, 1, 2, 44100, 16);
+    putTag (cutAfterAHeader, "data");
+    putU32 (cutAfterAHeader, (juce::uint32)frames.size());
+    cutAfterAHeader.insert (cutAfterAHeader.end(), frames.begin(), frames.end());
+    putTag (cutAfterAHeader, "data");
+    putU32 (cutAfterAHeader, 4000);
+    // Cut inside its only "data" chunk: which frames are missing is unknown.
+    auto cutInTheData = wavOf (1, 16, 44100, 2, frames);
+    cutInTheData.resize (cutInTheData.size() - 6);
+
+    const struct
+    {
+        const char* what;
+        Bytes file;
+        std::optional<std::vector<int>> out;
+    } cases[] = {
+        {"cut inside its last frame", wavOf (1, 16, 44100, 2, cutInAFrame), left},
+        {"cut after the header of a second data chunk", riff (cutAfterAHeader), left},
+        {"cut inside its data", cutInTheData, std::nullopt},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        writeBytes (source, c.file);
+        const bool converts = convertIRFile (source, converted);
+        EXPECT_EQ (converts, c.out.has_value());
+        if (converts && c.out)
+        {
+            EXPECT_EQ (samplesOfConverted (readBytes (converted)), *c.out);
+        }
     }
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <memory>
+
+// JUCE's WAV reader over an IR source, for the preview's player and
+// waveform and for the conversion alike: null unless the source's chunks
+// pass IRWavLayout::isReadable and the reader sees the same channels,
+// width, rate and frames as that walk. The reader is shown the stream only
+// up to the end of the audio the walk found, so a later "fmt " or "data"
+// chunk cannot change what it reads, and every frame it reports is in the
+// stream. A stream that fails the check is deleted.
+std::unique_ptr<juce::AudioFormatReader> openIRSourceReader (std::unique_ptr<juce::InputStream> source);
