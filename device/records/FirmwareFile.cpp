@@ -116,27 +116,17 @@ FirmwareFileProblem load (const juce::File& file, FirmwareImage& image)
 
 std::optional<FirmwareFileHeader> readHeader (const juce::File& file)
 {
-    if (!isRegularFile (file))
+    juce::MemoryBlock bytes;
+    if (readRegularFileStart (file, FirmwareFileHeader::size, bytes) != FileRead::read ||
+        bytes.getSize() != (size_t)FirmwareFileHeader::size)
         return std::nullopt;
-    juce::FileInputStream in (file);
-    if (!in.openedOk())
-        return std::nullopt;
-    std::uint8_t bytes[FirmwareFileHeader::size];
-    if (in.read (bytes, FirmwareFileHeader::size) != FirmwareFileHeader::size)
-        return std::nullopt;
-    return FirmwareFileHeader::read (bytes);
+    return FirmwareFileHeader::read (static_cast<const std::uint8_t*> (bytes.getData()));
 }
 
 std::optional<juce::String> versionOf (const juce::File& file)
 {
-    if (!isRegularFile (file))
-        return std::nullopt;
-    juce::FileInputStream in (file);
-    if (!in.openedOk())
-        return std::nullopt;
-    std::uint8_t bytes[FirmwareFileHeader::size] = {};
-    if (in.read (bytes, FirmwareFileHeader::size) < 0)
-        return std::nullopt;
-    return FirmwareFileHeader::read (bytes).versionText();
+    if (const auto header = readHeader (file))
+        return header->versionText();
+    return std::nullopt;
 }
 } // namespace FirmwareFile

@@ -85,7 +85,8 @@ FirmwareFileProblem load (const juce::File& file, FirmwareImage& image);
 // cannot be read or is shorter than a header. Nothing else is checked.
 std::optional<FirmwareFileHeader> readHeader (const juce::File& file);
 // The version a file's header records ("major.minor.patch"), as the settings
-// page shows it before any check: bytes missing from a short file count as
-// 0. Nothing when the file cannot be opened.
+// page shows it before any check. Nothing when the file cannot be read or is
+// too short for a header: the unit would be sent to its update mode only to
+// be told that the file does not fit.
 std::optional<juce::String> versionOf (const juce::File& file);
 } // namespace FirmwareFile
