@@ -72,14 +72,17 @@ enum class FirmwareFileProblem
 
 namespace FirmwareFile
 {
-// No firmware of the unit comes near this: a larger file is refused unread.
+// No firmware of the unit comes near this: a larger file is refused, read
+// no further than one byte past it.
 constexpr juce::int64 maximumFileSize = 64 * 1024 * 1024;
 
 // Checks the bytes of a whole file in the order magic, model code, checksum,
 // then the sections' places, and fills `image` only when all pass (it is
 // left alone otherwise). Never reads outside the bytes.
 FirmwareFileProblem parse (const std::uint8_t* data, std::size_t size, FirmwareImage& image);
-// The same on a file, read at most once and only when its size is allowed.
+// The same on a file, read once from the handle that was checked to be a
+// regular file. The largest files take long enough to be loaded off the
+// message thread.
 FirmwareFileProblem load (const juce::File& file, FirmwareImage& image);
 // The header of a file, for showing its version; nothing when the file
 // cannot be read or is shorter than a header. Nothing else is checked.

@@ -189,7 +189,7 @@ TEST (FirmwareFile, FilesThatCannotBeReadOrAreTooLargeAreRefusedUnread)
         EXPECT_EQ (FirmwareFile::load (locked, image), FirmwareFileProblem::unreadable);
     }
 
-    // 1 GiB, sparse: refused by its size, without a read.
+    // 1 GiB, sparse: refused by its size, read no further than the limit.
     const auto huge = temp.folder.getChildFile ("huge.bin");
     ASSERT_TRUE (huge.create());
     std::filesystem::resize_file (huge.getFullPathName().toStdString(), 1ull << 30);
