@@ -16,6 +16,12 @@ enum class FileRead
     refused  // a pipe, device or folder, larger than allowed, or unreadable
 };
 
+// Reads the first `count` bytes of a regular file into `bytes` (all of a
+// shorter one) from the one handle, checked as readRegularFile checks it; a
+// longer file is not refused. For a header, or a text read no further than
+// its bound; one byte asked past a size bound tells a file over it.
+FileRead readRegularFileStart (const juce::File& file, juce::int64 count, juce::MemoryBlock& bytes);
+
 // Reads a whole file into `bytes` when it is a regular file of at most
 // `maxBytes`. The file is checked after it is opened, without waiting for a
 // writer, so a pipe swapped in between is refused too.

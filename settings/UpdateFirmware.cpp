@@ -174,6 +174,12 @@ void UpdateFirmwareContent::showWrongPath()
     dialogs.showAlert ("Firmware Update", "Wrong file path", {{"OK", 1}}, alertLookAndFeel, nullptr);
 }
 
+void UpdateFirmwareContent::showNoFirmwareFile()
+{
+    dialogs.showAlert ("Firmware Update", "Wrong firmware file or damaged firmware file. Please reselect.", {{"OK", 1}},
+                       alertLookAndFeel, nullptr);
+}
+
 void UpdateFirmwareContent::filenameComponentChanged (juce::FilenameComponent*)
 {
     const auto path = chosenPath();
@@ -185,19 +191,23 @@ void UpdateFirmwareContent::filenameComponentChanged (juce::FilenameComponent*)
     fileChooser.setRecentlyUsedFilenames (juce::StringArray (path.getFullPathName()));
     writeAppSetting (AppConstants::FirmwareDir, path.getFullPathName());
 
-    // Anything but a ".bin" file takes Update away again, so that a file
-    // chosen earlier is never flashed under another one's name; so does a
-    // named pipe or a device, which would block the version's reading.
-    if (!isFirmwareFileName (path) || !isRegularFile (path))
+    // Anything but a ".bin" file with a version takes Update away again, so
+    // that a file chosen earlier is never flashed under another one's name.
+    // A folder, a pipe or a device (never opened to wait on it) or a file
+    // too short for a header is no firmware whatever its name, and the user
+    // learns why; another name alone is passed over.
+    const bool named = isFirmwareFileName (path);
+    const auto version = named ? FirmwareFile::versionOf (path) : std::nullopt;
+    if (!version)
     {
         updateButton.setEnabled (false);
         versionLabel.setText ({}, juce::dontSendNotification);
+        if (named || !isRegularFile (path))
+            showNoFirmwareFile();
         return;
     }
     updateButton.setEnabled (true);
-    const auto version = FirmwareFile::versionOf (path);
-    versionLabel.setText (version ? juce::translate ("The selected file is firmware V") + *version : juce::String(),
-                          juce::dontSendNotification);
+    versionLabel.setText (juce::translate ("The selected file is firmware V") + *version, juce::dontSendNotification);
 }
 
 void UpdateFirmwareContent::buttonClicked (juce::Button* button)
@@ -209,6 +219,11 @@ void UpdateFirmwareContent::buttonClicked (juce::Button* button)
     if (path.getFullPathName().isEmpty() || !isRegularFile (path) || !isFirmwareFileName (path))
     {
         showWrongPath();
+        return;
+    }
+    if (!FirmwareFile::versionOf (path))
+    {
+        showNoFirmwareFile();
         return;
     }
     confirmedPath = path.getFullPathName();

@@ -83,6 +83,8 @@ private:
     juce::File chosenPath() const;
     static bool isFirmwareFileName (const juce::File& file);
     void showWrongPath();
+    // A folder, a pipe or a file too short for a header.
+    void showNoFirmwareFile();
 
     // The chooser draws with it, so it is declared before the chooser.
     FileChooseLookAndFeel fileLookAndFeel;

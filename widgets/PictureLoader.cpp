@@ -37,7 +37,7 @@ juce::Image readPictureFile (const juce::File& file)
     // Read by content, so an extension is not needed; a damaged or
     // oversized file costs what a missing one does.
     juce::MemoryBlock bytes;
-    if (isRegularFile (file) && file.getSize() <= maxPictureFileBytes && file.loadFileAsData (bytes))
+    if (readRegularFile (file, maxPictureFileBytes, bytes) == FileRead::read)
         return decodePngSafely (bytes.getData(), bytes.getSize());
     return {};
 }

@@ -51,11 +51,14 @@ void splitIntoNibbles (juce::Array<juce::uint8>& out, const juce::uint8* data, j
     out.clearQuick();
     if (data == nullptr || count <= 0)
         return;
-    out.ensureStorageAllocated ((int)(2 * count));
+    // Written in place: a section of tens of megabytes is split in a
+    // fraction of the time one add per nibble takes.
+    out.resize ((int)(2 * count));
+    auto* nibbles = out.getRawDataPointer();
     for (juce::int64 i = 0; i < count; ++i)
     {
-        out.add ((juce::uint8) (data[i] >> 4));
-        out.add ((juce::uint8) (data[i] & 0x0F));
+        nibbles[2 * i] = (juce::uint8) (data[i] >> 4);
+        nibbles[2 * i + 1] = (juce::uint8) (data[i] & 0x0F);
     }
 }
 
@@ -96,47 +99,26 @@ FirmwareFileProblem parse (const std::uint8_t* data, std::size_t size, FirmwareI
 
 FirmwareFileProblem load (const juce::File& file, FirmwareImage& image)
 {
-    // A named pipe or a device would block on opening, or never end.
-    if (!isRegularFile (file))
-        return FirmwareFileProblem::unreadable;
-    const auto size = file.getSize();
-    if (size > maximumFileSize)
-        return FirmwareFileProblem::tooLarge;
-
-    juce::FileInputStream in (file);
-    if (!in.openedOk())
-        return FirmwareFileProblem::unreadable;
+    // One byte past the limit: a larger file is read no further and refused.
     juce::MemoryBlock bytes;
-    // One more byte than allowed, so a file that grew since is still caught.
-    const auto read = in.readIntoMemoryBlock (bytes, (ssize_t)maximumFileSize + 1);
-    if (in.getStatus().failed())
+    if (readRegularFileStart (file, maximumFileSize + 1, bytes) != FileRead::read)
         return FirmwareFileProblem::unreadable;
-    return parse (static_cast<const std::uint8_t*> (bytes.getData()), read, image);
+    return parse (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize(), image);
 }
 
 std::optional<FirmwareFileHeader> readHeader (const juce::File& file)
 {
-    if (!isRegularFile (file))
+    juce::MemoryBlock bytes;
+    if (readRegularFileStart (file, FirmwareFileHeader::size, bytes) != FileRead::read ||
+        bytes.getSize() != (size_t)FirmwareFileHeader::size)
         return std::nullopt;
-    juce::FileInputStream in (file);
-    if (!in.openedOk())
-        return std::nullopt;
-    std::uint8_t bytes[FirmwareFileHeader::size];
-    if (in.read (bytes, FirmwareFileHeader::size) != FirmwareFileHeader::size)
-        return std::nullopt;
-    return FirmwareFileHeader::read (bytes);
+    return FirmwareFileHeader::read (static_cast<const std::uint8_t*> (bytes.getData()));
 }
 
 std::optional<juce::String> versionOf (const juce::File& file)
 {
-    if (!isRegularFile (file))
-        return std::nullopt;
-    juce::FileInputStream in (file);
-    if (!in.openedOk())
-        return std::nullopt;
-    std::uint8_t bytes[FirmwareFileHeader::size] = {};
-    if (in.read (bytes, FirmwareFileHeader::size) < 0)
-        return std::nullopt;
-    return FirmwareFileHeader::read (bytes).versionText();
+    if (const auto header = readHeader (file))
+        return header->versionText();
+    return std::nullopt;
 }
 } // namespace FirmwareFile

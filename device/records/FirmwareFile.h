@@ -72,20 +72,24 @@ enum class FirmwareFileProblem
 
 namespace FirmwareFile
 {
-// No firmware of the unit comes near this: a larger file is refused unread.
+// No firmware of the unit comes near this: a larger file is refused, read
+// no further than one byte past it.
 constexpr juce::int64 maximumFileSize = 64 * 1024 * 1024;
 
 // Checks the bytes of a whole file in the order magic, model code, checksum,
 // then the sections' places, and fills `image` only when all pass (it is
 // left alone otherwise). Never reads outside the bytes.
 FirmwareFileProblem parse (const std::uint8_t* data, std::size_t size, FirmwareImage& image);
-// The same on a file, read at most once and only when its size is allowed.
+// The same on a file, read once from the handle that was checked to be a
+// regular file. The largest files take long enough to be loaded off the
+// message thread.
 FirmwareFileProblem load (const juce::File& file, FirmwareImage& image);
 // The header of a file, for showing its version; nothing when the file
 // cannot be read or is shorter than a header. Nothing else is checked.
 std::optional<FirmwareFileHeader> readHeader (const juce::File& file);
 // The version a file's header records ("major.minor.patch"), as the settings
-// page shows it before any check: bytes missing from a short file count as
-// 0. Nothing when the file cannot be opened.
+// page shows it before any check. Nothing when the file cannot be read or is
+// too short for a header: the unit would be sent to its update mode only to
+// be told that the file does not fit.
 std::optional<juce::String> versionOf (const juce::File& file);
 } // namespace FirmwareFile

@@ -95,30 +95,11 @@ PresetFile::Problem PresetFile::parse (const void* data, std::size_t size, Prese
 
 PresetFile::Problem PresetFile::load (const juce::File& file, PresetFile& result)
 {
-    if (!isRegularFile (file))
-        return Problem::unreadable;
-    juce::FileInputStream in (file);
-    if (!in.openedOk())
-        return Problem::unreadable;
-    const auto length = in.getTotalLength();
-    if (length > maxFileSize)
-        return Problem::tooLarge;
-
+    // One byte past the limit tells a file too large.
     juce::MemoryBlock bytes;
-    if (length > 0 && in.readIntoMemoryBlock (bytes, (ssize_t)length) != (size_t)length)
+    if (readRegularFileStart (file, maxFileSize + 1, bytes) != FileRead::read)
         return Problem::unreadable;
     return parse (bytes.getData(), bytes.getSize(), result);
-}
-
-bool PresetFile::readThirdPartyIRFlag (const juce::File& file)
-{
-    if (!isRegularFile (file))
-        return false;
-    juce::FileInputStream in (file);
-    if (!in.openedOk() || !in.setPosition (PresetFileHeader::thirdPartyIRFlagOffset))
-        return false;
-    std::uint8_t flag = 0;
-    return in.read (&flag, 1) == 1 && flag == 1;
 }
 
 juce::MemoryBlock PresetFile::getBytes() const

@@ -69,11 +69,12 @@ public:
     // Tests the bytes of a file: size, magic, format version, checksum, then
     // the record framing. Only a file that passes is stored in result.
     static Problem parse (const void* data, std::size_t size, PresetFile& result);
+    // The same on a file, read once from the handle that was checked to be
+    // a regular file.
     static Problem load (const juce::File& file, PresetFile& result);
 
-    // Byte 8 of a file, read alone: true when it is exactly 1. A file that
-    // cannot be read counts as 0.
-    static bool readThirdPartyIRFlag (const juce::File& file);
+    // The header's user-IR flag is exactly 1.
+    bool holdsThirdPartyIR() const noexcept { return header.thirdPartyIRFlag == 1; }
 
     const PresetFileHeader& getHeader() const { return header; }
     // Everything after the header: the records, then their CRC.

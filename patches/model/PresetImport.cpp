@@ -1,5 +1,7 @@
 #include "patches/model/PresetImport.h"
 
+#include <utility>
+
 PresetImport::PresetImport (MIDIMSGProcess& e, DeviceDataLink& l) : engine (e), link (l) {}
 
 // A batch still running sends nothing more through an importer that is gone.
@@ -29,6 +31,8 @@ bool PresetImport::startImport (const juce::Array<short>& targets, const juce::A
         engine.clearPendingTransfers();
         return false;
     }
+    // Tested before the user is asked about what they hold.
+    readBatchFiles();
     if (checkImportPresetIRState == nullptr)
         return loadCurrentFile();
 
@@ -47,13 +51,24 @@ bool PresetImport::startImport (const juce::Array<short>& targets, const juce::A
     return *loaded;
 }
 
+void PresetImport::readBatchFiles()
+{
+    batchFiles.clear();
+    for (const auto& file : link.jobs.import().files())
+    {
+        auto& read = batchFiles.emplace_back();
+        read.problem = PresetFile::load (file, read.file);
+        if (read.problem != PresetFile::Problem::none)
+            break;
+    }
+}
+
 bool PresetImport::batchNeedsIRQuestion() const
 {
-    const auto& job = link.jobs.import();
-    if (!job.warnThirdPartyIR())
+    if (!link.jobs.import().warnThirdPartyIR())
         return false;
-    for (const auto& file : job.files())
-        if (PresetFile::readThirdPartyIRFlag (file))
+    for (const auto& read : batchFiles)
+        if (read.problem == PresetFile::Problem::none && read.file.holdsThirdPartyIR())
             return true;
     return false;
 }
@@ -68,10 +83,13 @@ PresetImport::FileResult PresetImport::readPresetFile()
         !PresetManager::isValidPatch (job.targets()[i]))
         return refused (PresetFile::Problem::unreadable, job.files()[i]);
 
-    PresetFile file;
-    const auto problem = PresetFile::load (job.files()[i], file);
+    // Read with the batch; a batch this importer did not start has no file.
+    if (!juce::isPositiveAndBelow (i, (int)batchFiles.size()))
+        return refused (PresetFile::Problem::unreadable, job.files()[i]);
+    const auto problem = batchFiles[(size_t)i].problem;
     if (problem != PresetFile::Problem::none)
         return refused (problem, job.files()[i]);
+    const auto file = std::exchange (batchFiles[(size_t)i].file, {});
 
     const int target = job.targets()[i];
     link.bulk.startPatchUpload (file.makeUploadBody (target), target);

@@ -4,6 +4,7 @@
 #include "patches/model/PresetFile.h"
 
 #include <memory>
+#include <vector>
 
 // The import of patch files into chosen patch slots: the batch is the link's
 // PatchImportJob, run as an upload batch of its transfer jobs; each
@@ -48,12 +49,13 @@ public:
     // open). The batch's end asks the unit for its current patch.
     bool startImport (const juce::Array<short>& targets, const juce::Array<juce::File>& files);
 
-    // Tests importFiles[importIndex] and uploads it into
-    // importTargets[importIndex]. A refused file changes nothing.
+    // Uploads importFiles[importIndex], as read and tested at the batch's
+    // start, into importTargets[importIndex]. A refused file changes nothing.
     FileResult readPresetFile();
 
-    // True while the batch still asks the user-IR question and one of its
-    // files carries the user-IR flag.
+    // True while the batch still asks the user-IR question and one of the
+    // files it will send carries the user-IR flag: a refused file, or one
+    // after it, is never asked about.
     bool batchNeedsIRQuestion() const;
 
     // Every target that received an upload, for the names to be read back
@@ -66,12 +68,23 @@ private:
     // Loads the current file; a refusal ends the batch and is reported.
     bool loadCurrentFile();
     static FileResult refused (PresetFile::Problem problem, const juce::File& file);
+    // Reads and tests the batch's files, each once, up to the first refused
+    // one: nothing after it is sent.
+    void readBatchFiles();
 
     MIDIMSGProcess& engine;
     DeviceDataLink& link;
     // Batches started, and a token that goes with this importer: an answer
     // to the user-IR question acts only for its own batch.
     int batches = 0;
+    // The batch's files as read at its start, in loading order; a file's
+    // body is handed on when it is sent.
+    struct ReadFile
+    {
+        PresetFile::Problem problem = PresetFile::Problem::unreadable;
+        PresetFile file;
+    };
+    std::vector<ReadFile> batchFiles;
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 
     JUCE_DECLARE_NON_COPYABLE (PresetImport)

@@ -1,23 +1,15 @@
 #include "settings/model/ReleaseNotes.h"
 
+#include "constants/RegularFile.h"
 #include "constants/ResourceFolder.h"
-
-#include <sys/stat.h>
 
 namespace ReleaseNotes
 {
 juce::String readText (const juce::File& file)
 {
-    struct stat info
-    {
-    };
-    if (stat (file.getFullPathName().toRawUTF8(), &info) != 0 || !S_ISREG (info.st_mode))
-        return {};
-    juce::FileInputStream in (file);
-    if (!in.openedOk())
-        return {};
     juce::MemoryBlock bytes;
-    in.readIntoMemoryBlock (bytes, maxBytes);
+    if (readRegularFileStart (file, maxBytes, bytes) != FileRead::read)
+        return {};
     return juce::String::createStringFromData (bytes.getData(), (int)bytes.getSize());
 }
 

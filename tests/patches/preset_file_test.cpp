@@ -91,16 +91,20 @@ TEST (PresetFile, FlagByteMarksAUserIR)
     EXPECT_EQ (withIR[8], 1);
     EXPECT_EQ (writtenFile()[8], 0);
 
+    // The flag is read with the file it belongs to, never from a file that
+    // was refused: exactly 1 marks a user IR.
     TempFolder temp;
     const auto file = temp.folder.getChildFile ("ir.prst");
     ASSERT_TRUE (file.replaceWithData (withIR.data(), withIR.size()));
-    EXPECT_TRUE (PresetFile::readThirdPartyIRFlag (file));
-    const Bytes nine (9, 1);
-    ASSERT_TRUE (file.replaceWithData (nine.data(), nine.size()));
-    EXPECT_TRUE (PresetFile::readThirdPartyIRFlag (file)); // only byte 8 is looked at
-    ASSERT_TRUE (file.replaceWithData (nine.data(), 8));
-    EXPECT_FALSE (PresetFile::readThirdPartyIRFlag (file));
-    EXPECT_FALSE (PresetFile::readThirdPartyIRFlag (temp.folder.getChildFile ("missing.prst")));
+    PresetFile loaded;
+    ASSERT_EQ (PresetFile::load (file, loaded), PresetFile::Problem::none);
+    EXPECT_TRUE (loaded.holdsThirdPartyIR());
+    auto two = withIR;
+    two[8] = 2;
+    PresetFile parsed;
+    ASSERT_EQ (PresetFile::parse (two.data(), two.size(), parsed), PresetFile::Problem::none);
+    EXPECT_FALSE (parsed.holdsThirdPartyIR());
+    EXPECT_FALSE (PresetFile::fromPatch (patch(), 0).holdsThirdPartyIR());
 }
 
 TEST (PresetFile, BrokenFilesAreRefused)
@@ -198,7 +202,6 @@ TEST (PresetFile, BrokenFilesAreRefused)
     const auto pipe = temp.folder.getChildFile ("x.prst");
     ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
     EXPECT_EQ (PresetFile::load (pipe, loaded), P::unreadable);
-    EXPECT_FALSE (PresetFile::readThirdPartyIRFlag (pipe));
     EXPECT_EQ (juce::String (PresetFile::wrongFileTitle), "WARNING");
     EXPECT_EQ (juce::String (PresetFile::wrongFileMessage),
                "Wrong patch file. Please check the patch file type or make sure this file is compatible with "

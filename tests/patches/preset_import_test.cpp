@@ -331,3 +331,83 @@ TEST (PresetImport, TheUserIRQuestionComesFirstAndItsCancelSendsNothing)
     rig.runOut (200);
     EXPECT_FALSE (rig.unit.receivedFrames().empty());
 }
+
+// A damaged file whose flag byte is set was asked about as holding user IRs
+// and only then refused: the files are tested first, and only a file the
+// batch will send is asked about.
+TEST (PresetImport, OnlyFilesThatWillBeSentAreAskedAboutTheirIRs)
+{
+    ImportRig rig;
+    ASSERT_TRUE (rig.download (5));
+    auto record = rig.presets.getPatch (5);
+    record.set (PatchRecord::moduleType.at (4), 7);
+    record.set (PatchRecord::algorithmCode.at (4), 0x0A100000);
+    const auto withIR = rig.temp.folder.getChildFile ("ir.prst");
+    ASSERT_TRUE (PresetFile::fromPatch (record, 5).save (withIR).wasOk());
+    const auto plain = rig.exportPatch (5);
+    // The flag set, a record byte changed: the checksum no longer holds.
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (withIR.loadFileAsData (bytes));
+    bytes[40] = (char)(bytes[40] ^ 0x10);
+    const auto damaged = rig.temp.folder.getChildFile ("damaged.prst");
+    ASSERT_TRUE (damaged.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    const struct
+    {
+        const char* name;
+        juce::Array<juce::File> files;
+        bool asked;
+        size_t uploads;
+    } cases[] = {
+        {"a damaged file alone", {damaged}, false, 0},
+        {"a damaged file after a plain one", {plain, damaged}, false, 1},
+        {"a damaged file before one with IRs", {damaged, withIR}, false, 0},
+        {"a file with IRs before a damaged one", {withIR, damaged}, true, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        rig.runOut (400);
+        rig.refusals.clear();
+        rig.unitBulk.uploads.clear();
+        int asked = 0;
+        // As the editor asks: only when the batch needs the question.
+        rig.import.checkImportPresetIRState = [&] (std::function<void (bool)> goOn)
+        {
+            if (rig.import.batchNeedsIRQuestion())
+                ++asked;
+            goOn (true);
+        };
+        juce::Array<short> targets;
+        for (int i = 0; i < c.files.size(); ++i)
+            targets.add ((short)(20 + i));
+        rig.import.startImport (targets, c.files);
+        rig.runOut (400);
+        EXPECT_EQ (asked, c.asked ? 1 : 0);
+        EXPECT_EQ (rig.unitBulk.uploads.size(), c.uploads);
+        ASSERT_EQ (rig.refusals.size(), 1u);
+        EXPECT_EQ (rig.refusals[0].problem, PresetFile::Problem::wrongChecksum);
+        EXPECT_EQ (rig.refusals[0].fileName, "damaged.prst");
+    }
+}
+
+// Each file is read once: what was tested is what is sent, whatever becomes
+// of the file on disk meanwhile.
+TEST (PresetImport, EachFileIsReadOnceAndSentAsItWasTested)
+{
+    ImportRig rig;
+    ASSERT_TRUE (rig.download (5));
+    ASSERT_TRUE (rig.download (6));
+    const auto first = rig.exportPatch (5), second = rig.exportPatch (6);
+    const auto expected = PresetFile::fromPatch (rig.presets.getPatch (6), 6).makeUploadBody (11);
+
+    ASSERT_TRUE (rig.import.startImport ({10, 11}, {first, second}));
+    // The second file spoilt while the first one is sent.
+    ASSERT_TRUE (second.replaceWithText ("no patch"));
+    rig.runOut();
+
+    EXPECT_TRUE (rig.refusals.empty());
+    ASSERT_EQ (rig.unitBulk.uploads.size(), 2u);
+    EXPECT_EQ (rig.unitBulk.uploads[1].targetPatch, 11);
+    EXPECT_EQ (rig.unitBulk.uploads[1].bytes, bytesOf (expected));
+}

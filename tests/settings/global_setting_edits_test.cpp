@@ -149,6 +149,10 @@ TEST (ReleaseNotes, EveryEncodingGivesOneTextAndAMissingFileNone)
         EXPECT_EQ (ReleaseNotes::readText (write (name, bytes.data(), bytes.size())), text);
     }
     EXPECT_EQ (ReleaseNotes::readText (folder.getChildFile ("missing.txt")), juce::String());
+    // A larger file is read no further than the bound.
+    const std::string longer ((size_t)ReleaseNotes::maxBytes + 100, 'a');
+    EXPECT_EQ (ReleaseNotes::readText (write ("long.txt", longer.data(), longer.size())).length(),
+               (int)ReleaseNotes::maxBytes);
     // A folder or a pipe under the name is no text to read, and never blocks.
     EXPECT_EQ (ReleaseNotes::readText (folder), juce::String());
     const auto pipe = folder.getChildFile ("pipe.txt");

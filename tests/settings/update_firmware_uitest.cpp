@@ -147,6 +147,63 @@ TEST (UpdateFirmwarePage, ABinFileShowsItsVersionAndAnyOtherChoiceTakesUpdateAwa
     EXPECT_FALSE (pipe.readerWasBlocked());
 }
 
+// Update greyed out without a word leaves the user guessing: whatever cannot
+// hold firmware is said to be no firmware file.
+TEST (UpdateFirmwarePage, WhatHoldsNoFirmwareIsSaidSoAndTakesUpdateAway)
+{
+    PageUnderTest t;
+    auto& content = t.content();
+    const juce::String noFirmware =
+        "alert Firmware Update / Wrong firmware file or damaged firmware file. Please reselect. [OK]";
+    const auto firmware = t.files.write ("kr600.bin", firmwaretest::makeFirmwareFile ({}, 1, 3, 12));
+    const auto header = firmwaretest::makeFirmwareFile ({}, 1, 3, 12);
+    const auto folder = t.files.folder.getChildFile ("folder.bin");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto plainFolder = t.files.folder.getChildFile ("firmware");
+    ASSERT_TRUE (plainFolder.createDirectory());
+    testsupport::NamedPipe pipe (t.files.folder.getChildFile ("x.bin"));
+    ASSERT_TRUE (pipe.wasMade());
+
+    const struct
+    {
+        const char* name;
+        juce::File file;
+        // What a click that still gets through says.
+        juce::String clicked;
+    } cases[] = {
+        {"empty", t.files.write ("empty.bin", {}), noFirmware},
+        {"a header cut short", t.files.write ("cut.bin", firmwaretest::Bytes (header.begin(), header.end() - 1)),
+         noFirmware},
+        {"a folder", folder, wrongPath},
+        {"a folder by another name", plainFolder, wrongPath},
+        {"a named pipe", pipe.file, wrongPath},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        t.browseTo (firmware);
+        ASSERT_TRUE (content.getUpdateButton().isEnabled());
+        t.rig.dialogs.shown.clear();
+        t.type (c.file.getFullPathName());
+        EXPECT_EQ (t.rig.dialogs.shown, juce::StringArray (noFirmware));
+        EXPECT_FALSE (content.getUpdateButton().isEnabled());
+        EXPECT_TRUE (content.getVersionLabel().getText().isEmpty());
+
+        t.rig.dialogs.shown.clear();
+        t.rig.dialogs.answers = {1, 1};
+        t.clickUpdate();
+        EXPECT_EQ (t.rig.dialogs.shown, juce::StringArray (c.clicked));
+        EXPECT_TRUE (t.handedOver.isEmpty());
+    }
+
+    // Any other name is passed over in silence, as before.
+    t.rig.dialogs.shown.clear();
+    t.type (t.files.write ("notes.txt", {1, 2, 3}).getFullPathName());
+    EXPECT_TRUE (t.rig.dialogs.shown.isEmpty());
+    EXPECT_FALSE (content.getUpdateButton().isEnabled());
+    EXPECT_FALSE (pipe.readerWasBlocked());
+}
+
 TEST (UpdateFirmwarePage, AMissingPathIsWrongAndStoresNothing)
 {
     PageUnderTest t;

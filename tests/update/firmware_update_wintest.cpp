@@ -68,7 +68,15 @@ struct UpdateRig : shelltest::ShellRig
         page.getUpdateButton().triggerClick();
         testsupport::pumpMessages (5);
         tick (UpdateFirmwareContent::confirmationDelayMs);
-        return runUntil ([this] { return main->getProgressWindow() != nullptr; }, 100);
+        // The file is read off the message thread behind the window.
+        return runUntil ([this] { return main->getProgressWindow() != nullptr; }, 100) &&
+               testsupport::pumpUntil (
+                   [this]
+                   {
+                       clock.runPending();
+                       return !main->getFirmwareUpdate().isLoadingFile();
+                   },
+                   20000);
     }
 
     // The unit's replies held back and let through one at a time, until it

@@ -67,6 +67,14 @@ int FirmwareUpdate::nextPlaceWithData (int from) const noexcept
 //==============================================================================
 void FirmwareUpdate::loadFirmwareFile (const juce::File& file)
 {
+    beginLoad();
+    FirmwareImage loaded;
+    const auto problem = FirmwareFile::load (file, loaded);
+    useLoadedFile (problem, std::move (loaded));
+}
+
+void FirmwareUpdate::beginLoad()
+{
     resetUpdateState();
     later (
         [this]
@@ -74,8 +82,12 @@ void FirmwareUpdate::loadFirmwareFile (const juce::File& file)
             if (callbacks.onBegin)
                 callbacks.onBegin();
         });
+}
 
-    fileProblem = FirmwareFile::load (file, image);
+void FirmwareUpdate::useLoadedFile (FirmwareFileProblem problem, FirmwareImage&& loaded)
+{
+    fileProblem = problem;
+    image = std::move (loaded);
     if (fileProblem == FirmwareFileProblem::none &&
         std::all_of (image.sectionNibbles.begin(), image.sectionNibbles.end(),
                      [] (const juce::Array<juce::uint8>& s) { return s.isEmpty(); }))

@@ -100,6 +100,10 @@ public:
     // defect), and when a unit's ports are open sends the device query
     // (deviceNotFound otherwise).
     void loadFirmwareFile (const juce::File& file);
+    // The same in two halves, for a file read elsewhere: the reset and
+    // onBegin, then what FirmwareFile::load found in the file.
+    void beginLoad();
+    void useLoadedFile (FirmwareFileProblem problem, FirmwareImage&& loaded);
 
     // MIDIListener: every F0 7E 5A message from the unit.
     void firmwareMessageReceived (const juce::MidiMessage& message) override;

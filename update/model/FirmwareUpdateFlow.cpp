@@ -32,7 +32,8 @@ FirmwareUpdateFlow::FirmwareUpdateFlow (MIDIMSGProcess& engine, FirmwareVerifyKe
                                             if (callbacks.onProgress)
                                                 callbacks.onProgress (p);
                                         },
-                                        [this] { return !callbacks.windowOpen || callbacks.windowOpen(); }})
+                                        [this] { return !callbacks.windowOpen || callbacks.windowOpen(); }}),
+      loader (engine.getManager().getScheduler())
 {
 }
 
@@ -63,15 +64,18 @@ FirmwareUpdateFlow::Next FirmwareUpdateFlow::whenReadyInUpdateMode() const noexc
 
 void FirmwareUpdateFlow::start (const juce::File& file)
 {
-    update.loadFirmwareFile (file);
     running = true;
+    update.beginLoad();
+    // Dropped by every ending: a file read for an update that has ended is
+    // never used.
+    loader.load (file, [this] (FirmwareFileProblem problem, FirmwareImage&& image)
+                 { update.useLoadedFile (problem, std::move (image)); });
 }
 
 void FirmwareUpdateFlow::startRequested()
 {
     if (!running)
-        update.loadFirmwareFile (requestedFile);
-    running = true;
+        start (requestedFile);
 }
 
 FirmwareUpdateFlow::State FirmwareUpdateFlow::getState() const noexcept
@@ -112,6 +116,7 @@ void FirmwareUpdateFlow::end (Ending ending)
     if (!running)
         return;
     running = false;
+    loader.drop();
     // The update has stopped by itself for every other ending; the window's
     // end leaves it mid-way.
     if (ending == Ending::finished || ending == Ending::cancelled)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "update/model/FirmwareFileLoader.h"
 #include "update/model/FirmwareUpdate.h"
 
 #include <optional>
@@ -95,7 +96,8 @@ public:
     Next whenInUpdateMode() const noexcept;
     Next whenReadyInUpdateMode() const noexcept;
 
-    // Runs the update with `file`.
+    // Runs the update with `file`, read off the message thread: the unit
+    // hears of it once the file has been read and checked.
     void start (const juce::File& file);
     // Runs the update with the requested file, unless one runs already.
     void startRequested();
@@ -107,6 +109,8 @@ public:
 
     State getState() const noexcept;
     bool isRunning() const noexcept { return running; }
+    // The running update's file is still being read.
+    bool isLoadingFile() const noexcept { return loader.isLoading(); }
     // A request is pending, or the running update came from one.
     bool isRequested() const noexcept { return requested; }
     const juce::File& getRequestedFile() const noexcept { return requestedFile; }
@@ -120,6 +124,8 @@ private:
 
     Callbacks callbacks;
     FirmwareUpdate update;
+    // Goes before the update: its threads end first.
+    FirmwareFileLoader loader;
     bool running = false;
     bool requested = false;
     juce::File requestedFile;

@@ -72,32 +72,36 @@ TEST (FirmwareFile, TheHeaderAloneGivesTheVersionShown)
     EXPECT_FALSE (FirmwareFile::readHeader (temp.folder).has_value());
 }
 
-TEST (FirmwareFile, TheVersionShownReadsMissingBytesAsZeroAndEveryByteUnsigned)
+// A file too short for its header has no version: shown as "V0.0.0" with
+// Update enabled, it would send the unit to its update mode for nothing.
+TEST (FirmwareFile, TheVersionShownIsEveryByteUnsignedAndAShortFileHasNone)
 {
     TempFolder temp;
     struct Case
     {
         const char* name;
         Bytes bytes;
-        const char* expected;
+        std::optional<juce::String> expected;
     };
-    Bytes unsignedMajor (34, 0);
+    Bytes unsignedMajor (80, 0);
     unsignedMajor[10] = 7;
     unsignedMajor[11] = 200;
     unsignedMajor[33] = 255;
     Bytes noPatch (20, 0);
     noPatch[10] = 3;
     noPatch[11] = 1;
+    Bytes versionButNoSections (unsignedMajor.begin(), unsignedMajor.begin() + 79);
     const Case cases[] = {
-        {"a whole file", makeFirmwareFile (fourSections(), 1, 3, 12), "1.3.12"},
-        {"bytes above 127", unsignedMajor, "200.7.255"},
-        {"shorter than 34 bytes", noPatch, "1.3.0"},
-        {"empty", Bytes{}, "0.0.0"},
+        {"a whole file", makeFirmwareFile (fourSections(), 1, 3, 12), juce::String ("1.3.12")},
+        {"bytes above 127", unsignedMajor, juce::String ("200.7.255")},
+        {"the version bytes without the whole header", versionButNoSections, std::nullopt},
+        {"shorter than 34 bytes", noPatch, std::nullopt},
+        {"empty", Bytes{}, std::nullopt},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        EXPECT_EQ (FirmwareFile::versionOf (temp.write ("v.bin", c.bytes)), juce::String (c.expected));
+        EXPECT_EQ (FirmwareFile::versionOf (temp.write ("v.bin", c.bytes)), c.expected);
     }
     EXPECT_FALSE (FirmwareFile::versionOf (temp.folder).has_value());
     EXPECT_FALSE (FirmwareFile::versionOf (temp.folder.getChildFile ("gone.bin")).has_value());
@@ -185,7 +189,7 @@ TEST (FirmwareFile, FilesThatCannotBeReadOrAreTooLargeAreRefusedUnread)
         EXPECT_EQ (FirmwareFile::load (locked, image), FirmwareFileProblem::unreadable);
     }
 
-    // 1 GiB, sparse: refused by its size, without a read.
+    // 1 GiB, sparse: refused by its size, read no further than the limit.
     const auto huge = temp.folder.getChildFile ("huge.bin");
     ASSERT_TRUE (huge.create());
     std::filesystem::resize_file (huge.getFullPathName().toStdString(), 1ull << 30);

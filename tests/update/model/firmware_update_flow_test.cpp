@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace firmwaretest;
 using Ending = FirmwareUpdateFlow::Ending;
 using Next = FirmwareUpdateFlow::Next;
@@ -29,6 +31,25 @@ struct FlowRig
 
     // Plugged in and ready in its update mode.
     void connect() { connectInUpdateMode (link); }
+
+    // The file is read off the test's thread; its result comes as a posted
+    // call on the test's clock. The unit's answers wait meanwhile, so the
+    // update goes no further than the query it is sent.
+    bool waitForTheFile()
+    {
+        const bool holding = std::exchange (link.faults.holdHostward, true);
+        const bool read = testsupport::pumpUntil (
+            [this]
+            {
+                link.clock.runPending();
+                return !flow->isLoadingFile();
+            },
+            20000);
+        link.faults.holdHostward = holding;
+        if (!holding)
+            link.faults.releaseHeld();
+        return read;
+    }
 
     // The replies held back and let through until the unit has taken `step`.
     void runUntilTheUnitTakes (Step step)
@@ -192,6 +213,7 @@ TEST (FirmwareUpdateFlow, EveryEndingIsToldOnceAndForgetsTheRequest)
         rig.flow->startRequested();
         rig.flow->startRequested();
         EXPECT_EQ (rig.flow->getState(), State::running);
+        ASSERT_TRUE (rig.waitForTheFile());
         c.act (rig);
         for (int i = 0; i < 400 && rig.endings.empty(); ++i)
             rig.link.ticks (1);
@@ -209,5 +231,61 @@ TEST (FirmwareUpdateFlow, EveryEndingIsToldOnceAndForgetsTheRequest)
         rig.link.clock.advance (200000);
         rig.link.ticks (5);
         EXPECT_EQ (rig.endings.size(), 1u);
+    }
+}
+
+// A 64 MB file took seconds to read and check on the message thread, with
+// the screen frozen behind the progress window.
+TEST (FirmwareUpdateFlow, TheFileIsReadOffTheMessageThreadAndUsedWhenItArrives)
+{
+    FlowRig rig;
+    rig.connect();
+    const auto file = rig.temp.write ("kr600.bin", makeFirmwareFile (fourSections()));
+    rig.flow->start (file);
+    // Nothing of the file yet: the unit has not been asked.
+    EXPECT_EQ (rig.flow->getState(), State::running);
+    EXPECT_EQ (rig.flow->getUpdate().getState(), FirmwareUpdate::FW_STATE_IDLE);
+    EXPECT_TRUE (rig.flow->getUpdate().getImage().sectionNibbles[0].isEmpty());
+
+    ASSERT_TRUE (rig.waitForTheFile());
+    EXPECT_EQ (rig.flow->getUpdate().getState(), FirmwareUpdate::FW_STATE_DEVICE_QUERY);
+    EXPECT_EQ (rig.flow->getUpdate().getImage().sectionNibbles[0].size(), 2000);
+    EXPECT_EQ (rig.link.unit.updateMode.received (Step::query), 1);
+    EXPECT_EQ (rig.begins, 1);
+}
+
+// The window's Cancel, a given-up transfer or the program's end while the
+// file is read: the file's result, when it comes, starts nothing.
+TEST (FirmwareUpdateFlow, AnUpdateEndedOrGoneWhileItsFileIsReadNeverUsesIt)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void (FlowRig&)> end;
+        std::vector<Ending> endings;
+    } cases[] = {
+        {"the window's Cancel", [] (FlowRig& rig) { rig.flow->windowEnded (true); }, {Ending::cancelled}},
+        {"a transfer given up", [] (FlowRig& rig) { rig.flow->transferTimedOut(); }, {Ending::timedOut}},
+        {"the flow gone", [] (FlowRig& rig) { rig.flow = nullptr; }, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        FlowRig rig;
+        rig.connect();
+        // Large enough to be read still when the update ends.
+        rig.flow->start (rig.temp.write ("kr600.bin", makeFirmwareFile ({{0, sectionBytes (2 << 20, 1)}})));
+        c.end (rig);
+        if (rig.flow != nullptr)
+        {
+            EXPECT_FALSE (rig.flow->isLoadingFile());
+            EXPECT_EQ (rig.flow->getState(), State::idle);
+            // Every thread ended: what they read waits on the clock.
+            rig.flow = nullptr;
+        }
+        rig.link.clock.runPending();
+        rig.link.ticks (5);
+        EXPECT_EQ (rig.endings, c.endings);
+        EXPECT_EQ (rig.link.unit.updateMode.received (Step::query), 0);
     }
 }

@@ -1,0 +1,138 @@
+// The firmware file read off the message thread: what was read is handed to
+// the owning thread through its clock, once, and only for the load that
+// still counts.
+#include "update/model/FirmwareFileLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+#include <utility>
+
+namespace
+{
+// A read that waits for the test to let it end, and tells on which thread
+// it ran.
+struct HeldRead
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<std::thread::id> readOn;
+
+    FirmwareFileLoader::ReadFile reader()
+    {
+        return [this] (const juce::File&, FirmwareImage& image)
+        {
+            readOn.set_value (std::this_thread::get_id());
+            released.wait();
+            image.sectionNibbles[0].add (7);
+            return FirmwareFileProblem::badChecksum;
+        };
+    }
+};
+
+struct Handed
+{
+    int count = 0;
+    FirmwareFileProblem problem = FirmwareFileProblem::none;
+    juce::Array<juce::uint8> firstSection;
+    std::thread::id thread;
+
+    FirmwareFileLoader::Loaded callback()
+    {
+        return [this] (FirmwareFileProblem p, FirmwareImage&& image)
+        {
+            ++count;
+            problem = p;
+            firstSection = image.sectionNibbles[0];
+            thread = std::this_thread::get_id();
+        };
+    }
+};
+} // namespace
+
+TEST (FirmwareFileLoader, WhatWasReadIsHandedOverOnceOnTheOwningThread)
+{
+    ManualScheduler clock;
+    HeldRead read;
+    Handed handed;
+    FirmwareFileLoader loader (clock, read.reader());
+
+    loader.load (juce::File ("/tmp/fw.bin"), handed.callback());
+    EXPECT_TRUE (loader.isLoading());
+    const auto reader = read.readOn.get_future().get();
+    EXPECT_NE (reader, std::this_thread::get_id());
+    clock.runPending();
+    EXPECT_EQ (handed.count, 0);
+
+    read.release.set_value();
+    loader.waitForThreads();
+    EXPECT_EQ (handed.count, 0) << "handed over only by the owning thread's clock";
+    EXPECT_TRUE (loader.isLoading());
+    clock.runPending();
+    EXPECT_EQ (handed.count, 1);
+    EXPECT_EQ (handed.thread, std::this_thread::get_id());
+    EXPECT_EQ (handed.problem, FirmwareFileProblem::badChecksum);
+    EXPECT_EQ (handed.firstSection, juce::Array<juce::uint8> (7));
+    EXPECT_FALSE (loader.isLoading());
+    clock.runPending();
+    EXPECT_EQ (handed.count, 1);
+}
+
+TEST (FirmwareFileLoader, ALoadDroppedOrReplacedIsNeverHandedOver)
+{
+    const struct
+    {
+        const char* name;
+        // Called with the read still held, then after it has ended.
+        std::function<void (FirmwareFileLoader&)> whileReading, afterReading;
+    } cases[] = {
+        {"dropped mid-read", [] (FirmwareFileLoader& l) { l.drop(); }, [] (FirmwareFileLoader&) {}},
+        {"dropped before its turn", [] (FirmwareFileLoader&) {}, [] (FirmwareFileLoader& l) { l.drop(); }},
+        {"replaced before its turn", [] (FirmwareFileLoader&) {},
+         [] (FirmwareFileLoader& l) { l.load (juce::File ("/tmp/other.bin"), nullptr); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ManualScheduler clock;
+        HeldRead read;
+        Handed handed;
+        bool first = true;
+        FirmwareFileLoader loader (clock,
+                                   [&] (const juce::File& f, FirmwareImage& image)
+                                   {
+                                       if (!std::exchange (first, false))
+                                           return FirmwareFileProblem::tooShort;
+                                       return read.reader() (f, image);
+                                   });
+        loader.load (juce::File ("/tmp/fw.bin"), handed.callback());
+        read.readOn.get_future().wait();
+        c.whileReading (loader);
+        read.release.set_value();
+        loader.waitForThreads();
+        c.afterReading (loader);
+        loader.drop();
+        loader.waitForThreads();
+        clock.runPending();
+        EXPECT_EQ (handed.count, 0);
+        EXPECT_FALSE (loader.isLoading());
+    }
+}
+
+// The app closed while the file is read: the loader waits for its thread,
+// and what that thread posted does nothing once the loader is gone.
+TEST (FirmwareFileLoader, ALoaderGoneWaitsForItsThreadAndHandsNothingOver)
+{
+    ManualScheduler clock;
+    Handed handed;
+    {
+        HeldRead read;
+        FirmwareFileLoader loader (clock, read.reader());
+        loader.load (juce::File ("/tmp/fw.bin"), handed.callback());
+        read.readOn.get_future().wait();
+        read.release.set_value();
+    }
+    clock.runPending();
+    EXPECT_EQ (handed.count, 0);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "device/records/FirmwareFile.h"
+#include "device/transport/Scheduler.h"
+
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+// Reads and checks a firmware file on a thread of its own: the largest file
+// allowed takes long enough to freeze the screen. The result is handed to
+// the owning thread through its scheduler. One load counts at a time: a new
+// load, drop() or the destructor drops the one under way, whose result is
+// then never handed over. Owning thread only.
+class FirmwareFileLoader
+{
+public:
+    using ReadFile = std::function<FirmwareFileProblem (const juce::File&, FirmwareImage&)>;
+    using Loaded = std::function<void (FirmwareFileProblem, FirmwareImage&&)>;
+
+    // `owner` runs the results; `read` reads and checks one file.
+    explicit FirmwareFileLoader (Scheduler& owner, ReadFile read = FirmwareFile::load);
+    // Waits for the threads still reading; nothing is handed over after.
+    ~FirmwareFileLoader();
+
+    // Starts reading `file`; `loaded` runs later on the owning thread with
+    // what the read found, unless the load is dropped before.
+    void load (const juce::File& file, Loaded loaded);
+    void drop();
+    // A load was started and neither handed over nor dropped.
+    bool isLoading() const noexcept;
+    // Waits until every thread started has ended (what it read may still be
+    // waiting on the scheduler).
+    void waitForThreads();
+
+private:
+    struct Job;
+    // Joins the threads that have ended.
+    void reap (bool wait);
+
+    Scheduler& owner;
+    ReadFile read;
+    std::shared_ptr<Job> current;
+    std::vector<std::pair<std::shared_ptr<Job>, std::thread>> threads;
+
+    JUCE_DECLARE_NON_COPYABLE (FirmwareFileLoader)
+};
