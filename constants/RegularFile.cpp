@@ -11,80 +11,91 @@ bool isRegularFile (const juce::File& file)
     return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
 }
 
-FileRead readRegularFileStart (const juce::File& file, juce::int64 count, juce::MemoryBlock& bytes)
+namespace
 {
-    bytes.reset();
+// Opens without waiting for a writer, then checks the opened handle, so a
+// pipe swapped in after a check by path is refused without blocking. -1
+// with `failure` set when it is no regular file.
+int openRegular (const juce::File& file, struct stat& info, FileRead& failure)
+{
     const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return errno == ENOENT ? FileRead::missing : FileRead::refused;
-
-    struct stat info;
-    FileRead result = FileRead::refused;
-    if (::fstat (fd, &info) == 0 && S_ISREG (info.st_mode))
     {
-        const auto limit = juce::jmax ((juce::int64)0, count);
-        bytes.setSize ((size_t)juce::jmin (limit, (juce::int64)info.st_size));
-        juce::int64 done = 0;
-        result = FileRead::read;
-        while (done < limit)
-        {
-            // The size fstat gave is no promise: a file may have grown since,
-            // and some give their bytes under a size of 0.
-            if (done == (juce::int64)bytes.getSize())
-                bytes.setSize ((size_t)juce::jmin (limit, juce::jmax (2 * done, done + 4096)));
-            const auto n = ::read (fd, static_cast<char*> (bytes.getData()) + done, bytes.getSize() - (size_t)done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-            {
-                result = n == 0 ? FileRead::read : FileRead::refused;
-                break;
-            }
-            done += n;
-        }
-        bytes.setSize ((size_t)done);
+        failure = errno == ENOENT ? FileRead::missing : FileRead::refused;
+        return -1;
     }
+    if (::fstat (fd, &info) != 0 || !S_ISREG (info.st_mode))
+    {
+        ::close (fd);
+        failure = FileRead::refused;
+        return -1;
+    }
+    return fd;
+}
+
+// Reads until the end or `limit` bytes, whichever comes first. The size
+// fstat gave is only a first guess: a file may have grown since, and some
+// give their bytes under a size of 0.
+FileRead readUpTo (int fd, juce::int64 sizeHint, juce::int64 limit, juce::MemoryBlock& bytes)
+{
+    limit = juce::jmax ((juce::int64)0, limit);
+    bytes.setSize ((size_t)juce::jmin (limit, sizeHint));
+    juce::int64 done = 0;
+    auto result = FileRead::read;
+    while (done < limit)
+    {
+        if (done == (juce::int64)bytes.getSize())
+            bytes.setSize ((size_t)juce::jmin (limit, juce::jmax (2 * done, done + 4096)));
+        const auto n = ::read (fd, static_cast<char*> (bytes.getData()) + done, bytes.getSize() - (size_t)done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            result = n == 0 ? FileRead::read : FileRead::refused;
+            break;
+        }
+        done += n;
+    }
+    bytes.setSize ((size_t)done);
     ::close (fd);
     if (result != FileRead::read)
         bytes.reset();
     return result;
 }
+} // namespace
+
+FileRead readRegularFileStart (const juce::File& file, juce::int64 count, juce::MemoryBlock& bytes)
+{
+    bytes.reset();
+    struct stat info;
+    FileRead failure = FileRead::refused;
+    const int fd = openRegular (file, info, failure);
+    if (fd < 0)
+        return failure;
+    return readUpTo (fd, (juce::int64)info.st_size, count, bytes);
+}
 
 FileRead readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& bytes)
 {
     bytes.reset();
-    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? FileRead::missing : FileRead::refused;
-
     struct stat info;
-    FileRead result = FileRead::refused;
-    if (::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && info.st_size <= maxBytes)
+    FileRead failure = FileRead::refused;
+    const int fd = openRegular (file, info, failure);
+    if (fd < 0)
+        return failure;
+    if (info.st_size > maxBytes)
     {
-        // Read up to one byte past the limit: a file that grew since fstat
-        // is refused, not cut short.
-        juce::MemoryOutputStream out (bytes, false);
-        char buffer[16384];
-        juce::int64 total = 0;
-        for (;;)
-        {
-            const auto n = ::read (fd, buffer, sizeof (buffer));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-            {
-                result = n == 0 ? FileRead::read : FileRead::refused;
-                break;
-            }
-            total += n;
-            if (total > maxBytes)
-                break;
-            out.write (buffer, (size_t)n);
-        }
+        ::close (fd);
+        return FileRead::refused;
     }
-    ::close (fd);
-    if (result != FileRead::read)
+    // Up to one byte past the limit: a file that grew since fstat is
+    // refused, not cut short.
+    const auto result = readUpTo (fd, (juce::int64)info.st_size, maxBytes + 1, bytes);
+    if (result == FileRead::read && (juce::int64)bytes.getSize() > maxBytes)
+    {
         bytes.reset();
+        return FileRead::refused;
+    }
     return result;
 }
 
@@ -124,17 +135,11 @@ OpenedRegularFile::~OpenedRegularFile() { ::close (fd); }
 
 std::shared_ptr<const OpenedRegularFile> OpenedRegularFile::open (const juce::File& file)
 {
-    // Opened without waiting for a writer, then checked: a pipe is refused
-    // without blocking.
-    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info;
+    FileRead failure = FileRead::refused;
+    const int fd = openRegular (file, info, failure);
     if (fd < 0)
         return nullptr;
-    struct stat info;
-    if (::fstat (fd, &info) != 0 || !S_ISREG (info.st_mode))
-    {
-        ::close (fd);
-        return nullptr;
-    }
     return std::shared_ptr<const OpenedRegularFile> (new OpenedRegularFile (fd, (juce::int64)info.st_size));
 }
 
