@@ -9,7 +9,7 @@
 #include "simunit/DeviceLinkRig.h"
 #include "support/TestSupport.h"
 
-TEST (ChainTypes, PositionsAndNodes)
+TEST (ChainModel, PositionsAndNodes)
 {
     EXPECT_EQ (ChainLayout::positionName (0), "A1");
     EXPECT_EQ (ChainLayout::positionName (5), "A6");
@@ -49,7 +49,7 @@ TEST (ChainTypes, PositionsAndNodes)
     }
 }
 
-TEST (ChainTypes, ListKindsAndUserIRs)
+TEST (ChainModel, ListKindsAndUserIRs)
 {
     EXPECT_EQ (listKindFor ("All"), LIST_KIND_ALL);
     EXPECT_EQ (listKindFor ("all"), LIST_KIND_ALL);
@@ -75,7 +75,7 @@ TEST (ChainTypes, ListKindsAndUserIRs)
     EXPECT_EQ (UserIR::displayedName (record), "My IR123456789"); // 16 bytes, two skipped
 }
 
-TEST (ChainTypes, AvailabilityFollowsTheDspValue)
+TEST (ChainModel, AvailabilityFollowsTheDspValue)
 {
     EffectModel category;
     const struct
@@ -115,7 +115,7 @@ TEST (ChainTypes, AvailabilityFollowsTheDspValue)
 
 // A listener that leaves during a broadcast makes the walk neither skip nor
 // repeat another.
-TEST (ChainTypes, BroadcastIsTheEnginesOneWalk)
+TEST (ChainModel, BroadcastIsTheEnginesOneWalk)
 {
     simunit::DeviceLinkRig rig;
     PresetManager presets;
