@@ -120,8 +120,10 @@ void MainComponent::paint (juce::Graphics&) {}
 
 void MainComponent::resized()
 {
-    // The window's size is the UI scale's setting: the scale changes here,
-    // before the screens are laid out at it, and nowhere else.
+    // The window's size is the UI scale's setting. The constructor starts at
+    // the saved scale (startSizeFromSettings sets it with the start size);
+    // after that the scale changes here alone, before the screens are laid
+    // out at it.
     if (getWidth() > 0)
         ConstVar::getInstance()->rate = (float)(getWidth() / (double)ConstVar::designWidth);
     for (auto* screen : std::initializer_list<juce::Component*>{mainView.get(), connectedView.get(),

@@ -15,12 +15,13 @@ build="$root/build"
 jobs="$(nproc)"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMORA_WERROR=ON -DLUMORA_UNITY=ON >/dev/null
 "$root/scripts/build.sh" "$build" -- -j "$jobs"
-# The device link's flood test under ThreadSanitizer, in its own small build.
+# The device link's flood test and the update check under ThreadSanitizer, in
+# their own small build.
 "$root/scripts/tsan.sh"
 # The device link's tests under AddressSanitizer + UBSan, in their own build.
 "$root/scripts/asan.sh"
 # The benchmarks, briefly, so the log shows their figures (Debug build; the
-# figures that count come from the Release run given in README.md).
+# figures that count come from the Release run given in docs/benchmarks.md).
 "$build/bench/lumora_bench" --benchmark_min_time=0.01
 # The fuzz targets in their own sanitizer build, a fixed number of runs each.
 "$root/scripts/fuzz.sh"

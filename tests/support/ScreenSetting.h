@@ -8,7 +8,7 @@
 
 namespace testsupport
 {
-// artifacts/<folder>/<name>.png beside the test binaries.
+// artifacts/<folder>/<name>.png in the build folder, above the test binaries.
 inline juce::File artifactPicture (const juce::String& folder, const juce::String& name)
 {
     return binaryDir()
