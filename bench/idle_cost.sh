@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The idle editor's CPU beside a bare JUCE window: the editor runs on the
 # simulated unit (the development build, which plugs the unit in after
-# three seconds), is left to finish its read-out, and then its CPU time is
+# three seconds), is left to finish its read-out with the editor screen
+# uncovered (no launch tips, no update prompt), and then its CPU time is
 # measured over 10 s of doing nothing, as is the bare window's, side by side
 # over the same seconds. Both built in Release, under Xvfb, 5 runs at each UI
 # scale asked for (the editor's saved "Rate"; the bare window as large).
@@ -18,11 +19,16 @@ scales="${*:-1.0 1.2}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 ninja -C "$build" -j4 LumoraDeckOnSimulatedUnit lumora_bare_window lumora_resources >/dev/null
 
-PYTHONPATH="$root/bench" exec python3 - "$build/tests/LumoraDeckOnSimulatedUnit" "$build/bench/lumora_bare_window" $scales <<'PY'
+# The version whose launch tips count as seen.
+version="$(sed -n 's/.*appVersionCode{"\([0-9]*\)"}.*/\1/p' "$root/constants/AppConstants.h")"
+[ -n "$version" ] || { echo "no appVersionCode in constants/AppConstants.h" >&2; exit 1; }
+
+PYTHONPATH="$root/bench" exec python3 - "$build/tests/LumoraDeckOnSimulatedUnit" "$build/bench/lumora_bare_window" \
+    "$version" $scales <<'PY'
 import os, signal, statistics, subprocess, sys, tempfile, time
 from xvfb_display import start_display
 
-editor, bare, scales = sys.argv[1], sys.argv[2], [float(s) for s in sys.argv[3:]]
+editor, bare, app_version, scales = sys.argv[1], sys.argv[2], sys.argv[3], [float(s) for s in sys.argv[4:]]
 runs, settle, measure = 5, 20.0, 10.0
 
 def cpu_seconds(pid):
@@ -39,13 +45,22 @@ def cpu_seconds(pid):
             pass
     return total / 1e9
 
+def write_settings(home, name, values):
+    folder = os.path.join(home, "." + name)
+    os.makedirs(folder)
+    with open(os.path.join(folder, name + ".settings"), "w") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n')
+        f.writelines(f'  <VALUE name="{key}" val="{value}"/>\n' for key, value in values.items())
+        f.write('</PROPERTIES>\n')
+
 def start(program, scale, env, home):
     # The editor's scale is its saved setting; the bare window takes it as its argument.
-    settings = os.path.join(home, ".Lumora Deck")
-    os.makedirs(settings)
-    with open(os.path.join(settings, "Lumora Deck.settings"), "w") as f:
-        f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
-                f'<PROPERTIES>\n  <VALUE name="Rate" val="{scale:g}"/>\n</PROPERTIES>\n')
+    # The editor screen itself is measured: this version's launch tips were
+    # seen ("softwareVersion"), and the update prompts are turned off
+    # ("donotShowUpdateTips" in the update records' settings), as a user
+    # leaves them; the update check itself still runs.
+    write_settings(home, "Lumora Deck", {"Rate": f"{scale:g}", "softwareVersion": app_version})
+    write_settings(home, "KR-6006", {"donotShowUpdateTips": "1"})  # updateSettingsName()
     args = [program, f"{scale:g}"] if program == bare else [program]
     return subprocess.Popen(args, env=dict(env, HOME=home), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The editor on the real clock against the simulated unit answering 1 ms late
 # from a thread of its own: plug-in to editor painted beside the floor of its
-# exchanges, and patch switches (one that downloads the patch, one to a patch
-# already loaded) from the unit's report to the paint, medians printed. Built
+# exchanges, and patch switches (one that downloads the patch; to a patch
+# already loaded, the row next to the one shown and a jump of many rows down
+# or up the list) from the unit's report to the paint, medians printed. Built
 # in Release, run under Xvfb with an empty home. A figure to read, not a test.
 #
 #   bash bench/real_clock.sh [switches] [build-folder]   (defaults: 100, build-startup)

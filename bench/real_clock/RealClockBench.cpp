@@ -10,7 +10,8 @@
 // editor screen was shown and the views told the current patch beside the
 // last answer and the paint, and how long a patch
 // switch the unit reports takes until it is painted, for a patch that must
-// be downloaded and for one already loaded, with the host's CPU time per
+// be downloaded and for one already loaded (the row next to the one shown,
+// and a jump across the list, down and up), with the host's CPU time per
 // switch (the message thread's, from the unit's report until 30 ms after the
 // paint, so what the switch asks for next counts with it) and the time of a
 // full paint of the editor. Figures only;
@@ -354,6 +355,13 @@ double median (std::vector<double> v)
 struct Figures
 {
     std::vector<double> ms, readyMs, cpuMs, exchanges;
+
+    void append (const Figures& other)
+    {
+        for (auto [to, from] : {std::pair{&ms, &other.ms}, std::pair{&readyMs, &other.readyMs},
+                                std::pair{&cpuMs, &other.cpuMs}, std::pair{&exchanges, &other.exchanges}})
+            to->insert (to->end(), from->begin(), from->end());
+    }
 };
 
 // Runs `f` on the message thread and waits for it.
@@ -551,34 +559,60 @@ int runScript (Bench& bench, int switches)
                  plug.cpuMs / 1000.0);
 
     int failures = 0;
-    Figures download, loaded;
-    double ms = 0, readyMs = 0, cpuMs = 0;
-    int exchanges = 0;
+    const auto record = [&bench, &failures] (int patch, Figures& figures)
+    {
+        double ms = 0, readyMs = 0, cpuMs = 0;
+        int exchanges = 0;
+        if (!bench.switchTo (patch, ms, readyMs, cpuMs, exchanges))
+        {
+            ++failures;
+            return;
+        }
+        figures.ms.push_back (ms);
+        figures.readyMs.push_back (readyMs);
+        figures.cpuMs.push_back (cpuMs);
+        figures.exchanges.push_back (exchanges);
+    };
+    Figures download, adjacent, farDown, farUp;
+    // Patch i is not loaded yet; patch i - 1, the row above, was loaded by
+    // the switch before and is the one shown just before.
     for (int i = 1; i <= switches; ++i)
     {
-        // Patch i is not loaded yet; patch i - 1 was loaded by the switch before.
-        for (auto [patch, figures] : {std::pair{i, &download}, std::pair{i - 1, &loaded}})
-        {
-            if (!bench.switchTo (patch, ms, readyMs, cpuMs, exchanges))
-            {
-                ++failures;
-                continue;
-            }
-            figures->ms.push_back (ms);
-            figures->readyMs.push_back (readyMs);
-            figures->cpuMs.push_back (cpuMs);
-            figures->exchanges.push_back (exchanges);
-        }
+        record (i, download);
+        record (i - 1, adjacent);
     }
+    // Across the loaded patches as a player picks them on the unit: each
+    // switch goes a fixed number of rows on, round the loaded ones, so it
+    // lands far below or far above the row shown (37 down or the rest up
+    // once 75 patches or more are loaded).
+    const int loadedPatches = switches + 1;
+    const int stride = loadedPatches >= 75 ? 37 : juce::jmax (1, loadedPatches / 3);
+    for (int k = 0, patch = switches - 1; k < switches; ++k)
+    {
+        const int next = (patch + stride) % loadedPatches;
+        record (next, next > patch ? farDown : farUp);
+        patch = next;
+    }
+    Figures far = farDown;
+    far.append (farUp);
+
     const auto wire = median (download.exchanges);
     std::printf ("patch switch, download (median of %zu): %.1f ms painted (stores ready at %.1f ms), "
                  "host CPU %.2f ms; %.0f exchanges, wire %.1f ms; goal %.1f ms\n",
                  download.ms.size(), median (download.ms), median (download.readyMs), median (download.cpuMs), wire,
                  wire, wire + 16.0);
-    std::printf ("patch switch, loaded (median of %zu): %.1f ms painted (stores ready at %.1f ms), "
-                 "host CPU %.2f ms (goal 6 ms); %.0f exchanges; goal 16 ms\n",
-                 loaded.ms.size(), median (loaded.ms), median (loaded.readyMs), median (loaded.cpuMs),
-                 median (loaded.exchanges));
+    const auto printLoaded = [] (const char* kind, const Figures& f)
+    {
+        std::printf ("patch switch, loaded, %s (median of %zu): %.1f ms painted (stores ready at %.1f ms), "
+                     "host CPU %.2f ms (goal 6 ms); %.0f exchanges; goal 16 ms\n",
+                     kind, f.ms.size(), median (f.ms), median (f.readyMs), median (f.cpuMs), median (f.exchanges));
+    };
+    printLoaded ("the row next to it", adjacent);
+    const auto farKind =
+        "a jump of " + std::to_string (stride) + " rows down or " + std::to_string (loadedPatches - stride) + " up";
+    printLoaded (farKind.c_str(), far);
+    std::printf ("  the jumps' host CPU: down %.2f ms (median of %zu), up %.2f ms (median of %zu)\n",
+                 median (farDown.cpuMs), farDown.cpuMs.size(), median (farUp.cpuMs), farUp.cpuMs.size());
     std::vector<double> paints;
     for (int i = 0; i < 21; ++i)
         paints.push_back (bench.fullPaintMs());
