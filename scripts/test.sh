@@ -15,8 +15,8 @@ build="$root/build"
 jobs="$(nproc)"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMORA_WERROR=ON -DLUMORA_UNITY=ON >/dev/null
 "$root/scripts/build.sh" "$build" -- -j "$jobs"
-# The device link's flood test and the update check under ThreadSanitizer, in
-# their own small build.
+# The device link's flood test, the update check and the firmware file's
+# loader under ThreadSanitizer, in their own small build.
 "$root/scripts/tsan.sh"
 # The device link's tests under AddressSanitizer + UBSan, in their own build.
 "$root/scripts/asan.sh"
