@@ -139,6 +139,8 @@ void AlertDialogService::showNext()
     waiting.pop_front();
     auto* alert = shown.alert.get();
     UncoveredArea::watch (*alert);
+    // The choice of a menu often raises an alert; its picture goes first.
+    UncoveredArea::repaintOthers (*alert);
     alert->enterModalState (true,
                             juce::ModalCallbackFunction::create (
                                 [self = juce::WeakReference<AlertDialogService> (this), id = shown.id] (int result)

@@ -36,6 +36,14 @@ void UncoveredArea::repaintBehind (const juce::Component& window)
         }
 }
 
+void UncoveredArea::repaintOthers (const juce::Component& window)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* other = desktop.getComponent (i); other != nullptr && other != &window && other->isVisible())
+            other->repaint();
+}
+
 void UncoveredArea::watch (juce::Component& window)
 {
     window.removeComponentListener (&watcher);

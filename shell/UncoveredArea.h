@@ -15,4 +15,10 @@ void repaintBehind (const juce::Component& window);
 
 // Does that each time the window is hidden and when it is deleted.
 void watch (juce::Component& window);
+
+// Repaints every other visible window of the program whole. A window that a
+// menu's choice raises calls it as it shows: the menu has just closed, and
+// without backing store the windows below can keep its picture until the
+// next input reaches the program.
+void repaintOthers (const juce::Component& window);
 } // namespace UncoveredArea

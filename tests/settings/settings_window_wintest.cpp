@@ -214,3 +214,95 @@ TEST (SettingsWindow, TheWheelScrollsTheGeneralPageOverItsLevelSliders)
     window->closeButtonPressed();
     rig.tick();
 }
+
+namespace
+{
+// The newest window on the desktop other than the one given: a menu just
+// opened over it.
+juce::Component* newestWindowBut (const juce::Component& window)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    const int n = desktop.getNumComponents();
+    auto* newest = n > 0 ? desktop.getComponent (n - 1) : nullptr;
+    return newest != &window ? newest : nullptr;
+}
+
+// Whether the screen shows, around the alert, what the window paints where
+// the menu was.
+bool menuAreaShowsTheWindow (juce::Component& window, juce::Rectangle<int> menuArea, const juce::Component& alert)
+{
+    juce::RectangleList<int> uncovered (menuArea.getIntersection (window.getScreenBounds()));
+    uncovered.subtract (alert.getScreenBounds());
+    bool same = !uncovered.isEmpty();
+    for (const auto& r : uncovered)
+    {
+        const auto shown = testsupport::screenPixels (r);
+        const auto painted =
+            window.createComponentSnapshot (window.getLocalArea (nullptr, r)).convertedToFormat (juce::Image::RGB);
+        same = same && testsupport::differingShare (shown, painted) < 0.01;
+    }
+    return same;
+}
+} // namespace
+
+// A choice in a list's menu that raises an alert, clicked as a user does:
+// once the alert is on the screen, the menu's picture is gone from the
+// settings window, not left there until the alert closes.
+TEST (SettingsWindow, AnAlertRaisedFromAListsMenuLeavesNoPictureOfTheMenu)
+{
+    SettingsWindowRig rig (true);
+    auto* window = rig.open();
+    ASSERT_NE (window, nullptr);
+    auto& view = window->getSettingView();
+
+    struct Case
+    {
+        const char* name;
+        int tab;
+        std::function<juce::ComboBox&()> box;
+        int item;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"midi_in_source_din_only", 1,
+         [&]() -> juce::ComboBox& { return MIDISettingsTestAccess (view.midiSettings()).inSourceBox; },
+         SettingRules::dinOnly, "Cancel"},
+        {"language_chinese", 0,
+         [&]() -> juce::ComboBox&
+         { return GeneralSettingContentTestAccess (view.generalSettings().getContent()).languageBox; },
+         1, "OK"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        view.tab (c.tab).triggerClick();
+        auto& box = c.box();
+        if (c.tab == 0)
+            view.generalSettings().getViewport().setViewPosition (0, box.getBottom());
+        testsupport::settledScreenPixels (window->getScreenBounds());
+        ASSERT_TRUE (window->getScreenBounds().contains (box.getScreenBounds()));
+
+        ASSERT_TRUE (testsupport::clickOnDisplay (box.getScreenBounds().getCentre()));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return newestWindowBut (*window) != nullptr; }));
+        auto* menu = newestWindowBut (*window);
+        ASSERT_TRUE (testsupport::paintedOnScreen (*menu));
+        // JUCE's menu takes no release in its first 250 ms.
+        testsupport::pumpMessages (300);
+        const auto menuArea = menu->getScreenBounds();
+        ASSERT_GT (menu->getNumChildComponents(), c.item);
+        ASSERT_TRUE (testsupport::clickOnDisplay (menu->getChildComponent (c.item)->getScreenBounds().getCentre()));
+
+        ASSERT_TRUE (testsupport::pumpUntil ([] { return alertOnScreen() != nullptr; }));
+        auto& alert = *alertOnScreen();
+        EXPECT_TRUE (testsupport::paintedOnScreen (alert));
+        EXPECT_TRUE (menuAreaShowsTheWindow (*window, menuArea, alert));
+        testsupport::savePng (testsupport::screenPixels (window->getScreenBounds()),
+                              testsupport::binaryDir()
+                                  .getChildFile ("screenshots")
+                                  .getChildFile (juce::String ("settings_alert_from_menu_") + c.name + ".png"));
+        clickButton (alert, juce::translate (c.answer));
+        EXPECT_TRUE (testsupport::pumpUntil ([] { return alertOnScreen() == nullptr; }));
+    }
+    window->closeButtonPressed();
+    rig.tick();
+}

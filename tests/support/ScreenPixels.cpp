@@ -5,6 +5,7 @@
 // After JUCE: Xlib's macros (None, Bool, ...) would clash with its names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace testsupport
 {
@@ -96,6 +97,40 @@ bool clickThroughPeer (juce::Component& target)
         pumpMessages (30);
     }
     return true;
+}
+
+bool clickOnDisplay (juce::Point<int> screenPos)
+{
+    Display* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return false;
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    const bool hasXTest = XTestQueryExtension (display, &eventBase, &errorBase, &major, &minor);
+    if (hasXTest)
+    {
+        ::Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int mask = 0;
+        const bool known =
+            XQueryPointer (display, DefaultRootWindow (display), &root, &child, &rootX, &rootY, &x, &y, &mask);
+        XTestFakeMotionEvent (display, -1, screenPos.x, screenPos.y, CurrentTime);
+        XSync (display, False);
+        pumpMessages (50);
+        for (const bool press : {true, false})
+        {
+            XTestFakeButtonEvent (display, 1, press ? True : False, CurrentTime);
+            XSync (display, False);
+            pumpMessages (50);
+        }
+        // Later tests on the display find the pointer where it was.
+        if (known)
+        {
+            XTestFakeMotionEvent (display, -1, rootX, rootY, CurrentTime);
+            XSync (display, False);
+        }
+    }
+    XCloseDisplay (display);
+    return hasXTest;
 }
 
 bool clickThroughPeerAt (juce::Component& window, juce::Point<int> screenPos)

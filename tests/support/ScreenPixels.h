@@ -32,6 +32,13 @@ double differingShare (const juce::Image& a, const juce::Image& b);
 // the component has no window on the screen.
 bool clickThroughPeer (juce::Component& target);
 
+// The display's own pointer moved to a point on the screen and its left
+// button pressed and released there (XTest), messages pumped after each: the
+// events come from the X server, in the order and with the side effects a
+// user's would have. The pointer goes back where it was. False when no
+// display with XTest is reachable.
+bool clickOnDisplay (juce::Point<int> screenPos);
+
 // The pointer moved to a point on the screen, pressed and released there
 // through the window's peer, messages pumped after each; false when the
 // window is not on the screen.
