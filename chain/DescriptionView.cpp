@@ -49,6 +49,8 @@ void DescriptionView::setItem (const DescriptionItem* item)
         code = item->code;
         title = item->name;
         descriptionText = item->description;
+        // At the scale the window has now, which a resize may have changed.
+        textBox.setFont (juce::Font (11.0f * ConstVar::getInstance()->rate));
         textBox.setText (descriptionText, true);
         if (isUserIR())
         {
@@ -88,8 +90,8 @@ void DescriptionView::resized()
 {
     const float s = ConstVar::getInstance()->rate;
     const int w = getWidth();
-    // The text shown now takes the smaller font; the editor's own font, in
-    // which the next item's text is set, stays as the constructor made it.
+    // The text shown now takes the smaller font; the next item's text is set
+    // in the editor's own font again.
     textBox.applyFontToAllText (juce::Font (10.0f * s), false);
     textBox.setBounds (0, (int)(0.8 * w + 30 * s), w - 5,
                        juce::jmin ((int)(0.7 * w), getHeight() - (int)(0.8 * w + 30 * s)));

@@ -521,5 +521,19 @@ TEST (DescriptionPane, AResizeShowsTheTextSmallerAndTheNextItemAtTheEditorsFont)
         pane.setBounds (0, 0, (int)(121 * rate), (int)(230 * rate));
         EXPECT_NEAR (fourLines (pane.getTextBox()), 4 * juce::Font (10.0f * rate).getHeight(), 1.0);
     }
+
+    // The window resized to another scale: the next item at 11 x the new
+    // scale, not the one the pane was made at.
+    for (const auto& [from, to] : {std::pair{1.2f, 1.0f}, std::pair{1.0f, 1.2f}})
+    {
+        SCOPED_TRACE (juce::String (from) + " to " + juce::String (to));
+        ConstVar::getInstance()->rate = from;
+        DescriptionView pane (&tape, nullptr);
+        pane.setBounds (0, 0, (int)(120 * from), (int)(230 * from));
+        ConstVar::getInstance()->rate = to;
+        pane.setBounds (0, 0, (int)(120 * to), (int)(230 * to));
+        pane.setItem (&digital);
+        EXPECT_NEAR (fourLines (pane.getTextBox()), 4 * juce::Font (11.0f * to).getHeight(), 1.0);
+    }
     ConstVar::getInstance()->rate = 1.0f;
 }
