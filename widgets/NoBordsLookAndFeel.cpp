@@ -6,6 +6,10 @@
 namespace
 {
 constexpr juce::uint32 roundedGround = 0xff151413, arrowColour = 0x7fffffff;
+
+// The combo box arrow: its centre line and half its width in a box w x h.
+float arrowCentreX (float w) { return w - 8.0f; }
+float arrowHalfWidth (float h) { return 0.22f * h; }
 } // namespace
 
 NoBordsLookAndFeel::NoBordsLookAndFeel() = default;
@@ -41,9 +45,9 @@ void NoBordsLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height,
         g.setColour (juce::Colour (roundedGround));
         g.fillRoundedRectangle (0.0f, 0.0f, (float)width, (float)height, 5.0f);
     }
-    const float a = (float)width - 8.0f, h = (float)height;
+    const float a = arrowCentreX ((float)width), h = (float)height, half = arrowHalfWidth (h);
     juce::Path arrow;
-    arrow.addTriangle (a - 0.22f * h, 0.36f * h, a + 0.22f * h, 0.36f * h, a, 0.63f * h);
+    arrow.addTriangle (a - half, 0.36f * h, a + half, 0.36f * h, a, 0.63f * h);
     g.setColour (juce::Colour (arrowColour));
     g.fillPath (arrow);
 }
@@ -52,7 +56,10 @@ juce::Font NoBordsLookAndFeel::getComboBoxFont (juce::ComboBox&) { return juce::
 
 void NoBordsLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
 {
-    label.setBounds (0, 1, box.getWidth() - 10, box.getHeight() - 2);
+    // The label's text, squeezed or cut to fit, ends clear of the arrow.
+    const float arrowLeft = arrowCentreX ((float)box.getWidth()) - arrowHalfWidth ((float)box.getHeight());
+    const int textRight = (int)arrowLeft - scaled (4);
+    label.setBounds (0, 1, juce::jmax (0, textRight + label.getBorderSize().getRight()), box.getHeight() - 2);
     label.setFont (getComboBoxFont (box));
 }
 

@@ -467,6 +467,39 @@ TEST_F (ShippedTranslations, BothLanguagesCarryTheSameKeys)
     EXPECT_EQ (chinese->translate ("Volume"), juce::String::fromUTF8 (u8"音量"));
 }
 
+// Keys that name a setting ("Setting Off") are no display text: each
+// language gives its own words for them.
+TEST_F (ShippedTranslations, KeysNamingASettingShowTheirOwnWords)
+{
+    const auto english = loadTranslations ("English.lng");
+    const auto chinese = loadTranslations ("SimplifiedChinese.lng");
+    ASSERT_NE (english, nullptr);
+    ASSERT_NE (chinese, nullptr);
+    const std::pair<const char*, const char*> shown[] = {
+        {"Setting Off", "Off"},
+        {"Setting USB Out 1/2", "USB Out 1/2"},
+        {"Setting USB Out 3/4", "USB Out 3/4"},
+        {"Setting USB Out 5/6", "USB Out 5/6"},
+        {"Setting USB Out 7/8", "USB Out 7/8"},
+    };
+    for (const auto& [key, text] : shown)
+    {
+        EXPECT_EQ (english->translate (key), text);
+    }
+    int named = 0;
+    for (const auto& key : keysOf (*english))
+        if (key.startsWith ("Setting "))
+        {
+            ++named;
+            for (const auto* strings : {english.get(), chinese.get()})
+            {
+                EXPECT_FALSE (strings->translate (key).contains ("Setting"))
+                    << key << " in " << strings->getLanguageName();
+            }
+        }
+    EXPECT_GE (named, 5);
+}
+
 TEST_F (ShippedTranslations, SliderCaptionsOfTheCatalogueAreTranslated)
 {
     // The module panel passes each slider's name through translate.

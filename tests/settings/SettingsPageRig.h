@@ -52,10 +52,11 @@ struct PageRig : SettingsRig
 };
 
 // The settings window's content for screenshots and the skin walk: a unit
-// whose settings differ from zero, the page of one tab shown.
+// whose settings differ from zero, the page of one tab shown (the General
+// page scrolled down that many design pixels).
 struct SettingsScreen : juce::Component
 {
-    explicit SettingsScreen (int tab)
+    explicit SettingsScreen (int tab, int scrolled = 0)
     {
         rig.hold (GlobalSetting::controlJackMode, 2);
         rig.hold (GlobalSetting::fs1Function, 7, 1);
@@ -70,6 +71,7 @@ struct SettingsScreen : juce::Component
         rig.hold (GlobalSetting::midiInSource, 2);
         view = rig.openView();
         view->showPage (tab);
+        view->generalSettings().getViewport().setViewPosition (0, scaled (scrolled));
         addAndMakeVisible (*view);
         setSize (view->getWidth(), view->getHeight());
     }

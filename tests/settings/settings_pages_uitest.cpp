@@ -540,3 +540,73 @@ TEST (SettingsLooks, OptionAndListCaptionsAreAsLargeAsTheEditorsLabels)
     juce::LocalisedStrings::setCurrentMappings (nullptr);
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
+
+namespace
+{
+// The columns of a list box's text and of its arrow: the arrow alone is the
+// box drawn without text; the text is where the box with it differs.
+struct InkColumns
+{
+    int textRight = -1, arrowLeft = -1;
+};
+
+InkColumns inkColumns (juce::ComboBox& box)
+{
+    const auto withText = box.createComponentSnapshot (box.getLocalBounds());
+    const auto text = box.getText();
+    box.setText ({}, juce::dontSendNotification);
+    const auto arrowOnly = box.createComponentSnapshot (box.getLocalBounds());
+    box.setText (text, juce::dontSendNotification);
+    InkColumns columns;
+    for (int x = 0; x < withText.getWidth(); ++x)
+        for (int y = 0; y < withText.getHeight(); ++y)
+        {
+            const auto a = withText.getPixelAt (x, y), b = arrowOnly.getPixelAt (x, y);
+            if (std::abs (a.getPerceivedBrightness() - b.getPerceivedBrightness()) > 0.1f)
+                columns.textRight = x;
+            if (columns.arrowLeft < 0 && b.getPerceivedBrightness() > 0.2f)
+                columns.arrowLeft = x;
+        }
+    return columns;
+}
+} // namespace
+
+// Every choice of the General and MIDI pages' lists, in both languages and
+// at both scales, and a text too long for the box, keep clear of the list's
+// arrow.
+TEST (SettingsLooks, ListTextsEndBeforeTheirArrow)
+{
+    const auto face = InterfaceFont::open();
+    const auto look = DefaultLookAndFeel::install (face);
+    const testsupport::ScopedStagedResources staged;
+    for (const auto* language : {"English.lng", "SimplifiedChinese.lng"})
+        for (const float rate : {1.0f, 1.2f})
+        {
+            juce::LocalisedStrings::setCurrentMappings (
+                new juce::LocalisedStrings (catalogue::dataFile (language), false));
+            const ScopedRate scale (rate);
+            settingstest::SettingsScreen screen (0);
+            for (juce::Component* page : {(juce::Component*)&screen.view->generalSettings().getContent(),
+                                          (juce::Component*)&screen.view->midiSettings()})
+                for (auto* child : page->getChildren())
+                    if (auto* box = dynamic_cast<juce::ComboBox*> (child))
+                    {
+                        const int before = box->getSelectedId();
+                        // Each choice, then a text longer than any.
+                        for (int i = 0; i <= box->getNumItems(); ++i)
+                        {
+                            if (i < box->getNumItems())
+                                box->setSelectedId (box->getItemId (i), juce::dontSendNotification);
+                            else
+                                box->setText ("Setting USB Out 1/2 and 3/4", juce::dontSendNotification);
+                            const auto ink = inkColumns (*box);
+                            ASSERT_GE (ink.arrowLeft, 0);
+                            EXPECT_LT (ink.textRight, ink.arrowLeft - scaled (3))
+                                << box->getText() << " (" << language << " at " << rate << ")";
+                        }
+                        box->setSelectedId (before, juce::dontSendNotification);
+                    }
+        }
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}

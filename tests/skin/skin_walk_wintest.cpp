@@ -210,6 +210,8 @@ const Screen screens[] = {
     {"ctrl_exp", [] (const DataManager& data) { return std::make_unique<ctrlexptest::CtrlExpScreen> (data); }},
     {"global_eq", [] (const DataManager&) { return std::make_unique<settingstest::GlobalEQScreen>(); }},
     {"settings_general", [] (const DataManager&) { return std::make_unique<settingstest::SettingsScreen> (0); }},
+    {"settings_general_lower",
+     [] (const DataManager&) { return std::make_unique<settingstest::SettingsScreen> (0, 480); }},
     {"settings_midi", [] (const DataManager&) { return std::make_unique<settingstest::SettingsScreen> (1); }},
     {"settings_about", [] (const DataManager&) { return std::make_unique<settingstest::SettingsScreen> (3); }},
     {"settings_update_firmware",
