@@ -610,3 +610,34 @@ TEST (SettingsLooks, ListTextsEndBeforeTheirArrow)
     juce::LocalisedStrings::setCurrentMappings (nullptr);
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
+
+// Inside the window's frame every page that does not scroll leaves a margin
+// of the window's ground on its right and at its bottom, where its own
+// panel's frame shows.
+TEST (SettingsFrame, PagesLeaveAMarginInsideTheWindowsFrame)
+{
+    const testsupport::ScopedStagedResources staged;
+    const auto ground = juce::Colour (0xff181817);
+    for (const float rate : {1.0f, 1.2f})
+    {
+        const ScopedRate scale (rate);
+        PageRig rig;
+        auto view = rig.openView();
+        for (int i : {1, 2, 4, 5, 6})
+        {
+            SCOPED_TRACE (juce::String (SettingView::captions()[(size_t)i]) + " at " + juce::String (rate));
+            view->showPage (i);
+            const auto shot = view->createComponentSnapshot (view->getLocalBounds());
+            // From inside the window's 2 px frame inwards, to the first pixel the page drew.
+            const int w = shot.getWidth(), h = shot.getHeight(), frame = 3;
+            int right = w - frame, bottom = h - frame;
+            const int row = scaled (170), column = scaled (172 + 300);
+            while (right > 0 && shot.getPixelAt (right, row) == ground)
+                --right;
+            while (bottom > 0 && shot.getPixelAt (column, bottom) == ground)
+                --bottom;
+            EXPECT_GE (w - 1 - right, scaled (12));
+            EXPECT_GE (h - 1 - bottom, scaled (12));
+        }
+    }
+}

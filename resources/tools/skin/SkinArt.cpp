@@ -1487,12 +1487,13 @@ struct RowTitle
 
 // A page whose own controls stand in its top row (panelTop > 0) gets the
 // heading in that row on the window's ground and the panel below it, so
-// that no frame line runs under the controls.
+// that no frame line runs under the controls. A picture as wide as its page
+// insets its panel, which would otherwise meet the window's frame.
 void pageTitles (Painter& p, const String& heading, const char* headingCn, std::initializer_list<RowTitle> rows,
-                 float left = 20, float panelTop = 0)
+                 float left = 20, float panelTop = 0, float panelInset = 0)
 {
     auto& g = p.g;
-    auto r = Rectangle<float> (0, panelTop, p.w, p.h - panelTop);
+    auto r = Rectangle<float> (panelInset, panelTop, p.w - 2 * panelInset, p.h - panelTop - panelInset);
     g.setColour (Colour (0xff201e1c));
     g.fillRoundedRectangle (r, 6);
     g.setColour (palette::line.withAlpha (0.7f));
@@ -1573,13 +1574,14 @@ void paintPage (Painter& p, const String& kind)
     }
     else if (kind == "eq")
     {
-        // The master switch and Reset stand at the top right (y 0 to 24).
+        // The master switch and Reset stand at the top right (y 0 to 24);
+        // the band columns reach x 566 and the level row y 456.
         pageTitles (p, "Global EQ", "\xe5\x85\xa8\xe5\xb1\x80 EQ",
                     {{301, "Freq", "\xe9\xa2\x91\xe7\x8e\x87"},
                      {338, "Q", "Q"},
                      {375, "Gain", "\xe5\xa2\x9e\xe7\x9b\x8a"},
                      {437, "Level", "\xe7\x94\xb5\xe5\xb9\xb3"}},
-                    20, 32);
+                    26, 32, 14);
         const char* bands[8][2] = {
             {"Low Cut", "\xe4\xbd\x8e\xe5\x88\x87"},    {"Low Shelf", "\xe4\xbd\x8e\xe6\x9e\xb6"},
             {"Band 1", "\xe9\xa2\x91\xe6\xae\xb5 1"},   {"Band 2", "\xe9\xa2\x91\xe6\xae\xb5 2"},
