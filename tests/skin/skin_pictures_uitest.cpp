@@ -6,6 +6,7 @@
 #include "effects/model/ComboboxLabels.h"
 #include "effects/model/DataManager.h"
 #include "effects/model/DescriptionModel.h"
+#include "settings/SettingView.h"
 #include "support/TestSupport.h"
 
 #include <BuiltInPictures.h>
@@ -360,5 +361,25 @@ TEST (SkinPictures, PageControlsStandClearOfFramesAndTitles)
         const auto midi = decode (picture (name));
         ASSERT_TRUE (midi.isValid()) << name;
         EXPECT_EQ (brightPixels (midi, {10, 212, 517, 19}, 0.5f), 0) << name;
+    }
+}
+
+// The General page's rows hold its own settings: no row is titled like
+// another tab, whose settings are that tab's (the Play section's switch is
+// the unit's general switch, not the Global EQ's master switch).
+TEST (SkinPictures, NoGeneralPageRowIsTitledLikeAnotherTab)
+{
+    const juce::LocalisedStrings chinese (
+        testsupport::sourceResources().getChildFile ("File/SimplifiedChinese.lng").loadFileAsString(), false);
+    ASSERT_NE (chinese.translate ("Global EQ"), "Global EQ");
+    ASSERT_GE (skin::generalPageRows().size(), 10u);
+    for (size_t tab = 1; tab < SettingView::captions().size(); ++tab)
+    {
+        const juce::String caption (SettingView::captions()[tab]);
+        for (const auto& row : skin::generalPageRows())
+        {
+            EXPECT_NE (juce::String (row.en).trimCharactersAtStart ("-"), caption) << row.y;
+            EXPECT_NE (juce::String::fromUTF8 (row.cn), chinese.translate (caption)) << row.y;
+        }
     }
 }

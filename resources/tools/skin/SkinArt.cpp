@@ -1477,19 +1477,11 @@ void paintBackground (Painter& p, const String& kind)
     }
 }
 
-// A settings page: the row titles in the picture, at the rows of the page's controls.
-struct RowTitle
-{
-    float y;
-    const char* en;
-    const char* cn;
-};
-
 // A page whose own controls stand in its top row (panelTop > 0) gets the
 // heading in that row on the window's ground and the panel below it, so
 // that no frame line runs under the controls. A picture as wide as its page
 // insets its panel, which would otherwise meet the window's frame.
-void pageTitles (Painter& p, const String& heading, const char* headingCn, std::initializer_list<RowTitle> rows,
+void pageTitles (Painter& p, const String& heading, const char* headingCn, const std::vector<RowTitle>& rows,
                  float left = 20, float panelTop = 0, float panelInset = 0)
 {
     auto& g = p.g;
@@ -1522,27 +1514,7 @@ void paintPage (Painter& p, const String& kind)
 {
     // Page pictures are drawn at x 30 of their page: titles at page x minus 30.
     if (kind == "general")
-        pageTitles (p, "General", "\xe5\xb8\xb8\xe8\xa7\x84",
-                    {{55, "Input A", "\xe8\xbe\x93\xe5\x85\xa5 A"},
-                     {100, "Input B", "\xe8\xbe\x93\xe5\x85\xa5 B"},
-                     {145, "Output level", "\xe8\xbe\x93\xe5\x87\xba\xe7\x94\xb5\xe5\xb9\xb3"},
-                     {190, "Bypass", "\xe6\x97\x81\xe8\xb7\xaf"},
-                     {235, "Output 1", "\xe8\xbe\x93\xe5\x87\xba 1"},
-                     {281, "Output 2", "\xe8\xbe\x93\xe5\x87\xba 2"},
-                     {330, "-Output levels", "\xe8\xbe\x93\xe5\x87\xba\xe7\x94\xb5\xe5\xb9\xb3"},
-                     {389, "Main L/R", "\xe4\xb8\xbb\xe8\xbe\x93\xe5\x87\xba"},
-                     {415, "Phones", "\xe8\x80\xb3\xe6\x9c\xba"},
-                     {441, "USB 1/2", "USB 1/2"},
-                     {467, "USB 3/4", "USB 3/4"},
-                     {509, "USB record", "USB \xe5\xbd\x95\xe9\x9f\xb3"},
-                     {548, "USB outputs", "USB \xe8\xbe\x93\xe5\x87\xba"},
-                     {600, "-Play", "\xe6\xbc\x94\xe5\xa5\x8f"},
-                     {660, "Play mode", "\xe6\xbc\x94\xe5\xa5\x8f\xe6\xa8\xa1\xe5\xbc\x8f"},
-                     {705, "Patch change", "\xe9\x9f\xb3\xe8\x89\xb2\xe5\x88\x87\xe6\x8d\xa2"},
-                     {750, "Global EQ", "\xe5\x85\xa8\xe5\xb1\x80 EQ"},
-                     {795, "Control jack", "\xe6\x8e\xa7\xe5\x88\xb6\xe6\x8f\x92\xe5\xad\x94"},
-                     {900, "-Interface", "\xe7\x95\x8c\xe9\x9d\xa2"},
-                     {954, "Language", "\xe8\xaf\xad\xe8\xa8\x80"}});
+        pageTitles (p, "General", "\xe5\xb8\xb8\xe8\xa7\x84", generalPageRows());
     else if (kind == "midi")
     {
         // Two columns of settings: each title ends just before its control
@@ -1913,6 +1885,35 @@ void paintPicture (Painter& p)
     }
 }
 } // namespace
+
+const std::vector<RowTitle>& generalPageRows()
+{
+    // The Play section's switch is the unit's general switch (0x5700): while
+    // it is on, an amp chosen in the chain has the editor read the cabinets'
+    // algorithms again. The EQ's master switch is another setting, on the
+    // Global EQ page.
+    static const std::vector<RowTitle> rows{{55, "Input A", "\xe8\xbe\x93\xe5\x85\xa5 A"},
+                                            {100, "Input B", "\xe8\xbe\x93\xe5\x85\xa5 B"},
+                                            {145, "Output level", "\xe8\xbe\x93\xe5\x87\xba\xe7\x94\xb5\xe5\xb9\xb3"},
+                                            {190, "Bypass", "\xe6\x97\x81\xe8\xb7\xaf"},
+                                            {235, "Output 1", "\xe8\xbe\x93\xe5\x87\xba 1"},
+                                            {281, "Output 2", "\xe8\xbe\x93\xe5\x87\xba 2"},
+                                            {330, "-Output levels", "\xe8\xbe\x93\xe5\x87\xba\xe7\x94\xb5\xe5\xb9\xb3"},
+                                            {389, "Main L/R", "\xe4\xb8\xbb\xe8\xbe\x93\xe5\x87\xba"},
+                                            {415, "Phones", "\xe8\x80\xb3\xe6\x9c\xba"},
+                                            {441, "USB 1/2", "USB 1/2"},
+                                            {467, "USB 3/4", "USB 3/4"},
+                                            {509, "USB record", "USB \xe5\xbd\x95\xe9\x9f\xb3"},
+                                            {548, "USB outputs", "USB \xe8\xbe\x93\xe5\x87\xba"},
+                                            {600, "-Play", "\xe6\xbc\x94\xe5\xa5\x8f"},
+                                            {660, "Play mode", "\xe6\xbc\x94\xe5\xa5\x8f\xe6\xa8\xa1\xe5\xbc\x8f"},
+                                            {705, "Patch change", "\xe9\x9f\xb3\xe8\x89\xb2\xe5\x88\x87\xe6\x8d\xa2"},
+                                            {750, "Amp/Cab link", "AMP/CAB \xe8\x81\x94\xe5\x8a\xa8"},
+                                            {795, "Control jack", "\xe6\x8e\xa7\xe5\x88\xb6\xe6\x8f\x92\xe5\xad\x94"},
+                                            {900, "-Interface", "\xe7\x95\x8c\xe9\x9d\xa2"},
+                                            {954, "Language", "\xe8\xaf\xad\xe8\xa8\x80"}};
+    return rows;
+}
 
 juce::Image paintPicture (const Picture& picture, const ArtContext& context)
 {

@@ -15,6 +15,18 @@ struct ArtContext
     juce::File svgFolder;     // resources/art/svg
 };
 
+// A settings page's row title in its picture, English and Chinese (UTF-8),
+// at the row of the page's control it names.
+struct RowTitle
+{
+    float y;
+    const char* en;
+    const char* cn;
+};
+
+// The General page's row titles, top to bottom.
+const std::vector<RowTitle>& generalPageRows();
+
 // The picture of one manifest file, at its pixel size. An unknown source
 // draws a red cross so that it cannot pass unnoticed on the contact sheet.
 juce::Image paintPicture (const Picture& picture, const ArtContext& context);
