@@ -2,9 +2,14 @@
 
 #include "constants/ConstVar.h"
 #include "device/reports/HostEdits.h"
+#include "effects/model/ValueText.h"
 #include "widgets/PictureLoader.h"
 
 juce::String ZDSlider_InOutPut::getTextFromValue (double value) { return RoutingText::valueText (paramName, value); }
+double ZDSlider_InOutPut::getValueFromText (const juce::String& text)
+{
+    return typedValue ({}, text).value_or (getValue());
+}
 
 ZDInputOutputView::ZDInputOutputView (Display type, int blockIndex, MIDIMSGProcess& e, PresetManager& p)
     : index (blockIndex), displayMode (type), engine (e), presets (p), model (blockIndex)

@@ -4,6 +4,7 @@
 #include "constants/ConstVar.h"
 #include "device/context/DeviceContext.h"
 #include "device/reports/HostEdits.h"
+#include "effects/model/ValueText.h"
 #include "widgets/PictureLoader.h"
 
 namespace
@@ -28,6 +29,10 @@ juce::Label* styledLabel (const juce::String& text)
 } // namespace
 
 juce::String ZDSlider_Node::getTextFromValue (double value) { return NodeAdjust::valueText (paramName, value); }
+double ZDSlider_Node::getValueFromText (const juce::String& text)
+{
+    return typedValue ({}, text).value_or (getValue());
+}
 
 //==============================================================================
 ZDNodeAdjustView::ZDNodeAdjustView (DeviceContext& d, ZDEffectChainView_NodeType type) : nodeType (type), device (d)

@@ -16,6 +16,8 @@ public:
     ZDSlider_Node (int index, const juce::String& name) : paramIndex (index), paramName (name) {}
 
     juce::String getTextFromValue (double value) override;
+    // A typed text that says no number keeps the value.
+    double getValueFromText (const juce::String& text) override;
 
     int getParamIndex() const noexcept { return paramIndex; }
     const juce::String& getParamName() const noexcept { return paramName; }

@@ -130,7 +130,10 @@ void CustomTextEditor::commitTypedText()
     commitTimer->stopTimer();
     if (dashFlag)
         return showDash();
-    const double typed = strToVal (valueCode, textEditor.getText());
+    const auto said = typedValue (valueCode, textEditor.getText());
+    if (!said)
+        return show (value);
+    const double typed = *said;
     value = typed < minimum || std::isnan (typed) ? minimum : (typed > maximum ? maximum : typed);
     show (value);
     if (onValueChanged)

@@ -9,7 +9,8 @@
 // text back through the value code. The user's changes reach the owner
 // through onValueChanged; values the program sets never do. Typed text is
 // committed on Return, on focus loss or 2000 ms after the last keystroke,
-// whichever comes first, and only once. Message thread only.
+// whichever comes first, and only once; a text that says no value (see
+// typedValue) leaves the value as it was. Message thread only.
 class CustomTextEditor : public juce::Component, public juce::Button::Listener, public juce::TextEditor::Listener
 {
 public:

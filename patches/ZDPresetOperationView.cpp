@@ -200,9 +200,11 @@ void ZDPresetOperationView::commitName()
 
 void ZDPresetOperationView::commitTempo()
 {
-    const int tempo = PatchEdits::clampTempo (PatchEdits::leadingNumber (tempoLabel.getText()));
-    tempoLabel.setText (PatchEdits::tempoText (tempo), juce::dontSendNotification);
-    edits.setTempo (tempo);
+    const auto tempo = PatchEdits::typedTempo (tempoLabel.getText());
+    if (!tempo)
+        return refreshTempo();
+    tempoLabel.setText (PatchEdits::tempoText (*tempo), juce::dontSendNotification);
+    edits.setTempo (*tempo);
 }
 
 //==============================================================================

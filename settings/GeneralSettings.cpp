@@ -3,6 +3,7 @@
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
+#include "effects/model/ValueText.h"
 #include "settings/model/SettingRules.h"
 #include "widgets/PictureLoader.h"
 
@@ -43,6 +44,10 @@ void ZDTextButton::paintButton (juce::Graphics& g, bool, bool)
 }
 
 juce::String ZDSetting_Slider::getTextFromValue (double value) { return SettingRules::levelText (value); }
+double ZDSetting_Slider::getValueFromText (const juce::String& text)
+{
+    return typedValue ({}, text).value_or (getValue());
+}
 
 //==============================================================================
 GeneralSettingContent::GeneralSettingContent (SettingServices s)

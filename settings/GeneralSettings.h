@@ -21,6 +21,8 @@ class ZDSetting_Slider : public juce::Slider
 {
 public:
     juce::String getTextFromValue (double value) override;
+    // A typed text that says no number keeps the value.
+    double getValueFromText (const juce::String& text) override;
 };
 
 // The controls of the General page, built from the global record once;

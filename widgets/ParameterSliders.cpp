@@ -31,6 +31,11 @@ void ZDBaseSlider::setParameterRange (double start, double end, double interval)
     setValue (held, juce::dontSendNotification);
 }
 
+double ZDBaseSlider::getValueFromText (const juce::String& text)
+{
+    return typedValue (valueCode, text).value_or (getValue());
+}
+
 void ZDBaseSlider::keepSpec (const catalogue::WidgetSpec& spec, int widgetKind)
 {
     valueCode = spec.valueCode;

@@ -40,6 +40,8 @@ public:
     bool holdsValue() const noexcept { return heldValue.has_value(); }
 
     double snapValue (double attemptedValue, DragMode) override;
+    // Typed text by the value code's rule; a text that says no value keeps the value.
+    double getValueFromText (const juce::String& text) override;
 
 protected:
     // Keeps the catalogue entry's name, code, numbers and id, and the widget's kind.

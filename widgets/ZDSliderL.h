@@ -11,6 +11,8 @@ public:
     ~ZDSliderL() override;
 
     juce::String getTextFromValue (double value) override;
+    // A typed text that says no number keeps the value.
+    double getValueFromText (const juce::String& text) override;
 
     int getKind() const noexcept { return kind; }
     void setKind (int newKind) noexcept { kind = newKind; }

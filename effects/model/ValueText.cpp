@@ -370,6 +370,52 @@ double strToVal (const juce::String& code, const juce::String& text)
     return readNumber (text);
 }
 
+namespace
+{
+// An optional sign, then a digit, or a point and a digit, after leading blanks.
+bool startsWithNumber (const juce::String& text)
+{
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    if (*p == '-' || *p == '+')
+        ++p;
+    if (*p == '.')
+        ++p;
+    return isAsciiDigit (*p);
+}
+
+// Whether strToVal reads the text as one of the code's own words or labels.
+bool isWordOfCode (const ValueRule& rule, const juce::String& text)
+{
+    switch (rule.rule)
+    {
+    case Rule::labels:
+    case Rule::translatedLabels:
+        return labelsOf (rule).contains (text, true);
+    case Rule::word:
+    case Rule::truncatedOff:
+    case Rule::roundedOff:
+        return text.equalsIgnoreCase (rule.word);
+    case Rule::pan:
+        return text.equalsIgnoreCase (rule.word) ||
+               (text.startsWithIgnoreCase ("L") && startsWithNumber (text.substring (1)));
+    case Rule::number:
+    case Rule::unit:
+    case Rule::percent:
+    case Rule::oneBased:
+        return false;
+    }
+    return false;
+}
+} // namespace
+
+std::optional<double> typedValue (const juce::String& code, const juce::String& text)
+{
+    const auto* rule = findRule (code);
+    if (!startsWithNumber (text) && (rule == nullptr || !isWordOfCode (*rule, text)))
+        return std::nullopt;
+    return strToVal (code, text);
+}
+
 bool isKnownValueCode (const juce::String& code) { return findRule (code) != nullptr; }
 
 int valueLabelCount (const juce::String& code)

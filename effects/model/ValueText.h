@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 // Parameter values as display text and typed text back to values. The value
 // code is a widget's "Codeing" text from the catalogue ("ValToStr_022",
 // "0x99999999"); codes are compared ignoring letter case, and an unknown or
@@ -28,6 +30,12 @@ juce::String valToStr (const juce::String& code, int decimals, double value);
 // reads back to the value it shows; anything else falls back to the number
 // at the start of the text (0 when there is none). Never bounds the result.
 double strToVal (const juce::String& code, const juce::String& text);
+
+// What a typed text says under a value code, read as strToVal reads it; nothing
+// when it says no value: neither a number at its start (after blanks) nor a
+// word or label of the code ("abc", "", "-"). Every value box keeps its value
+// and sends nothing for such a text.
+std::optional<double> typedValue (const juce::String& code, const juce::String& text);
 
 // The integer at the start of the text as C's atoi reads it (blanks, sign,
 // digits; 0 when there are none), clamped to the int range. Catalogue

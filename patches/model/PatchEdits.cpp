@@ -4,6 +4,7 @@
 #include "device/reports/DeviceDataLink.h"
 #include "device/reports/LibraryCommands.h"
 #include "device/transfers/TransferCommands.h"
+#include "effects/model/ValueText.h"
 
 PatchEdits::PatchEdits (MIDIMSGProcess& e, PresetManager& p, ZDGlobalManager& g, PatchRequests& r)
     : engine (e), presets (p), globals (g), requests (r), edits (e, p)
@@ -21,6 +22,14 @@ int PatchEdits::leadingNumber (const juce::String& text)
         value = juce::jmin (value * 10 + (int)(c - '0'), 100000); // far above any tempo, no overflow
     }
     return value;
+}
+
+std::optional<int> PatchEdits::typedTempo (const juce::String& text)
+{
+    const auto typed = typedValue ({}, text);
+    if (!typed)
+        return std::nullopt;
+    return (int)juce::jlimit ((double)minTempo, (double)maxTempo, *typed);
 }
 
 int PatchEdits::currentTempo() const { return clampTempo (presets.getEditBuffer().get (PatchRecord::tempo)); }

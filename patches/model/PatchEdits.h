@@ -6,6 +6,8 @@
 #include "device/stores/PresetManager.h"
 #include "device/stores/ZDGlobalManager.h"
 
+#include <optional>
+
 // The edits of the current patch that the patch operation bar and the name
 // dialogs make: each writes the mirrored records, sends its one command and
 // tells the views, in that order. Names arrive already checked by NameRules.
@@ -23,6 +25,9 @@ public:
     static int leadingNumber (const juce::String& text);
     // "120BPM".
     static juce::String tempoText (int bpm) { return juce::String (bpm) + "BPM"; }
+    // The tempo a typed text says ("90BPM" 90, "500" 300), clamped; nothing
+    // for a text that says no number ("abc"): the tempo then stays.
+    static std::optional<int> typedTempo (const juce::String& text);
 
     // The edit buffer's tempo, clamped into 40..300.
     int currentTempo() const;

@@ -438,6 +438,21 @@ TEST (ValueBox, RulesOfItsValue)
          42,
          "42",
          {42}},
+        {"a text that says no number keeps the value and calls nothing",
+         [] (BoxRig& r)
+         {
+             r.box.setValue (12);
+             r.type ("abc");
+             r.box.textEditorReturnKeyPressed (r.box.getTextEditor());
+             r.type ("-");
+             r.box.textEditorFocusLost (r.box.getTextEditor());
+             r.type ("");
+             r.box.textEditorReturnKeyPressed (r.box.getTextEditor());
+             r.clock.advance (5000);
+         },
+         12,
+         "12",
+         {}},
         {"a typed dash starts no commit",
          [] (BoxRig& r)
          {

@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -198,6 +199,50 @@ TEST (StrToVal, NumbersAreReadInSinglePrecision)
         {"", "+.5.5", 0.5},
         {"", "1.5e-3s", (double)1.5e-3f},
     });
+}
+
+// A value box keeps its value for a text that says none: no number at its
+// start and no word or label of its code.
+TEST (TypedValue, ATextSayingNoValueGivesNothingEveryOtherWhatStrToValReads)
+{
+    struct Case
+    {
+        const char* code;
+        const char* text;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {"", "abc", std::nullopt},
+        {"", "", std::nullopt},
+        {"", "   ", std::nullopt},
+        {"", "-", std::nullopt},
+        {"", "+.", std::nullopt},
+        {"", "BPM90", std::nullopt},
+        {"", "nan", std::nullopt},
+        {"", "0", 0.0},
+        {"", "-0", 0.0},
+        {"", "90BPM", 90.0},
+        {"", "  -3", -3.0},
+        {"", ".5", 0.5},
+        {"", "-.5", -0.5},
+        {"ValToStr_022", "off", 19.0},
+        {"ValToStr_022", "of", std::nullopt},
+        {"ValToStr_000", "on", 1.0},
+        {"ValToStr_000", "Onn", std::nullopt},
+        {"ValToStr_117", "center", 0.0},
+        {"ValToStr_117", "L20", -20.0},
+        {"ValToStr_117", "L", std::nullopt},
+        {"ValToStr_030", "50%", 50.0},
+        {"ValToStr_030", "%50", std::nullopt},
+        {"ValToStr_047", "12", 11.0},
+        {"ValToStr_047", "abc", std::nullopt},
+        {"0x99999999", "quarter", std::nullopt},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.code) + " '" + c.text + "'");
+        EXPECT_EQ (typedValue (c.code, c.text), c.expected);
+    }
 }
 
 TEST (StrToVal, WordsMatchWholeTextIgnoringCase)

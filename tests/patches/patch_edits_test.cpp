@@ -65,6 +65,17 @@ TEST (PatchEdits, TempoIsClampedStoredSentAndAnnounced)
     };
     for (auto t : {Text{"120BPM", 120}, Text{"abc", 0}, Text{"90BPM", 90}, Text{"", 0}, Text{"99999999999", 100000}})
         EXPECT_EQ (PatchEdits::leadingNumber (t.text), t.number) << t.text;
+
+    // A typed tempo: clamped, or nothing for a text that says no number.
+    struct Typed
+    {
+        const char* text;
+        std::optional<int> tempo;
+    };
+    for (auto t :
+         {Typed{"120BPM", 120}, Typed{"500", 300}, Typed{"12", 40}, Typed{"99999999999", 300}, Typed{"90.9", 90},
+          Typed{"abc", std::nullopt}, Typed{"", std::nullopt}, Typed{"-", std::nullopt}, Typed{"BPM", std::nullopt}})
+        EXPECT_EQ (PatchEdits::typedTempo (t.text), t.tempo) << t.text;
 }
 
 TEST (PatchEdits, RenamingTheCurrentPatchWritesBothRecordsAndTellsTheListLater)

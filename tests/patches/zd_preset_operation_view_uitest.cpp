@@ -64,19 +64,27 @@ TEST (PatchBar, TypedAndWheeledTempoIsClampedSentAndAnnounced)
     {
         const char* typed;
         const char* shown;
-        ByteVector payload;
+        std::vector<ByteVector> sent;
     };
-    const Case cases[] = {
-        {"abc", "40BPM", {0x00, 0x28}}, {"500", "300BPM", {0x01, 0x2C}}, {"90BPM", "90BPM", {0x00, 0x5A}}};
+    // A text that says no number keeps the tempo shown and sends nothing.
+    const Case cases[] = {{"500", "300BPM", {{0x01, 0x2C}}},
+                          {"abc", "300BPM", {}},
+                          {"", "300BPM", {}},
+                          {"-", "300BPM", {}},
+                          {"BPM90", "300BPM", {}},
+                          {"40.9", "40BPM", {{0x00, 0x28}}},
+                          {"90BPM", "90BPM", {{0x00, 0x5A}}}};
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (c.typed);
         rig.unit.clearLog();
         rig.heard.events.clear();
         typeInto (barFields (rig.bar).tempoLabel, rig.bar, c.typed);
         rig.clock.runPending();
         EXPECT_EQ (barFields (rig.bar).tempoLabel.getText(), c.shown);
-        EXPECT_EQ (rig.sent (simunit::code::patchTempo), std::vector<ByteVector>{c.payload}) << c.typed;
-        EXPECT_EQ (rig.heard.events, juce::StringArray ("presetEdited 1"));
+        EXPECT_EQ (rig.presets.getEditBuffer().get (PatchRecord::tempo), PatchEdits::leadingNumber (c.shown));
+        EXPECT_EQ (rig.sent (simunit::code::patchTempo), c.sent);
+        EXPECT_EQ (rig.heard.events, c.sent.empty() ? juce::StringArray() : juce::StringArray ("presetEdited 1"));
     }
 
     struct Step
