@@ -15,12 +15,12 @@ constexpr int firstUserIRAlgorithm = 30;
 constexpr int irCategoryIndex = 8;
 constexpr int chainBInputNone = 6;
 
-std::vector<Item> moduleItems (const PatchRecord& record, std::initializer_list<const char*> tail)
+std::vector<Item> moduleItems (const PatchRecord& record, std::initializer_list<juce::String> tail)
 {
-    std::vector<Item> items{{"OFF", true}};
+    std::vector<Item> items{{TRANS ("OFF"), true}};
     for (int p = 0; p < PatchRecord::numChainPositions; ++p)
         items.push_back ({positionItemText (record, p), moduleAt (record, p).has_value()});
-    for (auto* text : tail)
+    for (const auto& text : tail)
         items.push_back ({text, true});
     return items;
 }
@@ -56,10 +56,10 @@ int curveIdOf (float curve) noexcept
 
 juce::StringArray switchItems()
 {
-    juce::StringArray items{"OFF"};
+    juce::StringArray items{TRANS ("OFF")};
     for (int p = 0; p < PatchRecord::numChainPositions; ++p)
-        items.add (juce::String (positionNames[p]) + " On/Off");
-    items.addArray (juce::StringArray{"CTRL", "TAP TEMPO", "EXP On/Off"});
+        items.add (juce::String (positionNames[p]) + " " + TRANS ("On/Off"));
+    items.addArray (juce::StringArray{TRANS ("CTRL"), TRANS ("TAP TEMPO"), TRANS ("EXP On/Off")});
     return items;
 }
 
@@ -70,14 +70,15 @@ juce::StringArray curveItems()
 
 std::vector<Item> assignModuleItems (const PatchRecord& record)
 {
-    auto items = moduleItems (record, {"Patch Tempo", "Patch Volume", "Input Level A", "Input Level B"});
+    auto items = moduleItems (
+        record, {TRANS ("Patch Tempo"), TRANS ("Patch Volume"), TRANS ("Input Level A"), TRANS ("Input Level B")});
     items[(size_t)assignInputBId - 1].enabled = !inputBUnavailable (record);
     return items;
 }
 
 std::vector<Item> targetModuleItems (const PatchRecord& record)
 {
-    return moduleItems (record, {"Patch Volume", "Patch Tempo"});
+    return moduleItems (record, {TRANS ("Patch Volume"), TRANS ("Patch Tempo")});
 }
 
 std::optional<Module> moduleAt (const PatchRecord& record, int position)
@@ -97,7 +98,7 @@ std::optional<Module> moduleAt (const PatchRecord& record, int position)
 juce::String shortName (int moduleType)
 {
     const auto name = moduleTypeName (moduleType);
-    return name.isEmpty() ? juce::String ("None") : name;
+    return name.isEmpty() ? TRANS ("None") : name;
 }
 
 juce::String positionItemText (const PatchRecord& record, int position)

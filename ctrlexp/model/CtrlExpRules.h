@@ -36,7 +36,11 @@ struct Item
     bool enabled = true;
 };
 
+// The page's own words in these lists ("OFF", "On/Off", "TAP TEMPO", "Patch
+// Tempo", "None", ...) are translated; the positions and the catalogue's
+// category names stay as they are.
 juce::StringArray switchItems();
+// Translation keys of the three curves.
 juce::StringArray curveItems();
 // The 17 module items of a control assignment and the 15 of a CTRL/EXP
 // target; a position without a module is disabled, and so is "Input Level B"
@@ -53,8 +57,8 @@ struct Module
     int algorithm = -1;
 };
 std::optional<Module> moduleAt (const PatchRecord& record, int position);
-// The category's short name ("AMP"); "None" for an empty position, "-" on
-// a toggle.
+// The category's short name ("AMP"); "None" (translated) for an empty
+// position, "-" on a toggle.
 juce::String shortName (int moduleType);
 juce::String positionItemText (const PatchRecord& record, int position);
 juce::String toggleText (const PatchRecord& record, int position);

@@ -32,6 +32,44 @@ TEST (CtrlExpLists, PositionItemsAndTogglesNameTheModuleThere)
     EXPECT_EQ (switchItems()[14], "TAP TEMPO");
 }
 
+// In Chinese the page's own words of its lists are Chinese; the positions
+// and the catalogue's category names stay as they are.
+TEST (CtrlExpLists, ThePagesOwnWordsAreTranslated)
+{
+    struct ScopedChinese
+    {
+        ScopedChinese()
+        {
+            juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (
+                testsupport::sourceResources().getChildFile ("File/SimplifiedChinese.lng"), false));
+        }
+        ~ScopedChinese() { juce::LocalisedStrings::setCurrentMappings (nullptr); }
+    } chinese;
+    PatchRecord r;
+    write (Patch{}, r);
+    const auto u = [] (const char* text) { return juce::String::fromUTF8 (text); };
+
+    const auto switches = switchItems();
+    EXPECT_EQ (switches[0], u (u8"关闭"));
+    EXPECT_EQ (switches[1], u (u8"A1 开/关"));
+    EXPECT_EQ (switches[12], u (u8"B6 开/关"));
+    EXPECT_EQ (switches[14], u (u8"拍速"));
+    EXPECT_EQ (switches[15], u (u8"EXP 开/关"));
+
+    const auto targets = targetModuleItems (r);
+    EXPECT_EQ (targets[0].text, u (u8"关闭"));
+    EXPECT_EQ (targets[1].text, "A1-DLY");
+    EXPECT_EQ (targets[4].text, u (u8"A4-无"));
+    EXPECT_EQ (targets[13].text, u (u8"音色音量"));
+    EXPECT_EQ (targets[14].text, u (u8"音色速度"));
+
+    const auto assigns = assignModuleItems (r);
+    EXPECT_EQ (assigns[13].text, u (u8"音色速度"));
+    EXPECT_EQ (assigns[15].text, u (u8"输入电平 A"));
+    EXPECT_EQ (assigns[16].text, u (u8"输入电平 B"));
+    EXPECT_EQ (toggleText (r, 1), "AMP");
+}
+
 TEST (CtrlExpLists, InputLevelBNeedsChainBsOwnInput)
 {
     struct Case
