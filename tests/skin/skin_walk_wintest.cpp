@@ -213,6 +213,7 @@ const Screen screens[] = {
     {"settings_general_lower",
      [] (const DataManager&) { return std::make_unique<settingstest::SettingsScreen> (0, 480); }},
     {"settings_midi", [] (const DataManager&) { return std::make_unique<settingstest::SettingsScreen> (1); }},
+    {"settings_global_eq", [] (const DataManager&) { return std::make_unique<settingstest::SettingsScreen> (2); }},
     {"settings_about", [] (const DataManager&) { return std::make_unique<settingstest::SettingsScreen> (3); }},
     {"settings_update_firmware",
      [] (const DataManager&) { return std::make_unique<settingstest::SettingsScreen> (4); }},
