@@ -79,6 +79,17 @@ void ZDTreeView::selectOnlyRowInPlace (juce::TreeViewItem& row)
         item->repaintItem();
 }
 
+void ZDTreeView::scrollToKeepItemVisible (const juce::TreeViewItem* item)
+{
+    auto* rows = getViewport()->getViewedComponent();
+    // A field of an information row keeps the keyboard: hiding would take it.
+    if (rows == nullptr || !rows->isVisible() || rows->hasKeyboardFocus (true))
+        return juce::TreeView::scrollToKeepItemVisible (item);
+    rows->setVisible (false);
+    const juce::ScopeGuard showAgain{[rows] { rows->setVisible (true); }};
+    juce::TreeView::scrollToKeepItemVisible (item);
+}
+
 void ZDTreeView::closeAllRows()
 {
     for (auto* row : patchRows())
