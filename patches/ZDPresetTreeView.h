@@ -57,6 +57,15 @@ public:
 private:
     class WholeRepaintHold;
 
+    // A patch row paints all of its area, so its component is opaque: the
+    // pictures behind the list are not painted under every row shown. Its
+    // information row holds a component of its own and stays as it is.
+    struct OpaqueRows final : juce::ComponentListener
+    {
+        void componentChildrenChanged (juce::Component& rows) override;
+    };
+    OpaqueRows opaqueRows;
+
     ZDPresetTreeView& owner;
     WholeRepaintHold* wholeRepaints = nullptr; // owned by the component
     int keyBlock = 0;
