@@ -27,14 +27,24 @@ ZDTreeView::ZDTreeView (ZDPresetTreeView& o, Scheduler& clock) : owner (o)
 {
     wholeRepaints = new WholeRepaintHold (*this);
     setCachedComponentImage (wholeRepaints);
+    getViewport()->getViewedComponent()->addComponentListener (&opaqueRows);
     blockTimer = clock.createTimer ([this] { timerCallback (0); });
     applyTimer = clock.createTimer ([this] { timerCallback (1); });
 }
 
 ZDTreeView::~ZDTreeView()
 {
+    getViewport()->getViewedComponent()->removeComponentListener (&opaqueRows);
     blockTimer.reset();
     applyTimer.reset();
+}
+
+void ZDTreeView::OpaqueRows::componentChildrenChanged (juce::Component& rows)
+{
+    // JUCE adds each row's component last, holding the item's own component
+    // if it makes one.
+    if (auto* row = rows.getChildComponent (rows.getNumChildComponents() - 1))
+        row->setOpaque (row->getNumChildComponents() == 0);
 }
 
 std::vector<ZDValueTreeItem*> ZDTreeView::patchRows() const
@@ -77,6 +87,17 @@ void ZDTreeView::selectOnlyRowInPlace (juce::TreeViewItem& row)
     }
     for (auto* item : changed)
         item->repaintItem();
+}
+
+void ZDTreeView::scrollToKeepItemVisible (const juce::TreeViewItem* item)
+{
+    auto* rows = getViewport()->getViewedComponent();
+    // A field of an information row keeps the keyboard: hiding would take it.
+    if (rows == nullptr || !rows->isVisible() || rows->hasKeyboardFocus (true))
+        return juce::TreeView::scrollToKeepItemVisible (item);
+    rows->setVisible (false);
+    const juce::ScopeGuard showAgain{[rows] { rows->setVisible (true); }};
+    juce::TreeView::scrollToKeepItemVisible (item);
 }
 
 void ZDTreeView::closeAllRows()

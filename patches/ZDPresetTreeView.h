@@ -44,6 +44,11 @@ public:
     // only the rows whose selection changed and `row` itself: JUCE repaints
     // the whole list on every change of selection.
     void selectOnlyRowInPlace (juce::TreeViewItem& row);
+    // JUCE's scroll, with the rows hidden while it makes the components of
+    // the rows coming into view and deletes those leaving: each of those
+    // changes on a showing window asks the X server whether the window is
+    // minimised. Hides JUCE's own (not virtual): the list's callers get it.
+    void scrollToKeepItemVisible (const juce::TreeViewItem* item);
 
     ZDPresetTreeView& getOwner() noexcept { return owner; }
     // Rows the pending row is away from the selected one (negative: up).
@@ -51,6 +56,15 @@ public:
 
 private:
     class WholeRepaintHold;
+
+    // A patch row paints all of its area, so its component is opaque: the
+    // pictures behind the list are not painted under every row shown. Its
+    // information row holds a component of its own and stays as it is.
+    struct OpaqueRows final : juce::ComponentListener
+    {
+        void componentChildrenChanged (juce::Component& rows) override;
+    };
+    OpaqueRows opaqueRows;
 
     ZDPresetTreeView& owner;
     WholeRepaintHold* wholeRepaints = nullptr; // owned by the component
