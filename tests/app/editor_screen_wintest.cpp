@@ -398,8 +398,7 @@ TEST (EditorScreen, ALockReportClosesTheWindowsAndShowsTheLockScreen)
     EXPECT_EQ (lock->getName(), "Data transferring, please wait...");
     EXPECT_EQ (lock->getDataTransferView().getHintText(), "Click X button to return to main menu");
     // The chevrons have started running.
-    testsupport::pumpMessages (1100);
-    EXPECT_TRUE (lock->getDataTransferView().getShownFrame().isValid());
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return lock->getDataTransferView().getShownFrame().isValid(); }));
     shelltest::saveScreenshot ("editor_3_lock_screen");
 
     // Its close button: the screen held, the read-out from its first request.
@@ -664,7 +663,7 @@ TEST (EditorScreen, AnExportThatWritesNothingNamesTheFilesAndLeavesNoneBehind)
         // The read of the patch runs on the link's clock; a refused file costs
         // the writing thread real time.
         const auto alerted = [&rig] { return rig.dialogs.count ("alert Export Patch") == 1; };
-        return rig.runUntil (alerted, 100) || testsupport::pumpUntil (alerted, 5000);
+        return rig.runUntil (alerted, 100) || testsupport::pumpUntil (alerted);
     };
     const auto failureAlert = [] (const juce::String& fileName)
     { return "alert Export Patch / Export failed. These files could not be written:\n" + fileName + " [OK]"; };
@@ -874,23 +873,18 @@ TEST (EditorScreen, TheEffectBrowserFollowsTheChainAgainstTheUnit)
 
 namespace
 {
-// One mouse event through the main window's peer, as the system delivers it.
-void mouseAt (EditorRig& rig, juce::Point<int> screenPos, bool buttonDown)
-{
-    auto* peer = rig.window->getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto mods = buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
-    juce::ModifierKeys::currentModifiers = mods;
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (screenPos.toFloat()),
-                            mods, juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
-    testsupport::pumpMessages (5);
-}
-
 void clickAt (EditorRig& rig, juce::Point<int> screenPos)
 {
-    mouseAt (rig, screenPos, false);
-    mouseAt (rig, screenPos, true);
-    mouseAt (rig, screenPos, false);
+    ASSERT_TRUE (testsupport::PeerMouse (*rig.window, 5).click (screenPos));
+}
+
+// What a window manager does when the window that had the keyboard goes: it
+// hands the keyboard to the window under it, which then hears of it from the
+// display. The display alone gives it to nobody.
+void keyboardBackTo (juce::Component& window)
+{
+    window.getPeer()->grabFocus();
+    testsupport::pumpMessages (5);
 }
 
 // A key as the system delivers it: to whatever has the keyboard focus. The
@@ -954,12 +948,10 @@ TEST (EditorScreen, ArrowsStepThePatchListAfterARowClickAndABrowserListOnlyAfter
         other.toFront (true);
         field.grabKeyboardFocus();
         testsupport::pumpMessages (5);
-        peer->handleFocusLoss();
     }
     ASSERT_TRUE (rig.runUntil ([&] { return current() == start + 2; }, 20));
     rig.runUntil ([&] { return rig.engine().transmissionState() == TRANSMISSION_IDLE; }, 20);
-    peer->handleFocusGain();
-    testsupport::pumpMessages (5);
+    keyboardBackTo (*rig.window);
 
     for (int i = 0; i < 3; ++i)
         pressKey (rig, juce::KeyPress::downKey);
@@ -968,6 +960,8 @@ TEST (EditorScreen, ArrowsStepThePatchListAfterARowClickAndABrowserListOnlyAfter
     EXPECT_TRUE (rig.received (simunit::code::moduleAlgorithm).empty());
     EXPECT_FALSE (rig.presets().isCurrentPatchEdited());
     rig.runUntil ([&] { return rig.engine().transmissionState() == TRANSMISSION_IDLE; }, 20);
+    // This switch's window too had the keyboard.
+    keyboardBackTo (*rig.window);
     EXPECT_TRUE (tree.hasKeyboardFocus (true));
 
     // The list clicked: now the arrows are its own and the patch stays.
@@ -1060,10 +1054,10 @@ TEST (EditorScreen, EverySwitchTheUnitReportsEndsWithAPaintOfTheNewPatch)
             rig.modelUnit.sendCurrentPatch (patch);
             ASSERT_TRUE (rig.runUntil (whole, 50)) << "patch " << patch;
             // The views were told; the window must follow with a paint of
-            // its own, not wait for some later event.
-            const auto limit = juce::Time::getMillisecondCounter() + 1000;
-            while (!probe.painted && juce::Time::getMillisecondCounter() < limit)
-                testsupport::pumpMessages (1);
+            // its own, not wait for some later event: what is posted now
+            // delivered, what is asked to repaint now painted.
+            testsupport::pumpMessages();
+            testsupport::paintPendingNow (*rig.window);
             EXPECT_TRUE (probe.painted) << "patch " << patch;
         }
     rig.main->removeChildComponent (&probe);
@@ -1206,11 +1200,16 @@ TEST (EditorScreen, ASwitchRepaintsThePatchRowsItChangesAndNoOthers)
                 probe->setBounds (rig.main->getLocalArea (&list, row->getItemPosition (true)).reduced (0, 2));
             }
     ASSERT_FALSE (untouched.getBounds().isEmpty());
-    testsupport::pumpMessages (100);
+    // What the switches and the probes asked for painted before counting,
+    // and what the switch asks for painted before reading the counts: a
+    // stretch of time holds neither on a busy machine.
+    testsupport::pumpMessages();
+    testsupport::paintPendingNow (*rig.window);
     changed.paints = untouched.paints = 0;
 
     ASSERT_TRUE (switchTo (1));
-    testsupport::pumpMessages (100);
+    testsupport::pumpMessages();
+    testsupport::paintPendingNow (*rig.window);
     EXPECT_GT (changed.paints, 0);
     EXPECT_EQ (untouched.paints, 0);
     rig.main->removeChildComponent (&changed);
