@@ -1066,9 +1066,10 @@ TEST (EditorScreen, EverySwitchTheUnitReportsEndsWithAPaintOfTheNewPatch)
 // The views repaint only what a switch changes (the chain's lines that come
 // or go, the patch list's rows, the browser's lists when the DSP value greys
 // out other rows): after each switch, to a patch downloaded or already
-// loaded, routed otherwise, at another DSP value or below the list's view,
-// and after a DSP value reported alone, the screen shows there what a fresh
-// paint of the editor draws.
+// loaded, routed otherwise, at another DSP value, below the list's view or
+// moved up by the closing of a row's information, and after a DSP value
+// reported alone, the screen shows there what a fresh paint of the editor
+// draws, and the list shows the current patch's row.
 TEST (EditorScreen, AfterEverySwitchTheScreenShowsWhatAFreshPaintDraws)
 {
     EditorRig rig;
@@ -1115,14 +1116,42 @@ TEST (EditorScreen, AfterEverySwitchTheScreenShowsWhatAFreshPaintDraws)
     };
     ASSERT_TRUE (showsFreshPaint());
     auto& presets = rig.presets();
+    auto& list = view.getPatchPanel().getPresetTree().getTreeView();
+    const auto rowOf = [&list] (int patch) -> ZDValueTreeItem*
+    {
+        for (auto* row : list.patchRows())
+            if (row->getPatchIndex() == patch)
+                return row;
+        return nullptr;
+    };
     struct Step
     {
         int patch, dspUsage;
+        // A row opened first, lying above the part of the list in view; the
+        // switch then goes to the top row in view, which the switch's
+        // closing of the open row moves up (-1: none).
+        int openedAbove = -1;
     };
     // Patches next to each other differ in their split and mixer; 0 and 1
     // are loaded on their second visit; 40 lies below the list's view.
-    for (const auto step : {Step{1, 60}, Step{0, 60}, Step{1, 20}, Step{2, 20}, Step{40, 90}, Step{2, 90}, Step{0, 5}})
+    for (auto step :
+         {Step{1, 60}, Step{0, 60}, Step{1, 20}, Step{2, 20}, Step{40, 90}, Step{-1, 60, 1}, Step{2, 90}, Step{0, 5}})
     {
+        if (step.openedAbove >= 0)
+        {
+            auto* opened = rowOf (step.openedAbove);
+            ASSERT_NE (opened, nullptr);
+            ASSERT_LE (opened->getItemPosition (true).getBottom(), 0);
+            opened->setOpen (true);
+            rig.tick (2);
+            for (auto* row : list.patchRows())
+                if (row->getItemPosition (true).getY() >= 0)
+                {
+                    step.patch = row->getPatchIndex();
+                    break;
+                }
+            ASSERT_GT (step.patch, step.openedAbove);
+        }
         SCOPED_TRACE (step.patch);
         rig.model.dspUsage = step.dspUsage;
         const auto whole = [&presets, &step]
@@ -1135,14 +1164,11 @@ TEST (EditorScreen, AfterEverySwitchTheScreenShowsWhatAFreshPaintDraws)
         rig.tick (2);
         EXPECT_TRUE (showsFreshPaint());
         // The list shows the current patch's row whole.
-        auto& list = view.getPatchPanel().getPresetTree().getTreeView();
-        for (auto* row : list.patchRows())
-            if (row->getPatchIndex() == step.patch)
-            {
-                const auto place = row->getItemPosition (true);
-                EXPECT_GE (place.getY(), 0);
-                EXPECT_LE (place.getBottom(), list.getViewport()->getViewHeight());
-            }
+        auto* current = rowOf (step.patch);
+        ASSERT_NE (current, nullptr);
+        const auto place = current->getItemPosition (true);
+        EXPECT_GE (place.getY(), 0);
+        EXPECT_LE (place.getBottom(), list.getViewport()->getViewHeight());
         // A DSP value reported on its own, after the switch was painted.
         ByteVector usage;
         simunit::putU16 (usage, 4);
