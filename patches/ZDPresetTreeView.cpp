@@ -63,14 +63,48 @@ std::vector<ZDValueTreeItem*> ZDTreeView::patchRows() const
     return rows;
 }
 
+int ZDTreeView::laidOutTop (const juce::TreeViewItem& row) const
+{
+    // As JUCE places them: each shown item right below the one before, an
+    // open item's items below it, from the hidden root's bottom.
+    auto* root = getRootItem();
+    if (root == nullptr)
+        return row.getItemPosition (false).getY();
+    int y = isRootItemVisible() ? root->getItemHeight() : 0;
+    const std::function<bool (const juce::TreeViewItem&)> reach = [&] (const juce::TreeViewItem& item)
+    {
+        for (int i = 0; i < item.getNumSubItems(); ++i)
+        {
+            const auto* sub = item.getSubItem (i);
+            if (sub == &row)
+                return true;
+            y += sub->getItemHeight();
+            if (sub->isOpen() && reach (*sub))
+                return true;
+        }
+        return false;
+    };
+    return root->isOpen() && reach (*root) ? y : row.getItemPosition (false).getY();
+}
+
 bool ZDTreeView::showsWholeRow (const juce::TreeViewItem& row) const
 {
-    // The test scrollToKeepItemVisible makes for a closed row whose place
-    // is laid out.
     const auto* view = getViewport();
-    const auto place = row.getItemPosition (false);
-    const int top = view->getViewPositionY();
-    return place.getY() >= top && place.getBottom() <= top + view->getViewHeight();
+    const int top = laidOutTop (row), viewTop = view->getViewPositionY();
+    return top >= viewTop && top + row.getItemHeight() <= viewTop + view->getViewHeight();
+}
+
+void ZDTreeView::scrollToShowRow (const juce::TreeViewItem& row)
+{
+    // The list only shrinks before it is laid out again here (rows close):
+    // a position that fits the laid-out list fits the list as it stands.
+    auto* view = getViewport();
+    const int top = laidOutTop (row), bottom = top + row.getItemHeight();
+    const int viewTop = view->getViewPositionY(), viewHeight = view->getViewHeight();
+    if (top < viewTop)
+        whileRowsHidden ([view, top] { view->setViewPosition (view->getViewPositionX(), top); });
+    else if (bottom > viewTop + viewHeight)
+        whileRowsHidden ([view, y = bottom - viewHeight] { view->setViewPosition (view->getViewPositionX(), y); });
 }
 
 void ZDTreeView::selectOnlyRowInPlace (juce::TreeViewItem& row)
@@ -89,15 +123,22 @@ void ZDTreeView::selectOnlyRowInPlace (juce::TreeViewItem& row)
         item->repaintItem();
 }
 
-void ZDTreeView::scrollToKeepItemVisible (const juce::TreeViewItem* item)
+void ZDTreeView::whileRowsHidden (const std::function<void()>& scroll)
 {
+    // A scroll adds and deletes row components, and each change to a showing
+    // one costs an X round trip; hidden, it costs none.
     auto* rows = getViewport()->getViewedComponent();
     // A field of an information row keeps the keyboard: hiding would take it.
     if (rows == nullptr || !rows->isVisible() || rows->hasKeyboardFocus (true))
-        return juce::TreeView::scrollToKeepItemVisible (item);
+        return scroll();
     rows->setVisible (false);
     const juce::ScopeGuard showAgain{[rows] { rows->setVisible (true); }};
-    juce::TreeView::scrollToKeepItemVisible (item);
+    scroll();
+}
+
+void ZDTreeView::scrollToKeepItemVisible (const juce::TreeViewItem* item)
+{
+    whileRowsHidden ([this, item] { juce::TreeView::scrollToKeepItemVisible (item); });
 }
 
 void ZDTreeView::closeAllRows()
@@ -438,12 +479,13 @@ void ZDPresetTreeView::currentPresetUpdated()
     if (currentRow == nullptr)
         return;
     // JUCE lays the whole list out again and repaints it for every scroll
-    // call, even when the row is in view already and nothing moves.
+    // call, even when the row is in view already and nothing moves. The rows
+    // just closed have not moved yet: the scroll goes where they move to.
     if (closedAny || !treeView.showsWholeRow (*currentRow))
     {
         treeView.clearSelectedItems();
         currentRow->setSelected (true, true, juce::dontSendNotification);
-        treeView.scrollToKeepItemVisible (currentRow);
+        treeView.scrollToShowRow (*currentRow);
     }
     else
     {

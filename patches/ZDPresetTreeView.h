@@ -32,8 +32,11 @@ public:
     std::vector<ZDValueTreeItem*> patchRows() const;
     // Closes every open patch row.
     void closeAllRows();
-    // A row lies wholly inside the list's visible area, as last laid out.
+    // A row lies wholly inside the list's visible area, at the place it
+    // takes once the list is laid out again.
     bool showsWholeRow (const juce::TreeViewItem& row) const;
+    // Scrolls the list the least that shows the whole row at that place.
+    void scrollToShowRow (const juce::TreeViewItem& row);
     // Marks the row `step` rows away from each selected row as pending,
     // clamping the step at either end, and scrolls it into view.
     void showPendingRow();
@@ -65,6 +68,12 @@ private:
         void componentChildrenChanged (juce::Component& rows) override;
     };
     OpaqueRows opaqueRows;
+
+    // The row's top in the list once laid out again. JUCE lays the list out
+    // on a later message after a row opens or closes, and until then every
+    // row keeps its old place (its own scrolling works from those).
+    int laidOutTop (const juce::TreeViewItem& row) const;
+    void whileRowsHidden (const std::function<void()>& scroll);
 
     ZDPresetTreeView& owner;
     WholeRepaintHold* wholeRepaints = nullptr; // owned by the component

@@ -398,8 +398,7 @@ TEST (EditorScreen, ALockReportClosesTheWindowsAndShowsTheLockScreen)
     EXPECT_EQ (lock->getName(), "Data transferring, please wait...");
     EXPECT_EQ (lock->getDataTransferView().getHintText(), "Click X button to return to main menu");
     // The chevrons have started running.
-    testsupport::pumpMessages (1100);
-    EXPECT_TRUE (lock->getDataTransferView().getShownFrame().isValid());
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return lock->getDataTransferView().getShownFrame().isValid(); }));
     shelltest::saveScreenshot ("editor_3_lock_screen");
 
     // Its close button: the screen held, the read-out from its first request.
@@ -664,7 +663,7 @@ TEST (EditorScreen, AnExportThatWritesNothingNamesTheFilesAndLeavesNoneBehind)
         // The read of the patch runs on the link's clock; a refused file costs
         // the writing thread real time.
         const auto alerted = [&rig] { return rig.dialogs.count ("alert Export Patch") == 1; };
-        return rig.runUntil (alerted, 100) || testsupport::pumpUntil (alerted, 5000);
+        return rig.runUntil (alerted, 100) || testsupport::pumpUntil (alerted);
     };
     const auto failureAlert = [] (const juce::String& fileName)
     { return "alert Export Patch / Export failed. These files could not be written:\n" + fileName + " [OK]"; };
@@ -874,23 +873,18 @@ TEST (EditorScreen, TheEffectBrowserFollowsTheChainAgainstTheUnit)
 
 namespace
 {
-// One mouse event through the main window's peer, as the system delivers it.
-void mouseAt (EditorRig& rig, juce::Point<int> screenPos, bool buttonDown)
-{
-    auto* peer = rig.window->getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto mods = buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
-    juce::ModifierKeys::currentModifiers = mods;
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (screenPos.toFloat()),
-                            mods, juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
-    testsupport::pumpMessages (5);
-}
-
 void clickAt (EditorRig& rig, juce::Point<int> screenPos)
 {
-    mouseAt (rig, screenPos, false);
-    mouseAt (rig, screenPos, true);
-    mouseAt (rig, screenPos, false);
+    ASSERT_TRUE (testsupport::PeerMouse (*rig.window, 5).click (screenPos));
+}
+
+// What a window manager does when the window that had the keyboard goes: it
+// hands the keyboard to the window under it, which then hears of it from the
+// display. The display alone gives it to nobody.
+void keyboardBackTo (juce::Component& window)
+{
+    window.getPeer()->grabFocus();
+    testsupport::pumpMessages (5);
 }
 
 // A key as the system delivers it: to whatever has the keyboard focus. The
@@ -954,12 +948,10 @@ TEST (EditorScreen, ArrowsStepThePatchListAfterARowClickAndABrowserListOnlyAfter
         other.toFront (true);
         field.grabKeyboardFocus();
         testsupport::pumpMessages (5);
-        peer->handleFocusLoss();
     }
     ASSERT_TRUE (rig.runUntil ([&] { return current() == start + 2; }, 20));
     rig.runUntil ([&] { return rig.engine().transmissionState() == TRANSMISSION_IDLE; }, 20);
-    peer->handleFocusGain();
-    testsupport::pumpMessages (5);
+    keyboardBackTo (*rig.window);
 
     for (int i = 0; i < 3; ++i)
         pressKey (rig, juce::KeyPress::downKey);
@@ -968,6 +960,8 @@ TEST (EditorScreen, ArrowsStepThePatchListAfterARowClickAndABrowserListOnlyAfter
     EXPECT_TRUE (rig.received (simunit::code::moduleAlgorithm).empty());
     EXPECT_FALSE (rig.presets().isCurrentPatchEdited());
     rig.runUntil ([&] { return rig.engine().transmissionState() == TRANSMISSION_IDLE; }, 20);
+    // This switch's window too had the keyboard.
+    keyboardBackTo (*rig.window);
     EXPECT_TRUE (tree.hasKeyboardFocus (true));
 
     // The list clicked: now the arrows are its own and the patch stays.
@@ -1060,10 +1054,10 @@ TEST (EditorScreen, EverySwitchTheUnitReportsEndsWithAPaintOfTheNewPatch)
             rig.modelUnit.sendCurrentPatch (patch);
             ASSERT_TRUE (rig.runUntil (whole, 50)) << "patch " << patch;
             // The views were told; the window must follow with a paint of
-            // its own, not wait for some later event.
-            const auto limit = juce::Time::getMillisecondCounter() + 1000;
-            while (!probe.painted && juce::Time::getMillisecondCounter() < limit)
-                testsupport::pumpMessages (1);
+            // its own, not wait for some later event: what is posted now
+            // delivered, what is asked to repaint now painted.
+            testsupport::pumpMessages();
+            testsupport::paintPendingNow (*rig.window);
             EXPECT_TRUE (probe.painted) << "patch " << patch;
         }
     rig.main->removeChildComponent (&probe);
@@ -1072,9 +1066,10 @@ TEST (EditorScreen, EverySwitchTheUnitReportsEndsWithAPaintOfTheNewPatch)
 // The views repaint only what a switch changes (the chain's lines that come
 // or go, the patch list's rows, the browser's lists when the DSP value greys
 // out other rows): after each switch, to a patch downloaded or already
-// loaded, routed otherwise, at another DSP value or below the list's view,
-// and after a DSP value reported alone, the screen shows there what a fresh
-// paint of the editor draws.
+// loaded, routed otherwise, at another DSP value, below the list's view or
+// moved up by the closing of a row's information, and after a DSP value
+// reported alone, the screen shows there what a fresh paint of the editor
+// draws, and the list shows the current patch's row.
 TEST (EditorScreen, AfterEverySwitchTheScreenShowsWhatAFreshPaintDraws)
 {
     EditorRig rig;
@@ -1121,14 +1116,42 @@ TEST (EditorScreen, AfterEverySwitchTheScreenShowsWhatAFreshPaintDraws)
     };
     ASSERT_TRUE (showsFreshPaint());
     auto& presets = rig.presets();
+    auto& list = view.getPatchPanel().getPresetTree().getTreeView();
+    const auto rowOf = [&list] (int patch) -> ZDValueTreeItem*
+    {
+        for (auto* row : list.patchRows())
+            if (row->getPatchIndex() == patch)
+                return row;
+        return nullptr;
+    };
     struct Step
     {
         int patch, dspUsage;
+        // A row opened first, lying above the part of the list in view; the
+        // switch then goes to the top row in view, which the switch's
+        // closing of the open row moves up (-1: none).
+        int openedAbove = -1;
     };
     // Patches next to each other differ in their split and mixer; 0 and 1
     // are loaded on their second visit; 40 lies below the list's view.
-    for (const auto step : {Step{1, 60}, Step{0, 60}, Step{1, 20}, Step{2, 20}, Step{40, 90}, Step{2, 90}, Step{0, 5}})
+    for (auto step :
+         {Step{1, 60}, Step{0, 60}, Step{1, 20}, Step{2, 20}, Step{40, 90}, Step{-1, 60, 1}, Step{2, 90}, Step{0, 5}})
     {
+        if (step.openedAbove >= 0)
+        {
+            auto* opened = rowOf (step.openedAbove);
+            ASSERT_NE (opened, nullptr);
+            ASSERT_LE (opened->getItemPosition (true).getBottom(), 0);
+            opened->setOpen (true);
+            rig.tick (2);
+            for (auto* row : list.patchRows())
+                if (row->getItemPosition (true).getY() >= 0)
+                {
+                    step.patch = row->getPatchIndex();
+                    break;
+                }
+            ASSERT_GT (step.patch, step.openedAbove);
+        }
         SCOPED_TRACE (step.patch);
         rig.model.dspUsage = step.dspUsage;
         const auto whole = [&presets, &step]
@@ -1141,14 +1164,11 @@ TEST (EditorScreen, AfterEverySwitchTheScreenShowsWhatAFreshPaintDraws)
         rig.tick (2);
         EXPECT_TRUE (showsFreshPaint());
         // The list shows the current patch's row whole.
-        auto& list = view.getPatchPanel().getPresetTree().getTreeView();
-        for (auto* row : list.patchRows())
-            if (row->getPatchIndex() == step.patch)
-            {
-                const auto place = row->getItemPosition (true);
-                EXPECT_GE (place.getY(), 0);
-                EXPECT_LE (place.getBottom(), list.getViewport()->getViewHeight());
-            }
+        auto* current = rowOf (step.patch);
+        ASSERT_NE (current, nullptr);
+        const auto place = current->getItemPosition (true);
+        EXPECT_GE (place.getY(), 0);
+        EXPECT_LE (place.getBottom(), list.getViewport()->getViewHeight());
         // A DSP value reported on its own, after the switch was painted.
         ByteVector usage;
         simunit::putU16 (usage, 4);
@@ -1206,11 +1226,16 @@ TEST (EditorScreen, ASwitchRepaintsThePatchRowsItChangesAndNoOthers)
                 probe->setBounds (rig.main->getLocalArea (&list, row->getItemPosition (true)).reduced (0, 2));
             }
     ASSERT_FALSE (untouched.getBounds().isEmpty());
-    testsupport::pumpMessages (100);
+    // What the switches and the probes asked for painted before counting,
+    // and what the switch asks for painted before reading the counts: a
+    // stretch of time holds neither on a busy machine.
+    testsupport::pumpMessages();
+    testsupport::paintPendingNow (*rig.window);
     changed.paints = untouched.paints = 0;
 
     ASSERT_TRUE (switchTo (1));
-    testsupport::pumpMessages (100);
+    testsupport::pumpMessages();
+    testsupport::paintPendingNow (*rig.window);
     EXPECT_GT (changed.paints, 0);
     EXPECT_EQ (untouched.paints, 0);
     rig.main->removeChildComponent (&changed);

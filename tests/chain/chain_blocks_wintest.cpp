@@ -1,4 +1,5 @@
 #include "chain/ChainFixtures.h"
+#include "support/ScreenPixels.h"
 #include "support/WindowSupport.h"
 #include "widgets/PictureLoader.h"
 
@@ -20,6 +21,20 @@ void resetPaints (RoutingPanel& panel)
 {
     for (auto* m : panel.meters)
         m->paints = 0;
+}
+
+// Counts the meters' paints over a spell with the window left alone. What
+// was asked to repaint before it is painted first (a paint queued before the
+// window went away lands whenever a busy machine runs JUCE's paint timer),
+// and what is asked for in it is painted before counting.
+int paintsOverAQuietSpell (juce::Component& window, RoutingPanel& panel)
+{
+    testsupport::pumpMessages();
+    testsupport::paintPendingNow (window);
+    resetPaints (panel);
+    testsupport::pumpMessages (300);
+    testsupport::paintPendingNow (window);
+    return totalPaints (panel);
 }
 } // namespace
 
@@ -59,43 +74,24 @@ TEST (ChainBlocksWindow, FourBlocksAndFourMetersDrivenByTheUnit)
     rig.unit.send (simunit::formatNibble, 0x00002F00, {0x00, 40, 0x00, 75});
     rig.unit.send (simunit::formatNibble, 0x00003000, {0x00, 100, 0x00, 20});
     rig.deliver();
-    testsupport::pumpMessages (150);
+    testsupport::pumpMessages();
     const int expected[] = {6, 11, 15, 3};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ (LevelMeterFrames::frameFor (panel->meters[i]->getLevel()), expected[i]) << i;
-    EXPECT_GT (totalPaints (*panel), 0);
+    EXPECT_TRUE (testsupport::pumpUntil ([panel] { return totalPaints (*panel) > 0; }));
     testsupport::saveScreenshot (window, "chain_routing_blocks");
     EXPECT_EQ (missingPictures().joinIntoString (", "), juce::String());
 
-    // A hidden meter does not repaint. A paint queued before the window went
-    // away may still land on a busy machine, so wait for a quiet spell first.
+    // A hidden meter does not repaint.
     window.setVisible (false);
-    for (int i = 0; i < 20; ++i)
-    {
-        resetPaints (*panel);
-        testsupport::pumpMessages (100);
-        if (totalPaints (*panel) == 0)
-            break;
-    }
-    resetPaints (*panel);
-    testsupport::pumpMessages (300);
-    EXPECT_EQ (totalPaints (*panel), 0);
+    EXPECT_EQ (paintsOverAQuietSpell (window, *panel), 0);
 
     window.setVisible (true);
     ASSERT_TRUE (testsupport::pumpUntil ([panel] { return totalPaints (*panel) > 0; }));
 
     // Showing meters whose frames stay the same are not repainted; a changed
     // level repaints its own meter.
-    for (int i = 0; i < 20; ++i)
-    {
-        resetPaints (*panel);
-        testsupport::pumpMessages (100);
-        if (totalPaints (*panel) == 0)
-            break;
-    }
-    resetPaints (*panel);
-    testsupport::pumpMessages (300);
-    EXPECT_EQ (totalPaints (*panel), 0);
+    EXPECT_EQ (paintsOverAQuietSpell (window, *panel), 0);
     rig.unit.send (simunit::formatNibble, 0x00002F00, {0x00, 90, 0x00, 75});
     rig.deliver();
     ASSERT_TRUE (testsupport::pumpUntil ([panel] { return totalPaints (*panel) > 0; }));

@@ -1,4 +1,5 @@
 #include "chain/ChainViewFixtures.h"
+#include "support/ScreenPixels.h"
 #include "support/WindowSupport.h"
 #include "widgets/DefaultLookAndFeel.h"
 #include "widgets/InterfaceFont.h"
@@ -10,25 +11,6 @@
 // editor go to screenshots/.
 namespace
 {
-struct Pointer
-{
-    explicit Pointer (juce::Component& window) : peer (*window.getPeer()) {}
-    void to (juce::Point<int> screen, bool down)
-    {
-        time += 40;
-        // As the display's own button handlers do: an enter event from the
-        // real pointer must not end the drag.
-        const auto mods = down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
-        juce::ModifierKeys::currentModifiers = mods;
-        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer.globalToLocal (screen.toFloat()),
-                               mods, juce::MouseInputSource::defaultPressure,
-                               juce::MouseInputSource::defaultOrientation, time);
-        testsupport::pumpMessages (20);
-    }
-    juce::ComponentPeer& peer;
-    juce::int64 time = juce::Time::currentTimeMillis();
-};
-
 void shoot (juce::Component& window, const char* name)
 {
     testsupport::pumpMessages (300);
@@ -59,7 +41,7 @@ TEST (ChainDragWindow, MouseDragsACellIntoAGapAndOpensTheMixerEditor)
         ASSERT_TRUE (testsupport::pumpUntil ([screen] { return screen->isShowing(); }));
         rig.unit.clearLog();
 
-        Pointer pointer (window);
+        testsupport::PeerMouse pointer (window);
         const auto start = view.getCells()[0]->getScreenBounds().getCentre();
         pointer.to (start, false);
         pointer.to (start, true);

@@ -17,6 +17,10 @@
 
 namespace
 {
+// A whole transfer or update over the paced link, on a machine that may be
+// busy.
+constexpr int longRoadMs = 3 * testsupport::patientMs;
+
 // The dev build's unit, fast: it plugs in after 300 ms, paces at 1 ms and
 // restarts in 300 ms. Dialogs are the test's, or the program's own.
 struct DevRig
@@ -48,7 +52,7 @@ struct DevRig
         unit = nullptr;
     }
 
-    bool editorShown (int ms = 20000)
+    bool editorShown (int ms = longRoadMs)
     {
         const bool shown = testsupport::pumpUntil (
             [this] { return main->getMainView().isVisible() && main->getTransferWindow() == nullptr; }, ms);
@@ -63,7 +67,7 @@ struct DevRig
     SettingsWindow* openSettings()
     {
         main->getMainView().getSettingsButton().triggerClick();
-        testsupport::pumpUntil ([] { return testsupport::findWindow<SettingsWindow>() != nullptr; }, 5000);
+        testsupport::pumpUntil ([] { return testsupport::findWindow<SettingsWindow>() != nullptr; });
         testsupport::pumpMessages (100);
         return testsupport::findWindow<SettingsWindow>();
     }
@@ -104,7 +108,7 @@ struct DevRig
     MainComponent* main = nullptr;
 };
 
-juce::AlertWindow* alertNamed (const juce::String& name, int ms = 10000)
+juce::AlertWindow* alertNamed (const juce::String& name, int ms = testsupport::patientMs)
 {
     auto* modal = juce::ModalComponentManager::getInstance();
     juce::AlertWindow* found = nullptr;
@@ -156,7 +160,7 @@ TEST (DevUnit, TheSettingsAndCtrlExpShowTheUnitsChosenOptions)
     testsupport::pumpMessages (100);
 
     rig.controller().openControlSettings();
-    ASSERT_TRUE (testsupport::pumpUntil ([] { return testsupport::findWindow<CtrlAndEXPsWindow>() != nullptr; }, 5000));
+    ASSERT_TRUE (testsupport::pumpUntil ([] { return testsupport::findWindow<CtrlAndEXPsWindow>() != nullptr; }));
     testsupport::pumpMessages (150);
     DevRig::keep ("dev_unit_4_ctrl_exp");
     auto* ctrl = testsupport::findWindow<CtrlAndEXPsWindow>();
@@ -186,8 +190,8 @@ TEST (DevUnit, AnIRUploadAndAPatchImportChangeTheUnit)
     cell->getSelectButton().triggerClick();
     testsupport::pumpMessages (20);
     irWindow->getSlotChooser().getLoadIRButton().triggerClick();
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return device.getIRs().getName (32) == "Desk Cab 2x12"; }, 20000));
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::findWindow<LoadIRWindow>() == nullptr; }, 10000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return device.getIRs().getName (32) == "Desk Cab 2x12"; }, longRoadMs));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::findWindow<LoadIRWindow>() == nullptr; }));
     EXPECT_EQ (rig.unit->model.irNames[2], simunit::makeText ("Desk Cab 2x12", 32));
     EXPECT_FALSE (rig.unit->model.irSamples[2].empty());
     // The slot list shows the new name where the old one was.
@@ -222,9 +226,9 @@ TEST (DevUnit, AnIRUploadAndAPatchImportChangeTheUnit)
     row7->getSelectButton().triggerClick();
     testsupport::pumpMessages (20);
     dialog.getImportButton().triggerClick();
-    ASSERT_TRUE (
-        testsupport::pumpUntil ([&] { return device.getPresets().getPatch (7).getName() == "Imported Lead"; }, 20000));
-    testsupport::pumpUntil ([&] { return rig.controller().getNumOpenWindows() == 0; }, 10000);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return device.getPresets().getPatch (7).getName() == "Imported Lead"; },
+                                         longRoadMs));
+    testsupport::pumpUntil ([&] { return rig.controller().getNumOpenWindows() == 0; });
     EXPECT_EQ (rig.unit->model.patches[7].name, simunit::makeText ("Imported Lead", 16));
     ASSERT_TRUE (rig.editorShown());
     DevRig::keep ("dev_unit_6_after_patch_import");
@@ -251,13 +255,13 @@ TEST (DevUnit, AFirmwareUpdateWithABadThenAGoodFile)
     rig.dialogs.chosenFile = rig.unit->firmwareFile();
     rig.dialogs.answers = {1, 1};
     rig.main->getConnectedView().getUpdateButton().triggerClick();
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return rig.main->getProgressWindow() != nullptr; }, 5000))
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return rig.main->getProgressWindow() != nullptr; }))
         << rig.dialogs.shown.joinIntoString ("\n");
     // The window's own timer shows the count.
-    testsupport::pumpUntil ([&] { return rig.unit->unit.updateMode.packetsAccepted() >= 60; }, 5000);
+    testsupport::pumpUntil ([&] { return rig.unit->unit.updateMode.packetsAccepted() >= 60; });
     testsupport::pumpMessages (300);
     DevRig::keep ("dev_unit_8_firmware_update");
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return rig.unit->unit.updateMode.verified(); }, 20000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return rig.unit->unit.updateMode.verified(); }, longRoadMs));
     ASSERT_TRUE (rig.editorShown());
     EXPECT_EQ (rig.unit->unit.restarts(), 2);
     EXPECT_EQ (rig.main->getDevice().getPresets().getFirmwareVersion(), devapp::DevUnit::newFirmware);
@@ -273,9 +277,9 @@ TEST (DevUnit, AFirmwareUpdateFromTheSettingsPage)
     DevRig rig;
     ASSERT_TRUE (rig.editorShown());
     rig.updateFromSettings (rig.unit->firmwareFile());
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return rig.main->getProgressWindow() != nullptr; }, 10000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return rig.main->getProgressWindow() != nullptr; }));
     EXPECT_EQ (rig.unit->unit.restarts(), 1);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return rig.unit->unit.restarts() == 2; }, 20000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return rig.unit->unit.restarts() == 2; }, longRoadMs));
     ASSERT_TRUE (rig.editorShown());
     EXPECT_EQ (rig.main->getDevice().getPresets().getFirmwareVersion(), "1.4.0");
     EXPECT_EQ (rig.dialogs.count ("warning"), 0) << rig.dialogs.shown.joinIntoString ("\n");
@@ -295,7 +299,7 @@ TEST (DevUnit, TheUpdateServicesTwoPrompts)
     ASSERT_EQ (rig.launcher.opened.size(), 1);
     EXPECT_EQ (rig.launcher.opened[0], rig.unit->serviceAddress ("/download/software"));
 
-    auto* firmware = alertNamed ("Firmware Update", 20000);
+    auto* firmware = alertNamed ("Firmware Update");
     ASSERT_NE (firmware, nullptr);
     rig.main->getLaunchTips().setVisible (false);
     testsupport::pumpMessages (50);

@@ -163,7 +163,7 @@ TEST (IRDialogs, ThePreviewShowsPlaysAndHandsOverTheTickedFilesInOrder)
     preview.getPlayButton().triggerClick();
     testsupport::pumpMessages (2);
     EXPECT_TRUE (preview.getPlayButton().isOn());
-    EXPECT_TRUE (testsupport::pumpUntil ([&] { return !preview.getPlayButton().isOn(); }, 2000));
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return !preview.getPlayButton().isOn(); }));
     EXPECT_GT (preview.getTransport().getCurrentPosition(), 0.04);
 
     // Zoom shows the first half, then all of it.
@@ -429,9 +429,9 @@ TEST (IRDialogs, RenameKeepsTheUnitsRulesAndSendsTheName)
 
     // Emptied: Save is disabled; one character enables it again.
     editor->setText ({}, true);
-    EXPECT_TRUE (testsupport::pumpUntil ([&] { return !rename.getSaveButton().isEnabled(); }, 500));
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return !rename.getSaveButton().isEnabled(); }));
     editor->insertTextAtCaret ("C");
-    EXPECT_TRUE (testsupport::pumpUntil ([&] { return rename.getSaveButton().isEnabled(); }, 500));
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return rename.getSaveButton().isEnabled(); }));
     rename.getNameLabel().hideEditor (true);
 
     // An accented letter at position 5 keeps the first four on commit.

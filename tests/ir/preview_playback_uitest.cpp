@@ -105,7 +105,7 @@ TEST_F (PreviewPlaybackTest, PlaybackRunsToTheEndWithoutASoundCard)
     transport.setPosition (0.0);
     transport.start();
     EXPECT_TRUE (transport.isPlaying());
-    EXPECT_TRUE (testsupport::pumpUntil ([&] { return !transport.isPlaying(); }, 3000));
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return !transport.isPlaying(); }));
     EXPECT_NEAR (transport.getCurrentPosition(), 2048 / 44100.0, 0.03);
     EXPECT_EQ (states.getFirst(), false);
     EXPECT_EQ (states.getLast(), false);

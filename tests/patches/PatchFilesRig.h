@@ -49,7 +49,7 @@ struct PatchFilesRig : shelltest::EditorScreenRig
     bool waitForExportEnd()
     {
         const auto ended = [this] { return dialogs.count ("alert Export Patch / Export") == 1; };
-        return runUntil (ended, 100) || testsupport::pumpUntil (ended, 5000);
+        return runUntil (ended, 100) || testsupport::pumpUntil (ended);
     }
 };
 

@@ -3,6 +3,7 @@
 // the mouse and dropped. Screenshots at scale 1.0 and 1.2 are kept in the
 // build folder's artifacts/patches/.
 #include "patches/PatchTreeHost.h"
+#include "support/ScreenPixels.h"
 #include "support/ScreenSetting.h"
 #include "support/WindowSupport.h"
 #include "widgets/DefaultLookAndFeel.h"
@@ -12,18 +13,6 @@ namespace
 {
 using testsupport::HostWindow;
 using testsupport::screenAround;
-
-// One mouse event through the window's peer, as the system would deliver it.
-void mouse (juce::Component& window, juce::Point<int> screenPos, bool buttonDown)
-{
-    auto* peer = window.getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto mods = buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
-    juce::ModifierKeys::currentModifiers = mods;
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (screenPos.toFloat()),
-                            mods, juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
-    testsupport::pumpMessages (30);
-}
 
 juce::Point<int> rowPoint (patchtest::PatchTreeRig& t, int slot, float fractionDown)
 {
@@ -82,17 +71,18 @@ TEST (PatchTreeWindow, RowMenuOverASelectionAndARowDragAtBothScales)
             t.tree->currentPresetUpdated();
             const auto from = rowPoint (t, 7, 0.5f);
             const auto to = rowPoint (t, 2, 0.1f);
-            mouse (window, from, false);
-            mouse (window, from, true);
+            testsupport::PeerMouse mouse (window, 30);
+            ASSERT_TRUE (mouse.to (from, false));
+            ASSERT_TRUE (mouse.to (from, true));
 
             for (int i = 1; i <= 8; ++i)
-                mouse (window, from + (to - from) * i / 8, true);
+                ASSERT_TRUE (mouse.to (from + (to - from) * i / 8, true));
             testsupport::pumpMessages (100);
             EXPECT_TRUE (t.tree->isDragAndDropActive());
             testsupport::savePng (screenAround (window),
                                   testsupport::artifactPicture ("patches", "patch_tree_drag" + suffix));
             t.rig.unit.clearLog();
-            mouse (window, to, false);
+            ASSERT_TRUE (mouse.to (to, false));
             testsupport::pumpMessages (100);
             t.deliver();
 

@@ -1,4 +1,5 @@
 #include "settings/GlobalEQFixtures.h"
+#include "support/ScreenPixels.h"
 #include "support/TestSupport.h"
 #include "support/WindowSupport.h"
 #include "widgets/DefaultLookAndFeel.h"
@@ -13,25 +14,6 @@
 // to screenshots/.
 namespace
 {
-struct Pointer
-{
-    explicit Pointer (juce::Component& window) : peer (*window.getPeer()) {}
-    void to (juce::Point<int> screen, bool down)
-    {
-        time += 40;
-        // As the display's own button handlers do: an enter event from the
-        // real pointer must not end the drag.
-        const auto mods = down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
-        juce::ModifierKeys::currentModifiers = mods;
-        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer.globalToLocal (screen.toFloat()),
-                               mods, juce::MouseInputSource::defaultPressure,
-                               juce::MouseInputSource::defaultOrientation, time);
-        testsupport::pumpMessages (30);
-    }
-    juce::ComponentPeer& peer;
-    juce::int64 time = juce::Time::currentTimeMillis();
-};
-
 void shoot (juce::Component& window, const char* name)
 {
     testsupport::pumpMessages (200);
@@ -61,7 +43,7 @@ TEST (GlobalEQWindow, DraggingAHandleMovesItsBandAndRepaintsThePlotAfterEveryDra
         auto& plot = eqParts (page).eqPlot;
 
         // Over band 2's column: its strip lights and the plot shows its curve.
-        Pointer pointer (window);
+        testsupport::PeerMouse pointer (window, 30);
         pointer.to (eqParts (page).bandButtons[3]->getScreenBounds().getCentre(), false);
         EXPECT_TRUE (eqParts (page).bandStrips[3]->isHovered());
         EXPECT_EQ (plot.getSelectedBand(), 3);
@@ -85,7 +67,7 @@ TEST (GlobalEQWindow, DraggingAHandleMovesItsBandAndRepaintsThePlotAfterEveryDra
         {
             const int paintsBefore = plot.paintCount();
             pointer.to (start + step, true);
-            EXPECT_TRUE (testsupport::pumpUntil ([&] { return plot.paintCount() > paintsBefore; }, 1000))
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return plot.paintCount() > paintsBefore; }))
                 << "no repaint after the drag to " << step.toString();
         }
         rig.deliver();
@@ -171,7 +153,7 @@ TEST (GlobalEQWindow, HandlesAtTheLowestFrequencyStayOnTheGridAndTheTopmostUnder
         ASSERT_TRUE (testsupport::pumpUntil ([screen] { return screen->isShowing(); }));
         auto& plot = eqParts (*rig.page).eqPlot;
 
-        Pointer pointer (window);
+        testsupport::PeerMouse pointer (window, 30);
         pointer.to (plot.getScreenBounds().getCentre(), false);
         // Every handle's centre lies on the grid (12..502 x 19..171 units,
         // edges included: 20 Hz is the grid's left edge, +20 dB its top).

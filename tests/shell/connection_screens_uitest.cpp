@@ -213,12 +213,12 @@ TEST (LinkLauncher, AStarterThatEndsWithAnErrorIsReportedWithTheAddress)
         const auto expected = juce::String ("warning WARNING / The page could not be opened:\n") + c.address;
         if (c.reported)
         {
-            EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialogs.shown.size() == 1; }, 5000));
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialogs.shown.size() == 1; }));
             EXPECT_EQ (dialogs.shown, juce::StringArray (expected));
         }
         else
         {
-            ASSERT_TRUE (testsupport::pumpUntil ([&] { return ended.exists(); }, 5000));
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return ended.exists(); }));
             testsupport::pumpMessages (300);
             EXPECT_TRUE (dialogs.shown.isEmpty());
         }

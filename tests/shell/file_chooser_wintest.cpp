@@ -68,8 +68,7 @@ TEST (FileChooser, TheChosenFilesArriveOnceTheChooserHasClosed)
 
     // A double click on the file's row chooses it.
     const auto row = list->localPointToGlobal (list->getRowPosition (0, true).getCentre());
-    ASSERT_TRUE (testsupport::clickThroughPeerAt (box, row));
-    ASSERT_TRUE (testsupport::clickThroughPeerAt (box, row));
+    ASSERT_TRUE (testsupport::PeerMouse (box).doubleClick (row));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return answered; }));
     EXPECT_FALSE (chooserShownAtAnswer);
     EXPECT_EQ (chosen, juce::Array<juce::File> (patchFile));

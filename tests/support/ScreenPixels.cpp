@@ -1,6 +1,14 @@
+// JUCE's own display connection, to handle what the display has sent it:
+// its X declarations come with JUCE's header (this file is built alone,
+// outside the unity units, so it is the first to include it).
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+
+// GoogleTest before the X headers: their macros (None, ...) break it.
+#include "support/TestSupport.h"
+
 #include "support/ScreenPixels.h"
 
-#include "support/TestSupport.h"
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 // After JUCE: Xlib's macros (None, Bool, ...) would clash with its names.
 #include <X11/Xlib.h>
@@ -36,19 +44,46 @@ juce::Image screenPixels (juce::Rectangle<int> area)
     return picture;
 }
 
+namespace
+{
+// Whether every visible window of the program over the area has put its
+// present painting on the display: `shown` against the windows' fresh
+// pictures drawn over it, bottom to top, window by window (a stale corner
+// of a small alert would hide in the share of a whole screen).
+bool programWindowsShowTheirPaint (juce::Rectangle<int> area, const juce::Image& shown)
+{
+    auto expected = shown.createCopy();
+    juce::Array<juce::Rectangle<int>> windows;
+    {
+        juce::Graphics g (expected);
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* c = desktop.getComponent (i); c != nullptr && c->isVisible())
+                if (const auto part = c->getScreenBounds().getIntersection (area); !part.isEmpty())
+                {
+                    const auto at = c->getScreenPosition() - area.getPosition();
+                    g.drawImageAt (c->createComponentSnapshot (c->getLocalBounds()), at.x, at.y);
+                    windows.add (part - area.getPosition());
+                }
+    }
+    for (const auto& part : windows)
+        if (differingShare (shown.getClippedImage (part), expected.getClippedImage (part)) >= 0.01)
+            return false;
+    return true;
+}
+} // namespace
+
 juce::Image settledScreenPixels (juce::Rectangle<int> area, int timeoutMs)
 {
-    auto last = screenPixels (area);
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
-    while (juce::Time::getMillisecondCounter() < end)
-    {
-        pumpMessages (100);
-        auto now = screenPixels (area);
-        if (differingShare (last, now) == 0.0)
-            return now;
-        last = now;
-    }
-    return last;
+    juce::Image shown;
+    pumpUntil (
+        [&]
+        {
+            shown = screenPixels (area);
+            return shown.isValid() && programWindowsShowTheirPaint (area, shown);
+        },
+        timeoutMs);
+    return shown;
 }
 
 bool screenShowsSoon (juce::Rectangle<int> area, const std::function<juce::Image()>& expected, double share,
@@ -82,20 +117,62 @@ double differingShare (const juce::Image& a, const juce::Image& b)
     return differing / (double)(a.getWidth() * a.getHeight());
 }
 
-bool clickThroughPeer (juce::Component& target)
+void handleDisplayEvents()
 {
-    auto* peer = target.getTopLevelComponent()->getPeer();
+    auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
+    if (system == nullptr || system->getDisplay() == nullptr)
+        return;
+    auto* display = system->getDisplay();
+    {
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+        XSync (display, False);
+    }
+    // What the round trip fetched sits in Xlib's queue with nothing on the
+    // socket to wake JUCE's loop: run its reader now.
+    juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (ConnectionNumber (display));
+}
+
+// Every pump of the window tests handles them.
+const bool displayEventsHandledWhenPumping = (setDisplayEventsHandler (&handleDisplayEvents), true);
+
+void paintPendingNow (juce::Component& window)
+{
+    handleDisplayEvents();
+    if (auto* peer = window.getPeer())
+        peer->performAnyPendingRepaintsNow();
+}
+
+void movePointerTo (juce::Point<int> screenPos)
+{
+    juce::Desktop::setMousePosition (screenPos);
+    handleDisplayEvents();
+}
+
+PeerMouse::PeerMouse (juce::Component& w, int pump)
+    : window (w.getTopLevelComponent()), pumpMs (pump), time (juce::Time::currentTimeMillis())
+{
+}
+
+PeerMouse::~PeerMouse() { juce::ModifierKeys::currentModifiers = {}; }
+
+bool PeerMouse::to (juce::Point<int> screenPos, bool buttonDown)
+{
+    auto* peer = window != nullptr ? window->getPeer() : nullptr;
     if (peer == nullptr)
         return false;
-    const auto at = target.localPointToGlobal (target.getLocalBounds().getCentre());
-    for (bool down : {true, false})
-    {
-        const auto mods = down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
-        juce::ModifierKeys::currentModifiers = mods;
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (at.toFloat()),
-                                mods, juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
-        pumpMessages (30);
-    }
+    if (!juce::Desktop::getInstance().getMainMouseSource().isDragging())
+        movePointerTo (screenPos);
+    // The events follow one another 20 ms apart, however slowly the machine
+    // delivers them.
+    time += 20;
+    // As the display's own handlers do: the held button is in the modifiers
+    // (an enter event of the real pointer then leaves the drag alone).
+    const auto mods = buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
+    juce::ModifierKeys::currentModifiers = mods;
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (screenPos.toFloat()),
+                            mods, juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                            time);
+    pumpMessages (pumpMs);
     return true;
 }
 
@@ -133,21 +210,24 @@ bool clickOnDisplay (juce::Point<int> screenPos)
     return hasXTest;
 }
 
+bool PeerMouse::click (juce::Point<int> screenPos)
+{
+    return to (screenPos, false) && to (screenPos, true) && to (screenPos, false);
+}
+
+bool PeerMouse::doubleClick (juce::Point<int> screenPos)
+{
+    return click (screenPos) && to (screenPos, true) && to (screenPos, false);
+}
+
+bool clickThroughPeer (juce::Component& target)
+{
+    return clickThroughPeerAt (target, target.localPointToGlobal (target.getLocalBounds().getCentre()));
+}
+
 bool clickThroughPeerAt (juce::Component& window, juce::Point<int> screenPos)
 {
-    auto* peer = window.getTopLevelComponent()->getPeer();
-    if (peer == nullptr)
-        return false;
-    for (bool down : {false, true, false})
-    {
-        const auto mods = down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
-        juce::ModifierKeys::currentModifiers = mods;
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
-                                peer->globalToLocal (screenPos.toFloat()), mods,
-                                juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
-        pumpMessages (20);
-    }
-    juce::ModifierKeys::currentModifiers = {};
-    return true;
+    return PeerMouse (window).click (screenPos);
 }
+
 } // namespace testsupport

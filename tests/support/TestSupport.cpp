@@ -46,6 +46,19 @@ ScopedTempHome::ScopedTempHome() : previous (juce::SystemStats::getEnvironmentVa
 
 ScopedTempHome::~ScopedTempHome() { setenv ("HOME", previous.toRawUTF8(), 1); }
 
+namespace
+{
+void (*displayEventsHandler)() = nullptr;
+
+void handleDisplayEventsIfAny()
+{
+    if (displayEventsHandler != nullptr)
+        displayEventsHandler();
+}
+} // namespace
+
+void setDisplayEventsHandler (void (*handler)()) { displayEventsHandler = handler; }
+
 bool pumpUntil (std::function<bool()> predicate, int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
@@ -53,13 +66,17 @@ bool pumpUntil (std::function<bool()> predicate, int timeoutMs)
     {
         if (juce::Time::getMillisecondCounter() > end)
             return false;
+        handleDisplayEventsIfAny();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        handleDisplayEventsIfAny();
     }
     return true;
 }
 
 void pumpMessages (int milliseconds)
 {
+    handleDisplayEventsIfAny();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (juce::jmax (1, milliseconds));
+    handleDisplayEventsIfAny();
 }
 } // namespace testsupport

@@ -70,10 +70,23 @@ public:
     const juce::File& folder = home.folder;
 };
 
+// How long a wait for something that comes gives it: the program on a busy
+// machine (the whole suite beside a build, or on two cores) is many times
+// slower than alone, and a wait ends as soon as what it waits for holds.
+constexpr int patientMs = 30000;
+
 // Runs the message loop until the predicate holds or the time is up.
-bool pumpUntil (std::function<bool()> predicate, int timeoutMs = 2000);
-// Delivers everything already posted to the message thread.
+bool pumpUntil (std::function<bool()> predicate, int timeoutMs = patientMs);
+// Delivers everything already posted to the message thread (and what the
+// display has sent, see below).
 void pumpMessages (int milliseconds = 0);
+
+// Called by the two above before and after they run the loop. The window
+// tests' support sets it to handle every event the display has sent so far:
+// JUCE reads those only when their socket wakes its loop, and one that a
+// round trip has already fetched (a window's focus, a crossing of the
+// pointer) would come at whatever moment the next one arrives.
+void setDisplayEventsHandler (void (*handler)());
 
 // JUCE assertions logged since the last call (and clears the list).
 juce::StringArray takeLoggedAssertions();

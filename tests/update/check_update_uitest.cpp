@@ -31,7 +31,7 @@ struct PromptRig
         int code = -1;
         check.setCheckFinished ([&] (int c) { code = c; });
         check.start();
-        testsupport::pumpUntil ([&] { return code != -1; }, 8000);
+        testsupport::pumpUntil ([&] { return code != -1; });
         return code;
     }
 

@@ -92,6 +92,14 @@ struct UpdateRig : shelltest::ShellRig
         return unit.updateMode.received (Step::packet) == packets;
     }
 
+    // The link runs on the test's clock; the update's window goes once
+    // JUCE's own timer has seen its thread end, in the machine's time.
+    bool updateWindowGone()
+    {
+        const auto gone = [this] { return main->getProgressWindow() == nullptr; };
+        return runUntil (gone, 100) || testsupport::pumpUntil (gone);
+    }
+
     int updateMessages() const
     {
         int n = 0;
@@ -133,16 +141,16 @@ TEST (FirmwareUpdateWindow, FromTheSettingsPageTheUnitRestartsAndIsUpdatedByItse
     EXPECT_EQ (rig.main->getDevice().getRoad().getDeviceMode(), 0);
 
     ASSERT_TRUE (rig.sendPacketsOneByOne (6));
-    // The window's own timer shows the count.
-    testsupport::pumpMessages (300);
     auto* window = rig.main->getProgressWindow();
     ASSERT_NE (window, nullptr);
-    EXPECT_EQ (window->getStatusText(), ProgressThread::statusText (5, 15));
+    // The window's own thread shows the count, when a busy machine runs it.
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return window->getStatusText() == ProgressThread::statusText (5, 15); }))
+        << window->getStatusText();
     UpdateRig::keepScreenshot ("update_firmware_progress_mid_update");
 
     rig.faults.holdHostward = false;
     rig.faults.releaseHeld();
-    ASSERT_TRUE (rig.runUntil ([&] { return rig.main->getProgressWindow() == nullptr; }, 100));
+    ASSERT_TRUE (rig.updateWindowGone());
     auto& unit = rig.unit.updateMode;
     EXPECT_EQ (unit.sectionsOpened(), (std::vector<int>{0, 1, 2, 16}));
     EXPECT_EQ (unit.sections(), rig.sections);
@@ -208,8 +216,7 @@ TEST (FirmwareUpdateWindow, AUnitThatFallsSilentMidPacketsIsAnErrorNotASuccess)
     rig.faults.dropHeld();
     const int sent = rig.updateMessages();
     rig.tick (FirmwareUpdate::replyTimeoutMs);
-    testsupport::pumpMessages (20);
-    EXPECT_EQ (rig.main->getProgressWindow(), nullptr);
+    EXPECT_TRUE (rig.updateWindowGone());
     EXPECT_TRUE (rig.dialogs.shown.contains ("warning WARNING / Update error!"))
         << rig.dialogs.shown.joinIntoString ("\n");
     EXPECT_FALSE (rig.main->getFirmwareUpdate().isRequested());
@@ -250,8 +257,7 @@ TEST (FirmwareUpdateWindow, APulledCableSaysTheUpdateWasCutAndWhatToDo)
         rig.unit.unplug();
         rig.faults.dropHeld();
         ASSERT_TRUE (rig.runUntil ([&] { return rig.main->getDevice().getRoad().getDeviceMode() == -1; }, 100));
-        testsupport::pumpMessages (20);
-        EXPECT_EQ (rig.main->getProgressWindow(), nullptr);
+        EXPECT_TRUE (rig.updateWindowGone());
         EXPECT_TRUE (rig.main->getDisconnectedView().isVisible());
         EXPECT_EQ (rig.dialogs.count ("warning"), 1) << rig.dialogs.shown.joinIntoString ("\n");
         EXPECT_TRUE (rig.dialogs.shown.contains ("warning WARNING / " + c.told))

@@ -31,7 +31,7 @@ TEST (SoftwarePromptWindow, ThePromptOverTheDisconnectedScreen)
             kr60Application::windowTitle ("Lumora Deck", "1.0.2"), [wiring] { return new MainComponent (wiring); });
 
         auto* modal = juce::ModalComponentManager::getInstance();
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return modal->getNumModalComponents() > 0; }, 8000));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return modal->getNumModalComponents() > 0; }));
         testsupport::pumpMessages (200);
         auto* alert = dynamic_cast<juce::AlertWindow*> (modal->getModalComponent (0));
         ASSERT_NE (alert, nullptr);
