@@ -124,9 +124,6 @@ public:
     void openLockScreen();
     void openResetFactoryWindow();
 
-    // How windows run: see OpenWindows::Run.
-    using WindowRun = OpenWindows::Run;
-    void setWindowRun (WindowRun run) noexcept { windows.setRun (run); }
     // The shell's progress window, for the exchanges this controller and its
     // flows start: their progress is shown there, and their endings close
     // it. Unset in a screen without a shell.

@@ -43,8 +43,7 @@ void IRImportFlow::filesChosen (const juce::Array<juce::File>& files)
     auto* window = new IRPreviewWindow (TRANS ("Import IR Files"), juce::Colour (OpenWindows::windowBackground), files,
                                         makePreviewOutput ? makePreviewOutput() : nullptr, dialogs, std::move (calls));
     window->setTitleBarTextCentred (true);
-    window->setVisible (true);
-    windows.show (window, 500, 330, 40, false);
+    windows.show (window, 500, 330);
 }
 
 void IRImportFlow::openLoadIRWindow (juce::Array<juce::File> files)
@@ -64,7 +63,6 @@ void IRImportFlow::openLoadIRWindow (juce::Array<juce::File> files)
     auto* window = new LoadIRWindow (TRANS (" Load IR"), juce::Colour (OpenWindows::windowBackground),
                                      juce::DocumentWindow::closeButton, files,
                                      SelectIRFileServices{device.getIRs(), dialogs}, std::move (calls));
-    window->setVisible (true);
     windows.show (window, 420, 419);
 }
 

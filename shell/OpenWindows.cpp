@@ -44,8 +44,7 @@ void OpenWindows::closeAllLater()
         });
 }
 
-void OpenWindows::show (juce::DocumentWindow* window, int designWidth, int designHeight, int titleBarHeight,
-                        bool runLoop)
+void OpenWindows::show (juce::DocumentWindow* window, int designWidth, int designHeight, int titleBarHeight)
 {
     if (!openWindows.contains (window))
         add (window);
@@ -68,16 +67,7 @@ void OpenWindows::show (juce::DocumentWindow* window, int designWidth, int desig
     window->setUsingNativeTitleBar (false);
     window->setTitleBarHeight (scaled (titleBarHeight));
 
-    if (windowRun == Run::modalState || !runLoop)
-    {
-        window->enterModalState (true);
-        return;
-    }
-#if JUCE_MODAL_LOOPS_PERMITTED
-    window->runModalLoop();
-#else
     window->enterModalState (true);
-#endif
 }
 
 void OpenWindows::reportTransferProgress (int current, int total)

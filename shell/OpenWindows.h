@@ -6,10 +6,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The secondary windows a screen opens over itself: each is placed, drawn
-// with the document window look and run here, and kept in the open-window
-// list so that the shell can close them all at once. It also hands the
-// progress of the exchanges the screen's flows start to the shell's
-// progress window. Message thread only.
+// with the document window look and shown modal here, and kept in the
+// open-window list so that the shell can close them all at once. It also
+// hands the progress of the exchanges the screen's flows start to the
+// shell's progress window. Message thread only.
 class OpenWindows
 {
 public:
@@ -18,15 +18,6 @@ public:
 
     // The background colour of every secondary window.
     static constexpr juce::uint32 windowBackground = 0xff5a4e37;
-
-    // How windows run: in a nested modal loop (the program), or only modal,
-    // the opener returning at once (tests, which drive the loop themselves).
-    enum class Run
-    {
-        modalLoop,
-        modalState
-    };
-    void setRun (Run run) noexcept { windowRun = run; }
 
     void add (juce::Component* window);
     // Deletes every registered window that still exists, empties the list and
@@ -38,9 +29,9 @@ public:
     int size() const;
 
     // Registers the window, centres it on the primary display at the view's
-    // scale and runs it (without a loop of its own when runLoop is false).
-    void show (juce::DocumentWindow* window, int designWidth, int designHeight, int titleBarHeight = 40,
-               bool runLoop = true);
+    // scale and shows it modal, without a loop of its own: the opener
+    // returns at once.
+    void show (juce::DocumentWindow* window, int designWidth, int designHeight, int titleBarHeight = 40);
 
     // The shell's progress window: exchanges show their progress there, and
     // their endings close it. Unset in a screen without a shell.
@@ -58,7 +49,6 @@ public:
 
 private:
     DocumentWindowLook documentWindowLook;
-    Run windowRun = Run::modalLoop;
     juce::Array<juce::Component::SafePointer<juce::Component>> openWindows;
     TransferWindow transferWindow;
 

@@ -41,8 +41,6 @@ struct DevRig
         window = std::make_unique<kr60Application::MainWindow> (kr60Application::windowTitle ("Lumora Deck", "1.0.2"),
                                                                 [wiring] { return new MainComponent (wiring); });
         main = window->getMainComponent();
-        // Its windows only enter modal state: the test runs the loop.
-        controller().setWindowRun (EditorController::WindowRun::modalState);
     }
 
     ~DevRig()

@@ -20,8 +20,8 @@ namespace
 {
 constexpr std::uint32_t screenLockCode = 0x00000300;
 
-// The editor on the simulated unit, windows only entering modal state, the
-// preview playing into the silent output.
+// The editor on the simulated unit, the preview playing into the silent
+// output.
 struct IRRig : shelltest::EditorScreenRig
 {
     IRRig()

@@ -64,7 +64,6 @@ TEST (IRUpload, AnUnusableSecondFileGivesOneAlertAndEndsTheJob)
     {
         shelltest::ShellRig rig;
         auto& view = rig.main->getMainView();
-        view.getController().setWindowRun (EditorController::WindowRun::modalState);
         ASSERT_TRUE (rig.connect());
         simunit::storeUploadsInModel (rig.unitBulk, rig.model);
         auto& device = rig.main->getDevice();
@@ -99,7 +98,6 @@ TEST (IRUpload, APulledCableSaysWhichPairsReachedTheUnit)
     {
         shelltest::ShellRig rig;
         auto& view = rig.main->getMainView();
-        view.getController().setWindowRun (EditorController::WindowRun::modalState);
         ASSERT_TRUE (rig.connect());
         simunit::storeUploadsInModel (rig.unitBulk, rig.model);
         auto& jobs = rig.main->getDevice().getLink().jobs;

@@ -14,7 +14,6 @@ struct SettingsWindowRig : shelltest::ShellRig
 {
     explicit SettingsWindowRig (bool programDialogs = false) : shelltest::ShellRig (programDialogs)
     {
-        main->getMainView().getController().setWindowRun (EditorController::WindowRun::modalState);
         // Settings the pages have items for.
         for (auto& [code, value] : model.globalValues)
             value = 0;

@@ -98,16 +98,14 @@ struct ShellRig
     MainComponent* main = nullptr;
 };
 
-// The main window read out from the simulated unit and showing the editor,
-// its windows only entering modal state (the test runs the loop). The
-// unit's model may be prepared before the connection.
+// The main window read out from the simulated unit and showing the editor.
+// The unit's model may be prepared before the connection.
 struct EditorScreenRig : ShellRig
 {
     explicit EditorScreenRig (const std::function<void (simunit::UnitModel&)>& prepare = {})
     {
         if (prepare)
             prepare (model);
-        controller().setWindowRun (EditorController::WindowRun::modalState);
         EXPECT_TRUE (connect());
         // The launch tips of a first start would cover the screen.
         main->getLaunchTips().setVisible (false);

@@ -25,7 +25,6 @@ struct UpdateRig : shelltest::ShellRig
 {
     UpdateRig()
     {
-        main->getMainView().getController().setWindowRun (EditorController::WindowRun::modalState);
         EXPECT_TRUE (connect());
         main->getLaunchTips().setVisible (false);
         tick();
@@ -279,7 +278,6 @@ struct NewFirmwareRig : shelltest::ShellRig
 {
     NewFirmwareRig()
     {
-        main->getMainView().getController().setWindowRun (EditorController::WindowRun::modalState);
         EXPECT_TRUE (connect());
         main->getLaunchTips().setVisible (false);
         tick();
