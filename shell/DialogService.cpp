@@ -12,7 +12,6 @@ void AlertDialogService::closeAll()
     waiting.clear();
     // Its modal state ends with it; the answer finds it gone.
     shown = {};
-    chooser = nullptr;
 }
 
 namespace
@@ -120,10 +119,10 @@ int AlertDialogService::toggleOn (const juce::AlertWindow& alert)
     return -1;
 }
 
-void AlertDialogService::raise (std::unique_ptr<juce::AlertWindow> alert,
-                                std::function<void (int, const juce::AlertWindow&)> answer, const juce::String& tag)
+void AlertDialogService::raise (std::unique_ptr<juce::Component> window, std::function<void (int)> answer,
+                                const juce::String& tag)
 {
-    Pending pending{std::move (alert), std::move (answer), tag, ++lastId};
+    Pending pending{std::move (window), std::move (answer), tag, ++lastId};
     if (answering)
         waiting.insert (waiting.begin() + (std::ptrdiff_t)raisedByAnswer++, std::move (pending));
     else
@@ -133,43 +132,44 @@ void AlertDialogService::raise (std::unique_ptr<juce::AlertWindow> alert,
 
 void AlertDialogService::showNext()
 {
-    if (shown.alert != nullptr || waiting.empty())
+    if (shown.window != nullptr || waiting.empty())
         return;
     shown = std::move (waiting.front());
     waiting.pop_front();
-    auto* alert = shown.alert.get();
-    UncoveredArea::watch (*alert);
+    auto* window = shown.window.get();
+    UncoveredArea::watch (*window);
     // The choice of a menu often raises an alert; its picture goes first.
-    UncoveredArea::repaintOthers (*alert);
-    alert->enterModalState (true,
-                            juce::ModalCallbackFunction::create (
-                                [self = juce::WeakReference<AlertDialogService> (this), id = shown.id] (int result)
-                                {
-                                    if (self != nullptr)
-                                        self->answered (id, result);
-                                }),
-                            false);
+    UncoveredArea::repaintOthers (*window);
+    window->enterModalState (true,
+                             juce::ModalCallbackFunction::create (
+                                 [self = juce::WeakReference<AlertDialogService> (this), id = shown.id] (int result)
+                                 {
+                                     if (self != nullptr)
+                                         self->answered (id, result);
+                                 }),
+                             false);
     // Over whichever window was raised last, also without a window manager.
-    alert->toFront (true);
+    window->toFront (true);
 }
 
 void AlertDialogService::answered (int id, int result)
 {
-    if (shown.alert == nullptr || shown.id != id)
+    if (shown.window == nullptr || shown.id != id)
         return;
     auto done = std::move (shown);
     shown = {};
-    done.alert->setVisible (false);
+    // Gone from the screen before the answer, which may open a window.
+    done.window->setVisible (false);
     answering = true;
     raisedByAnswer = 0;
     // An answer may end the program's part that holds this service.
     juce::WeakReference<AlertDialogService> self (this);
     if (done.answer)
-        done.answer (result, *done.alert);
+        done.answer (result);
     if (self == nullptr)
         return;
     answering = false;
-    done.alert = nullptr;
+    done.window = nullptr;
     showNext();
 }
 
@@ -178,11 +178,13 @@ void AlertDialogService::showToggledAlert (const juce::String& title, const juce
                                            juce::LookAndFeel& look, juce::LookAndFeel& toggleLook,
                                            std::function<void (ToggledAnswer)> answer)
 {
-    raise (makeToggledAlert (title, message, buttons, toggles, look, toggleLook),
-           [answer = std::move (answer)] (int result, const juce::AlertWindow& alert)
+    auto alert = makeToggledAlert (title, message, buttons, toggles, look, toggleLook);
+    auto& toggled = *alert;
+    raise (std::move (alert),
+           [answer = std::move (answer), &toggled] (int result)
            {
                if (answer)
-                   answer ({result, toggleOn (alert)});
+                   answer ({result, toggleOn (toggled)});
            },
            {});
 }
@@ -195,14 +197,7 @@ void AlertDialogService::showWarning (const juce::String& title, const juce::Str
 void AlertDialogService::showAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
                                     juce::LookAndFeel& look, std::function<void (int)> answer, const juce::String& tag)
 {
-    raise (
-        makeAlert (title, message, buttons, look),
-        [answer = std::move (answer)] (int result, const juce::AlertWindow&)
-        {
-            if (answer)
-                answer (result);
-        },
-        tag);
+    raise (makeAlert (title, message, buttons, look), std::move (answer), tag);
 }
 
 void AlertDialogService::dismissAlert (const juce::String& tag)
@@ -215,11 +210,11 @@ void AlertDialogService::dismissAlert (const juce::String& tag)
             auto dropped = std::move (*it);
             waiting.erase (it);
             if (dropped.answer)
-                dropped.answer (0, *dropped.alert);
+                dropped.answer (0);
             return;
         }
-    if (shown.alert != nullptr && shown.tag == tag)
-        shown.alert->exitModalState (0);
+    if (shown.window != nullptr && shown.tag == tag)
+        shown.window->exitModalState (0);
 }
 
 void AlertDialogService::askQuestion (const juce::String& title, const juce::String& message,
@@ -231,53 +226,81 @@ void AlertDialogService::askQuestion (const juce::String& title, const juce::Str
 
 namespace
 {
-// The chooser's own dialog is still on screen while its callback runs; a
-// window the answer opens in a modal loop would keep it there, behind. The
-// answer comes once the chooser has gone.
-template <typename Result>
-void answerOnceClosed (std::function<void (const Result&)> chosen, const Result& result)
+// What JUCE's FileChooser builds where no system chooser runs, made here so
+// that it waits in the queue and belongs to its window like an alert.
+struct ChooserParts
 {
-    juce::MessageManager::callAsync (
-        [chosen = std::move (chosen), result]
-        {
-            if (chosen)
-                chosen (result);
-        });
-}
+    ChooserParts (const juce::File& start, const juce::String& pattern, int flags)
+        : filter ((flags & juce::FileBrowserComponent::canSelectFiles) != 0 ? pattern : juce::String(),
+                  (flags & juce::FileBrowserComponent::canSelectDirectories) != 0 ? "*" : juce::String(), {}),
+          browser (flags, start, &filter, nullptr)
+    {
+    }
+    juce::WildcardFileFilter filter;
+    juce::FileBrowserComponent browser;
+};
+
+class ChooserWindow : private ChooserParts, public juce::FileChooserDialogBox
+{
+public:
+    ChooserWindow (const juce::String& title, const juce::File& start, const juce::String& pattern, int flags)
+        : ChooserParts (start, pattern, flags), juce::FileChooserDialogBox (
+                                                    title, {}, browser, false,
+                                                    browser.findColour (juce::AlertWindow::backgroundColourId))
+    {
+        centreWithDefaultSize (nullptr);
+    }
+
+    juce::Array<juce::File> chosenFiles() const
+    {
+        juce::Array<juce::File> files;
+        for (int i = 0; i < browser.getNumSelectedFiles(); ++i)
+            files.add (browser.getSelectedFile (i));
+        return files;
+    }
+};
 } // namespace
 
-void AlertDialogService::launch (const juce::String& title, const juce::File& start, const juce::String& pattern,
-                                 int flags, std::function<void (const juce::FileChooser&)> done)
+void AlertDialogService::raiseChooser (const juce::String& title, const juce::File& start, const juce::String& pattern,
+                                       int flags, std::function<void (const juce::Array<juce::File>&)> chosen)
 {
-    chooser = std::make_unique<juce::FileChooser> (juce::translate (title), start, pattern);
-    chooser->launchAsync (juce::FileBrowserComponent::openMode | flags, std::move (done));
-    // JUCE's own dialog, where no system one runs: it is the newest on the desktop.
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = desktop.getNumComponents(); --i >= 0;)
-        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i)))
-        {
-            UncoveredArea::watch (*box);
-            break;
-        }
+    auto window = std::make_unique<ChooserWindow> (juce::translate (title), start, pattern,
+                                                   juce::FileBrowserComponent::openMode | flags);
+    auto& box = *window;
+    raise (std::move (window),
+           [chosen = std::move (chosen), &box] (int result)
+           {
+               if (chosen)
+                   chosen (result != 0 ? box.chosenFiles() : juce::Array<juce::File>());
+           },
+           {});
 }
 
 void AlertDialogService::chooseFileToOpen (const juce::String& title, const juce::File& start,
                                            const juce::String& pattern, std::function<void (const juce::File&)> chosen)
 {
-    launch (title, start, pattern, juce::FileBrowserComponent::canSelectFiles,
-            [chosen] (const juce::FileChooser& fc) { answerOnceClosed (chosen, fc.getResult()); });
+    raiseChooser (title, start, pattern, juce::FileBrowserComponent::canSelectFiles,
+                  [chosen = std::move (chosen)] (const juce::Array<juce::File>& files)
+                  {
+                      if (chosen)
+                          chosen (files.isEmpty() ? juce::File() : files.getFirst());
+                  });
 }
 
 void AlertDialogService::chooseFilesToOpen (const juce::File& start, const juce::String& pattern,
                                             std::function<void (const juce::Array<juce::File>&)> chosen)
 {
-    launch ({}, start, pattern,
-            juce::FileBrowserComponent::canSelectFiles | juce::FileBrowserComponent::canSelectMultipleItems,
-            [chosen] (const juce::FileChooser& fc) { answerOnceClosed (chosen, fc.getResults()); });
+    raiseChooser ({}, start, pattern,
+                  juce::FileBrowserComponent::canSelectFiles | juce::FileBrowserComponent::canSelectMultipleItems,
+                  std::move (chosen));
 }
 
 void AlertDialogService::chooseFolder (const juce::File& start, std::function<void (const juce::File&)> chosen)
 {
-    launch ({}, start, {}, juce::FileBrowserComponent::canSelectDirectories,
-            [chosen] (const juce::FileChooser& fc) { answerOnceClosed (chosen, fc.getResult()); });
+    raiseChooser ({}, start, {}, juce::FileBrowserComponent::canSelectDirectories,
+                  [chosen = std::move (chosen)] (const juce::Array<juce::File>& files)
+                  {
+                      if (chosen)
+                          chosen (files.isEmpty() ? juce::File() : files.getFirst());
+                  });
 }

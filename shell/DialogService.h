@@ -61,9 +61,10 @@ public:
 
 // The program's dialogs, following the alert convention: translated texts,
 // no icon, buttons of 100 x 28 at the UI scale, the dark alert background and
-// the holder's alert look. One alert is on the screen at a time: the others
-// wait in the order they were raised, except that an alert raised by an
-// answer comes next.
+// the holder's alert look. Alerts and file choosers (JUCE's own dialog,
+// whatever the system offers) share one queue: one is on the screen at a
+// time, the others wait in the order they were raised, except that one
+// raised by an answer comes next.
 class AlertDialogService : public DialogService
 {
 public:
@@ -99,25 +100,25 @@ public:
     // The toggle left on in such an alert, -1 for none.
     static int toggleOn (const juce::AlertWindow& alert);
 
-    // The alert on the screen, null when none is.
-    juce::AlertWindow* shownAlert() const noexcept { return shown.alert.get(); }
+    // The alert on the screen, null when none is (or a chooser is).
+    juce::AlertWindow* shownAlert() const noexcept { return dynamic_cast<juce::AlertWindow*> (shown.window.get()); }
 
 private:
     struct Pending
     {
-        std::unique_ptr<juce::AlertWindow> alert;
-        std::function<void (int, const juce::AlertWindow&)> answer;
+        // An alert or a chooser, made when it was raised.
+        std::unique_ptr<juce::Component> window;
+        // Given the button's result once the window has left the screen.
+        std::function<void (int)> answer;
         juce::String tag;
         int id = 0;
     };
-    void raise (std::unique_ptr<juce::AlertWindow> alert, std::function<void (int, const juce::AlertWindow&)> answer,
-                const juce::String& tag);
+    void raise (std::unique_ptr<juce::Component> window, std::function<void (int)> answer, const juce::String& tag);
     void showNext();
     void answered (int id, int result);
-    void launch (const juce::String& title, const juce::File& start, const juce::String& pattern, int flags,
-                 std::function<void (const juce::FileChooser&)> done);
+    void raiseChooser (const juce::String& title, const juce::File& start, const juce::String& pattern, int flags,
+                       std::function<void (const juce::Array<juce::File>&)> chosen);
 
-    std::unique_ptr<juce::FileChooser> chooser;
     Pending shown;
     std::deque<Pending> waiting;
     // While an answer runs: how many alerts it raised, which go first.

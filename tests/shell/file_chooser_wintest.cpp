@@ -1,5 +1,5 @@
-// The program's file chooser (JUCE's own dialog, where no system dialog is
-// installed) driven with the mouse: the chosen files are given once the
+// The program's file chooser (JUCE's own dialog, whatever the system
+// offers) driven with the mouse: the chosen files are given once the
 // chooser has left the screen, so a window the answer opens never has the
 // chooser behind it.
 #include "shell/DialogService.h"
@@ -40,8 +40,6 @@ juce::FileChooserDialogBox* chooserOnScreen()
 
 TEST (FileChooser, TheChosenFilesArriveOnceTheChooserHasClosed)
 {
-    if (juce::FileChooser::isPlatformDialogAvailable())
-        GTEST_SKIP() << "the system's own chooser runs here";
     testsupport::StandaloneForX standalone;
     testsupport::ScopedTempHome home;
     const auto folder = home.folder.getChildFile ("patches");
@@ -79,8 +77,6 @@ TEST (FileChooser, TheChosenFilesArriveOnceTheChooserHasClosed)
 // it (the button, the file caption, the folders) are translated.
 TEST (FileChooser, TheFirmwareChooserIsTitledAndSpeaksTheInterfaceLanguage)
 {
-    if (juce::FileChooser::isPlatformDialogAvailable())
-        GTEST_SKIP() << "the system's own chooser runs here";
     testsupport::StandaloneForX standalone;
     const testsupport::ScopedSourceResources resources;
     const auto face = InterfaceFont::open();
@@ -125,4 +121,41 @@ TEST (FileChooser, TheFirmwareChooserIsTitledAndSpeaksTheInterfaceLanguage)
         box.exitModalState (0);
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return answered; }));
     }
+}
+
+// Alerts and choosers share one queue: a chooser asked for while a warning
+// is up waits for it, and a warning raised while the chooser is up waits
+// for the chooser; each shows in the order asked.
+TEST (FileChooser, ChoosersAndAlertsTakeTurnsInTheOrderAsked)
+{
+    testsupport::StandaloneForX standalone;
+    testsupport::ScopedTempHome home;
+    juce::LookAndFeel_V4 look;
+    AlertDialogService dialogs;
+    juce::StringArray answered;
+    dialogs.showAlert ("WARNING", "first", {{"OK", 1}}, look, [&] (int) { answered.add ("first"); });
+    dialogs.chooseFolder (home.folder, [&] (const juce::File&) { answered.add ("chooser"); });
+    dialogs.showAlert ("WARNING", "second", {{"OK", 1}}, look, [&] (int) { answered.add ("second"); });
+    testsupport::pumpMessages (50);
+    ASSERT_NE (dialogs.shownAlert(), nullptr);
+    EXPECT_EQ (chooserOnScreen(), nullptr);
+
+    dialogs.shownAlert()->exitModalState (1);
+    ASSERT_TRUE (testsupport::pumpUntil ([] { return chooserOnScreen() != nullptr; }));
+    EXPECT_EQ (dialogs.shownAlert(), nullptr);
+    // Raised while the chooser is up: it waits too.
+    dialogs.showWarning ("WARNING", "third", look);
+    testsupport::pumpMessages (50);
+    EXPECT_EQ (dialogs.shownAlert(), nullptr);
+
+    chooserOnScreen()->exitModalState (0);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialogs.shownAlert() != nullptr; }));
+    EXPECT_EQ (chooserOnScreen(), nullptr);
+    EXPECT_EQ (answered, juce::StringArray ({"first", "chooser"}));
+    dialogs.shownAlert()->exitModalState (1);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return answered.size() == 3; }));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialogs.shownAlert() != nullptr; }));
+    dialogs.shownAlert()->exitModalState (1);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialogs.shownAlert() == nullptr; }));
+    EXPECT_EQ (answered, juce::StringArray ({"first", "chooser", "second"}));
 }
