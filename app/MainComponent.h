@@ -6,6 +6,7 @@
 #include "shell/DialogService.h"
 #include "shell/GetPresetsThread.h"
 #include "shell/LinkLauncher.h"
+#include "shell/ModalStacking.h"
 #include "shell/TextClipboard.h"
 #include "update/CheckUpdate.h"
 #include "update/FirmwareUpdateDialogs.h"
@@ -132,6 +133,8 @@ private:
     juce::Typeface::Ptr interfaceFace;
     std::unique_ptr<DefaultLookAndFeel> defaultLookAndFeel;
     ZDAlertWindowLookAndFeel alertLookAndFeel;
+    // The windows that wait for an answer stay above those they block.
+    ModalStacking modalStacking;
     VersionsManager versions;
     std::unique_ptr<CheckUpdate> checkUpdate;
 

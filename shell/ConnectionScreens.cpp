@@ -2,6 +2,7 @@
 
 #include "constants/ConstVar.h"
 #include "constants/SupportLinks.h"
+#include "shell/NativeWindows.h"
 #include "shell/UncoveredArea.h"
 #include "widgets/PictureLoader.h"
 
@@ -174,8 +175,9 @@ void DisconnectedView::openHelpWindow()
     window->centreWithSize ((int)(600 * s), (int)(605 * s));
     if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
         window->setCentrePosition (display->userArea.getCentre());
-    window->setVisible (true);
     UncoveredArea::watch (*window);
+    if (auto* owner = getTopLevelComponent(); owner != nullptr && owner != window)
+        NativeWindows::setOwner (*window, *owner);
     // Modal without a nested loop: the rest of the interface takes no input
     // while it is open, and whoever deletes it ends the modal state.
     window->enterModalState (true);

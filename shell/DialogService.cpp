@@ -1,6 +1,7 @@
 #include "shell/DialogService.h"
 
 #include "constants/ConstVar.h"
+#include "shell/NativeWindows.h"
 #include "shell/UncoveredArea.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
@@ -140,6 +141,9 @@ void AlertDialogService::showNext()
     UncoveredArea::watch (*window);
     // The choice of a menu often raises an alert; its picture goes first.
     UncoveredArea::repaintOthers (*window);
+    // It belongs to the window it blocks, told before it first shows.
+    if (auto* owner = NativeWindows::ownerFor (*window))
+        NativeWindows::setOwner (*window, *owner);
     window->enterModalState (true,
                              juce::ModalCallbackFunction::create (
                                  [self = juce::WeakReference<AlertDialogService> (this), id = shown.id] (int result)

@@ -64,7 +64,7 @@ public:
 // the holder's alert look. Alerts and file choosers (JUCE's own dialog,
 // whatever the system offers) share one queue: one is on the screen at a
 // time, the others wait in the order they were raised, except that one
-// raised by an answer comes next.
+// raised by an answer comes next. Each belongs to the window it blocks.
 class AlertDialogService : public DialogService
 {
 public:

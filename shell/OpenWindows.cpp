@@ -1,6 +1,7 @@
 #include "shell/OpenWindows.h"
 
 #include "constants/ConstVar.h"
+#include "shell/NativeWindows.h"
 #include "shell/UncoveredArea.h"
 
 OpenWindows::OpenWindows() { documentWindowLook.setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xff433a2d)); }
@@ -67,6 +68,8 @@ void OpenWindows::show (juce::DocumentWindow* window, int designWidth, int desig
     window->setUsingNativeTitleBar (false);
     window->setTitleBarHeight (scaled (titleBarHeight));
 
+    if (auto* owner = NativeWindows::ownerFor (*window))
+        NativeWindows::setOwner (*window, *owner);
     window->enterModalState (true);
 }
 

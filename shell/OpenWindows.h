@@ -30,7 +30,9 @@ public:
 
     // Registers the window, centres it on the primary display at the view's
     // scale and shows it modal, without a loop of its own: the opener
-    // returns at once.
+    // returns at once. It belongs to the window it blocks (the topmost
+    // waiting window, or else the frontmost). Call it before the window is
+    // first made visible.
     void show (juce::DocumentWindow* window, int designWidth, int designHeight, int titleBarHeight = 40);
 
     // The shell's progress window: exchanges show their progress there, and

@@ -97,7 +97,7 @@ TEST (SettingsWindow, EveryTabShowsItsPageAndEditsReachTheUnit)
 
 namespace
 {
-juce::AlertWindow* alertOnScreen()
+juce::AlertWindow* shownSettingsAlert()
 {
     auto& desktop = juce::Desktop::getInstance();
     for (int i = 0; i < desktop.getNumComponents(); ++i)
@@ -153,13 +153,13 @@ TEST (SettingsWindow, DinOnlyAsksOnTheScreenAndTheClickDecides)
                                              juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
                                      });
         box.setSelectedId (dinOnly, juce::sendNotificationAsync);
-        ASSERT_TRUE (testsupport::pumpUntil ([] { return alertOnScreen() != nullptr; }));
-        auto& alert = *alertOnScreen();
+        ASSERT_TRUE (testsupport::pumpUntil ([] { return shownSettingsAlert() != nullptr; }));
+        auto& alert = *shownSettingsAlert();
         EXPECT_TRUE (testsupport::paintedOnScreen (alert));
         shelltest::saveScreenshot (juce::String ("settings_midi_din_only_") + c.button);
         clickButton (alert, c.button);
         *armed = false;
-        EXPECT_TRUE (testsupport::pumpUntil ([] { return alertOnScreen() == nullptr; }));
+        EXPECT_TRUE (testsupport::pumpUntil ([] { return shownSettingsAlert() == nullptr; }));
         rig.tick();
         EXPECT_EQ (box.getSelectedId(), c.sent ? dinOnly : before);
         EXPECT_EQ (rig.unit.receivedPayloads (0x00003D00).empty(), !c.sent);
@@ -291,8 +291,8 @@ TEST (SettingsWindow, AnAlertRaisedFromAListsMenuLeavesNoPictureOfTheMenu)
         ASSERT_GT (menu->getNumChildComponents(), c.item);
         ASSERT_TRUE (testsupport::clickOnDisplay (menu->getChildComponent (c.item)->getScreenBounds().getCentre()));
 
-        ASSERT_TRUE (testsupport::pumpUntil ([] { return alertOnScreen() != nullptr; }));
-        auto& alert = *alertOnScreen();
+        ASSERT_TRUE (testsupport::pumpUntil ([] { return shownSettingsAlert() != nullptr; }));
+        auto& alert = *shownSettingsAlert();
         EXPECT_TRUE (testsupport::paintedOnScreen (alert));
         EXPECT_TRUE (menuAreaShowsTheWindow (*window, menuArea, alert));
         testsupport::savePng (testsupport::screenPixels (window->getScreenBounds()),
@@ -300,7 +300,7 @@ TEST (SettingsWindow, AnAlertRaisedFromAListsMenuLeavesNoPictureOfTheMenu)
                                   .getChildFile ("screenshots")
                                   .getChildFile (juce::String ("settings_alert_from_menu_") + c.name + ".png"));
         clickButton (alert, juce::translate (c.answer));
-        EXPECT_TRUE (testsupport::pumpUntil ([] { return alertOnScreen() == nullptr; }));
+        EXPECT_TRUE (testsupport::pumpUntil ([] { return shownSettingsAlert() == nullptr; }));
     }
     window->closeButtonPressed();
     rig.tick();

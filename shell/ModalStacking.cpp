@@ -1,0 +1,64 @@
+#include "shell/ModalStacking.h"
+
+ModalStacking::ModalStacking() : stacking ([this] { restack(); }) {}
+
+namespace
+{
+// The windows that wait for an answer, the lowest first: the top-level
+// windows of the modal components, each once, menus left out.
+juce::Array<juce::Component*> waitingWindows()
+{
+    juce::Array<juce::Component*> windows;
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    for (int i = modal.getNumModalComponents(); --i >= 0;)
+        if (auto* c = modal.getModalComponent (i))
+            if (auto* top = c->getTopLevelComponent(); top->isOnDesktop() && top->isVisible())
+                if (auto* peer = top->getPeer();
+                    peer != nullptr && (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) == 0)
+                    windows.addIfNotAlreadyThere (top);
+    return windows;
+}
+} // namespace
+
+void ModalStacking::restack()
+{
+    const auto waiting = waitingWindows();
+    if (waiting.isEmpty())
+        return;
+    const auto order = stacking.order();
+    // The waiting windows keep their order, and every window that belongs
+    // to none (the main window) is below them all. An answered alert, on
+    // the screen until its answer runs, belongs to its window and is let be.
+    bool inPlace = true;
+    int lastRank = -1, lowestWaiting = -1, highestFree = -1;
+    for (int i = 0; i < order.size(); ++i)
+    {
+        if (const int rank = waiting.indexOf (order[i]); rank >= 0)
+        {
+            inPlace = inPlace && rank > lastRank;
+            lastRank = rank;
+            if (lowestWaiting < 0)
+                lowestWaiting = i;
+        }
+        else if (!stacking.hasOwner (*order[i]))
+        {
+            highestFree = i;
+        }
+    }
+    inPlace = inPlace && highestFree < lowestWaiting;
+
+    // The keyboard leaves a blocked window for the topmost waiting one.
+    auto* keyboard = stacking.withKeyboard (order);
+    const bool keyboardBlocked = keyboard != nullptr && keyboard != waiting.getLast();
+
+    if (inPlace && !keyboardBlocked)
+        return;
+    const auto now = juce::Time::getMillisecondCounter();
+    if (now - secondStart >= 1000)
+    {
+        secondStart = now;
+        corrections = 0;
+    }
+    if (++corrections <= maxCorrectionsPerSecond)
+        stacking.raise (waiting, keyboardBlocked);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "shell/NativeWindows.h"
+
+// Keeps the windows that wait for an answer above the windows they block,
+// in the order they wait, and the keyboard on the topmost, with or without
+// a window manager. On X, JUCE restacks waiting windows the wrong way round
+// (the lower one raised over the one that blocks it) whenever a blocked
+// window is clicked or raised or a modal state ends, and a manager raises a
+// clicked window over windows that do not say they belong to it: each time
+// the server restacks, the order is put right. Message thread only.
+class ModalStacking
+{
+public:
+    ModalStacking();
+
+private:
+    void restack();
+
+    NativeWindows::Stacking stacking;
+    // A manager that keeps another order is not fought: at most this many
+    // corrections a second.
+    static constexpr int maxCorrectionsPerSecond = 10;
+    juce::uint32 secondStart = 0;
+    int corrections = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (ModalStacking)
+};

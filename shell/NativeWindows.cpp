@@ -1,0 +1,226 @@
+// JUCE's own X connection and its loaded Xlib are reached through its X
+// headers, which only a source that asks for them before JUCE's first
+// inclusion gets: this file is compiled on its own, also in a unity build,
+// and includes nothing that includes JUCE first.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include "shell/NativeWindows.h"
+
+namespace NativeWindows
+{
+namespace
+{
+using juce::X11Symbols;
+
+::Display* programDisplay()
+{
+    if (auto* system = juce::XWindowSystem::getInstanceWithoutCreating())
+        return system->getDisplay();
+    return nullptr;
+}
+
+::Window windowOf (const juce::Component& component)
+{
+    if (auto* peer = component.getPeer())
+        return (::Window) (juce::pointer_sized_uint)peer->getNativeHandle();
+    return 0;
+}
+
+bool isPassing (const juce::Component& window)
+{
+    auto* peer = window.getPeer();
+    return peer == nullptr || (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0;
+}
+
+// The child of the root that holds the window: the window itself, or the
+// frame a window manager put it in.
+::Window topLevelOf (::Display* display, ::Window window)
+{
+    auto* x = X11Symbols::getInstance();
+    for (int depth = 0; window != 0 && depth < 16; ++depth)
+    {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (x->xQueryTree (display, window, &root, &parent, &children, &count) == 0)
+            return 0;
+        if (children != nullptr)
+            x->xFree (children);
+        if (parent == root || parent == 0)
+            return window;
+        window = parent;
+    }
+    return 0;
+}
+} // namespace
+
+juce::Component* ownerFor (const juce::Component& window)
+{
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    for (int i = 0; i < modal.getNumModalComponents(); ++i)
+        if (auto* c = modal.getModalComponent (i))
+            if (auto* top = c->getTopLevelComponent(); top != &window && top->isOnDesktop() && !isPassing (*top))
+                return top;
+    // The desktop lists its windows in the order they came to the front.
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* c = desktop.getComponent (i); c != &window && c->isVisible() && !isPassing (*c))
+            return c;
+    return nullptr;
+}
+
+void setOwner (juce::Component& window, const juce::Component& owner)
+{
+    auto* display = programDisplay();
+    const auto windowH = windowOf (window), ownerH = windowOf (owner);
+    if (display == nullptr || windowH == 0 || ownerH == 0)
+        return;
+    // A manager reads the type and the state when the window is mapped.
+    jassert (!window.isVisible());
+    using Atoms = juce::XWindowSystemUtilities::Atoms;
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    auto* x = X11Symbols::getInstance();
+    x->xChangeProperty (display, windowH, XA_WM_TRANSIENT_FOR, XA_WINDOW, 32, PropModeReplace,
+                        (const unsigned char*)&ownerH, 1);
+    const ::Atom dialog = Atoms::getCreating (display, "_NET_WM_WINDOW_TYPE_DIALOG");
+    x->xChangeProperty (display, windowH, Atoms::getCreating (display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
+                        PropModeReplace, (const unsigned char*)&dialog, 1);
+    // Added to the states JUCE gave it.
+    const ::Atom modal = Atoms::getCreating (display, "_NET_WM_STATE_MODAL");
+    x->xChangeProperty (display, windowH, Atoms::getCreating (display, "_NET_WM_STATE"), XA_ATOM, 32, PropModeAppend,
+                        (const unsigned char*)&modal, 1);
+    x->xFlush (display);
+}
+
+//==============================================================================
+Stacking::Stacking (std::function<void()> r) : restacked (std::move (r))
+{
+    if (programDisplay() == nullptr)
+        return;
+    auto* x = X11Symbols::getInstance();
+    auto* own = x->xOpenDisplay (nullptr);
+    if (own == nullptr)
+        return;
+    display = own;
+    x->xSelectInput (own, x->xDefaultRootWindow (own), SubstructureNotifyMask);
+    x->xFlush (own);
+    fd = x->xConnectionNumber (own);
+    // A callback already taken for this turn of the loop may still run
+    // after this object has gone.
+    juce::LinuxEventLoop::registerFdCallback (fd,
+                                              [self = juce::WeakReference<Stacking> (this)] (int)
+                                              {
+                                                  if (self != nullptr)
+                                                      self->readEvents();
+                                              });
+}
+
+Stacking::~Stacking()
+{
+    if (display == nullptr)
+        return;
+    juce::LinuxEventLoop::unregisterFdCallback (fd);
+    X11Symbols::getInstance()->xCloseDisplay ((::Display*)display);
+}
+
+void Stacking::readEvents()
+{
+    auto* x = X11Symbols::getInstance();
+    auto* own = (::Display*)display;
+    // The questions asked while handling may read further events: they are
+    // handled before the callback returns, as the socket shows no more.
+    while (x->xPending (own) > 0)
+    {
+        bool changed = false;
+        while (x->xPending (own) > 0)
+        {
+            XEvent event;
+            x->xNextEvent (own, &event);
+            changed = changed || event.type == ConfigureNotify || event.type == MapNotify ||
+                      event.type == UnmapNotify || event.type == ReparentNotify;
+        }
+        if (changed && restacked)
+            restacked();
+    }
+}
+
+bool Stacking::hasOwner (const juce::Component& window)
+{
+    const auto windowH = windowOf (window);
+    if (display == nullptr || windowH == 0)
+        return false;
+    auto* x = X11Symbols::getInstance();
+    ::Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = x->xGetWindowProperty ((::Display*)display, windowH, XA_WM_TRANSIENT_FOR, 0, 1, False, XA_WINDOW,
+                                              &type, &format, &count, &after, &data) == Success &&
+                       count > 0;
+    if (data != nullptr)
+        x->xFree (data);
+    return found;
+}
+
+juce::Component* Stacking::withKeyboard (const juce::Array<juce::Component*>& windows)
+{
+    if (display == nullptr)
+        return nullptr;
+    ::Window focus = 0;
+    int revert = 0;
+    X11Symbols::getInstance()->xGetInputFocus ((::Display*)display, &focus, &revert);
+    for (auto* window : windows)
+        if (focus != 0 && windowOf (*window) == focus)
+            return window;
+    return nullptr;
+}
+
+juce::Array<juce::Component*> Stacking::order()
+{
+    juce::Array<juce::Component*> order;
+    auto* own = (::Display*)display;
+    if (own == nullptr)
+        return order;
+    auto* x = X11Symbols::getInstance();
+    std::vector<std::pair<::Window, juce::Component*>> shown;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c->isVisible() && !isPassing (*c))
+            if (const auto top = topLevelOf (own, windowOf (*c)); top != 0)
+                shown.emplace_back (top, c);
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (x->xQueryTree (own, x->xDefaultRootWindow (own), &root, &parent, &children, &count) == 0)
+        return order;
+    for (unsigned int i = 0; i < count; ++i)
+        for (const auto& [top, c] : shown)
+            if (top == children[i])
+                order.add (c);
+    if (children != nullptr)
+        x->xFree (children);
+    return order;
+}
+
+void Stacking::raise (const juce::Array<juce::Component*>& lowestFirst, bool giveKeyboard)
+{
+    auto* own = (::Display*)display;
+    if (own == nullptr)
+        return;
+    auto* x = X11Symbols::getInstance();
+    ::Window top = 0;
+    // Mapping a mapped window only raises it (a manager gets the request);
+    // one that is not, minimised with its owner, is let be.
+    for (auto* c : lowestFirst)
+    {
+        const auto w = windowOf (*c);
+        XWindowAttributes attributes{};
+        if (w != 0 && x->xGetWindowAttributes (own, w, &attributes) != 0 && attributes.map_state == IsViewable)
+        {
+            x->xMapRaised (own, w);
+            top = w;
+        }
+    }
+    if (giveKeyboard && top != 0)
+        x->xSetInputFocus (own, top, RevertToParent, CurrentTime);
+    // Carried out before the restacking it causes is reported back.
+    x->xSync (own, False);
+}
+} // namespace NativeWindows

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The program's top-level windows as the X server and the desktop's window
+// manager see them. Every call does nothing where there is no X display or
+// the window has no peer. Message thread only.
+namespace NativeWindows
+{
+// The window a window about to wait for an answer belongs to: the topmost
+// window that waits for one already, or else the frontmost window of the
+// program; null when there is none.
+juce::Component* ownerFor (const juce::Component& window);
+
+// Tells the window manager, before `window` first shows, that it is a
+// dialog that belongs to `owner` and blocks it: transient for the owner, of
+// the dialog type, in the modal state. A manager keeps such a window above
+// its owner and hands it the keyboard when the owner is clicked. Written on
+// JUCE's own connection, after the requests that made the window.
+void setOwner (juce::Component& window, const juce::Component& owner);
+
+// A connection of its own to the X server, which asks for the root
+// window's structure events and calls back on the message thread after the
+// server has mapped, unmapped or restacked a top-level window of any
+// program. Its questions and requests go on that connection too: a
+// question asked on JUCE's connection outside JUCE's own reading would
+// leave the events that came meanwhile unread until the next ones arrive.
+class Stacking
+{
+public:
+    explicit Stacking (std::function<void()> restacked);
+    ~Stacking();
+
+    // The program's windows that are shown, menus and other passing
+    // windows left out, as the server stacks them, the lowest first.
+    juce::Array<juce::Component*> order();
+    // Whether the window was told to belong to another.
+    bool hasOwner (const juce::Component& window);
+    // The one of these windows that holds the server's keyboard focus.
+    juce::Component* withKeyboard (const juce::Array<juce::Component*>& windows);
+
+    // Raises each window that is shown in turn (the last ends on top) and
+    // gives the last the keyboard when `giveKeyboard` is set.
+    void raise (const juce::Array<juce::Component*>& lowestFirst, bool giveKeyboard);
+
+private:
+    void readEvents();
+
+    std::function<void()> restacked;
+    void* display = nullptr;
+    int fd = -1;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (Stacking)
+    JUCE_DECLARE_NON_COPYABLE (Stacking)
+};
+} // namespace NativeWindows

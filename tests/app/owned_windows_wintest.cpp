@@ -1,0 +1,384 @@
+// Windows that wait for an answer, in the program's main window against the
+// simulated unit, as the X server stacks them: each belongs to the window
+// it blocks and stays above it when a blocked window is clicked, and the
+// keyboard stays on the one that takes an answer. The same tests run on a
+// bare display and under a window manager (see tests/CMakeLists.txt).
+#include "app/EditorController.h"
+#include "app/EditorWindows.h"
+#include "app/kr60Application.h"
+#include "devapp/DevUnit.h"
+#include "ir/IRFixtures.h"
+#include "ir/IRWindows.h"
+#include "patches/PatchViewsTestAccess.h"
+#include "settings/SettingsTestAccess.h"
+#include "settings/model/SettingRules.h"
+#include "shell/ShellRig.h"
+#include "support/ScreenPixels.h"
+#include "support/ScreenSetting.h"
+#include "support/WindowStacking.h"
+
+#include <X11/keysym.h>
+
+#include <optional>
+
+namespace
+{
+// A point of `window` on the screen that none of the windows over it
+// covers, off its edges; none when there is none.
+std::optional<juce::Point<int>> uncoveredPoint (juce::Component& window, const std::vector<juce::Component*>& over)
+{
+    const auto area = window.getScreenBounds().reduced (10);
+    for (int y = area.getY(); y < area.getBottom(); y += 5)
+        for (int x = area.getX(); x < area.getRight(); x += 5)
+            if (std::none_of (over.begin(), over.end(),
+                              [&] (juce::Component* c) { return c->getScreenBounds().contains (x, y); }))
+                return juce::Point<int> (x, y);
+    return std::nullopt;
+}
+
+template <typename Kind>
+Kind* findChild (juce::Component& root)
+{
+    if (auto* c = dynamic_cast<Kind*> (&root))
+        return c;
+    for (auto* child : root.getChildren())
+        if (auto* found = findChild<Kind> (*child))
+            return found;
+    return nullptr;
+}
+
+juce::FileChooserDialogBox* chooserShown()
+{
+    auto* box = testsupport::findWindow<juce::FileChooserDialogBox>();
+    return box != nullptr && box->isShowing() ? box : nullptr;
+}
+
+// An alert's message: its accessible description is "TITLE. MESSAGE".
+juce::String shownMessage (const juce::AlertWindow& alert)
+{
+    return alert.getDescription().fromFirstOccurrenceOf (alert.getName() + ". ", false, false);
+}
+
+juce::AlertWindow* questionShown()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* a = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)); a != nullptr && a->isShowing())
+            return a;
+    return nullptr;
+}
+
+// The program's main window with its own alerts on the screen.
+struct OwnedRig : shelltest::ShellRig
+{
+    explicit OwnedRig (bool programDialogs = true) : shelltest::ShellRig (programDialogs)
+    {
+        EXPECT_TRUE (connect());
+        main->getLaunchTips().setVisible (false);
+        tick();
+    }
+    ~OwnedRig() { main->getMainView().getController().closeOpenWindows(); }
+
+    EditorController& controller() { return main->getMainView().getController(); }
+    juce::Component& mainWindow() { return *window; }
+};
+
+// The whole screen as the server shows it once the window on top has
+// painted, kept with the application's pictures ("_openbox" added under a
+// window manager).
+void keepScreen (const juce::String& name, juce::Component& top)
+{
+    EXPECT_TRUE (testsupport::paintedOnScreen (top)) << name;
+    const auto area = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
+    const juce::String suffix = testsupport::windowManagerRunning() ? "_openbox" : "";
+    testsupport::savePng (testsupport::settledScreenPixels (area),
+                          testsupport::artifactPicture ("app", "owned_" + name + suffix));
+}
+
+// Each window of `chain` (the main window first) belongs to the one before
+// it and is stacked above it; the last holds the keyboard.
+void expectOwnedAndAnswerable (const std::vector<juce::Component*>& chain)
+{
+    for (size_t i = 1; i < chain.size(); ++i)
+    {
+        EXPECT_EQ (testsupport::ownerOf (*chain[i]), chain[i - 1]) << chain[i]->getName();
+        EXPECT_TRUE (testsupport::isDialogType (*chain[i])) << chain[i]->getName();
+    }
+    auto& answerable = *chain.back();
+    EXPECT_TRUE (testsupport::pumpUntil (
+        [&] { return testsupport::stackedInOrder (chain) && testsupport::hasKeyboardFocus (answerable); }))
+        << testsupport::stackingText (chain) << (testsupport::hasKeyboardFocus (answerable) ? "" : "; no keyboard");
+}
+
+// Clicks each window of the chain but the last where nothing covers it, and
+// expects the chain to stay stacked with the keyboard on its last window.
+void clickEachBlockedWindow (const std::vector<juce::Component*>& chain)
+{
+    for (size_t i = 0; i + 1 < chain.size(); ++i)
+    {
+        SCOPED_TRACE ("clicked: " + chain[i]->getName().toStdString());
+        const auto at = uncoveredPoint (*chain[i], {chain.begin() + (std::ptrdiff_t)i + 1, chain.end()});
+        ASSERT_TRUE (at.has_value());
+        ASSERT_TRUE (testsupport::clickAndSettle (*at));
+        expectOwnedAndAnswerable (chain);
+    }
+}
+} // namespace
+
+// "Din Only" over the settings window and the replace question over "Save
+// Patch": the question belongs to its window, which belongs to the main
+// window; a click on either blocked window leaves the question on top with
+// the keyboard, where Escape cancels it.
+TEST (OwnedWindows, AQuestionOverASecondaryWindowStaysOnTopWithTheKeyboard)
+{
+    struct Road
+    {
+        const char* name;
+        std::function<juce::Component*(OwnedRig&)> openWindowAndAsk;
+        std::function<bool (OwnedRig&, juce::Component&)> leftAsItWas;
+    };
+    const Road roads[] = {
+        {"Din Only",
+         [] (OwnedRig& rig) -> juce::Component*
+         {
+             rig.main->getMainView().getSettingsButton().triggerClick();
+             rig.runUntil ([] { return testsupport::findWindow<SettingsWindow>() != nullptr; }, 20);
+             auto* settings = testsupport::findWindow<SettingsWindow>();
+             if (settings == nullptr)
+                 return nullptr;
+             settings->getSettingView().tab (1).triggerClick();
+             testsupport::pumpMessages (20);
+             MIDISettingsTestAccess (settings->getSettingView().midiSettings())
+                 .inSourceBox.setSelectedId (SettingRules::dinOnly + 1, juce::sendNotificationAsync);
+             return settings;
+         },
+         [] (OwnedRig&, juce::Component& window)
+         {
+             auto& box = MIDISettingsTestAccess (dynamic_cast<SettingsWindow&> (window).getSettingView().midiSettings())
+                             .inSourceBox;
+             return box.getSelectedId() != SettingRules::dinOnly + 1;
+         }},
+        {"Save Patch",
+         [] (OwnedRig& rig) -> juce::Component*
+         {
+             rig.controller().openNameWindow (TRANS ("Save Patch"));
+             auto* save = testsupport::findWindow<InputNameWindow>();
+             if (save == nullptr)
+                 return nullptr;
+             auto access = controls (save->getInputName());
+             access.nameLabel.setText ("Lead", juce::dontSendNotification);
+             access.okButton.triggerClick();
+             return save;
+         },
+         [] (OwnedRig&, juce::Component&) { return testsupport::findWindow<InputNameWindow>() != nullptr; }},
+    };
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        OwnedRig rig;
+        auto* window = road.openWindowAndAsk (rig);
+        ASSERT_NE (window, nullptr);
+        ASSERT_TRUE (testsupport::pumpUntil ([] { return questionShown() != nullptr; }));
+        auto& question = *questionShown();
+        EXPECT_TRUE (testsupport::paintedOnScreen (question));
+        const std::vector<juce::Component*> chain{&rig.mainWindow(), window, &question};
+        expectOwnedAndAnswerable (chain);
+        clickEachBlockedWindow (chain);
+        keepScreen (juce::String (road.name).replace (" ", "_").toLowerCase() + "_question_after_clicks", question);
+
+        // Escape reaches the question: cancelled, the window stays as it was.
+        testsupport::pressKey (XK_Escape);
+        EXPECT_TRUE (testsupport::pumpUntil ([] { return questionShown() == nullptr; }));
+        rig.tick();
+        EXPECT_TRUE (road.leftAsItWas (rig, *window));
+    }
+}
+
+// " Load IR" over "Import IR Files": it belongs to the preview, stays above
+// it when the preview or the main window is clicked, and keeps the keyboard.
+TEST (OwnedWindows, LoadIRStaysAboveImportIRFiles)
+{
+    OwnedRig rig (false);
+    rig.controller().getIRImport().setPreviewOutput ([] { return std::make_unique<SilentAudioOutput>(); });
+    testsupport::TempFolder files ("lumora-owned-ir");
+    const auto wav = files.folder.getChildFile ("A.wav");
+    irtest::writeWav (wav, 44100.0, 24, {irtest::sine (440.0, 44100.0, 2048, 0.8f)});
+    rig.dialogs.chosenFiles = {wav};
+    rig.controller().getIRImport().chooseFiles();
+    rig.tick (1);
+    auto* preview = testsupport::findWindow<IRPreviewWindow>();
+    ASSERT_NE (preview, nullptr);
+    auto& list = preview->getPreview().getFileList();
+    auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (list.getComponentForRowNumber (0));
+    ASSERT_NE (cell, nullptr);
+    cell->getSelectButton().triggerClick();
+    testsupport::pumpMessages (2);
+    preview->getPreview().getImportButton().triggerClick();
+    rig.tick (1);
+    auto* slots = testsupport::findWindow<LoadIRWindow>();
+    ASSERT_NE (slots, nullptr);
+    EXPECT_TRUE (testsupport::paintedOnScreen (*slots));
+
+    const std::vector<juce::Component*> chain{&rig.mainWindow(), preview, slots};
+    expectOwnedAndAnswerable (chain);
+    clickEachBlockedWindow (chain);
+    keepScreen ("load_ir_after_clicks", *slots);
+}
+
+// Settings, Update Firmware, browse: a folder typed into the chooser's path
+// box and Return take the chooser there, and it stays above the settings
+// window with the keyboard (JUCE ends the box's editing by restacking).
+TEST (OwnedWindows, AFolderTypedIntoTheFirmwareChoosersPathBoxKeepsItOnTop)
+{
+    OwnedRig rig;
+    testsupport::TempFolder files ("lumora-owned-firmware");
+    const auto folder = files.folder.getChildFile ("firmware");
+    ASSERT_TRUE (folder.createDirectory());
+    rig.main->getMainView().getSettingsButton().triggerClick();
+    rig.runUntil ([] { return testsupport::findWindow<SettingsWindow>() != nullptr; }, 20);
+    auto* settings = testsupport::findWindow<SettingsWindow>();
+    ASSERT_NE (settings, nullptr);
+    settings->getSettingView().tab (4).triggerClick();
+    testsupport::pumpMessages (20);
+    settings->getSettingView().updateFirmware().getContent().getFileChooser().getBrowseButton()->triggerClick();
+    ASSERT_TRUE (testsupport::pumpUntil ([] { return chooserShown() != nullptr; }));
+    auto& chooser = *chooserShown();
+    EXPECT_TRUE (testsupport::paintedOnScreen (chooser));
+    const std::vector<juce::Component*> chain{&rig.mainWindow(), settings, &chooser};
+    expectOwnedAndAnswerable (chain);
+
+    // A click on the path box opens its editor; the folder typed, Return.
+    auto* browser = findChild<juce::FileBrowserComponent> (chooser);
+    ASSERT_NE (browser, nullptr);
+    auto* pathBox = findChild<juce::ComboBox> (*browser);
+    ASSERT_NE (pathBox, nullptr);
+    auto* pathLabel = findChild<juce::Label> (*pathBox);
+    ASSERT_NE (pathLabel, nullptr);
+    ASSERT_TRUE (testsupport::clickAndSettle (pathLabel->getScreenBounds().getCentre()));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return pathLabel->getCurrentTextEditor() != nullptr; }));
+    pathLabel->getCurrentTextEditor()->setText (folder.getFullPathName());
+    testsupport::pressKey (XK_Return);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return browser->getRoot() == folder; }))
+        << browser->getRoot().getFullPathName();
+    testsupport::handleDisplayEvents();
+    expectOwnedAndAnswerable (chain);
+    clickEachBlockedWindow (chain);
+    keepScreen ("firmware_chooser_folder_typed_after_clicks", chooser);
+
+    // Escape reaches the chooser: closed without a file.
+    testsupport::pressKey (XK_Escape);
+    EXPECT_TRUE (testsupport::pumpUntil ([] { return chooserShown() == nullptr; }));
+}
+
+namespace
+{
+// The development build's unit and update service, fast, with the
+// program's own alerts and a launcher whose pages fail when told to.
+struct UpdateOfferRig
+{
+    UpdateOfferRig()
+    {
+        devapp::DevUnit::Options options;
+        options.plugInAfterMs = 1500;
+        options.paceMs = 1;
+        options.restartDelayMs = 300;
+        options.filesFolder = files.folder;
+        options.updateAnswer = juce::File (LUMORA_DEV_UPDATE_ANSWER);
+        unit = std::make_unique<devapp::DevUnit> (options);
+        auto wiring = unit->wiring();
+        wiring.launcher = &launcher;
+        window = std::make_unique<kr60Application::MainWindow> (kr60Application::windowTitle ("Lumora Deck", "1.0.2"),
+                                                                [wiring] { return new MainComponent (wiring); });
+        main = window->getMainComponent();
+    }
+    ~UpdateOfferRig()
+    {
+        window = nullptr;
+        testsupport::pumpMessages (50);
+        unit = nullptr;
+    }
+
+    // The alert on the screen once it shows `message` (its start), or null.
+    static juce::AlertWindow* alertSaying (const juce::String& message)
+    {
+        testsupport::pumpUntil (
+            [&] { return questionShown() != nullptr && shownMessage (*questionShown()).startsWith (message); });
+        auto* alert = questionShown();
+        return alert != nullptr && shownMessage (*alert).startsWith (message) ? alert : nullptr;
+    }
+
+    // Clicks the alert's button through the server, where the user sees it.
+    static bool press (juce::AlertWindow& alert, const juce::String& text)
+    {
+        for (auto* child : alert.getChildren())
+            if (auto* b = dynamic_cast<juce::TextButton*> (child); b != nullptr && b->getButtonText() == text)
+            {
+                testsupport::clickOnDisplay (b->getScreenBounds().getCentre());
+                return testsupport::pumpUntil ([&] { return questionShown() != &alert; });
+            }
+        return false;
+    }
+
+    testsupport::StandaloneForX standalone;
+    testsupport::ScopedTempHome home;
+    testsupport::ScopedStagedResources resources;
+    testsupport::TempFolder files{"lumora-owned-offer"};
+    shelltest::RecordingLauncher launcher;
+    std::unique_ptr<devapp::DevUnit> unit;
+    std::unique_ptr<kr60Application::MainWindow> window;
+    MainComponent* main = nullptr;
+};
+} // namespace
+
+// Software Update, Download Now; Firmware Update, Download Now; Update Now:
+// the firmware chooser waits its turn with the alerts, and the two pages'
+// failures, told while it is open, wait for it: one window that takes an
+// answer at a time, on top and with the keyboard, each seen.
+TEST (OwnedWindows, TheFirmwareChooserAndThePagesWarningsTakeTheirTurns)
+{
+    UpdateOfferRig rig;
+    auto* software = rig.alertSaying (juce::translate ("New software version (V"));
+    ASSERT_NE (software, nullptr);
+    EXPECT_EQ (software->getName(), "Software Update");
+    ASSERT_TRUE (UpdateOfferRig::press (*software, "Download Now"));
+    ASSERT_EQ (rig.launcher.opened.size(), 1);
+
+    auto* firmware = rig.alertSaying (juce::translate ("New firmware version ("));
+    ASSERT_NE (firmware, nullptr);
+    rig.main->getLaunchTips().setVisible (false);
+    ASSERT_TRUE (UpdateOfferRig::press (*firmware, "Download Now"));
+    ASSERT_EQ (rig.launcher.opened.size(), 2);
+    auto* now = rig.alertSaying (juce::translate ("Do you need to update firmware now?"));
+    ASSERT_NE (now, nullptr);
+    ASSERT_TRUE (UpdateOfferRig::press (*now, "Update Now"));
+
+    ASSERT_TRUE (testsupport::pumpUntil ([] { return chooserShown() != nullptr; }));
+    auto& chooser = *chooserShown();
+    // xdg-open found no browser for either page.
+    for (const auto& address : rig.launcher.opened)
+        rig.launcher.pageFailed (address);
+    testsupport::pumpMessages (50);
+    EXPECT_EQ (questionShown(), nullptr);
+    const std::vector<juce::Component*> chain{rig.window.get(), &chooser};
+    expectOwnedAndAnswerable (chain);
+    clickEachBlockedWindow (chain);
+    keepScreen ("offer_chooser_with_warnings_waiting", chooser);
+
+    // Escape closes the chooser; then each warning in turn, Return closing it.
+    testsupport::pressKey (XK_Escape);
+    ASSERT_TRUE (testsupport::pumpUntil ([] { return chooserShown() == nullptr; }));
+    for (const auto& address : rig.launcher.opened)
+    {
+        SCOPED_TRACE (address.toStdString());
+        auto* warning = rig.alertSaying (juce::translate ("The page could not be opened:"));
+        ASSERT_NE (warning, nullptr);
+        EXPECT_TRUE (shownMessage (*warning).endsWith (address));
+        expectOwnedAndAnswerable ({rig.window.get(), warning});
+        EXPECT_TRUE (testsupport::paintedOnScreen (*warning));
+        if (address == rig.launcher.opened[0])
+            keepScreen ("offer_first_page_warning", *warning);
+        testsupport::pressKey (XK_Return);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return questionShown() != warning; }));
+    }
+    EXPECT_EQ (questionShown(), nullptr);
+}

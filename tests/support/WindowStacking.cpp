@@ -1,0 +1,201 @@
+#include "support/WindowStacking.h"
+
+#include "support/ScreenPixels.h"
+#include "support/TestSupport.h"
+
+// After JUCE and GoogleTest: Xlib's macros (None, Bool, ...) would clash with their names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace testsupport
+{
+namespace
+{
+// A connection of the test's own, closed when it goes.
+struct Connection
+{
+    Connection() : display (XOpenDisplay (nullptr)) {}
+    ~Connection()
+    {
+        if (display != nullptr)
+            XCloseDisplay (display);
+    }
+    Display* display;
+    JUCE_DECLARE_NON_COPYABLE (Connection)
+};
+
+Window windowOf (juce::Component& component)
+{
+    if (auto* peer = component.getPeer())
+        return (Window)(juce::pointer_sized_uint)peer->getNativeHandle();
+    return 0;
+}
+
+// The child of the root that holds the window: the window itself, or the
+// frame a window manager put it in.
+Window topLevelOf (Display* display, Window window)
+{
+    for (;;)
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+            return 0;
+        if (children != nullptr)
+            XFree (children);
+        if (parent == root || parent == 0)
+            return window;
+        window = parent;
+    }
+}
+
+std::vector<Window> rootChildren (Display* display)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    std::vector<Window> list;
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) != 0 &&
+        children != nullptr)
+    {
+        list.assign (children, children + count);
+        XFree (children);
+    }
+    return list;
+}
+
+// Each window's place among the root's children, bottom first; -1 when it
+// has none.
+std::vector<int> placesOf (Display* display, const std::vector<juce::Component*>& windows)
+{
+    const auto stack = rootChildren (display);
+    std::vector<int> places;
+    for (auto* w : windows)
+    {
+        const auto top = w != nullptr ? topLevelOf (display, windowOf (*w)) : 0;
+        const auto it = std::find (stack.begin(), stack.end(), top);
+        places.push_back (top != 0 && it != stack.end() ? (int)(it - stack.begin()) : -1);
+    }
+    return places;
+}
+
+// Counts the presses the program takes in any window, blocked ones too.
+struct PressCounter : juce::MouseListener
+{
+    PressCounter() { juce::Desktop::getInstance().addGlobalMouseListener (this); }
+    ~PressCounter() override { juce::Desktop::getInstance().removeGlobalMouseListener (this); }
+    void mouseDown (const juce::MouseEvent&) override { ++presses; }
+    int presses = 0;
+};
+
+std::vector<unsigned long> windowProperty (Display* display, Window window, const char* name, Atom type)
+{
+    std::vector<unsigned long> values;
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty (display, window, XInternAtom (display, name, False), 0, 64, False, type, &actualType,
+                            &format, &count, &after, &data) == Success &&
+        data != nullptr)
+    {
+        if (format == 32)
+            values.assign ((unsigned long*)data, (unsigned long*)data + count);
+        XFree (data);
+    }
+    return values;
+}
+} // namespace
+
+bool windowManagerRunning()
+{
+    Connection c;
+    if (c.display == nullptr)
+        return false;
+    return !windowProperty (c.display, DefaultRootWindow (c.display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty();
+}
+
+bool stackedInOrder (const std::vector<juce::Component*>& bottomFirst)
+{
+    Connection c;
+    if (c.display == nullptr)
+        return false;
+    const auto places = placesOf (c.display, bottomFirst);
+    for (size_t i = 0; i < places.size(); ++i)
+        if (places[i] < 0 || (i > 0 && places[i] <= places[i - 1]))
+            return false;
+    return true;
+}
+
+juce::String stackingText (const std::vector<juce::Component*>& windows)
+{
+    Connection c;
+    if (c.display == nullptr)
+        return "no display";
+    const auto places = placesOf (c.display, windows);
+    std::vector<std::pair<int, juce::String>> named;
+    for (size_t i = 0; i < windows.size(); ++i)
+        named.emplace_back (places[i], windows[i] != nullptr ? windows[i]->getName() : juce::String ("(none)"));
+    std::sort (named.begin(), named.end());
+    juce::StringArray text;
+    for (const auto& [place, name] : named)
+        text.add ("\"" + name + "\" at " + juce::String (place));
+    return "bottom first: " + text.joinIntoString (", ");
+}
+
+juce::Component* ownerOf (juce::Component& window)
+{
+    Connection c;
+    if (c.display == nullptr)
+        return nullptr;
+    const auto owner = windowProperty (c.display, windowOf (window), "WM_TRANSIENT_FOR", XA_WINDOW);
+    if (owner.empty())
+        return nullptr;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* w = desktop.getComponent (i); w != nullptr && windowOf (*w) == (Window)owner[0])
+            return w;
+    return nullptr;
+}
+
+bool isDialogType (juce::Component& window)
+{
+    Connection c;
+    if (c.display == nullptr)
+        return false;
+    const auto types = windowProperty (c.display, windowOf (window), "_NET_WM_WINDOW_TYPE", XA_ATOM);
+    return !types.empty() && types[0] == XInternAtom (c.display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+}
+
+bool hasKeyboardFocus (juce::Component& window)
+{
+    Connection c;
+    if (c.display == nullptr)
+        return false;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus (c.display, &focus, &revert);
+    return focus != 0 && focus == windowOf (window);
+}
+
+void pressKey (unsigned long keysym)
+{
+    Connection c;
+    if (c.display == nullptr)
+        return;
+    const auto code = XKeysymToKeycode (c.display, (KeySym)keysym);
+    XTestFakeKeyEvent (c.display, code, True, CurrentTime);
+    XTestFakeKeyEvent (c.display, code, False, CurrentTime);
+    XSync (c.display, False);
+}
+
+bool clickAndSettle (juce::Point<int> screenPos)
+{
+    PressCounter counter;
+    if (!clickOnDisplay (screenPos))
+        return false;
+    const bool taken = pumpUntil ([&] { return counter.presses > 0; });
+    handleDisplayEvents();
+    return taken;
+}
+} // namespace testsupport

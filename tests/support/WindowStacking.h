@@ -1,0 +1,40 @@
+#pragma once
+
+#include "support/TestSupport.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The X server's own view of the program's windows, read on a connection of
+// the test's: how they are stacked, which window each says it belongs to,
+// which holds the keyboard. And a user's keys, sent through the server
+// (XTest), so that a window manager sees them as it would a user's.
+namespace testsupport
+{
+// Whether a window manager runs on the display.
+bool windowManagerRunning();
+
+// The windows' top-level windows (their frames under a window manager) are
+// stacked in this order, the first lowest, with nothing of the list between.
+// False when a window has no peer.
+bool stackedInOrder (const std::vector<juce::Component*>& bottomFirst);
+// The windows of the list, bottom first, as the server stacks them now, by
+// their names: for a failure's message.
+juce::String stackingText (const std::vector<juce::Component*>& windows);
+
+// The window `window` says it is transient for, as a component of the
+// program (null for none or another client's), and whether it says it is a
+// dialog.
+juce::Component* ownerOf (juce::Component& window);
+bool isDialogType (juce::Component& window);
+
+// The server's keyboard focus is in this window.
+bool hasKeyboardFocus (juce::Component& window);
+
+// Presses and releases a key (an X keysym, such as XK_Escape).
+void pressKey (unsigned long keysym);
+
+// A click through the server at that point (clickOnDisplay), once the
+// program has taken its press and carried out what it asked of the server.
+// False when the program never saw the click.
+bool clickAndSettle (juce::Point<int> screenPos);
+} // namespace testsupport
