@@ -9,8 +9,9 @@
 
 // The view side of the firmware update: its three entrances (the connection
 // screen's update button, the settings page's Update, the new-firmware
-// offer), each through the one chooser and the one pair of cautions, the
-// progress window, and what the user is told of each ending. The state, the
+// offer), each through the one pair of cautions (the settings page brings
+// its file, the other two choose it through the one chooser), the progress
+// window, and what the user is told of each ending. The state, the
 // file and the endings are the flow's. Message thread only.
 class FirmwareUpdateDialogs
 {
