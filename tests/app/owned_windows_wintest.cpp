@@ -117,8 +117,17 @@ void clickEachBlockedWindow (const std::vector<juce::Component*>& chain)
     for (size_t i = 0; i + 1 < chain.size(); ++i)
     {
         SCOPED_TRACE ("clicked: " + chain[i]->getName().toStdString());
-        const auto at = uncoveredPoint (*chain[i], {chain.begin() + (std::ptrdiff_t)i + 1, chain.end()});
-        ASSERT_TRUE (at.has_value());
+        // A window manager may still be placing the newest window.
+        std::optional<juce::Point<int>> at;
+        const std::vector<juce::Component*> over (chain.begin() + (std::ptrdiff_t)i + 1, chain.end());
+        testsupport::pumpUntil (
+            [&]
+            {
+                at = uncoveredPoint (*chain[i], over);
+                return at.has_value();
+            });
+        ASSERT_TRUE (at.has_value()) << chain[i]->getScreenBounds().toString() << " under "
+                                     << over.front()->getScreenBounds().toString();
         ASSERT_TRUE (testsupport::clickAndSettle (*at));
         expectOwnedAndAnswerable (chain);
     }
@@ -313,8 +322,11 @@ struct UpdateOfferRig
         for (auto* child : alert.getChildren())
             if (auto* b = dynamic_cast<juce::TextButton*> (child); b != nullptr && b->getButtonText() == text)
             {
-                testsupport::clickOnDisplay (b->getScreenBounds().getCentre());
-                return testsupport::pumpUntil ([&] { return questionShown() != &alert; });
+                // Only once the alert shows where the program placed it: a
+                // window manager may still be moving it on a busy machine.
+                return testsupport::paintedOnScreen (alert) &&
+                       testsupport::clickAndSettle (b->getScreenBounds().getCentre()) &&
+                       testsupport::pumpUntil ([&] { return questionShown() != &alert; });
             }
         return false;
     }
