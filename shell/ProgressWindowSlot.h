@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/NativeWindows.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // A progress window deletes itself when it completes, and JUCE completes it
@@ -23,6 +25,11 @@ public:
         close();
         window = newWindow;
         window->attachTo (this);
+        // It blocks the window it shows over: it belongs to it, as the
+        // program's other waiting windows do, before it first shows.
+        if (auto* alert = window->getAlertWindow())
+            if (auto* owner = NativeWindows::ownerFor (*alert))
+                NativeWindows::setOwner (*alert, *owner);
         window->launchThread (juce::Thread::Priority::normal);
     }
 

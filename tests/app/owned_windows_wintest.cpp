@@ -203,6 +203,59 @@ TEST (OwnedWindows, AQuestionOverASecondaryWindowStaysOnTopWithTheKeyboard)
     }
 }
 
+// The progress windows of a read: over the main window, and over the
+// settings window a page's read shows over. Each belongs to the window it
+// blocks and stays above it, with the keyboard, when that is clicked.
+TEST (OwnedWindows, AProgressWindowBelongsToTheWindowItBlocks)
+{
+    struct Road
+    {
+        const char* name;
+        bool overSettings;
+    };
+    for (const Road road : {Road{"transfer", false}, Road{"page read", true}})
+    {
+        SCOPED_TRACE (road.name);
+        OwnedRig rig;
+        std::vector<juce::Component*> chain{&rig.mainWindow()};
+        juce::AlertWindow* progress = nullptr;
+        if (road.overSettings)
+        {
+            rig.main->getMainView().getSettingsButton().triggerClick();
+            rig.runUntil ([] { return testsupport::findWindow<SettingsWindow>() != nullptr; }, 20);
+            auto* settings = testsupport::findWindow<SettingsWindow>();
+            ASSERT_NE (settings, nullptr);
+            chain.push_back (settings);
+            rig.tell<&MIDIListener::dataRequestStateChanged> (true, juce::String ("Global EQ"),
+                                                              juce::String ("Reading..."));
+            ASSERT_NE (rig.main->getDataRequestWindow(), nullptr);
+            // A known share: an endless bar never settles for the picture.
+            rig.main->getDataRequestWindow()->reportProgress (3, 10);
+            progress = rig.main->getDataRequestWindow()->getAlertWindow();
+        }
+        else
+        {
+            rig.tell<&MIDIListener::progressTextChanged> (0, juce::String ("Getting patch data"));
+            ASSERT_NE (rig.main->getTransferWindow(), nullptr);
+            rig.tell<&MIDIListener::transferProgress> ((short)3, (short)10);
+            progress = rig.main->getTransferWindow()->getAlertWindow();
+        }
+        ASSERT_NE (progress, nullptr);
+        EXPECT_TRUE (testsupport::paintedOnScreen (*progress));
+        chain.push_back (progress);
+        expectOwnedAndAnswerable (chain);
+        clickEachBlockedWindow (chain);
+        keepScreen (juce::String (road.name).replace (" ", "_") + "_progress_after_clicks", *progress);
+
+        if (road.overSettings)
+            rig.tell<&MIDIListener::dataRequestStateChanged> (false, juce::String(), juce::String());
+        else
+            rig.tell<&MIDIListener::transferFinished>();
+        EXPECT_TRUE (testsupport::pumpUntil (
+            [&] { return rig.main->getDataRequestWindow() == nullptr && rig.main->getTransferWindow() == nullptr; }));
+    }
+}
+
 // " Load IR" over "Import IR Files": it belongs to the preview, stays above
 // it when the preview or the main window is clicked, and keeps the keyboard.
 TEST (OwnedWindows, LoadIRStaysAboveImportIRFiles)
