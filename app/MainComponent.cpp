@@ -123,8 +123,11 @@ void MainComponent::resized()
     // The window's size is the UI scale's setting. The constructor starts at
     // the saved scale (startSizeFromSettings sets it with the start size);
     // after that the scale changes here alone, before the screens are laid
-    // out at it.
-    if (getWidth() > 0)
+    // out at it. A width below the design is no scale (the window's
+    // constrainer never gives one): a window manager taking the window over
+    // reports such sizes for a moment, and windows opened or a title bar
+    // laid out at them would stay tiny.
+    if (getWidth() >= ConstVar::designWidth)
         ConstVar::getInstance()->rate = (float)(getWidth() / (double)ConstVar::designWidth);
     for (auto* screen : std::initializer_list<juce::Component*>{mainView.get(), connectedView.get(),
                                                                 disconnectedView.get(), launchTips.get()})

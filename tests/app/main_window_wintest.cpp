@@ -3,6 +3,7 @@
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
 #include "support/TestSupport.h"
+#include "support/WindowStacking.h"
 #include "support/WindowSupport.h"
 
 namespace
@@ -61,6 +62,37 @@ TEST_F (ApplicationFixture, SavedRateSizesTheContentAndScalesTheTitleBar)
     EXPECT_FLOAT_EQ (ConstVar::getInstance()->rate, 1.2f);
     window->getMainComponent()->repaint();
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return window->getTitleBarHeight() == 36; }));
+    app.shutdown();
+    testsupport::pumpUntil ([&] { return app.getMainWindow() == nullptr; });
+}
+
+// A window manager taking the window over reports passing sizes (Openbox:
+// 128 x 128 at the corner) before the window's own: the scale, and what is
+// drawn and opened at it, stay as they were, and the window comes back whole.
+TEST_F (ApplicationFixture, APassingSizeBelowTheDesignChangesNoScale)
+{
+    ASSERT_TRUE (writeAppSetting (AppConstants::Rate, "1.2"));
+    OfflineApplication app;
+    app.initialise ({});
+    auto* window = app.getMainWindow();
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return window->getTitleBarHeight() == 36; }));
+    const auto before = window->getScreenBounds();
+
+    testsupport::reconfigureOnDisplay (*window, {0, 0, 128, 128});
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return window->getWidth() == 128; }));
+    testsupport::pumpMessages (50);
+    EXPECT_FLOAT_EQ (ConstVar::getInstance()->rate, 1.2f);
+    EXPECT_EQ (window->getTitleBarHeight(), 36);
+
+    testsupport::reconfigureOnDisplay (*window, before);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return window->getScreenBounds() == before; }));
+    testsupport::pumpMessages (50);
+    EXPECT_EQ (window->getScreenBounds(), before);
+    EXPECT_FLOAT_EQ (ConstVar::getInstance()->rate, 1.2f);
+    EXPECT_EQ (window->getTitleBarHeight(), 36);
+    EXPECT_EQ (window->getMainComponent()->getWidth(), 1224);
+
     app.shutdown();
     testsupport::pumpUntil ([&] { return app.getMainWindow() == nullptr; });
 }

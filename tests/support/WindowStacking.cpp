@@ -178,6 +178,16 @@ bool hasKeyboardFocus (juce::Component& window)
     return focus != 0 && focus == windowOf (window);
 }
 
+void reconfigureOnDisplay (juce::Component& window, juce::Rectangle<int> screenBounds)
+{
+    Connection c;
+    if (c.display == nullptr || windowOf (window) == 0)
+        return;
+    XMoveResizeWindow (c.display, windowOf (window), screenBounds.getX(), screenBounds.getY(),
+                       (unsigned)screenBounds.getWidth(), (unsigned)screenBounds.getHeight());
+    XSync (c.display, False);
+}
+
 void pressKey (unsigned long keysym)
 {
     Connection c;

@@ -30,6 +30,11 @@ bool isDialogType (juce::Component& window);
 // The server's keyboard focus is in this window.
 bool hasKeyboardFocus (juce::Component& window);
 
+// Moves and resizes the window through the server behind the program's
+// back, as a window manager does while it takes a window over; the program
+// hears of it as it hears of a manager's changes.
+void reconfigureOnDisplay (juce::Component& window, juce::Rectangle<int> screenBounds);
+
 // Presses and releases a key (an X keysym, such as XK_Escape).
 void pressKey (unsigned long keysym);
 
