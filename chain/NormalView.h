@@ -74,8 +74,12 @@ public:
     juce::ImageButton* getImportIRButton() const noexcept { return importIRButton.get(); }
 
 private:
-    // Two panels of a dozen knobs; a frame is a copy at the knob's size.
-    static constexpr int knobFramesKept = 24;
+    // A frame is a copy at the knob's size, and making one costs as much as
+    // painting a dozen knobs from copies: every frame of the strip (101) at
+    // one panel's knob size and some more, so that a patch switch finds its
+    // knobs' frames made. At UI scale 1 that holds 2 MB for the usual
+    // 62-pixel knobs, 7 MB at most for the 116-pixel ones.
+    static constexpr int knobFramesKept = 128;
 
     PatchRecord* record() const;
     bool isIR() const;

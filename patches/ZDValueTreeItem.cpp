@@ -88,10 +88,10 @@ void ZDValueTreeItem::paintItem (juce::Graphics& g, int width, int height)
 
     g.setColour (text);
     g.setFont (juce::Font (scaledf (10)));
-    g.drawText (PatchTreeRules::slotName (patchIndex), scaled (8), 0, scaled (34), height,
-                juce::Justification::centredLeft, false);
-    g.drawText (presets.getPatch (patchIndex).getName(), scaled (45), 0, width - (scaled (40) + 2), height,
-                juce::Justification::centredLeft, false);
+    slotText.draw (g, PatchTreeRules::slotName (patchIndex), {scaled (8), 0, scaled (34), height},
+                   juce::Justification::centredLeft);
+    nameText.draw (g, presets.getPatch (patchIndex).getName(), {scaled (45), 0, width - (scaled (40) + 2), height},
+                   juce::Justification::centredLeft);
     if (presets.isCurrentPatchEdited() && isSelected() && current)
         g.drawText ("*", 2, 0, 5, height, juce::Justification::centredLeft, false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "patches/PatchRowHost.h"
+#include "widgets/LaidOutText.h"
 #include "widgets/PopupMenuLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -62,6 +63,8 @@ private:
     int styleFilter = -1;
     bool pendingSelect = false;
     bool highlighted = false;
+    // A scroll across the list paints a screenful of rows anew.
+    LaidOutText slotText, nameText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDValueTreeItem)
 };

@@ -16,6 +16,12 @@
 // paint, so what the switch asks for next counts with it) and the time of a
 // full paint of the editor. Figures only;
 // needs a display (bench/real_clock.sh starts one).
+//
+// Under valgrind's callgrind, `--dump-before='*SwitchEnds*' --separate-threads=yes`
+// writes the message thread's costs of each switch into a file of its own, its
+// kind in the function named as the dump's trigger (downloadSwitchEnds,
+// nextRowSwitchEnds, jumpDownSwitchEnds, jumpUpSwitchEnds); the files
+// triggered by idleSwitchEnds hold what ran between switches.
 #include "app/kr60Application.h"
 #include "constants/ResourceFolder.h"
 #include "simunit/ModelBulkStreams.h"
@@ -344,6 +350,34 @@ private:
 
 juce::JUCEApplicationBase* noApplication() { return nullptr; }
 
+// Markers on the message thread for callgrind's dumps, one per kind of switch.
+enum class SwitchKind
+{
+    download,
+    nextRow,
+    jumpDown,
+    jumpUp
+};
+[[gnu::noipa]] void idleSwitchEnds() { asm volatile(""); }
+[[gnu::noipa]] void downloadSwitchEnds() { asm volatile(""); }
+[[gnu::noipa]] void nextRowSwitchEnds() { asm volatile(""); }
+[[gnu::noipa]] void jumpDownSwitchEnds() { asm volatile(""); }
+[[gnu::noipa]] void jumpUpSwitchEnds() { asm volatile(""); }
+void markSwitchEnd (SwitchKind kind)
+{
+    switch (kind)
+    {
+    case SwitchKind::download:
+        return downloadSwitchEnds();
+    case SwitchKind::nextRow:
+        return nextRowSwitchEnds();
+    case SwitchKind::jumpDown:
+        return jumpDownSwitchEnds();
+    case SwitchKind::jumpUp:
+        return jumpUpSwitchEnds();
+    }
+}
+
 double median (std::vector<double> v)
 {
     if (v.empty())
@@ -465,7 +499,7 @@ public:
 
     // The unit reports that the player chose `patch`; done when the editor
     // painted it with the patch whole.
-    bool switchTo (int patch, double& ms, double& readyMs, double& cpuMs, int& exchanges)
+    bool switchTo (int patch, SwitchKind kind, double& ms, double& readyMs, double& cpuMs, int& exchanges)
     {
         settle (30);
         struct Start
@@ -477,6 +511,7 @@ public:
         const auto start = onMessageThread (
             [this, patch]
             {
+                idleSwitchEnds();
                 auto& presets = main->getDevice().getPresets();
                 const auto whole = [&presets, patch]
                 {
@@ -495,7 +530,13 @@ public:
         readyMs = onMessageThread (
             [this, &start] { return msBetween (start.at, hostClock.ready ? hostClock.readyAt : probe.paintedAt); });
         settle (30); // what the switch still asks for counts with it
-        cpuMs = onMessageThread (threadCpuMs) - start.cpuMs;
+        cpuMs = onMessageThread (
+                    [kind]
+                    {
+                        markSwitchEnd (kind);
+                        return threadCpuMs();
+                    }) -
+                start.cpuMs;
         exchanges = late.answeredExchanges() - start.answered;
         return true;
     }
@@ -559,11 +600,11 @@ int runScript (Bench& bench, int switches)
                  plug.cpuMs / 1000.0);
 
     int failures = 0;
-    const auto record = [&bench, &failures] (int patch, Figures& figures)
+    const auto record = [&bench, &failures] (int patch, SwitchKind kind, Figures& figures)
     {
         double ms = 0, readyMs = 0, cpuMs = 0;
         int exchanges = 0;
-        if (!bench.switchTo (patch, ms, readyMs, cpuMs, exchanges))
+        if (!bench.switchTo (patch, kind, ms, readyMs, cpuMs, exchanges))
         {
             ++failures;
             return;
@@ -578,8 +619,8 @@ int runScript (Bench& bench, int switches)
     // the switch before and is the one shown just before.
     for (int i = 1; i <= switches; ++i)
     {
-        record (i, download);
-        record (i - 1, adjacent);
+        record (i, SwitchKind::download, download);
+        record (i - 1, SwitchKind::nextRow, adjacent);
     }
     // Across the loaded patches as a player picks them on the unit: each
     // switch goes a fixed number of rows on, round the loaded ones, so it
@@ -590,7 +631,10 @@ int runScript (Bench& bench, int switches)
     for (int k = 0, patch = switches - 1; k < switches; ++k)
     {
         const int next = (patch + stride) % loadedPatches;
-        record (next, next > patch ? farDown : farUp);
+        if (next > patch)
+            record (next, SwitchKind::jumpDown, farDown);
+        else
+            record (next, SwitchKind::jumpUp, farUp);
         patch = next;
     }
     Figures far = farDown;
