@@ -3,6 +3,9 @@
 // it blocks and stays above it when a blocked window is clicked, and the
 // keyboard stays on the one that takes an answer. The same tests run on a
 // bare display and under a window manager (see tests/CMakeLists.txt).
+// Places are the server's: under a manager on a busy machine JUCE may keep
+// for a while one it read while the manager was taking a window over,
+// while the user sees and clicks the window where the server has it.
 #include "app/EditorController.h"
 #include "app/EditorWindows.h"
 #include "app/kr60Application.h"
@@ -24,14 +27,16 @@
 namespace
 {
 // A point of `window` on the screen that none of the windows over it
-// covers, off its edges; none when there is none.
+// covers, off its edges, as the server has them; none when there is none.
 std::optional<juce::Point<int>> uncoveredPoint (juce::Component& window, const std::vector<juce::Component*>& over)
 {
-    const auto area = window.getScreenBounds().reduced (10);
+    const auto area = testsupport::serverBounds (window).reduced (10);
+    std::vector<juce::Rectangle<int>> covers;
+    for (auto* c : over)
+        covers.push_back (testsupport::serverBounds (*c));
     for (int y = area.getY(); y < area.getBottom(); y += 5)
         for (int x = area.getX(); x < area.getRight(); x += 5)
-            if (std::none_of (over.begin(), over.end(),
-                              [&] (juce::Component* c) { return c->getScreenBounds().contains (x, y); }))
+            if (std::none_of (covers.begin(), covers.end(), [&] (const auto& r) { return r.contains (x, y); }))
                 return juce::Point<int> (x, y);
     return std::nullopt;
 }
@@ -88,7 +93,7 @@ struct OwnedRig : shelltest::ShellRig
 // window manager).
 void keepScreen (const juce::String& name, juce::Component& top)
 {
-    EXPECT_TRUE (testsupport::paintedOnScreen (top)) << name;
+    EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (top)) << name;
     const auto area = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
     const juce::String suffix = testsupport::windowManagerRunning() ? "_openbox" : "";
     testsupport::savePng (testsupport::settledScreenPixels (area),
@@ -126,8 +131,8 @@ void clickEachBlockedWindow (const std::vector<juce::Component*>& chain)
                 at = uncoveredPoint (*chain[i], over);
                 return at.has_value();
             });
-        ASSERT_TRUE (at.has_value()) << chain[i]->getScreenBounds().toString() << " under "
-                                     << over.front()->getScreenBounds().toString();
+        ASSERT_TRUE (at.has_value()) << testsupport::serverBounds (*chain[i]).toString() << " under "
+                                     << testsupport::serverBounds (*over.front()).toString();
         ASSERT_TRUE (testsupport::clickAndSettle (*at));
         expectOwnedAndAnswerable (chain);
     }
@@ -189,7 +194,7 @@ TEST (OwnedWindows, AQuestionOverASecondaryWindowStaysOnTopWithTheKeyboard)
         ASSERT_NE (window, nullptr);
         ASSERT_TRUE (testsupport::pumpUntil ([] { return questionShown() != nullptr; }));
         auto& question = *questionShown();
-        EXPECT_TRUE (testsupport::paintedOnScreen (question));
+        EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (question));
         const std::vector<juce::Component*> chain{&rig.mainWindow(), window, &question};
         expectOwnedAndAnswerable (chain);
         clickEachBlockedWindow (chain);
@@ -241,7 +246,7 @@ TEST (OwnedWindows, AProgressWindowBelongsToTheWindowItBlocks)
             progress = rig.main->getTransferWindow()->getAlertWindow();
         }
         ASSERT_NE (progress, nullptr);
-        EXPECT_TRUE (testsupport::paintedOnScreen (*progress));
+        EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (*progress));
         chain.push_back (progress);
         expectOwnedAndAnswerable (chain);
         clickEachBlockedWindow (chain);
@@ -279,7 +284,7 @@ TEST (OwnedWindows, LoadIRStaysAboveImportIRFiles)
     rig.tick (1);
     auto* slots = testsupport::findWindow<LoadIRWindow>();
     ASSERT_NE (slots, nullptr);
-    EXPECT_TRUE (testsupport::paintedOnScreen (*slots));
+    EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (*slots));
 
     const std::vector<juce::Component*> chain{&rig.mainWindow(), preview, slots};
     expectOwnedAndAnswerable (chain);
@@ -305,7 +310,7 @@ TEST (OwnedWindows, AFolderTypedIntoTheFirmwareChoosersPathBoxKeepsItOnTop)
     settings->getSettingView().updateFirmware().getContent().getFileChooser().getBrowseButton()->triggerClick();
     ASSERT_TRUE (testsupport::pumpUntil ([] { return chooserShown() != nullptr; }));
     auto& chooser = *chooserShown();
-    EXPECT_TRUE (testsupport::paintedOnScreen (chooser));
+    EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (chooser));
     const std::vector<juce::Component*> chain{&rig.mainWindow(), settings, &chooser};
     expectOwnedAndAnswerable (chain);
 
@@ -316,7 +321,8 @@ TEST (OwnedWindows, AFolderTypedIntoTheFirmwareChoosersPathBoxKeepsItOnTop)
     ASSERT_NE (pathBox, nullptr);
     auto* pathLabel = findChild<juce::Label> (*pathBox);
     ASSERT_NE (pathLabel, nullptr);
-    ASSERT_TRUE (testsupport::clickAndSettle (pathLabel->getScreenBounds().getCentre()));
+    ASSERT_TRUE (
+        testsupport::clickAndSettle (testsupport::serverPoint (*pathLabel, pathLabel->getLocalBounds().getCentre())));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return pathLabel->getCurrentTextEditor() != nullptr; }));
     pathLabel->getCurrentTextEditor()->setText (folder.getFullPathName());
     testsupport::pressKey (XK_Return);
@@ -377,8 +383,8 @@ struct UpdateOfferRig
             {
                 // Only once the alert shows where the program placed it: a
                 // window manager may still be moving it on a busy machine.
-                return testsupport::paintedOnScreen (alert) &&
-                       testsupport::clickAndSettle (b->getScreenBounds().getCentre()) &&
+                return testsupport::paintedWhereTheServerHasIt (alert) &&
+                       testsupport::clickAndSettle (testsupport::serverPoint (*b, b->getLocalBounds().getCentre())) &&
                        testsupport::pumpUntil ([&] { return questionShown() != &alert; });
             }
         return false;
@@ -439,7 +445,7 @@ TEST (OwnedWindows, TheFirmwareChooserAndThePagesWarningsTakeTheirTurns)
         ASSERT_NE (warning, nullptr);
         EXPECT_TRUE (shownMessage (*warning).endsWith (address));
         expectOwnedAndAnswerable ({rig.window.get(), warning});
-        EXPECT_TRUE (testsupport::paintedOnScreen (*warning));
+        EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (*warning));
         if (address == rig.launcher.opened[0])
             keepScreen ("offer_first_page_warning", *warning);
         testsupport::pressKey (XK_Return);

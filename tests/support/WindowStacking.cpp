@@ -188,6 +188,38 @@ void reconfigureOnDisplay (juce::Component& window, juce::Rectangle<int> screenB
     XSync (c.display, False);
 }
 
+juce::Rectangle<int> serverBounds (juce::Component& window)
+{
+    Connection c;
+    const auto w = windowOf (window);
+    if (c.display == nullptr || w == 0)
+        return {};
+    Window root = 0, child = 0;
+    int x = 0, y = 0, rootX = 0, rootY = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    if (XGetGeometry (c.display, w, &root, &x, &y, &width, &height, &border, &depth) == 0 ||
+        XTranslateCoordinates (c.display, w, root, 0, 0, &rootX, &rootY, &child) == 0)
+        return {};
+    return {rootX, rootY, (int)width, (int)height};
+}
+
+juce::Point<int> serverPoint (juce::Component& component, juce::Point<int> local)
+{
+    auto* top = component.getTopLevelComponent();
+    return serverBounds (*top).getPosition() + top->getLocalPoint (&component, local);
+}
+
+bool paintedWhereTheServerHasIt (juce::Component& window)
+{
+    return pumpUntil (
+        [&]
+        {
+            const auto expected =
+                window.createComponentSnapshot (window.getLocalBounds()).convertedToFormat (juce::Image::RGB);
+            return differingShare (screenPixels (serverBounds (window)), expected) < 0.1;
+        });
+}
+
 void pressKey (unsigned long keysym)
 {
     Connection c;

@@ -35,6 +35,16 @@ bool hasKeyboardFocus (juce::Component& window);
 // hears of it as it hears of a manager's changes.
 void reconfigureOnDisplay (juce::Component& window, juce::Rectangle<int> screenBounds);
 
+// Where the server has the window now, on the screen (empty for none).
+// Under a window manager on a busy machine JUCE can keep, for a while, a
+// place it read while the manager was still taking the window over; the
+// user sees, and clicks, the window where the server has it.
+juce::Rectangle<int> serverBounds (juce::Component& window);
+// A point of a component, on the screen where the server has its window.
+juce::Point<int> serverPoint (juce::Component& component, juce::Point<int> local);
+// The window shows its present paint where the server has it, soon.
+bool paintedWhereTheServerHasIt (juce::Component& window);
+
 // Presses and releases a key (an X keysym, such as XK_Escape).
 void pressKey (unsigned long keysym);
 
