@@ -30,7 +30,7 @@ namespace
 // a cheap test, one that can miss small holes.
 bool clipMissesPartOf (const juce::Graphics& g, juce::Rectangle<int> bounds)
 {
-    constexpr int cells = 6;
+    constexpr int cells = 16;
     for (int row = 0; row < cells; ++row)
         for (int column = 0; column < cells; ++column)
         {
@@ -170,9 +170,10 @@ void MainView::paint (juce::Graphics& g)
         // each hole in turn, line by line, and after a patch switch the clip
         // is many pieces; a clip turned into an edge table is met in a single
         // pass. The path's edges lie outside the clip: no pixel changes. A
-        // clip of one piece, as in a full paint, is met faster as it is.
+        // full paint's clip, the whole screen but for the opaque patch rows,
+        // is met faster as it is, and so is a clip of one piece.
         const auto bounds = g.getClipBounds();
-        if (clipMissesPartOf (g, bounds))
+        if (bounds != getLocalBounds() && clipMissesPartOf (g, bounds))
         {
             const juce::Graphics::ScopedSaveState asEdgeTable (g);
             juce::Path around;
