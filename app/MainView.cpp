@@ -24,6 +24,27 @@ private:
     MainView& owner;
 };
 
+namespace
+{
+// Whether the clip leaves a hole in `bounds`, looked for in a grid of cells:
+// a cheap test, one that can miss small holes.
+bool clipMissesPartOf (const juce::Graphics& g, juce::Rectangle<int> bounds)
+{
+    constexpr int cells = 16;
+    for (int row = 0; row < cells; ++row)
+        for (int column = 0; column < cells; ++column)
+        {
+            const auto x = bounds.getX() + bounds.getWidth() * column / cells;
+            const auto y = bounds.getY() + bounds.getHeight() * row / cells;
+            const auto right = bounds.getX() + bounds.getWidth() * (column + 1) / cells;
+            const auto bottom = bounds.getY() + bounds.getHeight() * (row + 1) / cells;
+            if (right > x && bottom > y && !g.clipRegionIntersects ({x, y, right - x, bottom - y}))
+                return true;
+        }
+    return false;
+}
+} // namespace
+
 MainView::MainView (DeviceContext& device, DialogService& dialogs, SettingServices settingServices)
 {
     setOpaque (true);
@@ -144,7 +165,25 @@ void MainView::paint (juce::Graphics& g)
             g.excludeClipRegion (l.background);
         g.fillAll (findColour (juce::ResizableWindow::backgroundColourId, true));
     }
-    drawn.draw (g, background, l.background);
+    {
+        // JUCE clips a picture's area to a clip of rectangles by cutting out
+        // each hole in turn, line by line, and after a patch switch the clip
+        // is many pieces; a clip turned into an edge table is met in a single
+        // pass. The path's edges lie outside the clip: no pixel changes. A
+        // full paint's clip, the whole screen but for the opaque patch rows,
+        // is met faster as it is, and so is a clip of one piece.
+        const auto bounds = g.getClipBounds();
+        if (bounds != getLocalBounds() && clipMissesPartOf (g, bounds))
+        {
+            const juce::Graphics::ScopedSaveState asEdgeTable (g);
+            juce::Path around;
+            around.addRectangle (bounds.expanded (4));
+            g.reduceClipRegion (around);
+            drawn.draw (g, background, l.background);
+        }
+        else
+            drawn.draw (g, background, l.background);
+    }
     g.setFont (juce::Font (scaledf (12)));
     g.setColour (juce::Colour (0xfff4f4f4));
     g.drawFittedText (TRANS ("Patch Volume"), l.volumeCaption, juce::Justification::centred, 1);

@@ -84,8 +84,9 @@ ZDKnob::ZDKnob()
     keepSpec (unnamed, 1);
 }
 
-ZDKnob::ZDKnob (const catalogue::WidgetSpec& spec)
+ZDKnob::ZDKnob (const catalogue::WidgetSpec& spec, juce::LookAndFeel* look)
 {
+    building = true;
     keepSpec (spec, 1);
     imageName = spec.imageName;
     frameCount = spec.frameCount;
@@ -104,8 +105,18 @@ ZDKnob::ZDKnob (const catalogue::WidgetSpec& spec)
     maxPos = spec.maxPos;
     minDisplay = spec.minDisplay;
     maxDisplay = spec.maxDisplay;
+    if (look != nullptr)
+        setLookAndFeel (look);
+    building = false;
+    lookAndFeelChanged();
 }
 ZDKnob::~ZDKnob() = default;
+
+void ZDKnob::lookAndFeelChanged()
+{
+    if (!building)
+        ZDBaseSlider::lookAndFeelChanged();
+}
 
 juce::String ZDKnob::getTextFromValue (double value)
 {

@@ -82,8 +82,9 @@ class ZDKnob : public ZDBaseSlider
 {
 public:
     ZDKnob();
-    // A knob of the panel, its range and value set from its catalogue entry.
-    explicit ZDKnob (const catalogue::WidgetSpec& spec);
+    // A knob of the panel, its range and value set from its catalogue entry,
+    // drawn by `look` when given.
+    explicit ZDKnob (const catalogue::WidgetSpec& spec, juce::LookAndFeel* look = nullptr);
     ~ZDKnob() override;
 
     // The side of the square the knob is drawn in.
@@ -119,10 +120,16 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void lookAndFeelChanged() override;
     juce::String getTextFromValue (double value) override;
 
 private:
     friend struct ParameterWidgetTestAccess;
+
+    // JUCE makes the value's text box anew on every change of style, text
+    // box or look (a change of look counting twice); a knob being built
+    // makes it once, at the end.
+    bool building = false;
 
     int type = 0;
     juce::String imageName;

@@ -11,11 +11,10 @@ juce::Rectangle<int> toRectangle (const PanelLayout::Cell& c) { return {c.x, c.y
 std::unique_ptr<ZDKnob> makeKnob (const catalogue::WidgetSpec& spec, const PanelLayout::Cell& cell,
                                   juce::LookAndFeel& look)
 {
-    auto knob = std::make_unique<ZDKnob> (spec);
+    auto knob = std::make_unique<ZDKnob> (spec, &look);
     const auto square = PanelLayout::squareInCell (cell);
     knob->setKnobSize ((float)square.w);
     knob->setBounds (toRectangle (square));
-    knob->setLookAndFeel (&look);
     return knob;
 }
 

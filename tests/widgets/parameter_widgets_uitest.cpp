@@ -1,4 +1,5 @@
 #include "constants/AppConstants.h"
+#include "constants/ConstVar.h"
 #include "widgets/WidgetFixtures.h"
 #include "widgets/WidgetLoader.h"
 
@@ -83,6 +84,33 @@ TEST_F (WidgetTest, KnobsAndSlidersArePlacedByChildPosition)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ (mixed->getSliders()[i]->getX(), 120 + 72 * i);
     EXPECT_EQ (mixed->getSliders()[3]->getIndex(), 4);
+}
+
+// A knob being built makes its value box once, at the end: the box must be
+// the panel look's, showing the knob's value, laid out below the picture.
+TEST_F (WidgetTest, PanelKnobsShowTheirValueInTheLooksBox)
+{
+    auto knobs = widgetsFrom (R"(<a><Knob Name="A" ID="3"/><Knob Name="B" ID="4"/></a>)");
+    ASSERT_EQ (knobs->getKnobs().size(), 2);
+    for (auto* knob : knobs->getKnobs())
+    {
+        juce::Label* box = nullptr;
+        int boxes = 0;
+        for (auto* child : knob->getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+            {
+                box = label;
+                ++boxes;
+            }
+        ASSERT_EQ (boxes, 1);
+        EXPECT_EQ (box->findColour (juce::Label::textColourId), juce::Colour (0xffffffff));
+        EXPECT_EQ (box->findColour (juce::Label::backgroundColourId), juce::Colour (0xff000000));
+        EXPECT_EQ (box->findColour (juce::Label::outlineColourId), juce::Colour (0x00ffffff));
+        EXPECT_EQ (box->getFont().getHeight(), scaledf (9));
+        EXPECT_EQ (box->getText(), knob->getTextFromValue (knob->getValue()));
+        EXPECT_FALSE (box->getBounds().isEmpty());
+        EXPECT_TRUE (knob->getLocalBounds().contains (box->getBounds()));
+    }
 }
 
 TEST_F (WidgetTest, OptionBoxSwitchTextEditorAndUnknownTags)
