@@ -484,9 +484,11 @@ int editorLabelInkHeight (const juce::String& text)
     g.drawText (text, image.getBounds(), juce::Justification::centred, false);
     return inkHeight (image, image.getBounds());
 }
-} // namespace
 
-TEST (SettingsLooks, OptionAndListCaptionsAreAsLargeAsTheEditorsLabels)
+// The settings screen in each language and at each scale, in the editor's
+// face and look: `check` gets the screen, the language's file and the scale.
+void inEachLanguageAndScale (
+    const std::function<void (settingstest::SettingsScreen&, const char* language, float rate)>& check)
 {
     const auto face = InterfaceFont::open();
     const auto look = DefaultLookAndFeel::install (face);
@@ -498,8 +500,25 @@ TEST (SettingsLooks, OptionAndListCaptionsAreAsLargeAsTheEditorsLabels)
                 new juce::LocalisedStrings (catalogue::dataFile (language), false));
             const ScopedRate scale (rate);
             settingstest::SettingsScreen screen (0);
-            for (juce::Component* page : {(juce::Component*)&screen.view->generalSettings().getContent(),
-                                          (juce::Component*)&screen.view->midiSettings()})
+            check (screen, language, rate);
+        }
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+// The two pages whose rows hold options and lists.
+std::vector<juce::Component*> generalAndMidiPages (settingstest::SettingsScreen& screen)
+{
+    return {&screen.view->generalSettings().getContent(), &screen.view->midiSettings()};
+}
+} // namespace
+
+TEST (SettingsLooks, OptionAndListCaptionsAreAsLargeAsTheEditorsLabels)
+{
+    inEachLanguageAndScale (
+        [] (settingstest::SettingsScreen& screen, const char* language, float rate)
+        {
+            for (auto* page : generalAndMidiPages (screen))
             {
                 int checked = 0;
                 for (auto* child : page->getChildren())
@@ -536,9 +555,7 @@ TEST (SettingsLooks, OptionAndListCaptionsAreAsLargeAsTheEditorsLabels)
                                        juce::String (language).upToFirstOccurrenceOf (".", false, false) + "_" +
                                        juce::String (rate, 1) + ".png"));
             }
-        }
-    juce::LocalisedStrings::setCurrentMappings (nullptr);
-    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        });
 }
 
 namespace
@@ -576,18 +593,10 @@ InkColumns inkColumns (juce::ComboBox& box)
 // arrow.
 TEST (SettingsLooks, ListTextsEndBeforeTheirArrow)
 {
-    const auto face = InterfaceFont::open();
-    const auto look = DefaultLookAndFeel::install (face);
-    const testsupport::ScopedStagedResources staged;
-    for (const auto* language : {"English.lng", "SimplifiedChinese.lng"})
-        for (const float rate : {1.0f, 1.2f})
+    inEachLanguageAndScale (
+        [] (settingstest::SettingsScreen& screen, const char* language, float rate)
         {
-            juce::LocalisedStrings::setCurrentMappings (
-                new juce::LocalisedStrings (catalogue::dataFile (language), false));
-            const ScopedRate scale (rate);
-            settingstest::SettingsScreen screen (0);
-            for (juce::Component* page : {(juce::Component*)&screen.view->generalSettings().getContent(),
-                                          (juce::Component*)&screen.view->midiSettings()})
+            for (auto* page : generalAndMidiPages (screen))
                 for (auto* child : page->getChildren())
                     if (auto* box = dynamic_cast<juce::ComboBox*> (child))
                     {
@@ -606,9 +615,7 @@ TEST (SettingsLooks, ListTextsEndBeforeTheirArrow)
                         }
                         box->setSelectedId (before, juce::dontSendNotification);
                     }
-        }
-    juce::LocalisedStrings::setCurrentMappings (nullptr);
-    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        });
 }
 
 // Inside the window's frame every page that does not scroll leaves a margin
