@@ -7,18 +7,20 @@ void LaidOutText::draw (juce::Graphics& g, const juce::String& newText, juce::Re
     if (newText.isEmpty() || !g.clipRegionIntersects (where.getSmallestIntegerContainer()))
         return;
     const auto& current = g.getCurrentFont();
-    if (!laidOut || newText != text || where != area || newJustification != justification || current != font)
+    if (layout == nullptr || newText != layout->text || where != layout->area ||
+        newJustification != layout->justification || current != layout->font)
     {
-        text = newText;
-        area = where;
-        justification = newJustification;
-        font = current;
-        laidOut = true;
         // As JUCE lays out a line for drawText.
-        glyphs.clear();
-        glyphs.addCurtailedLineOfText (font, text, 0.0f, 0.0f, area.getWidth(), false);
-        glyphs.justifyGlyphs (0, glyphs.getNumGlyphs(), area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                              justification);
+        juce::GlyphArrangement laidOut;
+        laidOut.addCurtailedLineOfText (current, newText, 0.0f, 0.0f, where.getWidth(), false);
+        laidOut.justifyGlyphs (0, laidOut.getNumGlyphs(), where.getX(), where.getY(), where.getWidth(),
+                               where.getHeight(), newJustification);
+        // Kept as a copy, which holds room for about the glyphs it has, not
+        // the 128 a new arrangement reserves.
+        if (layout == nullptr)
+            layout = std::make_unique<Layout> (Layout{newText, current, where, newJustification, laidOut});
+        else
+            *layout = Layout{newText, current, where, newJustification, laidOut};
     }
-    glyphs.draw (g);
+    layout->glyphs.draw (g);
 }

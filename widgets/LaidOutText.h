@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
 // One line of text drawn as Graphics::drawText draws it, laid out once and
 // again only when the text, the font or the area changes. JUCE keeps the
 // layouts of the last 128 texts drawn anywhere and finds one by comparing
@@ -16,10 +18,16 @@ public:
                juce::Justification justification);
 
 private:
-    juce::String text;
-    juce::Font font;
-    juce::Rectangle<float> area;
-    juce::Justification justification{0};
-    juce::GlyphArrangement glyphs;
-    bool laidOut = false;
+    struct Layout
+    {
+        juce::String text;
+        juce::Font font;
+        juce::Rectangle<float> area;
+        juce::Justification justification{0};
+        juce::GlyphArrangement glyphs;
+    };
+    // Made when the text is first drawn: a long list keeps one of these per
+    // row, most of them never shown, and an empty GlyphArrangement reserves
+    // room for 128 glyphs.
+    std::unique_ptr<Layout> layout;
 };

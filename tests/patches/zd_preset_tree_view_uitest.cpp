@@ -113,6 +113,60 @@ TEST (PatchTree, OneRowPerPatchWithTheCurrentPatchSelected)
     EXPECT_EQ (t.rig.unit.failures().size(), 0u);
 }
 
+// A switch scrolls the list the least that shows the current patch's row
+// whole, from a view that cuts a row at either edge: a row in view leaves the
+// view where it is; a row cut by an edge, the first row past it or one far
+// past it moves the view by exactly the part of the row outside it.
+TEST (PatchTree, ASwitchScrollsTheLeastThatShowsTheRowWhole)
+{
+    PatchTreeRig t;
+    auto& view = *t.tree->getTreeView().getViewport();
+    // The tree sizes its rows' area when its update comes round.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    const int rowHeight = t.row (0)->getItemHeight(), viewHeight = view.getViewHeight();
+    const int viewTop = 100 * rowHeight + rowHeight / 3, viewBottom = viewTop + viewHeight;
+    const int cutByTop = viewTop / rowHeight, cutByBottom = viewBottom / rowHeight;
+    ASSERT_GT (viewTop % rowHeight, 0);
+    ASSERT_GT (viewBottom % rowHeight, 0);
+    ASSERT_GT (cutByBottom - cutByTop, 4) << "rows in view";
+    const auto topOf = [rowHeight] (int slot) { return slot * rowHeight; };
+    const auto bottomOf = [rowHeight] (int slot) { return (slot + 1) * rowHeight; };
+
+    struct Step
+    {
+        const char* what;
+        int slot, viewTopAfter;
+    };
+    const Step steps[] = {
+        {"a row in view", cutByTop + 2, viewTop},
+        {"the row cut by the bottom", cutByBottom, bottomOf (cutByBottom) - viewHeight},
+        {"the first row below the view", cutByBottom + 1, bottomOf (cutByBottom + 1) - viewHeight},
+        {"a row far below the view", cutByBottom + 60, bottomOf (cutByBottom + 60) - viewHeight},
+        {"the row cut by the top", cutByTop, topOf (cutByTop)},
+        {"the first row above the view", cutByTop - 1, topOf (cutByTop - 1)},
+        {"a row far above the view", cutByTop - 60, topOf (cutByTop - 60)},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        // From a row in view, with the view where it was.
+        t.rig.presets.setCurrentPatch (cutByTop + 1);
+        t.tree->currentPresetUpdated();
+        view.setViewPosition (0, viewTop);
+        ASSERT_EQ (view.getViewPositionY(), viewTop);
+
+        t.rig.presets.setCurrentPatch (step.slot);
+        t.tree->currentPresetUpdated();
+        EXPECT_EQ (view.getViewPositionY() - viewTop, step.viewTopAfter - viewTop);
+        const auto place = t.row (step.slot)->getItemPosition (false);
+        EXPECT_EQ (place.getY(), topOf (step.slot));
+        EXPECT_GE (place.getY(), view.getViewPositionY());
+        EXPECT_LE (place.getBottom(), view.getViewPositionY() + viewHeight);
+        EXPECT_EQ (t.tree->getSelectedPresetRows(), juce::Array<int> ({step.slot}));
+    }
+    EXPECT_EQ (t.rig.unit.failures().size(), 0u);
+}
+
 TEST (PatchTree, RowPainting)
 {
     PatchTreeRig t;
