@@ -3,6 +3,7 @@
 #include "constants/RegularFile.h"
 
 #include <cstring>
+#include <zlib.h>
 
 namespace
 {
@@ -97,13 +98,68 @@ FirmwareFileProblem parse (const std::uint8_t* data, std::size_t size, FirmwareI
     return FirmwareFileProblem::none;
 }
 
-FirmwareFileProblem load (const juce::File& file, FirmwareImage& image)
+FirmwareFileProblem load (const juce::File& file, FirmwareImage& image) { return load (file, std::nullopt, image); }
+
+FirmwareFileProblem load (const juce::File& file, const std::optional<FirmwareFileStamp>& expected,
+                          FirmwareImage& image)
 {
     // One byte past the limit: a larger file is read no further and refused.
     juce::MemoryBlock bytes;
     if (readRegularFileStart (file, maximumFileSize + 1, bytes) != FileRead::read)
         return FirmwareFileProblem::unreadable;
-    return parse (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize(), image);
+    const auto* data = static_cast<const std::uint8_t*> (bytes.getData());
+    if (expected && bytes.getSize() <= (std::size_t)maximumFileSize &&
+        !stampOf (data, bytes.getSize()).sameBytesAs (*expected))
+        return FirmwareFileProblem::changed;
+    return parse (data, bytes.getSize(), image);
+}
+
+namespace
+{
+std::uint32_t crcOf (std::uint32_t crc, const void* data, std::size_t size)
+{
+    // zlib takes at most 4 GB a call; the files are far smaller.
+    return (std::uint32_t)::crc32 ((uLong)crc, static_cast<const Bytef*> (data), (uInt)size);
+}
+} // namespace
+
+FirmwareFileStamp stampOf (const std::uint8_t* data, std::size_t size)
+{
+    FirmwareFileStamp stamp;
+    stamp.size = (juce::int64)size;
+    stamp.crc = crcOf (0, data, data != nullptr ? size : 0);
+    if (data != nullptr && size >= (std::size_t)FirmwareFileHeader::size)
+        stamp.version = FirmwareFileHeader::read (data).versionText();
+    return stamp;
+}
+
+std::optional<FirmwareFileStamp> stampOf (const juce::File& file)
+{
+    const auto opened = OpenedRegularFile::open (file);
+    if (opened == nullptr || opened->getSize() < FirmwareFileHeader::size)
+        return std::nullopt;
+    std::uint8_t header[FirmwareFileHeader::size];
+    if (opened->readAt (0, header, FirmwareFileHeader::size) != FirmwareFileHeader::size)
+        return std::nullopt;
+
+    FirmwareFileStamp stamp;
+    stamp.size = opened->getSize();
+    stamp.version = FirmwareFileHeader::read (header).versionText();
+    if (stamp.size > maximumFileSize)
+        return stamp;
+    // In pieces: a large file is not held twice just to be stamped.
+    juce::HeapBlock<std::uint8_t> piece (1 << 20);
+    std::uint32_t crc = 0;
+    for (juce::int64 at = 0; at < stamp.size;)
+    {
+        const auto got = opened->readAt (at, piece.get(), 1 << 20);
+        if (got <= 0)
+            return std::nullopt;
+        crc = crcOf (crc, piece.get(), (std::size_t)got);
+        at += got;
+    }
+    stamp.crc = crc;
+    return stamp;
 }
 
 std::optional<FirmwareFileHeader> readHeader (const juce::File& file)

@@ -111,7 +111,7 @@ TEST (FirmwareChoice, TheChooserTakesOnlyARegularFileAndRemembersIt)
         handlers.cancelled = [&] { outcomes.add ("cancelled"); };
         handlers.goOn = [&] { return c.goOn; };
         handlers.refused = [&] { outcomes.add ("refused"); };
-        handlers.chosen = [&] (const juce::File& f)
+        handlers.chosen = [&] (const juce::File& f, const std::optional<FirmwareFileStamp>&)
         {
             outcomes.add ("chosen");
             chosen = f;

@@ -95,7 +95,7 @@ void FirmwareUpdate::useLoadedFile (FirmwareFileProblem problem, FirmwareImage&&
     if (fileProblem != FirmwareFileProblem::none)
     {
         image = FirmwareImage();
-        tell (Ending::fileInvalid);
+        tell (fileProblem == FirmwareFileProblem::changed ? Ending::fileChanged : Ending::fileInvalid);
         return;
     }
 

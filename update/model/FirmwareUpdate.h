@@ -37,6 +37,7 @@ public:
     enum class Ending
     {
         fileInvalid,    // the file is no firmware of the unit's
+        fileChanged,    // the file's bytes are no longer those chosen
         deviceNotFound, // no unit's ports are open
         failed,         // the unit refused a step or fell silent mid-packets
         timedOut,       // silence after the packets

@@ -44,10 +44,11 @@ std::optional<FirmwareUpdateFlow::Ending> FirmwareUpdateFlow::judgeChoice (const
     return std::nullopt;
 }
 
-void FirmwareUpdateFlow::request (const juce::File& file)
+void FirmwareUpdateFlow::request (const juce::File& file, std::optional<FirmwareFileStamp> stamp)
 {
     requested = true;
     requestedFile = file;
+    requestedStamp = std::move (stamp);
 }
 
 FirmwareUpdateFlow::Next FirmwareUpdateFlow::whenInUpdateMode() const noexcept
@@ -62,20 +63,21 @@ FirmwareUpdateFlow::Next FirmwareUpdateFlow::whenReadyInUpdateMode() const noexc
     return requestedFile == juce::File() ? Next::chooseFile : Next::startRequested;
 }
 
-void FirmwareUpdateFlow::start (const juce::File& file)
+void FirmwareUpdateFlow::start (const juce::File& file, std::optional<FirmwareFileStamp> stamp)
 {
     running = true;
     update.beginLoad();
     // Dropped by every ending: a file read for an update that has ended is
     // never used.
-    loader.load (file, [this] (FirmwareFileProblem problem, FirmwareImage&& image)
+    loader.load (file, std::move (stamp),
+                 [this] (FirmwareFileProblem problem, FirmwareImage&& image)
                  { update.useLoadedFile (problem, std::move (image)); });
 }
 
 void FirmwareUpdateFlow::startRequested()
 {
     if (!running)
-        start (requestedFile);
+        start (requestedFile, requestedStamp);
 }
 
 FirmwareUpdateFlow::State FirmwareUpdateFlow::getState() const noexcept
@@ -95,6 +97,8 @@ FirmwareUpdateFlow::Ending FirmwareUpdateFlow::endingOf (FirmwareUpdate::Ending 
     {
     case FirmwareUpdate::Ending::fileInvalid:
         return Ending::fileInvalid;
+    case FirmwareUpdate::Ending::fileChanged:
+        return Ending::fileChanged;
     case FirmwareUpdate::Ending::deviceNotFound:
         return Ending::deviceNotFound;
     case FirmwareUpdate::Ending::failed:
@@ -123,6 +127,7 @@ void FirmwareUpdateFlow::end (Ending ending)
         update.resetUpdateState();
     requested = false;
     requestedFile = juce::File();
+    requestedStamp.reset();
     lastEnding = ending;
     if (callbacks.onEnded)
         callbacks.onEnded (ending);

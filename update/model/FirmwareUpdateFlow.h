@@ -34,6 +34,7 @@ public:
         cancelled,
         // The update's own endings (FirmwareUpdate::Ending).
         fileInvalid,
+        fileChanged,
         deviceNotFound,
         failed,
         timedOut,
@@ -92,13 +93,16 @@ public:
     static std::optional<Ending> judgeChoice (const juce::File& file);
 
     // The unit is sent to its update mode for `file` (none: chosen there).
-    void request (const juce::File& file);
+    // With a stamp, only the bytes it was taken of are sent (the user saw
+    // their version); a file changed since ends the update as fileChanged.
+    void request (const juce::File& file, std::optional<FirmwareFileStamp> stamp = std::nullopt);
     Next whenInUpdateMode() const noexcept;
     Next whenReadyInUpdateMode() const noexcept;
 
     // Runs the update with `file`, read off the message thread: the unit
-    // hears of it once the file has been read and checked.
-    void start (const juce::File& file);
+    // hears of it once the file has been read and checked (against `stamp`
+    // when given).
+    void start (const juce::File& file, std::optional<FirmwareFileStamp> stamp = std::nullopt);
     // Runs the update with the requested file, unless one runs already.
     void startRequested();
 
@@ -129,6 +133,7 @@ private:
     bool running = false;
     bool requested = false;
     juce::File requestedFile;
+    std::optional<FirmwareFileStamp> requestedStamp;
     std::optional<Ending> lastEnding;
 
     JUCE_DECLARE_NON_COPYABLE (FirmwareUpdateFlow)

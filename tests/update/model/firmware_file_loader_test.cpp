@@ -21,7 +21,7 @@ struct HeldRead
 
     FirmwareFileLoader::ReadFile reader()
     {
-        return [this] (const juce::File&, FirmwareImage& image)
+        return [this] (const juce::File&, const std::optional<FirmwareFileStamp>&, FirmwareImage& image)
         {
             readOn.set_value (std::this_thread::get_id());
             released.wait();
@@ -99,13 +99,14 @@ TEST (FirmwareFileLoader, ALoadDroppedOrReplacedIsNeverHandedOver)
         HeldRead read;
         Handed handed;
         bool first = true;
-        FirmwareFileLoader loader (clock,
-                                   [&] (const juce::File& f, FirmwareImage& image)
-                                   {
-                                       if (!std::exchange (first, false))
-                                           return FirmwareFileProblem::tooShort;
-                                       return read.reader() (f, image);
-                                   });
+        FirmwareFileLoader loader (
+            clock,
+            [&] (const juce::File& f, const std::optional<FirmwareFileStamp>& stamp, FirmwareImage& image)
+            {
+                if (!std::exchange (first, false))
+                    return FirmwareFileProblem::tooShort;
+                return read.reader() (f, stamp, image);
+            });
         loader.load (juce::File ("/tmp/fw.bin"), handed.callback());
         read.readOn.get_future().wait();
         c.whileReading (loader);

@@ -289,3 +289,42 @@ TEST (FirmwareUpdateFlow, AnUpdateEndedOrGoneWhileItsFileIsReadNeverUsesIt)
         EXPECT_EQ (rig.link.unit.updateMode.received (Step::query), 0);
     }
 }
+
+// The version the user saw is that of the file as chosen; replaced before
+// the unit was ready for it, other bytes would be flashed under it.
+TEST (FirmwareUpdateFlow, AFileChangedSinceItWasChosenIsToldAndNothingIsSent)
+{
+    const auto chosen = makeFirmwareFile (fourSections(), 1, 4, 0);
+    const auto otherVersion = makeFirmwareFile (fourSections(), 1, 3, 12);
+    ASSERT_EQ (otherVersion.size(), chosen.size());
+    const struct
+    {
+        const char* name;
+        Bytes now;
+        Ending ending;
+    } cases[] = {
+        {"unchanged", chosen, Ending::done},
+        {"the same size, other bytes", otherVersion, Ending::fileChanged},
+        {"another size", makeFirmwareFile ({{0, sectionBytes (1500, 1)}}, 1, 4, 0), Ending::fileChanged},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        FlowRig rig;
+        rig.connect();
+        const auto file = rig.temp.write ("kr600.bin", chosen);
+        const auto stamp = FirmwareFile::stampOf (file);
+        ASSERT_TRUE (stamp.has_value());
+        EXPECT_EQ (stamp->version, "1.4.0");
+        rig.flow->request (file, stamp);
+        rig.temp.write ("kr600.bin", c.now);
+
+        rig.flow->startRequested();
+        ASSERT_TRUE (rig.waitForTheFile());
+        for (int i = 0; i < 400 && rig.endings.empty(); ++i)
+            rig.link.ticks (1);
+        EXPECT_EQ (rig.endings, std::vector<Ending>{c.ending});
+        EXPECT_EQ (rig.link.unit.updateMode.received (Step::query), c.ending == Ending::done ? 1 : 0);
+        EXPECT_FALSE (rig.flow->isRequested());
+    }
+}
