@@ -28,6 +28,7 @@ void FirmwareUpdate::resetUpdateState()
     replyTimer->stopTimer();
     ++generation;
     state = FW_STATE_IDLE;
+    waitingForFile = false;
     image = FirmwareImage();
     packetSize = 0;
     packetCounts = {};
@@ -76,6 +77,7 @@ void FirmwareUpdate::loadFirmwareFile (const juce::File& file)
 void FirmwareUpdate::beginLoad()
 {
     resetUpdateState();
+    waitingForFile = true;
     later (
         [this]
         {
@@ -86,6 +88,7 @@ void FirmwareUpdate::beginLoad()
 
 void FirmwareUpdate::useLoadedFile (FirmwareFileProblem problem, FirmwareImage&& loaded)
 {
+    waitingForFile = false;
     fileProblem = problem;
     image = std::move (loaded);
     if (fileProblem == FirmwareFileProblem::none &&
@@ -283,7 +286,9 @@ juce::String FirmwareUpdate::cutAtVerifyText()
 
 void FirmwareUpdate::deviceDisconnected()
 {
-    if (!isRunning())
+    // While the file is read the unit waits in its update mode: its loss
+    // ends the update as any other cut.
+    if (!isRunning() && !waitingForFile)
         return;
     const auto ending = state == FW_STATE_VERIFY ? Ending::cutAtVerify : Ending::interrupted;
     resetUpdateState();

@@ -102,9 +102,12 @@ public:
     // (deviceNotFound otherwise).
     void loadFirmwareFile (const juce::File& file);
     // The same in two halves, for a file read elsewhere: the reset and
-    // onBegin, then what FirmwareFile::load found in the file.
+    // onBegin, then what FirmwareFile::load found in the file. In between
+    // the update waits for its file: the unit's loss ends it as any other
+    // cut.
     void beginLoad();
     void useLoadedFile (FirmwareFileProblem problem, FirmwareImage&& loaded);
+    bool isWaitingForFile() const noexcept { return waitingForFile; }
 
     // MIDIListener: every F0 7E 5A message from the unit.
     void firmwareMessageReceived (const juce::MidiMessage& message) override;
@@ -156,6 +159,7 @@ private:
     std::unique_ptr<SchedulerTimer> replyTimer;
 
     FIRMWARE_UPDATE_STATE state = FW_STATE_IDLE;
+    bool waitingForFile = false;
     FirmwareImage image;
     FirmwareFileProblem fileProblem = FirmwareFileProblem::none;
     int packetSize = 0;

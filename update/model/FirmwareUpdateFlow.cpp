@@ -18,7 +18,8 @@ FirmwareUpdateFlow::Confirmation::Answer FirmwareUpdateFlow::Confirmation::answe
 }
 
 //==============================================================================
-FirmwareUpdateFlow::FirmwareUpdateFlow (MIDIMSGProcess& engine, FirmwareVerifyKey key, Callbacks c)
+FirmwareUpdateFlow::FirmwareUpdateFlow (MIDIMSGProcess& engine, FirmwareVerifyKey key, Callbacks c,
+                                        FirmwareFileLoader::ReadFile read)
     : callbacks (std::move (c)),
       update (engine, std::move (key),
               FirmwareUpdate::Callbacks{[this]
@@ -33,7 +34,7 @@ FirmwareUpdateFlow::FirmwareUpdateFlow (MIDIMSGProcess& engine, FirmwareVerifyKe
                                                 callbacks.onProgress (p);
                                         },
                                         [this] { return !callbacks.windowOpen || callbacks.windowOpen(); }}),
-      loader (engine.getManager().getScheduler())
+      loader (engine.getManager().getScheduler(), std::move (read))
 {
 }
 

@@ -86,7 +86,10 @@ public:
         std::function<void (Ending)> onEnded;
     };
 
-    FirmwareUpdateFlow (MIDIMSGProcess& engine, FirmwareVerifyKey key, Callbacks callbacks);
+    // `read` reads and checks the file of a running update off the message
+    // thread (FirmwareFileLoader).
+    FirmwareUpdateFlow (MIDIMSGProcess& engine, FirmwareVerifyKey key, Callbacks callbacks,
+                        FirmwareFileLoader::ReadFile read = FirmwareFileLoader::readFirmwareFile);
 
     // A file the user chose: nothing when it may be sent, fileRefused when it
     // is no regular file (a folder, a pipe, a device, gone).

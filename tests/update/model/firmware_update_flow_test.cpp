@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <utility>
 
 using namespace firmwaretest;
@@ -20,13 +21,14 @@ namespace
 // behind it, on the test clock; the endings it tells are recorded.
 struct FlowRig
 {
-    FlowRig()
+    explicit FlowRig (FirmwareFileLoader::ReadFile read = FirmwareFileLoader::readFirmwareFile)
     {
         link.unit.mode = 0;
         FirmwareUpdateFlow::Callbacks calls;
         calls.onBegin = [this] { ++begins; };
         calls.onEnded = [this] (Ending e) { endings.push_back (e); };
-        flow = std::make_unique<FirmwareUpdateFlow> (link.engine, FirmwareVerifyKey(), std::move (calls));
+        flow = std::make_unique<FirmwareUpdateFlow> (link.engine, FirmwareVerifyKey(), std::move (calls),
+                                                     std::move (read));
     }
 
     // Plugged in and ready in its update mode.
@@ -327,4 +329,44 @@ TEST (FirmwareUpdateFlow, AFileChangedSinceItWasChosenIsToldAndNothingIsSent)
         EXPECT_EQ (rig.link.unit.updateMode.received (Step::query), c.ending == Ending::done ? 1 : 0);
         EXPECT_FALSE (rig.flow->isRequested());
     }
+}
+
+// The cable pulled while a large file is still read: said at once like any
+// other cut, and the request is gone, so the unit plugged in again does not
+// start an update nobody confirmed.
+TEST (FirmwareUpdateFlow, APulledCableWhileTheFileIsReadEndsTheUpdateAndItsRequest)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> reading;
+    FlowRig rig (
+        [&] (const juce::File& file, const std::optional<FirmwareFileStamp>& stamp, FirmwareImage& image)
+        {
+            reading.set_value();
+            released.wait();
+            return FirmwareFile::load (file, stamp, image);
+        });
+    rig.connect();
+    rig.flow->request (rig.temp.write ("kr600.bin", makeFirmwareFile (fourSections())));
+    rig.flow->startRequested();
+    reading.get_future().wait();
+
+    rig.link.unit.unplug();
+    for (int i = 0; i < 40 && rig.endings.empty(); ++i)
+        rig.link.ticks (1);
+    EXPECT_EQ (rig.endings, std::vector<Ending>{Ending::interrupted});
+    EXPECT_EQ (rig.flow->getState(), State::idle);
+    EXPECT_FALSE (rig.flow->isRequested());
+    EXPECT_FALSE (rig.flow->isLoadingFile());
+
+    release.set_value();
+    rig.link.unit.plugIn();
+    for (int i = 0; i < 40 && rig.link.engine.deviceMode() != 0; ++i)
+        rig.link.ticks (1);
+    ASSERT_EQ (rig.link.engine.deviceMode(), 0);
+    EXPECT_EQ (rig.flow->whenInUpdateMode(), Next::showConnectedView);
+    rig.link.clock.advance (200000);
+    rig.link.ticks (5);
+    EXPECT_EQ (rig.link.unit.updateMode.received (Step::query), 0);
+    EXPECT_EQ (rig.endings, std::vector<Ending>{Ending::interrupted});
 }
