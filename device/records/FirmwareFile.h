@@ -86,8 +86,9 @@ struct FirmwareFileStamp
 
 namespace FirmwareFile
 {
-// No firmware of the unit comes near this: a larger file is refused, read
-// no further than one byte past it.
+// No firmware of the unit comes near this: a larger file is refused by its
+// size before a byte is read, and one that grows past it while read is
+// refused too.
 constexpr juce::int64 maximumFileSize = 64 * 1024 * 1024;
 
 // Checks the bytes of a whole file in the order magic, model code, checksum,

@@ -105,6 +105,8 @@ void FirmwareUpdate::useLoadedFile (FirmwareFileProblem problem, FirmwareImage&&
     place = 0;
     if (engine.getManager().fsm().getCurrentState() == MIDIUSBFsm::FSM_SEARCHING)
     {
+        // Nothing will be sent: the file is not kept.
+        image = FirmwareImage();
         tell (Ending::deviceNotFound);
         return;
     }
@@ -264,6 +266,8 @@ void FirmwareUpdate::runStep (Step step)
             return;
         replyTimer->stopTimer();
         state = FW_STATE_FINISH;
+        // Every section is sent: the file is needed no more.
+        image = FirmwareImage();
         engine.send (FirmwareUpdateCommands::enterUpdateMode());
         tell (Ending::done);
         return;

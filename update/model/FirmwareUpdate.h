@@ -126,7 +126,8 @@ public:
     Progress getProgress() const noexcept;
     // What the last load found wrong with its file (none after a good one).
     FirmwareFileProblem lastFileProblem() const noexcept { return fileProblem; }
-    // The loaded file: header and sections as nibbles (sending order).
+    // The loaded file: header and sections as nibbles (sending order);
+    // empty once the update has ended.
     const FirmwareImage& getImage() const noexcept { return image; }
 
 private:
