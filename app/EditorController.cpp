@@ -337,20 +337,21 @@ void EditorController::dspOverloadListener (bool overloaded)
 //==============================================================================
 void EditorController::openSettingsWindow()
 {
-    auto* window = new SettingsWindow (TRANS (" Settings"), juce::Colour (EditorWindows::windowBackground),
-                                       juce::DocumentWindow::closeButton, settingServices,
-                                       [self = juce::WeakReference<EditorController> (this)] (const juce::String& path)
-                                       {
-                                           if (self != nullptr)
-                                               self->requestFirmwareUpdate (path);
-                                       });
+    auto* window = new SettingsWindow (
+        TRANS (" Settings"), juce::Colour (EditorWindows::windowBackground), juce::DocumentWindow::closeButton,
+        settingServices,
+        [self = juce::WeakReference<EditorController> (this)] (const juce::File& file, const FirmwareFileStamp& stamp)
+        {
+            if (self != nullptr)
+                self->requestFirmwareUpdate (file, stamp);
+        });
     windows.show (window, 770, 541);
 }
 
-void EditorController::requestFirmwareUpdate (const juce::String& firmwarePath)
+void EditorController::requestFirmwareUpdate (const juce::File& file, const FirmwareFileStamp& stamp)
 {
     if (firmwareUpdateStart)
-        firmwareUpdateStart (juce::File (firmwarePath),
+        firmwareUpdateStart (file, stamp,
                              [self = juce::WeakReference<EditorController> (this)]
                              {
                                  if (self != nullptr)

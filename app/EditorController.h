@@ -2,6 +2,7 @@
 
 #include "ctrlexp/ControlAndEXP.h"
 #include "device/context/DeviceContext.h"
+#include "device/records/FirmwareFile.h"
 #include "device/reports/UnitCommands.h"
 #include "ir/IRImportFlow.h"
 #include "patches/PatchFileFlow.h"
@@ -108,10 +109,11 @@ public:
     void openSettingsWindow();
     // The settings page's Update with its file, handed to the firmware
     // update; once it is confirmed the unit is sent to its update mode.
-    void requestFirmwareUpdate (const juce::String& firmwarePath);
+    void requestFirmwareUpdate (const juce::File& file, const FirmwareFileStamp& stamp);
     // Set by the owner: takes the file and, once the update is confirmed,
     // runs the sending of the unit to its update mode.
-    using FirmwareUpdateStart = std::function<void (const juce::File& file, std::function<void()> sendUnit)>;
+    using FirmwareUpdateStart =
+        std::function<void (const juce::File& file, const FirmwareFileStamp& stamp, std::function<void()> sendUnit)>;
     void setFirmwareUpdateStart (FirmwareUpdateStart start) { firmwareUpdateStart = std::move (start); }
     // whenClosed runs as the window's own buttons close it.
     void openNameWindow (const juce::String& title, std::function<void()> whenClosed = {});

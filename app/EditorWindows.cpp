@@ -11,8 +11,7 @@ void postScreenUnlock (MIDIMSGProcess& engine)
 } // namespace
 
 SettingsWindow::SettingsWindow (const juce::String& title, juce::Colour background, int buttons,
-                                SettingServices services,
-                                std::function<void (const juce::String& firmwarePath)> startFirmwareUpdate)
+                                SettingServices services, UpdateFirmwareContent::UpdateStart startFirmwareUpdate)
     : juce::DocumentWindow (title, background, buttons, true), settingView (services), engine (services.engine)
 {
     setContentNonOwned (&settingView, false);

@@ -25,7 +25,7 @@ class SettingsWindow : public juce::DocumentWindow
 {
 public:
     SettingsWindow (const juce::String& title, juce::Colour background, int buttons, SettingServices services,
-                    std::function<void (const juce::String& firmwarePath)> startFirmwareUpdate);
+                    UpdateFirmwareContent::UpdateStart startFirmwareUpdate);
     ~SettingsWindow() override;
     void closeButtonPressed() override;
 

@@ -77,8 +77,9 @@ MainComponent::MainComponent (Wiring wiring)
     mainView = std::make_unique<MainView> (*device, dialogs,
                                            SettingServices{device->getEngine(), device->getGlobals(),
                                                            *DataManager::getInstance(), launcher, clipboard, dialogs});
-    mainView->getController().setFirmwareUpdateStart ([this] (const juce::File& file, std::function<void()> sendUnit)
-                                                      { firmware->startFromSettings (file, std::move (sendUnit)); });
+    mainView->getController().setFirmwareUpdateStart (
+        [this] (const juce::File& file, const FirmwareFileStamp& stamp, std::function<void()> sendUnit)
+        { firmware->startFromSettings (file, stamp, std::move (sendUnit)); });
     mainView->getController().setTransferWindow (
         {[this] (int current, int total) { transferProgress (current, total); }, [this] { transferWindow.close(); }});
     addChildComponent (*mainView);

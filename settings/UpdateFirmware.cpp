@@ -148,7 +148,7 @@ UpdateFirmwareContent::UpdateFirmwareContent (DialogService& d, LinkLauncher& li
         {
             confirmationDelay->stopTimer();
             if (updateStart)
-                updateStart (confirmedPath);
+                updateStart (confirmedFile, confirmedStamp);
         });
 }
 
@@ -197,8 +197,8 @@ void UpdateFirmwareContent::filenameComponentChanged (juce::FilenameComponent*)
     // too short for a header is no firmware whatever its name, and the user
     // learns why; another name alone is passed over.
     const bool named = isFirmwareFileName (path);
-    const auto version = named ? FirmwareFile::versionOf (path) : std::nullopt;
-    if (!version)
+    shownStamp = named ? FirmwareFile::stampOf (path) : std::nullopt;
+    if (!shownStamp)
     {
         updateButton.setEnabled (false);
         versionLabel.setText ({}, juce::dontSendNotification);
@@ -207,7 +207,8 @@ void UpdateFirmwareContent::filenameComponentChanged (juce::FilenameComponent*)
         return;
     }
     updateButton.setEnabled (true);
-    versionLabel.setText (juce::translate ("The selected file is firmware V") + *version, juce::dontSendNotification);
+    versionLabel.setText (juce::translate ("The selected file is firmware V") + shownStamp->version,
+                          juce::dontSendNotification);
 }
 
 void UpdateFirmwareContent::buttonClicked (juce::Button* button)
@@ -221,12 +222,16 @@ void UpdateFirmwareContent::buttonClicked (juce::Button* button)
         showWrongPath();
         return;
     }
-    if (!FirmwareFile::versionOf (path))
+    // Not the bytes whose version is shown (replaced since, or chosen by a
+    // path typed without notification): the user chooses again.
+    const auto stamp = FirmwareFile::stampOf (path);
+    if (!stamp || !shownStamp || !stamp->sameBytesAs (*shownStamp))
     {
         showNoFirmwareFile();
         return;
     }
-    confirmedPath = path.getFullPathName();
+    confirmedFile = path;
+    confirmedStamp = *stamp;
     confirmationDelay->startTimer (confirmationDelayMs);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/records/FirmwareFile.h"
 #include "settings/SettingServices.h"
 #include "shell/ConnectionScreens.h"
 #include "widgets/PopupMenuLookAndFeel.h"
@@ -47,10 +48,12 @@ private:
 };
 
 // The Update Firmware page's controls. The user picks a ".bin" file and
-// sees the version its header records; Update hands the path over, a moment
-// after the click, to the starter its owner set (which asks the cautions).
-// The file's contents are judged by the update itself, once the unit has
-// restarted in its update mode. Message thread only.
+// sees the version its header records; Update hands the path over, with the
+// stamp of the bytes whose version was shown, a moment after the click, to
+// the starter its owner set (which asks the cautions). The file's contents
+// are judged by the update itself, once the unit has restarted in its
+// update mode; a file changed since it was shown is not sent. Message
+// thread only.
 class UpdateFirmwareContent : public juce::Component,
                               public juce::Button::Listener,
                               public juce::FilenameComponentListener
@@ -63,9 +66,10 @@ public:
     UpdateFirmwareContent (DialogService& dialogs, LinkLauncher& links, Scheduler& clock);
     ~UpdateFirmwareContent() override;
 
-    // Called once per click on Update with the full path of the file to
-    // flash; set by the owner before the page is shown.
-    using UpdateStart = std::function<void (const juce::String& firmwarePath)>;
+    // Called once per click on Update with the file to flash and the stamp
+    // of what the page showed of it; set by the owner before the page is
+    // shown.
+    using UpdateStart = std::function<void (const juce::File& file, const FirmwareFileStamp& stamp)>;
     void setUpdateStart (UpdateStart start) { updateStart = std::move (start); }
 
     void filenameComponentChanged (juce::FilenameComponent*) override;
@@ -83,7 +87,8 @@ private:
     juce::File chosenPath() const;
     static bool isFirmwareFileName (const juce::File& file);
     void showWrongPath();
-    // A folder, a pipe or a file too short for a header.
+    // A folder, a pipe, a file too short for a header, or one changed since
+    // its version was shown.
     void showNoFirmwareFile();
 
     // The chooser draws with it, so it is declared before the chooser.
@@ -97,8 +102,11 @@ private:
     DialogService& dialogs;
     UpdateStart updateStart;
     std::unique_ptr<SchedulerTimer> confirmationDelay;
-    // The path taken at the click; later choices do not change it.
-    juce::String confirmedPath;
+    // What the version label shows, taken when the file was chosen.
+    std::optional<FirmwareFileStamp> shownStamp;
+    // The path and stamp taken at the click; later choices do not change them.
+    juce::File confirmedFile;
+    FirmwareFileStamp confirmedStamp;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpdateFirmwareContent)
 };

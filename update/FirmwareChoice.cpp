@@ -57,7 +57,8 @@ void FirmwareChoice::choose (Handlers handlers)
                 return;
             }
             writeAppSetting (AppConstants::FirmwareDir, file.getFullPathName());
+            // What is sent later must be what was chosen now.
             if (handlers.chosen)
-                handlers.chosen (file);
+                handlers.chosen (file, FirmwareFile::stampOf (file));
         });
 }

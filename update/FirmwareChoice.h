@@ -23,8 +23,10 @@ public:
         std::function<bool()> goOn;
         // The path is no regular file (FirmwareUpdateFlow::judgeChoice).
         std::function<void()> refused;
-        // A file that may be sent; it is kept as the next chooser's start.
-        std::function<void (const juce::File&)> chosen;
+        // A file that may be sent, with the stamp of what it held when it
+        // was chosen (none when it could not be read then); it is kept as
+        // the next chooser's start.
+        std::function<void (const juce::File&, const std::optional<FirmwareFileStamp>&)> chosen;
     };
     // The ".bin" chooser, at the firmware file chosen last.
     void choose (Handlers handlers);

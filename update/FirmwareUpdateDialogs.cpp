@@ -31,6 +31,9 @@ Told toldOf (Ending ending)
     {
     case Ending::fileInvalid:
         return {true, false, Button::last, "The firmware file is not compatible with your device."};
+    case Ending::fileChanged:
+        // Not the file whose version was shown: nothing of it was sent.
+        return {true, false, Button::last, "Wrong firmware file or damaged firmware file. Please reselect."};
     case Ending::cancelled:
         return {false, false, Button::first, nullptr};
     case Ending::done:
@@ -97,12 +100,13 @@ void FirmwareUpdateDialogs::updateButtonClicked()
         });
 }
 
-void FirmwareUpdateDialogs::startFromSettings (const juce::File& file, std::function<void()> sendUnit)
+void FirmwareUpdateDialogs::startFromSettings (const juce::File& file, const FirmwareFileStamp& stamp,
+                                               std::function<void()> sendUnit)
 {
     choice.confirm (
-        [this, file, sendUnit = std::move (sendUnit)]
+        [this, file, stamp, sendUnit = std::move (sendUnit)]
         {
-            flow.request (file);
+            flow.request (file, stamp);
             if (sendUnit)
                 sendUnit();
         });
@@ -126,7 +130,8 @@ void FirmwareUpdateDialogs::offerNewFirmware()
             showUpdateButtonInUpdateMode();
             warn ("Wrong firmware file or damaged firmware file. Please reselect.");
         };
-        handlers.chosen = [this] (const juce::File& file) { choice.confirm ([this, file] { startWith (file); }); };
+        handlers.chosen = [this] (const juce::File& file, const std::optional<FirmwareFileStamp>& stamp)
+        { choice.confirm ([this, file, stamp] { startWith (file, stamp); }); };
         choice.choose (std::move (handlers));
     };
 
@@ -157,9 +162,9 @@ void FirmwareUpdateDialogs::offerNewFirmware()
                          });
 }
 
-void FirmwareUpdateDialogs::startWith (const juce::File& file)
+void FirmwareUpdateDialogs::startWith (const juce::File& file, const std::optional<FirmwareFileStamp>& stamp)
 {
-    flow.request (file);
+    flow.request (file, stamp);
     // In update mode the request waits for the next readiness answer.
     if (deviceMode() == 1)
         screens.enterUpdateMode();
@@ -206,10 +211,10 @@ void FirmwareUpdateDialogs::chooseInUpdateMode()
         screens.showUpdateButton (true);
         warn ("Update error!");
     };
-    handlers.chosen = [this] (const juce::File& file)
+    handlers.chosen = [this] (const juce::File& file, const std::optional<FirmwareFileStamp>& stamp)
     {
         launchProgressWindow();
-        flow.start (file);
+        flow.start (file, stamp);
     };
     choice.choose (std::move (handlers));
 }

@@ -35,9 +35,10 @@ public:
     // The connection screen's update button: the cautions, then the unit is
     // asked whether it is ready (a file is chosen once it is).
     void updateButtonClicked();
-    // The settings page's Update with its file: the cautions, then the file
-    // is requested and `sendUnit` sends the unit to its update mode.
-    void startFromSettings (const juce::File& file, std::function<void()> sendUnit);
+    // The settings page's Update with its file and the stamp of what the
+    // page showed of it: the cautions, then the file is requested and
+    // `sendUnit` sends the unit to its update mode.
+    void startFromSettings (const juce::File& file, const FirmwareFileStamp& stamp, std::function<void()> sendUnit);
     // The unit runs firmware older than the latest: offered unless the user
     // turned the tips off. "Download Now" opens its address, then asks
     // whether to update now: a ".bin" chosen and confirmed twice waits for
@@ -56,7 +57,7 @@ public:
 private:
     void chooseInUpdateMode();
     void startRequested();
-    void startWith (const juce::File& file);
+    void startWith (const juce::File& file, const std::optional<FirmwareFileStamp>& stamp);
     void launchProgressWindow();
     void ended (FirmwareUpdateFlow::Ending ending);
     void showUpdateButtonInUpdateMode();

@@ -3,6 +3,7 @@
 #include "constants/RegularFile.h"
 
 #include <cstring>
+#include <zlib.h>
 
 namespace
 {
@@ -13,6 +14,12 @@ std::uint32_t le32 (const std::uint8_t* p)
 
 // Section entry of the file for each place in the sending order.
 constexpr int entryOfSection[4] = {0, 2, 3, 1};
+
+std::uint32_t crcOf (std::uint32_t crc, const void* data, std::size_t size)
+{
+    // zlib takes at most 4 GB a call; the files are far smaller.
+    return (std::uint32_t)::crc32 ((uLong)crc, static_cast<const Bytef*> (data), (uInt)size);
+}
 } // namespace
 
 FirmwareFileHeader FirmwareFileHeader::read (const std::uint8_t* bytes)
@@ -97,13 +104,135 @@ FirmwareFileProblem parse (const std::uint8_t* data, std::size_t size, FirmwareI
     return FirmwareFileProblem::none;
 }
 
-FirmwareFileProblem load (const juce::File& file, FirmwareImage& image)
+FirmwareFileProblem load (const juce::File& file, FirmwareImage& image) { return load (file, std::nullopt, image); }
+
+FirmwareFileProblem load (const juce::File& file, const std::optional<FirmwareFileStamp>& expected,
+                          FirmwareImage& image)
 {
-    // One byte past the limit: a larger file is read no further and refused.
-    juce::MemoryBlock bytes;
-    if (readRegularFileStart (file, maximumFileSize + 1, bytes) != FileRead::read)
+    // Read once, in pieces, from the one handle: each section's bytes go
+    // straight into the second half of its nibble array and are split in
+    // place at the end, so the file is never held whole beside its nibbles.
+    const auto opened = OpenedRegularFile::open (file);
+    if (opened == nullptr)
         return FirmwareFileProblem::unreadable;
-    return parse (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize(), image);
+    // The size tells a file over the limit before anything is read.
+    const auto size = opened->getSize();
+    if (size > maximumFileSize)
+        return FirmwareFileProblem::tooLarge;
+    if (size < FirmwareFileHeader::size)
+        return FirmwareFileProblem::tooShort;
+
+    std::uint8_t headerBytes[FirmwareFileHeader::size];
+    if (opened->readAt (0, headerBytes, FirmwareFileHeader::size) != FirmwareFileHeader::size)
+        return FirmwareFileProblem::unreadable;
+    const auto header = FirmwareFileHeader::read (headerBytes);
+    if (header.magic != FirmwareFileHeader::magicValue)
+        return FirmwareFileProblem::badMagic;
+    if (!header.hasExpectedModelCode())
+        return FirmwareFileProblem::badModelCode;
+    const std::uint64_t checkedEnd = (std::uint64_t)FirmwareFileHeader::checkedFrom + header.checkedByteCount;
+    if (checkedEnd > (std::uint64_t)size)
+        return FirmwareFileProblem::checkedPastEnd;
+    bool sectionsInside = true;
+    for (const auto& section : header.sections)
+        sectionsInside = sectionsInside && section.position + section.length <= (std::uint64_t)size;
+
+    std::array<juce::Array<juce::uint8>, 4> nibbles;
+    if (sectionsInside)
+        for (size_t i = 0; i < 4; ++i)
+            nibbles[i].resize ((int)(2 * (juce::int64)header.sections[i].length));
+
+    constexpr int pieceSize = 1 << 20;
+    juce::HeapBlock<std::uint8_t> piece (pieceSize);
+    std::uint32_t crc = 0;
+    std::uint8_t sum = 0;
+    for (juce::int64 at = 0; at < size;)
+    {
+        const auto got = opened->readAt (at, piece.get(), (int)juce::jmin ((juce::int64)pieceSize, size - at));
+        if (got <= 0)
+            return FirmwareFileProblem::unreadable;
+        const auto from = (std::uint64_t)at, to = from + (std::uint64_t)got;
+        crc = crcOf (crc, piece.get(), (std::size_t)got);
+        for (auto i = juce::jmax (from, (std::uint64_t)FirmwareFileHeader::checkedFrom);
+             i < juce::jmin (to, checkedEnd); ++i)
+            sum = (std::uint8_t) (sum + piece[i - from]);
+        if (sectionsInside)
+            for (size_t s = 0; s < 4; ++s)
+            {
+                const auto& section = header.sections[s];
+                const auto first = juce::jmax (from, section.position);
+                const auto last = juce::jmin (to, section.position + section.length);
+                if (first < last)
+                    std::memcpy (nibbles[s].getRawDataPointer() + section.length + (first - section.position),
+                                 piece.get() + (first - from), (size_t)(last - first));
+            }
+        at += got;
+    }
+    // A file that has grown while read is larger than what was read.
+    if (file.getSize() > maximumFileSize)
+        return FirmwareFileProblem::tooLarge;
+    if (expected && !(expected->size == size && expected->crc == crc))
+        return FirmwareFileProblem::changed;
+    if (sum != header.checksum)
+        return FirmwareFileProblem::badChecksum;
+    if (!sectionsInside)
+        return FirmwareFileProblem::sectionPastEnd;
+
+    for (size_t s = 0; s < 4; ++s)
+    {
+        // Byte i sits at length + i and becomes nibbles 2i and 2i + 1: both
+        // places are at or before it, and the bytes after it are still unread.
+        auto* n = nibbles[s].getRawDataPointer();
+        const std::uint64_t length = header.sections[s].length;
+        for (std::uint64_t i = 0; i < length; ++i)
+        {
+            const auto byte = n[length + i];
+            n[2 * i] = (juce::uint8) (byte >> 4);
+            n[2 * i + 1] = (juce::uint8) (byte & 0x0F);
+        }
+    }
+    image.header = header;
+    image.sectionNibbles = std::move (nibbles);
+    return FirmwareFileProblem::none;
+}
+
+FirmwareFileStamp stampOf (const std::uint8_t* data, std::size_t size)
+{
+    FirmwareFileStamp stamp;
+    stamp.size = (juce::int64)size;
+    stamp.crc = crcOf (0, data, data != nullptr ? size : 0);
+    if (data != nullptr && size >= (std::size_t)FirmwareFileHeader::size)
+        stamp.version = FirmwareFileHeader::read (data).versionText();
+    return stamp;
+}
+
+std::optional<FirmwareFileStamp> stampOf (const juce::File& file)
+{
+    const auto opened = OpenedRegularFile::open (file);
+    if (opened == nullptr || opened->getSize() < FirmwareFileHeader::size)
+        return std::nullopt;
+    std::uint8_t header[FirmwareFileHeader::size];
+    if (opened->readAt (0, header, FirmwareFileHeader::size) != FirmwareFileHeader::size)
+        return std::nullopt;
+
+    FirmwareFileStamp stamp;
+    stamp.size = opened->getSize();
+    stamp.version = FirmwareFileHeader::read (header).versionText();
+    if (stamp.size > maximumFileSize)
+        return stamp;
+    // In pieces: a large file is not held twice just to be stamped.
+    juce::HeapBlock<std::uint8_t> piece (1 << 20);
+    std::uint32_t crc = 0;
+    for (juce::int64 at = 0; at < stamp.size;)
+    {
+        const auto got = opened->readAt (at, piece.get(), 1 << 20);
+        if (got <= 0)
+            return std::nullopt;
+        crc = crcOf (crc, piece.get(), (std::size_t)got);
+        at += got;
+    }
+    stamp.crc = crc;
+    return stamp;
 }
 
 std::optional<FirmwareFileHeader> readHeader (const juce::File& file)

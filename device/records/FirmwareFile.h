@@ -67,13 +67,28 @@ enum class FirmwareFileProblem
     checkedPastEnd, // the checked byte count runs past the end
     badChecksum,    // the sum of the checked bytes differs
     sectionPastEnd, // a section lies beyond the end of the file
-    noSectionData   // every section is empty: nothing to send
+    noSectionData,  // every section is empty: nothing to send
+    changed         // not the bytes the user chose (FirmwareFileStamp)
+};
+
+// What a firmware file held when the user chose it: its size, a CRC-32 of
+// all its bytes and the version its header records. The update flashes the
+// file only while its bytes still match, so the version shown is the one
+// sent.
+struct FirmwareFileStamp
+{
+    juce::int64 size = 0;
+    std::uint32_t crc = 0;
+    juce::String version;
+
+    bool sameBytesAs (const FirmwareFileStamp& other) const noexcept { return size == other.size && crc == other.crc; }
 };
 
 namespace FirmwareFile
 {
-// No firmware of the unit comes near this: a larger file is refused, read
-// no further than one byte past it.
+// No firmware of the unit comes near this: a larger file is refused by its
+// size before a byte is read, and one that grows past it while read is
+// refused too.
 constexpr juce::int64 maximumFileSize = 64 * 1024 * 1024;
 
 // Checks the bytes of a whole file in the order magic, model code, checksum,
@@ -84,6 +99,17 @@ FirmwareFileProblem parse (const std::uint8_t* data, std::size_t size, FirmwareI
 // regular file. The largest files take long enough to be loaded off the
 // message thread.
 FirmwareFileProblem load (const juce::File& file, FirmwareImage& image);
+// The same, refusing (changed) bytes that differ from `expected`, the stamp
+// taken when the file was chosen.
+FirmwareFileProblem load (const juce::File& file, const std::optional<FirmwareFileStamp>& expected,
+                          FirmwareImage& image);
+// The stamp of whole bytes (their version read only when they hold a header).
+FirmwareFileStamp stampOf (const std::uint8_t* data, std::size_t size);
+// The stamp of a file as it is now, read through once in pieces; nothing
+// when it cannot be read or is too short for a header. A file over
+// maximumFileSize is stamped by its size and header alone: its load refuses
+// it by its size.
+std::optional<FirmwareFileStamp> stampOf (const juce::File& file);
 // The header of a file, for showing its version; nothing when the file
 // cannot be read or is shorter than a header. Nothing else is checked.
 std::optional<FirmwareFileHeader> readHeader (const juce::File& file);

@@ -22,8 +22,16 @@ struct PageUnderTest
     {
         page = std::make_unique<UpdateFirmware> (rig.dialogs, rig.links, rig.clock);
         page->setSize (597, 459);
-        page->setUpdateStart ([this] (const juce::String& path)
-                              { choice.confirm ([this, path] { handedOver.add (path); }); });
+        page->setUpdateStart (
+            [this] (const juce::File& file, const FirmwareFileStamp& stamp)
+            {
+                choice.confirm (
+                    [this, path = file.getFullPathName(), stamp]
+                    {
+                        handedOver.add (path);
+                        handedStamps.push_back (stamp);
+                    });
+            });
     }
 
     UpdateFirmwareContent& content() { return page->getContent(); }
@@ -53,6 +61,7 @@ struct PageUnderTest
     firmwaretest::TempFolder files;
     std::unique_ptr<UpdateFirmware> page;
     juce::StringArray handedOver;
+    std::vector<FirmwareFileStamp> handedStamps;
     ZDAlertWindowLookAndFeel alertLook;
     FirmwareChoice choice{rig.dialogs, alertLook};
 };
@@ -202,6 +211,47 @@ TEST (UpdateFirmwarePage, WhatHoldsNoFirmwareIsSaidSoAndTakesUpdateAway)
     EXPECT_TRUE (t.rig.dialogs.shown.isEmpty());
     EXPECT_FALSE (content.getUpdateButton().isEnabled());
     EXPECT_FALSE (pipe.readerWasBlocked());
+}
+
+// What Update hands over is the file whose version the page shows: one
+// changed since is said to be no firmware file, and the stamp handed over is
+// that of the bytes shown.
+TEST (UpdateFirmwarePage, AFileChangedSinceItsVersionWasShownIsNotHandedOver)
+{
+    const juce::String noFirmware =
+        "alert Firmware Update / Wrong firmware file or damaged firmware file. Please reselect. [OK]";
+    const auto shown = firmwaretest::makeFirmwareFile (firmwaretest::fourSections(), 1, 4, 0);
+    const struct
+    {
+        const char* name;
+        firmwaretest::Bytes now;
+        bool handed;
+    } cases[] = {
+        {"unchanged", shown, true},
+        {"the same size, other bytes", firmwaretest::makeFirmwareFile (firmwaretest::fourSections(), 1, 3, 12), false},
+        {"another size", firmwaretest::makeFirmwareFile ({}, 1, 4, 0), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PageUnderTest t;
+        const auto firmware = t.files.write ("kr600.bin", shown);
+        t.browseTo (firmware);
+        ASSERT_EQ (t.content().getVersionLabel().getText(), "The selected file is firmware V1.4.0");
+        t.files.write ("kr600.bin", c.now);
+
+        t.rig.dialogs.shown.clear();
+        t.rig.dialogs.answers = {1, 1};
+        t.clickUpdate();
+        EXPECT_EQ (t.rig.dialogs.shown.contains (noFirmware), !c.handed) << t.rig.dialogs.shown.joinIntoString ("\n");
+        ASSERT_EQ (t.handedOver.size(), c.handed ? 1 : 0);
+        if (c.handed)
+        {
+            EXPECT_EQ (t.handedOver[0], firmware.getFullPathName());
+            EXPECT_EQ (t.handedStamps[0].version, "1.4.0");
+            EXPECT_TRUE (t.handedStamps[0].sameBytesAs (FirmwareFile::stampOf (shown.data(), shown.size())));
+        }
+    }
 }
 
 TEST (UpdateFirmwarePage, AMissingPathIsWrongAndStoresNothing)

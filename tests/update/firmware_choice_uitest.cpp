@@ -107,14 +107,16 @@ TEST (FirmwareChoice, TheChooserTakesOnlyARegularFileAndRemembersIt)
 
         juce::StringArray outcomes;
         juce::File chosen;
+        std::optional<FirmwareFileStamp> stamp;
         FirmwareChoice::Handlers handlers;
         handlers.cancelled = [&] { outcomes.add ("cancelled"); };
         handlers.goOn = [&] { return c.goOn; };
         handlers.refused = [&] { outcomes.add ("refused"); };
-        handlers.chosen = [&] (const juce::File& f)
+        handlers.chosen = [&] (const juce::File& f, const std::optional<FirmwareFileStamp>& s)
         {
             outcomes.add ("chosen");
             chosen = f;
+            stamp = s;
         };
         rig.choice->choose (std::move (handlers));
         testsupport::pumpMessages (5);
@@ -123,6 +125,12 @@ TEST (FirmwareChoice, TheChooserTakesOnlyARegularFileAndRemembersIt)
         EXPECT_EQ (outcomes.joinIntoString (","), c.outcome);
         const bool wasChosen = juce::String (c.outcome) == "chosen";
         EXPECT_EQ (chosen, wasChosen ? firmware : juce::File());
+        // What the update later sends must be these bytes.
+        EXPECT_EQ (stamp.has_value(), wasChosen);
+        if (stamp)
+        {
+            EXPECT_TRUE (stamp->sameBytesAs (*FirmwareFile::stampOf (firmware)));
+        }
         // The next chooser starts at the file taken, and only then.
         EXPECT_EQ (readAppSetting (AppConstants::FirmwareDir), wasChosen ? firmware.getFullPathName() : juce::String());
         EXPECT_FALSE (pipe.readerWasBlocked());

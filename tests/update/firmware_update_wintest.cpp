@@ -61,11 +61,14 @@ struct UpdateRig : shelltest::ShellRig
 
     // Update clicked and both questions answered with Continue; runs until
     // the unit is back in its update mode and the update window shows.
-    bool confirmUpdate (UpdateFirmwareContent& page)
+    // `meanwhile` runs once the update is confirmed, before the unit restarts.
+    bool confirmUpdate (UpdateFirmwareContent& page, std::function<void()> meanwhile = nullptr)
     {
         dialogs.answers = {1, 1};
         page.getUpdateButton().triggerClick();
         testsupport::pumpMessages (5);
+        if (meanwhile)
+            meanwhile();
         tick (UpdateFirmwareContent::confirmationDelayMs);
         // The file is read off the message thread behind the window.
         return runUntil ([this] { return main->getProgressWindow() != nullptr; }, 100) &&
@@ -165,6 +168,25 @@ TEST (FirmwareUpdateWindow, FromTheSettingsPageTheUnitRestartsAndIsUpdatedByItse
     // The unit comes back running it, in normal mode.
     EXPECT_TRUE (rig.runUntil ([&] { return rig.main->getDevice().getRoad().getDeviceMode() == 1; }, 100));
     EXPECT_EQ (rig.unit.restarts(), 2);
+}
+
+// The page showed the version of the file as chosen; replaced while the
+// unit restarts, other bytes would be flashed under that version.
+TEST (FirmwareUpdateWindow, AFileReplacedAfterUpdateWasConfirmedIsToldAndNotSent)
+{
+    UpdateRig rig;
+    auto& page = rig.openPageWithFile();
+    EXPECT_EQ (page.getVersionLabel().getText(), "The selected file is firmware V1.3.12");
+    ASSERT_TRUE (rig.confirmUpdate (
+        page, [&] { rig.files.write ("kr600.bin", firmwaretest::makeFirmwareFile (rig.sections, 1, 4, 0)); }));
+    EXPECT_EQ (rig.unit.restarts(), 1);
+    EXPECT_TRUE (rig.updateWindowGone());
+    testsupport::pumpMessages (5);
+    EXPECT_TRUE (
+        rig.dialogs.shown.contains ("warning WARNING / Wrong firmware file or damaged firmware file. Please reselect."))
+        << rig.dialogs.shown.joinIntoString ("\n");
+    EXPECT_EQ (rig.updateMessages(), 0);
+    EXPECT_FALSE (rig.main->getFirmwareUpdate().isRequested());
 }
 
 TEST (FirmwareUpdateWindow, ACancelMidPacketsSendsNothingMore)

@@ -16,8 +16,8 @@ TEST (UpdateAnswer, ReleasesBecomeRecordsAndTheirStoredForm)
     EXPECT_EQ (first.firmwareVersions, juce::StringArray ("1.2", "1.3"));
     // The service's product replaces the default entry of the same pair.
     ASSERT_EQ (first.products.size(), 1);
-    ASSERT_EQ (first.products[0]->firmwares.size(), 1);
-    EXPECT_EQ (first.products[0]->firmwares[0]->desc, "2");
+    ASSERT_EQ (first.products[0]->getFirmwares().size(), 1);
+    EXPECT_EQ (first.products[0]->getFirmwares()[0]->desc, "2");
     EXPECT_EQ (first.latestFirmware->version, "1.4.0");
 
     // Absent keys: the tables' defaults.
@@ -60,7 +60,7 @@ TEST (UpdateAnswer, EntryRules)
     ASSERT_EQ (a.records.size(), 1);
     ASSERT_EQ (a.records[0]->products.size(), 1);
     EXPECT_EQ (a.records[0]->products[0]->softwareID, 2);
-    EXPECT_TRUE (a.records[0]->products[0]->firmwares.isEmpty());
+    EXPECT_TRUE (a.records[0]->products[0]->getFirmwares().isEmpty());
 
     // "code" as text counts; so does a number with a fraction.
     EXPECT_EQ (readUpdateAnswer (R"({"code":"200","data":[]})").code, UpdateResult::done);
@@ -218,7 +218,7 @@ TEST (UpdateAnswer, AnswersOverTheLimitsAreNoAnswer)
         }
         ASSERT_EQ (answer.records.size(), c.releases);
         ASSERT_EQ (answer.records[0]->products.size(), c.products + 1);
-        EXPECT_EQ (answer.records[0]->products[1]->firmwares.size(), c.firmwares);
+        EXPECT_EQ (answer.records[0]->products[1]->getFirmwares().size(), c.firmwares);
         // What the answer gave, stored, is read back whole.
         const auto stored = versionsToXmlText (answer.records);
         VersionList back;

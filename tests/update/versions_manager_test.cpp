@@ -4,9 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
+
 namespace
 {
 juce::String pieces (const juce::StringArray& a) { return "[" + a.joinIntoString ("|") + "]"; }
+
+// Whether a product's firmware list can be written past addFirmware, which
+// keeps the product's map of entries in step with it.
+template <typename T, typename = void>
+struct FirmwaresWritable : std::false_type
+{
+};
+template <typename T>
+struct FirmwaresWritable<T, std::void_t<decltype (std::declval<T&>().firmwares.clear())>> : std::true_type
+{
+};
 } // namespace
 
 TEST (Versions, ThreeNumbersOrNothing)
@@ -87,8 +101,9 @@ TEST (Versions, AddingReplacesTheSameKey)
         f->version = version;
         product.addFirmware (std::move (f));
     }
-    ASSERT_EQ (product.firmwares.size(), 3);
-    EXPECT_EQ (product.firmwares[2]->version, "v1.4");
+    ASSERT_EQ (product.getFirmwares().size(), 3);
+    EXPECT_EQ (product.getFirmwares()[2]->version, "v1.4");
+    static_assert (!FirmwaresWritable<ProductInfo>::value, "only addFirmware changes the list");
 
     // A product with the default entry's pair replaces it; another stands behind it.
     SoftwareInfo s;
@@ -152,10 +167,10 @@ TEST (Versions, StoredTextRoundTrips)
     EXPECT_EQ (pieces (r.firmwareVersions), "[1.2|]");
     ASSERT_EQ (r.products.size(), 2);
     EXPECT_EQ (r.products[1]->softwareID, 9);
-    ASSERT_EQ (r.products[1]->firmwares.size(), 1);
-    EXPECT_EQ (r.products[1]->firmwares[0]->version, "1.4.0");
+    ASSERT_EQ (r.products[1]->getFirmwares().size(), 1);
+    EXPECT_EQ (r.products[1]->getFirmwares()[0]->version, "1.4.0");
     // Firmware digests are stored but not read back.
-    EXPECT_EQ (r.products[1]->firmwares[0]->md5, "");
+    EXPECT_EQ (r.products[1]->getFirmwares()[0]->md5, "");
     EXPECT_EQ (r.latestFirmware->md5, "");
     EXPECT_EQ (r.latestFirmware->version, "1.4.0");
 
@@ -220,8 +235,8 @@ TEST (Versions, StoredTextReading)
     EXPECT_EQ (r.fileURL, "");
     EXPECT_TRUE (r.firmwareVersions.isEmpty());
     ASSERT_EQ (r.products.size(), 1);
-    ASSERT_EQ (r.products[0]->firmwares.size(), 1);
-    EXPECT_EQ (r.products[0]->firmwares[0]->productID, 0);
+    ASSERT_EQ (r.products[0]->getFirmwares().size(), 1);
+    EXPECT_EQ (r.products[0]->getFirmwares()[0]->productID, 0);
     EXPECT_EQ (r.latestFirmware->version, "1.5.0");
     EXPECT_EQ (r.latestFirmware->fileURL, "");
 }
@@ -283,7 +298,7 @@ TEST (Versions, StoredTextsOverTheLimitsAddNothing)
         }
         ASSERT_EQ (records.size(), c.releases);
         ASSERT_EQ (records[0]->products.size(), c.products + 1);
-        EXPECT_EQ (records[0]->products[1]->firmwares.size(), c.firmwares);
+        EXPECT_EQ (records[0]->products[1]->getFirmwares().size(), c.firmwares);
     }
 }
 

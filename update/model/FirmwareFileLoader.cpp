@@ -11,6 +11,13 @@ struct FirmwareFileLoader::Job
     bool handedOver = false;
 };
 
+FirmwareFileProblem FirmwareFileLoader::readFirmwareFile (const juce::File& file,
+                                                          const std::optional<FirmwareFileStamp>& expected,
+                                                          FirmwareImage& image)
+{
+    return FirmwareFile::load (file, expected, image);
+}
+
 FirmwareFileLoader::FirmwareFileLoader (Scheduler& o, ReadFile r) : owner (o), read (std::move (r)) {}
 
 FirmwareFileLoader::~FirmwareFileLoader()
@@ -19,17 +26,17 @@ FirmwareFileLoader::~FirmwareFileLoader()
     reap (true);
 }
 
-void FirmwareFileLoader::load (const juce::File& file, Loaded loaded)
+void FirmwareFileLoader::load (const juce::File& file, std::optional<FirmwareFileStamp> expected, Loaded loaded)
 {
     drop();
     reap (false);
     auto job = std::make_shared<Job>();
     current = job;
     std::thread thread (
-        [job, file, read = read, &scheduler = owner, loaded = std::move (loaded)]
+        [job, file, expected = std::move (expected), read = read, &scheduler = owner, loaded = std::move (loaded)]
         {
             auto image = std::make_shared<FirmwareImage>();
-            const auto problem = read (file, *image);
+            const auto problem = read (file, expected, *image);
             // A dropped load's image is freed here, not on the owning thread.
             if (!job->dropped)
                 scheduler.post (

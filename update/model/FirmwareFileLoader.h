@@ -16,17 +16,25 @@
 class FirmwareFileLoader
 {
 public:
-    using ReadFile = std::function<FirmwareFileProblem (const juce::File&, FirmwareImage&)>;
+    // Reads and checks one file, against the stamp taken when it was
+    // chosen when there is one.
+    using ReadFile =
+        std::function<FirmwareFileProblem (const juce::File&, const std::optional<FirmwareFileStamp>&, FirmwareImage&)>;
     using Loaded = std::function<void (FirmwareFileProblem, FirmwareImage&&)>;
+    // FirmwareFile::load.
+    static FirmwareFileProblem
+    readFirmwareFile (const juce::File& file, const std::optional<FirmwareFileStamp>& expected, FirmwareImage& image);
 
-    // `owner` runs the results; `read` reads and checks one file.
-    explicit FirmwareFileLoader (Scheduler& owner, ReadFile read = FirmwareFile::load);
+    // `owner` runs the results.
+    explicit FirmwareFileLoader (Scheduler& owner, ReadFile read = readFirmwareFile);
     // Waits for the threads still reading; nothing is handed over after.
     ~FirmwareFileLoader();
 
     // Starts reading `file`; `loaded` runs later on the owning thread with
-    // what the read found, unless the load is dropped before.
-    void load (const juce::File& file, Loaded loaded);
+    // what the read found, unless the load is dropped before. A load still
+    // being read is dropped, not waited for.
+    void load (const juce::File& file, Loaded loaded) { load (file, std::nullopt, std::move (loaded)); }
+    void load (const juce::File& file, std::optional<FirmwareFileStamp> expected, Loaded loaded);
     void drop();
     // A load was started and neither handed over nor dropped.
     bool isLoading() const noexcept;

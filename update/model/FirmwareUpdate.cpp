@@ -28,6 +28,7 @@ void FirmwareUpdate::resetUpdateState()
     replyTimer->stopTimer();
     ++generation;
     state = FW_STATE_IDLE;
+    waitingForFile = false;
     image = FirmwareImage();
     packetSize = 0;
     packetCounts = {};
@@ -76,6 +77,7 @@ void FirmwareUpdate::loadFirmwareFile (const juce::File& file)
 void FirmwareUpdate::beginLoad()
 {
     resetUpdateState();
+    waitingForFile = true;
     later (
         [this]
         {
@@ -86,6 +88,7 @@ void FirmwareUpdate::beginLoad()
 
 void FirmwareUpdate::useLoadedFile (FirmwareFileProblem problem, FirmwareImage&& loaded)
 {
+    waitingForFile = false;
     fileProblem = problem;
     image = std::move (loaded);
     if (fileProblem == FirmwareFileProblem::none &&
@@ -95,13 +98,15 @@ void FirmwareUpdate::useLoadedFile (FirmwareFileProblem problem, FirmwareImage&&
     if (fileProblem != FirmwareFileProblem::none)
     {
         image = FirmwareImage();
-        tell (Ending::fileInvalid);
+        tell (fileProblem == FirmwareFileProblem::changed ? Ending::fileChanged : Ending::fileInvalid);
         return;
     }
 
     place = 0;
     if (engine.getManager().fsm().getCurrentState() == MIDIUSBFsm::FSM_SEARCHING)
     {
+        // Nothing will be sent: the file is not kept.
+        image = FirmwareImage();
         tell (Ending::deviceNotFound);
         return;
     }
@@ -261,6 +266,8 @@ void FirmwareUpdate::runStep (Step step)
             return;
         replyTimer->stopTimer();
         state = FW_STATE_FINISH;
+        // Every section is sent: the file is needed no more.
+        image = FirmwareImage();
         engine.send (FirmwareUpdateCommands::enterUpdateMode());
         tell (Ending::done);
         return;
@@ -283,7 +290,9 @@ juce::String FirmwareUpdate::cutAtVerifyText()
 
 void FirmwareUpdate::deviceDisconnected()
 {
-    if (!isRunning())
+    // While the file is read the unit waits in its update mode: its loss
+    // ends the update as any other cut.
+    if (!isRunning() && !waitingForFile)
         return;
     const auto ending = state == FW_STATE_VERIFY ? Ending::cutAtVerify : Ending::interrupted;
     resetUpdateState();

@@ -37,6 +37,7 @@ public:
     enum class Ending
     {
         fileInvalid,    // the file is no firmware of the unit's
+        fileChanged,    // the file's bytes are no longer those chosen
         deviceNotFound, // no unit's ports are open
         failed,         // the unit refused a step or fell silent mid-packets
         timedOut,       // silence after the packets
@@ -101,9 +102,12 @@ public:
     // (deviceNotFound otherwise).
     void loadFirmwareFile (const juce::File& file);
     // The same in two halves, for a file read elsewhere: the reset and
-    // onBegin, then what FirmwareFile::load found in the file.
+    // onBegin, then what FirmwareFile::load found in the file. In between
+    // the update waits for its file: the unit's loss ends it as any other
+    // cut.
     void beginLoad();
     void useLoadedFile (FirmwareFileProblem problem, FirmwareImage&& loaded);
+    bool isWaitingForFile() const noexcept { return waitingForFile; }
 
     // MIDIListener: every F0 7E 5A message from the unit.
     void firmwareMessageReceived (const juce::MidiMessage& message) override;
@@ -122,7 +126,8 @@ public:
     Progress getProgress() const noexcept;
     // What the last load found wrong with its file (none after a good one).
     FirmwareFileProblem lastFileProblem() const noexcept { return fileProblem; }
-    // The loaded file: header and sections as nibbles (sending order).
+    // The loaded file: header and sections as nibbles (sending order);
+    // empty once the update has ended.
     const FirmwareImage& getImage() const noexcept { return image; }
 
 private:
@@ -155,6 +160,7 @@ private:
     std::unique_ptr<SchedulerTimer> replyTimer;
 
     FIRMWARE_UPDATE_STATE state = FW_STATE_IDLE;
+    bool waitingForFile = false;
     FirmwareImage image;
     FirmwareFileProblem fileProblem = FirmwareFileProblem::none;
     int packetSize = 0;

@@ -18,7 +18,8 @@ FirmwareUpdateFlow::Confirmation::Answer FirmwareUpdateFlow::Confirmation::answe
 }
 
 //==============================================================================
-FirmwareUpdateFlow::FirmwareUpdateFlow (MIDIMSGProcess& engine, FirmwareVerifyKey key, Callbacks c)
+FirmwareUpdateFlow::FirmwareUpdateFlow (MIDIMSGProcess& engine, FirmwareVerifyKey key, Callbacks c,
+                                        FirmwareFileLoader::ReadFile read)
     : callbacks (std::move (c)),
       update (engine, std::move (key),
               FirmwareUpdate::Callbacks{[this]
@@ -33,7 +34,7 @@ FirmwareUpdateFlow::FirmwareUpdateFlow (MIDIMSGProcess& engine, FirmwareVerifyKe
                                                 callbacks.onProgress (p);
                                         },
                                         [this] { return !callbacks.windowOpen || callbacks.windowOpen(); }}),
-      loader (engine.getManager().getScheduler())
+      loader (engine.getManager().getScheduler(), std::move (read))
 {
 }
 
@@ -44,10 +45,11 @@ std::optional<FirmwareUpdateFlow::Ending> FirmwareUpdateFlow::judgeChoice (const
     return std::nullopt;
 }
 
-void FirmwareUpdateFlow::request (const juce::File& file)
+void FirmwareUpdateFlow::request (const juce::File& file, std::optional<FirmwareFileStamp> stamp)
 {
     requested = true;
     requestedFile = file;
+    requestedStamp = std::move (stamp);
 }
 
 FirmwareUpdateFlow::Next FirmwareUpdateFlow::whenInUpdateMode() const noexcept
@@ -62,20 +64,21 @@ FirmwareUpdateFlow::Next FirmwareUpdateFlow::whenReadyInUpdateMode() const noexc
     return requestedFile == juce::File() ? Next::chooseFile : Next::startRequested;
 }
 
-void FirmwareUpdateFlow::start (const juce::File& file)
+void FirmwareUpdateFlow::start (const juce::File& file, std::optional<FirmwareFileStamp> stamp)
 {
     running = true;
     update.beginLoad();
     // Dropped by every ending: a file read for an update that has ended is
     // never used.
-    loader.load (file, [this] (FirmwareFileProblem problem, FirmwareImage&& image)
+    loader.load (file, std::move (stamp),
+                 [this] (FirmwareFileProblem problem, FirmwareImage&& image)
                  { update.useLoadedFile (problem, std::move (image)); });
 }
 
 void FirmwareUpdateFlow::startRequested()
 {
     if (!running)
-        start (requestedFile);
+        start (requestedFile, requestedStamp);
 }
 
 FirmwareUpdateFlow::State FirmwareUpdateFlow::getState() const noexcept
@@ -95,6 +98,8 @@ FirmwareUpdateFlow::Ending FirmwareUpdateFlow::endingOf (FirmwareUpdate::Ending 
     {
     case FirmwareUpdate::Ending::fileInvalid:
         return Ending::fileInvalid;
+    case FirmwareUpdate::Ending::fileChanged:
+        return Ending::fileChanged;
     case FirmwareUpdate::Ending::deviceNotFound:
         return Ending::deviceNotFound;
     case FirmwareUpdate::Ending::failed:
@@ -123,6 +128,7 @@ void FirmwareUpdateFlow::end (Ending ending)
         update.resetUpdateState();
     requested = false;
     requestedFile = juce::File();
+    requestedStamp.reset();
     lastEnding = ending;
     if (callbacks.onEnded)
         callbacks.onEnded (ending);

@@ -34,6 +34,7 @@ public:
         cancelled,
         // The update's own endings (FirmwareUpdate::Ending).
         fileInvalid,
+        fileChanged,
         deviceNotFound,
         failed,
         timedOut,
@@ -85,20 +86,26 @@ public:
         std::function<void (Ending)> onEnded;
     };
 
-    FirmwareUpdateFlow (MIDIMSGProcess& engine, FirmwareVerifyKey key, Callbacks callbacks);
+    // `read` reads and checks the file of a running update off the message
+    // thread (FirmwareFileLoader).
+    FirmwareUpdateFlow (MIDIMSGProcess& engine, FirmwareVerifyKey key, Callbacks callbacks,
+                        FirmwareFileLoader::ReadFile read = FirmwareFileLoader::readFirmwareFile);
 
     // A file the user chose: nothing when it may be sent, fileRefused when it
     // is no regular file (a folder, a pipe, a device, gone).
     static std::optional<Ending> judgeChoice (const juce::File& file);
 
     // The unit is sent to its update mode for `file` (none: chosen there).
-    void request (const juce::File& file);
+    // With a stamp, only the bytes it was taken of are sent (the user saw
+    // their version); a file changed since ends the update as fileChanged.
+    void request (const juce::File& file, std::optional<FirmwareFileStamp> stamp = std::nullopt);
     Next whenInUpdateMode() const noexcept;
     Next whenReadyInUpdateMode() const noexcept;
 
     // Runs the update with `file`, read off the message thread: the unit
-    // hears of it once the file has been read and checked.
-    void start (const juce::File& file);
+    // hears of it once the file has been read and checked (against `stamp`
+    // when given).
+    void start (const juce::File& file, std::optional<FirmwareFileStamp> stamp = std::nullopt);
     // Runs the update with the requested file, unless one runs already.
     void startRequested();
 
@@ -129,6 +136,7 @@ private:
     bool running = false;
     bool requested = false;
     juce::File requestedFile;
+    std::optional<FirmwareFileStamp> requestedStamp;
     std::optional<Ending> lastEnding;
 
     JUCE_DECLARE_NON_COPYABLE (FirmwareUpdateFlow)

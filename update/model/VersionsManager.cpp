@@ -157,7 +157,7 @@ juce::String versionsToXmlText (const VersionList& records)
             auto* pe = e->createNewChildElement (AppConstants::product);
             pe->setAttribute (AppConstants::productID, p->productID);
             pe->setAttribute (AppConstants::softwareID, p->softwareID);
-            for (const auto* f : p->firmwares)
+            for (const auto* f : p->getFirmwares())
                 writeFirmware (*pe->createNewChildElement (AppConstants::firmware), *f);
         }
         writeFirmware (*e->createNewChildElement (AppConstants::latestFirmware), *s->latestFirmware);

@@ -53,13 +53,15 @@ struct ProductInfo
 
     // Replaces an entry with the same product and version (ignoring case).
     void addFirmware (std::unique_ptr<FirmwareInfo> firmware);
+    const juce::OwnedArray<FirmwareInfo>& getFirmwares() const noexcept { return firmwares; }
 
     int productID;
     int softwareID;
-    // Filled by addFirmware only.
-    juce::OwnedArray<FirmwareInfo> firmwares;
 
 private:
+    // Written by addFirmware only, so that the map below never points at a
+    // removed entry.
+    juce::OwnedArray<FirmwareInfo> firmwares;
     // Product and upper-case version (how equalsIgnoreCase compares) of
     // each entry.
     std::map<std::pair<int, juce::String>, FirmwareInfo*> firmwareByKey;

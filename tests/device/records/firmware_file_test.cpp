@@ -107,6 +107,45 @@ TEST (FirmwareFile, TheVersionShownIsEveryByteUnsignedAndAShortFileHasNone)
     EXPECT_FALSE (FirmwareFile::versionOf (temp.folder.getChildFile ("gone.bin")).has_value());
 }
 
+// The stamp of a file as chosen: the load sends only those bytes.
+TEST (FirmwareFile, AStampTellsTheBytesChosenFromAnyOthers)
+{
+    TempFolder temp;
+    const auto chosen = makeFirmwareFile (fourSections(), 1, 4, 0);
+    const auto file = temp.write ("kr600.bin", chosen);
+    const auto stamp = FirmwareFile::stampOf (file);
+    ASSERT_TRUE (stamp.has_value());
+    EXPECT_EQ (stamp->version, "1.4.0");
+    EXPECT_EQ (stamp->size, (juce::int64)chosen.size());
+    EXPECT_TRUE (stamp->sameBytesAs (FirmwareFile::stampOf (chosen.data(), chosen.size())));
+
+    auto oneByte = chosen;
+    oneByte[500] ^= 1;
+    const struct
+    {
+        const char* name;
+        Bytes now;
+        FirmwareFileProblem expected;
+    } cases[] = {
+        {"the same bytes", chosen, FirmwareFileProblem::none},
+        {"one byte other", oneByte, FirmwareFileProblem::changed},
+        {"another version of the same size", makeFirmwareFile (fourSections(), 1, 3, 12), FirmwareFileProblem::changed},
+        {"longer", makeFirmwareFile ({{0, sectionBytes (1500, 1)}}, 1, 4, 0), FirmwareFileProblem::changed},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        temp.write ("kr600.bin", c.now);
+        FirmwareImage image;
+        EXPECT_EQ (FirmwareFile::load (file, stamp, image), c.expected);
+        EXPECT_EQ (image.sectionNibbles[0].isEmpty(), c.expected != FirmwareFileProblem::none);
+    }
+
+    EXPECT_FALSE (FirmwareFile::stampOf (temp.write ("short.bin", Bytes (79, 0))).has_value());
+    EXPECT_FALSE (FirmwareFile::stampOf (temp.folder).has_value());
+    EXPECT_FALSE (FirmwareFile::stampOf (temp.folder.getChildFile ("gone.bin")).has_value());
+}
+
 TEST (FirmwareFile, EveryDefectIsRefusedWithoutReadingOutsideTheFile)
 {
     struct Case

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <thread>
 #include <utility>
@@ -21,7 +23,7 @@ struct HeldRead
 
     FirmwareFileLoader::ReadFile reader()
     {
-        return [this] (const juce::File&, FirmwareImage& image)
+        return [this] (const juce::File&, const std::optional<FirmwareFileStamp>&, FirmwareImage& image)
         {
             readOn.set_value (std::this_thread::get_id());
             released.wait();
@@ -99,13 +101,14 @@ TEST (FirmwareFileLoader, ALoadDroppedOrReplacedIsNeverHandedOver)
         HeldRead read;
         Handed handed;
         bool first = true;
-        FirmwareFileLoader loader (clock,
-                                   [&] (const juce::File& f, FirmwareImage& image)
-                                   {
-                                       if (!std::exchange (first, false))
-                                           return FirmwareFileProblem::tooShort;
-                                       return read.reader() (f, image);
-                                   });
+        FirmwareFileLoader loader (
+            clock,
+            [&] (const juce::File& f, const std::optional<FirmwareFileStamp>& stamp, FirmwareImage& image)
+            {
+                if (!std::exchange (first, false))
+                    return FirmwareFileProblem::tooShort;
+                return read.reader() (f, stamp, image);
+            });
         loader.load (juce::File ("/tmp/fw.bin"), handed.callback());
         read.readOn.get_future().wait();
         c.whileReading (loader);
@@ -135,4 +138,38 @@ TEST (FirmwareFileLoader, ALoaderGoneWaitsForItsThreadAndHandsNothingOver)
     }
     clock.runPending();
     EXPECT_EQ (handed.count, 0);
+}
+
+// An update cancelled while a large file is read and started again: the new
+// load must not wait for the old read, or the screen freezes until it ends.
+TEST (FirmwareFileLoader, ALoadReplacedMidReadReturnsAtOnce)
+{
+    ManualScheduler clock;
+    HeldRead read;
+    Handed handed;
+    std::atomic<int> reads{0};
+    FirmwareFileLoader loader (
+        clock,
+        [&] (const juce::File& f, const std::optional<FirmwareFileStamp>& stamp, FirmwareImage& image)
+        {
+            if (reads++ > 0)
+                return FirmwareFileProblem::tooShort;
+            return read.reader() (f, stamp, image);
+        });
+    loader.load (juce::File ("/tmp/old.bin"), [] (FirmwareFileProblem, FirmwareImage&&) { ADD_FAILURE(); });
+    read.readOn.get_future().wait();
+
+    // The replacing load runs beside the held read; were it to wait for that
+    // read, it would wait for ever, so the read is let go after a while.
+    auto replaced =
+        std::async (std::launch::async, [&] { loader.load (juce::File ("/tmp/new.bin"), handed.callback()); });
+    const bool returned = replaced.wait_for (std::chrono::seconds (10)) == std::future_status::ready;
+    read.release.set_value();
+    replaced.wait();
+    EXPECT_TRUE (returned) << "the new load waited for the old read";
+
+    loader.waitForThreads();
+    clock.runPending();
+    EXPECT_EQ (handed.count, 1);
+    EXPECT_EQ (handed.problem, FirmwareFileProblem::tooShort);
 }

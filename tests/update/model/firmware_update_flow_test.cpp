@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <utility>
 
 using namespace firmwaretest;
@@ -20,13 +21,14 @@ namespace
 // behind it, on the test clock; the endings it tells are recorded.
 struct FlowRig
 {
-    FlowRig()
+    explicit FlowRig (FirmwareFileLoader::ReadFile read = FirmwareFileLoader::readFirmwareFile)
     {
         link.unit.mode = 0;
         FirmwareUpdateFlow::Callbacks calls;
         calls.onBegin = [this] { ++begins; };
         calls.onEnded = [this] (Ending e) { endings.push_back (e); };
-        flow = std::make_unique<FirmwareUpdateFlow> (link.engine, FirmwareVerifyKey(), std::move (calls));
+        flow = std::make_unique<FirmwareUpdateFlow> (link.engine, FirmwareVerifyKey(), std::move (calls),
+                                                     std::move (read));
     }
 
     // Plugged in and ready in its update mode.
@@ -288,4 +290,84 @@ TEST (FirmwareUpdateFlow, AnUpdateEndedOrGoneWhileItsFileIsReadNeverUsesIt)
         EXPECT_EQ (rig.endings, c.endings);
         EXPECT_EQ (rig.link.unit.updateMode.received (Step::query), 0);
     }
+}
+
+// The version the user saw is that of the file as chosen; replaced before
+// the unit was ready for it, other bytes would be flashed under it.
+TEST (FirmwareUpdateFlow, AFileChangedSinceItWasChosenIsToldAndNothingIsSent)
+{
+    const auto chosen = makeFirmwareFile (fourSections(), 1, 4, 0);
+    const auto otherVersion = makeFirmwareFile (fourSections(), 1, 3, 12);
+    ASSERT_EQ (otherVersion.size(), chosen.size());
+    const struct
+    {
+        const char* name;
+        Bytes now;
+        Ending ending;
+    } cases[] = {
+        {"unchanged", chosen, Ending::done},
+        {"the same size, other bytes", otherVersion, Ending::fileChanged},
+        {"another size", makeFirmwareFile ({{0, sectionBytes (1500, 1)}}, 1, 4, 0), Ending::fileChanged},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        FlowRig rig;
+        rig.connect();
+        const auto file = rig.temp.write ("kr600.bin", chosen);
+        const auto stamp = FirmwareFile::stampOf (file);
+        ASSERT_TRUE (stamp.has_value());
+        EXPECT_EQ (stamp->version, "1.4.0");
+        rig.flow->request (file, stamp);
+        rig.temp.write ("kr600.bin", c.now);
+
+        rig.flow->startRequested();
+        ASSERT_TRUE (rig.waitForTheFile());
+        for (int i = 0; i < 400 && rig.endings.empty(); ++i)
+            rig.link.ticks (1);
+        EXPECT_EQ (rig.endings, std::vector<Ending>{c.ending});
+        EXPECT_EQ (rig.link.unit.updateMode.received (Step::query), c.ending == Ending::done ? 1 : 0);
+        EXPECT_FALSE (rig.flow->isRequested());
+        EXPECT_TRUE (rig.flow->getUpdate().getImage().sectionNibbles[0].isEmpty()) << "nothing kept after the end";
+    }
+}
+
+// The cable pulled while a large file is still read: said at once like any
+// other cut, and the request is gone, so the unit plugged in again does not
+// start an update nobody confirmed.
+TEST (FirmwareUpdateFlow, APulledCableWhileTheFileIsReadEndsTheUpdateAndItsRequest)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> reading;
+    FlowRig rig (
+        [&] (const juce::File& file, const std::optional<FirmwareFileStamp>& stamp, FirmwareImage& image)
+        {
+            reading.set_value();
+            released.wait();
+            return FirmwareFile::load (file, stamp, image);
+        });
+    rig.connect();
+    rig.flow->request (rig.temp.write ("kr600.bin", makeFirmwareFile (fourSections())));
+    rig.flow->startRequested();
+    reading.get_future().wait();
+
+    rig.link.unit.unplug();
+    for (int i = 0; i < 40 && rig.endings.empty(); ++i)
+        rig.link.ticks (1);
+    EXPECT_EQ (rig.endings, std::vector<Ending>{Ending::interrupted});
+    EXPECT_EQ (rig.flow->getState(), State::idle);
+    EXPECT_FALSE (rig.flow->isRequested());
+    EXPECT_FALSE (rig.flow->isLoadingFile());
+
+    release.set_value();
+    rig.link.unit.plugIn();
+    for (int i = 0; i < 40 && rig.link.engine.deviceMode() != 0; ++i)
+        rig.link.ticks (1);
+    ASSERT_EQ (rig.link.engine.deviceMode(), 0);
+    EXPECT_EQ (rig.flow->whenInUpdateMode(), Next::showConnectedView);
+    rig.link.clock.advance (200000);
+    rig.link.ticks (5);
+    EXPECT_EQ (rig.link.unit.updateMode.received (Step::query), 0);
+    EXPECT_EQ (rig.endings, std::vector<Ending>{Ending::interrupted});
 }

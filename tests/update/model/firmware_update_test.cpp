@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace firmwaretest;
 using Step = simunit::SimFirmwareUpdate::Step;
 
@@ -123,6 +125,8 @@ TEST (FirmwareUpdate, ABadFileOrNoUnitIsToldAndNothingIsSent)
     EXPECT_EQ (rig.told, (std::vector<int>{begin, notFound}));
     EXPECT_EQ (rig.update->getState(), FirmwareUpdate::FW_STATE_IDLE);
     EXPECT_EQ (rig.unitMessages(), 0);
+    // A file of up to 128 MiB of nibbles is not kept for an update that never runs.
+    EXPECT_TRUE (rig.update->getImage().sectionNibbles[0].isEmpty());
 }
 
 TEST (FirmwareUpdate, EveryFaultOfTheUnitIsOneFailureAndNothingMoreIsSent)
@@ -281,11 +285,13 @@ TEST (FirmwareUpdate, APulledCableIsToldAtOnceAndNothingFollows)
     struct Case
     {
         const char* name;
-        // The cable goes while the unit's answer to this step is on its way.
-        Step step;
+        // The cable goes while the unit's answer to this step is on its way;
+        // none: while the update's file is still being read.
+        std::optional<Step> step;
         int ending;
     };
     const Case cases[] = {
+        {"reading the file", std::nullopt, interrupted},
         {"query", Step::query, interrupted},
         {"section start", Step::sectionStart, interrupted},
         {"packets", Step::packet, interrupted},
@@ -301,14 +307,24 @@ TEST (FirmwareUpdate, APulledCableIsToldAtOnceAndNothingFollows)
         rig.connect();
         auto& unit = rig.link.unit.updateMode;
         rig.link.faults.holdHostward = true;
-        rig.update->loadFirmwareFile (rig.temp.write ("update.bin", makeFirmwareFile (fourSections())));
-        rig.link.clock.runPending();
-        for (int i = 0; i < 200 && unit.received (c.step) == 0; ++i)
+        if (c.step)
         {
-            rig.link.faults.releaseHeld();
+            rig.update->loadFirmwareFile (rig.temp.write ("update.bin", makeFirmwareFile (fourSections())));
             rig.link.clock.runPending();
+            for (int i = 0; i < 200 && unit.received (*c.step) == 0; ++i)
+            {
+                rig.link.faults.releaseHeld();
+                rig.link.clock.runPending();
+            }
+            ASSERT_EQ (unit.received (*c.step), 1);
         }
-        ASSERT_EQ (unit.received (c.step), 1);
+        else
+        {
+            // The file is read elsewhere (off the message thread) and not back yet.
+            rig.update->beginLoad();
+            rig.link.clock.runPending();
+            ASSERT_TRUE (rig.update->isWaitingForFile());
+        }
         ASSERT_EQ (rig.told, (std::vector<int>{begin}));
 
         rig.link.unit.unplug();
@@ -317,6 +333,7 @@ TEST (FirmwareUpdate, APulledCableIsToldAtOnceAndNothingFollows)
             rig.link.ticks (1);
         EXPECT_EQ (rig.told, (std::vector<int>{begin, c.ending}));
         EXPECT_EQ (rig.update->getState(), FirmwareUpdate::FW_STATE_IDLE);
+        EXPECT_FALSE (rig.update->isWaitingForFile());
         EXPECT_EQ (unit.verified(), c.step == Step::verify);
 
         // No time-out or error follows, and nothing more goes out.

@@ -1,0 +1,185 @@
+// Memory of loading the largest firmware file allowed (64 MiB) the way an
+// update does: read and checked off the message thread, handed over, and
+// given up because no unit is there (deviceNotFound); then the same load
+// dropped mid-read, as the window's Cancel drops it. Each road runs in a
+// child process of its own, so what one leaves behind does not count for
+// the next. Prints, above the child's size before the load, the peak
+// resident memory, what stays while the ended update is still on screen,
+// and what stays after the dropped load; beside them the file's size; last
+// the peak of refusing a file one byte over the limit.
+// Figures only.
+#include "simunit/DeviceLinkRig.h"
+#include "update/model/FirmwareFileLoader.h"
+#include "update/model/FirmwareUpdateFlow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+constexpr double mib = 1024.0 * 1024.0;
+
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
+double statusBytes (const char* field)
+{
+    std::ifstream status ("/proc/self/status");
+    std::string line;
+    const std::string key = std::string (field) + ":";
+    while (std::getline (status, line))
+        if (line.rfind (key, 0) == 0)
+            return std::stod (line.substr (key.size())) * 1024.0;
+    return 0.0;
+}
+
+// From here the peak counts from the size now.
+void resetPeak() { std::ofstream ("/proc/self/clear_refs") << "5"; }
+
+// A valid firmware file of exactly the largest size allowed: four sections
+// of a quarter each after the 80-byte header.
+juce::File writeLargestFirmware (const juce::File& folder)
+{
+    const auto total = (std::uint64_t)FirmwareFile::maximumFileSize;
+    const std::uint32_t quarter = (std::uint32_t) ((total - 80) / 4);
+    const std::uint32_t lengths[4] = {quarter, quarter, quarter,
+                                      (std::uint32_t) (total - 80 - 3 * (std::uint64_t)quarter)};
+    std::vector<std::uint8_t> bytes ((size_t)total, 0);
+    auto put32 = [&] (size_t at, std::uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + (size_t)i] = (std::uint8_t) (v >> (8 * i));
+    };
+    std::memcpy (bytes.data(), "FRMW", 4);
+    std::memcpy (bytes.data() + 16, "KR600", 5);
+    std::uint32_t offset = 80 - 48;
+    for (int entry = 0; entry < 4; ++entry)
+    {
+        put32 (48 + 8 * (size_t)entry, offset);
+        put32 (52 + 8 * (size_t)entry, lengths[entry]);
+        offset += lengths[entry];
+    }
+    for (size_t i = 80; i < bytes.size(); ++i)
+        bytes[i] = (std::uint8_t) (i * 7 + (i >> 12));
+    put32 (4, (std::uint32_t) (total - 48));
+    std::uint8_t sum = 0;
+    for (size_t i = 48; i < bytes.size(); ++i)
+        sum = (std::uint8_t) (sum + bytes[i]);
+    bytes[14] = sum;
+    const auto file = folder.getChildFile ("largest.bin");
+    file.replaceWithData (bytes.data(), bytes.size());
+    return file;
+}
+
+struct Figures
+{
+    double peak = 0, whileShown = 0, afterDrop = 0;
+};
+
+// Runs `road` in a child process; it writes its figures back.
+Figures inChild (const std::function<Figures()>& road)
+{
+    int fds[2];
+    if (::pipe (fds) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::close (fds[0]);
+        const auto figures = road();
+        [[maybe_unused]] const auto written = ::write (fds[1], &figures, sizeof (figures));
+        ::_exit (0);
+    }
+    ::close (fds[1]);
+    Figures figures;
+    [[maybe_unused]] const auto got = ::read (fds[0], &figures, sizeof (figures));
+    ::close (fds[0]);
+    int status = 0;
+    ::waitpid (child, &status, 0);
+    return figures;
+}
+
+// The update's own road: the flow reads the file, hands it to the update,
+// which finds no unit and ends.
+Figures loadedAndEnded (const juce::File& file)
+{
+    simunit::DeviceLinkRig link;
+    bool ended = false;
+    FirmwareUpdateFlow::Callbacks calls;
+    calls.onEnded = [&] (FirmwareUpdateFlow::Ending) { ended = true; };
+    FirmwareUpdateFlow flow (link.engine, FirmwareVerifyKey(), std::move (calls));
+    const auto before = statusBytes ("VmRSS");
+    resetPeak();
+    flow.start (file);
+    while (!ended)
+    {
+        link.clock.runPending();
+        juce::Thread::sleep (5);
+    }
+    Figures f;
+    f.peak = statusBytes ("VmHWM") - before;
+    f.whileShown = statusBytes ("VmRSS") - before;
+    return f;
+}
+
+// The window's Cancel while the file is read.
+Figures dropped (const juce::File& file)
+{
+    ManualScheduler clock;
+    FirmwareFileLoader loader (clock);
+    const auto before = statusBytes ("VmRSS");
+    resetPeak();
+    loader.load (file, [] (FirmwareFileProblem, FirmwareImage&&) {});
+    juce::Thread::sleep (20);
+    loader.drop();
+    loader.waitForThreads();
+    clock.runPending();
+    Figures f;
+    f.peak = statusBytes ("VmHWM") - before;
+    f.afterDrop = statusBytes ("VmRSS") - before;
+    return f;
+}
+
+// A file over the limit, refused.
+Figures refused (const juce::File& file)
+{
+    const auto before = statusBytes ("VmRSS");
+    resetPeak();
+    FirmwareImage image;
+    FirmwareFile::load (file, image);
+    Figures f;
+    f.peak = statusBytes ("VmHWM") - before;
+    return f;
+}
+
+void BM_FirmwareLoadMemory (benchmark::State& state)
+{
+    const juce::TemporaryFile folder;
+    folder.getFile().createDirectory();
+    const auto file = writeLargestFirmware (folder.getFile());
+    // Sparse: its size alone is over the limit.
+    const auto tooLarge = folder.getFile().getChildFile ("too-large.bin");
+    tooLarge.create();
+    ::truncate (tooLarge.getFullPathName().toRawUTF8(), (off_t)FirmwareFile::maximumFileSize + 1);
+    Figures loaded, cancelled, refusal;
+    for (auto _ : state)
+    {
+        loaded = inChild ([&] { return loadedAndEnded (file); });
+        cancelled = inChild ([&] { return dropped (file); });
+        refusal = inChild ([&] { return refused (tooLarge); });
+    }
+    state.counters["file_MiB"] = (double)file.getSize() / mib;
+    state.counters["peak_MiB"] = loaded.peak / mib;
+    state.counters["after_end_MiB"] = loaded.whileShown / mib;
+    state.counters["dropped_peak_MiB"] = cancelled.peak / mib;
+    state.counters["after_drop_MiB"] = cancelled.afterDrop / mib;
+    state.counters["too_large_peak_MiB"] = refusal.peak / mib;
+    folder.getFile().deleteRecursively();
+}
+BENCHMARK (BM_FirmwareLoadMemory)->Iterations (1)->Unit (benchmark::kMillisecond);
+} // namespace
