@@ -6,11 +6,14 @@
 #include "support/ScreenPixels.h"
 #include "support/ScreenSetting.h"
 #include "support/TestSupport.h"
+#include "support/WindowStacking.h"
 #include "support/WindowSupport.h"
 #include "widgets/DefaultLookAndFeel.h"
 #include "widgets/InterfaceFont.h"
 
 #include <gtest/gtest.h>
+
+#include <X11/keysym.h>
 
 namespace
 {
@@ -34,6 +37,123 @@ juce::FileChooserDialogBox* chooserOnScreen()
             box != nullptr && box->isVisible())
             return box;
     return nullptr;
+}
+
+// The choosers the program asks for: one file (the firmware choosers),
+// several files (patch and IR import) and one folder (patch export).
+enum class ChooserKind
+{
+    oneFile,
+    files,
+    folder
+};
+
+// A chooser of that kind on the screen, driven as a user drives it: clicks
+// and keys through its window. What it chose arrives as a list, empty for
+// nothing.
+class ChooserDriver
+{
+public:
+    ChooserDriver (ChooserKind kind, const juce::File& start)
+    {
+        auto answer = [this] (const juce::Array<juce::File>& files)
+        {
+            answered = true;
+            chosen = files;
+        };
+        auto one = [answer] (const juce::File& file)
+        { answer (file == juce::File() ? juce::Array<juce::File>() : juce::Array<juce::File> (file)); };
+        switch (kind)
+        {
+        case ChooserKind::oneFile:
+            dialogs.chooseFileToOpen ({}, start, "*.bin", one);
+            break;
+        case ChooserKind::files:
+            dialogs.chooseFilesToOpen (start, "*.bin", answer);
+            break;
+        case ChooserKind::folder:
+            dialogs.chooseFolder (start, one);
+            break;
+        }
+    }
+
+    // The chooser is up with `rows` entries listed and holds the keyboard.
+    bool shows (int rows)
+    {
+        if (!testsupport::pumpUntil ([] { return chooserOnScreen() != nullptr; }))
+            return false;
+        box = chooserOnScreen();
+        browser = findIn<juce::FileBrowserComponent> (*box);
+        list = findIn<juce::FileListComponent> (*box);
+        if (browser == nullptr || list == nullptr)
+            return false;
+        for (auto* child : browser->getChildren())
+            if (auto* editor = dynamic_cast<juce::TextEditor*> (child))
+                fileBox = editor;
+        return fileBox != nullptr &&
+               testsupport::pumpUntil (
+                   [this, rows]
+                   {
+                       return static_cast<juce::ListBox*> (list)->getModel()->getNumRows() == rows &&
+                              box->getPeer() != nullptr && box->getPeer()->isFocused();
+                   });
+    }
+
+    bool click (juce::Component& target, juce::Point<int> local)
+    {
+        return testsupport::PeerMouse (*box).click (target.localPointToGlobal (local));
+    }
+    bool clickRow (const juce::File& file)
+    {
+        for (int i = 0; i < list->directoryContentsList.getNumFiles(); ++i)
+            if (list->directoryContentsList.getFile (i) == file)
+                return click (*list, list->getRowPosition (i, true).getCentre());
+        return false;
+    }
+    bool clickButton (const juce::String& text)
+    {
+        juce::TextButton* found = nullptr;
+        std::function<void (juce::Component&)> look = [&] (juce::Component& c)
+        {
+            if (auto* b = dynamic_cast<juce::TextButton*> (&c); b != nullptr && b->getButtonText() == text)
+                found = b;
+            for (auto* child : c.getChildren())
+                look (*child);
+        };
+        look (*box);
+        return found != nullptr && click (*found, found->getLocalBounds().getCentre());
+    }
+    bool answers()
+    {
+        return testsupport::pumpUntil ([this] { return answered; });
+    }
+
+    AlertDialogService dialogs;
+    bool answered = false;
+    juce::Array<juce::File> chosen;
+    juce::FileChooserDialogBox* box = nullptr;
+    juce::FileBrowserComponent* browser = nullptr;
+    juce::FileListComponent* list = nullptr;
+    juce::TextEditor* fileBox = nullptr;
+};
+
+// The files as paths from `root`, "|" between them.
+std::string pathsBelow (const juce::File& root, const juce::Array<juce::File>& files)
+{
+    juce::StringArray paths;
+    for (const auto& file : files)
+        paths.add (file.getRelativePathFrom (root));
+    return paths.joinIntoString ("|").toStdString();
+}
+
+// Files and folders for the choosers, below `root`.
+void makeChooserFiles (const juce::File& root)
+{
+    for (auto* name : {"firmware/other_model.bin", "firmware/this_model.bin", "firmware/newer/this_model.bin",
+                       "elsewhere/this_model.bin"})
+        ASSERT_TRUE (root.getChildFile (name).create());
+    for (auto* name : {"export/old", "export/new"})
+        ASSERT_TRUE (root.getChildFile (name).createDirectory());
 }
 
 } // namespace
@@ -158,4 +278,42 @@ TEST (FileChooser, ChoosersAndAlertsTakeTurnsInTheOrderAsked)
     dialogs.shownAlert()->exitModalState (1);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialogs.shownAlert() == nullptr; }));
     EXPECT_EQ (answered, juce::StringArray ({"first", "chooser", "second"}));
+}
+
+// Cancelled, by its button or Escape, a chooser with a row highlighted
+// hands nothing over.
+TEST (FileChooser, CancelHandsNothingOver)
+{
+    testsupport::StandaloneForX standalone;
+    testsupport::ScopedTempHome home;
+    const auto& root = home.folder;
+    makeChooserFiles (root);
+    struct Case
+    {
+        const char* name;
+        ChooserKind kind;
+        const char* start;
+        const char* highlight;
+    };
+    const Case cases[] = {
+        {"one file", ChooserKind::oneFile, "firmware/other_model.bin", "firmware/other_model.bin"},
+        {"several files", ChooserKind::files, "firmware", "firmware/other_model.bin"},
+        {"folder", ChooserKind::folder, "export", "export/old"},
+    };
+    for (const auto& c : cases)
+        for (const bool escape : {false, true})
+        {
+            SCOPED_TRACE (juce::String (c.name) + (escape ? ", Escape" : ", Cancel"));
+            ChooserDriver chooser (c.kind, root.getChildFile (c.start));
+            ASSERT_TRUE (chooser.shows (c.kind == ChooserKind::folder ? 2 : 3));
+            ASSERT_TRUE (chooser.clickRow (root.getChildFile (c.highlight)));
+            ASSERT_EQ (chooser.list->getSelectedFile(), root.getChildFile (c.highlight));
+            if (escape)
+                testsupport::pressKey (XK_Escape);
+            else
+                ASSERT_TRUE (chooser.clickButton ("Cancel"));
+            ASSERT_TRUE (chooser.answers());
+            EXPECT_EQ (pathsBelow (root, chooser.chosen), "");
+            EXPECT_EQ (chooserOnScreen(), nullptr);
+        }
 }
