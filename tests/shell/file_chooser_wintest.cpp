@@ -123,6 +123,17 @@ public:
         look (*box);
         return found != nullptr && click (*found, found->getLocalBounds().getCentre());
     }
+    // A click into the "file:" box, all its text selected, then the name
+    // typed over it, key by key to whatever holds the keyboard.
+    void typeIntoBox (const juce::String& text)
+    {
+        click (*fileBox, fileBox->getLocalBounds().getCentre());
+        auto* peer = box->getPeer();
+        peer->handleKeyPress (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
+        for (auto c : text)
+            peer->handleKeyPress (juce::KeyPress ((int)c, {}, c));
+        testsupport::pumpMessages (50);
+    }
     bool answers()
     {
         return testsupport::pumpUntil ([this] { return answered; });
@@ -278,6 +289,86 @@ TEST (FileChooser, ChoosersAndAlertsTakeTurnsInTheOrderAsked)
     dialogs.shownAlert()->exitModalState (1);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialogs.shownAlert() == nullptr; }));
     EXPECT_EQ (answered, juce::StringArray ({"first", "chooser", "second"}));
+}
+
+// What the "file:" box says when Open is clicked is what is chosen. JUCE
+// writes the highlighted row back into the box whenever the box loses the
+// keyboard, as it does to the click on Open: a firmware chooser opened at
+// the last file (highlighted) chose that file over the name typed.
+TEST (FileChooser, OpenChoosesWhatTheFileBoxSays)
+{
+    testsupport::StandaloneForX standalone;
+    testsupport::ScopedTempHome home;
+    const auto& root = home.folder;
+    makeChooserFiles (root);
+    struct Case
+    {
+        const char* name;
+        ChooserKind kind;
+        // Below the root; the chooser's start, and the row clicked (none: the
+        // start's own row stays highlighted).
+        const char* start;
+        const char* highlight;
+        // Typed into the box (nothing: untouched); a leading "/" names a path
+        // from the root, typed in full.
+        const char* typed;
+        // A row clicked after typing, which the box then follows (none: no click).
+        const char* clickedAfter;
+        // Paths from the root, "|" between them.
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"firmware_typed_name", ChooserKind::oneFile, "firmware/other_model.bin", "", "this_model.bin", "",
+         "firmware/this_model.bin"},
+        {"firmware_typed_path_below", ChooserKind::oneFile, "firmware/other_model.bin", "", "newer/this_model.bin", "",
+         "firmware/newer/this_model.bin"},
+        {"firmware_typed_full_path", ChooserKind::oneFile, "firmware/other_model.bin", "", "/elsewhere/this_model.bin",
+         "", "elsewhere/this_model.bin"},
+        {"firmware_untouched", ChooserKind::oneFile, "firmware/other_model.bin", "", "", "",
+         "firmware/other_model.bin"},
+        {"firmware_typed_then_row_clicked", ChooserKind::oneFile, "firmware/other_model.bin", "", "this_model.bin",
+         "firmware/other_model.bin", "firmware/other_model.bin"},
+        {"folder_typed_name", ChooserKind::folder, "export", "export/old", "new", "", "export/new"},
+        {"folder_untouched", ChooserKind::folder, "export", "export/old", "", "", "export/old"},
+        // Its box takes no typing: it lists the highlighted rows.
+        {"files_typed_name", ChooserKind::files, "firmware", "firmware/other_model.bin", "this_model.bin", "",
+         "firmware/other_model.bin"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ChooserDriver chooser (c.kind, root.getChildFile (c.start));
+        ASSERT_TRUE (chooser.shows (c.kind == ChooserKind::folder ? 2 : 3));
+        if (*c.highlight != 0)
+        {
+            ASSERT_TRUE (chooser.clickRow (root.getChildFile (c.highlight)));
+        }
+        else
+        {
+            ASSERT_TRUE (testsupport::pumpUntil (
+                [&] { return chooser.list->getSelectedFile() == root.getChildFile (c.start); }));
+        }
+        const juce::String typed =
+            juce::String (c.typed).startsWith ("/") ? root.getFullPathName() + c.typed : juce::String (c.typed);
+        if (typed.isNotEmpty())
+        {
+            const auto before = chooser.fileBox->getText();
+            chooser.typeIntoBox (typed);
+            ASSERT_TRUE (chooser.fileBox->hasKeyboardFocus (false));
+            EXPECT_EQ (chooser.fileBox->getText(), chooser.fileBox->isReadOnly() ? before : typed);
+        }
+        if (*c.clickedAfter != 0)
+        {
+            ASSERT_TRUE (chooser.clickRow (root.getChildFile (c.clickedAfter)));
+            EXPECT_EQ (chooser.fileBox->getText(), root.getChildFile (c.clickedAfter).getFileName());
+        }
+        testsupport::savePng (testsupport::settledScreenPixels (chooser.box->getScreenBounds()),
+                              testsupport::artifactPicture ("shell", juce::String ("chooser_") + c.name));
+
+        ASSERT_TRUE (chooser.clickButton ("Open"));
+        ASSERT_TRUE (chooser.answers());
+        EXPECT_EQ (pathsBelow (root, chooser.chosen), c.expected);
+    }
 }
 
 // Cancelled, by its button or Escape, a chooser with a row highlighted
