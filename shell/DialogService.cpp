@@ -253,6 +253,7 @@ public:
                                                     browser.findColour (juce::AlertWindow::backgroundColourId))
     {
         centreWithDefaultSize (nullptr);
+        keepTypedName();
     }
 
     juce::Array<juce::File> chosenFiles() const
@@ -261,6 +262,24 @@ public:
         for (int i = 0; i < browser.getNumSelectedFiles(); ++i)
             files.add (browser.getSelectedFile (i));
         return files;
+    }
+
+private:
+    // JUCE writes the list's highlighted row back into the "file:" box
+    // whenever the box loses the keyboard, the click on Open included, so a
+    // typed name gave way to the highlighted file. The box follows the list
+    // only when the keyboard goes to the list; Open takes what it says.
+    void keepTypedName()
+    {
+        auto* list = dynamic_cast<juce::Component*> (browser.getDisplayComponent());
+        for (auto* child : browser.getChildren())
+            if (auto* fileBox = dynamic_cast<juce::TextEditor*> (child))
+                fileBox->onFocusLost = [this, list]
+                {
+                    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+                    if (list != nullptr && focused != nullptr && (focused == list || list->isParentOf (focused)))
+                        browser.selectionChanged();
+                };
     }
 };
 } // namespace

@@ -6,11 +6,14 @@
 #include "support/ScreenPixels.h"
 #include "support/ScreenSetting.h"
 #include "support/TestSupport.h"
+#include "support/WindowStacking.h"
 #include "support/WindowSupport.h"
 #include "widgets/DefaultLookAndFeel.h"
 #include "widgets/InterfaceFont.h"
 
 #include <gtest/gtest.h>
+
+#include <X11/keysym.h>
 
 namespace
 {
@@ -34,6 +37,134 @@ juce::FileChooserDialogBox* chooserOnScreen()
             box != nullptr && box->isVisible())
             return box;
     return nullptr;
+}
+
+// The choosers the program asks for: one file (the firmware choosers),
+// several files (patch and IR import) and one folder (patch export).
+enum class ChooserKind
+{
+    oneFile,
+    files,
+    folder
+};
+
+// A chooser of that kind on the screen, driven as a user drives it: clicks
+// and keys through its window. What it chose arrives as a list, empty for
+// nothing.
+class ChooserDriver
+{
+public:
+    ChooserDriver (ChooserKind kind, const juce::File& start)
+    {
+        auto answer = [this] (const juce::Array<juce::File>& files)
+        {
+            answered = true;
+            chosen = files;
+        };
+        auto one = [answer] (const juce::File& file)
+        { answer (file == juce::File() ? juce::Array<juce::File>() : juce::Array<juce::File> (file)); };
+        switch (kind)
+        {
+        case ChooserKind::oneFile:
+            dialogs.chooseFileToOpen ({}, start, "*.bin", one);
+            break;
+        case ChooserKind::files:
+            dialogs.chooseFilesToOpen (start, "*.bin", answer);
+            break;
+        case ChooserKind::folder:
+            dialogs.chooseFolder (start, one);
+            break;
+        }
+    }
+
+    // The chooser is up with `rows` entries listed and holds the keyboard.
+    bool shows (int rows)
+    {
+        if (!testsupport::pumpUntil ([] { return chooserOnScreen() != nullptr; }))
+            return false;
+        box = chooserOnScreen();
+        browser = findIn<juce::FileBrowserComponent> (*box);
+        list = findIn<juce::FileListComponent> (*box);
+        if (browser == nullptr || list == nullptr)
+            return false;
+        for (auto* child : browser->getChildren())
+            if (auto* editor = dynamic_cast<juce::TextEditor*> (child))
+                fileBox = editor;
+        return fileBox != nullptr &&
+               testsupport::pumpUntil (
+                   [this, rows]
+                   {
+                       return static_cast<juce::ListBox*> (list)->getModel()->getNumRows() == rows &&
+                              box->getPeer() != nullptr && box->getPeer()->isFocused();
+                   });
+    }
+
+    bool click (juce::Component& target, juce::Point<int> local)
+    {
+        return testsupport::PeerMouse (*box).click (target.localPointToGlobal (local));
+    }
+    bool clickRow (const juce::File& file)
+    {
+        for (int i = 0; i < list->directoryContentsList.getNumFiles(); ++i)
+            if (list->directoryContentsList.getFile (i) == file)
+                return click (*list, list->getRowPosition (i, true).getCentre());
+        return false;
+    }
+    bool clickButton (const juce::String& text)
+    {
+        juce::TextButton* found = nullptr;
+        std::function<void (juce::Component&)> look = [&] (juce::Component& c)
+        {
+            if (auto* b = dynamic_cast<juce::TextButton*> (&c); b != nullptr && b->getButtonText() == text)
+                found = b;
+            for (auto* child : c.getChildren())
+                look (*child);
+        };
+        look (*box);
+        return found != nullptr && click (*found, found->getLocalBounds().getCentre());
+    }
+    // A click into the "file:" box, all its text selected, then the name
+    // typed over it, key by key to whatever holds the keyboard.
+    void typeIntoBox (const juce::String& text)
+    {
+        click (*fileBox, fileBox->getLocalBounds().getCentre());
+        auto* peer = box->getPeer();
+        peer->handleKeyPress (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
+        for (auto c : text)
+            peer->handleKeyPress (juce::KeyPress ((int)c, {}, c));
+        testsupport::pumpMessages (50);
+    }
+    bool answers()
+    {
+        return testsupport::pumpUntil ([this] { return answered; });
+    }
+
+    AlertDialogService dialogs;
+    bool answered = false;
+    juce::Array<juce::File> chosen;
+    juce::FileChooserDialogBox* box = nullptr;
+    juce::FileBrowserComponent* browser = nullptr;
+    juce::FileListComponent* list = nullptr;
+    juce::TextEditor* fileBox = nullptr;
+};
+
+// The files as paths from `root`, "|" between them.
+std::string pathsBelow (const juce::File& root, const juce::Array<juce::File>& files)
+{
+    juce::StringArray paths;
+    for (const auto& file : files)
+        paths.add (file.getRelativePathFrom (root));
+    return paths.joinIntoString ("|").toStdString();
+}
+
+// Files and folders for the choosers, below `root`.
+void makeChooserFiles (const juce::File& root)
+{
+    for (auto* name : {"firmware/other_model.bin", "firmware/this_model.bin", "firmware/newer/this_model.bin",
+                       "elsewhere/this_model.bin"})
+        ASSERT_TRUE (root.getChildFile (name).create());
+    for (auto* name : {"export/old", "export/new"})
+        ASSERT_TRUE (root.getChildFile (name).createDirectory());
 }
 
 } // namespace
@@ -158,4 +289,122 @@ TEST (FileChooser, ChoosersAndAlertsTakeTurnsInTheOrderAsked)
     dialogs.shownAlert()->exitModalState (1);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialogs.shownAlert() == nullptr; }));
     EXPECT_EQ (answered, juce::StringArray ({"first", "chooser", "second"}));
+}
+
+// What the "file:" box says when Open is clicked is what is chosen. JUCE
+// writes the highlighted row back into the box whenever the box loses the
+// keyboard, as it does to the click on Open: a firmware chooser opened at
+// the last file (highlighted) chose that file over the name typed.
+TEST (FileChooser, OpenChoosesWhatTheFileBoxSays)
+{
+    testsupport::StandaloneForX standalone;
+    testsupport::ScopedTempHome home;
+    const auto& root = home.folder;
+    makeChooserFiles (root);
+    struct Case
+    {
+        const char* name;
+        ChooserKind kind;
+        // Below the root; the chooser's start, and the row clicked (none: the
+        // start's own row stays highlighted).
+        const char* start;
+        const char* highlight;
+        // Typed into the box (nothing: untouched); a leading "/" names a path
+        // from the root, typed in full.
+        const char* typed;
+        // A row clicked after typing, which the box then follows (none: no click).
+        const char* clickedAfter;
+        // Paths from the root, "|" between them.
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"firmware_typed_name", ChooserKind::oneFile, "firmware/other_model.bin", "", "this_model.bin", "",
+         "firmware/this_model.bin"},
+        {"firmware_typed_path_below", ChooserKind::oneFile, "firmware/other_model.bin", "", "newer/this_model.bin", "",
+         "firmware/newer/this_model.bin"},
+        {"firmware_typed_full_path", ChooserKind::oneFile, "firmware/other_model.bin", "", "/elsewhere/this_model.bin",
+         "", "elsewhere/this_model.bin"},
+        {"firmware_untouched", ChooserKind::oneFile, "firmware/other_model.bin", "", "", "",
+         "firmware/other_model.bin"},
+        {"firmware_typed_then_row_clicked", ChooserKind::oneFile, "firmware/other_model.bin", "", "this_model.bin",
+         "firmware/other_model.bin", "firmware/other_model.bin"},
+        {"folder_typed_name", ChooserKind::folder, "export", "export/old", "new", "", "export/new"},
+        {"folder_untouched", ChooserKind::folder, "export", "export/old", "", "", "export/old"},
+        // Its box takes no typing: it lists the highlighted rows.
+        {"files_typed_name", ChooserKind::files, "firmware", "firmware/other_model.bin", "this_model.bin", "",
+         "firmware/other_model.bin"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ChooserDriver chooser (c.kind, root.getChildFile (c.start));
+        ASSERT_TRUE (chooser.shows (c.kind == ChooserKind::folder ? 2 : 3));
+        if (*c.highlight != 0)
+        {
+            ASSERT_TRUE (chooser.clickRow (root.getChildFile (c.highlight)));
+        }
+        else
+        {
+            ASSERT_TRUE (testsupport::pumpUntil (
+                [&] { return chooser.list->getSelectedFile() == root.getChildFile (c.start); }));
+        }
+        const juce::String typed =
+            juce::String (c.typed).startsWith ("/") ? root.getFullPathName() + c.typed : juce::String (c.typed);
+        if (typed.isNotEmpty())
+        {
+            const auto before = chooser.fileBox->getText();
+            chooser.typeIntoBox (typed);
+            ASSERT_TRUE (chooser.fileBox->hasKeyboardFocus (false));
+            EXPECT_EQ (chooser.fileBox->getText(), chooser.fileBox->isReadOnly() ? before : typed);
+        }
+        if (*c.clickedAfter != 0)
+        {
+            ASSERT_TRUE (chooser.clickRow (root.getChildFile (c.clickedAfter)));
+            EXPECT_EQ (chooser.fileBox->getText(), root.getChildFile (c.clickedAfter).getFileName());
+        }
+        testsupport::savePng (testsupport::settledScreenPixels (chooser.box->getScreenBounds()),
+                              testsupport::artifactPicture ("shell", juce::String ("chooser_") + c.name));
+
+        ASSERT_TRUE (chooser.clickButton ("Open"));
+        ASSERT_TRUE (chooser.answers());
+        EXPECT_EQ (pathsBelow (root, chooser.chosen), c.expected);
+    }
+}
+
+// Cancelled, by its button or Escape, a chooser with a row highlighted
+// hands nothing over.
+TEST (FileChooser, CancelHandsNothingOver)
+{
+    testsupport::StandaloneForX standalone;
+    testsupport::ScopedTempHome home;
+    const auto& root = home.folder;
+    makeChooserFiles (root);
+    struct Case
+    {
+        const char* name;
+        ChooserKind kind;
+        const char* start;
+        const char* highlight;
+    };
+    const Case cases[] = {
+        {"one file", ChooserKind::oneFile, "firmware/other_model.bin", "firmware/other_model.bin"},
+        {"several files", ChooserKind::files, "firmware", "firmware/other_model.bin"},
+        {"folder", ChooserKind::folder, "export", "export/old"},
+    };
+    for (const auto& c : cases)
+        for (const bool escape : {false, true})
+        {
+            SCOPED_TRACE (juce::String (c.name) + (escape ? ", Escape" : ", Cancel"));
+            ChooserDriver chooser (c.kind, root.getChildFile (c.start));
+            ASSERT_TRUE (chooser.shows (c.kind == ChooserKind::folder ? 2 : 3));
+            ASSERT_TRUE (chooser.clickRow (root.getChildFile (c.highlight)));
+            ASSERT_EQ (chooser.list->getSelectedFile(), root.getChildFile (c.highlight));
+            if (escape)
+                testsupport::pressKey (XK_Escape);
+            else
+                ASSERT_TRUE (chooser.clickButton ("Cancel"));
+            ASSERT_TRUE (chooser.answers());
+            EXPECT_EQ (pathsBelow (root, chooser.chosen), "");
+            EXPECT_EQ (chooserOnScreen(), nullptr);
+        }
 }
