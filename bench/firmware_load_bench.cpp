@@ -6,7 +6,9 @@
 // the next. Prints, above the child's size before the load, the peak
 // resident memory, what stays while the ended update is still on screen,
 // and what stays after the dropped load; beside them the file's size; last
-// the peak of refusing a file one byte over the limit.
+// the peak of refusing a file one byte over the limit. Apart, the time the
+// message thread spends stamping that file when it is chosen and again when
+// Update is clicked.
 // Figures only.
 #include "simunit/DeviceLinkRig.h"
 #include "update/model/FirmwareFileLoader.h"
@@ -182,4 +184,16 @@ void BM_FirmwareLoadMemory (benchmark::State& state)
     folder.getFile().deleteRecursively();
 }
 BENCHMARK (BM_FirmwareLoadMemory)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// Read once through from the page cache, as just after the chooser.
+void BM_FirmwareStampOfLargest (benchmark::State& state)
+{
+    const juce::TemporaryFile folder;
+    folder.getFile().createDirectory();
+    const auto file = writeLargestFirmware (folder.getFile());
+    for (auto _ : state)
+        benchmark::DoNotOptimize (FirmwareFile::stampOf (file));
+    folder.getFile().deleteRecursively();
+}
+BENCHMARK (BM_FirmwareStampOfLargest)->Unit (benchmark::kMillisecond);
 } // namespace
