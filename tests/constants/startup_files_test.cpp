@@ -119,6 +119,9 @@ TEST (RegularFile, OnlyRegularFilesOfBoundedSizeAreRead)
         {file, 4, FileRead::refused, true},
         {link, 5, FileRead::read, true},
         {linkToLink, 5, FileRead::read, true},
+        // Its size says 0 and it holds more: a file that grew after it was
+        // opened is refused, not cut at the bound.
+        {juce::File ("/proc/self/status"), 5, FileRead::refused, true},
         {pipe, 1024, FileRead::refused, false},
         {zero, 1024, FileRead::refused, false},
         {temp.folder, 1024, FileRead::refused, false},
