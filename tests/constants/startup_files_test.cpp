@@ -54,6 +54,12 @@ std::vector<HostileText> hostileTexts (const juce::String& rootTag)
         {"character zero in a value", open + "<a v=\"&#x0;\"/>" + close},
         // Each reference copies the value built so far: 209,660 took seconds.
         {"a value of 20,000 references", open + "<a v=\"" + repeated ("&amp;", 20000) + "\"/>" + close},
+        // Just past the bound, counted in UTF-8 bytes (3 a character), twice
+        // a reference, over the whole text: 4,730 such references fit in one
+        // value, 3,346 in each of two.
+        {"a Chinese value of 6,000 references", open + "<a v=\"" + repeated ("&#20320;", 6000) + "\"/>" + close},
+        {"two Chinese values of 4,000 references",
+         open + "<a v=\"" + repeated ("&#20320;", 4000) + "\"/><a v=\"" + repeated ("&#20320;", 4000) + "\"/>" + close},
     };
 }
 } // namespace
