@@ -317,6 +317,31 @@ TEST (SettingsFile, ALinkToARegularFileInTheHomeFolderIsWrittenThrough)
     }
 }
 
+// HOME may name a link to the real home folder: the settings link's target,
+// resolved, lies in the real folder and is written through all the same.
+TEST (SettingsFile, ALinkIsWrittenThroughWhenHomeIsALink)
+{
+    testsupport::ScopedTempHome scopedHome;
+    const auto realHome = scopedHome.folder.getChildFile ("real");
+    const auto linkedHome = scopedHome.folder.getChildFile ("linked");
+    ASSERT_TRUE (realHome.createDirectory());
+    ASSERT_TRUE (realHome.createSymbolicLink (linkedHome, true));
+    ASSERT_EQ (setenv ("HOME", linkedHome.getFullPathName().toRawUTF8(), 1), 0);
+
+    const auto file = linkedHome.getChildFile (".Lumora Deck/Lumora Deck.settings");
+    const auto target = linkedHome.getChildFile ("dotfiles/lumora.settings");
+    ASSERT_TRUE (target.getParentDirectory().createDirectory());
+    ASSERT_TRUE (target.replaceWithText ("<PROPERTIES><VALUE name=\"Rate\" val=\"1.25\"/></PROPERTIES>"));
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (target.createSymbolicLink (file, true));
+
+    SettingsFile settings (file);
+    ASSERT_TRUE (settings.setValue ("Language", "cn"));
+    EXPECT_TRUE (file.isSymbolicLink());
+    EXPECT_EQ (SettingsFile (realHome.getChildFile ("dotfiles/lumora.settings")).getValue ("Language"), "cn");
+    EXPECT_EQ (SettingsFile (file).getValue ("Rate"), "1.25");
+}
+
 TEST (SettingsFile, JuceStoredFormsAreReadAndWhatIsWrittenJuceReads)
 {
     using Format = juce::PropertiesFile::StorageFormat;
