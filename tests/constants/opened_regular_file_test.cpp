@@ -80,8 +80,14 @@ TEST (OpenedRegularFile, StreamsReadTheOpenedFileAsItWasWithPositionsOfTheirOwn)
     EXPECT_EQ (first->getTotalLength(), 10);
     EXPECT_TRUE (first->setPosition (7));
     EXPECT_EQ (readWholeStream (*second), "0123456789");
-    EXPECT_EQ (readWholeStream (*first), "789");
+    // Asked for more than is left, it gets only what was there at opening.
+    char tail[16] = {};
+    EXPECT_EQ (first->read (tail, (int)sizeof (tail)), 3);
+    EXPECT_EQ (juce::String (tail, 3), "789");
+    EXPECT_EQ (tail[3], 0);
     EXPECT_TRUE (first->isExhausted());
+    EXPECT_TRUE (first->setPosition (7));
+    EXPECT_EQ (readWholeStream (*first), "789");
 
     EXPECT_TRUE (second->setPosition (100));
     EXPECT_EQ (second->getPosition(), 10);

@@ -54,6 +54,12 @@ std::vector<HostileText> hostileTexts (const juce::String& rootTag)
         {"character zero in a value", open + "<a v=\"&#x0;\"/>" + close},
         // Each reference copies the value built so far: 209,660 took seconds.
         {"a value of 20,000 references", open + "<a v=\"" + repeated ("&amp;", 20000) + "\"/>" + close},
+        // Just past the bound, counted in UTF-8 bytes (3 a character), twice
+        // a reference, over the whole text: 4,730 such references fit in one
+        // value, 3,346 in each of two.
+        {"a Chinese value of 6,000 references", open + "<a v=\"" + repeated ("&#20320;", 6000) + "\"/>" + close},
+        {"two Chinese values of 4,000 references",
+         open + "<a v=\"" + repeated ("&#20320;", 4000) + "\"/><a v=\"" + repeated ("&#20320;", 4000) + "\"/>" + close},
     };
 }
 } // namespace
@@ -119,6 +125,9 @@ TEST (RegularFile, OnlyRegularFilesOfBoundedSizeAreRead)
         {file, 4, FileRead::refused, true},
         {link, 5, FileRead::read, true},
         {linkToLink, 5, FileRead::read, true},
+        // Its size says 0 and it holds more: a file that grew after it was
+        // opened is refused, not cut at the bound.
+        {juce::File ("/proc/self/status"), 5, FileRead::refused, true},
         {pipe, 1024, FileRead::refused, false},
         {zero, 1024, FileRead::refused, false},
         {temp.folder, 1024, FileRead::refused, false},
@@ -306,6 +315,31 @@ TEST (SettingsFile, ALinkToARegularFileInTheHomeFolderIsWrittenThrough)
         EXPECT_EQ (SettingsFile (file).getValue ("Language"), "cn");
         EXPECT_EQ (SettingsFile (file).getValue ("Rate"), "1.25");
     }
+}
+
+// HOME may name a link to the real home folder: the settings link's target,
+// resolved, lies in the real folder and is written through all the same.
+TEST (SettingsFile, ALinkIsWrittenThroughWhenHomeIsALink)
+{
+    testsupport::ScopedTempHome scopedHome;
+    const auto realHome = scopedHome.folder.getChildFile ("real");
+    const auto linkedHome = scopedHome.folder.getChildFile ("linked");
+    ASSERT_TRUE (realHome.createDirectory());
+    ASSERT_TRUE (realHome.createSymbolicLink (linkedHome, true));
+    ASSERT_EQ (setenv ("HOME", linkedHome.getFullPathName().toRawUTF8(), 1), 0);
+
+    const auto file = linkedHome.getChildFile (".Lumora Deck/Lumora Deck.settings");
+    const auto target = linkedHome.getChildFile ("dotfiles/lumora.settings");
+    ASSERT_TRUE (target.getParentDirectory().createDirectory());
+    ASSERT_TRUE (target.replaceWithText ("<PROPERTIES><VALUE name=\"Rate\" val=\"1.25\"/></PROPERTIES>"));
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (target.createSymbolicLink (file, true));
+
+    SettingsFile settings (file);
+    ASSERT_TRUE (settings.setValue ("Language", "cn"));
+    EXPECT_TRUE (file.isSymbolicLink());
+    EXPECT_EQ (SettingsFile (realHome.getChildFile ("dotfiles/lumora.settings")).getValue ("Language"), "cn");
+    EXPECT_EQ (SettingsFile (file).getValue ("Rate"), "1.25");
 }
 
 TEST (SettingsFile, JuceStoredFormsAreReadAndWhatIsWrittenJuceReads)
