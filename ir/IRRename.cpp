@@ -28,6 +28,7 @@ IRRename::IRRename (const juce::String& name, int s) : irName (name), slot (s)
     setButtonImages (saveButton, TRANS ("en_rename_btn_save"));
     saveButton.addListener (this);
     addAndMakeVisible (saveButton);
+    nameLabel.makeNameFieldOfWindow (saveButton);
 
     hintLabel.setFont (juce::Font (scaledf (9)));
     hintLabel.setJustificationType (juce::Justification::centred);

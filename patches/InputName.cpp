@@ -88,6 +88,7 @@ InputName::InputName (const juce::String& t, DeviceContext& device, juce::LookAn
     addAndMakeVisible (okButton);
     setButtonImages (okButton, save ? TRANS ("en_rename_btn_save") : TRANS ("en_rename_btn_ok"));
     okButton.addListener (this);
+    nameLabel.makeNameFieldOfWindow (okButton);
 }
 
 InputName::~InputName() { nameLabel.setLookAndFeel (nullptr); }

@@ -71,6 +71,7 @@ SaveEffectSloat::SaveEffectSloat (const juce::String& t, DeviceContext& device, 
     okButton.setName (TRANS ("Save"));
     setButtonImages (okButton, TRANS ("en_rename_btn_save"));
     okButton.addListener (this);
+    nameLabel.makeNameFieldOfWindow (okButton);
     addAndMakeVisible (cancelButton);
     setButtonImages (cancelButton, TRANS ("patch_btn_cancel"));
     cancelButton.addListener (this);

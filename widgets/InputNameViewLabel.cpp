@@ -2,12 +2,32 @@
 
 InputNameViewLabel::InputNameViewLabel (int limit) : maxCharacters (limit) {}
 
-InputNameViewLabel::~InputNameViewLabel() = default;
+InputNameViewLabel::~InputNameViewLabel()
+{
+    if (nameFieldOfWindow)
+        juce::Desktop::getInstance().removeFocusChangeListener (this);
+    if (auto* editor = getCurrentTextEditor())
+        editor->removeKeyListener (this);
+}
+
+void InputNameViewLabel::makeNameFieldOfWindow (juce::Button& button)
+{
+    defaultButton = &button;
+    if (!std::exchange (nameFieldOfWindow, true))
+        juce::Desktop::getInstance().addFocusChangeListener (this);
+}
 
 juce::TextEditor* InputNameViewLabel::createEditorComponent()
 {
     auto* editor = juce::Label::createEditorComponent();
     editor->setInputRestrictions (maxCharacters);
+    returnTyped = false;
+    if (nameFieldOfWindow)
+    {
+        // Escape must still close the window; Return is seen on its way.
+        editor->setEscapeAndReturnKeysConsumed (false);
+        editor->addKeyListener (this);
+    }
     return editor;
 }
 
@@ -19,4 +39,37 @@ void InputNameViewLabel::textEditorTextChanged (juce::TextEditor& editor)
     if (textChangedCallback)
         textChangedCallback (text);
     juce::Label::textEditorTextChanged (editor);
+}
+
+bool InputNameViewLabel::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    // Only noted: the editor goes on to hand its text over in its own time.
+    if (key == juce::KeyPress::returnKey)
+        returnTyped = true;
+    return false;
+}
+
+void InputNameViewLabel::textEditorReturnKeyPressed (juce::TextEditor& editor)
+{
+    // Also called when a click elsewhere ends the edit: only the key presses.
+    const bool pressDefault = std::exchange (returnTyped, false);
+    juce::Component::SafePointer<InputNameViewLabel> self (this);
+    juce::Label::textEditorReturnKeyPressed (editor);
+    if (pressDefault && self != nullptr && defaultButton != nullptr)
+        defaultButton->triggerClick();
+}
+
+void InputNameViewLabel::globalFocusChanged (juce::Component* focused)
+{
+    // The keyboard on the window, on a component holding the field, or on
+    // the field itself, or on nothing in the window once the editor has
+    // gone: back into the editor.
+    const bool onTheWay = focused != nullptr ? focused == this || focused->isParentOf (this)
+                                             : getPeer() != nullptr && getPeer()->isFocused();
+    if (!onTheWay || !isShowing() || !isEnabled() || !isEditable() || isCurrentlyBlockedByAnotherModalComponent())
+        return;
+    if (auto* editor = getCurrentTextEditor())
+        editor->grabKeyboardFocus();
+    else
+        showEditor();
 }

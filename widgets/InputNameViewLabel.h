@@ -5,7 +5,7 @@
 // The editable name field of the patch bar and the name dialogs: its editor
 // takes at most the name kind's number of characters (any characters: the
 // checks catch the unsupported ones) and every edit is reported.
-class InputNameViewLabel : public juce::Label
+class InputNameViewLabel : public juce::Label, private juce::FocusChangeListener, private juce::KeyListener
 {
 public:
     explicit InputNameViewLabel (int maxCharacters = 16);
@@ -19,16 +19,33 @@ public:
 
     int getMaxCharacters() const noexcept { return maxCharacters; }
 
+    // For a window whose job is this name. Whenever the keyboard comes to
+    // the window with no control of it taking it (the window has opened, or
+    // has it back), the field opens its editor with the name selected, so
+    // the keys typed land there. Return in the editor keeps the typed name,
+    // then presses `defaultButton` as a click would; Escape goes on to the
+    // window.
+    void makeNameFieldOfWindow (juce::Button& defaultButton);
+
 protected:
     juce::TextEditor* createEditorComponent() override;
     void textEditorTextChanged (juce::TextEditor& editor) override;
+    void textEditorReturnKeyPressed (juce::TextEditor& editor) override;
 
 private:
     friend struct InputNameViewLabelTestAccess;
 
+    void globalFocusChanged (juce::Component* focusedComponent) override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
+    using juce::Label::keyPressed;
+
     const int maxCharacters;
     std::function<void (juce::String)> textChangedCallback;
     bool textEdited = false;
+    bool nameFieldOfWindow = false;
+    // Set by the Return key until the editor hands its text over.
+    bool returnTyped = false;
+    juce::Component::SafePointer<juce::Button> defaultButton;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InputNameViewLabel)
 };

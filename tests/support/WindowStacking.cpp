@@ -4,9 +4,11 @@
 #include "support/TestSupport.h"
 
 // After JUCE and GoogleTest: Xlib's macros (None, Bool, ...) would clash with their names.
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace testsupport
 {
@@ -229,6 +231,40 @@ void pressKey (unsigned long keysym)
     XTestFakeKeyEvent (c.display, code, True, CurrentTime);
     XTestFakeKeyEvent (c.display, code, False, CurrentTime);
     XSync (c.display, False);
+}
+
+bool typeText (const juce::String& text)
+{
+    Connection c;
+    if (c.display == nullptr)
+        return false;
+    struct Key
+    {
+        KeyCode code;
+        bool shifted;
+    };
+    std::vector<Key> keys;
+    for (const auto ch : text)
+    {
+        // Printable ASCII keysyms are the characters' own codes.
+        const auto keysym = (KeySym)ch;
+        const KeyCode code = ch >= 0x20 && ch < 0x7f ? XKeysymToKeycode (c.display, keysym) : (KeyCode)0;
+        if (code == 0)
+            return false;
+        keys.push_back ({code, XkbKeycodeToKeysym (c.display, code, 0, 0) != keysym});
+    }
+    const auto shift = XKeysymToKeycode (c.display, XK_Shift_L);
+    for (const auto& key : keys)
+    {
+        if (key.shifted)
+            XTestFakeKeyEvent (c.display, shift, True, CurrentTime);
+        XTestFakeKeyEvent (c.display, key.code, True, CurrentTime);
+        XTestFakeKeyEvent (c.display, key.code, False, CurrentTime);
+        if (key.shifted)
+            XTestFakeKeyEvent (c.display, shift, False, CurrentTime);
+    }
+    XSync (c.display, False);
+    return true;
 }
 
 bool clickAndSettle (juce::Point<int> screenPos)

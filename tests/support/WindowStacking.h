@@ -47,6 +47,10 @@ bool paintedWhereTheServerHasIt (juce::Component& window);
 
 // Presses and releases a key (an X keysym, such as XK_Escape).
 void pressKey (unsigned long keysym);
+// Types printable ASCII text key by key, with Shift where the keyboard
+// needs it. False when the display has no key for a character (nothing is
+// typed then).
+bool typeText (const juce::String& text);
 
 // A click through the server at that point (clickOnDisplay), once the
 // program has taken its press and carried out what it asked of the server.

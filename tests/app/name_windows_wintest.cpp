@@ -1,0 +1,219 @@
+// The windows whose job is a name, opened on the program's main window
+// against the simulated unit, and typed into through the X server as a user
+// would, without a click on the field first: the keys land in the name
+// field, and Return does what the window's default button does. The same
+// tests run on a bare display and under a window manager (see
+// tests/CMakeLists.txt).
+#include "app/EditorWindows.h"
+#include "ir/IRWindows.h"
+#include "patches/PatchViewsTestAccess.h"
+#include "shell/ShellRig.h"
+#include "simunit/UnitCodes.h"
+#include "support/ScreenPixels.h"
+#include "support/ScreenSetting.h"
+#include "support/WindowStacking.h"
+
+#include <X11/keysym.h>
+
+namespace
+{
+constexpr int renamedSlot = 45, firstUserTemplate = TemplateNameTable::firstUserTemplate;
+
+struct NameRig : shelltest::EditorScreenRig
+{
+    NameRig() { unit.ignoreRequest (simunit::code::irName); }
+    ~NameRig()
+    {
+        controller().closeOpenWindows();
+        testsupport::pumpMessages (5);
+    }
+};
+
+// One window that asks for a name: how it opens, its field and default
+// button, and the name it stores.
+struct NameWindow
+{
+    const char* title;
+    std::function<juce::Component*(NameRig&)> open;
+    std::function<juce::Label&(juce::Component&)> field;
+    std::function<juce::Button&(juce::Component&)> defaultButton;
+    std::function<juce::String (NameRig&)> stored;
+    // What its button asks before it stores, if anything.
+    juce::String question;
+};
+
+const std::vector<NameWindow>& nameWindows()
+{
+    static const std::vector<NameWindow> windows{
+        {"IR Rename",
+         [] (NameRig& rig) -> juce::Component*
+         {
+             const auto& irs = rig.main->getDevice().getIRs();
+             rig.controller().irRenameRequested (UserIRAction::rename, renamedSlot, irs.getName (renamedSlot));
+             return rig.findWindow<IRRenameWindow>();
+         },
+         [] (juce::Component& w) -> juce::Label&
+         { return dynamic_cast<IRRenameWindow&> (w).getRename().getNameLabel(); },
+         [] (juce::Component& w) -> juce::Button&
+         { return dynamic_cast<IRRenameWindow&> (w).getRename().getSaveButton(); },
+         [] (NameRig& rig) { return rig.main->getDevice().getIRs().getName (renamedSlot); },
+         {}},
+        {"Edit Patch Name",
+         [] (NameRig& rig) -> juce::Component*
+         {
+             rig.controller().renamePreset();
+             return rig.findWindow<InputNameWindow>();
+         },
+         [] (juce::Component& w) -> juce::Label&
+         { return controls (dynamic_cast<InputNameWindow&> (w).getInputName()).nameLabel; },
+         [] (juce::Component& w) -> juce::Button&
+         { return controls (dynamic_cast<InputNameWindow&> (w).getInputName()).okButton; },
+         [] (NameRig& rig) { return rig.presets().getEditBuffer().getName(); },
+         {}},
+        {"Save Patch",
+         [] (NameRig& rig) -> juce::Component*
+         {
+             // The replace question is answered OK.
+             rig.dialogs.answers = {1};
+             rig.controller().openNameWindow (TRANS ("Save Patch"));
+             return rig.findWindow<InputNameWindow>();
+         },
+         [] (juce::Component& w) -> juce::Label&
+         { return controls (dynamic_cast<InputNameWindow&> (w).getInputName()).nameLabel; },
+         [] (juce::Component& w) -> juce::Button&
+         { return controls (dynamic_cast<InputNameWindow&> (w).getInputName()).okButton; },
+         [] (NameRig& rig) { return rig.presets().findPatch (rig.presets().getCurrentPatch())->getName(); },
+         "question Save Patch / There is an existing patch on "},
+        {"Save Effect Chain Template",
+         [] (NameRig& rig) -> juce::Component*
+         {
+             rig.controller().saveEffectChainTemplate();
+             return rig.findWindow<SaveEffectSloatWindow>();
+         },
+         [] (juce::Component& w) -> juce::Label&
+         { return controls (dynamic_cast<SaveEffectSloatWindow&> (w).getSaveEffectSloat()).nameLabel; },
+         [] (juce::Component& w) -> juce::Button&
+         { return controls (dynamic_cast<SaveEffectSloatWindow&> (w).getSaveEffectSloat()).okButton; },
+         [] (NameRig& rig)
+         { return rig.main->getDevice().getGlobals().getTemplateNames().getName (firstUserTemplate); },
+         {}},
+    };
+    return windows;
+}
+
+bool stillOpen (juce::Component* window)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (desktop.getComponent (i) == window)
+            return true;
+    return false;
+}
+
+// Opens the window and waits, as a user would, until it shows on the screen
+// with the server's keyboard in it.
+juce::Component* openAndWait (NameRig& rig, const NameWindow& kind)
+{
+    auto* window = kind.open (rig);
+    if (window == nullptr)
+        return nullptr;
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (*window); }));
+    EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (*window));
+    testsupport::handleDisplayEvents();
+    testsupport::pumpMessages (5);
+    return window;
+}
+
+// The field's editor is open and holds the program's keyboard.
+bool caretInField (juce::Label& field)
+{
+    auto* editor = field.getCurrentTextEditor();
+    return editor != nullptr && editor->hasKeyboardFocus (false);
+}
+
+// The whole screen as the server shows it, kept with the application's
+// pictures ("_openbox" added under a window manager).
+void keepOpeningScreen (const juce::String& name, juce::Component& window)
+{
+    testsupport::paintPendingNow (window);
+    EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (window)) << name;
+    const auto area = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
+    const juce::String suffix = testsupport::windowManagerRunning() ? "_openbox" : "";
+    testsupport::savePng (testsupport::settledScreenPixels (area),
+                          testsupport::artifactPicture ("app", "name_window_" + name + suffix));
+}
+} // namespace
+
+// Each name window opens with the caret in its field: a name typed at once
+// replaces the old one, and Return stores it as the default button does.
+TEST (NameWindows, KeysTypedAtOnceLandInTheNameAndReturnStoresIt)
+{
+    for (const auto& kind : nameWindows())
+    {
+        SCOPED_TRACE (kind.title);
+        NameRig rig;
+        auto* window = openAndWait (rig, kind);
+        ASSERT_NE (window, nullptr);
+        auto& field = kind.field (*window);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return caretInField (field); }));
+        keepOpeningScreen (juce::String (kind.title).replace (" ", "_").toLowerCase(), *window);
+
+        const juce::String typed ("Amber 7");
+        ASSERT_TRUE (testsupport::typeText (typed));
+        EXPECT_TRUE (testsupport::pumpUntil (
+            [&]
+            {
+                auto* editor = field.getCurrentTextEditor();
+                return editor != nullptr && editor->getText() == typed;
+            }))
+            << field.getText (true);
+        EXPECT_NE (kind.stored (rig), typed);
+
+        testsupport::pressKey (XK_Return);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return kind.stored (rig) == typed; })) << kind.stored (rig);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return !stillOpen (window); }));
+        if (kind.question.isEmpty())
+            EXPECT_TRUE (rig.dialogs.shown.isEmpty()) << rig.dialogs.shown.joinIntoString ("\n");
+        else
+            EXPECT_TRUE (rig.dialogs.shown.size() == 1 && rig.dialogs.shown[0].startsWith (kind.question))
+                << rig.dialogs.shown.joinIntoString ("\n");
+    }
+}
+
+// An emptied name and Return: what the default button gives for an empty
+// name (nothing stored, the window stays), and the caret is back in the
+// field for another try. Escape from the field still closes the window.
+TEST (NameWindows, ReturnOnAnEmptyNameGivesWhatTheButtonGives)
+{
+    for (const auto& kind : nameWindows())
+    {
+        SCOPED_TRACE (kind.title);
+        NameRig rig;
+        auto* window = openAndWait (rig, kind);
+        ASSERT_NE (window, nullptr);
+        auto& field = kind.field (*window);
+        const auto before = kind.stored (rig);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return caretInField (field); }));
+
+        testsupport::pressKey (XK_BackSpace);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return field.getText (true).isEmpty(); }));
+        testsupport::pressKey (XK_Return);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return field.getText().isEmpty(); }));
+        testsupport::pumpMessages (10);
+        EXPECT_TRUE (stillOpen (window));
+        EXPECT_EQ (kind.stored (rig), before);
+        EXPECT_TRUE (rig.dialogs.shown.isEmpty()) << rig.dialogs.shown.joinIntoString ("\n");
+
+        // The button, clicked now, gives the same.
+        kind.defaultButton (*window).triggerClick();
+        testsupport::pumpMessages (10);
+        EXPECT_TRUE (stillOpen (window));
+        EXPECT_EQ (kind.stored (rig), before);
+        EXPECT_TRUE (rig.dialogs.shown.isEmpty()) << rig.dialogs.shown.joinIntoString ("\n");
+
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return caretInField (field); }));
+        testsupport::pressKey (XK_Escape);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return !stillOpen (window); }));
+        EXPECT_EQ (kind.stored (rig), before);
+    }
+}
