@@ -66,11 +66,10 @@ void IRImportFlow::openLoadIRWindow (juce::Array<juce::File> files)
     windows.show (window, 420, 419);
 }
 
-void IRImportFlow::warnIRFileUnsupported (const juce::String& fileName)
+void IRImportFlow::warnIRFileUnsupported (const juce::String& fileName, IRFileProblem problem)
 {
     // Once the IR windows have gone.
-    const auto message =
-        juce::translate ("This IR file cannot be used. Choose a WAV file that holds audio. ") + "\n" + fileName;
+    const auto message = irFileProblemText (problem) + "\n" + fileName;
     juce::WeakReference<IRImportFlow> self (this);
     juce::MessageManager::callAsync (
         [self, message]
@@ -89,13 +88,14 @@ void IRImportFlow::startIRUpload (SelectIRFile& dialog, juce::Array<short> slots
         return;
     juce::WeakReference<IRImportFlow> self (this);
     auto& road = device.getRoad();
-    sender = std::make_unique<LoadIRFile> (jobs.irUpload(), link.bulk,
-                                           [&road, self] (const juce::String& name, bool pairSent)
-                                           {
-                                               road.irFileUnusable (pairSent);
-                                               if (self != nullptr)
-                                                   self->warnIRFileUnsupported (name);
-                                           });
+    sender =
+        std::make_unique<LoadIRFile> (jobs.irUpload(), link.bulk, device.getManager().getScheduler(),
+                                      [&road, self] (const juce::String& name, bool pairSent, IRFileProblem problem)
+                                      {
+                                          road.irFileUnusable (pairSent);
+                                          if (self != nullptr)
+                                              self->warnIRFileUnsupported (name, problem);
+                                      });
     auto& readOut = link.readOut;
     jobs.irUpload().start (
         slots, files,

@@ -33,6 +33,10 @@ public:
     // close once the caller's handler has returned, the unit's screen is
     // freed (by the names' read-back when an IR already reached the unit).
     void closeIRWindows();
+    // Waits until the upload's conversions under way have ended (false when
+    // none was started); their results come back through the device link's
+    // scheduler.
+    bool waitForConversions() { return sender != nullptr && sender->waitForConversions(); }
     // The slot dialog whose job runs, if any.
     SelectIRFile* getRunningSlotDialog() const { return runningSlotDialog.getComponent(); }
 
@@ -62,7 +66,7 @@ private:
     // Ends the running slot dialog's job; true when the names are read back.
     bool endSlotDialogJob();
     // An IR file of the upload job could not be used (the job has ended).
-    void warnIRFileUnsupported (const juce::String& fileName);
+    void warnIRFileUnsupported (const juce::String& fileName, IRFileProblem problem);
     // The IR windows' way out; false once this flow has gone.
     std::function<bool()> closeIRWindowsCall();
 

@@ -170,8 +170,8 @@ void PreviewIRView::loadPreviewFile (int row)
     std::unique_ptr<juce::AudioFormatReader> reader, waveform;
     if (const auto source = OpenedRegularFile::open (file))
     {
-        reader = openIRSourceReader (source->createInputStream());
-        waveform = openIRSourceReader (source->createInputStream());
+        reader = openIRPreviewReader (source->createInputStream());
+        waveform = openIRPreviewReader (source->createInputStream());
     }
 
     if (reader == nullptr || waveform == nullptr)
@@ -184,10 +184,20 @@ void PreviewIRView::loadPreviewFile (int row)
     }
     else
     {
-        thumbnail.setSource (std::move (waveform), file.hashCode64() ^ file.getLastModificationTime().toMilliseconds());
         const auto rate = reader->sampleRate;
         const auto bits = reader->bitsPerSample;
-        transport.loadReader (reader.release());
+        if (reader->lengthInSamples > 0)
+        {
+            thumbnail.setSource (std::move (waveform),
+                                 file.hashCode64() ^ file.getLastModificationTime().toMilliseconds());
+            transport.loadReader (reader.release());
+        }
+        else
+        {
+            // A WAV file without samples: its format is told, and why nothing plays.
+            transport.loadReader (nullptr);
+            thumbnail.showNoAudio();
+        }
         lengthLabel.setText (getLengthText (thumbnail) + " ms", juce::dontSendNotification);
         char rateText[32];
         std::snprintf (rateText, sizeof (rateText), "%g", rate);

@@ -21,9 +21,11 @@ public:
                    DialogService& dialogs);
     ~PreviewIRView() override;
 
-    // Loads the file of that row into the waveform and the transport and
-    // fills the format and length labels ("-" for a file that is not a WAV
-    // file an IR may be, which is not loaded: see openIRSourceReader).
+    // Loads the part of the file of that row that an upload reads into the
+    // waveform and the transport (see openIRPreviewReader) and fills the
+    // format and length labels ("-" for a file that is not a WAV file an IR
+    // may be, which is not loaded; a WAV file without audio is not loaded
+    // either, its format shown).
     void loadPreviewFile (int row);
 
     int getNumRows() override { return files.size(); }

@@ -2,6 +2,8 @@
 
 #include "constants/ConstVar.h"
 
+#include <limits>
+
 ZDAudioThumbnail::ZDAudioThumbnail (PreviewTransport& t) : transport (t)
 {
     addAndMakeVisible (scrollBar);
@@ -26,9 +28,25 @@ ZDAudioThumbnail::~ZDAudioThumbnail()
     audioThumbnail = nullptr;
 }
 
+int ZDAudioThumbnail::framesPerEntry (juce::int64 frames, int channels)
+{
+    const auto entries = juce::jmax ((juce::int64)0, frames) * juce::jmax (1, channels);
+    return (int)juce::jlimit ((juce::int64)4, (juce::int64)std::numeric_limits<int>::max(),
+                              (entries + maxEntries - 1) / maxEntries);
+}
+
 void ZDAudioThumbnail::setSource (std::unique_ptr<juce::AudioFormatReader> reader, juce::int64 hash)
 {
-    unreadable = false;
+    placeholder = Placeholder::noFile;
+    const int perEntry = reader != nullptr ? framesPerEntry (reader->lengthInSamples, (int)reader->numChannels) : 4;
+    if (perEntry != framesPerEntryNow)
+    {
+        // JUCE fixes an entry's frames when the thumbnail is made.
+        audioThumbnail->removeChangeListener (this);
+        audioThumbnail = std::make_unique<juce::AudioThumbnail> (perEntry, formatManager, thumbnailCache);
+        audioThumbnail->addChangeListener (this);
+        framesPerEntryNow = perEntry;
+    }
     audioThumbnail->setReader (reader.release(), hash);
     const double length = juce::jmax (0.0, audioThumbnail->getTotalLength());
     visibleRange = {0.0, length};
@@ -41,7 +59,7 @@ void ZDAudioThumbnail::setSource (std::unique_ptr<juce::AudioFormatReader> reade
 
 void ZDAudioThumbnail::clearSource()
 {
-    unreadable = false;
+    placeholder = Placeholder::noFile;
     audioThumbnail->clear();
     visibleRange = {};
     scrollBar.setRangeLimits (visibleRange, juce::sendNotificationAsync);
@@ -54,12 +72,27 @@ void ZDAudioThumbnail::clearSource()
 void ZDAudioThumbnail::showUnreadable()
 {
     clearSource();
-    unreadable = true;
+    placeholder = Placeholder::unreadable;
+}
+
+void ZDAudioThumbnail::showNoAudio()
+{
+    clearSource();
+    placeholder = Placeholder::noAudio;
 }
 
 juce::String ZDAudioThumbnail::getPlaceholderText() const
 {
-    return unreadable ? TRANS ("The selected file cannot be read") : TRANS ("No audio file selected");
+    switch (placeholder)
+    {
+    case Placeholder::unreadable:
+        return TRANS ("The selected file cannot be read");
+    case Placeholder::noAudio:
+        return TRANS ("The selected WAV file holds no audio");
+    case Placeholder::noFile:
+        break;
+    }
+    return TRANS ("No audio file selected");
 }
 
 void ZDAudioThumbnail::setZoomFactor (double amount)

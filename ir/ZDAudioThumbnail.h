@@ -20,13 +20,22 @@ public:
 
     // Shows the whole of what the reader reads and (re)starts the timer.
     // The waveform is read on JUCE's thumbnail thread; `hash` names the
-    // file's content in the cache of the last few waveforms.
+    // file's content in the cache of the last few waveforms. Each entry of
+    // the waveform covers at least 4 frames, and as many more as keep it
+    // within maxEntries over all channels.
     void setSource (std::unique_ptr<juce::AudioFormatReader> reader, juce::int64 hash);
+    static constexpr juce::int64 maxEntries = 1 << 19;
+    // The frames one entry of the waveform covers for that many frames and
+    // channels.
+    static int framesPerEntry (juce::int64 frames, int channels);
+    int getFramesPerEntry() const noexcept { return framesPerEntryNow; }
     // Shows nothing ("No audio file selected").
     void clearSource();
     // Shows nothing, saying that the selected file cannot be read.
     void showUnreadable();
-    // What is drawn in place of a waveform: the two texts above, translated.
+    // Shows nothing, saying that the selected WAV file holds no audio.
+    void showNoAudio();
+    // What is drawn in place of a waveform: the texts above, translated.
     juce::String getPlaceholderText() const;
     // 0 shows the whole file, 0.99 and above its first 1 %; the shown part
     // always begins at the start of the file.
@@ -54,8 +63,16 @@ private:
     juce::AudioFormatManager formatManager;
     juce::AudioThumbnailCache thumbnailCache{5};
     std::unique_ptr<juce::AudioThumbnail> audioThumbnail;
+    int framesPerEntryNow = 4;
     juce::Range<double> visibleRange;
-    bool unreadable = false;
+    // What is said when nothing is shown.
+    enum class Placeholder
+    {
+        noFile,
+        unreadable,
+        noAudio
+    };
+    Placeholder placeholder = Placeholder::noFile;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZDAudioThumbnail)
 };

@@ -57,6 +57,12 @@ void BulkTransferLink::startIrUpload (const juce::MemoryBlock& data)
     engine.send (TransferCommands::announceIRData ((int)data.getSize()));
 }
 
+void BulkTransferLink::showIrProgress()
+{
+    engine.raise<&MIDIListener::progressTextChanged> (
+        0, MIDIMSGProcess::progressText (TRANSMISSION_SENDING, TRANSMISSION_IR_DATA));
+}
+
 juce::MidiMessage BulkTransferLink::replayFrame (std::uint32_t code, const juce::uint8* payload, int payloadSize)
 {
     SysEx::Bytes bytes;

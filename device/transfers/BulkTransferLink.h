@@ -38,6 +38,9 @@ public:
     // Starts the upload of one converted IR: the unit's screen is locked and
     // CMD_IR_DATA announced and registered like a patch upload.
     void startIrUpload (const juce::MemoryBlock& data);
+    // The IR upload's progress window shows while an IR is made ready
+    // before its upload: the state, the lock and the unit are left alone.
+    void showIrProgress();
 
     // As just built: no transfer running, no upload bytes.
     void reset() { connectionClosed(); }

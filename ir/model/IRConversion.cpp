@@ -6,6 +6,18 @@
 
 #include <cmath>
 
+juce::int64 irSourceFramesRead (const juce::AudioFormatReader& reader)
+{
+    const double rate = (double)(float)reader.sampleRate;
+    // The bytes read, and the floats the first channel is held in.
+    const auto frameBytes =
+        juce::jmax ((juce::int64)sizeof (float), (juce::int64)reader.numChannels * reader.bitsPerSample / 8);
+    // The checked reader's length is the whole frames the stream holds.
+    const auto bound =
+        juce::jmin ((juce::int64)std::floor (rate * IR_MAX_SOURCE_SECONDS), IR_MAX_SOURCE_BYTES / frameBytes);
+    return juce::jlimit ((juce::int64)0, bound, reader.lengthInSamples);
+}
+
 std::optional<IRSourceAudio> readIRSource (std::unique_ptr<juce::InputStream> source)
 {
     // A WAV file without samples passes the check: it converts to no samples.
@@ -15,9 +27,7 @@ std::optional<IRSourceAudio> readIRSource (std::unique_ptr<juce::InputStream> so
 
     // The rate as the single-precision number the lengths are worked out in.
     const double rate = (double)(float)reader->sampleRate;
-    // The checked reader's length is the whole frames the stream holds.
-    const auto length =
-        juce::jlimit ((juce::int64)0, (juce::int64)std::floor (rate * IR_MAX_SOURCE_SECONDS), reader->lengthInSamples);
+    const auto length = irSourceFramesRead (*reader);
 
     IRSourceAudio audio;
     audio.sampleRate = rate;

@@ -9,9 +9,19 @@
 constexpr int IR_SAMPLE_RATE = 44100;
 constexpr int IR_BIT_DEPTH = 24;
 
-// At most this much of a source is read: the unit keeps far less, and the
-// memory a long file needs stays bounded.
+// At most this much of a source is read: the unit keeps far less (2048
+// samples, 46 ms), and the time and memory a long file needs stay bounded.
+// The bytes bound the frames read (16 MiB are 170 ms of 32 channels of 32
+// bits at 768 kHz) and the first channel's samples held as floats (5.4 s
+// of mono at 768 kHz).
 constexpr int IR_MAX_SOURCE_SECONDS = 10;
+constexpr juce::int64 IR_MAX_SOURCE_BYTES = 16 << 20;
+
+// The frames of a source that are read: its first IR_MAX_SOURCE_SECONDS, at
+// most IR_MAX_SOURCE_BYTES of them or of their first channel as floats,
+// never more than it holds. The preview
+// shows and plays the same part.
+juce::int64 irSourceFramesRead (const juce::AudioFormatReader& reader);
 
 // A source's first channel as floats in [-1, 1] and its rate. Samples that
 // are not finite are read as 0.
@@ -21,8 +31,8 @@ struct IRSourceAudio
     double sampleRate = 0;
 };
 
-// Reads the first channel of a WAV stream, at most IR_MAX_SOURCE_SECONDS of
-// it and never more frames than the stream holds. Empty when the stream
+// Reads the first channel of a WAV stream, the frames irSourceFramesRead
+// gives. Empty when the stream
 // fails the IR source check (openIRSourceReader). A WAV file without a
 // non-empty "data" chunk gives no samples.
 std::optional<IRSourceAudio> readIRSource (std::unique_ptr<juce::InputStream> source);

@@ -1,5 +1,6 @@
 #include "ir/model/IRSourceReader.h"
 
+#include "ir/model/IRConversion.h"
 #include "ir/model/IRWavLayout.h"
 
 std::unique_ptr<juce::AudioFormatReader> openIRSourceReader (std::unique_ptr<juce::InputStream> source)
@@ -24,4 +25,13 @@ std::unique_ptr<juce::AudioFormatReader> openIRSourceReader (std::unique_ptr<juc
                            reader->sampleRate == (double)layout.sampleRate &&
                            reader->lengthInSamples == layout.frames();
     return sameAudio ? std::move (reader) : nullptr;
+}
+
+std::unique_ptr<juce::AudioFormatReader> openIRPreviewReader (std::unique_ptr<juce::InputStream> source)
+{
+    auto whole = openIRSourceReader (std::move (source));
+    if (whole == nullptr)
+        return nullptr;
+    const auto frames = irSourceFramesRead (*whole);
+    return std::make_unique<juce::AudioSubsectionReader> (whole.release(), 0, frames, true);
 }

@@ -12,3 +12,8 @@
 // chunk cannot change what it reads, and every frame it reports is in the
 // stream. A stream that fails the check is deleted.
 std::unique_ptr<juce::AudioFormatReader> openIRSourceReader (std::unique_ptr<juce::InputStream> source);
+
+// The same over the part of the source the conversion reads (see
+// irSourceFramesRead), for the preview's player and waveform: what they
+// show is what would be loaded, and a long file costs no more than that.
+std::unique_ptr<juce::AudioFormatReader> openIRPreviewReader (std::unique_ptr<juce::InputStream> source);

@@ -26,10 +26,27 @@ IRWavLayout IRWavLayout::read (juce::InputStream& in)
     const auto total = in.getTotalLength();
     char tag[4];
     juce::uint32 size = 0;
-    if (!readTag (in, tag) || !isTag (tag, "RIFF") || !readU32 (in, size) || !readTag (in, tag) || !isTag (tag, "WAVE"))
+    if (!readTag (in, tag) || !(isTag (tag, "RIFF") || isTag (tag, "RF64")))
+        return layout;
+    const bool rf64 = isTag (tag, "RF64");
+    if (!readU32 (in, size) || !readTag (in, tag) || !isTag (tag, "WAVE"))
         return layout;
 
-    bool haveFmt = false, first = true;
+    // RF64 keeps the sizes that do not fit 32 bits in a "ds64" chunk first;
+    // JUCE's reader takes the audio's size from there, whatever "data" says.
+    juce::int64 rf64DataBytes = 0;
+    if (rf64)
+    {
+        juce::uint8 ds64[16];
+        if (!readTag (in, tag) || !isTag (tag, "ds64") || !readU32 (in, size) || size < 28 || in.read (ds64, 16) != 16)
+            return layout;
+        rf64DataBytes = (juce::int64)juce::ByteOrder::littleEndianInt64 (ds64 + 8);
+        const auto next = in.getPosition() - 16 + (juce::int64)size + (juce::int64) (size & 1);
+        if (rf64DataBytes < 0 || next > total || !in.setPosition (next))
+            return layout;
+    }
+
+    bool haveFmt = false, first = !rf64;
     while (readTag (in, tag) && readU32 (in, size))
     {
         const auto start = in.getPosition();
@@ -47,15 +64,16 @@ IRWavLayout IRWavLayout::read (juce::InputStream& in)
             layout.fmtFirst = first;
             haveFmt = true;
         }
-        else if (isTag (tag, "data") && size != 0)
+        else if (isTag (tag, "data") && (rf64 ? rf64DataBytes : (juce::int64)size) != 0)
         {
+            const auto bytes = rf64 ? rf64DataBytes : (juce::int64)size;
             if (!haveFmt)
                 return layout;
             // Audio the file does not hold makes the file unusable.
-            if ((juce::int64)size > left)
+            if (bytes > left)
                 return layout;
             layout.dataStart = start;
-            layout.dataBytes = size;
+            layout.dataBytes = bytes;
             layout.valid = layout.channels > 0 && layout.sampleRate > 0;
             return layout;
         }

@@ -18,8 +18,9 @@ struct IRWavLayout
     static constexpr juce::uint32 minSampleRate = 1000;
     static constexpr juce::uint32 maxSampleRate = 768000;
 
-    // "RIFF", "WAVE", a "fmt " of 16 bytes or more with channels and a rate,
-    // then a non-empty "data" that the file holds whole.
+    // "RIFF" (or "RF64" with its "ds64" sizes), "WAVE", a "fmt " of 16
+    // bytes or more with channels and a rate, then a non-empty "data" that
+    // the file holds whole.
     bool valid = false;
     // The chunks hold together to the end with a usable "fmt ", but no
     // "data" chunk holds audio: a WAV file without samples.

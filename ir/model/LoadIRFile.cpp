@@ -4,9 +4,53 @@
 #include "ir/model/IRConversion.h"
 #include "ir/model/IRWavLayout.h"
 
-LoadIRFile::LoadIRFile (const IRUploadJob& j, BulkTransferLink& l, Unusable unusable, juce::File scratchParent)
-    : job (j), link (l), onUnusable (std::move (unusable)), scratch (std::move (scratchParent))
+#include <atomic>
+
+juce::String irFileProblemText (IRFileProblem problem)
 {
+    switch (problem)
+    {
+    case IRFileProblem::noAudio:
+        return TRANS ("This WAV file holds no audio. Choose a WAV file that holds audio. ");
+    case IRFileProblem::unusable:
+        break;
+    }
+    return TRANS ("This IR file cannot be used. Choose a WAV file that holds audio. ");
+}
+
+namespace
+{
+// Why a source gave no samples: a WAV without audio is told apart.
+IRFileProblem problemOf (const OpenedRegularFile& source)
+{
+    const auto in = source.createInputStream();
+    const auto layout = IRWavLayout::read (*in);
+    return layout.isReadable() && layout.noAudio ? IRFileProblem::noAudio : IRFileProblem::unusable;
+}
+} // namespace
+
+struct LoadIRFile::Conversion
+{
+    // Set on the owning thread; the converting thread only looks.
+    std::atomic<bool> dropped{false};
+    std::atomic<bool> ended{false};
+    // Owning thread only.
+    bool handedOver = false;
+};
+
+LoadIRFile::LoadIRFile (const IRUploadJob& j, BulkTransferLink& l, Scheduler& o, Unusable unusable,
+                        juce::File scratchParent)
+    : job (j), link (l), owner (o), onUnusable (std::move (unusable)), scratch (std::move (scratchParent))
+{
+}
+
+LoadIRFile::~LoadIRFile()
+{
+    if (current != nullptr)
+        current->dropped = true;
+    current = nullptr;
+    // The scratch folder goes after the threads.
+    reap (true);
 }
 
 std::optional<juce::MemoryBlock> LoadIRFile::unitFormatSamples (juce::InputStream& in, bool fmtFirst)
@@ -24,46 +68,135 @@ std::optional<juce::MemoryBlock> LoadIRFile::unitFormatSamples (juce::InputStrea
     return samples;
 }
 
-std::optional<juce::MemoryBlock> LoadIRFile::samplesOf (const juce::File& file)
+std::optional<juce::MemoryBlock> LoadIRFile::convertedSamples (const OpenedRegularFile& source,
+                                                               const juce::File& converted)
 {
-    // Opened once and checked on the handle: a named pipe or a device would
-    // block the message thread.
-    const auto source = OpenedRegularFile::open (file);
-    if (source == nullptr)
-        return std::nullopt;
-    // Used as it stands only with "fmt " first, as the unit reads it.
-    if (auto samples = unitFormatSamples (*source->createInputStream(), true))
-        return samples;
-
-    const auto converted = scratch.convertedFile();
-    if (converted == juce::File() || !convertIRSource (source->createInputStream(), converted))
+    if (converted == juce::File() || !convertIRSource (source.createInputStream(), converted))
         return std::nullopt;
     const auto result = OpenedRegularFile::open (converted);
     return result != nullptr ? unitFormatSamples (*result->createInputStream(), false) : std::nullopt;
 }
 
-bool LoadIRFile::sendIRFileToDevice()
+std::optional<juce::MemoryBlock> LoadIRFile::samplesOf (const juce::File& file)
 {
+    const auto source = OpenedRegularFile::open (file);
+    if (source == nullptr)
+        return std::nullopt;
+    if (auto samples = unitFormatSamples (*source->createInputStream(), true))
+        return samples;
+    const std::lock_guard<std::mutex> held (*scratchLock);
+    return convertedSamples (*source, scratch.convertedFile());
+}
+
+void LoadIRFile::sendIRFileToDevice()
+{
+    // The call before is over: its conversion's result no longer counts.
+    if (current != nullptr)
+        current->dropped = true;
+    current = nullptr;
+    reap (false);
+
     const int index = job.nextIndex();
     const bool pairSent = index > 0;
     const bool inJob = index >= 0 && index < job.files().size() && index < job.slots().size();
     const auto file = inJob ? job.files()[index] : juce::File();
     const int slot = inJob ? job.slots()[index] : -1;
 
-    std::optional<juce::MemoryBlock> samples;
-    if (slot >= 0 && slot < IRUploadRecord::numSlots)
-        samples = samplesOf (file);
-    if (!samples)
-    {
-        // The callback may delete this object: nothing of it is used after.
-        const auto unusable = onUnusable;
-        if (unusable)
-            unusable (file.getFileName(), pairSent);
-        return false;
-    }
+    // Opened once and checked on the handle: a named pipe or a device would
+    // block the thread that opens it.
+    const auto source = slot >= 0 && slot < IRUploadRecord::numSlots ? OpenedRegularFile::open (file) : nullptr;
+    if (source == nullptr)
+        return refuse (file.getFileName(), pairSent, IRFileProblem::unusable);
+    // Used as it stands only with "fmt " first, as the unit reads it: at
+    // most a few kilobytes are read.
+    if (const auto samples = unitFormatSamples (*source->createInputStream(), true))
+        return send (slot, file.getFileNameWithoutExtension(), *samples);
+    convert (source, index, slot, file);
+}
 
-    const auto name = file.getFileNameWithoutExtension();
-    link.startIrUpload (IRUploadRecord::make (slot, name, static_cast<const juce::uint8*> (samples->getData()),
-                                              (int)samples->getSize() / 3));
-    return true;
+void LoadIRFile::convert (std::shared_ptr<const OpenedRegularFile> source, int index, int slot, const juce::File& file)
+{
+    auto conversion = std::make_shared<Conversion>();
+    current = conversion;
+    link.showIrProgress();
+
+    struct Result
+    {
+        std::optional<juce::MemoryBlock> samples;
+        IRFileProblem problem = IRFileProblem::unusable;
+    };
+    std::thread thread (
+        [this, conversion, source, index, slot, file, converted = scratch.convertedFile(), lock = scratchLock]
+        {
+            auto result = std::make_shared<Result>();
+            {
+                const std::lock_guard<std::mutex> held (*lock);
+                if (!conversion->dropped)
+                {
+                    result->samples = convertedSamples (*source, converted);
+                    if (!result->samples)
+                        result->problem = problemOf (*source);
+                }
+            }
+            // A dropped conversion's samples are freed here, not on the owning thread.
+            if (!conversion->dropped)
+                owner.post (
+                    [this, conversion, result, index, slot, file]
+                    {
+                        // Dropped, or this object gone: nothing of it is used.
+                        if (conversion->dropped || conversion->handedOver)
+                            return;
+                        conversion->handedOver = true;
+                        current = nullptr;
+                        // The job ended meanwhile (the unit gone, the job cleared).
+                        if (job.nextIndex() != index || index >= job.files().size() || job.files()[index] != file)
+                            return;
+                        const bool pairSent = index > 0;
+                        if (result->samples)
+                            send (slot, file.getFileNameWithoutExtension(), *result->samples);
+                        else
+                            refuse (file.getFileName(), pairSent, result->problem);
+                    });
+            conversion->ended = true;
+        });
+    threads.emplace_back (conversion, std::move (thread));
+}
+
+void LoadIRFile::send (int slot, const juce::String& name, const juce::MemoryBlock& samples)
+{
+    link.startIrUpload (IRUploadRecord::make (slot, name, static_cast<const juce::uint8*> (samples.getData()),
+                                              (int)samples.getSize() / 3));
+}
+
+void LoadIRFile::refuse (const juce::String& fileName, bool pairSent, IRFileProblem problem)
+{
+    // The callback may delete this object: nothing of it is used after.
+    const auto unusable = onUnusable;
+    if (unusable)
+        unusable (fileName, pairSent, problem);
+}
+
+bool LoadIRFile::isConverting() const noexcept { return current != nullptr && !current->handedOver; }
+
+bool LoadIRFile::waitForConversions()
+{
+    const bool any = !threads.empty();
+    reap (true);
+    return any;
+}
+
+void LoadIRFile::reap (bool wait)
+{
+    for (auto it = threads.begin(); it != threads.end();)
+    {
+        if (wait || it->first->ended)
+        {
+            it->second.join();
+            it = threads.erase (it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
 }

@@ -130,6 +130,38 @@ inline Bytes unitFormatWav (const std::vector<int>& samples, juce::uint32 rate =
     return riff (chunks);
 }
 
+inline void putU64 (Bytes& b, juce::uint64 v)
+{
+    putU32 (b, (juce::uint32)v);
+    putU32 (b, (juce::uint32) (v >> 32));
+}
+
+// An RF64 file as JUCE's writer makes one past 4 GB: "RF64" and "data" sizes
+// of 0xFFFFFFFF, the real ones in a "ds64" chunk first.
+inline Bytes rf64Of (int channels, int bits, juce::uint32 rate, const Bytes& audio)
+{
+    Bytes chunks;
+    putTag (chunks, "WAVE");
+    putTag (chunks, "ds64");
+    putU32 (chunks, 28);
+    const auto riffSize = 4 + 36 + 24 + 8 + audio.size() + (audio.size() & 1);
+    putU64 (chunks, riffSize);
+    putU64 (chunks, audio.size());
+    putU64 (chunks, audio.size() / (size_t)(channels * bits / 8));
+    putU32 (chunks, 0);
+    putFmt (chunks, 1, channels, rate, bits);
+    putTag (chunks, "data");
+    putU32 (chunks, 0xFFFFFFFFu);
+    chunks.insert (chunks.end(), audio.begin(), audio.end());
+    if (audio.size() % 2 != 0)
+        chunks.push_back (0);
+    Bytes b;
+    putTag (b, "RF64");
+    putU32 (b, 0xFFFFFFFFu);
+    b.insert (b.end(), chunks.begin(), chunks.end());
+    return b;
+}
+
 inline void writeBytes (const juce::File& file, const Bytes& bytes)
 {
     file.deleteFile();

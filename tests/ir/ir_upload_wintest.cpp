@@ -53,15 +53,26 @@ LoadIRWindow* openWithThreeSlotsTicked (MainView& view, const juce::Array<juce::
 } // namespace
 
 // The whole program: the editor view sends the next pair when the unit has
-// taken one; a file it cannot use at pair 2 ends the job with one alert,
-// the windows closed and the unit's screen free.
+// taken one; a file it cannot use at pair 2 ends the job with one alert
+// saying what is wrong with it, the windows closed (the progress window
+// too, opened for its conversion) and the unit's screen free.
 TEST (IRUpload, AnUnusableSecondFileGivesOneAlertAndEndsTheJob)
 {
     const AudioFiles file;
-    const juce::Array<juce::File> files{file ("Open Back.wav", unitFormatWav ({10, 20, 30})),
-                                        file ("bad.wav", Bytes{'R', 'I', 'F', 'F'}),
-                                        file ("Third.wav", unitFormatWav ({1}))};
+    Bytes noAudio;
+    putFmt (noAudio, 1, 2, 48000, 16);
+    const struct
     {
+        const char* name;
+        Bytes bytes;
+        juce::String text;
+    } cases[] = {{"bad.wav", Bytes{'R', 'I', 'F', 'F'}, unsupportedText},
+                 {"silent.wav", riff (noAudio), "This WAV file holds no audio. Choose a WAV file that holds audio. "}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const juce::Array<juce::File> files{file ("Open Back.wav", unitFormatWav ({10, 20, 30})),
+                                            file (c.name, c.bytes), file ("Third.wav", unitFormatWav ({1}))};
         shelltest::ShellRig rig;
         auto& view = rig.main->getMainView();
         ASSERT_TRUE (rig.connect());
@@ -76,7 +87,7 @@ TEST (IRUpload, AnUnusableSecondFileGivesOneAlertAndEndsTheJob)
         ASSERT_TRUE (rig.runUntil ([&] { return !rig.unit.screenLocked; }, 400));
         rig.runUntil ([] { return false; }, 20);
 
-        EXPECT_EQ (rig.dialogs.shown, juce::StringArray ("warning WARNING / " + unsupportedText + "\nbad.wav"));
+        EXPECT_EQ (rig.dialogs.shown, juce::StringArray ("warning WARNING / " + c.text + "\n" + c.name));
         ASSERT_EQ (rig.unitBulk.uploads.size(), 1u);
         EXPECT_EQ (rig.unit.countReceived (CMD_IR_DATA), 1);
         EXPECT_EQ (device.getIRs().getName (34), "Open Back");

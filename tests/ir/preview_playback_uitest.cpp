@@ -1,6 +1,7 @@
 #include "ir/IRFixtures.h"
 #include "ir/PreviewIRView.h"
 #include "ir/ZDAudioThumbnail.h"
+#include "ir/model/IRConversion.h"
 #include "ir/model/IRSourceReader.h"
 #include "shell/ShellFixtures.h"
 #include "support/TestSupport.h"
@@ -183,6 +184,69 @@ TEST_F (PreviewPlaybackTest, FilesWithCountsNoIRHasAreRefusedWithNothingLoaded)
     preview.loadPreviewFile (4);
     EXPECT_EQ (preview.getFormatLabel().getText(), "44100 Hz/24 bit");
     EXPECT_EQ (preview.getLengthLabel().getText(), "46 ms");
+    EXPECT_TRUE (preview.getTransport().hasFile());
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return preview.getThumbnail().isFullyLoaded(); }, 5000));
+}
+
+// The preview shows and plays what the upload would read, a long file's
+// first 10 s (or 16 MiB of frames), and its waveform keeps at most
+// maxEntries entries over all channels, whatever the length: a long file
+// once held the screen for seconds at each paint.
+TEST_F (PreviewPlaybackTest, ALongFileShowsThePartTheUploadReadsInABoundedWaveform)
+{
+    const struct
+    {
+        const char* name;
+        int channels;
+        juce::uint32 rate;
+        int frames;
+        const char* length;
+    } cases[] = {{"a minute at 1000 Hz.wav", 1, 1000, 60000, "10000 ms"},
+                 {"32 channels.wav", 32, 48000, 70000, "1458 ms"}};
+    juce::Array<juce::File> files;
+    for (const auto& c : cases)
+    {
+        const auto file = folder.folder.getChildFile (c.name);
+        writeBytes (file, wavOf (1, 8, c.rate, c.channels, Bytes ((size_t)c.frames * (size_t)c.channels, 0x90)));
+        files.add (file);
+    }
+    shelltest::RecordingDialogs dialogs;
+    PreviewIRView preview (files, std::make_unique<SilentAudioOutput>(), dialogs);
+    for (int row = 0; row < files.size(); ++row)
+    {
+        const auto& c = cases[row];
+        SCOPED_TRACE (c.name);
+        preview.loadPreviewFile (row);
+        EXPECT_EQ (preview.getLengthLabel().getText(), c.length);
+        auto& thumbnail = preview.getThumbnail();
+        const auto shown = (juce::int64)std::llround (thumbnail.getTotalLength() * c.rate);
+        EXPECT_EQ (shown, juce::jmin ((juce::int64)c.frames, (juce::int64)c.rate * IR_MAX_SOURCE_SECONDS));
+        const auto perEntry = thumbnail.getFramesPerEntry();
+        EXPECT_LE ((shown + perEntry - 1) / perEntry * c.channels, ZDAudioThumbnail::maxEntries);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return thumbnail.isFullyLoaded(); }, 5000));
+    }
+}
+
+// A WAV file whose chunks hold together without audio says so, with its
+// format; an RF64 file is previewed like any other.
+TEST_F (PreviewPlaybackTest, AWavWithoutAudioSaysSoAndAnRF64FilePlays)
+{
+    Bytes noAudio;
+    putFmt (noAudio, 1, 2, 48000, 16);
+    const auto silent = folder.folder.getChildFile ("silent.wav");
+    writeBytes (silent, riff (noAudio));
+    const auto rf64 = folder.folder.getChildFile ("long take.wav");
+    writeBytes (rf64, rf64Of (1, 24, 48000, pcm (24, std::vector<int> (4800, 1000))));
+
+    shelltest::RecordingDialogs dialogs;
+    PreviewIRView preview ({silent, rf64}, std::make_unique<SilentAudioOutput>(), dialogs);
+    EXPECT_EQ (preview.getThumbnail().getPlaceholderText(), "The selected WAV file holds no audio");
+    EXPECT_EQ (preview.getFormatLabel().getText(), "48000 Hz/16 bit");
+    EXPECT_FALSE (preview.getTransport().hasFile());
+
+    preview.loadPreviewFile (1);
+    EXPECT_EQ (preview.getFormatLabel().getText(), "48000 Hz/24 bit");
+    EXPECT_EQ (preview.getLengthLabel().getText(), "100 ms");
     EXPECT_TRUE (preview.getTransport().hasFile());
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return preview.getThumbnail().isFullyLoaded(); }, 5000));
 }

@@ -50,6 +50,12 @@ struct ShellRig
     {
         clock.advance (ms);
         testsupport::pumpMessages (2);
+        // An IR being converted on its thread is back before the next tick.
+        if (main != nullptr && main->getMainView().getController().getIRImport().waitForConversions())
+        {
+            clock.runPending();
+            testsupport::pumpMessages (2);
+        }
     }
 
     bool runUntil (const std::function<bool()>& done, int maxTicks = 200)

@@ -106,7 +106,8 @@ struct CutRig : RoadRig
     }
 
     testsupport::TempFolder temp;
-    LoadIRFile load{link.jobs.irUpload(), link.bulk, [] (const juce::String&, bool) {}, temp.folder};
+    LoadIRFile load{link.jobs.irUpload(), link.bulk, clock, [] (const juce::String&, bool, IRFileProblem) {},
+                    temp.folder};
     PresetImport import{engine, link};
 };
 } // namespace

@@ -86,8 +86,9 @@ TEST (IRBadFiles, AreRefusedWithoutReadingPastThemOrSendingAnything)
     ASSERT_TRUE (rig.connect());
     juce::StringArray alerts;
     LoadIRFile load (
-        rig.link.jobs.irUpload(), rig.link.bulk,
-        [&] (const juce::String& name, bool sent) { alerts.add (name + (sent ? " after a pair" : "")); }, folder);
+        rig.link.jobs.irUpload(), rig.link.bulk, rig.clock,
+        [&] (const juce::String& name, bool sent, IRFileProblem) { alerts.add (name + (sent ? " after a pair" : "")); },
+        folder);
 
     for (const auto& c : cases)
     {
@@ -106,7 +107,8 @@ TEST (IRBadFiles, AreRefusedWithoutReadingPastThemOrSendingAnything)
         alerts.clear();
         rig.unit.clearLog();
         rig.link.jobs.irUpload().start ({0}, {file});
-        EXPECT_FALSE (load.sendIRFileToDevice());
+        load.sendIRFileToDevice();
+        load.waitForConversions();
         rig.ticks (2);
         EXPECT_EQ (alerts, juce::StringArray ("bad.wav"));
         EXPECT_TRUE (rig.unit.receivedFrames().empty());
@@ -122,7 +124,7 @@ TEST (IRBadFiles, AreRefusedWithoutReadingPastThemOrSendingAnything)
 }
 
 // A WAV file without samples converts to an empty "data" chunk, which the
-// upload refuses as it refuses any file without audio.
+// upload refuses as it refuses any file without audio, saying so.
 TEST (IRBadFiles, ASourceWithoutSamplesIsConvertedButNotSent)
 {
     juce::TemporaryFile folderName;
@@ -142,7 +144,10 @@ TEST (IRBadFiles, ASourceWithoutSamplesIsConvertedButNotSent)
     ASSERT_TRUE (rig.connect());
     juce::StringArray alerts;
     LoadIRFile load (
-        rig.link.jobs.irUpload(), rig.link.bulk, [&] (const juce::String& name, bool) { alerts.add (name); }, folder);
+        rig.link.jobs.irUpload(), rig.link.bulk, rig.clock,
+        [&] (const juce::String& name, bool, IRFileProblem problem)
+        { alerts.add (name + (problem == IRFileProblem::noAudio ? ": no audio" : ": unusable")); },
+        folder);
     const auto file = folder.getChildFile ("silent.wav");
     for (const auto& bytes : {riff (noData), riff (emptyData)})
     {
@@ -150,9 +155,10 @@ TEST (IRBadFiles, ASourceWithoutSamplesIsConvertedButNotSent)
         alerts.clear();
         rig.unit.clearLog();
         rig.link.jobs.irUpload().start ({0}, {file});
-        EXPECT_FALSE (load.sendIRFileToDevice());
+        load.sendIRFileToDevice();
+        load.waitForConversions();
         rig.ticks (2);
-        EXPECT_EQ (alerts, juce::StringArray ("silent.wav"));
+        EXPECT_EQ (alerts, juce::StringArray ("silent.wav: no audio"));
         EXPECT_TRUE (rig.unit.receivedFrames().empty());
         EXPECT_EQ (readBytes (load.getScratchFolder().convertedFile()).size(), 104u);
     }

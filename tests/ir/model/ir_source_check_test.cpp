@@ -63,6 +63,9 @@ TEST (IRSourceCheck, ChannelsRatesAndLengthsNoIRHasAreRefusedBeforeTheAudioIsRea
         {"a rate of 999 Hz", wavOf (1, 16, 999, 1, pcm (16, {1, 2, 3, 4}))},
         {"a data chunk claiming 4 GB", patchedU32 (mono, 40, 0xFFFFFFF0u)},
         {"12-bit samples", wavOf (1, 12, 44100, 1, pcm (16, {1, 2, 3, 4}))},
+        // JUCE's reader stops at the RIFF size and finds no audio there: taken,
+        // the file would become an empty IR.
+        {"a RIFF size of 11, which ends before the data chunk", patchedU32 (mono, 4, 11)},
     };
 
     juce::TemporaryFile folderName;
@@ -73,7 +76,8 @@ TEST (IRSourceCheck, ChannelsRatesAndLengthsNoIRHasAreRefusedBeforeTheAudioIsRea
     ASSERT_TRUE (rig.connect());
     juce::StringArray alerts;
     LoadIRFile load (
-        rig.link.jobs.irUpload(), rig.link.bulk, [&] (const juce::String& name, bool) { alerts.add (name); }, folder);
+        rig.link.jobs.irUpload(), rig.link.bulk, rig.clock,
+        [&] (const juce::String& name, bool, IRFileProblem) { alerts.add (name); }, folder);
 
     for (const auto& c : cases)
     {
@@ -90,7 +94,8 @@ TEST (IRSourceCheck, ChannelsRatesAndLengthsNoIRHasAreRefusedBeforeTheAudioIsRea
         alerts.clear();
         rig.unit.clearLog();
         rig.link.jobs.irUpload().start ({0}, {file});
-        EXPECT_FALSE (load.sendIRFileToDevice());
+        load.sendIRFileToDevice();
+        load.waitForConversions();
         rig.ticks (2);
         EXPECT_EQ (alerts, juce::StringArray ("absurd.wav"));
         EXPECT_TRUE (rig.unit.receivedFrames().empty());
@@ -112,6 +117,7 @@ TEST (IRSourceCheck, FilesUpToTheBoundsAreReadWhole)
         {"32 channels of 32 bits", wavOf (1, 32, 44100, 32, numberedFrames (32, 32, 3)), 32, 44100, 3},
         {"768000 Hz", wavOf (1, 24, 768000, 2, numberedFrames (2, 24, 5)), 2, 768000, 5},
         {"1000 Hz", wavOf (1, 8, 1000, 1, numberedFrames (1, 8, 7)), 1, 1000, 7},
+        {"RF64, its sizes in a ds64 chunk", rf64Of (2, 24, 48000, numberedFrames (2, 24, 5)), 2, 48000, 5},
         {"no audio",
          riff (
              []
@@ -135,5 +141,54 @@ TEST (IRSourceCheck, FilesUpToTheBoundsAreReadWhole)
         for (int ch = 0; ch < (int)c.channels; ++ch)
             for (int f = 0; f < (int)c.frames; ++f)
                 ASSERT_NE (buffer.getSample (ch, f), 0.0f) << ch << " " << f;
+    }
+}
+
+// An RF64 file is the same audio as its RIFF twin: the upload converts it
+// alike.
+TEST (IRSourceCheck, AnRF64FileIsReadAsItsRiffTwin)
+{
+    const auto audio = numberedFrames (2, 16, 300);
+    const auto rf64File = rf64Of (2, 16, 48000, audio);
+    const auto riffFile = wavOf (1, 16, 48000, 2, audio);
+    const auto rf64 =
+        readIRSource (std::make_unique<juce::MemoryInputStream> (rf64File.data(), rf64File.size(), false));
+    const auto twin =
+        readIRSource (std::make_unique<juce::MemoryInputStream> (riffFile.data(), riffFile.size(), false));
+    ASSERT_TRUE (rf64.has_value());
+    ASSERT_TRUE (twin.has_value());
+    EXPECT_EQ (rf64->samples, twin->samples);
+    EXPECT_EQ (rf64->samples.size(), 300u);
+}
+
+// A long source is read to its first 10 s, its first 16 MiB of frames or
+// the frames whose first channel fills 16 MiB of floats, whichever ends
+// first, so many wide channels or a high rate cost no more time or memory
+// than that.
+TEST (IRSourceCheck, ALongSourceIsReadToItsSecondsOrItsBytesWhicheverEndsFirst)
+{
+    const struct
+    {
+        const char* what;
+        int channels, bits;
+        juce::uint32 rate;
+        int frames;
+        size_t read;
+    } cases[] = {
+        {"mono 8-bit at 1000 Hz, 12 s", 1, 8, 1000, 12000, 10000},
+        {"32 channels of 32 bits at 768 kHz, 140000 frames (17.9 MB)", 32, 32, 768000, 140000,
+         (size_t)(IR_MAX_SOURCE_BYTES / (32 * 4))},
+        {"32 channels of 32 bits at 768 kHz under the bytes", 32, 32, 768000, 1000, 1000},
+        {"mono 8-bit at 768 kHz, 6 s: 16 MiB of floats", 1, 8, 768000, 6 * 768000,
+         (size_t)(IR_MAX_SOURCE_BYTES / sizeof (float))},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto file =
+            wavOf (1, c.bits, c.rate, c.channels, Bytes ((size_t)c.frames * (size_t)(c.channels * c.bits / 8), 0x11));
+        const auto audio = readIRSource (std::make_unique<juce::MemoryInputStream> (file.data(), file.size(), false));
+        ASSERT_TRUE (audio.has_value());
+        EXPECT_EQ (audio->samples.size(), c.read);
     }
 }

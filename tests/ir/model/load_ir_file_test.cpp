@@ -2,6 +2,7 @@
 #include "ir/model/LoadIRFile.h"
 #include "simunit/IRUploadDecoder.h"
 #include "simunit/RoadRig.h"
+#include "support/EventRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,11 @@ struct IRJob : ::testing::Test
         load.sendIRFileToDevice();
         // Until the names are read back and the screen is free again.
         for (int i = 0; i < 3000 && (rig.unit.countReceived (CMD_IR_NAME) < 50 || rig.unit.screenLocked); ++i)
+        {
+            // A file that is converted comes back once its thread has ended.
+            load.waitForConversions();
             rig.ticks (1);
+        }
         rig.ticks (5);
     }
 
@@ -59,8 +64,8 @@ struct IRJob : ::testing::Test
     juce::File folder = folderName.getFile();
     RoadRig rig;
     juce::StringArray unusable;
-    LoadIRFile load{rig.link.jobs.irUpload(), rig.link.bulk,
-                    [this] (const juce::String& name, bool pairSent)
+    LoadIRFile load{rig.link.jobs.irUpload(), rig.link.bulk, rig.clock,
+                    [this] (const juce::String& name, bool pairSent, IRFileProblem)
                     {
                         rig.road.irFileUnusable (pairSent);
                         unusable.add (name);
@@ -236,5 +241,56 @@ TEST_F (IRJob, ACancelledJobSendsNothingMore)
         EXPECT_EQ (rig.unit.countReceived (CMD_IR_NAME), pairSent ? 50 : 0);
         EXPECT_FALSE (rig.unit.screenLocked);
         EXPECT_EQ (rig.link.jobs.irUpload().files().size(), 0);
+    }
+}
+
+// A file not in the unit's form is converted on a thread of its own behind
+// the upload's progress window: the call returns before the file is read,
+// and the record goes out once the result is back on the owning thread.
+// Only the latest call's result counts, and a sender that has gone, or a
+// job that has ended, uses none.
+TEST_F (IRJob, AConversionRunsOffTheOwningThreadAndOnlyTheLatestResultIsUsed)
+{
+    const auto converted = file ("Bright 48k.wav", wavOf (1, 16, 48000, 1, pcm (16, std::vector<int> (4800, 8192))));
+    const struct
+    {
+        const char* what;
+        int calls;
+        bool senderGoes, jobCleared;
+        size_t uploads;
+    } cases[] = {{"one call", 1, false, false, 1},
+                 {"a second call before the first is back", 2, false, false, 1},
+                 {"the sender gone before it is back", 1, true, false, 0},
+                 {"the job cleared before it is back", 1, false, true, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        rig.unitBulk.uploads.clear();
+        rig.unit.clearLog();
+        unusable.clear();
+        testsupport::EventRecorder heard (rig.engine);
+        rig.link.jobs.irUpload().start ({5}, {converted});
+        auto sender = std::make_unique<LoadIRFile> (
+            rig.link.jobs.irUpload(), rig.link.bulk, rig.clock,
+            [this] (const juce::String& name, bool, IRFileProblem) { unusable.add (name); }, folder);
+        for (int i = 0; i < c.calls; ++i)
+            sender->sendIRFileToDevice();
+        EXPECT_TRUE (sender->isConverting());
+        sender->waitForConversions();
+        EXPECT_EQ (rig.unit.countReceived (CMD_IR_DATA), 0);
+        if (c.senderGoes)
+            sender = nullptr;
+        if (c.jobCleared)
+            rig.engine.clearPendingTransfers();
+        for (int i = 0; i < 300 && rig.unitBulk.uploads.size() < c.uploads; ++i)
+            rig.ticks (1);
+        rig.ticks (20);
+        EXPECT_EQ (rig.unitBulk.uploads.size(), c.uploads);
+        // The window opens with each conversion, and hears the text again as
+        // the upload starts.
+        EXPECT_EQ (heard.count ("progressTextChanged"), c.calls + (int)c.uploads);
+        EXPECT_TRUE (unusable.isEmpty());
+        rig.road.irUploadCancelled (c.uploads > 0);
+        rig.ticks (300);
     }
 }
