@@ -2,27 +2,9 @@
 
 ModalStacking::ModalStacking() : stacking ([this] { restack(); }) {}
 
-namespace
-{
-// The windows that wait for an answer, the lowest first: the top-level
-// windows of the modal components, each once, menus left out.
-juce::Array<juce::Component*> waitingWindows()
-{
-    juce::Array<juce::Component*> windows;
-    auto& modal = *juce::ModalComponentManager::getInstance();
-    for (int i = modal.getNumModalComponents(); --i >= 0;)
-        if (auto* c = modal.getModalComponent (i))
-            if (auto* top = c->getTopLevelComponent(); top->isOnDesktop() && top->isVisible())
-                if (auto* peer = top->getPeer();
-                    peer != nullptr && (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) == 0)
-                    windows.addIfNotAlreadyThere (top);
-    return windows;
-}
-} // namespace
-
 void ModalStacking::restack()
 {
-    const auto waiting = waitingWindows();
+    const auto waiting = NativeWindows::waitingWindows();
     if (waiting.isEmpty())
         return;
     const auto order = stacking.order();

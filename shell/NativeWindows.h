@@ -7,6 +7,11 @@
 // the window has no peer. Message thread only.
 namespace NativeWindows
 {
+// The windows that wait for an answer, the lowest first: the top-level
+// windows of the modal components that are shown, each once, menus and
+// other passing windows left out.
+juce::Array<juce::Component*> waitingWindows();
+
 // The window a window about to wait for an answer belongs to: the topmost
 // window that waits for one already, or else the frontmost window of the
 // program; null when there is none.
