@@ -1,6 +1,9 @@
 #include "shell/ModalStacking.h"
 
-ModalStacking::ModalStacking() : stacking ([this] { restack(); }) {}
+ModalStacking::ModalStacking (std::function<juce::uint32()> clock)
+    : now (std::move (clock)), stacking ([this] { restack(); })
+{
+}
 
 void ModalStacking::restack()
 {
@@ -35,10 +38,10 @@ void ModalStacking::restack()
 
     if (inPlace && !keyboardBlocked)
         return;
-    const auto now = juce::Time::getMillisecondCounter();
-    if (now - secondStart >= 1000)
+    const auto time = now();
+    if (time - secondStart >= 1000)
     {
-        secondStart = now;
+        secondStart = time;
         corrections = 0;
     }
     if (++corrections <= maxCorrectionsPerSecond)

@@ -12,11 +12,13 @@
 class ModalStacking
 {
 public:
-    ModalStacking();
+    // The clock counts milliseconds; tests give their own.
+    explicit ModalStacking (std::function<juce::uint32()> clock = juce::Time::getMillisecondCounter);
 
 private:
     void restack();
 
+    std::function<juce::uint32()> now;
     NativeWindows::Stacking stacking;
     // A manager that keeps another order is not fought: at most this many
     // corrections a second.
