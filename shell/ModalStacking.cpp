@@ -8,9 +8,23 @@ ModalStacking::ModalStacking (std::function<juce::uint32()> clock)
 void ModalStacking::restack()
 {
     const auto waiting = NativeWindows::waitingWindows();
+    const auto order = stacking.order();
+    const bool oneWent = std::any_of (
+        shown.begin(), shown.end(), [&] (const auto& w) { return w == nullptr || !order.contains (w.getComponent()); });
+    shown.clearQuick();
+    for (auto* window : order)
+        shown.add (window);
+    // The keyboard goes back to the window that was blocked, as JUCE gives
+    // it back when an alert is answered: without a manager the server
+    // hands it to nobody when the window that held it goes.
+    if (oneWent && !waiting.isEmpty() && stacking.keyboardNowhere())
+        if (auto* peer = waiting.getLast()->getPeer())
+        {
+            peer->toFront (true);
+            peer->grabFocus();
+        }
     if (waiting.isEmpty())
         return;
-    const auto order = stacking.order();
     // The waiting windows keep their order, and every window that belongs
     // to none (the main window) is below them all. An answered alert, on
     // the screen until its answer runs, belongs to its window and is let be.

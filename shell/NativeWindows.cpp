@@ -183,6 +183,18 @@ juce::Component* Stacking::withKeyboard (const juce::Array<juce::Component*>& wi
     return nullptr;
 }
 
+bool Stacking::keyboardNowhere()
+{
+    if (display == nullptr)
+        return false;
+    auto* own = (::Display*)display;
+    auto* x = X11Symbols::getInstance();
+    ::Window focus = 0;
+    int revert = 0;
+    x->xGetInputFocus (own, &focus, &revert);
+    return focus == None || focus == PointerRoot || focus == x->xDefaultRootWindow (own);
+}
+
 juce::Array<juce::Component*> Stacking::order()
 {
     juce::Array<juce::Component*> order;

@@ -43,6 +43,9 @@ public:
     bool hasOwner (const juce::Component& window);
     // The one of these windows that holds the server's keyboard focus.
     juce::Component* withKeyboard (const juce::Array<juce::Component*>& windows);
+    // No window holds the keyboard: without a window manager, where the
+    // server puts it when the window that held it goes.
+    bool keyboardNowhere();
 
     // Raises each window that is shown in turn (the last ends on top) and
     // gives the last the keyboard when `giveKeyboard` is set.

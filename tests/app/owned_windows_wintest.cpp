@@ -453,3 +453,113 @@ TEST (OwnedWindows, TheFirmwareChooserAndThePagesWarningsTakeTheirTurns)
     }
     EXPECT_EQ (questionShown(), nullptr);
 }
+
+namespace
+{
+// Counts the Escape presses that reach a window, and lets them go on.
+struct EscapeCounter : juce::KeyListener
+{
+    bool keyPressed (const juce::KeyPress& key, juce::Component*) override
+    {
+        if (key == juce::KeyPress::escapeKey)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+} // namespace
+
+// Whatever kind of window blocked the settings window, once it has closed
+// the settings window has the keyboard again: Escape, sent through the
+// server as a user's with the pointer off the program's windows, reaches
+// it. Without a window manager the display hands the keyboard of a closed
+// window to nobody.
+TEST (OwnedWindows, TheSettingsWindowHasTheKeyboardBackWhenWhatBlockedItCloses)
+{
+    struct Kind
+    {
+        const char* name;
+        std::function<juce::Component*(OwnedRig&, SettingsWindow&)> open;
+        std::function<void (OwnedRig&, juce::Component&)> close;
+        std::function<bool (OwnedRig&)> closed;
+    };
+    const Kind kinds[] = {
+        {"firmware chooser",
+         [] (OwnedRig&, SettingsWindow& settings) -> juce::Component*
+         {
+             settings.getSettingView().tab (4).triggerClick();
+             testsupport::pumpMessages (20);
+             settings.getSettingView().updateFirmware().getContent().getFileChooser().getBrowseButton()->triggerClick();
+             testsupport::pumpUntil ([] { return chooserShown() != nullptr; });
+             return chooserShown();
+         },
+         [] (OwnedRig&, juce::Component&) { testsupport::pressKey (XK_Escape); },
+         [] (OwnedRig&) { return chooserShown() == nullptr; }},
+        {"question",
+         [] (OwnedRig&, SettingsWindow& settings) -> juce::Component*
+         {
+             settings.getSettingView().tab (1).triggerClick();
+             testsupport::pumpMessages (20);
+             MIDISettingsTestAccess (settings.getSettingView().midiSettings())
+                 .inSourceBox.setSelectedId (SettingRules::dinOnly + 1, juce::sendNotificationAsync);
+             testsupport::pumpUntil ([] { return questionShown() != nullptr; });
+             return questionShown();
+         },
+         [] (OwnedRig&, juce::Component&) { testsupport::pressKey (XK_Escape); },
+         [] (OwnedRig&) { return questionShown() == nullptr; }},
+        {"template dialog",
+         [] (OwnedRig& rig, SettingsWindow&) -> juce::Component*
+         {
+             rig.controller().openTemplateWindow();
+             return testsupport::findWindow<SaveEffectSloatWindow>();
+         },
+         [] (OwnedRig&, juce::Component& window)
+         {
+             auto* close = dynamic_cast<juce::DocumentWindow&> (window).getCloseButton();
+             ASSERT_NE (close, nullptr);
+             ASSERT_TRUE (
+                 testsupport::clickAndSettle (testsupport::serverPoint (*close, close->getLocalBounds().getCentre())));
+         },
+         [] (OwnedRig&) { return testsupport::findWindow<SaveEffectSloatWindow>() == nullptr; }},
+        {"progress window",
+         [] (OwnedRig& rig, SettingsWindow&) -> juce::Component*
+         {
+             rig.tell<&MIDIListener::dataRequestStateChanged> (true, juce::String ("Global EQ"),
+                                                               juce::String ("Reading..."));
+             auto* window = rig.main->getDataRequestWindow();
+             return window != nullptr ? window->getAlertWindow() : nullptr;
+         },
+         [] (OwnedRig& rig, juce::Component&)
+         { rig.tell<&MIDIListener::dataRequestStateChanged> (false, juce::String(), juce::String()); },
+         [] (OwnedRig& rig) { return rig.main->getDataRequestWindow() == nullptr; }},
+    };
+    for (const auto& kind : kinds)
+    {
+        SCOPED_TRACE (kind.name);
+        OwnedRig rig;
+        rig.main->getMainView().getSettingsButton().triggerClick();
+        rig.runUntil ([] { return testsupport::findWindow<SettingsWindow>() != nullptr; }, 20);
+        auto* settings = testsupport::findWindow<SettingsWindow>();
+        ASSERT_NE (settings, nullptr);
+        EscapeCounter escapes;
+        settings->addKeyListener (&escapes);
+
+        auto* window = kind.open (rig, *settings);
+        ASSERT_NE (window, nullptr);
+        EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (*window));
+        expectOwnedAndAnswerable ({&rig.mainWindow(), settings, window});
+        kind.close (rig, *window);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return kind.closed (rig); }));
+        testsupport::handleDisplayEvents();
+        const int before = escapes.count;
+
+        // Off the program's windows: a keyboard left to the root would
+        // follow the pointer there.
+        testsupport::movePointerTo ({2, 2});
+        testsupport::pumpMessages (20);
+        testsupport::pressKey (XK_Escape);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return escapes.count > before; }))
+            << (testsupport::hasKeyboardFocus (*settings) ? "" : "the settings window has no keyboard");
+        settings->removeKeyListener (&escapes);
+    }
+}
