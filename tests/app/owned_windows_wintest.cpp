@@ -454,6 +454,88 @@ TEST (OwnedWindows, TheFirmwareChooserAndThePagesWarningsTakeTheirTurns)
     EXPECT_EQ (questionShown(), nullptr);
 }
 
+// As above, but a firmware file chosen and both cautions answered: the
+// unit goes to its update mode and the update starts. The warnings told
+// meanwhile stay on the screen through all of it until they are answered.
+TEST (OwnedWindows, ThePagesWarningsOutlastTheUnitsEntryIntoUpdateMode)
+{
+    UpdateOfferRig rig;
+    auto* software = rig.alertSaying (juce::translate ("New software version (V"));
+    ASSERT_NE (software, nullptr);
+    ASSERT_TRUE (UpdateOfferRig::press (*software, "Download Now"));
+    auto* firmware = rig.alertSaying (juce::translate ("New firmware version ("));
+    ASSERT_NE (firmware, nullptr);
+    rig.main->getLaunchTips().setVisible (false);
+    ASSERT_TRUE (UpdateOfferRig::press (*firmware, "Download Now"));
+    auto* now = rig.alertSaying (juce::translate ("Do you need to update firmware now?"));
+    ASSERT_NE (now, nullptr);
+    ASSERT_TRUE (UpdateOfferRig::press (*now, "Update Now"));
+    ASSERT_TRUE (testsupport::pumpUntil ([] { return chooserShown() != nullptr; }));
+    ASSERT_EQ (rig.launcher.opened.size(), 2);
+    for (const auto& address : rig.launcher.opened)
+        rig.launcher.pageFailed (address);
+
+    // The unit's firmware file chosen, then Continue twice.
+    auto& chooser = *chooserShown();
+    auto* browser = findChild<juce::FileBrowserComponent> (chooser);
+    ASSERT_NE (browser, nullptr);
+    const auto file = rig.unit->firmwareFile();
+    browser->setRoot (file.getParentDirectory());
+    browser->setFileName (file.getFileName());
+    chooser.exitModalState (1);
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* caution = rig.alertSaying ({});
+        ASSERT_NE (caution, nullptr);
+        ASSERT_EQ (caution->getName(), "Firmware Update");
+        ASSERT_TRUE (UpdateOfferRig::press (*caution, "Continue"));
+    }
+
+    juce::Component::SafePointer<juce::AlertWindow> warning (
+        rig.alertSaying (juce::translate ("The page could not be opened:")));
+    ASSERT_NE (warning, nullptr);
+    EXPECT_TRUE (shownMessage (*warning).endsWith (rig.launcher.opened[0]));
+    ASSERT_TRUE (
+        testsupport::pumpUntil ([&] { return rig.main->getProgressWindow() != nullptr; }, 3 * testsupport::patientMs));
+    auto* progress = rig.main->getProgressWindow()->getAlertWindow();
+    ASSERT_NE (progress, nullptr);
+    EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (*progress));
+    // The first warning is still on the screen, unread.
+    ASSERT_NE (warning, nullptr);
+    EXPECT_TRUE (warning->isShowing());
+    EXPECT_TRUE (shownMessage (*warning).endsWith (rig.launcher.opened[0]));
+    {
+        // The update's window, waiting after the warning, is above it. Its
+        // bar moves: the screen as it is, not once it settles.
+        const auto area = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
+        const juce::String suffix = testsupport::windowManagerRunning() ? "_openbox" : "";
+        testsupport::savePng (testsupport::screenPixels (area),
+                              testsupport::artifactPicture ("app", "owned_page_warning_with_update_progress" + suffix));
+    }
+
+    // The update ends, the unit restarts in its normal mode and is read
+    // again: the first warning is still there, unread.
+    ASSERT_TRUE (testsupport::pumpUntil (
+        [&]
+        {
+            return rig.unit->unit.restarts() == 2 && rig.main->getMainView().isVisible() &&
+                   rig.main->getTransferWindow() == nullptr;
+        },
+        3 * testsupport::patientMs));
+    ASSERT_NE (warning, nullptr);
+    EXPECT_TRUE (warning->isShowing());
+    rig.main->getLaunchTips().setVisible (false);
+    keepScreen ("page_warning_after_update", *warning);
+    for (const auto& address : rig.launcher.opened)
+    {
+        SCOPED_TRACE (address.toStdString());
+        auto* shown = rig.alertSaying (juce::translate ("The page could not be opened:"));
+        ASSERT_NE (shown, nullptr);
+        EXPECT_TRUE (shownMessage (*shown).endsWith (address));
+        ASSERT_TRUE (UpdateOfferRig::press (*shown, "OK"));
+    }
+}
+
 namespace
 {
 // Counts the Escape presses that reach a window, and lets them go on.
