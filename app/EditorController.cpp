@@ -108,8 +108,8 @@ void EditorController::handleCommandMessage (int id)
         screen.syncEffectBrowser();
         break;
     case MSG_ENTER_UPDATE_MODE:
+        // The settings window goes; alerts stay until they are answered.
         closeOpenWindows();
-        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
         commands.enterUpdateMode();
         break;
     default:
@@ -264,8 +264,9 @@ void EditorController::lockScreenJob()
 {
     if (!screen.isOnScreen())
         return;
+    // The secondary windows and menus go; alerts stay until they are answered.
     closeOpenWindows();
-    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    juce::PopupMenu::dismissAllActiveMenus();
     lockScreenTimer->startTimer (lockScreenDelayMs);
 }
 

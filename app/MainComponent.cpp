@@ -184,7 +184,8 @@ void MainComponent::showDisconnected()
     stopWatchdog();
     transferWindow.close();
     dataRequestWindow.close();
-    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    // Alerts stay until they are answered.
+    juce::PopupMenu::dismissAllActiveMenus();
     mainView->getController().clearImportedPatches();
 }
 
@@ -397,7 +398,9 @@ void MainComponent::warnLater (const juce::String& message)
 
 void MainComponent::showConnectedView()
 {
-    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    // What the editor screen opened goes with it; alerts stay until they are answered.
+    mainView->getController().closeOpenWindows();
+    juce::PopupMenu::dismissAllActiveMenus();
     mainView->setVisible (false);
     connectedView->setVisible (true);
     disconnectedView->setVisible (false);

@@ -176,7 +176,7 @@ void DisconnectedView::openHelpWindow()
     if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
         window->setCentrePosition (display->userArea.getCentre());
     UncoveredArea::watch (*window);
-    if (auto* owner = getTopLevelComponent(); owner != nullptr && owner != window)
+    if (auto* owner = NativeWindows::ownerFor (*window))
         NativeWindows::setOwner (*window, *owner);
     // Modal without a nested loop: the rest of the interface takes no input
     // while it is open, and whoever deletes it ends the modal state.

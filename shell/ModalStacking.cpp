@@ -1,31 +1,30 @@
 #include "shell/ModalStacking.h"
 
-ModalStacking::ModalStacking() : stacking ([this] { restack(); }) {}
-
-namespace
+ModalStacking::ModalStacking (std::function<juce::uint32()> clock)
+    : now (std::move (clock)), stacking ([this] { restack(); })
 {
-// The windows that wait for an answer, the lowest first: the top-level
-// windows of the modal components, each once, menus left out.
-juce::Array<juce::Component*> waitingWindows()
-{
-    juce::Array<juce::Component*> windows;
-    auto& modal = *juce::ModalComponentManager::getInstance();
-    for (int i = modal.getNumModalComponents(); --i >= 0;)
-        if (auto* c = modal.getModalComponent (i))
-            if (auto* top = c->getTopLevelComponent(); top->isOnDesktop() && top->isVisible())
-                if (auto* peer = top->getPeer();
-                    peer != nullptr && (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) == 0)
-                    windows.addIfNotAlreadyThere (top);
-    return windows;
 }
-} // namespace
 
 void ModalStacking::restack()
 {
-    const auto waiting = waitingWindows();
+    const auto waiting = NativeWindows::waitingWindows();
+    const auto order = stacking.order();
+    const bool oneWent = std::any_of (
+        shown.begin(), shown.end(), [&] (const auto& w) { return w == nullptr || !order.contains (w.getComponent()); });
+    shown.clearQuick();
+    for (auto* window : order)
+        shown.add (window);
+    // The keyboard goes back to the window that was blocked, as JUCE gives
+    // it back when an alert is answered: without a manager the server
+    // hands it to nobody when the window that held it goes.
+    if (oneWent && !waiting.isEmpty() && stacking.keyboardNowhere())
+        if (auto* peer = waiting.getLast()->getPeer())
+        {
+            peer->toFront (true);
+            peer->grabFocus();
+        }
     if (waiting.isEmpty())
         return;
-    const auto order = stacking.order();
     // The waiting windows keep their order, and every window that belongs
     // to none (the main window) is below them all. An answered alert, on
     // the screen until its answer runs, belongs to its window and is let be.
@@ -53,10 +52,10 @@ void ModalStacking::restack()
 
     if (inPlace && !keyboardBlocked)
         return;
-    const auto now = juce::Time::getMillisecondCounter();
-    if (now - secondStart >= 1000)
+    const auto time = now();
+    if (time - secondStart >= 1000)
     {
-        secondStart = now;
+        secondStart = time;
         corrections = 0;
     }
     if (++corrections <= maxCorrectionsPerSecond)

@@ -8,16 +8,22 @@
 // (the lower one raised over the one that blocks it) whenever a blocked
 // window is clicked or raised or a modal state ends, and a manager raises a
 // clicked window over windows that do not say they belong to it: each time
-// the server restacks, the order is put right. Message thread only.
+// the server restacks, the order is put right. When a window goes and
+// leaves the keyboard to nobody, the window it blocked takes it back.
+// Message thread only.
 class ModalStacking
 {
 public:
-    ModalStacking();
+    // The clock counts milliseconds; tests give their own.
+    explicit ModalStacking (std::function<juce::uint32()> clock = juce::Time::getMillisecondCounter);
 
 private:
     void restack();
 
+    std::function<juce::uint32()> now;
     NativeWindows::Stacking stacking;
+    // The windows shown at the last restacking.
+    juce::Array<juce::Component::SafePointer<juce::Component>> shown;
     // A manager that keeps another order is not fought: at most this many
     // corrections a second.
     static constexpr int maxCorrectionsPerSecond = 10;

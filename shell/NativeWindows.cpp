@@ -52,13 +52,23 @@ bool isPassing (const juce::Component& window)
 }
 } // namespace
 
+juce::Array<juce::Component*> waitingWindows()
+{
+    juce::Array<juce::Component*> windows;
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    for (int i = modal.getNumModalComponents(); --i >= 0;)
+        if (auto* c = modal.getModalComponent (i))
+            if (auto* top = c->getTopLevelComponent(); top->isOnDesktop() && top->isVisible() && !isPassing (*top))
+                windows.addIfNotAlreadyThere (top);
+    return windows;
+}
+
 juce::Component* ownerFor (const juce::Component& window)
 {
-    auto& modal = *juce::ModalComponentManager::getInstance();
-    for (int i = 0; i < modal.getNumModalComponents(); ++i)
-        if (auto* c = modal.getModalComponent (i))
-            if (auto* top = c->getTopLevelComponent(); top != &window && top->isOnDesktop() && !isPassing (*top))
-                return top;
+    auto waiting = waitingWindows();
+    waiting.removeFirstMatchingValue (const_cast<juce::Component*> (&window));
+    if (!waiting.isEmpty())
+        return waiting.getLast();
     // The desktop lists its windows in the order they came to the front.
     auto& desktop = juce::Desktop::getInstance();
     for (int i = desktop.getNumComponents(); --i >= 0;)
@@ -171,6 +181,18 @@ juce::Component* Stacking::withKeyboard (const juce::Array<juce::Component*>& wi
         if (focus != 0 && windowOf (*window) == focus)
             return window;
     return nullptr;
+}
+
+bool Stacking::keyboardNowhere()
+{
+    if (display == nullptr)
+        return false;
+    auto* own = (::Display*)display;
+    auto* x = X11Symbols::getInstance();
+    ::Window focus = 0;
+    int revert = 0;
+    x->xGetInputFocus (own, &focus, &revert);
+    return focus == None || focus == PointerRoot || focus == x->xDefaultRootWindow (own);
 }
 
 juce::Array<juce::Component*> Stacking::order()

@@ -7,6 +7,11 @@
 // the window has no peer. Message thread only.
 namespace NativeWindows
 {
+// The windows that wait for an answer, the lowest first: the top-level
+// windows of the modal components that are shown, each once, menus and
+// other passing windows left out.
+juce::Array<juce::Component*> waitingWindows();
+
 // The window a window about to wait for an answer belongs to: the topmost
 // window that waits for one already, or else the frontmost window of the
 // program; null when there is none.
@@ -38,6 +43,9 @@ public:
     bool hasOwner (const juce::Component& window);
     // The one of these windows that holds the server's keyboard focus.
     juce::Component* withKeyboard (const juce::Array<juce::Component*>& windows);
+    // No window holds the keyboard: without a window manager, where the
+    // server puts it when the window that held it goes.
+    bool keyboardNowhere();
 
     // Raises each window that is shown in turn (the last ends on top) and
     // gives the last the keyboard when `giveKeyboard` is set.

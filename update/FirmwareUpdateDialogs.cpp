@@ -20,7 +20,6 @@ enum class Button
 struct Told
 {
     bool closeWindow;
-    bool cancelModals;
     Button button;
     const char* warning;
 };
@@ -30,31 +29,31 @@ Told toldOf (Ending ending)
     switch (ending)
     {
     case Ending::fileInvalid:
-        return {true, false, Button::last, "The firmware file is not compatible with your device."};
+        return {true, Button::last, "The firmware file is not compatible with your device."};
     case Ending::fileChanged:
         // Not the file whose version was shown: nothing of it was sent.
-        return {true, false, Button::last, "Wrong firmware file or damaged firmware file. Please reselect."};
+        return {true, Button::last, "Wrong firmware file or damaged firmware file. Please reselect."};
     case Ending::cancelled:
-        return {false, false, Button::first, nullptr};
+        return {false, Button::first, nullptr};
     case Ending::done:
-        return {true, false, Button::none, nullptr};
+        return {true, Button::none, nullptr};
     case Ending::failed:
         // A refusal or silence of the unit: said, never closed quietly like a success.
-        return {true, true, Button::first, "Update error!"};
+        return {true, Button::first, "Update error!"};
     case Ending::timedOut:
-        return {true, false, Button::first, "Update timeout!"};
+        return {true, Button::first, "Update timeout!"};
     case Ending::deviceNotFound:
-        return {true, false, Button::first, "Device not found!"};
+        return {true, Button::first, "Device not found!"};
     case Ending::interrupted:
     case Ending::cutAtVerify:
-        return {true, false, Button::none, nullptr};
+        return {true, Button::none, nullptr};
     case Ending::finished:
     case Ending::fileRefused:
     case Ending::declined:
         break;
     }
     // The window has deleted itself, or no update ran.
-    return {false, false, Button::none, nullptr};
+    return {false, Button::none, nullptr};
 }
 } // namespace
 
@@ -245,8 +244,6 @@ void FirmwareUpdateDialogs::ended (Ending ending)
     // the flow has ended already.
     if (told.closeWindow)
         progressWindow.close();
-    if (told.cancelModals)
-        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
     if (told.button == Button::first)
         showUpdateButtonInUpdateMode();
     if (told.warning != nullptr)

@@ -453,3 +453,195 @@ TEST (OwnedWindows, TheFirmwareChooserAndThePagesWarningsTakeTheirTurns)
     }
     EXPECT_EQ (questionShown(), nullptr);
 }
+
+// As above, but a firmware file chosen and both cautions answered: the
+// unit goes to its update mode and the update starts. The warnings told
+// meanwhile stay on the screen through all of it until they are answered.
+TEST (OwnedWindows, ThePagesWarningsOutlastTheUnitsEntryIntoUpdateMode)
+{
+    UpdateOfferRig rig;
+    auto* software = rig.alertSaying (juce::translate ("New software version (V"));
+    ASSERT_NE (software, nullptr);
+    ASSERT_TRUE (UpdateOfferRig::press (*software, "Download Now"));
+    auto* firmware = rig.alertSaying (juce::translate ("New firmware version ("));
+    ASSERT_NE (firmware, nullptr);
+    rig.main->getLaunchTips().setVisible (false);
+    ASSERT_TRUE (UpdateOfferRig::press (*firmware, "Download Now"));
+    auto* now = rig.alertSaying (juce::translate ("Do you need to update firmware now?"));
+    ASSERT_NE (now, nullptr);
+    ASSERT_TRUE (UpdateOfferRig::press (*now, "Update Now"));
+    ASSERT_TRUE (testsupport::pumpUntil ([] { return chooserShown() != nullptr; }));
+    ASSERT_EQ (rig.launcher.opened.size(), 2);
+    for (const auto& address : rig.launcher.opened)
+        rig.launcher.pageFailed (address);
+
+    // The unit's firmware file chosen, then Continue twice.
+    auto& chooser = *chooserShown();
+    auto* browser = findChild<juce::FileBrowserComponent> (chooser);
+    ASSERT_NE (browser, nullptr);
+    const auto file = rig.unit->firmwareFile();
+    browser->setRoot (file.getParentDirectory());
+    browser->setFileName (file.getFileName());
+    chooser.exitModalState (1);
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* caution = rig.alertSaying ({});
+        ASSERT_NE (caution, nullptr);
+        ASSERT_EQ (caution->getName(), "Firmware Update");
+        ASSERT_TRUE (UpdateOfferRig::press (*caution, "Continue"));
+    }
+
+    juce::Component::SafePointer<juce::AlertWindow> warning (
+        rig.alertSaying (juce::translate ("The page could not be opened:")));
+    ASSERT_NE (warning, nullptr);
+    EXPECT_TRUE (shownMessage (*warning).endsWith (rig.launcher.opened[0]));
+    ASSERT_TRUE (
+        testsupport::pumpUntil ([&] { return rig.main->getProgressWindow() != nullptr; }, 3 * testsupport::patientMs));
+    auto* progress = rig.main->getProgressWindow()->getAlertWindow();
+    ASSERT_NE (progress, nullptr);
+    EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (*progress));
+    // The first warning is still on the screen, unread.
+    ASSERT_NE (warning, nullptr);
+    EXPECT_TRUE (warning->isShowing());
+    EXPECT_TRUE (shownMessage (*warning).endsWith (rig.launcher.opened[0]));
+    {
+        // The update's window, waiting after the warning, is above it. Its
+        // bar moves: the screen as it is, not once it settles.
+        const auto area = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
+        const juce::String suffix = testsupport::windowManagerRunning() ? "_openbox" : "";
+        testsupport::savePng (testsupport::screenPixels (area),
+                              testsupport::artifactPicture ("app", "owned_page_warning_with_update_progress" + suffix));
+    }
+
+    // The update ends, the unit restarts in its normal mode and is read
+    // again: the first warning is still there, unread.
+    ASSERT_TRUE (testsupport::pumpUntil (
+        [&]
+        {
+            return rig.unit->unit.restarts() == 2 && rig.main->getMainView().isVisible() &&
+                   rig.main->getTransferWindow() == nullptr;
+        },
+        3 * testsupport::patientMs));
+    ASSERT_NE (warning, nullptr);
+    EXPECT_TRUE (warning->isShowing());
+    rig.main->getLaunchTips().setVisible (false);
+    keepScreen ("page_warning_after_update", *warning);
+    for (const auto& address : rig.launcher.opened)
+    {
+        SCOPED_TRACE (address.toStdString());
+        auto* shown = rig.alertSaying (juce::translate ("The page could not be opened:"));
+        ASSERT_NE (shown, nullptr);
+        EXPECT_TRUE (shownMessage (*shown).endsWith (address));
+        ASSERT_TRUE (UpdateOfferRig::press (*shown, "OK"));
+    }
+}
+
+namespace
+{
+// Counts the Escape presses that reach a window, and lets them go on.
+struct EscapeCounter : juce::KeyListener
+{
+    bool keyPressed (const juce::KeyPress& key, juce::Component*) override
+    {
+        if (key == juce::KeyPress::escapeKey)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+} // namespace
+
+// Whatever kind of window blocked the settings window, once it has closed
+// the settings window has the keyboard again: Escape, sent through the
+// server as a user's with the pointer off the program's windows, reaches
+// it. Without a window manager the display hands the keyboard of a closed
+// window to nobody.
+TEST (OwnedWindows, TheSettingsWindowHasTheKeyboardBackWhenWhatBlockedItCloses)
+{
+    struct Kind
+    {
+        const char* name;
+        std::function<juce::Component*(OwnedRig&, SettingsWindow&)> open;
+        std::function<void (OwnedRig&, juce::Component&)> close;
+        std::function<bool (OwnedRig&)> closed;
+    };
+    const Kind kinds[] = {
+        {"firmware chooser",
+         [] (OwnedRig&, SettingsWindow& settings) -> juce::Component*
+         {
+             settings.getSettingView().tab (4).triggerClick();
+             testsupport::pumpMessages (20);
+             settings.getSettingView().updateFirmware().getContent().getFileChooser().getBrowseButton()->triggerClick();
+             testsupport::pumpUntil ([] { return chooserShown() != nullptr; });
+             return chooserShown();
+         },
+         [] (OwnedRig&, juce::Component&) { testsupport::pressKey (XK_Escape); },
+         [] (OwnedRig&) { return chooserShown() == nullptr; }},
+        {"question",
+         [] (OwnedRig&, SettingsWindow& settings) -> juce::Component*
+         {
+             settings.getSettingView().tab (1).triggerClick();
+             testsupport::pumpMessages (20);
+             MIDISettingsTestAccess (settings.getSettingView().midiSettings())
+                 .inSourceBox.setSelectedId (SettingRules::dinOnly + 1, juce::sendNotificationAsync);
+             testsupport::pumpUntil ([] { return questionShown() != nullptr; });
+             return questionShown();
+         },
+         [] (OwnedRig&, juce::Component&) { testsupport::pressKey (XK_Escape); },
+         [] (OwnedRig&) { return questionShown() == nullptr; }},
+        {"template dialog",
+         [] (OwnedRig& rig, SettingsWindow&) -> juce::Component*
+         {
+             rig.controller().openTemplateWindow();
+             return testsupport::findWindow<SaveEffectSloatWindow>();
+         },
+         [] (OwnedRig&, juce::Component& window)
+         {
+             auto* close = dynamic_cast<juce::DocumentWindow&> (window).getCloseButton();
+             ASSERT_NE (close, nullptr);
+             ASSERT_TRUE (
+                 testsupport::clickAndSettle (testsupport::serverPoint (*close, close->getLocalBounds().getCentre())));
+         },
+         [] (OwnedRig&) { return testsupport::findWindow<SaveEffectSloatWindow>() == nullptr; }},
+        {"progress window",
+         [] (OwnedRig& rig, SettingsWindow&) -> juce::Component*
+         {
+             rig.tell<&MIDIListener::dataRequestStateChanged> (true, juce::String ("Global EQ"),
+                                                               juce::String ("Reading..."));
+             auto* window = rig.main->getDataRequestWindow();
+             return window != nullptr ? window->getAlertWindow() : nullptr;
+         },
+         [] (OwnedRig& rig, juce::Component&)
+         { rig.tell<&MIDIListener::dataRequestStateChanged> (false, juce::String(), juce::String()); },
+         [] (OwnedRig& rig) { return rig.main->getDataRequestWindow() == nullptr; }},
+    };
+    for (const auto& kind : kinds)
+    {
+        SCOPED_TRACE (kind.name);
+        OwnedRig rig;
+        rig.main->getMainView().getSettingsButton().triggerClick();
+        rig.runUntil ([] { return testsupport::findWindow<SettingsWindow>() != nullptr; }, 20);
+        auto* settings = testsupport::findWindow<SettingsWindow>();
+        ASSERT_NE (settings, nullptr);
+        EscapeCounter escapes;
+        settings->addKeyListener (&escapes);
+
+        auto* window = kind.open (rig, *settings);
+        ASSERT_NE (window, nullptr);
+        EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (*window));
+        expectOwnedAndAnswerable ({&rig.mainWindow(), settings, window});
+        kind.close (rig, *window);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return kind.closed (rig); }));
+        testsupport::handleDisplayEvents();
+        const int before = escapes.count;
+
+        // Off the program's windows: a keyboard left to the root would
+        // follow the pointer there.
+        testsupport::movePointerTo ({2, 2});
+        testsupport::pumpMessages (20);
+        testsupport::pressKey (XK_Escape);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return escapes.count > before; }))
+            << (testsupport::hasKeyboardFocus (*settings) ? "" : "the settings window has no keyboard");
+        settings->removeKeyListener (&escapes);
+    }
+}

@@ -190,6 +190,15 @@ void reconfigureOnDisplay (juce::Component& window, juce::Rectangle<int> screenB
     XSync (c.display, False);
 }
 
+void raiseOnDisplay (juce::Component& window)
+{
+    Connection c;
+    if (c.display == nullptr || windowOf (window) == 0)
+        return;
+    XRaiseWindow (c.display, topLevelOf (c.display, windowOf (window)));
+    XSync (c.display, False);
+}
+
 juce::Rectangle<int> serverBounds (juce::Component& window)
 {
     Connection c;

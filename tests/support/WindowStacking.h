@@ -35,6 +35,10 @@ bool hasKeyboardFocus (juce::Component& window);
 // hears of it as it hears of a manager's changes.
 void reconfigureOnDisplay (juce::Component& window, juce::Rectangle<int> screenBounds);
 
+// Raises the window's top-level window through the server behind the
+// program's back, as a window manager or another program may.
+void raiseOnDisplay (juce::Component& window);
+
 // Where the server has the window now, on the screen (empty for none).
 // Under a window manager on a busy machine JUCE can keep, for a while, a
 // place it read while the manager was still taking the window over; the

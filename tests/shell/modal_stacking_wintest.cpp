@@ -1,0 +1,71 @@
+// The stacking's corrections on a display without a window manager, with a
+// clock of the test's: at most ten a second, and a new second allows ten
+// more, however many were made before.
+#include "shell/ModalStacking.h"
+#include "support/ScreenPixels.h"
+#include "support/TestSupport.h"
+#include "support/WindowStacking.h"
+#include "support/WindowSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct PlainWindow : juce::DocumentWindow
+{
+    PlainWindow (const juce::String& name, juce::Rectangle<int> bounds)
+        : juce::DocumentWindow (name, juce::Colours::darkgrey, 0, true)
+    {
+        setUsingNativeTitleBar (false);
+        setBounds (bounds);
+    }
+};
+} // namespace
+
+TEST (ModalStackingClock, CorrectionsGoOnInEachNewSecond)
+{
+    testsupport::StandaloneForX standalone;
+    PlainWindow below ("Below", {100, 100, 400, 300});
+    below.setVisible (true);
+    // Made once the program has its connection to the display.
+    juce::uint32 time = 50000;
+    ModalStacking modalStacking ([&] { return time; });
+    PlainWindow waiting ("Waiting", {200, 150, 200, 120});
+    waiting.enterModalState (true);
+    const std::vector<juce::Component*> rightOrder{&below, &waiting};
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::stackedInOrder (rightOrder); }))
+        << testsupport::stackingText (rightOrder);
+
+    // Another program raises the blocked window over the waiting one.
+    auto raiseBelow = [&]
+    {
+        testsupport::raiseOnDisplay (below);
+        testsupport::handleDisplayEvents();
+    };
+
+    // Six a second over two seconds: twelve corrections in all.
+    for (int second = 0; second < 2; ++second)
+        for (int i = 0; i < 6; ++i)
+        {
+            SCOPED_TRACE ("second " + std::to_string (second) + ", correction " + std::to_string (i + 1));
+            time = 50000 + (juce::uint32) (second * 1000 + i);
+            raiseBelow();
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::stackedInOrder (rightOrder); }))
+                << testsupport::stackingText (rightOrder);
+        }
+
+    // Within one second, the eleventh is let be.
+    time = 52000;
+    for (int i = 0; i < 10; ++i)
+    {
+        SCOPED_TRACE ("third second, correction " + std::to_string (i + 1));
+        raiseBelow();
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::stackedInOrder (rightOrder); }))
+            << testsupport::stackingText (rightOrder);
+    }
+    raiseBelow();
+    testsupport::pumpMessages (300);
+    EXPECT_TRUE (testsupport::stackedInOrder ({&waiting, &below})) << testsupport::stackingText (rightOrder);
+
+    waiting.exitModalState (0);
+}
