@@ -73,3 +73,15 @@ void InputNameViewLabel::globalFocusChanged (juce::Component* focused)
     else
         showEditor();
 }
+
+bool InputNameViewLabel::canModalEventBeSentToComponent (const juce::Component* target)
+{
+    // A label is modal while it edits, so a click elsewhere only ends the
+    // edit; the field of a window takes the keyboard straight back, so a
+    // click on a control that takes no keyboard (the title bar's close
+    // button) would never arrive. The window's own controls get theirs.
+    if (!nameFieldOfWindow || target == nullptr)
+        return false;
+    auto* window = getTopLevelComponent();
+    return target == window || window->isParentOf (target);
+}

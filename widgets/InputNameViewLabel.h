@@ -36,6 +36,7 @@ private:
     friend struct InputNameViewLabelTestAccess;
 
     void globalFocusChanged (juce::Component* focusedComponent) override;
+    bool canModalEventBeSentToComponent (const juce::Component* target) override;
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
     using juce::Label::keyPressed;
 

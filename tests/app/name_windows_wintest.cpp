@@ -217,3 +217,47 @@ TEST (NameWindows, ReturnOnAnEmptyNameGivesWhatTheButtonGives)
         EXPECT_EQ (kind.stored (rig), before);
     }
 }
+
+// With the caret in the field, a click on the window's default button is a
+// click on it: the typed name is stored at the first click, and the title
+// bar's close button closes the window at the first click.
+TEST (NameWindows, TheFirstClickOnTheWindowsButtonsCounts)
+{
+    for (const auto& kind : nameWindows())
+    {
+        SCOPED_TRACE (kind.title);
+        {
+            NameRig rig;
+            auto* window = openAndWait (rig, kind);
+            ASSERT_NE (window, nullptr);
+            auto& field = kind.field (*window);
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return caretInField (field); }));
+            const juce::String typed ("Teal 3");
+            ASSERT_TRUE (testsupport::typeText (typed));
+            ASSERT_TRUE (testsupport::pumpUntil (
+                [&]
+                {
+                    auto* editor = field.getCurrentTextEditor();
+                    return editor != nullptr && editor->getText() == typed;
+                }));
+            auto& button = kind.defaultButton (*window);
+            ASSERT_TRUE (
+                testsupport::clickAndSettle (testsupport::serverPoint (button, button.getLocalBounds().getCentre())));
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return kind.stored (rig) == typed; })) << kind.stored (rig);
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return !stillOpen (window); }));
+        }
+        {
+            NameRig rig;
+            auto* window = openAndWait (rig, kind);
+            ASSERT_NE (window, nullptr);
+            const auto before = kind.stored (rig);
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return caretInField (kind.field (*window)); }));
+            auto* close = dynamic_cast<juce::DocumentWindow&> (*window).getCloseButton();
+            ASSERT_NE (close, nullptr);
+            ASSERT_TRUE (
+                testsupport::clickAndSettle (testsupport::serverPoint (*close, close->getLocalBounds().getCentre())));
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return !stillOpen (window); }));
+            EXPECT_EQ (kind.stored (rig), before);
+        }
+    }
+}
