@@ -4,8 +4,6 @@
 #include "ir/model/IRConversion.h"
 #include "ir/model/IRWavLayout.h"
 
-#include <atomic>
-
 juce::String irFileProblemText (IRFileProblem problem)
 {
     switch (problem)
@@ -29,29 +27,14 @@ IRFileProblem problemOf (const OpenedRegularFile& source)
 }
 } // namespace
 
-struct LoadIRFile::Conversion
-{
-    // Set on the owning thread; the converting thread only looks.
-    std::atomic<bool> dropped{false};
-    std::atomic<bool> ended{false};
-    // Owning thread only.
-    bool handedOver = false;
-};
-
-LoadIRFile::LoadIRFile (const IRUploadJob& j, BulkTransferLink& l, Scheduler& o, Unusable unusable,
+LoadIRFile::LoadIRFile (const IRUploadJob& j, BulkTransferLink& l, Scheduler& owner, Unusable unusable,
                         juce::File scratchParent)
-    : job (j), link (l), owner (o), onUnusable (std::move (unusable)), scratch (std::move (scratchParent))
+    : job (j), link (l), onUnusable (std::move (unusable)), scratch (std::move (scratchParent)), conversion (owner)
 {
 }
 
-LoadIRFile::~LoadIRFile()
-{
-    if (current != nullptr)
-        current->dropped = true;
-    current = nullptr;
-    // The scratch folder goes after the threads.
-    reap (true);
-}
+// The conversion goes first (member order), its thread before the scratch folder.
+LoadIRFile::~LoadIRFile() = default;
 
 std::optional<juce::MemoryBlock> LoadIRFile::unitFormatSamples (juce::InputStream& in, bool fmtFirst)
 {
@@ -91,10 +74,7 @@ std::optional<juce::MemoryBlock> LoadIRFile::samplesOf (const juce::File& file)
 void LoadIRFile::sendIRFileToDevice()
 {
     // The call before is over: its conversion's result no longer counts.
-    if (current != nullptr)
-        current->dropped = true;
-    current = nullptr;
-    reap (false);
+    conversion.drop();
 
     const int index = job.nextIndex();
     const bool pairSent = index > 0;
@@ -116,50 +96,34 @@ void LoadIRFile::sendIRFileToDevice()
 
 void LoadIRFile::convert (std::shared_ptr<const OpenedRegularFile> source, int index, int slot, const juce::File& file)
 {
-    auto conversion = std::make_shared<Conversion>();
-    current = conversion;
     link.showIrProgress();
-
-    struct Result
-    {
-        std::optional<juce::MemoryBlock> samples;
-        IRFileProblem problem = IRFileProblem::unusable;
-    };
-    std::thread thread (
-        [this, conversion, source, index, slot, file, converted = scratch.convertedFile(), lock = scratchLock]
+    conversion.run (
+        [this, source, index, slot, file, converted = scratch.convertedFile(),
+         lock = scratchLock] (const std::atomic<bool>& dropped) -> std::function<void()>
         {
-            auto result = std::make_shared<Result>();
+            std::optional<juce::MemoryBlock> samples;
+            auto problem = IRFileProblem::unusable;
             {
                 const std::lock_guard<std::mutex> held (*lock);
-                if (!conversion->dropped)
-                {
-                    result->samples = convertedSamples (*source, converted);
-                    if (!result->samples)
-                        result->problem = problemOf (*source);
-                }
+                if (dropped)
+                    return {};
+                samples = convertedSamples (*source, converted);
+                if (!samples)
+                    problem = problemOf (*source);
             }
-            // A dropped conversion's samples are freed here, not on the owning thread.
-            if (!conversion->dropped)
-                owner.post (
-                    [this, conversion, result, index, slot, file]
-                    {
-                        // Dropped, or this object gone: nothing of it is used.
-                        if (conversion->dropped || conversion->handedOver)
-                            return;
-                        conversion->handedOver = true;
-                        current = nullptr;
-                        // The job ended meanwhile (the unit gone, the job cleared).
-                        if (job.nextIndex() != index || index >= job.files().size() || job.files()[index] != file)
-                            return;
-                        const bool pairSent = index > 0;
-                        if (result->samples)
-                            send (slot, file.getFileNameWithoutExtension(), *result->samples);
-                        else
-                            refuse (file.getFileName(), pairSent, result->problem);
-                    });
-            conversion->ended = true;
+            return [this, samples = std::make_shared<std::optional<juce::MemoryBlock>> (std::move (samples)), problem,
+                    index, slot, file]
+            {
+                // The job ended meanwhile (the unit gone, the job cleared).
+                if (job.nextIndex() != index || index >= job.files().size() || job.files()[index] != file)
+                    return;
+                const bool pairSent = index > 0;
+                if (*samples)
+                    send (slot, file.getFileNameWithoutExtension(), **samples);
+                else
+                    refuse (file.getFileName(), pairSent, problem);
+            };
         });
-    threads.emplace_back (conversion, std::move (thread));
 }
 
 void LoadIRFile::send (int slot, const juce::String& name, const juce::MemoryBlock& samples)
@@ -176,27 +140,6 @@ void LoadIRFile::refuse (const juce::String& fileName, bool pairSent, IRFileProb
         unusable (fileName, pairSent, problem);
 }
 
-bool LoadIRFile::isConverting() const noexcept { return current != nullptr && !current->handedOver; }
+bool LoadIRFile::isConverting() const noexcept { return conversion.isRunning(); }
 
-bool LoadIRFile::waitForConversions()
-{
-    const bool any = !threads.empty();
-    reap (true);
-    return any;
-}
-
-void LoadIRFile::reap (bool wait)
-{
-    for (auto it = threads.begin(); it != threads.end();)
-    {
-        if (wait || it->first->ended)
-        {
-            it->second.join();
-            it = threads.erase (it);
-        }
-        else
-        {
-            ++it;
-        }
-    }
-}
+bool LoadIRFile::waitForConversions() { return conversion.waitForThreads(); }

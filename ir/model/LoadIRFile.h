@@ -2,7 +2,7 @@
 
 #include "device/transfers/BulkTransferLink.h"
 #include "device/transfers/TransferJobs.h"
-#include "device/transport/Scheduler.h"
+#include "device/transport/OffThreadWork.h"
 #include "ir/model/IRScratchFolder.h"
 #include "ir/model/IRUploadRecord.h"
 
@@ -10,8 +10,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
-#include <vector>
 
 class OpenedRegularFile;
 
@@ -79,22 +77,18 @@ public:
     IRScratchFolder& getScratchFolder() noexcept { return scratch; }
 
 private:
-    struct Conversion;
     void send (int slot, const juce::String& name, const juce::MemoryBlock& samples);
     void refuse (const juce::String& fileName, bool pairSent, IRFileProblem problem);
     void convert (std::shared_ptr<const OpenedRegularFile> source, int index, int slot, const juce::File& file);
-    // Joins the threads that have ended (all, when asked to wait).
-    void reap (bool wait);
 
     const IRUploadJob& job;
     BulkTransferLink& link;
-    Scheduler& owner;
     Unusable onUnusable;
     IRScratchFolder scratch;
     // One conversion writes the scratch file at a time.
     std::shared_ptr<std::mutex> scratchLock = std::make_shared<std::mutex>();
-    std::shared_ptr<Conversion> current;
-    std::vector<std::pair<std::shared_ptr<Conversion>, std::thread>> threads;
+    // Last: it goes first, waiting for its thread, which uses the rest.
+    OffThreadWork conversion;
 
     JUCE_DECLARE_NON_COPYABLE (LoadIRFile)
 };

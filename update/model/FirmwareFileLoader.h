@@ -1,12 +1,9 @@
 #pragma once
 
 #include "device/records/FirmwareFile.h"
-#include "device/transport/Scheduler.h"
+#include "device/transport/OffThreadWork.h"
 
 #include <functional>
-#include <memory>
-#include <thread>
-#include <vector>
 
 // Reads and checks a firmware file on a thread of its own: the largest file
 // allowed takes long enough to freeze the screen. The result is handed to
@@ -35,22 +32,16 @@ public:
     // being read is dropped, not waited for.
     void load (const juce::File& file, Loaded loaded) { load (file, std::nullopt, std::move (loaded)); }
     void load (const juce::File& file, std::optional<FirmwareFileStamp> expected, Loaded loaded);
-    void drop();
+    void drop() { work.drop(); }
     // A load was started and neither handed over nor dropped.
-    bool isLoading() const noexcept;
+    bool isLoading() const noexcept { return work.isRunning(); }
     // Waits until every thread started has ended (what it read may still be
     // waiting on the scheduler).
-    void waitForThreads();
+    void waitForThreads() { work.waitForThreads(); }
 
 private:
-    struct Job;
-    // Joins the threads that have ended.
-    void reap (bool wait);
-
-    Scheduler& owner;
     ReadFile read;
-    std::shared_ptr<Job> current;
-    std::vector<std::pair<std::shared_ptr<Job>, std::thread>> threads;
+    OffThreadWork work;
 
     JUCE_DECLARE_NON_COPYABLE (FirmwareFileLoader)
 };

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "device/transport/Scheduler.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+// Runs long work (a large file read, a conversion) on a thread of its own
+// and hands its result to the owning thread through the owner's scheduler.
+// One piece of work counts at a time: a new one, drop() or the destructor
+// drops the one under way, whose result is then never handed over and is
+// freed on its own thread. A dropped thread is not waited for until the
+// destructor. Owning thread only.
+class OffThreadWork
+{
+public:
+    // Runs on the work's thread, `dropped` set once the work no longer
+    // counts; gives what runs on the owning thread when it still does.
+    using Work = std::function<std::function<void()> (const std::atomic<bool>& dropped)>;
+
+    explicit OffThreadWork (Scheduler& owner);
+    // Waits for the threads still running; nothing is handed over after.
+    ~OffThreadWork();
+
+    void run (Work work);
+    void drop();
+    // Work was started and neither handed over nor dropped.
+    bool isRunning() const noexcept;
+    // Waits until every thread started has ended (a result may still be
+    // waiting on the scheduler); false when none was left to wait for.
+    bool waitForThreads();
+
+private:
+    struct Job;
+    // Joins the threads that have ended (all, when asked to wait).
+    void reap (bool wait);
+
+    Scheduler& owner;
+    std::shared_ptr<Job> current;
+    std::vector<std::pair<std::shared_ptr<Job>, std::thread>> threads;
+
+    JUCE_DECLARE_NON_COPYABLE (OffThreadWork)
+};
