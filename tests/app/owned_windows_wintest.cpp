@@ -642,6 +642,7 @@ TEST (OwnedWindows, TheSettingsWindowHasTheKeyboardBackWhenWhatBlockedItCloses)
         testsupport::pressKey (XK_Escape);
         EXPECT_TRUE (testsupport::pumpUntil ([&] { return escapes.count > before; }))
             << (testsupport::hasKeyboardFocus (*settings) ? "" : "the settings window has no keyboard");
+        keepScreen ("keyboard_back_after_" + juce::String (kind.name).replace (" ", "_"), *settings);
         settings->removeKeyListener (&escapes);
     }
 }
