@@ -47,8 +47,10 @@ IRWavLayout IRWavLayout::read (juce::InputStream& in)
     }
 
     bool haveFmt = false, first = !rf64;
-    while (readTag (in, tag) && readU32 (in, size))
+    for (int chunks = 0; readTag (in, tag) && readU32 (in, size); ++chunks)
     {
+        if (chunks == maxChunks)
+            return layout;
         const auto start = in.getPosition();
         const auto left = total - start;
         if (isTag (tag, "fmt ") && !haveFmt)

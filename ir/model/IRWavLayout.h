@@ -17,6 +17,9 @@ struct IRWavLayout
     static constexpr int maxChannels = 32;
     static constexpr juce::uint32 minSampleRate = 1000;
     static constexpr juce::uint32 maxSampleRate = 768000;
+    // Real files hold a few chunks before their audio; each one walked costs
+    // reads, and millions of empty ones held the screen for seconds.
+    static constexpr int maxChunks = 4096;
 
     // "RIFF" (or "RF64" with its "ds64" sizes), "WAVE", a "fmt " of 16
     // bytes or more with channels and a rate, then a non-empty "data" that
@@ -32,7 +35,8 @@ struct IRWavLayout
     juce::int64 dataBytes = 0;
 
     // Walks the stream from its current position. A chunk whose size runs
-    // past the end ends the walk; an empty "data" chunk is passed over.
+    // past the end ends the walk, as does a chunk past maxChunks; an empty
+    // "data" chunk is passed over.
     static IRWavLayout read (juce::InputStream& in);
 
     // The one check an IR source passes before its audio is read: chunks

@@ -48,6 +48,19 @@ TEST (IRSourceCheck, ChannelsRatesAndLengthsNoIRHasAreRefusedBeforeTheAudioIsRea
     putU32 (secondFmt, 4 * 6000);
     const auto secondFmtAudio = numberedFrames (2000, 24, 4);
     secondFmt.insert (secondFmt.end(), secondFmtAudio.begin(), secondFmtAudio.end());
+    // Small chunks walked one by one: millions of them held the screen.
+    Bytes manyChunks;
+    putFmt (manyChunks, 1, 1, 48000, 16);
+    for (int i = 0; i < IRWavLayout::maxChunks; ++i)
+    {
+        putTag (manyChunks, "JUNK");
+        putU32 (manyChunks, 2);
+        putU16 (manyChunks, 0);
+    }
+    putTag (manyChunks, "data");
+    putU32 (manyChunks, 8);
+    const auto manyChunksAudio = pcm (16, {1, 2, 3, 4});
+    manyChunks.insert (manyChunks.end(), manyChunksAudio.begin(), manyChunksAudio.end());
 
     const struct
     {
@@ -66,6 +79,7 @@ TEST (IRSourceCheck, ChannelsRatesAndLengthsNoIRHasAreRefusedBeforeTheAudioIsRea
         // JUCE's reader stops at the RIFF size and finds no audio there: taken,
         // the file would become an empty IR.
         {"a RIFF size of 11, which ends before the data chunk", patchedU32 (mono, 4, 11)},
+        {"more chunks before the audio than a real file holds", riff (manyChunks)},
     };
 
     juce::TemporaryFile folderName;
