@@ -69,6 +69,21 @@ void splitIntoNibbles (juce::Array<juce::uint8>& out, const juce::uint8* data, j
     }
 }
 
+namespace
+{
+// What the header alone tells of a file of `size` bytes.
+FirmwareFileProblem headerProblem (const FirmwareFileHeader& header, std::uint64_t size)
+{
+    if (header.magic != FirmwareFileHeader::magicValue)
+        return FirmwareFileProblem::badMagic;
+    if (!header.hasExpectedModelCode())
+        return FirmwareFileProblem::badModelCode;
+    if ((std::uint64_t)FirmwareFileHeader::checkedFrom + header.checkedByteCount > size)
+        return FirmwareFileProblem::checkedPastEnd;
+    return FirmwareFileProblem::none;
+}
+} // namespace
+
 namespace FirmwareFile
 {
 FirmwareFileProblem parse (const std::uint8_t* data, std::size_t size, FirmwareImage& image)
@@ -79,14 +94,9 @@ FirmwareFileProblem parse (const std::uint8_t* data, std::size_t size, FirmwareI
         return FirmwareFileProblem::tooShort;
 
     const auto header = FirmwareFileHeader::read (data);
-    if (header.magic != FirmwareFileHeader::magicValue)
-        return FirmwareFileProblem::badMagic;
-    if (!header.hasExpectedModelCode())
-        return FirmwareFileProblem::badModelCode;
-
+    if (const auto problem = headerProblem (header, size); problem != FirmwareFileProblem::none)
+        return problem;
     const std::uint64_t checkedEnd = (std::uint64_t)FirmwareFileHeader::checkedFrom + header.checkedByteCount;
-    if (checkedEnd > size)
-        return FirmwareFileProblem::checkedPastEnd;
     std::uint8_t sum = 0;
     for (std::uint64_t i = FirmwareFileHeader::checkedFrom; i < checkedEnd; ++i)
         sum = (std::uint8_t) (sum + data[i]);
@@ -126,13 +136,9 @@ FirmwareFileProblem load (const juce::File& file, const std::optional<FirmwareFi
     if (opened->readAt (0, headerBytes, FirmwareFileHeader::size) != FirmwareFileHeader::size)
         return FirmwareFileProblem::unreadable;
     const auto header = FirmwareFileHeader::read (headerBytes);
-    if (header.magic != FirmwareFileHeader::magicValue)
-        return FirmwareFileProblem::badMagic;
-    if (!header.hasExpectedModelCode())
-        return FirmwareFileProblem::badModelCode;
+    if (const auto problem = headerProblem (header, (std::uint64_t)size); problem != FirmwareFileProblem::none)
+        return problem;
     const std::uint64_t checkedEnd = (std::uint64_t)FirmwareFileHeader::checkedFrom + header.checkedByteCount;
-    if (checkedEnd > (std::uint64_t)size)
-        return FirmwareFileProblem::checkedPastEnd;
     bool sectionsInside = true;
     for (const auto& section : header.sections)
         sectionsInside = sectionsInside && section.position + section.length <= (std::uint64_t)size;
