@@ -14,11 +14,13 @@ void ModalStacking::restack()
     shown.clearQuick();
     for (auto* window : order)
         shown.add (window);
-    // The keyboard goes back to the window that was blocked, as JUCE gives
-    // it back when an alert is answered: without a manager the server
-    // hands it to nobody when the window that held it goes.
-    if (oneWent && !waiting.isEmpty() && stacking.keyboardNowhere())
-        if (auto* peer = waiting.getLast()->getPeer())
+    // The keyboard goes back to the window that was blocked (the topmost
+    // waiting one, or else the topmost window left), as JUCE gives it back
+    // when an alert is answered: without a manager the server hands it to
+    // nobody when the window that held it goes.
+    auto* blocked = !waiting.isEmpty() ? waiting.getLast() : order.isEmpty() ? nullptr : order.getLast();
+    if (oneWent && blocked != nullptr && stacking.keyboardNowhere())
+        if (auto* peer = blocked->getPeer())
         {
             peer->toFront (true);
             peer->grabFocus();

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <utility>
+
 // A progress window deletes itself when it completes, and JUCE completes it
 // whenever its modal state is cancelled. The owner keeps its pointer to the
 // window in one of these; the window clears it as it goes, so the owner never
@@ -23,6 +25,10 @@ public:
     void launch (Window* newWindow)
     {
         close();
+        // JUCE moves the keyboard straight to the window it shows, so the
+        // control that had it would never hear of it again.
+        if (focusedBefore == nullptr)
+            focusedBefore = juce::Component::getCurrentlyFocusedComponent();
         window = newWindow;
         window->attachTo (this);
         // It blocks the window it shows over: it belongs to it, as the
@@ -49,17 +55,35 @@ public:
         if (auto* w = window)
             w->threadComplete (false);
         window = nullptr;
+        giveKeyboardBack();
     }
 
     // Called by the window's destructor.
-    void windowGone (Window* w) noexcept
+    void windowGone (Window* w)
     {
-        if (window == w)
-            window = nullptr;
+        if (window != w)
+            return;
+        window = nullptr;
+        giveKeyboardBack();
     }
 
 private:
+    // The control that had the keyboard before the window showed has it
+    // back, once the window has gone.
+    void giveKeyboardBack()
+    {
+        if (focusedBefore == nullptr)
+            return;
+        juce::MessageManager::callAsync (
+            [control = std::exchange (focusedBefore, nullptr)]
+            {
+                if (control != nullptr && control->isShowing() && !control->isCurrentlyBlockedByAnotherModalComponent())
+                    control->grabKeyboardFocus();
+            });
+    }
+
     Window* window = nullptr;
+    juce::Component::SafePointer<juce::Component> focusedBefore;
 
     JUCE_DECLARE_NON_COPYABLE (ProgressWindowSlot)
 };

@@ -13,6 +13,7 @@
 #include "shell/ShellRig.h"
 #include "simunit/UnitCodes.h"
 #include "support/ScreenPixels.h"
+#include "support/WindowStacking.h"
 
 namespace
 {
@@ -1249,6 +1250,12 @@ TEST (EditorScreen, ARoutingBlocksSourceBoxKeepsTheKeyboardAcrossSwitches)
     EditorRig rig;
     auto& presets = rig.presets();
     auto& chain = rig.view().getChainEditor();
+    // The window holds the keyboard, as a user's does.
+    rig.window->getPeer()->grabFocus();
+    EXPECT_TRUE (testsupport::pumpUntil (
+        [&] { return testsupport::hasKeyboardFocus (*rig.window) && rig.window->getPeer()->isFocused(); }));
+    testsupport::handleDisplayEvents();
+    testsupport::pumpMessages (20);
     int changedWhileFocused = 0;
     for (int patch = 1; patch <= 12; ++patch)
     {
@@ -1273,7 +1280,9 @@ TEST (EditorScreen, ARoutingBlocksSourceBoxKeepsTheKeyboardAcrossSwitches)
             rig.tick (2);
             if (block->isVisible())
             {
-                EXPECT_TRUE (block->getSourceBox().hasKeyboardFocus (false)) << "block " << i;
+                // A download's progress window takes the keyboard while it shows.
+                EXPECT_TRUE (testsupport::pumpUntil ([&] { return block->getSourceBox().hasKeyboardFocus (false); }))
+                    << "block " << i;
                 changedWhileFocused += block->getDisplayMode() != before ? 1 : 0;
             }
             break;

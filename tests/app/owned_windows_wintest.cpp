@@ -549,13 +549,42 @@ struct EscapeCounter : juce::KeyListener
     }
     int count = 0;
 };
+// Opens a window over `blocked`, closes it, and checks that Escape, sent
+// through the server as a user's with the pointer off the program's
+// windows, reaches `blocked`. Without a window manager the display hands
+// the keyboard of a closed window to nobody.
+void expectKeyboardBackAfter (OwnedRig& rig, juce::Component& blocked, const juce::String& name,
+                              const std::function<juce::Component*()>& open,
+                              const std::function<void (juce::Component&)>& close, const std::function<bool()>& closed)
+{
+    EscapeCounter escapes;
+    blocked.addKeyListener (&escapes);
+    auto* window = open();
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (*window));
+    if (&blocked == &rig.mainWindow())
+        expectOwnedAndAnswerable ({&blocked, window});
+    else
+        expectOwnedAndAnswerable ({&rig.mainWindow(), &blocked, window});
+    close (*window);
+    ASSERT_TRUE (testsupport::pumpUntil (closed));
+    testsupport::handleDisplayEvents();
+    const int before = escapes.count;
+
+    // Off the program's windows: a keyboard left to the root would follow
+    // the pointer there.
+    testsupport::movePointerTo ({2, 2});
+    testsupport::pumpMessages (20);
+    testsupport::pressKey (XK_Escape);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return escapes.count > before; }))
+        << (testsupport::hasKeyboardFocus (blocked) ? "" : "the blocked window has no keyboard");
+    keepScreen ("keyboard_back_after_" + name.replace (" ", "_"), blocked);
+    blocked.removeKeyListener (&escapes);
+}
 } // namespace
 
 // Whatever kind of window blocked the settings window, once it has closed
-// the settings window has the keyboard again: Escape, sent through the
-// server as a user's with the pointer off the program's windows, reaches
-// it. Without a window manager the display hands the keyboard of a closed
-// window to nobody.
+// the settings window has the keyboard again.
 TEST (OwnedWindows, TheSettingsWindowHasTheKeyboardBackWhenWhatBlockedItCloses)
 {
     struct Kind
@@ -623,26 +652,53 @@ TEST (OwnedWindows, TheSettingsWindowHasTheKeyboardBackWhenWhatBlockedItCloses)
         rig.runUntil ([] { return testsupport::findWindow<SettingsWindow>() != nullptr; }, 20);
         auto* settings = testsupport::findWindow<SettingsWindow>();
         ASSERT_NE (settings, nullptr);
-        EscapeCounter escapes;
-        settings->addKeyListener (&escapes);
+        expectKeyboardBackAfter (
+            rig, *settings, kind.name, [&] { return kind.open (rig, *settings); },
+            [&] (juce::Component& window) { kind.close (rig, window); }, [&] { return kind.closed (rig); });
+    }
+}
 
-        auto* window = kind.open (rig, *settings);
-        ASSERT_NE (window, nullptr);
-        EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (*window));
-        expectOwnedAndAnswerable ({&rig.mainWindow(), settings, window});
-        kind.close (rig, *window);
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return kind.closed (rig); }));
-        testsupport::handleDisplayEvents();
-        const int before = escapes.count;
-
-        // Off the program's windows: a keyboard left to the root would
-        // follow the pointer there.
-        testsupport::movePointerTo ({2, 2});
-        testsupport::pumpMessages (20);
-        testsupport::pressKey (XK_Escape);
-        EXPECT_TRUE (testsupport::pumpUntil ([&] { return escapes.count > before; }))
-            << (testsupport::hasKeyboardFocus (*settings) ? "" : "the settings window has no keyboard");
-        keepScreen ("keyboard_back_after_" + juce::String (kind.name).replace (" ", "_"), *settings);
-        settings->removeKeyListener (&escapes);
+// The same over the main window: the IR chooser of the effect browser and
+// the template dialog of the patch bar.
+TEST (OwnedWindows, TheMainWindowHasTheKeyboardBackWhenWhatBlockedItCloses)
+{
+    struct Kind
+    {
+        const char* name;
+        std::function<juce::Component*(OwnedRig&)> open;
+        std::function<void (juce::Component&)> close;
+        std::function<bool()> closed;
+    };
+    const Kind kinds[] = {
+        {"IR chooser",
+         [] (OwnedRig& rig) -> juce::Component*
+         {
+             rig.controller().getIRImport().chooseFiles();
+             testsupport::pumpUntil ([] { return chooserShown() != nullptr; });
+             return chooserShown();
+         },
+         [] (juce::Component&) { testsupport::pressKey (XK_Escape); }, [] { return chooserShown() == nullptr; }},
+        {"template dialog",
+         [] (OwnedRig& rig) -> juce::Component*
+         {
+             rig.controller().openTemplateWindow();
+             return testsupport::findWindow<SaveEffectSloatWindow>();
+         },
+         [] (juce::Component& window)
+         {
+             auto* close = dynamic_cast<juce::DocumentWindow&> (window).getCloseButton();
+             ASSERT_NE (close, nullptr);
+             ASSERT_TRUE (
+                 testsupport::clickAndSettle (testsupport::serverPoint (*close, close->getLocalBounds().getCentre())));
+         },
+         [] { return testsupport::findWindow<SaveEffectSloatWindow>() == nullptr; }},
+    };
+    for (const auto& kind : kinds)
+    {
+        SCOPED_TRACE (kind.name);
+        OwnedRig rig;
+        expectKeyboardBackAfter (
+            rig, rig.mainWindow(), juce::String ("main_") + kind.name, [&] { return kind.open (rig); }, kind.close,
+            kind.closed);
     }
 }
