@@ -42,6 +42,16 @@ struct NameWindow
     juce::String question;
 };
 
+// The field and button of "Edit Patch Name" and "Save Patch", one window.
+juce::Label& inputNameField (juce::Component& w)
+{
+    return controls (dynamic_cast<InputNameWindow&> (w).getInputName()).nameLabel;
+}
+juce::Button& inputNameButton (juce::Component& w)
+{
+    return controls (dynamic_cast<InputNameWindow&> (w).getInputName()).okButton;
+}
+
 const std::vector<NameWindow>& nameWindows()
 {
     static const std::vector<NameWindow> windows{
@@ -64,10 +74,8 @@ const std::vector<NameWindow>& nameWindows()
              rig.controller().renamePreset();
              return rig.findWindow<InputNameWindow>();
          },
-         [] (juce::Component& w) -> juce::Label&
-         { return controls (dynamic_cast<InputNameWindow&> (w).getInputName()).nameLabel; },
-         [] (juce::Component& w) -> juce::Button&
-         { return controls (dynamic_cast<InputNameWindow&> (w).getInputName()).okButton; },
+         inputNameField,
+         inputNameButton,
          [] (NameRig& rig) { return rig.presets().getEditBuffer().getName(); },
          {}},
         {"Save Patch",
@@ -78,10 +86,7 @@ const std::vector<NameWindow>& nameWindows()
              rig.controller().openNameWindow (TRANS ("Save Patch"));
              return rig.findWindow<InputNameWindow>();
          },
-         [] (juce::Component& w) -> juce::Label&
-         { return controls (dynamic_cast<InputNameWindow&> (w).getInputName()).nameLabel; },
-         [] (juce::Component& w) -> juce::Button&
-         { return controls (dynamic_cast<InputNameWindow&> (w).getInputName()).okButton; },
+         inputNameField, inputNameButton,
          [] (NameRig& rig) { return rig.presets().findPatch (rig.presets().getCurrentPatch())->getName(); },
          "question Save Patch / There is an existing patch on "},
         {"Save Effect Chain Template",
