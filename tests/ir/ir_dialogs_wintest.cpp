@@ -591,6 +591,11 @@ TEST (IRDialogs, APipeAFolderOrAnUnreadableFileSaysItCannotBeReadAndNothingStops
         << rig.dialogs.shown.joinIntoString ("\n");
     EXPECT_EQ (rig.unit.countReceived (CMD_IR_DATA), 0);
 
+    irtest::Bytes noAudio;
+    irtest::putFmt (noAudio, 1, 2, 48000, 16);
+    const auto silentWav = rig.files.folder.getChildFile ("silent.wav");
+    irtest::writeBytes (silentWav, irtest::riff (noAudio));
+
     // In both languages.
     for (float rate : {1.0f, 1.2f})
     {
@@ -603,6 +608,18 @@ TEST (IRDialogs, APipeAFolderOrAnUnreadableFileSaysItCannotBeReadAndNothingStops
         testsupport::pumpMessages (30);
         testsupport::savePng (snapshot (*shown),
                               testsupport::artifactPicture ("ir", "ir_preview_unreadable" + screen.suffix));
+        rig.controller().getIRImport().closeIRWindows();
+        rig.tick (1);
+
+        // A WAV without audio says so in its place.
+        auto* silent = rig.openPreview ({silentWav, good});
+        ASSERT_NE (silent, nullptr);
+        EXPECT_EQ (silent->getPreview().getThumbnail().getPlaceholderText(),
+                   rate > 1.0f ? juce::String::fromUTF8 (u8"所选 WAV 文件不含音频")
+                               : "The selected WAV file holds no audio");
+        testsupport::pumpMessages (30);
+        testsupport::savePng (snapshot (*silent),
+                              testsupport::artifactPicture ("ir", "ir_preview_no_audio" + screen.suffix));
         rig.controller().getIRImport().closeIRWindows();
         rig.tick (1);
     }
