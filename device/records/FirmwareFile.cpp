@@ -20,6 +20,26 @@ std::uint32_t crcOf (std::uint32_t crc, const void* data, std::size_t size)
     // zlib takes at most 4 GB a call; the files are far smaller.
     return (std::uint32_t)::crc32 ((uLong)crc, static_cast<const Bytef*> (data), (uInt)size);
 }
+
+// Reads an opened file through once from its start, a piece at a time, and
+// hands each piece to `use` with its place in the file; false on a read
+// error.
+template <typename Use>
+bool readInPieces (const OpenedRegularFile& opened, Use&& use)
+{
+    constexpr int pieceSize = 1 << 20;
+    juce::HeapBlock<std::uint8_t> piece (pieceSize);
+    const auto size = opened.getSize();
+    for (juce::int64 at = 0; at < size;)
+    {
+        const auto got = opened.readAt (at, piece.get(), (int)juce::jmin ((juce::int64)pieceSize, size - at));
+        if (got <= 0)
+            return false;
+        use (piece.get(), (std::uint64_t)at, got);
+        at += got;
+    }
+    return true;
+}
 } // namespace
 
 FirmwareFileHeader FirmwareFileHeader::read (const std::uint8_t* bytes)
@@ -148,32 +168,31 @@ FirmwareFileProblem load (const juce::File& file, const std::optional<FirmwareFi
         for (size_t i = 0; i < 4; ++i)
             nibbles[i].resize ((int)(2 * (juce::int64)header.sections[i].length));
 
-    constexpr int pieceSize = 1 << 20;
-    juce::HeapBlock<std::uint8_t> piece (pieceSize);
     std::uint32_t crc = 0;
     std::uint8_t sum = 0;
-    for (juce::int64 at = 0; at < size;)
+    // Each piece counts for the stamp and the checksum, and its section bytes
+    // go to their places.
+    auto take = [&] (const std::uint8_t* piece, std::uint64_t from, int got)
     {
-        const auto got = opened->readAt (at, piece.get(), (int)juce::jmin ((juce::int64)pieceSize, size - at));
-        if (got <= 0)
-            return FirmwareFileProblem::unreadable;
-        const auto from = (std::uint64_t)at, to = from + (std::uint64_t)got;
-        crc = crcOf (crc, piece.get(), (std::size_t)got);
+        const auto to = from + (std::uint64_t)got;
+        crc = crcOf (crc, piece, (std::size_t)got);
         for (auto i = juce::jmax (from, (std::uint64_t)FirmwareFileHeader::checkedFrom);
              i < juce::jmin (to, checkedEnd); ++i)
             sum = (std::uint8_t) (sum + piece[i - from]);
-        if (sectionsInside)
-            for (size_t s = 0; s < 4; ++s)
-            {
-                const auto& section = header.sections[s];
-                const auto first = juce::jmax (from, section.position);
-                const auto last = juce::jmin (to, section.position + section.length);
-                if (first < last)
-                    std::memcpy (nibbles[s].getRawDataPointer() + section.length + (first - section.position),
-                                 piece.get() + (first - from), (size_t)(last - first));
-            }
-        at += got;
-    }
+        if (!sectionsInside)
+            return;
+        for (size_t s = 0; s < 4; ++s)
+        {
+            const auto& section = header.sections[s];
+            const auto first = juce::jmax (from, section.position);
+            const auto last = juce::jmin (to, section.position + section.length);
+            if (first < last)
+                std::memcpy (nibbles[s].getRawDataPointer() + section.length + (first - section.position),
+                             piece + (first - from), (size_t)(last - first));
+        }
+    };
+    if (!readInPieces (*opened, take))
+        return FirmwareFileProblem::unreadable;
     // A file that has grown while read is larger than what was read.
     if (file.getSize() > maximumFileSize)
         return FirmwareFileProblem::tooLarge;
@@ -227,16 +246,10 @@ std::optional<FirmwareFileStamp> stampOf (const juce::File& file)
     if (stamp.size > maximumFileSize)
         return stamp;
     // In pieces: a large file is not held twice just to be stamped.
-    juce::HeapBlock<std::uint8_t> piece (1 << 20);
     std::uint32_t crc = 0;
-    for (juce::int64 at = 0; at < stamp.size;)
-    {
-        const auto got = opened->readAt (at, piece.get(), 1 << 20);
-        if (got <= 0)
-            return std::nullopt;
-        crc = crcOf (crc, piece.get(), (std::size_t)got);
-        at += got;
-    }
+    if (!readInPieces (*opened, [&crc] (const std::uint8_t* piece, std::uint64_t, int got)
+                       { crc = crcOf (crc, piece, (std::size_t)got); }))
+        return std::nullopt;
     stamp.crc = crc;
     return stamp;
 }
