@@ -170,13 +170,19 @@ bool Stacking::hasOwner (const juce::Component& window)
     return found;
 }
 
-juce::Component* Stacking::withKeyboard (const juce::Array<juce::Component*>& windows)
+unsigned long Stacking::focusedWindow()
 {
     if (display == nullptr)
-        return nullptr;
+        return 0;
     ::Window focus = 0;
     int revert = 0;
     X11Symbols::getInstance()->xGetInputFocus ((::Display*)display, &focus, &revert);
+    return focus;
+}
+
+juce::Component* Stacking::withKeyboard (const juce::Array<juce::Component*>& windows)
+{
+    const auto focus = focusedWindow();
     for (auto* window : windows)
         if (focus != 0 && windowOf (*window) == focus)
             return window;
@@ -187,12 +193,9 @@ bool Stacking::keyboardNowhere()
 {
     if (display == nullptr)
         return false;
-    auto* own = (::Display*)display;
-    auto* x = X11Symbols::getInstance();
-    ::Window focus = 0;
-    int revert = 0;
-    x->xGetInputFocus (own, &focus, &revert);
-    return focus == None || focus == PointerRoot || focus == x->xDefaultRootWindow (own);
+    const auto focus = focusedWindow();
+    return focus == None || focus == PointerRoot ||
+           focus == X11Symbols::getInstance()->xDefaultRootWindow ((::Display*)display);
 }
 
 juce::Array<juce::Component*> Stacking::order()

@@ -53,6 +53,9 @@ public:
 
 private:
     void readEvents();
+    // The window the server's keyboard focus is on (an X Window; 0 without
+    // a connection).
+    unsigned long focusedWindow();
 
     std::function<void()> restacked;
     void* display = nullptr;
