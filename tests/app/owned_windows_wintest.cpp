@@ -366,13 +366,21 @@ struct UpdateOfferRig
         unit = nullptr;
     }
 
-    // The alert on the screen once it shows `message` (its start), or null.
+    // The first alert on the screen that shows `message` (its start), once
+    // one does, or null.
     static juce::AlertWindow* alertSaying (const juce::String& message)
     {
-        testsupport::pumpUntil (
-            [&] { return questionShown() != nullptr && shownMessage (*questionShown()).startsWith (message); });
-        auto* alert = questionShown();
-        return alert != nullptr && shownMessage (*alert).startsWith (message) ? alert : nullptr;
+        const auto find = [&message]() -> juce::AlertWindow*
+        {
+            auto& desktop = juce::Desktop::getInstance();
+            for (int i = 0; i < desktop.getNumComponents(); ++i)
+                if (auto* a = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i));
+                    a != nullptr && a->isShowing() && shownMessage (*a).startsWith (message))
+                    return a;
+            return nullptr;
+        };
+        testsupport::pumpUntil ([&] { return find() != nullptr; });
+        return find();
     }
 
     // Clicks the alert's button through the server, where the user sees it.

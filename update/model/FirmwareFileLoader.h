@@ -5,22 +5,19 @@
 
 #include <functional>
 
-// Reads and checks a firmware file on a thread of its own: the largest file
-// allowed takes long enough to freeze the screen. The result is handed to
-// the owning thread through its scheduler. One load counts at a time: a new
-// load, drop() or the destructor drops the one under way, whose result is
-// then never handed over. Owning thread only.
+// Reads and checks a chosen firmware file on a thread of its own: the
+// largest file allowed takes long enough to freeze the screen, more from a
+// slow drive. The result is handed to the owning thread through its
+// scheduler. One read counts at a time: a new load, drop() or the destructor
+// drops the one under way, whose result is then never handed over. Owning
+// thread only.
 class FirmwareFileLoader
 {
 public:
-    // Reads and checks one file, against the stamp taken when it was
-    // chosen when there is one.
-    using ReadFile =
-        std::function<FirmwareFileProblem (const juce::File&, const std::optional<FirmwareFileStamp>&, FirmwareImage&)>;
-    using Loaded = std::function<void (FirmwareFileProblem, FirmwareImage&&)>;
-    // FirmwareFile::load.
-    static FirmwareFileProblem
-    readFirmwareFile (const juce::File& file, const std::optional<FirmwareFileStamp>& expected, FirmwareImage& image);
+    using ReadFile = std::function<FirmwareRead (const juce::File&)>;
+    using Loaded = std::function<void (std::shared_ptr<const FirmwareRead>)>;
+    // FirmwareFile::read.
+    static FirmwareRead readFirmwareFile (const juce::File& file);
 
     // `owner` runs the results.
     explicit FirmwareFileLoader (Scheduler& owner, ReadFile read = readFirmwareFile);
@@ -30,8 +27,7 @@ public:
     // Starts reading `file`; `loaded` runs later on the owning thread with
     // what the read found, unless the load is dropped before. A load still
     // being read is dropped, not waited for.
-    void load (const juce::File& file, Loaded loaded) { load (file, std::nullopt, std::move (loaded)); }
-    void load (const juce::File& file, std::optional<FirmwareFileStamp> expected, Loaded loaded);
+    void load (const juce::File& file, Loaded loaded);
     void drop() { work.drop(); }
     // A load was started and neither handed over nor dropped.
     bool isLoading() const noexcept { return work.isRunning(); }
