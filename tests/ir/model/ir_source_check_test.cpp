@@ -31,6 +31,31 @@ Bytes patchedU32 (Bytes b, size_t at, juce::uint32 v)
     std::memcpy (b.data() + at, &v, 4);
     return b;
 }
+
+Bytes patchedU64 (Bytes b, size_t at, juce::uint64 v)
+{
+    std::memcpy (b.data() + at, &v, 8);
+    return b;
+}
+
+// Mono 16-bit audio at 48 kHz after "fmt " and `junkChunks` small chunks:
+// its "data" is chunk number junkChunks + 2.
+Bytes audioAfterJunkChunks (int junkChunks)
+{
+    Bytes b;
+    putFmt (b, 1, 1, 48000, 16);
+    for (int i = 0; i < junkChunks; ++i)
+    {
+        putTag (b, "JUNK");
+        putU32 (b, 2);
+        putU16 (b, 0);
+    }
+    putTag (b, "data");
+    putU32 (b, 8);
+    const auto audio = pcm (16, {1, 2, 3, 4});
+    b.insert (b.end(), audio.begin(), audio.end());
+    return riff (b);
+}
 } // namespace
 
 // Files that hold together but whose counts no IR has. JUCE's WAV reader
@@ -48,19 +73,6 @@ TEST (IRSourceCheck, ChannelsRatesAndLengthsNoIRHasAreRefusedBeforeTheAudioIsRea
     putU32 (secondFmt, 4 * 6000);
     const auto secondFmtAudio = numberedFrames (2000, 24, 4);
     secondFmt.insert (secondFmt.end(), secondFmtAudio.begin(), secondFmtAudio.end());
-    // Small chunks walked one by one: millions of them held the screen.
-    Bytes manyChunks;
-    putFmt (manyChunks, 1, 1, 48000, 16);
-    for (int i = 0; i < IRWavLayout::maxChunks; ++i)
-    {
-        putTag (manyChunks, "JUNK");
-        putU32 (manyChunks, 2);
-        putU16 (manyChunks, 0);
-    }
-    putTag (manyChunks, "data");
-    putU32 (manyChunks, 8);
-    const auto manyChunksAudio = pcm (16, {1, 2, 3, 4});
-    manyChunks.insert (manyChunks.end(), manyChunksAudio.begin(), manyChunksAudio.end());
 
     const struct
     {
@@ -79,7 +91,12 @@ TEST (IRSourceCheck, ChannelsRatesAndLengthsNoIRHasAreRefusedBeforeTheAudioIsRea
         // JUCE's reader stops at the RIFF size and finds no audio there: taken,
         // the file would become an empty IR.
         {"a RIFF size of 11, which ends before the data chunk", patchedU32 (mono, 4, 11)},
-        {"more chunks before the audio than a real file holds", riff (manyChunks)},
+        // Small chunks walked one by one: millions of them held the screen.
+        {"more chunks before the audio than a real file holds", audioAfterJunkChunks (IRWavLayout::maxChunks)},
+        {"the audio one chunk past the bound", audioAfterJunkChunks (IRWavLayout::maxChunks - 1)},
+        // Read as a size, it would put the audio's end before its start.
+        {"an RF64 audio size that is negative",
+         patchedU64 (rf64Of (2, 16, 48000, numberedFrames (2, 16, 4)), 28, 0xFFFFFFFFFFFFFFFCull)},
     };
 
     juce::TemporaryFile folderName;
@@ -132,6 +149,7 @@ TEST (IRSourceCheck, FilesUpToTheBoundsAreReadWhole)
         {"768000 Hz", wavOf (1, 24, 768000, 2, numberedFrames (2, 24, 5)), 2, 768000, 5},
         {"1000 Hz", wavOf (1, 8, 1000, 1, numberedFrames (1, 8, 7)), 1, 1000, 7},
         {"RF64, its sizes in a ds64 chunk", rf64Of (2, 24, 48000, numberedFrames (2, 24, 5)), 2, 48000, 5},
+        {"as many chunks as the bound, the audio last", audioAfterJunkChunks (IRWavLayout::maxChunks - 2), 1, 48000, 4},
         {"no audio",
          riff (
              []
