@@ -18,12 +18,18 @@ void check (bool condition)
         std::abort();
 }
 
-// One file of this process's own, written again for each input.
+// One file of this process's own, written again for each input; in memory
+// where the system has such a folder.
 const juce::File& inputFile()
 {
-    static const juce::File file =
-        juce::File::getSpecialLocation (juce::File::tempDirectory)
-            .getChildFile ("lumora-fuzz-firmware-" + juce::String ((int)::getpid()) + ".bin");
+    static const juce::File file = []
+    {
+        const juce::File shared ("/dev/shm");
+        const auto folder = shared.isDirectory() ? shared : juce::File::getSpecialLocation (juce::File::tempDirectory);
+        return folder.getChildFile ("lumora-fuzz-firmware-" + juce::String ((int)::getpid()) + ".bin");
+    }();
+    static const int removedAtExit = std::atexit ([] { inputFile().deleteFile(); });
+    juce::ignoreUnused (removedAtExit);
     return file;
 }
 

@@ -20,9 +20,9 @@ constexpr int entryOfSection[4] = {0, 2, 3, 1};
 template <typename Use>
 bool readInPieces (const OpenedRegularFile& opened, Use&& use)
 {
-    constexpr int pieceSize = 1 << 20;
-    juce::HeapBlock<std::uint8_t> piece (pieceSize);
     const auto size = opened.getSize();
+    const auto pieceSize = (int)juce::jmin ((juce::int64)1 << 20, juce::jmax ((juce::int64)1, size));
+    juce::HeapBlock<std::uint8_t> piece ((size_t)pieceSize);
     for (juce::int64 at = 0; at < size;)
     {
         const auto got = opened.readAt (at, piece.get(), (int)juce::jmin ((juce::int64)pieceSize, size - at));
