@@ -266,3 +266,84 @@ TEST (NameWindows, TheFirstClickOnTheWindowsButtonsCounts)
         }
     }
 }
+
+namespace
+{
+// The slot picker of a window that stores a name in a slot it offers.
+juce::Button* slotPickerOf (juce::Component& w)
+{
+    if (auto* save = dynamic_cast<InputNameWindow*> (&w))
+        return &controls (save->getInputName()).targetPicker.getButton();
+    if (auto* save = dynamic_cast<SaveEffectSloatWindow*> (&w))
+        return &controls (save->getSaveEffectSloat()).targetPicker.getButton();
+    return nullptr;
+}
+
+const NameWindow& nameWindowTitled (const juce::String& title)
+{
+    const auto& windows = nameWindows();
+    return *std::find_if (windows.begin(), windows.end(), [&] (const NameWindow& w) { return title == w.title; });
+}
+
+// A popup menu shows: a passing window of the program.
+bool menuShown()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c->isShowing() && c->getPeer() != nullptr)
+            if ((c->getPeer()->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0)
+                return true;
+    return false;
+}
+
+// Types `typed` into the window's field once the caret is there.
+bool typeIntoField (juce::Label& field, const juce::String& typed)
+{
+    return testsupport::pumpUntil ([&] { return caretInField (field); }) && testsupport::typeText (typed) &&
+           testsupport::pumpUntil (
+               [&]
+               {
+                   auto* editor = field.getCurrentTextEditor();
+                   return editor != nullptr && editor->getText() == typed;
+               });
+}
+} // namespace
+
+// A name typed, then a click on the slot picker: the edit ends and the
+// picker opens its list, but nothing is stored and the window stays, with
+// the name typed, until the user presses the window's button.
+TEST (NameWindows, AClickOnTheSlotPickerAfterANameStoresNothing)
+{
+    // Each window on its own: one that closed is not touched again.
+    for (const auto* title : {"Save Patch", "Save Effect Chain Template"})
+        [&]
+        {
+            SCOPED_TRACE (title);
+            const auto& kind = nameWindowTitled (title);
+            NameRig rig;
+            auto* window = openAndWait (rig, kind);
+            ASSERT_NE (window, nullptr);
+            auto& field = kind.field (*window);
+            const auto before = kind.stored (rig);
+            const juce::String typed ("Coral 5");
+            ASSERT_TRUE (typeIntoField (field, typed));
+
+            auto* picker = slotPickerOf (*window);
+            ASSERT_NE (picker, nullptr);
+            ASSERT_TRUE (
+                testsupport::clickAndSettle (testsupport::serverPoint (*picker, picker->getLocalBounds().getCentre())));
+            EXPECT_TRUE (testsupport::pumpUntil ([] { return menuShown(); }));
+            testsupport::pumpMessages (20);
+            EXPECT_EQ (kind.stored (rig), before);
+            EXPECT_TRUE (rig.dialogs.shown.isEmpty()) << rig.dialogs.shown.joinIntoString ("\n");
+            ASSERT_TRUE (stillOpen (window));
+            EXPECT_EQ (field.getText (true), typed);
+
+            // The list closed without a choice, the button stores the name.
+            juce::PopupMenu::dismissAllActiveMenus();
+            ASSERT_TRUE (testsupport::pumpUntil ([] { return !menuShown(); }));
+            ASSERT_TRUE (stillOpen (window));
+            kind.defaultButton (*window).triggerClick();
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return kind.stored (rig) == typed; })) << kind.stored (rig);
+        }();
+}
