@@ -734,19 +734,16 @@ bool runUpdateUntilRepliesStop (OwnedRig& rig, const juce::File& firmware)
     rig.dialogs.chosenFile = firmware;
     page.getFileChooser().getBrowseButton()->triggerClick();
     testsupport::pumpMessages (20);
+    // Read off the message thread, handed over on the link's clock.
+    page.getLoader().waitForThreads();
+    rig.clock.runPending();
+    testsupport::pumpMessages (5);
     rig.faults.holdHostward = true;
     rig.dialogs.answers = {1, 1};
     page.getUpdateButton().triggerClick();
     testsupport::pumpMessages (5);
     rig.tick (UpdateFirmwareContent::confirmationDelayMs);
-    if (!rig.runUntil ([&] { return rig.main->getProgressWindow() != nullptr; }, 100) ||
-        !testsupport::pumpUntil (
-            [&]
-            {
-                rig.clock.runPending();
-                return !rig.main->getFirmwareUpdate().isLoadingFile();
-            },
-            20000))
+    if (!rig.runUntil ([&] { return rig.main->getProgressWindow() != nullptr; }, 100))
         return false;
     for (int i = 0; i < 200 && rig.unit.updateMode.received (Step::packet) < 4; ++i)
     {
