@@ -216,7 +216,12 @@ void UpdateFirmwareContent::filenameComponentChanged (juce::FilenameComponent*)
 
 void UpdateFirmwareContent::readChosen (const juce::File& path)
 {
-    loader.load (path, [this, path] (std::shared_ptr<const FirmwareRead> read) { showRead (path, std::move (read)); });
+    loader.run (
+        [this, path] (const std::atomic<bool>&)
+        {
+            auto read = std::make_shared<const FirmwareRead> (FirmwareFile::read (path));
+            return std::function<void()> ([this, path, read] { showRead (path, read); });
+        });
 }
 
 void UpdateFirmwareContent::showRead (const juce::File& path, std::shared_ptr<const FirmwareRead> read)
@@ -253,7 +258,7 @@ void UpdateFirmwareContent::buttonClicked (juce::Button* button)
         return;
     }
     // Its version is on its way.
-    if (loader.isLoading())
+    if (loader.isRunning())
         return;
     // A path typed without notification: the user chooses it.
     if (shownRead == nullptr || path != shownFile)

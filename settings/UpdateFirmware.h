@@ -1,8 +1,9 @@
 #pragma once
 
+#include "device/records/FirmwareFile.h"
+#include "device/transport/OffThreadWork.h"
 #include "settings/SettingServices.h"
 #include "shell/ConnectionScreens.h"
-#include "update/model/FirmwareFileLoader.h"
 #include "widgets/PopupMenuLookAndFeel.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
@@ -83,7 +84,7 @@ public:
     CustomFilenameComponent& getFileChooser() noexcept { return fileChooser; }
     LauncherLinkButton& getDownloadLink() noexcept { return downloadLink; }
     juce::Label& getVersionLabel() noexcept { return versionLabel; }
-    FirmwareFileLoader& getLoader() noexcept { return loader; }
+    OffThreadWork& getLoader() noexcept { return loader; }
 
 private:
     // The chooser's path: its box text resolved against the working folder.
@@ -108,7 +109,7 @@ private:
     UpdateStart updateStart;
     std::unique_ptr<SchedulerTimer> confirmationDelay;
     // Its results come after the page has gone never.
-    FirmwareFileLoader loader;
+    OffThreadWork loader;
     // The file whose version the label shows, and what its read found.
     juce::File shownFile;
     std::shared_ptr<const FirmwareRead> shownRead;
