@@ -1,6 +1,7 @@
 // The stacking's corrections on a display without a window manager, with a
 // clock of the test's: at most ten a second, and a new second allows ten
-// more, however many were made before.
+// more, however many were made before. And where the keyboard goes when
+// the display gives it to nobody.
 #include "shell/ModalStacking.h"
 #include "shell/NativeWindows.h"
 #include "support/ScreenPixels.h"
