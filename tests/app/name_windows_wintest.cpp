@@ -12,6 +12,8 @@
 #include "support/ScreenPixels.h"
 #include "support/ScreenSetting.h"
 #include "support/WindowStacking.h"
+#include "widgets/WidgetsTestAccess.h"
+#include "widgets/ZDAlertWindowLookAndFeel.h"
 
 #include <X11/keysym.h>
 
@@ -346,4 +348,60 @@ TEST (NameWindows, AClickOnTheSlotPickerAfterANameStoresNothing)
             kind.defaultButton (*window).triggerClick();
             EXPECT_TRUE (testsupport::pumpUntil ([&] { return kind.stored (rig) == typed; })) << kind.stored (rig);
         }();
+}
+
+// An alert raised over a name window while its name is edited. A window
+// manager hands the keyboard to the window an alert belonged to as the
+// alert goes, and the next alert shows a moment later: the desktop can then
+// report that nothing has the keyboard while the name window holds the
+// server's and the next alert already blocks it. The field leaves the
+// keyboard to the alert, so the keys typed go to it and not into the name.
+// Once it is answered, the caret is back in the field with the name.
+TEST (NameWindows, AFieldUnderAnAlertLeavesItTheKeyboard)
+{
+    for (const auto& kind : nameWindows())
+    {
+        SCOPED_TRACE (kind.title);
+        NameRig rig;
+        auto* window = openAndWait (rig, kind);
+        ASSERT_NE (window, nullptr);
+        auto& field = kind.field (*window);
+        auto* nameField = dynamic_cast<InputNameViewLabel*> (&field);
+        ASSERT_NE (nameField, nullptr);
+        const juce::String typed ("Slate 2");
+        ASSERT_TRUE (typeIntoField (field, typed));
+
+        ZDAlertWindowLookAndFeel look;
+        AlertDialogService service;
+        std::vector<int> answers;
+        service.askQuestion ("WARNING", "Still waiting for its answer?", "Go On", look,
+                             [&] (int answer) { answers.push_back (answer); });
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return service.shownAlert() != nullptr; }));
+        auto& alert = *service.shownAlert();
+        EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (alert));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (alert); }));
+        testsupport::handleDisplayEvents();
+        testsupport::pumpMessages (20);
+
+        // The manager's hand-over, and the report that comes before the
+        // program has read it.
+        window->getPeer()->grabFocus();
+        juce::Component::unfocusAllComponents();
+        InputNameViewLabelTestAccess::focusReported (*nameField, nullptr);
+        EXPECT_FALSE (caretInField (field));
+
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (alert); }));
+        testsupport::pumpMessages (20);
+        EXPECT_FALSE (caretInField (field));
+        ASSERT_TRUE (testsupport::typeText ("x"));
+        testsupport::pumpMessages (20);
+        EXPECT_EQ (field.getText (true), typed);
+
+        testsupport::pressKey (XK_Escape);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return !answers.empty(); }));
+        EXPECT_EQ (answers, std::vector<int>{0});
+        EXPECT_TRUE (stillOpen (window));
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return caretInField (field); }));
+        EXPECT_EQ (field.getText (true), typed);
+    }
 }

@@ -870,3 +870,65 @@ TEST (OwnedWindows, WhatWaitsForAnAnswerOutlastsTheRoadsThatCloseTheEditorsWindo
                 EXPECT_EQ (answers, std::vector<int>{kind.chooser ? 0 : 1});
             }();
 }
+
+namespace
+{
+// A control that counts the times it takes the keyboard.
+struct KeyboardCountingEditor : juce::TextEditor
+{
+    void focusGained (FocusChangeType cause) override
+    {
+        ++gains;
+        juce::TextEditor::focusGained (cause);
+    }
+    int gains = 0;
+};
+} // namespace
+
+// A control of the main window has the keyboard; a transfer's progress
+// window shows, a question is raised over it, and the transfer ends. The
+// question keeps the keyboard as the progress window goes: the control does
+// not take it back, not even for a moment, and the keys typed go to the
+// question.
+TEST (OwnedWindows, AQuestionRaisedOverAProgressWindowKeepsTheKeyboardAsItCloses)
+{
+    OwnedRig rig (false);
+    KeyboardCountingEditor control;
+    rig.main->addAndMakeVisible (control);
+    control.setBounds (20, 20, 200, 30);
+    rig.window->getPeer()->grabFocus();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (rig.mainWindow()); }));
+    control.grabKeyboardFocus();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return control.hasKeyboardFocus (false); }));
+
+    rig.tell<&MIDIListener::progressTextChanged> (0, juce::String ("Getting patch data"));
+    ASSERT_NE (rig.main->getTransferWindow(), nullptr);
+    auto* progress = rig.main->getTransferWindow()->getAlertWindow();
+    ASSERT_NE (progress, nullptr);
+    EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (*progress));
+
+    ZDAlertWindowLookAndFeel look;
+    AlertDialogService service;
+    std::vector<int> answers;
+    service.askQuestion ("WARNING", "Still waiting for its answer?", "Go On", look,
+                         [&] (int answer) { answers.push_back (answer); });
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return service.shownAlert() != nullptr; }));
+    auto& question = *service.shownAlert();
+    EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (question));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (question); }));
+    const int gains = control.gains;
+
+    rig.tell<&MIDIListener::transferFinished>();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return rig.main->getTransferWindow() == nullptr; }));
+    testsupport::handleDisplayEvents();
+    testsupport::pumpMessages (50);
+    EXPECT_EQ (control.gains, gains);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (question); }));
+    ASSERT_TRUE (testsupport::typeText ("x"));
+    testsupport::pumpMessages (20);
+    EXPECT_TRUE (control.isEmpty());
+
+    testsupport::pressKey (XK_Escape);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return !answers.empty(); }));
+    EXPECT_EQ (answers, std::vector<int>{0});
+}
