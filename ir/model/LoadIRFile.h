@@ -70,10 +70,6 @@ public:
     static std::optional<juce::MemoryBlock> convertedSamples (const OpenedRegularFile& source,
                                                               const juce::File& converted);
 
-    // The file's samples in the unit's form, converted first when needed.
-    // Blocks while it converts: never for the message thread.
-    std::optional<juce::MemoryBlock> samplesOf (const juce::File& file);
-
     IRScratchFolder& getScratchFolder() noexcept { return scratch; }
 
 private:

@@ -1,4 +1,5 @@
 #include "ir/IRFixtures.h"
+#include "ir/IRUploadRig.h"
 #include "ir/model/IRConversion.h"
 #include "ir/model/IRSourceReader.h"
 #include "ir/model/IRWavLayout.h"
@@ -332,9 +333,7 @@ TEST (IRSourceCheck, EmptyChunksAreReadAsIfTheFileHadNone)
     juce::TemporaryFile folderName;
     const auto folder = folderName.getFile();
     ASSERT_TRUE (folder.createDirectory());
-    simunit::RoadRig rig;
-    LoadIRFile load (
-        rig.link.jobs.irUpload(), rig.link.bulk, rig.clock, [] (const juce::String&, bool, IRFileProblem) {}, folder);
+    irtest::IRUploadRig upload;
     auto preview = [] (const Bytes& file)
     { return openIRPreviewReader (std::make_unique<juce::MemoryInputStream> (file.data(), file.size(), false)); };
     auto samples = [] (juce::AudioFormatReader& reader)
@@ -369,9 +368,9 @@ TEST (IRSourceCheck, EmptyChunksAreReadAsIfTheFileHadNone)
 
         writeBytes (folder.getChildFile ("twin.wav"), c.twin);
         writeBytes (folder.getChildFile ("case.wav"), c.file);
-        const auto twinUpload = load.samplesOf (folder.getChildFile ("twin.wav"));
+        const auto twinUpload = upload.upload (folder.getChildFile ("twin.wav"));
         EXPECT_EQ (twinUpload.has_value(), c.outcome == audioRead);
-        EXPECT_EQ (load.samplesOf (folder.getChildFile ("case.wav")), twinUpload);
+        EXPECT_EQ (upload.upload (folder.getChildFile ("case.wav")), twinUpload);
     }
     folder.deleteRecursively();
 }
