@@ -9,8 +9,8 @@
 // last the peak of refusing a file one byte over the limit. Apart, the time
 // of the one read of that file, off the message thread.
 // Figures only.
+#include "device/records/FirmwareFileLoader.h"
 #include "simunit/DeviceLinkRig.h"
-#include "update/model/FirmwareFileLoader.h"
 #include "update/model/FirmwareUpdateFlow.h"
 
 #include <benchmark/benchmark.h>

@@ -216,12 +216,7 @@ void UpdateFirmwareContent::filenameComponentChanged (juce::FilenameComponent*)
 
 void UpdateFirmwareContent::readChosen (const juce::File& path)
 {
-    loader.run (
-        [this, path] (const std::atomic<bool>&)
-        {
-            auto read = std::make_shared<const FirmwareRead> (FirmwareFile::read (path));
-            return std::function<void()> ([this, path, read] { showRead (path, read); });
-        });
+    loader.load (path, [this, path] (std::shared_ptr<const FirmwareRead> read) { showRead (path, std::move (read)); });
 }
 
 void UpdateFirmwareContent::showRead (const juce::File& path, std::shared_ptr<const FirmwareRead> read)
@@ -258,7 +253,7 @@ void UpdateFirmwareContent::buttonClicked (juce::Button* button)
         return;
     }
     // Its version is on its way.
-    if (loader.isRunning())
+    if (loader.isLoading())
         return;
     // A path typed without notification: the user chooses it.
     if (shownRead == nullptr || path != shownFile)

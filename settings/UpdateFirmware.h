@@ -1,7 +1,6 @@
 #pragma once
 
-#include "device/records/FirmwareFile.h"
-#include "device/transport/OffThreadWork.h"
+#include "device/records/FirmwareFileLoader.h"
 #include "settings/SettingServices.h"
 #include "shell/ConnectionScreens.h"
 #include "widgets/PopupMenuLookAndFeel.h"
@@ -84,7 +83,7 @@ public:
     CustomFilenameComponent& getFileChooser() noexcept { return fileChooser; }
     LauncherLinkButton& getDownloadLink() noexcept { return downloadLink; }
     juce::Label& getVersionLabel() noexcept { return versionLabel; }
-    OffThreadWork& getLoader() noexcept { return loader; }
+    FirmwareFileLoader& getLoader() noexcept { return loader; }
 
 private:
     // The chooser's path: its box text resolved against the working folder.
@@ -109,7 +108,7 @@ private:
     UpdateStart updateStart;
     std::unique_ptr<SchedulerTimer> confirmationDelay;
     // Its results come after the page has gone never.
-    OffThreadWork loader;
+    FirmwareFileLoader loader;
     // The file whose version the label shows, and what its read found.
     juce::File shownFile;
     std::shared_ptr<const FirmwareRead> shownRead;

@@ -3,9 +3,8 @@
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 
-FirmwareChoice::FirmwareChoice (DialogService& d, juce::LookAndFeel& look, Scheduler& owner,
-                                FirmwareFileLoader::ReadFile read)
-    : dialogs (d), alertLook (look), loader (owner, std::move (read))
+FirmwareChoice::FirmwareChoice (DialogService& d, juce::LookAndFeel& look, Scheduler& owner)
+    : dialogs (d), alertLook (look), loader (owner)
 {
 }
 

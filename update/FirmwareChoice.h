@@ -1,7 +1,7 @@
 #pragma once
 
+#include "device/records/FirmwareFileLoader.h"
 #include "shell/DialogService.h"
-#include "update/model/FirmwareFileLoader.h"
 #include "update/model/FirmwareUpdateFlow.h"
 
 // The firmware file's chooser and the two cautions before an update, as
@@ -12,8 +12,7 @@ class FirmwareChoice
 {
 public:
     // `owner` runs what the file's read found.
-    FirmwareChoice (DialogService& dialogs, juce::LookAndFeel& alertLook, Scheduler& owner,
-                    FirmwareFileLoader::ReadFile read = FirmwareFileLoader::readFirmwareFile);
+    FirmwareChoice (DialogService& dialogs, juce::LookAndFeel& alertLook, Scheduler& owner);
 
     // Asks the cautions one after the other ("Continue" or "Cancel");
     // `confirmed` runs once both were answered with Continue.

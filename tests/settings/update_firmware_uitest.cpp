@@ -242,7 +242,7 @@ TEST (UpdateFirmwarePage, TheChosenFileIsReadOnceOffTheMessageThread)
 
     t.rig.dialogs.answers = {1, 1};
     t.content().buttonClicked (&t.content().getUpdateButton());
-    EXPECT_FALSE (t.content().getLoader().isRunning()) << "Update reads nothing again";
+    EXPECT_FALSE (t.content().getLoader().isLoading()) << "Update reads nothing again";
     t.rig.clock.advance (UpdateFirmwareContent::confirmationDelayMs);
     ASSERT_EQ (t.handedReads.size(), 1u);
     EXPECT_EQ (t.handedReads[0]->version(), "1.4.0");

@@ -1,4 +1,4 @@
-#include "update/model/FirmwareFileLoader.h"
+#include "device/records/FirmwareFileLoader.h"
 
 FirmwareRead FirmwareFileLoader::readFirmwareFile (const juce::File& file) { return FirmwareFile::read (file); }
 

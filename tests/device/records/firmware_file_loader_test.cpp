@@ -1,7 +1,7 @@
 // The firmware file read off the message thread: what was read is handed to
 // the owning thread through its clock, once, and only for the load that
 // still counts.
-#include "update/model/FirmwareFileLoader.h"
+#include "device/records/FirmwareFileLoader.h"
 
 #include <gtest/gtest.h>
 
