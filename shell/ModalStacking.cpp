@@ -7,13 +7,19 @@ ModalStacking::ModalStacking (std::function<juce::uint32()> clock)
 
 void ModalStacking::restack()
 {
+    // What the program knows comes first: while no window waits and none of
+    // its windows has gone, the restacking (another program's window moved)
+    // asks nothing of the server.
     const auto waiting = NativeWindows::waitingWindows();
-    const auto order = stacking.order();
+    const auto ours = NativeWindows::shownWindows();
     const bool oneWent = std::any_of (
-        shown.begin(), shown.end(), [&] (const auto& w) { return w == nullptr || !order.contains (w.getComponent()); });
+        shown.begin(), shown.end(), [&] (const auto& w) { return w == nullptr || !ours.contains (w.getComponent()); });
     shown.clearQuick();
-    for (auto* window : order)
+    for (auto* window : ours)
         shown.add (window);
+    if (waiting.isEmpty() && !oneWent)
+        return;
+    const auto order = stacking.order();
     // The keyboard goes back to the window that was blocked (the topmost
     // waiting one, or else the topmost window left), as JUCE gives it back
     // when an alert is answered: without a manager the server hands it to

@@ -17,6 +17,9 @@ public:
     // The clock counts milliseconds; tests give their own.
     explicit ModalStacking (std::function<juce::uint32()> clock = juce::Time::getMillisecondCounter);
 
+    // How many questions the watcher has asked the server.
+    int serverQuestions() const noexcept { return stacking.questionsAsked(); }
+
 private:
     void restack();
 
