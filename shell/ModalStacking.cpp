@@ -3,6 +3,83 @@
 ModalStacking::ModalStacking (std::function<juce::uint32()> clock)
     : now (std::move (clock)), stacking ([this] { restack(); })
 {
+    juce::Desktop::getInstance().addFocusChangeListener (this);
+}
+
+ModalStacking::~ModalStacking()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+    forget ([] (juce::Component*, juce::Component*) { return true; });
+}
+
+void ModalStacking::globalFocusChanged (juce::Component* focused)
+{
+    // JUCE moves the keyboard into a window as it shows, before the window
+    // it leaves hears that it lost it, so that window forgets which control
+    // had it and, given the keyboard back, takes it itself.
+    auto* before = lastFocused.getComponent();
+    lastFocused = focused;
+    auto* window = focused != nullptr ? focused->getTopLevelComponent() : nullptr;
+    // A control of the window's own choosing keeps it.
+    forget ([window, focused] (juce::Component* w, juce::Component* control)
+            { return w == nullptr || control == nullptr || (w == window && focused != window); });
+    if (before != nullptr && before->getTopLevelComponent() != window && before != before->getTopLevelComponent())
+    {
+        auto* left = before->getTopLevelComponent();
+        auto it =
+            std::find_if (leftBehind.begin(), leftBehind.end(), [left] (const auto& e) { return e.first == left; });
+        if (it != leftBehind.end())
+            it->second = before;
+        else
+            leftBehind.emplace_back (left, before);
+        left->addKeyListener (this);
+    }
+    if (window != nullptr && focused == window)
+        giveBackToControl (*window);
+}
+
+void ModalStacking::forget (const std::function<bool (juce::Component*, juce::Component*)>& which)
+{
+    for (auto it = leftBehind.begin(); it != leftBehind.end();)
+    {
+        if (which (it->first.getComponent(), it->second.getComponent()))
+        {
+            if (auto* w = it->first.getComponent())
+                w->removeKeyListener (this);
+            it = leftBehind.erase (it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+}
+
+bool ModalStacking::giveBackToControl (juce::Component& window)
+{
+    auto it = std::find_if (leftBehind.begin(), leftBehind.end(), [&] (const auto& e) { return e.first == &window; });
+    if (it == leftBehind.end() || it->second == nullptr)
+        return false;
+    auto* control = it->second.getComponent();
+    if (!control->isShowing() || control->isCurrentlyBlockedByAnotherModalComponent())
+        return false;
+    forget ([&window] (juce::Component* w, juce::Component*) { return w == &window; });
+    control->grabKeyboardFocus();
+    return control->hasKeyboardFocus (true);
+}
+
+bool ModalStacking::keyPressed (const juce::KeyPress& key, juce::Component* window)
+{
+    // The window takes the keyboard as the server's focus comes back to it,
+    // and the focus change is announced later: a key read with it would be
+    // lost to the window. It goes to the control, as if it had had it all
+    // along.
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (window == nullptr || (focused != nullptr && focused != window) || !giveBackToControl (*window))
+        return false;
+    if (auto* peer = window->getPeer())
+        return peer->handleKeyPress (key);
+    return false;
 }
 
 void ModalStacking::restack()
