@@ -36,6 +36,10 @@ void ModalStacking::globalFocusChanged (juce::Component* focused)
     }
     if (window != nullptr && focused == window)
         giveBackToControl (*window);
+    // A window that came and went between two restackings the watcher
+    // heard of still went, if it had the keyboard.
+    if (window != nullptr && !shown.contains (window) && NativeWindows::shownWindows().contains (window))
+        shown.add (window);
 }
 
 void ModalStacking::forget (const std::function<bool (juce::Component*, juce::Component*)>& which)
@@ -94,20 +98,34 @@ void ModalStacking::restack()
     shown.clearQuick();
     for (auto* window : ours)
         shown.add (window);
-    if (waiting.isEmpty() && !oneWent)
+    keyboardOwed = keyboardOwed || oneWent;
+    if (waiting.isEmpty() && !keyboardOwed)
         return;
     const auto order = stacking.order();
     // The keyboard goes back to the window that was blocked (the topmost
     // waiting one, or else the topmost window left), as JUCE gives it back
     // when an alert is answered: without a manager the server hands it to
-    // nobody when the window that held it goes.
+    // nobody when the window that held it goes. A window hidden here may
+    // still hold it on the server for a while (its unmapping not carried
+    // out yet): the keyboard stays owed until a window of the program has
+    // it.
     auto* blocked = !waiting.isEmpty() ? waiting.getLast() : order.isEmpty() ? nullptr : order.getLast();
-    if (oneWent && blocked != nullptr && stacking.keyboardNowhere())
-        if (auto* peer = blocked->getPeer())
+    if (keyboardOwed && blocked != nullptr)
+    {
+        if (stacking.withKeyboard (order) != nullptr)
         {
-            peer->toFront (true);
-            peer->grabFocus();
+            keyboardOwed = false;
         }
+        else if (stacking.keyboardNowhere())
+        {
+            keyboardOwed = false;
+            if (auto* peer = blocked->getPeer())
+            {
+                peer->toFront (true);
+                peer->grabFocus();
+            }
+        }
+    }
     if (waiting.isEmpty())
         return;
     // The waiting windows keep their order, and every window that belongs

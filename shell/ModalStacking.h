@@ -41,6 +41,9 @@ private:
     // A manager that keeps another order is not fought: at most this many
     // corrections a second.
     static constexpr int maxCorrectionsPerSecond = 10;
+    // A window went: the keyboard goes back to the window it blocked once
+    // the server has let it go.
+    bool keyboardOwed = false;
     juce::uint32 secondStart = 0;
     int corrections = 0;
     // The component with the keyboard when last heard, and for each window
