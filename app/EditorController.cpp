@@ -338,21 +338,21 @@ void EditorController::dspOverloadListener (bool overloaded)
 //==============================================================================
 void EditorController::openSettingsWindow()
 {
-    auto* window = new SettingsWindow (
-        TRANS (" Settings"), juce::Colour (EditorWindows::windowBackground), juce::DocumentWindow::closeButton,
-        settingServices,
-        [self = juce::WeakReference<EditorController> (this)] (const juce::File& file, const FirmwareFileStamp& stamp)
-        {
-            if (self != nullptr)
-                self->requestFirmwareUpdate (file, stamp);
-        });
+    auto* window = new SettingsWindow (TRANS (" Settings"), juce::Colour (EditorWindows::windowBackground),
+                                       juce::DocumentWindow::closeButton, settingServices,
+                                       [self = juce::WeakReference<EditorController> (this)] (
+                                           const juce::File& file, std::shared_ptr<const FirmwareRead> read)
+                                       {
+                                           if (self != nullptr)
+                                               self->requestFirmwareUpdate (file, std::move (read));
+                                       });
     windows.show (window, 770, 541);
 }
 
-void EditorController::requestFirmwareUpdate (const juce::File& file, const FirmwareFileStamp& stamp)
+void EditorController::requestFirmwareUpdate (const juce::File& file, std::shared_ptr<const FirmwareRead> read)
 {
     if (firmwareUpdateStart)
-        firmwareUpdateStart (file, stamp,
+        firmwareUpdateStart (file, std::move (read),
                              [self = juce::WeakReference<EditorController> (this)]
                              {
                                  if (self != nullptr)

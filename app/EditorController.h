@@ -109,11 +109,11 @@ public:
     void openSettingsWindow();
     // The settings page's Update with its file, handed to the firmware
     // update; once it is confirmed the unit is sent to its update mode.
-    void requestFirmwareUpdate (const juce::File& file, const FirmwareFileStamp& stamp);
+    void requestFirmwareUpdate (const juce::File& file, std::shared_ptr<const FirmwareRead> read);
     // Set by the owner: takes the file and, once the update is confirmed,
     // runs the sending of the unit to its update mode.
-    using FirmwareUpdateStart =
-        std::function<void (const juce::File& file, const FirmwareFileStamp& stamp, std::function<void()> sendUnit)>;
+    using FirmwareUpdateStart = std::function<void (const juce::File& file, std::shared_ptr<const FirmwareRead> read,
+                                                    std::function<void()> sendUnit)>;
     void setFirmwareUpdateStart (FirmwareUpdateStart start) { firmwareUpdateStart = std::move (start); }
     // whenClosed runs as the window's own buttons close it.
     void openNameWindow (const juce::String& title, std::function<void()> whenClosed = {});

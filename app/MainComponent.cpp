@@ -78,8 +78,8 @@ MainComponent::MainComponent (Wiring wiring)
                                            SettingServices{device->getEngine(), device->getGlobals(),
                                                            *DataManager::getInstance(), launcher, clipboard, dialogs});
     mainView->getController().setFirmwareUpdateStart (
-        [this] (const juce::File& file, const FirmwareFileStamp& stamp, std::function<void()> sendUnit)
-        { firmware->startFromSettings (file, stamp, std::move (sendUnit)); });
+        [this] (const juce::File& file, std::shared_ptr<const FirmwareRead> read, std::function<void()> sendUnit)
+        { firmware->startFromSettings (file, std::move (read), std::move (sendUnit)); });
     mainView->getController().setTransferWindow (
         {[this] (int current, int total) { transferProgress (current, total); }, [this] { transferWindow.close(); }});
     addChildComponent (*mainView);

@@ -75,6 +75,7 @@ public:
     ProgressThread* getProgressWindow() const noexcept { return firmware->getProgressWindow(); }
     bool isWatchdogRunning() const { return watchdog != nullptr && watchdog->isTimerRunning(); }
     const FirmwareUpdateFlow& getFirmwareUpdate() const noexcept { return firmware->getFlow(); }
+    FirmwareUpdateDialogs& getFirmwareDialogs() noexcept { return *firmware; }
 
     // The command message that carries out a step of the road.
     static int commandFor (ConnectionRoad::Step step) noexcept;

@@ -1,17 +1,16 @@
-// Memory of loading the largest firmware file allowed (64 MiB) the way an
-// update does: read and checked off the message thread, handed over, and
-// given up because no unit is there (deviceNotFound); then the same load
-// dropped mid-read, as the window's Cancel drops it. Each road runs in a
+// Memory of reading the largest firmware file allowed (64 MiB) the way a
+// choice does: read and checked off the message thread, handed to the
+// update, which gives up because no unit is there (deviceNotFound); then the
+// same read dropped mid-way, as a new choice drops it. Each road runs in a
 // child process of its own, so what one leaves behind does not count for
-// the next. Prints, above the child's size before the load, the peak
-// resident memory, what stays while the ended update is still on screen,
-// and what stays after the dropped load; beside them the file's size; last
-// the peak of refusing a file one byte over the limit. Apart, the time the
-// message thread spends stamping that file when it is chosen and again when
-// Update is clicked.
+// the next. Prints, above the child's size before the read, the peak
+// resident memory, what stays once the ended update and the choice have let
+// go, and what stays after the dropped read; beside them the file's size;
+// last the peak of refusing a file one byte over the limit. Apart, the time
+// of the one read of that file, off the message thread.
 // Figures only.
+#include "device/records/FirmwareFileLoader.h"
 #include "simunit/DeviceLinkRig.h"
-#include "update/model/FirmwareFileLoader.h"
 #include "update/model/FirmwareUpdateFlow.h"
 
 #include <benchmark/benchmark.h>
@@ -106,8 +105,8 @@ Figures inChild (const std::function<Figures()>& road)
     return figures;
 }
 
-// The update's own road: the flow reads the file, hands it to the update,
-// which finds no unit and ends.
+// The choice's road: the file read off the message thread, handed to the
+// update, which finds no unit and ends.
 Figures loadedAndEnded (const juce::File& file)
 {
     simunit::DeviceLinkRig link;
@@ -115,9 +114,17 @@ Figures loadedAndEnded (const juce::File& file)
     FirmwareUpdateFlow::Callbacks calls;
     calls.onEnded = [&] (FirmwareUpdateFlow::Ending) { ended = true; };
     FirmwareUpdateFlow flow (link.engine, FirmwareVerifyKey(), std::move (calls));
+    FirmwareFileLoader loader (link.clock);
     const auto before = statusBytes ("VmRSS");
     resetPeak();
-    flow.start (file);
+    std::shared_ptr<const FirmwareRead> read;
+    loader.load (file, [&read] (std::shared_ptr<const FirmwareRead> r) { read = std::move (r); });
+    while (read == nullptr)
+    {
+        link.clock.runPending();
+        juce::Thread::sleep (5);
+    }
+    flow.start (file, std::move (read));
     while (!ended)
     {
         link.clock.runPending();
@@ -129,14 +136,14 @@ Figures loadedAndEnded (const juce::File& file)
     return f;
 }
 
-// The window's Cancel while the file is read.
+// Another choice while the file is read.
 Figures dropped (const juce::File& file)
 {
     ManualScheduler clock;
     FirmwareFileLoader loader (clock);
     const auto before = statusBytes ("VmRSS");
     resetPeak();
-    loader.load (file, [] (FirmwareFileProblem, FirmwareImage&&) {});
+    loader.load (file, [] (std::shared_ptr<const FirmwareRead>) {});
     juce::Thread::sleep (20);
     loader.drop();
     loader.waitForThreads();
@@ -152,8 +159,7 @@ Figures refused (const juce::File& file)
 {
     const auto before = statusBytes ("VmRSS");
     resetPeak();
-    FirmwareImage image;
-    FirmwareFile::load (file, image);
+    benchmark::DoNotOptimize (FirmwareFile::read (file));
     Figures f;
     f.peak = statusBytes ("VmHWM") - before;
     return f;
@@ -185,15 +191,15 @@ void BM_FirmwareLoadMemory (benchmark::State& state)
 }
 BENCHMARK (BM_FirmwareLoadMemory)->Iterations (1)->Unit (benchmark::kMillisecond);
 
-// Read once through from the page cache, as just after the chooser.
-void BM_FirmwareStampOfLargest (benchmark::State& state)
+// The one read of a choice, from the page cache, on the reading thread.
+void BM_FirmwareReadOfLargest (benchmark::State& state)
 {
     const juce::TemporaryFile folder;
     folder.getFile().createDirectory();
     const auto file = writeLargestFirmware (folder.getFile());
     for (auto _ : state)
-        benchmark::DoNotOptimize (FirmwareFile::stampOf (file));
+        benchmark::DoNotOptimize (FirmwareFile::read (file));
     folder.getFile().deleteRecursively();
 }
-BENCHMARK (BM_FirmwareStampOfLargest)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_FirmwareReadOfLargest)->Unit (benchmark::kMillisecond);
 } // namespace

@@ -13,6 +13,34 @@ bool isRegularFile (const juce::File& file)
 
 namespace
 {
+FileIdentity identityOfStat (const struct stat& info)
+{
+    FileIdentity id;
+    id.device = (std::uint64_t)info.st_dev;
+    id.inode = (std::uint64_t)info.st_ino;
+    id.size = (juce::int64)info.st_size;
+    id.modifiedNs = (juce::int64)info.st_mtim.tv_sec * 1000000000 + info.st_mtim.tv_nsec;
+    id.changedNs = (juce::int64)info.st_ctim.tv_sec * 1000000000 + info.st_ctim.tv_nsec;
+    return id;
+}
+} // namespace
+
+bool FileIdentity::operator== (const FileIdentity& other) const noexcept
+{
+    return device == other.device && inode == other.inode && size == other.size && modifiedNs == other.modifiedNs &&
+           changedNs == other.changedNs;
+}
+
+std::optional<FileIdentity> identityOf (const juce::File& file)
+{
+    struct stat info;
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || !S_ISREG (info.st_mode))
+        return std::nullopt;
+    return identityOfStat (info);
+}
+
+namespace
+{
 // Opens without waiting for a writer, then checks the opened handle, so a
 // pipe swapped in after a check by path is refused without blocking. -1
 // with `failure` set when it is no regular file.
@@ -129,7 +157,10 @@ private:
 };
 } // namespace
 
-OpenedRegularFile::OpenedRegularFile (int descriptor, juce::int64 fileSize) : fd (descriptor), size (fileSize) {}
+OpenedRegularFile::OpenedRegularFile (int descriptor, const FileIdentity& identity)
+    : fd (descriptor), size (identity.size), opened (identity)
+{
+}
 
 OpenedRegularFile::~OpenedRegularFile() { ::close (fd); }
 
@@ -140,7 +171,15 @@ std::shared_ptr<const OpenedRegularFile> OpenedRegularFile::open (const juce::Fi
     const int fd = openRegular (file, info, failure);
     if (fd < 0)
         return nullptr;
-    return std::shared_ptr<const OpenedRegularFile> (new OpenedRegularFile (fd, (juce::int64)info.st_size));
+    return std::shared_ptr<const OpenedRegularFile> (new OpenedRegularFile (fd, identityOfStat (info)));
+}
+
+std::optional<FileIdentity> OpenedRegularFile::identity() const
+{
+    struct stat info;
+    if (::fstat (fd, &info) != 0)
+        return std::nullopt;
+    return identityOfStat (info);
 }
 
 int OpenedRegularFile::readAt (juce::int64 offset, void* destination, int bytes) const

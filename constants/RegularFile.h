@@ -2,12 +2,31 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 // True only for a regular file (or a link to one). Files the program reads on
 // the user's say-so or from its resource folder must be regular: opening a
 // named pipe or a device blocks the reading thread until a writer comes.
 bool isRegularFile (const juce::File& file);
+
+// Where a file's bytes stand on disk: its device, inode, size and change
+// times. Any write, truncation, rename over it or removal gives another
+// identity, without the file being read again.
+struct FileIdentity
+{
+    std::uint64_t device = 0, inode = 0;
+    juce::int64 size = 0;
+    juce::int64 modifiedNs = 0, changedNs = 0;
+
+    bool operator== (const FileIdentity& other) const noexcept;
+    bool operator!= (const FileIdentity& other) const noexcept { return !(*this == other); }
+};
+
+// The identity of the regular file at `file` now (through links); nothing
+// when there is none.
+std::optional<FileIdentity> identityOf (const juce::File& file);
 
 enum class FileRead
 {
@@ -40,15 +59,20 @@ public:
     ~OpenedRegularFile();
 
     juce::int64 getSize() const noexcept { return size; }
+    // The identity of the file as it was opened, and now (nothing when it
+    // cannot be asked).
+    const FileIdentity& identityWhenOpened() const noexcept { return opened; }
+    std::optional<FileIdentity> identity() const;
     // Up to `bytes` bytes from `offset`, fewer at the end; -1 on a read error.
     int readAt (juce::int64 offset, void* destination, int bytes) const;
     std::unique_ptr<juce::InputStream> createInputStream() const;
 
 private:
-    OpenedRegularFile (int descriptor, juce::int64 fileSize);
+    OpenedRegularFile (int descriptor, const FileIdentity& identity);
 
     const int fd;
     const juce::int64 size;
+    const FileIdentity opened;
 
     JUCE_DECLARE_NON_COPYABLE (OpenedRegularFile)
 };

@@ -1,11 +1,13 @@
-// Arbitrary bytes as a firmware ".bin" file: the reader must refuse or accept
-// them without reading outside the input; what it accepts holds every
-// section as nibbles of bytes inside the file, and its packets are whole.
+// Arbitrary bytes as a firmware ".bin" file, written to a file and read the
+// way a choice of the update reads it: the reader must refuse or accept them
+// without reading outside the file; what it accepts holds every section as
+// nibbles of bytes inside the file, and its packets are whole.
 #include "device/records/FirmwareFile.h"
 #include "device/reports/FirmwareUpdateReports.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -16,15 +18,38 @@ void check (bool condition)
         std::abort();
 }
 
+// One file of this process's own, written again for each input; in memory
+// where the system has such a folder.
+const juce::File& inputFile()
+{
+    static const juce::File file = []
+    {
+        const juce::File shared ("/dev/shm");
+        const auto folder = shared.isDirectory() ? shared : juce::File::getSpecialLocation (juce::File::tempDirectory);
+        return folder.getChildFile ("lumora-fuzz-firmware-" + juce::String ((int)::getpid()) + ".bin");
+    }();
+    static const int removedAtExit = std::atexit ([] { inputFile().deleteFile(); });
+    juce::ignoreUnused (removedAtExit);
+    return file;
+}
+
 void readAsFile (const std::uint8_t* data, std::size_t size)
 {
-    FirmwareImage image;
-    if (FirmwareFile::parse (data, size, image) != FirmwareFileProblem::none)
+    const auto& file = inputFile();
     {
-        for (const auto& nibbles : image.sectionNibbles)
-            check (nibbles.isEmpty());
+        juce::FileOutputStream out (file);
+        check (out.openedOk() && out.setPosition (0) && out.truncate().wasOk());
+        check (size == 0 || out.write (data, size));
+    }
+    const auto read = FirmwareFile::read (file);
+    check (read.header.has_value() == (size >= (std::size_t)FirmwareFileHeader::size));
+    if (read.problem != FirmwareFileProblem::none)
+    {
+        check (read.image == nullptr);
         return;
     }
+    check (read.image != nullptr && read.isStill (file));
+    const auto& image = *read.image;
     // A packet size from the input, 1 .. 255.
     const int packetSize = 1 + data[size - 1] % FirmwareUpdateCommands::maximumPacketSize;
     for (size_t place = 0; place < 4; ++place)

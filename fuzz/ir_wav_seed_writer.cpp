@@ -73,6 +73,17 @@ Bytes withU32At (Bytes b, std::size_t at, std::uint32_t v)
         b[at + (std::size_t)i] = (std::uint8_t) (v >> (8 * i));
     return b;
 }
+
+// An empty chunk put in at byte `at` (where a chunk starts), the RIFF size
+// grown to match: JUCE's WAV reader ends its walk at one.
+Bytes withEmptyChunkAt (Bytes b, std::size_t at, const char* tag)
+{
+    Bytes chunk;
+    putTag (chunk, tag);
+    putU32 (chunk, 0);
+    b.insert (b.begin() + (long)at, chunk.begin(), chunk.end());
+    return withU32At (b, 4, (std::uint32_t)b.size() - 8);
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -83,6 +94,9 @@ int main (int argc, char** argv)
 
     const auto unitForm = handMade (1, 1, 44100, 24, 64);
     const auto stereo = fromWriter (48000, 2, 16, 200);
+    // One before "fmt " (at 12), one between "fmt " and "data" (at 36).
+    const auto emptyChunks =
+        withEmptyChunkAt (withEmptyChunkAt (handMade (1, 2, 48000, 16, 40), 36, "PAD "), 12, "JUNK");
     return SeedFiles::write (folder, {{"unit-form.wav", unitForm},
                                       {"unit-form-stereo.wav", handMade (1, 2, 44100, 24, 32)},
                                       {"float-44k.wav", handMade (3, 1, 44100, 32, 40)},
@@ -93,6 +107,7 @@ int main (int argc, char** argv)
                                       {"data-past-end.wav", withU32At (unitForm, 40, 0xFFFFFFF0u)},
                                       {"zero-rate.wav", handMade (1, 1, 0, 16, 8)},
                                       {"zero-channels.wav", handMade (1, 0, 48000, 16, 8)},
+                                      {"empty-chunks.wav", emptyChunks},
                                       // The most channels and the widest frame an IR may have.
                                       {"32-channels-32bit.wav", handMade (1, 32, 48000, 32, 4)},
                                       // Frames larger than the WAV reader takes in a pass,

@@ -109,7 +109,11 @@ void CustomFilenameComponent::browse()
     dialogs.chooseFileToOpen ("Choose a new file", getLocationToBrowse(), "*.bin",
                               [self] (const juce::File& file)
                               {
-                                  if (self != nullptr && file != juce::File())
+                                  if (self == nullptr || file == juce::File())
+                                      return;
+                                  if (file == self->getCurrentFile() && self->onChosenAgain)
+                                      self->onChosenAgain();
+                                  else
                                       self->setCurrentFile (file, true);
                               });
 }
@@ -118,7 +122,7 @@ void CustomFilenameComponent::browse()
 UpdateFirmwareContent::UpdateFirmwareContent (DialogService& d, LinkLauncher& links, Scheduler& clock)
     : fileChooser (d), downloadLink (juce::translate ("Don't have a new firmware yet? To download >"),
                                      SupportLinks::firmwarePage, links),
-      dialogs (d)
+      dialogs (d), loader (clock)
 {
     versionLabel.setFont (plainFont (12));
     versionLabel.setJustificationType (juce::Justification::centredLeft);
@@ -139,6 +143,7 @@ UpdateFirmwareContent::UpdateFirmwareContent (DialogService& d, LinkLauncher& li
     const auto start = storedLocationOrDocuments (AppConstants::FirmwareDir);
     addAndMakeVisible (fileChooser);
     fileChooser.addListener (this);
+    fileChooser.onChosenAgain = [this] { filenameComponentChanged (&fileChooser); };
     fileChooser.setRecentlyUsedFilenames (juce::StringArray (start.getFullPathName()));
     writeAppSetting (AppConstants::CurrentDir, start.getFullPathName());
     fileChooser.setLookAndFeel (&fileLookAndFeel);
@@ -148,13 +153,14 @@ UpdateFirmwareContent::UpdateFirmwareContent (DialogService& d, LinkLauncher& li
         {
             confirmationDelay->stopTimer();
             if (updateStart)
-                updateStart (confirmedFile, confirmedStamp);
+                updateStart (confirmedFile, confirmedRead);
         });
 }
 
 UpdateFirmwareContent::~UpdateFirmwareContent()
 {
     confirmationDelay = nullptr;
+    fileChooser.onChosenAgain = nullptr;
     fileChooser.removeListener (this);
     fileChooser.setLookAndFeel (nullptr);
 }
@@ -196,18 +202,42 @@ void UpdateFirmwareContent::filenameComponentChanged (juce::FilenameComponent*)
     // A folder, a pipe or a device (never opened to wait on it) or a file
     // too short for a header is no firmware whatever its name, and the user
     // learns why; another name alone is passed over.
+    loader.drop();
+    shownFile = juce::File();
+    shownRead = nullptr;
+    updateButton.setEnabled (false);
+    versionLabel.setText ({}, juce::dontSendNotification);
     const bool named = isFirmwareFileName (path);
-    shownStamp = named ? FirmwareFile::stampOf (path) : std::nullopt;
-    if (!shownStamp)
+    if (named && isRegularFile (path))
+        readChosen (path);
+    else if (named || !isRegularFile (path))
+        showNoFirmwareFile();
+}
+
+void UpdateFirmwareContent::readChosen (const juce::File& path)
+{
+    loader.load (path, [this, path] (std::shared_ptr<const FirmwareRead> read) { showRead (path, std::move (read)); });
+}
+
+void UpdateFirmwareContent::showRead (const juce::File& path, std::shared_ptr<const FirmwareRead> read)
+{
+    if (read->problem == FirmwareFileProblem::changed)
     {
-        updateButton.setEnabled (false);
-        versionLabel.setText ({}, juce::dontSendNotification);
-        if (named || !isRegularFile (path))
-            showNoFirmwareFile();
+        // Written while it was read: there is no one version to show.
+        dialogs.showAlert ("Firmware Update",
+                           "The firmware file has changed since it was chosen. Please choose it again.", {{"OK", 1}},
+                           alertLookAndFeel, nullptr);
         return;
     }
+    if (!read->header)
+    {
+        showNoFirmwareFile();
+        return;
+    }
+    shownFile = path;
+    shownRead = std::move (read);
     updateButton.setEnabled (true);
-    versionLabel.setText (juce::translate ("The selected file is firmware V") + shownStamp->version,
+    versionLabel.setText (juce::translate ("The selected file is firmware V") + shownRead->version(),
                           juce::dontSendNotification);
 }
 
@@ -222,16 +252,31 @@ void UpdateFirmwareContent::buttonClicked (juce::Button* button)
         showWrongPath();
         return;
     }
-    // Not the bytes whose version is shown (replaced since, or chosen by a
-    // path typed without notification): the user chooses again.
-    const auto stamp = FirmwareFile::stampOf (path);
-    if (!stamp || !shownStamp || !stamp->sameBytesAs (*shownStamp))
+    // Its version is on its way.
+    if (loader.isLoading())
+        return;
+    // A path typed without notification: the user chooses it.
+    if (shownRead == nullptr || path != shownFile)
     {
         showNoFirmwareFile();
         return;
     }
+    // Written since its version was shown: the user is told and sees what
+    // it holds now before anything is sent.
+    if (!shownRead->isStill (path))
+    {
+        dialogs.showAlert ("Firmware Update",
+                           "The firmware file has changed since it was chosen. Check the version it holds now, then "
+                           "click Update again.",
+                           {{"OK", 1}}, alertLookAndFeel, nullptr);
+        shownRead = nullptr;
+        updateButton.setEnabled (false);
+        versionLabel.setText ({}, juce::dontSendNotification);
+        readChosen (path);
+        return;
+    }
     confirmedFile = path;
-    confirmedStamp = *stamp;
+    confirmedRead = shownRead;
     confirmationDelay->startTimer (confirmationDelayMs);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/records/FirmwareFile.h"
+#include "device/records/FirmwareFileLoader.h"
 #include "settings/SettingServices.h"
 #include "shell/ConnectionScreens.h"
 #include "widgets/PopupMenuLookAndFeel.h"
@@ -40,6 +40,9 @@ public:
     juce::Button* getBrowseButton() const;
     // What a click on the browse button does.
     void browse();
+    // The browser gave the path the box holds already: JUCE tells no change
+    // then, but the user may have replaced the file.
+    std::function<void()> onChosenAgain;
 
 private:
     DialogService& dialogs;
@@ -47,13 +50,13 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomFilenameComponent)
 };
 
-// The Update Firmware page's controls. The user picks a ".bin" file and
-// sees the version its header records; Update hands the path over, with the
-// stamp of the bytes whose version was shown, a moment after the click, to
-// the starter its owner set (which asks the cautions). The file's contents
-// are judged by the update itself, once the unit has restarted in its
-// update mode; a file changed since it was shown is not sent. Message
-// thread only.
+// The Update Firmware page's controls. The user picks a ".bin" file, which
+// is read once off the message thread, and sees the version its header
+// records; Update hands the path over, with what that read found, a moment
+// after the click, to the starter its owner set (which asks the cautions).
+// The file's contents are judged by the update itself, once the unit has
+// restarted in its update mode. A file written since it was read is told,
+// and read again to show what it holds now. Message thread only.
 class UpdateFirmwareContent : public juce::Component,
                               public juce::Button::Listener,
                               public juce::FilenameComponentListener
@@ -66,10 +69,9 @@ public:
     UpdateFirmwareContent (DialogService& dialogs, LinkLauncher& links, Scheduler& clock);
     ~UpdateFirmwareContent() override;
 
-    // Called once per click on Update with the file to flash and the stamp
-    // of what the page showed of it; set by the owner before the page is
-    // shown.
-    using UpdateStart = std::function<void (const juce::File& file, const FirmwareFileStamp& stamp)>;
+    // Called once per click on Update with the file to flash and what the
+    // page's read of it found; set by the owner before the page is shown.
+    using UpdateStart = std::function<void (const juce::File& file, std::shared_ptr<const FirmwareRead> read)>;
     void setUpdateStart (UpdateStart start) { updateStart = std::move (start); }
 
     void filenameComponentChanged (juce::FilenameComponent*) override;
@@ -81,15 +83,18 @@ public:
     CustomFilenameComponent& getFileChooser() noexcept { return fileChooser; }
     LauncherLinkButton& getDownloadLink() noexcept { return downloadLink; }
     juce::Label& getVersionLabel() noexcept { return versionLabel; }
+    FirmwareFileLoader& getLoader() noexcept { return loader; }
 
 private:
     // The chooser's path: its box text resolved against the working folder.
     juce::File chosenPath() const;
     static bool isFirmwareFileName (const juce::File& file);
     void showWrongPath();
-    // A folder, a pipe, a file too short for a header, or one changed since
-    // its version was shown.
+    // A folder, a pipe, or a file too short for a header.
     void showNoFirmwareFile();
+    // Update and the version wait for the read of `path`.
+    void readChosen (const juce::File& path);
+    void showRead (const juce::File& path, std::shared_ptr<const FirmwareRead> read);
 
     // The chooser draws with it, so it is declared before the chooser.
     FileChooseLookAndFeel fileLookAndFeel;
@@ -102,11 +107,14 @@ private:
     DialogService& dialogs;
     UpdateStart updateStart;
     std::unique_ptr<SchedulerTimer> confirmationDelay;
-    // What the version label shows, taken when the file was chosen.
-    std::optional<FirmwareFileStamp> shownStamp;
-    // The path and stamp taken at the click; later choices do not change them.
+    // Its results come after the page has gone never.
+    FirmwareFileLoader loader;
+    // The file whose version the label shows, and what its read found.
+    juce::File shownFile;
+    std::shared_ptr<const FirmwareRead> shownRead;
+    // The path and read taken at the click; later choices do not change them.
     juce::File confirmedFile;
-    FirmwareFileStamp confirmedStamp;
+    std::shared_ptr<const FirmwareRead> confirmedRead;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpdateFirmwareContent)
 };

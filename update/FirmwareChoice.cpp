@@ -3,7 +3,10 @@
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 
-FirmwareChoice::FirmwareChoice (DialogService& d, juce::LookAndFeel& look) : dialogs (d), alertLook (look) {}
+FirmwareChoice::FirmwareChoice (DialogService& d, juce::LookAndFeel& look, Scheduler& owner)
+    : dialogs (d), alertLook (look), loader (owner)
+{
+}
 
 void FirmwareChoice::confirm (std::function<void()> confirmed)
 {
@@ -57,8 +60,12 @@ void FirmwareChoice::choose (Handlers handlers)
                 return;
             }
             writeAppSetting (AppConstants::FirmwareDir, file.getFullPathName());
-            // What is sent later must be what was chosen now.
             if (handlers.chosen)
-                handlers.chosen (file, FirmwareFile::stampOf (file));
+                handlers.chosen (file);
         });
+}
+
+void FirmwareChoice::read (const juce::File& file, std::function<void (std::shared_ptr<const FirmwareRead>)> done)
+{
+    loader.load (file, std::move (done));
 }

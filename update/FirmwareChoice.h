@@ -1,15 +1,18 @@
 #pragma once
 
+#include "device/records/FirmwareFileLoader.h"
 #include "shell/DialogService.h"
 #include "update/model/FirmwareUpdateFlow.h"
 
 // The firmware file's chooser and the two cautions before an update, as
-// every entrance to the update asks them. Answers that come after it has
-// gone are dropped. Message thread only.
+// every entrance to the update asks them, and the read of a chosen file off
+// the message thread. Answers and reads that come after it has gone are
+// dropped. Message thread only.
 class FirmwareChoice
 {
 public:
-    FirmwareChoice (DialogService& dialogs, juce::LookAndFeel& alertLook);
+    // `owner` runs what the file's read found.
+    FirmwareChoice (DialogService& dialogs, juce::LookAndFeel& alertLook, Scheduler& owner);
 
     // Asks the cautions one after the other ("Continue" or "Cancel");
     // `confirmed` runs once both were answered with Continue.
@@ -23,19 +26,24 @@ public:
         std::function<bool()> goOn;
         // The path is no regular file (FirmwareUpdateFlow::judgeChoice).
         std::function<void()> refused;
-        // A file that may be sent, with the stamp of what it held when it
-        // was chosen (none when it could not be read then); it is kept as
-        // the next chooser's start.
-        std::function<void (const juce::File&, const std::optional<FirmwareFileStamp>&)> chosen;
+        // A file that may be sent; it is kept as the next chooser's start.
+        std::function<void (const juce::File&)> chosen;
     };
     // The ".bin" chooser, at the firmware file chosen last.
     void choose (Handlers handlers);
+    // Reads `file` once; `done` runs later with what the read found. A new
+    // read drops the one under way.
+    void read (const juce::File& file, std::function<void (std::shared_ptr<const FirmwareRead>)> done);
+    // Until the chosen file's read has ended (its result may still wait on
+    // the scheduler).
+    void waitForRead() { loader.waitForThreads(); }
 
 private:
     void ask (FirmwareUpdateFlow::Confirmation confirmation, std::function<void()> confirmed);
 
     DialogService& dialogs;
     juce::LookAndFeel& alertLook;
+    FirmwareFileLoader loader;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (FirmwareChoice)
     JUCE_DECLARE_NON_COPYABLE (FirmwareChoice)

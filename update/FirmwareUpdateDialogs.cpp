@@ -31,8 +31,8 @@ Told toldOf (Ending ending)
     case Ending::fileInvalid:
         return {true, Button::last, "The firmware file is not compatible with your device."};
     case Ending::fileChanged:
-        // Not the file whose version was shown: nothing of it was sent.
-        return {true, Button::last, "Wrong firmware file or damaged firmware file. Please reselect."};
+        // Written since it was chosen: nothing of it was sent.
+        return {true, Button::last, "The firmware file has changed since it was chosen. Please choose it again."};
     case Ending::cancelled:
         return {false, Button::first, nullptr};
     case Ending::done:
@@ -60,7 +60,7 @@ Told toldOf (Ending ending)
 FirmwareUpdateDialogs::FirmwareUpdateDialogs (DeviceContext& d, DialogService& ds, LinkLauncher& l, VersionsManager& v,
                                               juce::LookAndFeel& look, Screens s)
     : device (d), dialogs (ds), launcher (l), versions (v), alertLook (look), screens (std::move (s)),
-      choice (ds, look),
+      choice (ds, look, d.getEngine().getManager().getScheduler()),
       flow (d.getEngine(), FirmwareVerifyKey::fromSetting (readAppSetting (AppConstants::firmwareVerifyKey)),
             FirmwareUpdateFlow::Callbacks{[this]
                                           {
@@ -99,13 +99,13 @@ void FirmwareUpdateDialogs::updateButtonClicked()
         });
 }
 
-void FirmwareUpdateDialogs::startFromSettings (const juce::File& file, const FirmwareFileStamp& stamp,
+void FirmwareUpdateDialogs::startFromSettings (const juce::File& file, std::shared_ptr<const FirmwareRead> read,
                                                std::function<void()> sendUnit)
 {
     choice.confirm (
-        [this, file, stamp, sendUnit = std::move (sendUnit)]
+        [this, file, read = std::move (read), sendUnit = std::move (sendUnit)]
         {
-            flow.request (file, stamp);
+            flow.request (file, read);
             if (sendUnit)
                 sendUnit();
         });
@@ -129,8 +129,16 @@ void FirmwareUpdateDialogs::offerNewFirmware()
             showUpdateButtonInUpdateMode();
             warn ("Wrong firmware file or damaged firmware file. Please reselect.");
         };
-        handlers.chosen = [this] (const juce::File& file, const std::optional<FirmwareFileStamp>& stamp)
-        { choice.confirm ([this, file, stamp] { startWith (file, stamp); }); };
+        // No version is shown on this road: the file is read once confirmed,
+        // and what that read found is sent.
+        handlers.chosen = [this] (const juce::File& file)
+        {
+            choice.confirm (
+                [this, file] {
+                    choice.read (file,
+                                 [this, file] (std::shared_ptr<const FirmwareRead> read) { startWith (file, read); });
+                });
+        };
         choice.choose (std::move (handlers));
     };
 
@@ -161,9 +169,9 @@ void FirmwareUpdateDialogs::offerNewFirmware()
                          });
 }
 
-void FirmwareUpdateDialogs::startWith (const juce::File& file, const std::optional<FirmwareFileStamp>& stamp)
+void FirmwareUpdateDialogs::startWith (const juce::File& file, std::shared_ptr<const FirmwareRead> read)
 {
-    flow.request (file, stamp);
+    flow.request (file, std::move (read));
     // In update mode the request waits for the next readiness answer.
     if (deviceMode() == 1)
         screens.enterUpdateMode();
@@ -173,6 +181,9 @@ void FirmwareUpdateDialogs::startWith (const juce::File& file, const std::option
 // The unit in its update mode.
 void FirmwareUpdateDialogs::unitInUpdateMode()
 {
+    // Posted: the unit may have gone meanwhile.
+    if (deviceMode() != 0)
+        return;
     switch (flow.whenInUpdateMode())
     {
     case FirmwareUpdateFlow::Next::startRequested:
@@ -210,10 +221,14 @@ void FirmwareUpdateDialogs::chooseInUpdateMode()
         screens.showUpdateButton (true);
         warn ("Update error!");
     };
-    handlers.chosen = [this] (const juce::File& file, const std::optional<FirmwareFileStamp>& stamp)
+    handlers.chosen = [this] (const juce::File& file)
     {
-        launchProgressWindow();
-        flow.start (file, stamp);
+        choice.read (file,
+                     [this, file] (std::shared_ptr<const FirmwareRead> read)
+                     {
+                         launchProgressWindow();
+                         flow.start (file, std::move (read));
+                     });
     };
     choice.choose (std::move (handlers));
 }

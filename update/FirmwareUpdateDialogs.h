@@ -35,10 +35,11 @@ public:
     // The connection screen's update button: the cautions, then the unit is
     // asked whether it is ready (a file is chosen once it is).
     void updateButtonClicked();
-    // The settings page's Update with its file and the stamp of what the
-    // page showed of it: the cautions, then the file is requested and
-    // `sendUnit` sends the unit to its update mode.
-    void startFromSettings (const juce::File& file, const FirmwareFileStamp& stamp, std::function<void()> sendUnit);
+    // The settings page's Update with its file and what the page's read of
+    // it found: the cautions, then the file is requested and `sendUnit`
+    // sends the unit to its update mode.
+    void startFromSettings (const juce::File& file, std::shared_ptr<const FirmwareRead> read,
+                            std::function<void()> sendUnit);
     // The unit runs firmware older than the latest: offered unless the user
     // turned the tips off. "Download Now" opens its address, then asks
     // whether to update now: a ".bin" chosen and confirmed twice waits for
@@ -52,12 +53,15 @@ public:
     void transferTimedOut() { flow.transferTimedOut(); }
 
     const FirmwareUpdateFlow& getFlow() const noexcept { return flow; }
+    // Until a chosen file's read has ended (its result may still wait on
+    // the link's scheduler).
+    void waitForFileRead() { choice.waitForRead(); }
     ProgressThread* getProgressWindow() const noexcept { return progressWindow.get(); }
 
 private:
     void chooseInUpdateMode();
     void startRequested();
-    void startWith (const juce::File& file, const std::optional<FirmwareFileStamp>& stamp);
+    void startWith (const juce::File& file, std::shared_ptr<const FirmwareRead> read);
     void launchProgressWindow();
     void ended (FirmwareUpdateFlow::Ending ending);
     void showUpdateButtonInUpdateMode();

@@ -3,7 +3,6 @@
 #include "constants/RegularFile.h"
 
 #include <cstring>
-#include <zlib.h>
 
 namespace
 {
@@ -15,24 +14,19 @@ std::uint32_t le32 (const std::uint8_t* p)
 // Section entry of the file for each place in the sending order.
 constexpr int entryOfSection[4] = {0, 2, 3, 1};
 
-std::uint32_t crcOf (std::uint32_t crc, const void* data, std::size_t size)
-{
-    // zlib takes at most 4 GB a call; the files are far smaller.
-    return (std::uint32_t)::crc32 ((uLong)crc, static_cast<const Bytef*> (data), (uInt)size);
-}
-
 // Reads an opened file through once from its start, a piece at a time, and
 // hands each piece to `use` with its place in the file; false on a read
 // error.
 template <typename Use>
 bool readInPieces (const OpenedRegularFile& opened, Use&& use)
 {
-    constexpr int pieceSize = 1 << 20;
-    juce::HeapBlock<std::uint8_t> piece (pieceSize);
     const auto size = opened.getSize();
+    const auto pieceSize = (int)juce::jmin ((juce::int64)1 << 20, juce::jmax ((juce::int64)1, size));
+    juce::HeapBlock<std::uint8_t> piece ((size_t)pieceSize);
     for (juce::int64 at = 0; at < size;)
     {
         const auto got = opened.readAt (at, piece.get(), (int)juce::jmin ((juce::int64)pieceSize, size - at));
+        // 0 is a file cut short since it was opened: reading on would never end.
         if (got <= 0)
             return false;
         use (piece.get(), (std::uint64_t)at, got);
@@ -73,22 +67,6 @@ bool FirmwareFileHeader::hasExpectedModelCode() const
     return modelCode == expected;
 }
 
-void splitIntoNibbles (juce::Array<juce::uint8>& out, const juce::uint8* data, juce::int64 count)
-{
-    out.clearQuick();
-    if (data == nullptr || count <= 0)
-        return;
-    // Written in place: a section of tens of megabytes is split in a
-    // fraction of the time one add per nibble takes.
-    out.resize ((int)(2 * count));
-    auto* nibbles = out.getRawDataPointer();
-    for (juce::int64 i = 0; i < count; ++i)
-    {
-        nibbles[2 * i] = (juce::uint8) (data[i] >> 4);
-        nibbles[2 * i + 1] = (juce::uint8) (data[i] & 0x0F);
-    }
-}
-
 namespace
 {
 // What the header alone tells of a file of `size` bytes.
@@ -104,60 +82,63 @@ FirmwareFileProblem headerProblem (const FirmwareFileHeader& header, std::uint64
 }
 } // namespace
 
-namespace FirmwareFile
+bool FirmwareRead::isStill (const juce::File& file) const
 {
-FirmwareFileProblem parse (const std::uint8_t* data, std::size_t size, FirmwareImage& image)
-{
-    if (size > (std::size_t)maximumFileSize)
-        return FirmwareFileProblem::tooLarge;
-    if (data == nullptr || size < (std::size_t)FirmwareFileHeader::size)
-        return FirmwareFileProblem::tooShort;
-
-    const auto header = FirmwareFileHeader::read (data);
-    if (const auto problem = headerProblem (header, size); problem != FirmwareFileProblem::none)
-        return problem;
-    const std::uint64_t checkedEnd = (std::uint64_t)FirmwareFileHeader::checkedFrom + header.checkedByteCount;
-    std::uint8_t sum = 0;
-    for (std::uint64_t i = FirmwareFileHeader::checkedFrom; i < checkedEnd; ++i)
-        sum = (std::uint8_t) (sum + data[i]);
-    if (sum != header.checksum)
-        return FirmwareFileProblem::badChecksum;
-
-    for (const auto& section : header.sections)
-        if (section.position + section.length > size)
-            return FirmwareFileProblem::sectionPastEnd;
-
-    image.header = header;
-    for (size_t i = 0; i < 4; ++i)
-        splitIntoNibbles (image.sectionNibbles[i], data + header.sections[i].position,
-                          (juce::int64)header.sections[i].length);
-    return FirmwareFileProblem::none;
+    const auto now = identityOf (file);
+    return identity && now && *now == *identity;
 }
 
-FirmwareFileProblem load (const juce::File& file, FirmwareImage& image) { return load (file, std::nullopt, image); }
-
-FirmwareFileProblem load (const juce::File& file, const std::optional<FirmwareFileStamp>& expected,
-                          FirmwareImage& image)
+namespace FirmwareFile
 {
-    // Read once, in pieces, from the one handle: each section's bytes go
-    // straight into the second half of its nibble array and are split in
-    // place at the end, so the file is never held whole beside its nibbles.
-    const auto opened = OpenedRegularFile::open (file);
-    if (opened == nullptr)
-        return FirmwareFileProblem::unreadable;
-    // The size tells a file over the limit before anything is read.
-    const auto size = opened->getSize();
-    if (size > maximumFileSize)
-        return FirmwareFileProblem::tooLarge;
-    if (size < FirmwareFileHeader::size)
-        return FirmwareFileProblem::tooShort;
+FirmwareRead read (const juce::File& file)
+{
+    if (const auto opened = OpenedRegularFile::open (file))
+        return read (*opened);
+    return {};
+}
 
+FirmwareRead read (const OpenedRegularFile& opened)
+{
+    FirmwareRead result;
+    result.identity = opened.identityWhenOpened();
+    const auto size = opened.getSize();
+    if (size < FirmwareFileHeader::size)
+    {
+        result.problem = FirmwareFileProblem::tooShort;
+        return result;
+    }
+    // Written, cut short or grown while read: these are not the bytes of one
+    // file, whatever they hold.
+    auto changedSinceOpened = [&opened, &result]
+    {
+        if (opened.identity() == result.identity)
+            return false;
+        result.problem = FirmwareFileProblem::changed;
+        return true;
+    };
     std::uint8_t headerBytes[FirmwareFileHeader::size];
-    if (opened->readAt (0, headerBytes, FirmwareFileHeader::size) != FirmwareFileHeader::size)
-        return FirmwareFileProblem::unreadable;
+    if (opened.readAt (0, headerBytes, FirmwareFileHeader::size) != FirmwareFileHeader::size)
+    {
+        changedSinceOpened();
+        return result;
+    }
     const auto header = FirmwareFileHeader::read (headerBytes);
+    result.header = header;
+    // The size tells a file over the limit before the rest is read.
+    if (size > maximumFileSize)
+    {
+        result.problem = FirmwareFileProblem::tooLarge;
+        return result;
+    }
     if (const auto problem = headerProblem (header, (std::uint64_t)size); problem != FirmwareFileProblem::none)
-        return problem;
+    {
+        result.problem = problem;
+        return result;
+    }
+
+    // Read once, in pieces: each section's bytes go straight into the second
+    // half of its nibble array and are split in place at the end, so the
+    // file is never held whole beside its nibbles.
     const std::uint64_t checkedEnd = (std::uint64_t)FirmwareFileHeader::checkedFrom + header.checkedByteCount;
     bool sectionsInside = true;
     for (const auto& section : header.sections)
@@ -168,14 +149,12 @@ FirmwareFileProblem load (const juce::File& file, const std::optional<FirmwareFi
         for (size_t i = 0; i < 4; ++i)
             nibbles[i].resize ((int)(2 * (juce::int64)header.sections[i].length));
 
-    std::uint32_t crc = 0;
     std::uint8_t sum = 0;
-    // Each piece counts for the stamp and the checksum, and its section bytes
-    // go to their places.
+    // Each piece counts for the checksum, and its section bytes go to their
+    // places.
     auto take = [&] (const std::uint8_t* piece, std::uint64_t from, int got)
     {
         const auto to = from + (std::uint64_t)got;
-        crc = crcOf (crc, piece, (std::size_t)got);
         for (auto i = juce::jmax (from, (std::uint64_t)FirmwareFileHeader::checkedFrom);
              i < juce::jmin (to, checkedEnd); ++i)
             sum = (std::uint8_t) (sum + piece[i - from]);
@@ -191,18 +170,21 @@ FirmwareFileProblem load (const juce::File& file, const std::optional<FirmwareFi
                              piece + (first - from), (size_t)(last - first));
         }
     };
-    if (!readInPieces (*opened, take))
-        return FirmwareFileProblem::unreadable;
-    // A file that has grown while read is larger than what was read.
-    if (file.getSize() > maximumFileSize)
-        return FirmwareFileProblem::tooLarge;
-    if (expected && !(expected->size == size && expected->crc == crc))
-        return FirmwareFileProblem::changed;
+    const bool wholeRead = readInPieces (opened, take);
+    if (changedSinceOpened() || !wholeRead)
+        return result;
     if (sum != header.checksum)
-        return FirmwareFileProblem::badChecksum;
+    {
+        result.problem = FirmwareFileProblem::badChecksum;
+        return result;
+    }
     if (!sectionsInside)
-        return FirmwareFileProblem::sectionPastEnd;
+    {
+        result.problem = FirmwareFileProblem::sectionPastEnd;
+        return result;
+    }
 
+    auto image = std::make_shared<FirmwareImage>();
     for (size_t s = 0; s < 4; ++s)
     {
         // Byte i sits at length + i and becomes nibbles 2i and 2i + 1: both
@@ -216,57 +198,10 @@ FirmwareFileProblem load (const juce::File& file, const std::optional<FirmwareFi
             n[2 * i + 1] = (juce::uint8) (byte & 0x0F);
         }
     }
-    image.header = header;
-    image.sectionNibbles = std::move (nibbles);
-    return FirmwareFileProblem::none;
-}
-
-FirmwareFileStamp stampOf (const std::uint8_t* data, std::size_t size)
-{
-    FirmwareFileStamp stamp;
-    stamp.size = (juce::int64)size;
-    stamp.crc = crcOf (0, data, data != nullptr ? size : 0);
-    if (data != nullptr && size >= (std::size_t)FirmwareFileHeader::size)
-        stamp.version = FirmwareFileHeader::read (data).versionText();
-    return stamp;
-}
-
-std::optional<FirmwareFileStamp> stampOf (const juce::File& file)
-{
-    const auto opened = OpenedRegularFile::open (file);
-    if (opened == nullptr || opened->getSize() < FirmwareFileHeader::size)
-        return std::nullopt;
-    std::uint8_t header[FirmwareFileHeader::size];
-    if (opened->readAt (0, header, FirmwareFileHeader::size) != FirmwareFileHeader::size)
-        return std::nullopt;
-
-    FirmwareFileStamp stamp;
-    stamp.size = opened->getSize();
-    stamp.version = FirmwareFileHeader::read (header).versionText();
-    if (stamp.size > maximumFileSize)
-        return stamp;
-    // In pieces: a large file is not held twice just to be stamped.
-    std::uint32_t crc = 0;
-    if (!readInPieces (*opened, [&crc] (const std::uint8_t* piece, std::uint64_t, int got)
-                       { crc = crcOf (crc, piece, (std::size_t)got); }))
-        return std::nullopt;
-    stamp.crc = crc;
-    return stamp;
-}
-
-std::optional<FirmwareFileHeader> readHeader (const juce::File& file)
-{
-    juce::MemoryBlock bytes;
-    if (readRegularFileStart (file, FirmwareFileHeader::size, bytes) != FileRead::read ||
-        bytes.getSize() != (size_t)FirmwareFileHeader::size)
-        return std::nullopt;
-    return FirmwareFileHeader::read (static_cast<const std::uint8_t*> (bytes.getData()));
-}
-
-std::optional<juce::String> versionOf (const juce::File& file)
-{
-    if (const auto header = readHeader (file))
-        return header->versionText();
-    return std::nullopt;
+    image->header = header;
+    image->sectionNibbles = std::move (nibbles);
+    result.image = std::move (image);
+    result.problem = FirmwareFileProblem::none;
+    return result;
 }
 } // namespace FirmwareFile

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "constants/RegularFile.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 // The header of a firmware ".bin" file: its first 80 bytes, integers
@@ -44,10 +47,6 @@ struct FirmwareFileHeader
     bool hasExpectedModelCode() const;
 };
 
-// For every byte its high nibble, then its low nibble, each as a byte 0..15;
-// `out` is emptied first.
-void splitIntoNibbles (juce::Array<juce::uint8>& out, const juce::uint8* data, juce::int64 count);
-
 // A firmware file read and checked, its four sections as nibbles (sending
 // order: sections 0, 1, 2, 16).
 struct FirmwareImage
@@ -68,54 +67,40 @@ enum class FirmwareFileProblem
     badChecksum,    // the sum of the checked bytes differs
     sectionPastEnd, // a section lies beyond the end of the file
     noSectionData,  // every section is empty: nothing to send
-    changed         // not the bytes the user chose (FirmwareFileStamp)
+    changed         // written while it was read, or since it was chosen
 };
 
-// What a firmware file held when the user chose it: its size, a CRC-32 of
-// all its bytes and the version its header records. The update flashes the
-// file only while its bytes still match, so the version shown is the one
-// sent.
-struct FirmwareFileStamp
+// A firmware file read once, when the user chose it: the version shown, the
+// image the update sends, and where the file stood on disk, so that a file
+// changed since is told rather than read again.
+struct FirmwareRead
 {
-    juce::int64 size = 0;
-    std::uint32_t crc = 0;
-    juce::String version;
+    FirmwareFileProblem problem = FirmwareFileProblem::unreadable;
+    // Present when the file was long enough to hold one.
+    std::optional<FirmwareFileHeader> header;
+    // The file as it was read; none when it could not be opened.
+    std::optional<FileIdentity> identity;
+    // Only when nothing is wrong.
+    std::shared_ptr<const FirmwareImage> image;
 
-    bool sameBytesAs (const FirmwareFileStamp& other) const noexcept { return size == other.size && crc == other.crc; }
+    // "major.minor.patch" from the header; empty without one.
+    juce::String version() const { return header ? header->versionText() : juce::String(); }
+    // `file` is still what was read: not written, replaced or removed since.
+    bool isStill (const juce::File& file) const;
 };
 
 namespace FirmwareFile
 {
 // No firmware of the unit comes near this: a larger file is refused by its
-// size before a byte is read, and one that grows past it while read is
-// refused too.
+// size, its header alone read, and one that grows while read is refused as
+// changed.
 constexpr juce::int64 maximumFileSize = 64 * 1024 * 1024;
 
-// Checks the bytes of a whole file in the order magic, model code, checksum,
-// then the sections' places, and fills `image` only when all pass (it is
-// left alone otherwise). Never reads outside the bytes.
-FirmwareFileProblem parse (const std::uint8_t* data, std::size_t size, FirmwareImage& image);
-// The same on a file, read once from the handle that was checked to be a
-// regular file. The largest files take long enough to be loaded off the
-// message thread.
-FirmwareFileProblem load (const juce::File& file, FirmwareImage& image);
-// The same, refusing (changed) bytes that differ from `expected`, the stamp
-// taken when the file was chosen.
-FirmwareFileProblem load (const juce::File& file, const std::optional<FirmwareFileStamp>& expected,
-                          FirmwareImage& image);
-// The stamp of whole bytes (their version read only when they hold a header).
-FirmwareFileStamp stampOf (const std::uint8_t* data, std::size_t size);
-// The stamp of a file as it is now, read through once in pieces; nothing
-// when it cannot be read or is too short for a header. A file over
-// maximumFileSize is stamped by its size and header alone: its load refuses
-// it by its size.
-std::optional<FirmwareFileStamp> stampOf (const juce::File& file);
-// The header of a file, for showing its version; nothing when the file
-// cannot be read or is shorter than a header. Nothing else is checked.
-std::optional<FirmwareFileHeader> readHeader (const juce::File& file);
-// The version a file's header records ("major.minor.patch"), as the settings
-// page shows it before any check. Nothing when the file cannot be read or is
-// too short for a header: the unit would be sent to its update mode only to
-// be told that the file does not fit.
-std::optional<juce::String> versionOf (const juce::File& file);
+// Reads a file once, from the one handle that was checked to be a regular
+// file, and checks it in the order size, magic, model code, checksum, then
+// the sections' places. The largest files take long enough to be read off
+// the message thread.
+FirmwareRead read (const juce::File& file);
+// The same on a file opened already.
+FirmwareRead read (const OpenedRegularFile& opened);
 } // namespace FirmwareFile

@@ -3,6 +3,114 @@
 #include "ir/model/IRConversion.h"
 #include "ir/model/IRWavLayout.h"
 
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+// The stream up to `end` as it would be without the empty chunks the walk
+// passed: JUCE's WAV reader ends its walk at an empty chunk. The RIFF size
+// (an RF64 file's, in its "ds64" chunk) loses the headers taken out before
+// the end it gives, so the reader's walk ends where it would in that file.
+class WithoutEmptyChunks final : public juce::InputStream
+{
+public:
+    WithoutEmptyChunks (std::unique_ptr<juce::InputStream> s, const std::vector<juce::int64>& emptyChunks,
+                        juce::int64 end)
+        : source (std::move (s))
+    {
+        // Each empty chunk's 8 bytes of header are left out; the ones the walk
+        // passed lie after the "WAVE" (and "ds64") header and before `end`.
+        juce::int64 from = 0, cut = 0;
+        for (const auto at : emptyChunks)
+        {
+            pieces.push_back ({from - cut, from});
+            from = at + 8;
+            cut += 8;
+        }
+        pieces.push_back ({from - cut, from});
+        length = end - cut;
+
+        const auto removed = [&] (juce::uint64 riffSize)
+        {
+            // A header that starts where the RIFF size still counts.
+            juce::uint64 n = 0;
+            for (const auto at : emptyChunks)
+                n += (juce::uint64) (at - 8) < riffSize ? 1 : 0;
+            return riffSize >= 8 * n ? riffSize - 8 * n : 0;
+        };
+        if (source->setPosition (0) && source->read (head, sizeof (head)) == (int)sizeof (head))
+        {
+            if (std::memcmp (head, "RF64", 4) == 0)
+            {
+                const auto size = removed ((juce::uint64)juce::ByteOrder::littleEndianInt64 (head + 20));
+                for (int i = 0; i < 8; ++i)
+                    head[20 + i] = (juce::uint8) (size >> (8 * i));
+                headBytes = 28;
+            }
+            else
+            {
+                const auto size = (juce::uint32)removed (juce::ByteOrder::littleEndianInt (head + 4));
+                for (int i = 0; i < 4; ++i)
+                    head[4 + i] = (juce::uint8) (size >> (8 * i));
+                headBytes = 8;
+            }
+        }
+    }
+
+    juce::int64 getTotalLength() override { return length; }
+    bool isExhausted() override { return position >= length; }
+    juce::int64 getPosition() override { return position; }
+    bool setPosition (juce::int64 newPosition) override
+    {
+        position = juce::jlimit ((juce::int64)0, length, newPosition);
+        return true;
+    }
+
+    int read (void* destination, int bytes) override
+    {
+        auto* out = static_cast<juce::uint8*> (destination);
+        int done = 0;
+        while (done < bytes && position < length)
+        {
+            const auto next = std::upper_bound (pieces.begin(), pieces.end(), position,
+                                                [] (juce::int64 p, const Piece& piece) { return p < piece.start; });
+            const auto& piece = *(next - 1);
+            const auto pieceEnd = next == pieces.end() ? length : next->start;
+            const auto wanted = (int)juce::jmin ((juce::int64) (bytes - done), pieceEnd - position);
+            const auto from = piece.sourceStart + (position - piece.start);
+            if (source->getPosition() != from && !source->setPosition (from))
+                break;
+            const int got = source->read (out + done, wanted);
+            if (got <= 0)
+                break;
+            for (int i = 0; i < got && position + i < headBytes; ++i)
+                out[done + i] = head[position + i];
+            position += got;
+            done += got;
+            if (got < wanted)
+                break;
+        }
+        return done;
+    }
+
+private:
+    // A run of the source's bytes, from `start` in this stream on.
+    struct Piece
+    {
+        juce::int64 start, sourceStart;
+    };
+
+    std::unique_ptr<juce::InputStream> source;
+    std::vector<Piece> pieces;
+    juce::int64 length = 0, position = 0;
+    // The first bytes, sizes corrected: "RIFF" and its size, or "RF64" up to
+    // the "ds64" chunk's RIFF size.
+    juce::uint8 head[28] = {};
+    int headBytes = 0;
+};
+} // namespace
+
 std::unique_ptr<juce::AudioFormatReader> openIRSourceReader (std::unique_ptr<juce::InputStream> source)
 {
     if (source == nullptr)
@@ -14,7 +122,11 @@ std::unique_ptr<juce::AudioFormatReader> openIRSourceReader (std::unique_ptr<juc
     // The WAV reader takes the last "fmt " and "data" chunks it meets and
     // believes their sizes.
     const auto end = layout.valid ? layout.dataStart + layout.dataBytes : source->getTotalLength();
-    auto* view = new juce::SubregionStream (source.release(), 0, end, true);
+    juce::InputStream* view = nullptr;
+    if (layout.emptyChunks.empty())
+        view = new juce::SubregionStream (source.release(), 0, end, true);
+    else
+        view = new WithoutEmptyChunks (std::move (source), layout.emptyChunks, end);
     // Owned by the reader, or deleted when it is refused.
     std::unique_ptr<juce::AudioFormatReader> reader (juce::WavAudioFormat().createReaderFor (view, true));
     if (reader == nullptr)

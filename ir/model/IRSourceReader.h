@@ -10,7 +10,8 @@
 // width, rate and frames as that walk. The reader is shown the stream only
 // up to the end of the audio the walk found, so a later "fmt " or "data"
 // chunk cannot change what it reads, and every frame it reports is in the
-// stream. A stream that fails the check is deleted.
+// stream; and without the empty chunks the walk passed, as if the file had
+// none. A stream that fails the check is deleted.
 std::unique_ptr<juce::AudioFormatReader> openIRSourceReader (std::unique_ptr<juce::InputStream> source);
 
 // The same over the part of the source the conversion reads (see

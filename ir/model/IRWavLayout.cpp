@@ -79,7 +79,10 @@ IRWavLayout IRWavLayout::read (juce::InputStream& in)
             layout.valid = layout.channels > 0 && layout.sampleRate > 0;
             return layout;
         }
-        first = false;
+        if (size == 0)
+            layout.emptyChunks.push_back (start - 8);
+        else
+            first = false;
         // Chunks are padded to an even size.
         const auto next = start + (juce::int64)size + (juce::int64) (size & 1);
         if (next > total || !in.setPosition (next))

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 // What the RIFF chunks of a WAV file say, read with every size checked
 // against the bytes really there: the "fmt " fields, where the audio starts
 // and how long it is.
@@ -28,15 +30,19 @@ struct IRWavLayout
     // The chunks hold together to the end with a usable "fmt ", but no
     // "data" chunk holds audio: a WAV file without samples.
     bool noAudio = false;
-    bool fmtFirst = false; // "fmt " is the first chunk after "WAVE"
+    // "fmt " is the first chunk after "WAVE", empty chunks aside.
+    bool fmtFirst = false;
     int formatCode = 0, channels = 0, bitsPerSample = 0, blockAlign = 0;
     juce::uint32 sampleRate = 0;
     juce::int64 dataStart = 0;
     juce::int64 dataBytes = 0;
+    // Where the empty chunks the walk passed begin (their headers), in file
+    // order: JUCE's WAV reader ends its walk at one.
+    std::vector<juce::int64> emptyChunks;
 
     // Walks the stream from its current position. A chunk whose size runs
     // past the end ends the walk, as does a chunk past maxChunks; an empty
-    // "data" chunk is passed over.
+    // chunk, "data" too, is passed over.
     static IRWavLayout read (juce::InputStream& in);
 
     // The one check an IR source passes before its audio is read: chunks

@@ -60,17 +60,6 @@ std::optional<juce::MemoryBlock> LoadIRFile::convertedSamples (const OpenedRegul
     return result != nullptr ? unitFormatSamples (*result->createInputStream(), false) : std::nullopt;
 }
 
-std::optional<juce::MemoryBlock> LoadIRFile::samplesOf (const juce::File& file)
-{
-    const auto source = OpenedRegularFile::open (file);
-    if (source == nullptr)
-        return std::nullopt;
-    if (auto samples = unitFormatSamples (*source->createInputStream(), true))
-        return samples;
-    const std::lock_guard<std::mutex> held (*scratchLock);
-    return convertedSamples (*source, scratch.convertedFile());
-}
-
 void LoadIRFile::sendIRFileToDevice()
 {
     // The call before is over: its conversion's result no longer counts.

@@ -62,17 +62,13 @@ public:
 
     // The samples of a stream in the unit's form (three bytes each, at most
     // IR_MAX_SAMPLES); empty when the stream is not in that form (with its
-    // "fmt " chunk first, when asked) or holds no audio. The stream's
-    // position is wherever the reading left it.
+    // "fmt " chunk first, empty chunks aside, when asked) or holds no audio.
+    // The stream's position is wherever the reading left it.
     static std::optional<juce::MemoryBlock> unitFormatSamples (juce::InputStream& in, bool fmtFirst);
     // The samples of an opened source by way of its conversion into
     // `converted`; empty when it cannot be converted or holds no audio.
     static std::optional<juce::MemoryBlock> convertedSamples (const OpenedRegularFile& source,
                                                               const juce::File& converted);
-
-    // The file's samples in the unit's form, converted first when needed.
-    // Blocks while it converts: never for the message thread.
-    std::optional<juce::MemoryBlock> samplesOf (const juce::File& file);
 
     IRScratchFolder& getScratchFolder() noexcept { return scratch; }
 

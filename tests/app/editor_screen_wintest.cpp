@@ -811,7 +811,7 @@ TEST (EditorScreen, TheSettingsUpdateStartClosesTheWindowsAndSendsTheUnitToUpdat
     ASSERT_NE (settings, nullptr);
     // The page's hand-over, both cautions answered with Continue.
     rig.dialogs.answers = {1, 1};
-    rig.controller().requestFirmwareUpdate (juce::File ("/firmware/kr600.bin"), FirmwareFileStamp());
+    rig.controller().requestFirmwareUpdate (juce::File ("/firmware/kr600.bin"), nullptr);
     EXPECT_TRUE (rig.main->getFirmwareUpdate().isRequested());
     EXPECT_EQ (rig.main->getFirmwareUpdate().getRequestedFile().getFullPathName(), "/firmware/kr600.bin");
     testsupport::pumpMessages (5);

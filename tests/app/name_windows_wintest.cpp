@@ -12,6 +12,8 @@
 #include "support/ScreenPixels.h"
 #include "support/ScreenSetting.h"
 #include "support/WindowStacking.h"
+#include "widgets/WidgetsTestAccess.h"
+#include "widgets/ZDAlertWindowLookAndFeel.h"
 
 #include <X11/keysym.h>
 
@@ -264,6 +266,143 @@ TEST (NameWindows, TheFirstClickOnTheWindowsButtonsCounts)
             EXPECT_TRUE (testsupport::pumpUntil ([&] { return !stillOpen (window); }));
             EXPECT_EQ (kind.stored (rig), before);
         }
+    }
+}
+
+namespace
+{
+// The slot picker of a window that stores a name in a slot it offers.
+juce::Button* slotPickerOf (juce::Component& w)
+{
+    if (auto* save = dynamic_cast<InputNameWindow*> (&w))
+        return &controls (save->getInputName()).targetPicker.getButton();
+    if (auto* save = dynamic_cast<SaveEffectSloatWindow*> (&w))
+        return &controls (save->getSaveEffectSloat()).targetPicker.getButton();
+    return nullptr;
+}
+
+const NameWindow& nameWindowTitled (const juce::String& title)
+{
+    const auto& windows = nameWindows();
+    return *std::find_if (windows.begin(), windows.end(), [&] (const NameWindow& w) { return title == w.title; });
+}
+
+// A popup menu shows: a passing window of the program.
+bool menuShown()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c->isShowing() && c->getPeer() != nullptr)
+            if ((c->getPeer()->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0)
+                return true;
+    return false;
+}
+
+// Types `typed` into the window's field once the caret is there.
+bool typeIntoField (juce::Label& field, const juce::String& typed)
+{
+    return testsupport::pumpUntil ([&] { return caretInField (field); }) && testsupport::typeText (typed) &&
+           testsupport::pumpUntil (
+               [&]
+               {
+                   auto* editor = field.getCurrentTextEditor();
+                   return editor != nullptr && editor->getText() == typed;
+               });
+}
+} // namespace
+
+// A name typed, then a click on the slot picker: the edit ends and the
+// picker opens its list, but nothing is stored and the window stays, with
+// the name typed, until the user presses the window's button.
+TEST (NameWindows, AClickOnTheSlotPickerAfterANameStoresNothing)
+{
+    // Each window on its own: one that closed is not touched again.
+    for (const auto* title : {"Save Patch", "Save Effect Chain Template"})
+        [&]
+        {
+            SCOPED_TRACE (title);
+            const auto& kind = nameWindowTitled (title);
+            NameRig rig;
+            auto* window = openAndWait (rig, kind);
+            ASSERT_NE (window, nullptr);
+            auto& field = kind.field (*window);
+            const auto before = kind.stored (rig);
+            const juce::String typed ("Coral 5");
+            ASSERT_TRUE (typeIntoField (field, typed));
+
+            auto* picker = slotPickerOf (*window);
+            ASSERT_NE (picker, nullptr);
+            ASSERT_TRUE (
+                testsupport::clickAndSettle (testsupport::serverPoint (*picker, picker->getLocalBounds().getCentre())));
+            EXPECT_TRUE (testsupport::pumpUntil ([] { return menuShown(); }));
+            testsupport::pumpMessages (20);
+            EXPECT_EQ (kind.stored (rig), before);
+            EXPECT_TRUE (rig.dialogs.shown.isEmpty()) << rig.dialogs.shown.joinIntoString ("\n");
+            ASSERT_TRUE (stillOpen (window));
+            EXPECT_EQ (field.getText (true), typed);
+
+            // The list closed without a choice, the button stores the name.
+            juce::PopupMenu::dismissAllActiveMenus();
+            ASSERT_TRUE (testsupport::pumpUntil ([] { return !menuShown(); }));
+            ASSERT_TRUE (stillOpen (window));
+            kind.defaultButton (*window).triggerClick();
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return kind.stored (rig) == typed; })) << kind.stored (rig);
+        }();
+}
+
+// An alert raised over a name window while its name is edited. A window
+// manager hands the keyboard to the window an alert belonged to as the
+// alert goes, and the next alert shows a moment later: the desktop can then
+// report that nothing has the keyboard while the name window holds the
+// server's and the next alert already blocks it. The field leaves the
+// keyboard to the alert, so the keys typed go to it and not into the name.
+// Once it is answered, the caret is back in the field with the name.
+TEST (NameWindows, AFieldUnderAnAlertLeavesItTheKeyboard)
+{
+    for (const auto& kind : nameWindows())
+    {
+        SCOPED_TRACE (kind.title);
+        NameRig rig;
+        auto* window = openAndWait (rig, kind);
+        ASSERT_NE (window, nullptr);
+        auto& field = kind.field (*window);
+        auto* nameField = dynamic_cast<InputNameViewLabel*> (&field);
+        ASSERT_NE (nameField, nullptr);
+        const juce::String typed ("Slate 2");
+        ASSERT_TRUE (typeIntoField (field, typed));
+
+        ZDAlertWindowLookAndFeel look;
+        AlertDialogService service;
+        std::vector<int> answers;
+        service.askQuestion ("WARNING", "Still waiting for its answer?", "Go On", look,
+                             [&] (int answer) { answers.push_back (answer); });
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return service.shownAlert() != nullptr; }));
+        auto& alert = *service.shownAlert();
+        EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (alert));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (alert); }));
+        testsupport::handleDisplayEvents();
+        testsupport::pumpMessages (20);
+
+        // The manager's hand-over, and the report that comes before the
+        // program has read it.
+        window->getPeer()->grabFocus();
+        juce::Component::unfocusAllComponents();
+        InputNameViewLabelTestAccess::focusReported (*nameField, nullptr);
+        EXPECT_FALSE (caretInField (field));
+
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (alert); }));
+        testsupport::pumpMessages (20);
+        EXPECT_FALSE (caretInField (field));
+        ASSERT_TRUE (testsupport::typeText ("x"));
+        testsupport::pumpMessages (20);
+        EXPECT_EQ (field.getText (true), typed);
+
+        testsupport::pressKey (XK_Escape);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return !answers.empty(); }));
+        EXPECT_EQ (answers, std::vector<int>{0});
+        EXPECT_TRUE (stillOpen (window));
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return caretInField (field); }));
+        EXPECT_EQ (field.getText (true), typed);
     }
 }
 

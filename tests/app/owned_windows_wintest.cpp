@@ -16,9 +16,12 @@
 #include "settings/SettingsTestAccess.h"
 #include "settings/model/SettingRules.h"
 #include "shell/ShellRig.h"
+#include "simunit/UnitCodes.h"
 #include "support/ScreenPixels.h"
 #include "support/ScreenSetting.h"
 #include "support/WindowStacking.h"
+#include "update/model/FirmwareFixtures.h"
+#include "widgets/ZDAlertWindowLookAndFeel.h"
 
 #include <X11/keysym.h>
 
@@ -366,13 +369,21 @@ struct UpdateOfferRig
         unit = nullptr;
     }
 
-    // The alert on the screen once it shows `message` (its start), or null.
+    // The first alert on the screen that shows `message` (its start), once
+    // one does, or null.
     static juce::AlertWindow* alertSaying (const juce::String& message)
     {
-        testsupport::pumpUntil (
-            [&] { return questionShown() != nullptr && shownMessage (*questionShown()).startsWith (message); });
-        auto* alert = questionShown();
-        return alert != nullptr && shownMessage (*alert).startsWith (message) ? alert : nullptr;
+        const auto find = [&message]() -> juce::AlertWindow*
+        {
+            auto& desktop = juce::Desktop::getInstance();
+            for (int i = 0; i < desktop.getNumComponents(); ++i)
+                if (auto* a = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i));
+                    a != nullptr && a->isShowing() && shownMessage (*a).startsWith (message))
+                    return a;
+            return nullptr;
+        };
+        testsupport::pumpUntil ([&] { return find() != nullptr; });
+        return find();
     }
 
     // Clicks the alert's button through the server, where the user sees it.
@@ -701,6 +712,225 @@ TEST (OwnedWindows, TheMainWindowHasTheKeyboardBackWhenWhatBlockedItCloses)
             rig, rig.mainWindow(), juce::String ("main_") + kind.name, [&] { return kind.open (rig); }, kind.close,
             kind.closed);
     }
+}
+
+namespace
+{
+// The unit taken through an update from the settings page until the update
+// runs with the unit's replies held back, four packets taken.
+bool runUpdateUntilRepliesStop (OwnedRig& rig, const juce::File& firmware)
+{
+    using Step = simunit::SimFirmwareUpdate::Step;
+    rig.faults.holds = [] (const juce::MidiMessage& m)
+    { return simunit::SimFirmwareUpdate::isUpdateMessage (m.getRawData(), m.getRawDataSize()); };
+    rig.controller().openSettingsWindow();
+    testsupport::pumpMessages (5);
+    auto* settings = testsupport::findWindow<SettingsWindow>();
+    if (settings == nullptr)
+        return false;
+    settings->getSettingView().tab (4).triggerClick();
+    testsupport::pumpMessages (20);
+    auto& page = settings->getSettingView().updateFirmware().getContent();
+    rig.dialogs.chosenFile = firmware;
+    page.getFileChooser().getBrowseButton()->triggerClick();
+    testsupport::pumpMessages (20);
+    // Read off the message thread, handed over on the link's clock.
+    page.getLoader().waitForThreads();
+    rig.clock.runPending();
+    testsupport::pumpMessages (5);
+    rig.faults.holdHostward = true;
+    rig.dialogs.answers = {1, 1};
+    page.getUpdateButton().triggerClick();
+    testsupport::pumpMessages (5);
+    rig.tick (UpdateFirmwareContent::confirmationDelayMs);
+    if (!rig.runUntil ([&] { return rig.main->getProgressWindow() != nullptr; }, 100))
+        return false;
+    for (int i = 0; i < 200 && rig.unit.updateMode.received (Step::packet) < 4; ++i)
+    {
+        rig.faults.releaseHeld();
+        rig.clock.runPending();
+        testsupport::pumpMessages (1);
+    }
+    return rig.unit.updateMode.received (Step::packet) == 4;
+}
+
+juce::TextButton* buttonSaying (juce::Component& window, const juce::String& text)
+{
+    if (auto* b = dynamic_cast<juce::TextButton*> (&window); b != nullptr && b->getButtonText() == text)
+        return b;
+    for (auto* child : window.getChildren())
+        if (auto* found = buttonSaying (*child, text))
+            return found;
+    return nullptr;
+}
+} // namespace
+
+// Entering the update mode, the unit's lock report, the update mode's
+// connected screen and a failed update each close what the editor opened.
+// A question or a file chooser shown before stays on the screen through the
+// road, and takes the user's answer after it.
+TEST (OwnedWindows, WhatWaitsForAnAnswerOutlastsTheRoadsThatCloseTheEditorsWindows)
+{
+    struct Road
+    {
+        const char* name;
+        // Takes the program to where the road starts.
+        std::function<bool (OwnedRig&, const juce::File& firmware)> prepare;
+        // Runs the road; false when it did not run.
+        std::function<bool (OwnedRig&)> run;
+    };
+    const Road roads[] = {
+        {"entering the update mode", [] (OwnedRig&, const juce::File&) { return true; },
+         [] (OwnedRig& rig)
+         {
+             rig.main->getMainView().postCommandMessage (EditorController::MSG_ENTER_UPDATE_MODE);
+             return rig.runUntil ([&] { return rig.unit.countReceived (simunit::code::enterUpdateMode) == 1; }, 20);
+         }},
+        {"the lock report", [] (OwnedRig&, const juce::File&) { return true; },
+         [] (OwnedRig& rig)
+         {
+             rig.unit.send (simunit::formatNibble, simunit::code::deviceLocked, {0x00, 0x01});
+             rig.tick (1);
+             testsupport::pumpMessages (5);
+             return rig.main->getDevice().getEngine().deviceLocked() == LockState::locked;
+         }},
+        {"the update mode's connected screen",
+         [] (OwnedRig& rig, const juce::File&)
+         {
+             rig.unit.restartDelayMs = 300;
+             rig.main->getMainView().postCommandMessage (EditorController::MSG_ENTER_UPDATE_MODE);
+             return rig.runUntil ([&] { return rig.main->getDisconnectedView().isVisible(); });
+         },
+         [] (OwnedRig& rig)
+         {
+             return rig.runUntil (
+                 [&]
+                 {
+                     return rig.main->getDevice().getRoad().getDeviceMode() == 0 &&
+                            rig.main->getConnectedView().getUpdateButton().isVisible();
+                 });
+         }},
+        {"a failed update", runUpdateUntilRepliesStop,
+         [] (OwnedRig& rig)
+         {
+             rig.faults.dropHeld();
+             rig.tick (FirmwareUpdate::replyTimeoutMs);
+             return testsupport::pumpUntil ([&] { return rig.main->getProgressWindow() == nullptr; }) &&
+                    rig.dialogs.shown.contains ("warning WARNING / Update error!");
+         }},
+    };
+    struct Kind
+    {
+        const char* name;
+        bool chooser;
+    };
+    firmwaretest::TempFolder files;
+    const auto firmware = files.write ("kr600.bin", firmwaretest::makeFirmwareFile (firmwaretest::fourSections()));
+    for (const auto& road : roads)
+        for (const Kind kind : {Kind{"question", false}, Kind{"chooser", true}})
+            [&]
+            {
+                SCOPED_TRACE (std::string (road.name) + ", " + kind.name);
+                OwnedRig rig (false);
+                ASSERT_TRUE (road.prepare (rig, firmware));
+                ZDAlertWindowLookAndFeel look;
+                AlertDialogService service;
+                std::vector<int> answers;
+                if (kind.chooser)
+                    service.chooseFileToOpen ({}, files.folder, "*.bin",
+                                              [&] (const juce::File& f)
+                                              { answers.push_back (f == juce::File() ? 0 : 1); });
+                else
+                    service.askQuestion ("WARNING", "Still waiting for its answer?", "Go On", look,
+                                         [&] (int answer) { answers.push_back (answer); });
+                juce::Component* shown = nullptr;
+                ASSERT_TRUE (testsupport::pumpUntil (
+                    [&]
+                    {
+                        shown =
+                            kind.chooser ? (juce::Component*)chooserShown() : (juce::Component*)service.shownAlert();
+                        return shown != nullptr && testsupport::paintedWhereTheServerHasIt (*shown);
+                    }));
+                juce::Component::SafePointer<juce::Component> window (shown);
+
+                ASSERT_TRUE (road.run (rig));
+                testsupport::pumpMessages (20);
+                ASSERT_NE (window, nullptr);
+                EXPECT_TRUE (window->isShowing());
+                EXPECT_TRUE (answers.empty());
+
+                // Answered by the user, through the server.
+                auto* button = buttonSaying (*window, juce::translate (kind.chooser ? "Cancel" : "Go On"));
+                ASSERT_NE (button, nullptr);
+                ASSERT_TRUE (
+                    testsupport::pumpUntil ([&] { return testsupport::paintedWhereTheServerHasIt (*window); }));
+                ASSERT_TRUE (testsupport::clickAndSettle (
+                    testsupport::serverPoint (*button, button->getLocalBounds().getCentre())));
+                EXPECT_TRUE (testsupport::pumpUntil ([&] { return window == nullptr || !window->isShowing(); }));
+                EXPECT_EQ (answers, std::vector<int>{kind.chooser ? 0 : 1});
+            }();
+}
+
+namespace
+{
+// A control that counts the times it takes the keyboard.
+struct KeyboardCountingEditor : juce::TextEditor
+{
+    void focusGained (FocusChangeType cause) override
+    {
+        ++gains;
+        juce::TextEditor::focusGained (cause);
+    }
+    int gains = 0;
+};
+} // namespace
+
+// A control of the main window has the keyboard; a transfer's progress
+// window shows, a question is raised over it, and the transfer ends. The
+// question keeps the keyboard as the progress window goes: the control does
+// not take it back, not even for a moment, and the keys typed go to the
+// question.
+TEST (OwnedWindows, AQuestionRaisedOverAProgressWindowKeepsTheKeyboardAsItCloses)
+{
+    OwnedRig rig (false);
+    KeyboardCountingEditor control;
+    rig.main->addAndMakeVisible (control);
+    control.setBounds (20, 20, 200, 30);
+    rig.window->getPeer()->grabFocus();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (rig.mainWindow()); }));
+    control.grabKeyboardFocus();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return control.hasKeyboardFocus (false); }));
+
+    rig.tell<&MIDIListener::progressTextChanged> (0, juce::String ("Getting patch data"));
+    ASSERT_NE (rig.main->getTransferWindow(), nullptr);
+    auto* progress = rig.main->getTransferWindow()->getAlertWindow();
+    ASSERT_NE (progress, nullptr);
+    EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (*progress));
+
+    ZDAlertWindowLookAndFeel look;
+    AlertDialogService service;
+    std::vector<int> answers;
+    service.askQuestion ("WARNING", "Still waiting for its answer?", "Go On", look,
+                         [&] (int answer) { answers.push_back (answer); });
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return service.shownAlert() != nullptr; }));
+    auto& question = *service.shownAlert();
+    EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (question));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (question); }));
+    const int gains = control.gains;
+
+    rig.tell<&MIDIListener::transferFinished>();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return rig.main->getTransferWindow() == nullptr; }));
+    testsupport::handleDisplayEvents();
+    testsupport::pumpMessages (50);
+    EXPECT_EQ (control.gains, gains);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (question); }));
+    ASSERT_TRUE (testsupport::typeText ("x"));
+    testsupport::pumpMessages (20);
+    EXPECT_TRUE (control.isEmpty());
+
+    testsupport::pressKey (XK_Escape);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return !answers.empty(); }));
+    EXPECT_EQ (answers, std::vector<int>{0});
 }
 
 // The patch list had the keyboard (its row clicked) when a window opened

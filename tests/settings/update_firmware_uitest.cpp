@@ -23,13 +23,13 @@ struct PageUnderTest
         page = std::make_unique<UpdateFirmware> (rig.dialogs, rig.links, rig.clock);
         page->setSize (597, 459);
         page->setUpdateStart (
-            [this] (const juce::File& file, const FirmwareFileStamp& stamp)
+            [this] (const juce::File& file, std::shared_ptr<const FirmwareRead> read)
             {
                 choice.confirm (
-                    [this, path = file.getFullPathName(), stamp]
+                    [this, path = file.getFullPathName(), read]
                     {
                         handedOver.add (path);
-                        handedStamps.push_back (stamp);
+                        handedReads.push_back (read);
                     });
             });
     }
@@ -41,19 +41,27 @@ struct PageUnderTest
     {
         rig.dialogs.chosenFile = file;
         content().getFileChooser().getBrowseButton()->triggerClick();
-        testsupport::pumpMessages (5);
+        settle();
     }
     // Text typed into the path box.
     void type (const juce::String& text)
     {
         content().getFileChooser().setCurrentFile (juce::File::getCurrentWorkingDirectory().getChildFile (text), true);
-        testsupport::pumpMessages (5);
+        settle();
     }
     // A click on Update as the button delivers it (also when it is disabled).
     void clickUpdate()
     {
         content().buttonClicked (&content().getUpdateButton());
+        settle();
         rig.clock.advance (UpdateFirmwareContent::confirmationDelayMs);
+    }
+    // The chosen file's read has ended and its result is on the page.
+    void settle()
+    {
+        testsupport::pumpMessages (5);
+        content().getLoader().waitForThreads();
+        rig.clock.runPending();
     }
 
     testsupport::ScopedTempHome home;
@@ -61,9 +69,9 @@ struct PageUnderTest
     firmwaretest::TempFolder files;
     std::unique_ptr<UpdateFirmware> page;
     juce::StringArray handedOver;
-    std::vector<FirmwareFileStamp> handedStamps;
+    std::vector<std::shared_ptr<const FirmwareRead>> handedReads;
     ZDAlertWindowLookAndFeel alertLook;
-    FirmwareChoice choice{rig.dialogs, alertLook};
+    FirmwareChoice choice{rig.dialogs, alertLook, rig.clock};
 };
 } // namespace
 
@@ -213,44 +221,89 @@ TEST (UpdateFirmwarePage, WhatHoldsNoFirmwareIsSaidSoAndTakesUpdateAway)
     EXPECT_FALSE (pipe.readerWasBlocked());
 }
 
-// What Update hands over is the file whose version the page shows: one
-// changed since is said to be no firmware file, and the stamp handed over is
-// that of the bytes shown.
-TEST (UpdateFirmwarePage, AFileChangedSinceItsVersionWasShownIsNotHandedOver)
+// The chosen file is read once, off the message thread: its version shows
+// and Update comes once that read is back, and Update hands over what it
+// found without reading the file again.
+TEST (UpdateFirmwarePage, TheChosenFileIsReadOnceOffTheMessageThread)
 {
-    const juce::String noFirmware =
-        "alert Firmware Update / Wrong firmware file or damaged firmware file. Please reselect. [OK]";
+    PageUnderTest t;
+    const auto firmware =
+        t.files.write ("kr600.bin", firmwaretest::makeFirmwareFile (firmwaretest::fourSections(), 1, 4, 0));
+    t.rig.dialogs.chosenFile = firmware;
+    t.content().getFileChooser().getBrowseButton()->triggerClick();
+    testsupport::pumpMessages (5);
+    t.content().getLoader().waitForThreads();
+    // Read, but handed over only by the page's own clock.
+    EXPECT_TRUE (t.content().getVersionLabel().getText().isEmpty());
+    EXPECT_FALSE (t.content().getUpdateButton().isEnabled());
+    t.rig.clock.runPending();
+    EXPECT_EQ (t.content().getVersionLabel().getText(), "The selected file is firmware V1.4.0");
+    EXPECT_TRUE (t.content().getUpdateButton().isEnabled());
+
+    t.rig.dialogs.answers = {1, 1};
+    t.content().buttonClicked (&t.content().getUpdateButton());
+    EXPECT_FALSE (t.content().getLoader().isLoading()) << "Update reads nothing again";
+    t.rig.clock.advance (UpdateFirmwareContent::confirmationDelayMs);
+    ASSERT_EQ (t.handedReads.size(), 1u);
+    EXPECT_EQ (t.handedReads[0]->version(), "1.4.0");
+    ASSERT_NE (t.handedReads[0]->image, nullptr);
+    EXPECT_EQ (t.handedReads[0]->image->sectionNibbles[0].size(), 2000);
+}
+
+// A file written after its version was shown: the user is told so, sees
+// the version it holds now, and may update with it; choosing the same path
+// again reads it again too.
+TEST (UpdateFirmwarePage, AFileChangedSinceItsVersionWasShownIsToldAndShownAgain)
+{
+    const juce::String changed = "alert Firmware Update / The firmware file has changed since it was chosen. Check the "
+                                 "version it holds now, then click Update again. [OK]";
     const auto shown = firmwaretest::makeFirmwareFile (firmwaretest::fourSections(), 1, 4, 0);
+    const auto sameSize = firmwaretest::makeFirmwareFile (firmwaretest::fourSections(), 1, 5, 2);
+    const auto otherSize = firmwaretest::makeFirmwareFile ({}, 2, 0, 0);
     const struct
     {
         const char* name;
         firmwaretest::Bytes now;
-        bool handed;
+        juce::String versionNow;
     } cases[] = {
-        {"unchanged", shown, true},
-        {"the same size, other bytes", firmwaretest::makeFirmwareFile (firmwaretest::fourSections(), 1, 3, 12), false},
-        {"another size", firmwaretest::makeFirmwareFile ({}, 1, 4, 0), false},
+        {"unchanged", shown, "1.4.0"},
+        {"the same size, another version", sameSize, "1.5.2"},
+        {"another size", otherSize, "2.0.0"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
+        const bool unchanged = c.now == shown;
         PageUnderTest t;
         const auto firmware = t.files.write ("kr600.bin", shown);
         t.browseTo (firmware);
         ASSERT_EQ (t.content().getVersionLabel().getText(), "The selected file is firmware V1.4.0");
-        t.files.write ("kr600.bin", c.now);
+        if (!unchanged)
+            t.files.rewrite ("kr600.bin", c.now);
 
         t.rig.dialogs.shown.clear();
         t.rig.dialogs.answers = {1, 1};
         t.clickUpdate();
-        EXPECT_EQ (t.rig.dialogs.shown.contains (noFirmware), !c.handed) << t.rig.dialogs.shown.joinIntoString ("\n");
-        ASSERT_EQ (t.handedOver.size(), c.handed ? 1 : 0);
-        if (c.handed)
-        {
-            EXPECT_EQ (t.handedOver[0], firmware.getFullPathName());
-            EXPECT_EQ (t.handedStamps[0].version, "1.4.0");
-            EXPECT_TRUE (t.handedStamps[0].sameBytesAs (FirmwareFile::stampOf (shown.data(), shown.size())));
-        }
+        EXPECT_EQ (t.rig.dialogs.shown.contains (changed), !unchanged) << t.rig.dialogs.shown.joinIntoString ("\n");
+        EXPECT_EQ (t.content().getVersionLabel().getText(), "The selected file is firmware V" + c.versionNow);
+        EXPECT_TRUE (t.content().getUpdateButton().isEnabled());
+        ASSERT_EQ (t.handedOver.size(), unchanged ? 1 : 0);
+        if (unchanged)
+            continue;
+
+        // Update again: what is shown now is what is handed over.
+        t.rig.dialogs.shown.clear();
+        t.rig.dialogs.answers = {1, 1};
+        t.clickUpdate();
+        EXPECT_FALSE (t.rig.dialogs.shown.contains (changed));
+        ASSERT_EQ (t.handedOver.size(), 1);
+        EXPECT_EQ (t.handedOver[0], firmware.getFullPathName());
+        EXPECT_EQ (t.handedReads[0]->version(), c.versionNow);
+
+        // The same path chosen again after another change shows that one.
+        t.files.rewrite ("kr600.bin", firmwaretest::makeFirmwareFile ({}, 3, 1, 0));
+        t.browseTo (firmware);
+        EXPECT_EQ (t.content().getVersionLabel().getText(), "The selected file is firmware V3.1.0");
     }
 }
 

@@ -1,7 +1,9 @@
 // The stacking's corrections on a display without a window manager, with a
 // clock of the test's: at most ten a second, and a new second allows ten
-// more, however many were made before.
+// more, however many were made before. And where the keyboard goes when
+// the display gives it to nobody.
 #include "shell/ModalStacking.h"
+#include "shell/NativeWindows.h"
 #include "support/ScreenPixels.h"
 #include "support/TestSupport.h"
 #include "support/WindowStacking.h"
@@ -68,6 +70,50 @@ TEST (ModalStackingClock, CorrectionsGoOnInEachNewSecond)
     EXPECT_TRUE (testsupport::stackedInOrder ({&waiting, &below})) << testsupport::stackingText (rightOrder);
 
     waiting.exitModalState (0);
+}
+
+// Three windows wait, each over the one before and belonging to it; the
+// topmost goes without handing the keyboard on, and a display without a
+// window manager gives it to nobody. The window that now waits on top takes
+// it; the windows under it never have it, not even for a moment.
+TEST (ModalStacking, TheKeyboardGoesToTheTopmostWindowLeftWaiting)
+{
+    testsupport::StandaloneForX standalone;
+    PlainWindow blocked ("Blocked", {100, 100, 600, 400});
+    blocked.setVisible (true);
+    // Made once the program has its connection to the display.
+    ModalStacking modalStacking;
+    PlainWindow lowest ("Lowest", {150, 150, 400, 300});
+    PlainWindow middle ("Middle", {200, 200, 300, 200});
+    auto top = std::make_unique<PlainWindow> ("Top", juce::Rectangle<int> (250, 250, 200, 100));
+    juce::Component* owner = &blocked;
+    for (auto* window : std::initializer_list<juce::Component*>{&lowest, &middle, top.get()})
+    {
+        NativeWindows::setOwner (*window, *owner);
+        window->enterModalState (true);
+        owner = window;
+    }
+    ASSERT_TRUE (testsupport::pumpUntil (
+        [&]
+        {
+            return testsupport::stackedInOrder ({&blocked, &lowest, &middle, top.get()}) &&
+                   testsupport::hasKeyboardFocus (*top);
+        }))
+        << testsupport::stackingText ({&blocked, &lowest, &middle, top.get()});
+    testsupport::handleDisplayEvents();
+    testsupport::pumpMessages (20);
+
+    testsupport::KeyboardTrail trail ({&blocked, &lowest, &middle});
+    top = nullptr;
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (middle); }));
+    testsupport::pumpMessages (50);
+    EXPECT_EQ (trail.reached(), juce::StringArray ("Middle"));
+    EXPECT_TRUE (testsupport::hasKeyboardFocus (middle));
+    EXPECT_TRUE (testsupport::stackedInOrder ({&blocked, &lowest, &middle}))
+        << testsupport::stackingText ({&blocked, &lowest, &middle});
+
+    middle.exitModalState (0);
+    lowest.exitModalState (0);
 }
 
 // Another program's window moving restacks the display again and again:

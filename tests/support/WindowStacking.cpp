@@ -180,6 +180,47 @@ bool hasKeyboardFocus (juce::Component& window)
     return focus != 0 && focus == windowOf (window);
 }
 
+struct KeyboardTrail::Watch
+{
+    Connection connection;
+};
+
+KeyboardTrail::KeyboardTrail (std::vector<juce::Component*> w)
+    : watch (std::make_unique<Watch>()), windows (std::move (w))
+{
+    auto* display = watch->connection.display;
+    if (display == nullptr)
+        return;
+    for (auto* window : windows)
+        if (const auto handle = windowOf (*window); handle != 0)
+            XSelectInput (display, handle, FocusChangeMask);
+    XSync (display, False);
+}
+
+KeyboardTrail::~KeyboardTrail() = default;
+
+juce::StringArray KeyboardTrail::reached()
+{
+    auto* display = watch->connection.display;
+    if (display == nullptr)
+        return trail;
+    XSync (display, False);
+    while (XPending (display) > 0)
+    {
+        XEvent event{};
+        XNextEvent (display, &event);
+        // The focus itself arriving, not its passing through a parent or
+        // the pointer's window.
+        if (event.type != FocusIn || event.xfocus.detail == NotifyPointer || event.xfocus.detail == NotifyVirtual ||
+            event.xfocus.detail == NotifyNonlinearVirtual)
+            continue;
+        for (auto* window : windows)
+            if (windowOf (*window) == event.xfocus.window)
+                trail.add (window->getName());
+    }
+    return trail;
+}
+
 void reconfigureOnDisplay (juce::Component& window, juce::Rectangle<int> screenBounds)
 {
     Connection c;

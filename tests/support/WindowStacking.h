@@ -30,6 +30,24 @@ bool isDialogType (juce::Component& window);
 // The server's keyboard focus is in this window.
 bool hasKeyboardFocus (juce::Component& window);
 
+// The windows of a list the server's keyboard focus went into, in order,
+// from the moment this is made: a window that has the keyboard for only a
+// moment, before something hands it on, is seen too.
+class KeyboardTrail
+{
+public:
+    explicit KeyboardTrail (std::vector<juce::Component*> windows);
+    ~KeyboardTrail();
+    // Every window of the list the keyboard went into so far, by its name.
+    juce::StringArray reached();
+
+private:
+    struct Watch;
+    std::unique_ptr<Watch> watch;
+    std::vector<juce::Component*> windows;
+    juce::StringArray trail;
+};
+
 // Moves and resizes the window through the server behind the program's
 // back, as a window manager does while it takes a window over; the program
 // hears of it as it hears of a manager's changes.

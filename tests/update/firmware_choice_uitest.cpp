@@ -17,7 +17,16 @@ struct ChoiceRig
     shelltest::RecordingDialogs dialogs;
     ZDAlertWindowLookAndFeel look;
     firmwaretest::TempFolder files;
-    std::unique_ptr<FirmwareChoice> choice = std::make_unique<FirmwareChoice> (dialogs, look);
+    ManualScheduler clock;
+    std::unique_ptr<FirmwareChoice> choice = std::make_unique<FirmwareChoice> (dialogs, look, clock);
+
+    // The chosen file's read has ended and been handed over.
+    void settle()
+    {
+        testsupport::pumpMessages (5);
+        choice->waitForRead();
+        clock.runPending();
+    }
 };
 } // namespace
 
@@ -62,7 +71,8 @@ TEST (FirmwareChoice, AnAnswerAfterTheChoiceHasGoneIsDropped)
     };
     HoldingDialogs dialogs;
     ZDAlertWindowLookAndFeel look;
-    auto choice = std::make_unique<FirmwareChoice> (dialogs, look);
+    ManualScheduler clock;
+    auto choice = std::make_unique<FirmwareChoice> (dialogs, look, clock);
     int confirmed = 0;
     choice->confirm ([&] { ++confirmed; });
     auto first = std::exchange (dialogs.held, nullptr);
@@ -107,29 +117,30 @@ TEST (FirmwareChoice, TheChooserTakesOnlyARegularFileAndRemembersIt)
 
         juce::StringArray outcomes;
         juce::File chosen;
-        std::optional<FirmwareFileStamp> stamp;
+        std::shared_ptr<const FirmwareRead> read;
         FirmwareChoice::Handlers handlers;
         handlers.cancelled = [&] { outcomes.add ("cancelled"); };
         handlers.goOn = [&] { return c.goOn; };
         handlers.refused = [&] { outcomes.add ("refused"); };
-        handlers.chosen = [&] (const juce::File& f, const std::optional<FirmwareFileStamp>& s)
+        handlers.chosen = [&] (const juce::File& f)
         {
             outcomes.add ("chosen");
             chosen = f;
-            stamp = s;
+            rig.choice->read (f, [&] (std::shared_ptr<const FirmwareRead> r) { read = std::move (r); });
         };
         rig.choice->choose (std::move (handlers));
-        testsupport::pumpMessages (5);
+        rig.settle();
 
         EXPECT_EQ (rig.dialogs.shown, juce::StringArray ("chooser *.bin"));
         EXPECT_EQ (outcomes.joinIntoString (","), c.outcome);
         const bool wasChosen = juce::String (c.outcome) == "chosen";
         EXPECT_EQ (chosen, wasChosen ? firmware : juce::File());
-        // What the update later sends must be these bytes.
-        EXPECT_EQ (stamp.has_value(), wasChosen);
-        if (stamp)
+        // Read once, off the message thread.
+        EXPECT_EQ (read != nullptr, wasChosen);
+        if (read != nullptr)
         {
-            EXPECT_TRUE (stamp->sameBytesAs (*FirmwareFile::stampOf (firmware)));
+            EXPECT_EQ (read->problem, FirmwareFileProblem::none);
+            EXPECT_TRUE (read->isStill (firmware));
         }
         // The next chooser starts at the file taken, and only then.
         EXPECT_EQ (readAppSetting (AppConstants::FirmwareDir), wasChosen ? firmware.getFullPathName() : juce::String());

@@ -56,6 +56,10 @@ struct UpdateRig : shelltest::ShellRig
         dialogs.chosenFile = firmware;
         page.getFileChooser().getBrowseButton()->triggerClick();
         testsupport::pumpMessages (20);
+        // Read off the message thread, handed over on the link's clock.
+        page.getLoader().waitForThreads();
+        clock.runPending();
+        testsupport::pumpMessages (5);
         return page;
     }
 
@@ -70,15 +74,7 @@ struct UpdateRig : shelltest::ShellRig
         if (meanwhile)
             meanwhile();
         tick (UpdateFirmwareContent::confirmationDelayMs);
-        // The file is read off the message thread behind the window.
-        return runUntil ([this] { return main->getProgressWindow() != nullptr; }, 100) &&
-               testsupport::pumpUntil (
-                   [this]
-                   {
-                       clock.runPending();
-                       return !main->getFirmwareUpdate().isLoadingFile();
-                   },
-                   20000);
+        return runUntil ([this] { return main->getProgressWindow() != nullptr; }, 100);
     }
 
     // The unit's replies held back and let through one at a time, until it
@@ -171,19 +167,20 @@ TEST (FirmwareUpdateWindow, FromTheSettingsPageTheUnitRestartsAndIsUpdatedByItse
 }
 
 // The page showed the version of the file as chosen; replaced while the
-// unit restarts, other bytes would be flashed under that version.
+// unit restarts, the user is told it changed, and neither its old bytes nor
+// its new ones are sent unseen.
 TEST (FirmwareUpdateWindow, AFileReplacedAfterUpdateWasConfirmedIsToldAndNotSent)
 {
     UpdateRig rig;
     auto& page = rig.openPageWithFile();
     EXPECT_EQ (page.getVersionLabel().getText(), "The selected file is firmware V1.3.12");
     ASSERT_TRUE (rig.confirmUpdate (
-        page, [&] { rig.files.write ("kr600.bin", firmwaretest::makeFirmwareFile (rig.sections, 1, 4, 0)); }));
+        page, [&] { rig.files.rewrite ("kr600.bin", firmwaretest::makeFirmwareFile (rig.sections, 1, 4, 0)); }));
     EXPECT_EQ (rig.unit.restarts(), 1);
     EXPECT_TRUE (rig.updateWindowGone());
     testsupport::pumpMessages (5);
-    EXPECT_TRUE (
-        rig.dialogs.shown.contains ("warning WARNING / Wrong firmware file or damaged firmware file. Please reselect."))
+    EXPECT_TRUE (rig.dialogs.shown.contains (
+        "warning WARNING / The firmware file has changed since it was chosen. Please choose it again."))
         << rig.dialogs.shown.joinIntoString ("\n");
     EXPECT_EQ (rig.updateMessages(), 0);
     EXPECT_FALSE (rig.main->getFirmwareUpdate().isRequested());
@@ -319,6 +316,11 @@ struct NewFirmwareRig : shelltest::ShellRig
     {
         main->postCommandMessage (MainComponent::MSG_CHECK_NEW_FIRMWARE);
         testsupport::pumpMessages (20);
+        // A chosen file is read off the message thread; the cautions follow
+        // on the link's clock.
+        main->getFirmwareDialogs().waitForFileRead();
+        clock.runPending();
+        testsupport::pumpMessages (20);
     }
 
     const juce::String fileURL{"https://downloads.lumora-deck.example/firmware/kr600-1.2.3.bin"};
@@ -443,5 +445,35 @@ TEST (NewFirmwareOffer, UpdateNowRefusesAPipeOrAFolderAtOnce)
         {
             EXPECT_FALSE (pipe->readerWasBlocked());
         }
+    }
+}
+
+// The offer's road sends what was read when the file was chosen, as every
+// road does: a file written before the unit is back in its update mode is
+// told, and nothing of it is sent.
+TEST (NewFirmwareOffer, AFileChangedBeforeTheUnitIsBackIsToldAndNotSent)
+{
+    const juce::String changed =
+        "warning WARNING / The firmware file has changed since it was chosen. Please choose it again.";
+    for (const bool change : {false, true})
+    {
+        SCOPED_TRACE (change ? "changed" : "unchanged");
+        NewFirmwareRig rig;
+        rig.dialogs.chosenFile =
+            rig.files.write ("kr600.bin", firmwaretest::makeFirmwareFile (firmwaretest::fourSections()));
+        rig.dialogs.answers = {1, 1, 1, 1};
+        rig.offer();
+        ASSERT_TRUE (rig.main->getFirmwareUpdate().isRequested());
+        if (change)
+            rig.files.rewrite ("kr600.bin", firmwaretest::makeFirmwareFile (firmwaretest::fourSections(), 1, 4, 0));
+
+        ASSERT_TRUE (rig.runUntil (
+            [&] { return rig.main->getFirmwareUpdate().isRunning() || !rig.main->getFirmwareUpdate().isRequested(); },
+            200));
+        rig.tick (10);
+        testsupport::pumpMessages (5);
+        EXPECT_GE (rig.unit.restarts(), 1);
+        EXPECT_EQ (rig.dialogs.shown.contains (changed), change) << rig.dialogs.shown.joinIntoString ("\n");
+        EXPECT_EQ (rig.unit.updateMode.received (Step::query), change ? 0 : 1);
     }
 }

@@ -28,8 +28,7 @@ void FirmwareUpdate::resetUpdateState()
     replyTimer->stopTimer();
     ++generation;
     state = FW_STATE_IDLE;
-    waitingForFile = false;
-    image = FirmwareImage();
+    image = nullptr;
     packetSize = 0;
     packetCounts = {};
     place = 0;
@@ -66,38 +65,30 @@ int FirmwareUpdate::nextPlaceWithData (int from) const noexcept
 }
 
 //==============================================================================
-void FirmwareUpdate::loadFirmwareFile (const juce::File& file)
+const FirmwareImage& FirmwareUpdate::getImage() const noexcept
 {
-    beginLoad();
-    FirmwareImage loaded;
-    const auto problem = FirmwareFile::load (file, loaded);
-    useLoadedFile (problem, std::move (loaded));
+    static const FirmwareImage none;
+    return image != nullptr ? *image : none;
 }
 
-void FirmwareUpdate::beginLoad()
+void FirmwareUpdate::start (FirmwareFileProblem problem, std::shared_ptr<const FirmwareImage> chosen)
 {
     resetUpdateState();
-    waitingForFile = true;
     later (
         [this]
         {
             if (callbacks.onBegin)
                 callbacks.onBegin();
         });
-}
-
-void FirmwareUpdate::useLoadedFile (FirmwareFileProblem problem, FirmwareImage&& loaded)
-{
-    waitingForFile = false;
     fileProblem = problem;
-    image = std::move (loaded);
+    if (fileProblem == FirmwareFileProblem::none && chosen == nullptr)
+        fileProblem = FirmwareFileProblem::unreadable;
     if (fileProblem == FirmwareFileProblem::none &&
-        std::all_of (image.sectionNibbles.begin(), image.sectionNibbles.end(),
+        std::all_of (chosen->sectionNibbles.begin(), chosen->sectionNibbles.end(),
                      [] (const juce::Array<juce::uint8>& s) { return s.isEmpty(); }))
         fileProblem = FirmwareFileProblem::noSectionData;
     if (fileProblem != FirmwareFileProblem::none)
     {
-        image = FirmwareImage();
         tell (fileProblem == FirmwareFileProblem::changed ? Ending::fileChanged : Ending::fileInvalid);
         return;
     }
@@ -106,11 +97,11 @@ void FirmwareUpdate::useLoadedFile (FirmwareFileProblem problem, FirmwareImage&&
     if (engine.getManager().fsm().getCurrentState() == MIDIUSBFsm::FSM_SEARCHING)
     {
         // Nothing will be sent: the file is not kept.
-        image = FirmwareImage();
         tell (Ending::deviceNotFound);
         return;
     }
 
+    image = std::move (chosen);
     state = FW_STATE_DEVICE_QUERY;
     send (FirmwareUpdateCommands::deviceQuery());
     replyCounter = 0;
@@ -154,7 +145,7 @@ void FirmwareUpdate::judgeReply (const std::uint8_t* data, int size)
         const std::uint64_t perPacket = 2 * (std::uint64_t)packetSize;
         for (int p = 0; p < placeCount; ++p)
         {
-            const auto nibbles = (std::uint64_t)image.sectionNibbles[(size_t)p].size();
+            const auto nibbles = (std::uint64_t)getImage().sectionNibbles[(size_t)p].size();
             packetCounts[(size_t)p] = (std::uint32_t) ((nibbles + perPacket - 1) / perPacket);
         }
         // Sections without data are not opened at all.
@@ -218,7 +209,7 @@ void FirmwareUpdate::runStep (Step step)
             return;
         state = FW_STATE_SECTION_METADATA;
         packetIndex = 0;
-        send (FirmwareUpdateCommands::makeMetadataMessage (image.header.sections[(size_t)place].length,
+        send (FirmwareUpdateCommands::makeMetadataMessage (getImage().header.sections[(size_t)place].length,
                                                            packetCounts[(size_t)place]));
         return;
     case Step::sendNextPacket:
@@ -238,7 +229,7 @@ void FirmwareUpdate::runStep (Step step)
             send (FirmwareUpdateCommands::sectionEnd());
             return;
         }
-        const auto& nibbles = image.sectionNibbles[(size_t)place];
+        const auto& nibbles = getImage().sectionNibbles[(size_t)place];
         send (FirmwareUpdateCommands::makeDataPacketMessage (nibbles.getRawDataPointer(), nibbles.size(), packetSize,
                                                              packetIndex));
         return;
@@ -267,7 +258,7 @@ void FirmwareUpdate::runStep (Step step)
         replyTimer->stopTimer();
         state = FW_STATE_FINISH;
         // Every section is sent: the file is needed no more.
-        image = FirmwareImage();
+        image = nullptr;
         engine.send (FirmwareUpdateCommands::enterUpdateMode());
         tell (Ending::done);
         return;
@@ -290,9 +281,7 @@ juce::String FirmwareUpdate::cutAtVerifyText()
 
 void FirmwareUpdate::deviceDisconnected()
 {
-    // While the file is read the unit waits in its update mode: its loss
-    // ends the update as any other cut.
-    if (!isRunning() && !waitingForFile)
+    if (!isRunning())
         return;
     const auto ending = state == FW_STATE_VERIFY ? Ending::cutAtVerify : Ending::interrupted;
     resetUpdateState();

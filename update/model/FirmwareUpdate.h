@@ -97,17 +97,11 @@ public:
     // Back to FW_STATE_IDLE: the timer stopped, the file and the unit's
     // data forgotten, every step and message posted before dropped.
     void resetUpdateState();
-    // Resets, tells onBegin, reads and checks the file (fileInvalid on any
-    // defect), and when a unit's ports are open sends the device query
-    // (deviceNotFound otherwise).
-    void loadFirmwareFile (const juce::File& file);
-    // The same in two halves, for a file read elsewhere: the reset and
-    // onBegin, then what FirmwareFile::load found in the file. In between
-    // the update waits for its file: the unit's loss ends it as any other
-    // cut.
-    void beginLoad();
-    void useLoadedFile (FirmwareFileProblem problem, FirmwareImage&& loaded);
-    bool isWaitingForFile() const noexcept { return waitingForFile; }
+    // Resets, tells onBegin, and with `image`, a file read and checked
+    // when it was chosen (`problem` what was found wrong with it: fileInvalid,
+    // or fileChanged for a file changed since), sends the device query when
+    // a unit's ports are open (deviceNotFound otherwise).
+    void start (FirmwareFileProblem problem, std::shared_ptr<const FirmwareImage> image);
 
     // MIDIListener: every F0 7E 5A message from the unit.
     void firmwareMessageReceived (const juce::MidiMessage& message) override;
@@ -126,9 +120,9 @@ public:
     Progress getProgress() const noexcept;
     // What the last load found wrong with its file (none after a good one).
     FirmwareFileProblem lastFileProblem() const noexcept { return fileProblem; }
-    // The loaded file: header and sections as nibbles (sending order);
-    // empty once the update has ended.
-    const FirmwareImage& getImage() const noexcept { return image; }
+    // The file sent: header and sections as nibbles (sending order); empty
+    // once the update has ended.
+    const FirmwareImage& getImage() const noexcept;
 
 private:
     // The steps of the dialogue, each run as a posted call.
@@ -160,8 +154,8 @@ private:
     std::unique_ptr<SchedulerTimer> replyTimer;
 
     FIRMWARE_UPDATE_STATE state = FW_STATE_IDLE;
-    bool waitingForFile = false;
-    FirmwareImage image;
+    // Shared with the choice that read it: never copied.
+    std::shared_ptr<const FirmwareImage> image;
     FirmwareFileProblem fileProblem = FirmwareFileProblem::none;
     int packetSize = 0;
     std::array<std::uint32_t, 4> packetCounts{};

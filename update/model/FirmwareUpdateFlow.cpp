@@ -18,9 +18,8 @@ FirmwareUpdateFlow::Confirmation::Answer FirmwareUpdateFlow::Confirmation::answe
 }
 
 //==============================================================================
-FirmwareUpdateFlow::FirmwareUpdateFlow (MIDIMSGProcess& engine, FirmwareVerifyKey key, Callbacks c,
-                                        FirmwareFileLoader::ReadFile read)
-    : callbacks (std::move (c)),
+FirmwareUpdateFlow::FirmwareUpdateFlow (MIDIMSGProcess& e, FirmwareVerifyKey key, Callbacks c)
+    : engine (e), callbacks (std::move (c)),
       update (engine, std::move (key),
               FirmwareUpdate::Callbacks{[this]
                                         {
@@ -33,10 +32,12 @@ FirmwareUpdateFlow::FirmwareUpdateFlow (MIDIMSGProcess& engine, FirmwareVerifyKe
                                             if (callbacks.onProgress)
                                                 callbacks.onProgress (p);
                                         },
-                                        [this] { return !callbacks.windowOpen || callbacks.windowOpen(); }}),
-      loader (engine.getManager().getScheduler(), std::move (read))
+                                        [this] { return !callbacks.windowOpen || callbacks.windowOpen(); }})
 {
+    engine.addListener (this);
 }
+
+FirmwareUpdateFlow::~FirmwareUpdateFlow() { engine.removeListener (this); }
 
 std::optional<FirmwareUpdateFlow::Ending> FirmwareUpdateFlow::judgeChoice (const juce::File& file)
 {
@@ -45,11 +46,27 @@ std::optional<FirmwareUpdateFlow::Ending> FirmwareUpdateFlow::judgeChoice (const
     return std::nullopt;
 }
 
-void FirmwareUpdateFlow::request (const juce::File& file, std::optional<FirmwareFileStamp> stamp)
+void FirmwareUpdateFlow::request (const juce::File& file, std::shared_ptr<const FirmwareRead> read)
 {
     requested = true;
+    // Asked in update mode, the unit is there already.
+    unitBack = engine.deviceMode() == 0;
     requestedFile = file;
-    requestedStamp = std::move (stamp);
+    requestedRead = std::move (read);
+}
+
+void FirmwareUpdateFlow::deviceStateChanged (int mode)
+{
+    if (requested && mode == 0)
+        unitBack = true;
+}
+
+void FirmwareUpdateFlow::deviceDisconnected()
+{
+    // A running update's loss is its own; before the unit is back, the loss
+    // is its restart into its update mode.
+    if (requested && unitBack && !running)
+        forgetRequest (Ending::interrupted);
 }
 
 FirmwareUpdateFlow::Next FirmwareUpdateFlow::whenInUpdateMode() const noexcept
@@ -64,21 +81,21 @@ FirmwareUpdateFlow::Next FirmwareUpdateFlow::whenReadyInUpdateMode() const noexc
     return requestedFile == juce::File() ? Next::chooseFile : Next::startRequested;
 }
 
-void FirmwareUpdateFlow::start (const juce::File& file, std::optional<FirmwareFileStamp> stamp)
+void FirmwareUpdateFlow::start (const juce::File& file, std::shared_ptr<const FirmwareRead> read)
 {
     running = true;
-    update.beginLoad();
-    // Dropped by every ending: a file read for an update that has ended is
-    // never used.
-    loader.load (file, std::move (stamp),
-                 [this] (FirmwareFileProblem problem, FirmwareImage&& image)
-                 { update.useLoadedFile (problem, std::move (image)); });
+    if (read == nullptr)
+        return update.start (FirmwareFileProblem::unreadable, nullptr);
+    // The user saw what the read found: a file written since is told, not
+    // sent unseen or read again behind the user's back.
+    const auto problem = read->identity && !read->isStill (file) ? FirmwareFileProblem::changed : read->problem;
+    update.start (problem, read->image);
 }
 
 void FirmwareUpdateFlow::startRequested()
 {
     if (!running)
-        start (requestedFile, requestedStamp);
+        start (requestedFile, requestedRead);
 }
 
 FirmwareUpdateFlow::State FirmwareUpdateFlow::getState() const noexcept
@@ -121,14 +138,19 @@ void FirmwareUpdateFlow::end (Ending ending)
     if (!running)
         return;
     running = false;
-    loader.drop();
     // The update has stopped by itself for every other ending; the window's
     // end leaves it mid-way.
     if (ending == Ending::finished || ending == Ending::cancelled)
         update.resetUpdateState();
+    forgetRequest (ending);
+}
+
+void FirmwareUpdateFlow::forgetRequest (Ending ending)
+{
     requested = false;
+    unitBack = false;
     requestedFile = juce::File();
-    requestedStamp.reset();
+    requestedRead = nullptr;
     lastEnding = ending;
     if (callbacks.onEnded)
         callbacks.onEnded (ending);

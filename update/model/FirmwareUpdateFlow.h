@@ -1,6 +1,5 @@
 #pragma once
 
-#include "update/model/FirmwareFileLoader.h"
 #include "update/model/FirmwareUpdate.h"
 
 #include <optional>
@@ -11,8 +10,9 @@
 // mode with the request waiting, the update run, and how it ended. Holds the
 // requested file, the state and the endings; the dialogs, the progress
 // window and the screens are the view side's (update/FirmwareUpdateDialogs).
-// Message thread only.
-class FirmwareUpdateFlow
+// The file was read when it was chosen; the update sends what that read
+// found. Registers with the engine's listeners. Message thread only.
+class FirmwareUpdateFlow : public MIDIListener
 {
 public:
     enum class State
@@ -86,26 +86,25 @@ public:
         std::function<void (Ending)> onEnded;
     };
 
-    // `read` reads and checks the file of a running update off the message
-    // thread (FirmwareFileLoader).
-    FirmwareUpdateFlow (MIDIMSGProcess& engine, FirmwareVerifyKey key, Callbacks callbacks,
-                        FirmwareFileLoader::ReadFile read = FirmwareFileLoader::readFirmwareFile);
+    FirmwareUpdateFlow (MIDIMSGProcess& engine, FirmwareVerifyKey key, Callbacks callbacks);
+    ~FirmwareUpdateFlow() override;
 
     // A file the user chose: nothing when it may be sent, fileRefused when it
     // is no regular file (a folder, a pipe, a device, gone).
     static std::optional<Ending> judgeChoice (const juce::File& file);
 
-    // The unit is sent to its update mode for `file` (none: chosen there).
-    // With a stamp, only the bytes it was taken of are sent (the user saw
-    // their version); a file changed since ends the update as fileChanged.
-    void request (const juce::File& file, std::optional<FirmwareFileStamp> stamp = std::nullopt);
+    // The unit is sent to its update mode for `file`, read when it was
+    // chosen: what that read found is sent (the user saw its version), and a
+    // file changed since ends the update as fileChanged. The request waits
+    // through the unit's own restart into its update mode; once the unit is
+    // back in that mode, its loss ends the request as interrupted.
+    void request (const juce::File& file, std::shared_ptr<const FirmwareRead> read);
     Next whenInUpdateMode() const noexcept;
     Next whenReadyInUpdateMode() const noexcept;
 
-    // Runs the update with `file`, read off the message thread: the unit
-    // hears of it once the file has been read and checked (against `stamp`
-    // when given).
-    void start (const juce::File& file, std::optional<FirmwareFileStamp> stamp = std::nullopt);
+    // Runs the update with `file` and what its read found, unless the file
+    // has changed since (fileChanged).
+    void start (const juce::File& file, std::shared_ptr<const FirmwareRead> read);
     // Runs the update with the requested file, unless one runs already.
     void startRequested();
 
@@ -116,27 +115,31 @@ public:
 
     State getState() const noexcept;
     bool isRunning() const noexcept { return running; }
-    // The running update's file is still being read.
-    bool isLoadingFile() const noexcept { return loader.isLoading(); }
     // A request is pending, or the running update came from one.
     bool isRequested() const noexcept { return requested; }
     const juce::File& getRequestedFile() const noexcept { return requestedFile; }
     std::optional<Ending> getLastEnding() const noexcept { return lastEnding; }
     const FirmwareUpdate& getUpdate() const noexcept { return update; }
 
+    // MIDIListener: the unit back in its update mode, or gone.
+    void deviceStateChanged (int mode) override;
+    void deviceDisconnected() override;
+
 private:
     static Ending endingOf (FirmwareUpdate::Ending ending) noexcept;
     // Late endings of an update that has ended change nothing.
     void end (Ending ending);
+    void forgetRequest (Ending ending);
 
+    MIDIMSGProcess& engine;
     Callbacks callbacks;
     FirmwareUpdate update;
-    // Goes before the update: its threads end first.
-    FirmwareFileLoader loader;
     bool running = false;
     bool requested = false;
+    // The requesting unit has come back in its update mode since the request.
+    bool unitBack = false;
     juce::File requestedFile;
-    std::optional<FirmwareFileStamp> requestedStamp;
+    std::shared_ptr<const FirmwareRead> requestedRead;
     std::optional<Ending> lastEnding;
 
     JUCE_DECLARE_NON_COPYABLE (FirmwareUpdateFlow)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <unistd.h>
 
 using namespace firmwaretest;
@@ -26,50 +27,72 @@ void put32 (Bytes& file, size_t at, std::uint32_t v)
     for (int i = 0; i < 4; ++i)
         file[at + (size_t)i] = (std::uint8_t) (v >> (8 * i));
 }
-} // namespace
 
-TEST (FirmwareFile, AGoodFileGivesItsSectionsAsNibblesInSendingOrder)
+// The image's nibbles are those of each section's bytes, in sending order.
+void expectNibblesOf (const FirmwareImage& image, const std::map<int, Bytes>& sections)
 {
-    const auto sections = fourSections();
-    FirmwareImage image;
-    const auto bytes = makeFirmwareFile (sections);
-    ASSERT_EQ (FirmwareFile::parse (bytes.data(), bytes.size(), image), FirmwareFileProblem::none);
-
     const int order[4] = {0, 1, 2, 16};
     for (size_t place = 0; place < 4; ++place)
     {
-        const auto& data = sections.at (order[place]);
+        const auto found = sections.find (order[place]);
+        const auto data = found != sections.end() ? found->second : Bytes{};
         const auto& nibbles = image.sectionNibbles[place];
         ASSERT_EQ (nibbles.size(), 2 * (int)data.size()) << "section " << order[place];
         for (size_t i = 0; i < data.size(); ++i)
         {
-            EXPECT_EQ (nibbles[2 * (int)i], data[i] >> 4);
-            EXPECT_EQ (nibbles[2 * (int)i + 1], data[i] & 0x0F);
+            ASSERT_EQ (nibbles[2 * (int)i], data[i] >> 4) << "section " << order[place] << " byte " << i;
+            ASSERT_EQ (nibbles[2 * (int)i + 1], data[i] & 0x0F) << "section " << order[place] << " byte " << i;
         }
         EXPECT_EQ (image.header.sections[place].length, data.size());
     }
-    EXPECT_EQ (image.header.versionText(), "1.3.12");
 }
 
-TEST (FirmwareFile, SplitIntoNibblesPutsTheHighNibbleFirst)
+// A read that must end: one that never does fails here instead of hanging
+// the run.
+FirmwareRead readWithin (std::function<FirmwareRead()> read)
 {
-    const juce::uint8 data[] = {0xA5, 0x0F};
-    juce::Array<juce::uint8> out{9, 9, 9};
-    splitIntoNibbles (out, data, 2);
-    EXPECT_EQ (out, (juce::Array<juce::uint8>{0x0A, 0x05, 0x00, 0x0F}));
-    splitIntoNibbles (out, data, 0);
-    EXPECT_TRUE (out.isEmpty());
+    auto pending = std::async (std::launch::async, std::move (read));
+    if (pending.wait_for (std::chrono::seconds (20)) != std::future_status::ready)
+    {
+        ADD_FAILURE() << "the read never ended";
+        std::_Exit (1);
+    }
+    return pending.get();
 }
+} // namespace
 
-TEST (FirmwareFile, TheHeaderAloneGivesTheVersionShown)
+TEST (FirmwareFile, AGoodFileGivesItsSectionsAsNibblesInSendingOrder)
 {
     TempFolder temp;
-    const auto file = temp.write ("v.bin", makeFirmwareFile (fourSections(), 1, 3, 12));
-    const auto header = FirmwareFile::readHeader (file);
-    ASSERT_TRUE (header.has_value());
-    EXPECT_EQ ("The selected file is firmware V" + header->versionText(), "The selected file is firmware V1.3.12");
-    EXPECT_FALSE (FirmwareFile::readHeader (temp.write ("short.bin", Bytes (79, 0))).has_value());
-    EXPECT_FALSE (FirmwareFile::readHeader (temp.folder).has_value());
+    const auto sections = fourSections();
+    const auto file = temp.write ("kr600.bin", makeFirmwareFile (sections));
+    const auto read = FirmwareFile::read (file);
+    ASSERT_EQ (read.problem, FirmwareFileProblem::none);
+    ASSERT_NE (read.image, nullptr);
+    expectNibblesOf (*read.image, sections);
+    EXPECT_EQ (read.image->header.versionText(), "1.3.12");
+    EXPECT_EQ (read.version(), "1.3.12");
+    EXPECT_TRUE (read.isStill (file));
+}
+
+// The file is read a piece of 1 MiB at a time: the checksum, the sections
+// and their nibbles run on across the pieces' edges.
+TEST (FirmwareFile, AFileOfManyPiecesIsReadAcrossTheirEdges)
+{
+    TempFolder temp;
+    const std::map<int, Bytes> sections{{0, sectionBytes ((1 << 20) + 3, 5)},
+                                        {1, sectionBytes (5, 6)},
+                                        {2, sectionBytes ((1 << 21) - 40, 7)},
+                                        {16, sectionBytes (700000, 8)}};
+    auto bytes = makeFirmwareFile (sections, 2, 0, 1);
+    ASSERT_GT (bytes.size(), 3u << 20);
+    const auto read = FirmwareFile::read (temp.write ("large.bin", bytes));
+    ASSERT_EQ (read.problem, FirmwareFileProblem::none);
+    expectNibblesOf (*read.image, sections);
+
+    // One byte of the last piece other: its sum no longer fits.
+    bytes[bytes.size() - 10] ^= 0x10;
+    EXPECT_EQ (FirmwareFile::read (temp.write ("large.bin", bytes)).problem, FirmwareFileProblem::badChecksum);
 }
 
 // A file too short for its header has no version: shown as "V0.0.0" with
@@ -81,7 +104,7 @@ TEST (FirmwareFile, TheVersionShownIsEveryByteUnsignedAndAShortFileHasNone)
     {
         const char* name;
         Bytes bytes;
-        std::optional<juce::String> expected;
+        juce::String expected;
     };
     Bytes unsignedMajor (80, 0);
     unsignedMajor[10] = 7;
@@ -92,58 +115,108 @@ TEST (FirmwareFile, TheVersionShownIsEveryByteUnsignedAndAShortFileHasNone)
     noPatch[11] = 1;
     Bytes versionButNoSections (unsignedMajor.begin(), unsignedMajor.begin() + 79);
     const Case cases[] = {
-        {"a whole file", makeFirmwareFile (fourSections(), 1, 3, 12), juce::String ("1.3.12")},
-        {"bytes above 127", unsignedMajor, juce::String ("200.7.255")},
-        {"the version bytes without the whole header", versionButNoSections, std::nullopt},
-        {"shorter than 34 bytes", noPatch, std::nullopt},
-        {"empty", Bytes{}, std::nullopt},
+        {"a whole file", makeFirmwareFile (fourSections(), 1, 3, 12), "1.3.12"},
+        {"bytes above 127", unsignedMajor, "200.7.255"},
+        {"the version bytes without the whole header", versionButNoSections, {}},
+        {"shorter than 34 bytes", noPatch, {}},
+        {"empty", Bytes{}, {}},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        EXPECT_EQ (FirmwareFile::versionOf (temp.write ("v.bin", c.bytes)), c.expected);
+        const auto read = FirmwareFile::read (temp.write ("v.bin", c.bytes));
+        EXPECT_EQ (read.version(), c.expected);
+        EXPECT_EQ (read.header.has_value(), c.expected.isNotEmpty());
     }
-    EXPECT_FALSE (FirmwareFile::versionOf (temp.folder).has_value());
-    EXPECT_FALSE (FirmwareFile::versionOf (temp.folder.getChildFile ("gone.bin")).has_value());
+    EXPECT_FALSE (FirmwareFile::read (temp.folder).header.has_value());
+    EXPECT_FALSE (FirmwareFile::read (temp.folder.getChildFile ("gone.bin")).header.has_value());
 }
 
-// The stamp of a file as chosen: the load sends only those bytes.
-TEST (FirmwareFile, AStampTellsTheBytesChosenFromAnyOthers)
+// What was read stays what is sent: a file written, replaced or removed
+// since is known without reading it again.
+TEST (FirmwareFile, AFileChangedSinceItWasReadIsKnownWithoutReadingIt)
 {
-    TempFolder temp;
     const auto chosen = makeFirmwareFile (fourSections(), 1, 4, 0);
-    const auto file = temp.write ("kr600.bin", chosen);
-    const auto stamp = FirmwareFile::stampOf (file);
-    ASSERT_TRUE (stamp.has_value());
-    EXPECT_EQ (stamp->version, "1.4.0");
-    EXPECT_EQ (stamp->size, (juce::int64)chosen.size());
-    EXPECT_TRUE (stamp->sameBytesAs (FirmwareFile::stampOf (chosen.data(), chosen.size())));
-
     auto oneByte = chosen;
     oneByte[500] ^= 1;
     const struct
     {
         const char* name;
-        Bytes now;
-        FirmwareFileProblem expected;
+        std::function<void (TempFolder&, const juce::File&)> change;
+        bool still;
     } cases[] = {
-        {"the same bytes", chosen, FirmwareFileProblem::none},
-        {"one byte other", oneByte, FirmwareFileProblem::changed},
-        {"another version of the same size", makeFirmwareFile (fourSections(), 1, 3, 12), FirmwareFileProblem::changed},
-        {"longer", makeFirmwareFile ({{0, sectionBytes (1500, 1)}}, 1, 4, 0), FirmwareFileProblem::changed},
+        {"left alone", [] (TempFolder&, const juce::File&) {}, true},
+        {"read by another program",
+         [] (TempFolder&, const juce::File& f)
+         {
+             juce::MemoryBlock bytes;
+             f.loadFileAsData (bytes);
+         },
+         true},
+        {"one byte other, written in place",
+         [&] (TempFolder&, const juce::File& f)
+         {
+             std::this_thread::sleep_for (std::chrono::milliseconds (20));
+             juce::FileOutputStream out (f);
+             out.setPosition (500);
+             out.writeByte ((char)oneByte[500]);
+         },
+         false},
+        {"another version of the same size",
+         [] (TempFolder& t, const juce::File&)
+         { t.rewrite ("kr600.bin", makeFirmwareFile (fourSections(), 1, 3, 12)); },
+         false},
+        {"the same bytes written again", [&] (TempFolder& t, const juce::File&) { t.rewrite ("kr600.bin", chosen); },
+         false},
+        {"replaced by a rename",
+         [&] (TempFolder& t, const juce::File& f) { ASSERT_TRUE (t.write ("other.bin", oneByte).moveFileTo (f)); },
+         false},
+        {"longer", [] (TempFolder& t, const juce::File&) { t.rewrite ("kr600.bin", makeFirmwareFile ({})); }, false},
+        {"removed", [] (TempFolder&, const juce::File& f) { f.deleteFile(); }, false},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        temp.write ("kr600.bin", c.now);
-        FirmwareImage image;
-        EXPECT_EQ (FirmwareFile::load (file, stamp, image), c.expected);
-        EXPECT_EQ (image.sectionNibbles[0].isEmpty(), c.expected != FirmwareFileProblem::none);
+        TempFolder temp;
+        const auto file = temp.write ("kr600.bin", chosen);
+        const auto read = FirmwareFile::read (file);
+        ASSERT_EQ (read.problem, FirmwareFileProblem::none);
+        c.change (temp, file);
+        EXPECT_EQ (read.isStill (file), c.still);
     }
+}
 
-    EXPECT_FALSE (FirmwareFile::stampOf (temp.write ("short.bin", Bytes (79, 0))).has_value());
-    EXPECT_FALSE (FirmwareFile::stampOf (temp.folder).has_value());
-    EXPECT_FALSE (FirmwareFile::stampOf (temp.folder.getChildFile ("gone.bin")).has_value());
+// A file cut short or grown while it is read holds no one firmware: the
+// read ends and says so.
+TEST (FirmwareFile, AFileChangedWhileItIsReadIsRefusedAndTheReadEnds)
+{
+    const std::map<int, Bytes> sections{{0, sectionBytes (3 << 20, 9)}};
+    const auto bytes = makeFirmwareFile (sections);
+    const struct
+    {
+        const char* name;
+        std::function<void (const juce::File&)> change;
+    } cases[] = {
+        {"cut short",
+         [] (const juce::File& f) { std::filesystem::resize_file (f.getFullPathName().toStdString(), 2 << 20); }},
+        {"cut to nothing",
+         [] (const juce::File& f) { std::filesystem::resize_file (f.getFullPathName().toStdString(), 0); }},
+        {"grown", [] (const juce::File& f) { juce::FileOutputStream (f).writeByte (1); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TempFolder temp;
+        const auto file = temp.write ("kr600.bin", bytes);
+        // Opened first, changed after, as another program does between two
+        // pieces of the read.
+        const auto opened = OpenedRegularFile::open (file);
+        ASSERT_NE (opened, nullptr);
+        c.change (file);
+        const auto read = readWithin ([&] { return FirmwareFile::read (*opened); });
+        EXPECT_EQ (read.problem, FirmwareFileProblem::changed);
+        EXPECT_EQ (read.image, nullptr);
+    }
 }
 
 TEST (FirmwareFile, EveryDefectIsRefusedWithoutReadingOutsideTheFile)
@@ -193,53 +266,57 @@ TEST (FirmwareFile, EveryDefectIsRefusedWithoutReadingOutsideTheFile)
         SCOPED_TRACE (c.name);
         auto bytes = makeFirmwareFile (fourSections());
         c.spoil (bytes);
-        // Parsed from an exact copy on the heap, so a read past the end
-        // shows under AddressSanitizer.
-        std::unique_ptr<std::uint8_t[]> exact (new std::uint8_t[bytes.size() + 1]);
-        std::copy (bytes.begin(), bytes.end(), exact.get());
-        FirmwareImage image;
-        image.sectionNibbles[0].add (42);
-        EXPECT_EQ (FirmwareFile::parse (exact.get(), bytes.size(), image), c.expected);
-        if (c.expected != FirmwareFileProblem::none)
-        {
-            EXPECT_EQ (image.sectionNibbles[0], juce::Array<juce::uint8> (42)) << "a refused file fills nothing";
-        }
-
-        FirmwareImage fromFile;
-        EXPECT_EQ (FirmwareFile::load (temp.write ("case.bin", bytes), fromFile), c.expected);
+        const auto read = FirmwareFile::read (temp.write ("case.bin", bytes));
+        EXPECT_EQ (read.problem, c.expected);
+        EXPECT_EQ (read.image == nullptr, c.expected != FirmwareFileProblem::none) << "a refused file gives no image";
     }
 }
 
 TEST (FirmwareFile, FilesThatCannotBeReadOrAreTooLargeAreRefusedUnread)
 {
     TempFolder temp;
-    FirmwareImage image;
-    EXPECT_EQ (FirmwareFile::load (temp.folder, image), FirmwareFileProblem::unreadable) << "a directory";
-    EXPECT_EQ (FirmwareFile::load (temp.folder.getChildFile ("missing.bin"), image), FirmwareFileProblem::unreadable);
+    EXPECT_EQ (FirmwareFile::read (temp.folder).problem, FirmwareFileProblem::unreadable) << "a directory";
+    EXPECT_EQ (FirmwareFile::read (temp.folder.getChildFile ("missing.bin")).problem, FirmwareFileProblem::unreadable);
 
     // A file that opens but gives nothing readable.
-    EXPECT_NE (FirmwareFile::load (juce::File ("/proc/self/mem"), image), FirmwareFileProblem::none);
+    EXPECT_NE (FirmwareFile::read (juce::File ("/proc/self/mem")).problem, FirmwareFileProblem::none);
     // A file without read permission (root reads it anyway).
     const auto locked = temp.write ("locked.bin", makeFirmwareFile (fourSections()));
     ASSERT_TRUE (locked.setReadOnly (true));
     std::filesystem::permissions (locked.getFullPathName().toStdString(), std::filesystem::perms::none);
     if (::geteuid() != 0)
     {
-        EXPECT_EQ (FirmwareFile::load (locked, image), FirmwareFileProblem::unreadable);
+        EXPECT_EQ (FirmwareFile::read (locked).problem, FirmwareFileProblem::unreadable);
     }
 
-    // 1 GiB, sparse: refused by its size, read no further than the limit.
-    const auto huge = temp.folder.getChildFile ("huge.bin");
-    ASSERT_TRUE (huge.create());
+    // 1 GiB, sparse: refused by its size, its header alone read, so its
+    // version still shows.
+    const auto huge = temp.write ("huge.bin", makeFirmwareFile ({}, 3, 1, 4));
     std::filesystem::resize_file (huge.getFullPathName().toStdString(), 1ull << 30);
-    EXPECT_EQ (FirmwareFile::load (huge, image), FirmwareFileProblem::tooLarge);
-    Bytes justOver ((size_t)FirmwareFile::maximumFileSize + 1, 0);
-    EXPECT_EQ (FirmwareFile::parse (justOver.data(), justOver.size(), image), FirmwareFileProblem::tooLarge);
+    const auto read = FirmwareFile::read (huge);
+    EXPECT_EQ (read.problem, FirmwareFileProblem::tooLarge);
+    EXPECT_EQ (read.version(), "3.1.4");
 }
 
-// The settings page reads the version of the chosen file on the message
-// thread: a named pipe would block it until a writer comes, a device never
-// ends. Neither is opened.
+// The largest file allowed is read; one byte more is not. Sparse: the
+// sections are zeros, which sum to zero.
+TEST (FirmwareFile, AFileOfExactlyTheLimitIsReadAndOneByteMoreIsNot)
+{
+    TempFolder temp;
+    auto bytes = makeFirmwareFile ({{0, Bytes (16, 0)}});
+    for (const auto size : {FirmwareFile::maximumFileSize, FirmwareFile::maximumFileSize + 1})
+    {
+        SCOPED_TRACE (size);
+        const auto file = temp.write ("edge.bin", bytes);
+        std::filesystem::resize_file (file.getFullPathName().toStdString(), (std::uintmax_t)size);
+        const auto read = FirmwareFile::read (file);
+        EXPECT_EQ (read.problem,
+                   size == FirmwareFile::maximumFileSize ? FirmwareFileProblem::none : FirmwareFileProblem::tooLarge);
+    }
+}
+
+// The settings page reads the chosen file: a named pipe would block the read
+// until a writer comes, a device never ends. Neither is opened.
 TEST (FirmwareFile, ANamedPipeOrADeviceIsRefusedWithoutOpeningIt)
 {
     TempFolder temp;
@@ -250,22 +327,21 @@ TEST (FirmwareFile, ANamedPipeOrADeviceIsRefusedWithoutOpeningIt)
     for (const auto& file : {pipe.file, zero})
     {
         SCOPED_TRACE (file.getFileName());
-        FirmwareImage image;
-        EXPECT_FALSE (FirmwareFile::versionOf (file).has_value());
-        EXPECT_FALSE (FirmwareFile::readHeader (file).has_value());
-        EXPECT_EQ (FirmwareFile::load (file, image), FirmwareFileProblem::unreadable);
+        const auto read = FirmwareFile::read (file);
+        EXPECT_EQ (read.problem, FirmwareFileProblem::unreadable);
+        EXPECT_FALSE (read.header.has_value());
     }
     EXPECT_FALSE (pipe.readerWasBlocked());
 }
 
 TEST (FirmwareFile, ZeroCheckedBytesSumToZeroAndByte15IsNotCompared)
 {
+    TempFolder temp;
     auto bytes = makeFirmwareFile ({});
     put32 (bytes, 4, 0);
     bytes[14] = 0;
     bytes[15] = 0xAB;
-    FirmwareImage image;
-    EXPECT_EQ (FirmwareFile::parse (bytes.data(), bytes.size(), image), FirmwareFileProblem::none);
+    EXPECT_EQ (FirmwareFile::read (temp.write ("z.bin", bytes)).problem, FirmwareFileProblem::none);
     bytes[14] = 1;
-    EXPECT_EQ (FirmwareFile::parse (bytes.data(), bytes.size(), image), FirmwareFileProblem::badChecksum);
+    EXPECT_EQ (FirmwareFile::read (temp.write ("z.bin", bytes)).problem, FirmwareFileProblem::badChecksum);
 }

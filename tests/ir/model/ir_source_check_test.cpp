@@ -1,4 +1,5 @@
 #include "ir/IRFixtures.h"
+#include "ir/IRUploadRig.h"
 #include "ir/model/IRConversion.h"
 #include "ir/model/IRSourceReader.h"
 #include "ir/model/IRWavLayout.h"
@@ -31,6 +32,31 @@ Bytes patchedU32 (Bytes b, size_t at, juce::uint32 v)
     std::memcpy (b.data() + at, &v, 4);
     return b;
 }
+
+Bytes patchedU64 (Bytes b, size_t at, juce::uint64 v)
+{
+    std::memcpy (b.data() + at, &v, 8);
+    return b;
+}
+
+// Mono 16-bit audio at 48 kHz after "fmt " and `junkChunks` small chunks:
+// its "data" is chunk number junkChunks + 2.
+Bytes audioAfterJunkChunks (int junkChunks)
+{
+    Bytes b;
+    putFmt (b, 1, 1, 48000, 16);
+    for (int i = 0; i < junkChunks; ++i)
+    {
+        putTag (b, "JUNK");
+        putU32 (b, 2);
+        putU16 (b, 0);
+    }
+    putTag (b, "data");
+    putU32 (b, 8);
+    const auto audio = pcm (16, {1, 2, 3, 4});
+    b.insert (b.end(), audio.begin(), audio.end());
+    return riff (b);
+}
 } // namespace
 
 // Files that hold together but whose counts no IR has. JUCE's WAV reader
@@ -48,19 +74,6 @@ TEST (IRSourceCheck, ChannelsRatesAndLengthsNoIRHasAreRefusedBeforeTheAudioIsRea
     putU32 (secondFmt, 4 * 6000);
     const auto secondFmtAudio = numberedFrames (2000, 24, 4);
     secondFmt.insert (secondFmt.end(), secondFmtAudio.begin(), secondFmtAudio.end());
-    // Small chunks walked one by one: millions of them held the screen.
-    Bytes manyChunks;
-    putFmt (manyChunks, 1, 1, 48000, 16);
-    for (int i = 0; i < IRWavLayout::maxChunks; ++i)
-    {
-        putTag (manyChunks, "JUNK");
-        putU32 (manyChunks, 2);
-        putU16 (manyChunks, 0);
-    }
-    putTag (manyChunks, "data");
-    putU32 (manyChunks, 8);
-    const auto manyChunksAudio = pcm (16, {1, 2, 3, 4});
-    manyChunks.insert (manyChunks.end(), manyChunksAudio.begin(), manyChunksAudio.end());
 
     const struct
     {
@@ -79,7 +92,12 @@ TEST (IRSourceCheck, ChannelsRatesAndLengthsNoIRHasAreRefusedBeforeTheAudioIsRea
         // JUCE's reader stops at the RIFF size and finds no audio there: taken,
         // the file would become an empty IR.
         {"a RIFF size of 11, which ends before the data chunk", patchedU32 (mono, 4, 11)},
-        {"more chunks before the audio than a real file holds", riff (manyChunks)},
+        // Small chunks walked one by one: millions of them held the screen.
+        {"more chunks before the audio than a real file holds", audioAfterJunkChunks (IRWavLayout::maxChunks)},
+        {"the audio one chunk past the bound", audioAfterJunkChunks (IRWavLayout::maxChunks - 1)},
+        // Read as a size, it would put the audio's end before its start.
+        {"an RF64 audio size that is negative",
+         patchedU64 (rf64Of (2, 16, 48000, numberedFrames (2, 16, 4)), 28, 0xFFFFFFFFFFFFFFFCull)},
     };
 
     juce::TemporaryFile folderName;
@@ -132,6 +150,7 @@ TEST (IRSourceCheck, FilesUpToTheBoundsAreReadWhole)
         {"768000 Hz", wavOf (1, 24, 768000, 2, numberedFrames (2, 24, 5)), 2, 768000, 5},
         {"1000 Hz", wavOf (1, 8, 1000, 1, numberedFrames (1, 8, 7)), 1, 1000, 7},
         {"RF64, its sizes in a ds64 chunk", rf64Of (2, 24, 48000, numberedFrames (2, 24, 5)), 2, 48000, 5},
+        {"as many chunks as the bound, the audio last", audioAfterJunkChunks (IRWavLayout::maxChunks - 2), 1, 48000, 4},
         {"no audio",
          riff (
              []
@@ -205,4 +224,153 @@ TEST (IRSourceCheck, ALongSourceIsReadToItsSecondsOrItsBytesWhicheverEndsFirst)
         ASSERT_TRUE (audio.has_value());
         EXPECT_EQ (audio->samples.size(), c.read);
     }
+}
+
+// JUCE's WAV reader ends its walk at an empty chunk, which a file may hold
+// anywhere: such a file is read as the same file without its empty chunks,
+// in the preview and at the upload, sent as it stands or converted.
+TEST (IRSourceCheck, EmptyChunksAreReadAsIfTheFileHadNone)
+{
+    // A chunk, padded to an even size.
+    auto chunk = [] (const char* tag, const Bytes& body)
+    {
+        Bytes b;
+        putTag (b, tag);
+        putU32 (b, (juce::uint32)body.size());
+        b.insert (b.end(), body.begin(), body.end());
+        if (body.size() % 2 != 0)
+            b.push_back (0);
+        return b;
+    };
+    auto join = [] (std::initializer_list<Bytes> parts)
+    {
+        Bytes b;
+        for (const auto& part : parts)
+            b.insert (b.end(), part.begin(), part.end());
+        return b;
+    };
+    auto fmtOf = [] (int channels, juce::uint32 rate, int bits)
+    {
+        Bytes b;
+        putFmt (b, 1, channels, rate, bits);
+        return b;
+    };
+    // An RF64 file of the chunks, then "data" (its size in "ds64" alone);
+    // the RIFF size in "ds64" counts `riffSizeLess` bytes fewer.
+    auto rf64With = [] (const Bytes& chunks, const Bytes& audio, int channels, int bits, juce::uint64 riffSizeLess = 0)
+    {
+        Bytes b;
+        putTag (b, "RF64");
+        putU32 (b, 0xFFFFFFFFu);
+        putTag (b, "WAVE");
+        putTag (b, "ds64");
+        putU32 (b, 28);
+        putU64 (b, 4 + 36 + chunks.size() + 8 + audio.size() + (audio.size() & 1) - riffSizeLess);
+        putU64 (b, audio.size());
+        putU64 (b, audio.size() / (size_t)(channels * bits / 8));
+        putU32 (b, 0);
+        b.insert (b.end(), chunks.begin(), chunks.end());
+        putTag (b, "data");
+        putU32 (b, 0xFFFFFFFFu);
+        b.insert (b.end(), audio.begin(), audio.end());
+        if (audio.size() % 2 != 0)
+            b.push_back (0);
+        return b;
+    };
+    auto withRiffSize = [] (Bytes b, juce::uint32 size)
+    {
+        std::memcpy (b.data() + 4, &size, 4);
+        return b;
+    };
+
+    const auto empty = chunk ("JUNK", {});
+    const auto stereo = fmtOf (2, 48000, 16);
+    const auto audio = chunk ("data", numberedFrames (2, 16, 300));
+    const auto rf64Audio = numberedFrames (2, 16, 300);
+    // Odd sizes: each is followed by a pad byte.
+    const auto odd3 = chunk ("note", {1, 2, 3});
+    const auto odd5 = chunk ("labl", {1, 2, 3, 4, 5});
+    // The largest sample comes back a step lower from the conversion.
+    const auto unitAudio = chunk ("data", pcm (24, {1, -2, 0x7FFFFF, -0x800000, 0x123456}));
+
+    enum Outcome
+    {
+        audioRead,
+        noAudio,
+        refused
+    };
+    const struct
+    {
+        const char* what;
+        Bytes file, twin;
+        Outcome outcome;
+    } cases[] = {
+        {"one before fmt", riff (join ({empty, stereo, audio})), riff (join ({stereo, audio})), audioRead},
+        {"one between fmt and data", riff (join ({stereo, chunk ("PAD ", {}), audio})), riff (join ({stereo, audio})),
+         audioRead},
+        {"several in a row before fmt and between fmt and data",
+         riff (join ({empty, chunk ("bext", {}), empty, stereo, empty, chunk ("smpl", {}), audio})),
+         riff (join ({stereo, audio})), audioRead},
+        {"after chunks of odd size and their pad bytes", riff (join ({odd3, empty, stereo, odd5, empty, audio})),
+         riff (join ({odd3, stereo, odd5, audio})), audioRead},
+        {"an empty second fmt", riff (join ({stereo, chunk ("fmt ", {}), audio})), riff (join ({stereo, audio})),
+         audioRead},
+        {"an empty data chunk before the audio", riff (join ({stereo, chunk ("data", {}), audio})),
+         riff (join ({stereo, audio})), audioRead},
+        {"in the unit's form, one before fmt", riff (join ({empty, fmtOf (1, 44100, 24), empty, unitAudio})),
+         riff (join ({fmtOf (1, 44100, 24), unitAudio})), audioRead},
+        {"RF64, after ds64 and before data", rf64With (join ({empty, stereo, empty, empty}), rf64Audio, 2, 16),
+         rf64With (stereo, rf64Audio, 2, 16), audioRead},
+        {"no audio", riff (join ({empty, stereo, empty})), riff (stereo), noAudio},
+        // The reader's walk ends at the RIFF size, before the audio.
+        {"a RIFF size that ends before the data chunk", withRiffSize (riff (join ({empty, stereo, audio})), 4 + 8 + 24),
+         withRiffSize (riff (join ({stereo, audio})), 4 + 24), refused},
+        {"an RF64 size that ends before the data chunk",
+         rf64With (join ({empty, stereo}), rf64Audio, 2, 16, 8 + rf64Audio.size()),
+         rf64With (stereo, rf64Audio, 2, 16, 8 + rf64Audio.size()), refused},
+    };
+
+    juce::TemporaryFile folderName;
+    const auto folder = folderName.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    irtest::IRUploadRig upload;
+    auto preview = [] (const Bytes& file)
+    { return openIRPreviewReader (std::make_unique<juce::MemoryInputStream> (file.data(), file.size(), false)); };
+    auto samples = [] (juce::AudioFormatReader& reader)
+    {
+        juce::AudioBuffer<float> buffer ((int)reader.numChannels, (int)reader.lengthInSamples);
+        EXPECT_TRUE (reader.read (&buffer, 0, (int)reader.lengthInSamples, 0, true, true));
+        std::vector<float> all;
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            all.insert (all.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + buffer.getNumSamples());
+        return all;
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto twinReader = preview (c.twin);
+        const auto reader = preview (c.file);
+        EXPECT_EQ (twinReader != nullptr, c.outcome != refused);
+        EXPECT_EQ (reader != nullptr, c.outcome != refused);
+        if (reader != nullptr && twinReader != nullptr)
+        {
+            EXPECT_EQ (reader->numChannels, twinReader->numChannels);
+            EXPECT_EQ (reader->bitsPerSample, twinReader->bitsPerSample);
+            EXPECT_EQ (reader->sampleRate, twinReader->sampleRate);
+            EXPECT_EQ (reader->lengthInSamples, twinReader->lengthInSamples);
+            EXPECT_EQ (twinReader->lengthInSamples == 0, c.outcome == noAudio);
+            if (reader->lengthInSamples == twinReader->lengthInSamples)
+            {
+                EXPECT_EQ (samples (*reader), samples (*twinReader));
+            }
+        }
+
+        writeBytes (folder.getChildFile ("twin.wav"), c.twin);
+        writeBytes (folder.getChildFile ("case.wav"), c.file);
+        const auto twinUpload = upload.upload (folder.getChildFile ("twin.wav"));
+        EXPECT_EQ (twinUpload.has_value(), c.outcome == audioRead);
+        EXPECT_EQ (upload.upload (folder.getChildFile ("case.wav")), twinUpload);
+    }
+    folder.deleteRecursively();
 }

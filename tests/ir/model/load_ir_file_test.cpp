@@ -168,11 +168,6 @@ TEST_F (IRJob, AnUnusableFileStopsTheJobThereWithTheAlert)
 // bytes.
 TEST_F (IRJob, OnlyAFileInTheUnitsFormStandsAsItIs)
 {
-    auto threeBytes = [] (const std::vector<int>& samples)
-    {
-        const auto b = pcm (24, samples);
-        return juce::MemoryBlock (b.data(), b.size());
-    };
     struct Case
     {
         const char* what;
@@ -197,9 +192,11 @@ TEST_F (IRJob, OnlyAFileInTheUnitsFormStandsAsItIs)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        const auto samples = load.samplesOf (file ("case.wav", c.file));
-        ASSERT_TRUE (samples.has_value());
-        EXPECT_EQ (*samples, threeBytes (c.samples));
+        rig.unit.clearLog();
+        rig.model.irSamples[5].clear();
+        start ({5}, {file ("case.wav", c.file)});
+        EXPECT_TRUE (unusable.isEmpty());
+        EXPECT_EQ (rig.model.irSamples[5], ints (c.samples));
     }
 }
 

@@ -4,8 +4,10 @@
 
 #include <juce_core/juce_core.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
+#include <thread>
 #include <vector>
 
 namespace firmwaretest
@@ -93,6 +95,14 @@ struct TempFolder : testsupport::TempFolder
         else
             f.replaceWithData (bytes.data(), bytes.size());
         return f;
+    }
+
+    // Writes over a file that was read, once the file system's clock (a few
+    // milliseconds a tick) has moved on, as it has for any change a user makes.
+    juce::File rewrite (const juce::String& name, const Bytes& bytes) const
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        return write (name, bytes);
     }
 };
 } // namespace firmwaretest

@@ -21,36 +21,39 @@ namespace
 // behind it, on the test clock; the endings it tells are recorded.
 struct FlowRig
 {
-    explicit FlowRig (FirmwareFileLoader::ReadFile read = FirmwareFileLoader::readFirmwareFile)
+    FlowRig()
     {
         link.unit.mode = 0;
         FirmwareUpdateFlow::Callbacks calls;
         calls.onBegin = [this] { ++begins; };
         calls.onEnded = [this] (Ending e) { endings.push_back (e); };
-        flow = std::make_unique<FirmwareUpdateFlow> (link.engine, FirmwareVerifyKey(), std::move (calls),
-                                                     std::move (read));
+        flow = std::make_unique<FirmwareUpdateFlow> (link.engine, FirmwareVerifyKey(), std::move (calls));
     }
 
     // Plugged in and ready in its update mode.
     void connect() { connectInUpdateMode (link); }
 
-    // The file is read off the test's thread; its result comes as a posted
-    // call on the test's clock. The unit's answers wait meanwhile, so the
-    // update goes no further than the query it is sent.
-    bool waitForTheFile()
+    // A file written and read as the chooser reads it.
+    std::pair<juce::File, std::shared_ptr<const FirmwareRead>> chosen (const Bytes& bytes)
     {
-        const bool holding = std::exchange (link.faults.holdHostward, true);
-        const bool read = testsupport::pumpUntil (
-            [this]
-            {
-                link.clock.runPending();
-                return !flow->isLoadingFile();
-            },
-            20000);
-        link.faults.holdHostward = holding;
-        if (!holding)
-            link.faults.releaseHeld();
-        return read;
+        const auto file = temp.write ("kr600.bin", bytes);
+        return {file, std::make_shared<const FirmwareRead> (FirmwareFile::read (file))};
+    }
+
+    // The unit plugged in again in `mode`, its handshake answered.
+    void plugInAgain (int mode)
+    {
+        link.unit.mode = mode;
+        link.unit.plugIn();
+        for (int i = 0; i < 40 && link.engine.deviceMode() != mode; ++i)
+            link.ticks (1);
+        ASSERT_EQ (link.engine.deviceMode(), mode);
+    }
+
+    void unplug()
+    {
+        link.unit.unplug();
+        link.ticks (2);
     }
 
     // The replies held back and let through until the unit has taken `step`.
@@ -147,7 +150,7 @@ TEST (FirmwareUpdateFlow, WhatFollowsTheUpdateModeIsDecidedByTheRequest)
         SCOPED_TRACE (c.name);
         FlowRig rig;
         if (c.requested)
-            rig.flow->request (c.requested->isEmpty() ? juce::File() : juce::File (*c.requested));
+            rig.flow->request (c.requested->isEmpty() ? juce::File() : juce::File (*c.requested), nullptr);
         EXPECT_EQ (rig.flow->whenInUpdateMode(), c.inUpdateMode);
         EXPECT_EQ (rig.flow->whenReadyInUpdateMode(), c.readyInUpdateMode);
         EXPECT_EQ (rig.flow->getState(), c.state);
@@ -208,14 +211,14 @@ TEST (FirmwareUpdateFlow, EveryEndingIsToldOnceAndForgetsTheRequest)
         SCOPED_TRACE (c.name);
         FlowRig rig;
         rig.connect();
-        rig.flow->request (
-            rig.temp.write ("kr600.bin", c.badFile ? Bytes{'N', 'O', 'P', 'E'} : makeFirmwareFile (fourSections())));
+        const auto [file, read] =
+            rig.chosen (c.badFile ? Bytes{'N', 'O', 'P', 'E'} : makeFirmwareFile (fourSections()));
+        rig.flow->request (file, read);
         // The flow is started with the request's file; a second start while
-        // it runs loads nothing again.
+        // it runs starts nothing again.
         rig.flow->startRequested();
         rig.flow->startRequested();
         EXPECT_EQ (rig.flow->getState(), State::running);
-        ASSERT_TRUE (rig.waitForTheFile());
         c.act (rig);
         for (int i = 0; i < 400 && rig.endings.empty(); ++i)
             rig.link.ticks (1);
@@ -236,64 +239,24 @@ TEST (FirmwareUpdateFlow, EveryEndingIsToldOnceAndForgetsTheRequest)
     }
 }
 
-// A 64 MB file took seconds to read and check on the message thread, with
-// the screen frozen behind the progress window.
-TEST (FirmwareUpdateFlow, TheFileIsReadOffTheMessageThreadAndUsedWhenItArrives)
+// The file was read when it was chosen: the update sends that image, not a
+// copy and not a second read.
+TEST (FirmwareUpdateFlow, WhatTheChoiceReadIsWhatIsSent)
 {
     FlowRig rig;
     rig.connect();
-    const auto file = rig.temp.write ("kr600.bin", makeFirmwareFile (fourSections()));
-    rig.flow->start (file);
-    // Nothing of the file yet: the unit has not been asked.
+    const auto [file, read] = rig.chosen (makeFirmwareFile (fourSections()));
+    rig.flow->start (file, read);
     EXPECT_EQ (rig.flow->getState(), State::running);
-    EXPECT_EQ (rig.flow->getUpdate().getState(), FirmwareUpdate::FW_STATE_IDLE);
-    EXPECT_TRUE (rig.flow->getUpdate().getImage().sectionNibbles[0].isEmpty());
-
-    ASSERT_TRUE (rig.waitForTheFile());
     EXPECT_EQ (rig.flow->getUpdate().getState(), FirmwareUpdate::FW_STATE_DEVICE_QUERY);
-    EXPECT_EQ (rig.flow->getUpdate().getImage().sectionNibbles[0].size(), 2000);
+    EXPECT_EQ (&rig.flow->getUpdate().getImage(), read->image.get());
+    rig.link.ticks (2);
     EXPECT_EQ (rig.link.unit.updateMode.received (Step::query), 1);
-    EXPECT_EQ (rig.begins, 1);
 }
 
-// The window's Cancel, a given-up transfer or the program's end while the
-// file is read: the file's result, when it comes, starts nothing.
-TEST (FirmwareUpdateFlow, AnUpdateEndedOrGoneWhileItsFileIsReadNeverUsesIt)
-{
-    const struct
-    {
-        const char* name;
-        std::function<void (FlowRig&)> end;
-        std::vector<Ending> endings;
-    } cases[] = {
-        {"the window's Cancel", [] (FlowRig& rig) { rig.flow->windowEnded (true); }, {Ending::cancelled}},
-        {"a transfer given up", [] (FlowRig& rig) { rig.flow->transferTimedOut(); }, {Ending::timedOut}},
-        {"the flow gone", [] (FlowRig& rig) { rig.flow = nullptr; }, {}},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        FlowRig rig;
-        rig.connect();
-        // Large enough to be read still when the update ends.
-        rig.flow->start (rig.temp.write ("kr600.bin", makeFirmwareFile ({{0, sectionBytes (2 << 20, 1)}})));
-        c.end (rig);
-        if (rig.flow != nullptr)
-        {
-            EXPECT_FALSE (rig.flow->isLoadingFile());
-            EXPECT_EQ (rig.flow->getState(), State::idle);
-            // Every thread ended: what they read waits on the clock.
-            rig.flow = nullptr;
-        }
-        rig.link.clock.runPending();
-        rig.link.ticks (5);
-        EXPECT_EQ (rig.endings, c.endings);
-        EXPECT_EQ (rig.link.unit.updateMode.received (Step::query), 0);
-    }
-}
-
-// The version the user saw is that of the file as chosen; replaced before
-// the unit was ready for it, other bytes would be flashed under it.
+// The version the user saw is that of the file as chosen and read; written
+// since, the user is told rather than sent bytes never shown or a file read
+// again behind the version shown.
 TEST (FirmwareUpdateFlow, AFileChangedSinceItWasChosenIsToldAndNothingIsSent)
 {
     const auto chosen = makeFirmwareFile (fourSections(), 1, 4, 0);
@@ -302,27 +265,30 @@ TEST (FirmwareUpdateFlow, AFileChangedSinceItWasChosenIsToldAndNothingIsSent)
     const struct
     {
         const char* name;
-        Bytes now;
+        std::function<void (FlowRig&, const juce::File&)> change;
         Ending ending;
     } cases[] = {
-        {"unchanged", chosen, Ending::done},
-        {"the same size, other bytes", otherVersion, Ending::fileChanged},
-        {"another size", makeFirmwareFile ({{0, sectionBytes (1500, 1)}}, 1, 4, 0), Ending::fileChanged},
+        {"unchanged", [] (FlowRig&, const juce::File&) {}, Ending::done},
+        {"the same size, other bytes",
+         [&] (FlowRig& rig, const juce::File&) { rig.temp.rewrite ("kr600.bin", otherVersion); }, Ending::fileChanged},
+        {"another size",
+         [] (FlowRig& rig, const juce::File&) {
+             rig.temp.rewrite ("kr600.bin", makeFirmwareFile ({{0, sectionBytes (1500, 1)}}, 1, 4, 0));
+         },
+         Ending::fileChanged},
+        {"removed", [] (FlowRig&, const juce::File& f) { f.deleteFile(); }, Ending::fileChanged},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         FlowRig rig;
         rig.connect();
-        const auto file = rig.temp.write ("kr600.bin", chosen);
-        const auto stamp = FirmwareFile::stampOf (file);
-        ASSERT_TRUE (stamp.has_value());
-        EXPECT_EQ (stamp->version, "1.4.0");
-        rig.flow->request (file, stamp);
-        rig.temp.write ("kr600.bin", c.now);
+        const auto [file, read] = rig.chosen (chosen);
+        ASSERT_EQ (read->version(), "1.4.0");
+        rig.flow->request (file, read);
+        c.change (rig, file);
 
         rig.flow->startRequested();
-        ASSERT_TRUE (rig.waitForTheFile());
         for (int i = 0; i < 400 && rig.endings.empty(); ++i)
             rig.link.ticks (1);
         EXPECT_EQ (rig.endings, std::vector<Ending>{c.ending});
@@ -332,42 +298,49 @@ TEST (FirmwareUpdateFlow, AFileChangedSinceItWasChosenIsToldAndNothingIsSent)
     }
 }
 
-// The cable pulled while a large file is still read: said at once like any
-// other cut, and the request is gone, so the unit plugged in again does not
-// start an update nobody confirmed.
-TEST (FirmwareUpdateFlow, APulledCableWhileTheFileIsReadEndsTheUpdateAndItsRequest)
+// The request waits through the unit's own restart into its update mode.
+// Once the unit is back, a pulled cable is a cut like the others: told, and
+// the request is gone, so the unit plugged in again starts nothing nobody
+// started.
+TEST (FirmwareUpdateFlow, APulledCableOnceTheUnitIsBackEndsTheRequest)
 {
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::promise<void> reading;
-    FlowRig rig (
-        [&] (const juce::File& file, const std::optional<FirmwareFileStamp>& stamp, FirmwareImage& image)
+    const struct
+    {
+        const char* name;
+        // The unit in normal mode when the request is made.
+        bool fromNormalMode;
+    } cases[] = {
+        {"requested in normal mode, the unit restarted", true},
+        {"requested in update mode", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        FlowRig rig;
+        rig.plugInAgain (c.fromNormalMode ? 1 : 0);
+        const auto [file, read] = rig.chosen (makeFirmwareFile (fourSections()));
+        rig.flow->request (file, read);
+        if (c.fromNormalMode)
         {
-            reading.set_value();
-            released.wait();
-            return FirmwareFile::load (file, stamp, image);
-        });
-    rig.connect();
-    rig.flow->request (rig.temp.write ("kr600.bin", makeFirmwareFile (fourSections())));
-    rig.flow->startRequested();
-    reading.get_future().wait();
+            // The unit's own restart: gone, and back in its update mode.
+            rig.unplug();
+            EXPECT_TRUE (rig.endings.empty());
+            EXPECT_TRUE (rig.flow->isRequested()) << "the request waits through the restart";
+            rig.plugInAgain (0);
+            EXPECT_EQ (rig.flow->whenInUpdateMode(), Next::startRequested);
+        }
 
-    rig.link.unit.unplug();
-    for (int i = 0; i < 40 && rig.endings.empty(); ++i)
-        rig.link.ticks (1);
-    EXPECT_EQ (rig.endings, std::vector<Ending>{Ending::interrupted});
-    EXPECT_EQ (rig.flow->getState(), State::idle);
-    EXPECT_FALSE (rig.flow->isRequested());
-    EXPECT_FALSE (rig.flow->isLoadingFile());
+        // Pulled before the update starts.
+        rig.unplug();
+        EXPECT_EQ (rig.endings, std::vector<Ending>{Ending::interrupted});
+        EXPECT_EQ (rig.flow->getState(), State::idle);
+        EXPECT_FALSE (rig.flow->isRequested());
 
-    release.set_value();
-    rig.link.unit.plugIn();
-    for (int i = 0; i < 40 && rig.link.engine.deviceMode() != 0; ++i)
-        rig.link.ticks (1);
-    ASSERT_EQ (rig.link.engine.deviceMode(), 0);
-    EXPECT_EQ (rig.flow->whenInUpdateMode(), Next::showConnectedView);
-    rig.link.clock.advance (200000);
-    rig.link.ticks (5);
-    EXPECT_EQ (rig.link.unit.updateMode.received (Step::query), 0);
-    EXPECT_EQ (rig.endings, std::vector<Ending>{Ending::interrupted});
+        rig.plugInAgain (0);
+        EXPECT_EQ (rig.flow->whenInUpdateMode(), Next::showConnectedView);
+        rig.link.clock.advance (200000);
+        rig.link.ticks (5);
+        EXPECT_EQ (rig.link.unit.updateMode.received (Step::query), 0);
+        EXPECT_EQ (rig.endings, std::vector<Ending>{Ending::interrupted});
+    }
 }

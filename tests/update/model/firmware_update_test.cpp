@@ -34,8 +34,15 @@ struct UpdateRig
 
     void load (const Bytes& file)
     {
-        update->loadFirmwareFile (temp.write ("update.bin", file));
+        start (temp.write ("update.bin", file));
         link.clock.runPending();
+    }
+
+    // The update started with a file as its choice read it.
+    void start (const juce::File& file)
+    {
+        const auto read = FirmwareFile::read (file);
+        update->start (read.problem, read.image);
     }
 
     // Every message the unit took, for "nothing more sent".
@@ -285,13 +292,11 @@ TEST (FirmwareUpdate, APulledCableIsToldAtOnceAndNothingFollows)
     struct Case
     {
         const char* name;
-        // The cable goes while the unit's answer to this step is on its way;
-        // none: while the update's file is still being read.
-        std::optional<Step> step;
+        // The cable goes while the unit's answer to this step is on its way.
+        Step step;
         int ending;
     };
     const Case cases[] = {
-        {"reading the file", std::nullopt, interrupted},
         {"query", Step::query, interrupted},
         {"section start", Step::sectionStart, interrupted},
         {"packets", Step::packet, interrupted},
@@ -307,24 +312,14 @@ TEST (FirmwareUpdate, APulledCableIsToldAtOnceAndNothingFollows)
         rig.connect();
         auto& unit = rig.link.unit.updateMode;
         rig.link.faults.holdHostward = true;
-        if (c.step)
+        rig.start (rig.temp.write ("update.bin", makeFirmwareFile (fourSections())));
+        rig.link.clock.runPending();
+        for (int i = 0; i < 200 && unit.received (c.step) == 0; ++i)
         {
-            rig.update->loadFirmwareFile (rig.temp.write ("update.bin", makeFirmwareFile (fourSections())));
+            rig.link.faults.releaseHeld();
             rig.link.clock.runPending();
-            for (int i = 0; i < 200 && unit.received (*c.step) == 0; ++i)
-            {
-                rig.link.faults.releaseHeld();
-                rig.link.clock.runPending();
-            }
-            ASSERT_EQ (unit.received (*c.step), 1);
         }
-        else
-        {
-            // The file is read elsewhere (off the message thread) and not back yet.
-            rig.update->beginLoad();
-            rig.link.clock.runPending();
-            ASSERT_TRUE (rig.update->isWaitingForFile());
-        }
+        ASSERT_EQ (unit.received (c.step), 1);
         ASSERT_EQ (rig.told, (std::vector<int>{begin}));
 
         rig.link.unit.unplug();
@@ -333,7 +328,6 @@ TEST (FirmwareUpdate, APulledCableIsToldAtOnceAndNothingFollows)
             rig.link.ticks (1);
         EXPECT_EQ (rig.told, (std::vector<int>{begin, c.ending}));
         EXPECT_EQ (rig.update->getState(), FirmwareUpdate::FW_STATE_IDLE);
-        EXPECT_FALSE (rig.update->isWaitingForFile());
         EXPECT_EQ (unit.verified(), c.step == Step::verify);
 
         // No time-out or error follows, and nothing more goes out.
@@ -360,7 +354,7 @@ TEST (FirmwareUpdate, ACancelMidPacketsSendsNothingMore)
     auto& unit = rig.link.unit.updateMode;
     // The unit's answers are held and let through one at a time.
     rig.link.faults.holdHostward = true;
-    rig.update->loadFirmwareFile (rig.temp.write ("update.bin", makeFirmwareFile (fourSections())));
+    rig.start (rig.temp.write ("update.bin", makeFirmwareFile (fourSections())));
     rig.link.clock.runPending();
     for (int i = 0; i < 20 && unit.received (Step::packet) < 3; ++i)
     {

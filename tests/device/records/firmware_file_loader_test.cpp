@@ -1,7 +1,7 @@
 // The firmware file read off the message thread: what was read is handed to
 // the owning thread through its clock, once, and only for the load that
 // still counts.
-#include "update/model/FirmwareFileLoader.h"
+#include "device/records/FirmwareFileLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +23,27 @@ struct HeldRead
 
     FirmwareFileLoader::ReadFile reader()
     {
-        return [this] (const juce::File&, const std::optional<FirmwareFileStamp>&, FirmwareImage& image)
+        return [this] (const juce::File&)
         {
             readOn.set_value (std::this_thread::get_id());
             released.wait();
-            image.sectionNibbles[0].add (7);
-            return FirmwareFileProblem::badChecksum;
+            auto image = std::make_shared<FirmwareImage>();
+            image->sectionNibbles[0].add (7);
+            FirmwareRead read;
+            read.problem = FirmwareFileProblem::badChecksum;
+            read.image = image;
+            return read;
         };
     }
 };
+
+FirmwareRead tooShort()
+{
+    FirmwareRead read;
+    read.problem = FirmwareFileProblem::tooShort;
+    read.image = std::make_shared<FirmwareImage>();
+    return read;
+}
 
 struct Handed
 {
@@ -42,11 +54,11 @@ struct Handed
 
     FirmwareFileLoader::Loaded callback()
     {
-        return [this] (FirmwareFileProblem p, FirmwareImage&& image)
+        return [this] (std::shared_ptr<const FirmwareRead> read)
         {
             ++count;
-            problem = p;
-            firstSection = image.sectionNibbles[0];
+            problem = read->problem;
+            firstSection = read->image->sectionNibbles[0];
             thread = std::this_thread::get_id();
         };
     }
@@ -101,14 +113,13 @@ TEST (FirmwareFileLoader, ALoadDroppedOrReplacedIsNeverHandedOver)
         HeldRead read;
         Handed handed;
         bool first = true;
-        FirmwareFileLoader loader (
-            clock,
-            [&] (const juce::File& f, const std::optional<FirmwareFileStamp>& stamp, FirmwareImage& image)
-            {
-                if (!std::exchange (first, false))
-                    return FirmwareFileProblem::tooShort;
-                return read.reader() (f, stamp, image);
-            });
+        FirmwareFileLoader loader (clock,
+                                   [&] (const juce::File& f)
+                                   {
+                                       if (!std::exchange (first, false))
+                                           return tooShort();
+                                       return read.reader() (f);
+                                   });
         loader.load (juce::File ("/tmp/fw.bin"), handed.callback());
         read.readOn.get_future().wait();
         c.whileReading (loader);
@@ -148,15 +159,14 @@ TEST (FirmwareFileLoader, ALoadReplacedMidReadReturnsAtOnce)
     HeldRead read;
     Handed handed;
     std::atomic<int> reads{0};
-    FirmwareFileLoader loader (
-        clock,
-        [&] (const juce::File& f, const std::optional<FirmwareFileStamp>& stamp, FirmwareImage& image)
-        {
-            if (reads++ > 0)
-                return FirmwareFileProblem::tooShort;
-            return read.reader() (f, stamp, image);
-        });
-    loader.load (juce::File ("/tmp/old.bin"), [] (FirmwareFileProblem, FirmwareImage&&) { ADD_FAILURE(); });
+    FirmwareFileLoader loader (clock,
+                               [&] (const juce::File& f)
+                               {
+                                   if (reads++ > 0)
+                                       return tooShort();
+                                   return read.reader() (f);
+                               });
+    loader.load (juce::File ("/tmp/old.bin"), [] (std::shared_ptr<const FirmwareRead>) { ADD_FAILURE(); });
     read.readOn.get_future().wait();
 
     // The replacing load runs beside the held read; were it to wait for that
