@@ -244,7 +244,10 @@ struct ChooserParts
     juce::FileBrowserComponent browser;
 };
 
-class ChooserWindow : private ChooserParts, public juce::FileChooserDialogBox
+class ChooserWindow : private ChooserParts,
+                      public juce::FileChooserDialogBox,
+                      private juce::KeyListener,
+                      private juce::ComponentListener
 {
 public:
     ChooserWindow (const juce::String& title, const juce::File& start, const juce::String& pattern, int flags)
@@ -254,6 +257,20 @@ public:
     {
         centreWithDefaultSize (nullptr);
         keepTypedName();
+        cancelFromTheEditors();
+    }
+
+    // The browser and its boxes outlive this part of the window.
+    ~ChooserWindow() override
+    {
+        for (auto* child : browser.getChildren())
+        {
+            child->removeKeyListener (this);
+            child->removeComponentListener (this);
+            for (auto* part : child->getChildren())
+                if (auto* pathText = dynamic_cast<juce::Label*> (part))
+                    pathText->onEditorShow = nullptr;
+        }
     }
 
     juce::Array<juce::File> chosenFiles() const
@@ -265,6 +282,44 @@ public:
     }
 
 private:
+    // Escape cancels the chooser wherever its keyboard is. The "file:" box
+    // and the path box's editor take Escape for themselves and end there,
+    // before the window's Cancel shortcut could see it: they hear it first.
+    void cancelFromTheEditors()
+    {
+        for (auto* child : browser.getChildren())
+        {
+            if (auto* fileBox = dynamic_cast<juce::TextEditor*> (child))
+                fileBox->addKeyListener (this);
+            if (auto* pathBox = dynamic_cast<juce::ComboBox*> (child))
+            {
+                // The box makes its text field anew whenever its place or
+                // colours change.
+                pathBox->addComponentListener (this);
+                componentChildrenChanged (*pathBox);
+            }
+        }
+    }
+
+    void componentChildrenChanged (juce::Component& pathBox) override
+    {
+        for (auto* part : pathBox.getChildren())
+            if (auto* pathText = dynamic_cast<juce::Label*> (part))
+                pathText->onEditorShow = [this, pathText]
+                {
+                    if (auto* editor = pathText->getCurrentTextEditor())
+                        editor->addKeyListener (this);
+                };
+    }
+
+    bool keyPressed (const juce::KeyPress& key, juce::Component*) override
+    {
+        if (key != juce::KeyPress::escapeKey)
+            return false;
+        exitModalState (0);
+        return true;
+    }
+
     // JUCE writes the list's highlighted row back into the "file:" box
     // whenever the box loses the keyboard, the click on Open included, so a
     // typed name gave way to the highlighted file. The box follows the list

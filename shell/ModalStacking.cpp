@@ -3,28 +3,129 @@
 ModalStacking::ModalStacking (std::function<juce::uint32()> clock)
     : now (std::move (clock)), stacking ([this] { restack(); })
 {
+    juce::Desktop::getInstance().addFocusChangeListener (this);
+}
+
+ModalStacking::~ModalStacking()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+    forget ([] (juce::Component*, juce::Component*) { return true; });
+}
+
+void ModalStacking::globalFocusChanged (juce::Component* focused)
+{
+    // JUCE moves the keyboard into a window as it shows, before the window
+    // it leaves hears that it lost it, so that window forgets which control
+    // had it and, given the keyboard back, takes it itself.
+    auto* before = lastFocused.getComponent();
+    lastFocused = focused;
+    auto* window = focused != nullptr ? focused->getTopLevelComponent() : nullptr;
+    // A control of the window's own choosing keeps it.
+    forget ([window, focused] (juce::Component* w, juce::Component* control)
+            { return w == nullptr || control == nullptr || (w == window && focused != window); });
+    if (before != nullptr && before->getTopLevelComponent() != window && before != before->getTopLevelComponent())
+    {
+        auto* left = before->getTopLevelComponent();
+        auto it =
+            std::find_if (leftBehind.begin(), leftBehind.end(), [left] (const auto& e) { return e.first == left; });
+        if (it != leftBehind.end())
+            it->second = before;
+        else
+            leftBehind.emplace_back (left, before);
+        left->addKeyListener (this);
+    }
+    if (window != nullptr && focused == window)
+        giveBackToControl (*window);
+    // A window that came and went between two restackings the watcher
+    // heard of still went, if it had the keyboard.
+    if (window != nullptr && !shown.contains (window) && NativeWindows::shownWindows().contains (window))
+        shown.add (window);
+}
+
+void ModalStacking::forget (const std::function<bool (juce::Component*, juce::Component*)>& which)
+{
+    for (auto it = leftBehind.begin(); it != leftBehind.end();)
+    {
+        if (which (it->first.getComponent(), it->second.getComponent()))
+        {
+            if (auto* w = it->first.getComponent())
+                w->removeKeyListener (this);
+            it = leftBehind.erase (it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+}
+
+bool ModalStacking::giveBackToControl (juce::Component& window)
+{
+    auto it = std::find_if (leftBehind.begin(), leftBehind.end(), [&] (const auto& e) { return e.first == &window; });
+    if (it == leftBehind.end() || it->second == nullptr)
+        return false;
+    auto* control = it->second.getComponent();
+    if (!control->isShowing() || control->isCurrentlyBlockedByAnotherModalComponent())
+        return false;
+    forget ([&window] (juce::Component* w, juce::Component*) { return w == &window; });
+    control->grabKeyboardFocus();
+    return control->hasKeyboardFocus (true);
+}
+
+bool ModalStacking::keyPressed (const juce::KeyPress& key, juce::Component* window)
+{
+    // The window takes the keyboard as the server's focus comes back to it,
+    // and the focus change is announced later: a key read with it would be
+    // lost to the window. It goes to the control, as if it had had it all
+    // along.
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (window == nullptr || (focused != nullptr && focused != window) || !giveBackToControl (*window))
+        return false;
+    if (auto* peer = window->getPeer())
+        return peer->handleKeyPress (key);
+    return false;
 }
 
 void ModalStacking::restack()
 {
+    // What the program knows comes first: while no window waits and none of
+    // its windows has gone, the restacking (another program's window moved)
+    // asks nothing of the server.
     const auto waiting = NativeWindows::waitingWindows();
-    const auto order = stacking.order();
+    const auto ours = NativeWindows::shownWindows();
     const bool oneWent = std::any_of (
-        shown.begin(), shown.end(), [&] (const auto& w) { return w == nullptr || !order.contains (w.getComponent()); });
+        shown.begin(), shown.end(), [&] (const auto& w) { return w == nullptr || !ours.contains (w.getComponent()); });
     shown.clearQuick();
-    for (auto* window : order)
+    for (auto* window : ours)
         shown.add (window);
+    keyboardOwed = keyboardOwed || oneWent;
+    if (waiting.isEmpty() && !keyboardOwed)
+        return;
+    const auto order = stacking.order();
     // The keyboard goes back to the window that was blocked (the topmost
     // waiting one, or else the topmost window left), as JUCE gives it back
     // when an alert is answered: without a manager the server hands it to
-    // nobody when the window that held it goes.
+    // nobody when the window that held it goes. A window hidden here may
+    // still hold it on the server for a while (its unmapping not carried
+    // out yet): the keyboard stays owed until a window of the program has
+    // it.
     auto* blocked = !waiting.isEmpty() ? waiting.getLast() : order.isEmpty() ? nullptr : order.getLast();
-    if (oneWent && blocked != nullptr && stacking.keyboardNowhere())
-        if (auto* peer = blocked->getPeer())
+    if (keyboardOwed && blocked != nullptr)
+    {
+        if (stacking.withKeyboard (order) != nullptr)
         {
-            peer->toFront (true);
-            peer->grabFocus();
+            keyboardOwed = false;
         }
+        else if (stacking.keyboardNowhere())
+        {
+            keyboardOwed = false;
+            if (auto* peer = blocked->getPeer())
+            {
+                peer->toFront (true);
+                peer->grabFocus();
+            }
+        }
+    }
     if (waiting.isEmpty())
         return;
     // The waiting windows keep their order, and every window that belongs

@@ -9,16 +9,30 @@
 // window is clicked or raised or a modal state ends, and a manager raises a
 // clicked window over windows that do not say they belong to it: each time
 // the server restacks, the order is put right. When a window goes and
-// leaves the keyboard to nobody, the window it blocked takes it back.
-// Message thread only.
-class ModalStacking
+// leaves the keyboard to nobody, the window it blocked takes it back; and
+// when a window has the keyboard back itself, the control of it that had
+// the keyboard when another window took it has it again. Message thread
+// only.
+class ModalStacking : private juce::FocusChangeListener, private juce::KeyListener
 {
 public:
     // The clock counts milliseconds; tests give their own.
     explicit ModalStacking (std::function<juce::uint32()> clock = juce::Time::getMillisecondCounter);
+    ~ModalStacking() override;
+
+    // How many questions the watcher has asked the server.
+    int serverQuestions() const noexcept { return stacking.questionsAsked(); }
 
 private:
     void restack();
+    void globalFocusChanged (juce::Component* focused) override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* window) override;
+    // Gives the keyboard back to the control `window` left behind, when the
+    // window has it itself and the control can take it.
+    bool giveBackToControl (juce::Component& window);
+    // Drops the windows' entries that `which` (window, control) names, and
+    // stops listening to those windows' keys.
+    void forget (const std::function<bool (juce::Component*, juce::Component*)>& which);
 
     std::function<juce::uint32()> now;
     NativeWindows::Stacking stacking;
@@ -27,8 +41,16 @@ private:
     // A manager that keeps another order is not fought: at most this many
     // corrections a second.
     static constexpr int maxCorrectionsPerSecond = 10;
+    // A window went: the keyboard goes back to the window it blocked once
+    // the server has let it go.
+    bool keyboardOwed = false;
     juce::uint32 secondStart = 0;
     int corrections = 0;
+    // The component with the keyboard when last heard, and for each window
+    // the control that had it when another window took it.
+    juce::Component::SafePointer<juce::Component> lastFocused;
+    std::vector<std::pair<juce::Component::SafePointer<juce::Component>, juce::Component::SafePointer<juce::Component>>>
+        leftBehind;
 
     JUCE_DECLARE_NON_COPYABLE (ModalStacking)
 };

@@ -63,6 +63,16 @@ juce::Array<juce::Component*> waitingWindows()
     return windows;
 }
 
+juce::Array<juce::Component*> shownWindows()
+{
+    juce::Array<juce::Component*> windows;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c->isVisible() && !isPassing (*c))
+            windows.add (c);
+    return windows;
+}
+
 juce::Component* ownerFor (const juce::Component& window)
 {
     auto waiting = waitingWindows();
@@ -157,6 +167,7 @@ bool Stacking::hasOwner (const juce::Component& window)
     const auto windowH = windowOf (window);
     if (display == nullptr || windowH == 0)
         return false;
+    ++questions;
     auto* x = X11Symbols::getInstance();
     ::Atom type = 0;
     int format = 0;
@@ -174,6 +185,7 @@ unsigned long Stacking::focusedWindow()
 {
     if (display == nullptr)
         return 0;
+    ++questions;
     ::Window focus = 0;
     int revert = 0;
     X11Symbols::getInstance()->xGetInputFocus ((::Display*)display, &focus, &revert);
@@ -205,12 +217,11 @@ juce::Array<juce::Component*> Stacking::order()
     if (own == nullptr)
         return order;
     auto* x = X11Symbols::getInstance();
+    ++questions;
     std::vector<std::pair<::Window, juce::Component*>> shown;
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i); c->isVisible() && !isPassing (*c))
-            if (const auto top = topLevelOf (own, windowOf (*c)); top != 0)
-                shown.emplace_back (top, c);
+    for (auto* c : shownWindows())
+        if (const auto top = topLevelOf (own, windowOf (*c)); top != 0)
+            shown.emplace_back (top, c);
     ::Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
     if (x->xQueryTree (own, x->xDefaultRootWindow (own), &root, &parent, &children, &count) == 0)
@@ -229,6 +240,7 @@ void Stacking::raise (const juce::Array<juce::Component*>& lowestFirst, bool giv
     auto* own = (::Display*)display;
     if (own == nullptr)
         return;
+    ++questions;
     auto* x = X11Symbols::getInstance();
     ::Window top = 0;
     // Mapping a mapped window only raises it (a manager gets the request);

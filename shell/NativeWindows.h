@@ -12,6 +12,11 @@ namespace NativeWindows
 // other passing windows left out.
 juce::Array<juce::Component*> waitingWindows();
 
+// The program's windows that are shown, menus and other passing windows
+// left out, in the desktop's order: what the program itself knows, without
+// asking the server.
+juce::Array<juce::Component*> shownWindows();
+
 // The window a window about to wait for an answer belongs to: the topmost
 // window that waits for one already, or else the frontmost window of the
 // program; null when there is none.
@@ -47,6 +52,9 @@ public:
     // server puts it when the window that held it goes.
     bool keyboardNowhere();
 
+    // How many questions this has asked the server (each a round trip).
+    int questionsAsked() const noexcept { return questions; }
+
     // Raises each window that is shown in turn (the last ends on top) and
     // gives the last the keyboard when `giveKeyboard` is set.
     void raise (const juce::Array<juce::Component*>& lowestFirst, bool giveKeyboard);
@@ -60,6 +68,7 @@ private:
     std::function<void()> restacked;
     void* display = nullptr;
     int fd = -1;
+    int questions = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Stacking)
     JUCE_DECLARE_NON_COPYABLE (Stacking)

@@ -6,6 +6,8 @@ InputNameViewLabel::~InputNameViewLabel()
 {
     if (nameFieldOfWindow)
         juce::Desktop::getInstance().removeFocusChangeListener (this);
+    if (window != nullptr)
+        window->removeKeyListener (this);
     if (auto* editor = getCurrentTextEditor())
         editor->removeKeyListener (this);
 }
@@ -15,6 +17,28 @@ void InputNameViewLabel::makeNameFieldOfWindow (juce::Button& button)
     defaultButton = &button;
     if (!std::exchange (nameFieldOfWindow, true))
         juce::Desktop::getInstance().addFocusChangeListener (this);
+    followWindow();
+}
+
+void InputNameViewLabel::parentHierarchyChanged()
+{
+    juce::Label::parentHierarchyChanged();
+    if (nameFieldOfWindow)
+        followWindow();
+}
+
+void InputNameViewLabel::followWindow()
+{
+    auto* top = getTopLevelComponent();
+    if (top == this)
+        top = nullptr;
+    if (window == top)
+        return;
+    if (window != nullptr)
+        window->removeKeyListener (this);
+    window = top;
+    if (window != nullptr)
+        window->addKeyListener (this);
 }
 
 juce::TextEditor* InputNameViewLabel::createEditorComponent()
@@ -41,12 +65,30 @@ void InputNameViewLabel::textEditorTextChanged (juce::TextEditor& editor)
     juce::Label::textEditorTextChanged (editor);
 }
 
-bool InputNameViewLabel::keyPressed (const juce::KeyPress& key, juce::Component*)
+bool InputNameViewLabel::keyPressed (const juce::KeyPress& key, juce::Component* origin)
 {
-    // Only noted: the editor goes on to hand its text over in its own time.
-    if (key == juce::KeyPress::returnKey)
-        returnTyped = true;
-    return false;
+    if (origin != window)
+    {
+        // Only noted: the editor goes on to hand its text over in its own time.
+        if (key == juce::KeyPress::returnKey)
+            returnTyped = true;
+        return false;
+    }
+    // The window takes the keyboard from the editor whenever the server's
+    // focus comes to it, and the editor takes it back only once the focus
+    // change has been announced: a key read with the focus change would be
+    // lost to the window.
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (key.getTextCharacter() < ' ' || key.getModifiers().isCommandDown() || key.getModifiers().isAltDown() ||
+        (focused != nullptr && focused != window) || !keyboardBelongsHere (focused))
+        return false;
+    if (getCurrentTextEditor() == nullptr)
+        showEditor();
+    auto* editor = getCurrentTextEditor();
+    if (editor == nullptr)
+        return false;
+    editor->grabKeyboardFocus();
+    return editor->keyPressed (key);
 }
 
 void InputNameViewLabel::textEditorReturnKeyPressed (juce::TextEditor& editor)
@@ -59,14 +101,19 @@ void InputNameViewLabel::textEditorReturnKeyPressed (juce::TextEditor& editor)
         defaultButton->triggerClick();
 }
 
+bool InputNameViewLabel::keyboardBelongsHere (juce::Component* focused)
+{
+    const bool onTheWay = focused != nullptr ? focused == this || focused->isParentOf (this)
+                                             : getPeer() != nullptr && getPeer()->isFocused();
+    return onTheWay && isShowing() && isEnabled() && isEditable() && !isCurrentlyBlockedByAnotherModalComponent();
+}
+
 void InputNameViewLabel::globalFocusChanged (juce::Component* focused)
 {
     // The keyboard on the window, on a component holding the field, or on
     // the field itself, or on nothing in the window once the editor has
     // gone: back into the editor.
-    const bool onTheWay = focused != nullptr ? focused == this || focused->isParentOf (this)
-                                             : getPeer() != nullptr && getPeer()->isFocused();
-    if (!onTheWay || !isShowing() || !isEnabled() || !isEditable() || isCurrentlyBlockedByAnotherModalComponent())
+    if (!keyboardBelongsHere (focused))
         return;
     if (auto* editor = getCurrentTextEditor())
         editor->grabKeyboardFocus();
@@ -82,6 +129,6 @@ bool InputNameViewLabel::canModalEventBeSentToComponent (const juce::Component* 
     // button) would never arrive. The window's own controls get theirs.
     if (!nameFieldOfWindow || target == nullptr)
         return false;
-    auto* window = getTopLevelComponent();
-    return target == window || window->isParentOf (target);
+    auto* top = getTopLevelComponent();
+    return target == top || top->isParentOf (target);
 }

@@ -22,9 +22,10 @@ public:
     // For a window whose job is this name. Whenever the keyboard comes to
     // the window with no control of it taking it (the window has opened, or
     // has it back), the field opens its editor with the name selected, so
-    // the keys typed land there. Return in the editor keeps the typed name,
-    // then presses `defaultButton` as a click would; Escape goes on to the
-    // window.
+    // the keys typed land there; a character that reaches the window itself
+    // before the editor has the keyboard back goes into the editor too.
+    // Return in the editor keeps the typed name, then presses
+    // `defaultButton` as a click would; Escape goes on to the window.
     void makeNameFieldOfWindow (juce::Button& defaultButton);
 
 protected:
@@ -35,7 +36,12 @@ protected:
 private:
     friend struct InputNameViewLabelTestAccess;
 
+    void parentHierarchyChanged() override;
     void globalFocusChanged (juce::Component* focusedComponent) override;
+    // Whether the keyboard, on `focused`, belongs in the field's editor.
+    bool keyboardBelongsHere (juce::Component* focused);
+    // Listens to the keys that reach the window the field is in.
+    void followWindow();
     bool canModalEventBeSentToComponent (const juce::Component* target) override;
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
     using juce::Label::keyPressed;
@@ -47,6 +53,7 @@ private:
     // Set by the Return key until the editor hands its text over.
     bool returnTyped = false;
     juce::Component::SafePointer<juce::Button> defaultButton;
+    juce::Component::SafePointer<juce::Component> window;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InputNameViewLabel)
 };

@@ -405,3 +405,64 @@ TEST (NameWindows, AFieldUnderAnAlertLeavesItTheKeyboard)
         EXPECT_EQ (field.getText (true), typed);
     }
 }
+
+// The toolbar's Save and rename buttons, as a user presses them (Save has
+// the patch's settings read from the unit first), and the IR browser's
+// rename: a name typed as soon as the window has the server's keyboard,
+// without waiting for the caret, lands whole in the field, and Return
+// stores it.
+TEST (NameWindows, ANameTypedAsSoonAsTheWindowHasTheKeyboardLandsWhole)
+{
+    const auto pressOnToolbar = [] (NameRig& rig, const char* button)
+    {
+        auto* b = rig.view().getOperationBar().findButton (button);
+        return b != nullptr &&
+               testsupport::clickAndSettle (testsupport::serverPoint (*b, b->getLocalBounds().getCentre()));
+    };
+    struct Road
+    {
+        const char* name;
+        std::function<bool (NameRig&)> open;
+        // The window that opened, its field and the name stored.
+        size_t kind;
+    };
+    const auto& kinds = nameWindows();
+    const Road roads[] = {
+        {"toolbar Save", [&] (NameRig& rig) { return pressOnToolbar (rig, "save"); }, 2},
+        {"toolbar rename", [&] (NameRig& rig) { return pressOnToolbar (rig, "rename"); }, 1},
+        {"IR Rename", [&] (NameRig& rig) { return kinds[0].open (rig) != nullptr; }, 0},
+    };
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        const auto& kind = kinds[road.kind];
+        NameRig rig;
+        rig.dialogs.answers = {1};
+        ASSERT_TRUE (road.open (rig));
+        juce::Component* window = nullptr;
+        ASSERT_TRUE (rig.runUntil (
+            [&]
+            {
+                auto& desktop = juce::Desktop::getInstance();
+                for (int i = 0; i < desktop.getNumComponents(); ++i)
+                    if (desktop.getComponent (i)->getName() == kind.title)
+                        window = desktop.getComponent (i);
+                return window != nullptr;
+            }));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (*window); }));
+
+        const juce::String typed ("Lead Tone");
+        ASSERT_TRUE (testsupport::typeText (typed));
+        auto& field = kind.field (*window);
+        const bool landed = testsupport::pumpUntil (
+            [&]
+            {
+                auto* editor = field.getCurrentTextEditor();
+                return editor != nullptr && editor->getText() == typed;
+            });
+        ASSERT_TRUE (landed) << (field.getCurrentTextEditor() != nullptr ? field.getCurrentTextEditor()->getText()
+                                                                         : field.getText());
+        testsupport::pressKey (XK_Return);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return kind.stored (rig) == typed; })) << kind.stored (rig);
+    }
+}

@@ -932,3 +932,130 @@ TEST (OwnedWindows, AQuestionRaisedOverAProgressWindowKeepsTheKeyboardAsItCloses
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return !answers.empty(); }));
     EXPECT_EQ (answers, std::vector<int>{0});
 }
+
+// The patch list had the keyboard (its row clicked) when a window opened
+// over the main window; once that window has gone, by Escape, Cancel or its
+// answer, the list has the keyboard back: an arrow key typed through the
+// server moves its highlight, with no click first.
+TEST (OwnedWindows, ThePatchListHasTheKeyboardBackWhenWhatBlockedItCloses)
+{
+    const auto pressButton = [] (juce::Component& window, const juce::String& text)
+    {
+        juce::TextButton* found = nullptr;
+        std::function<void (juce::Component&)> look = [&] (juce::Component& c)
+        {
+            if (auto* b = dynamic_cast<juce::TextButton*> (&c); b != nullptr && b->getButtonText() == text)
+                found = b;
+            for (auto* child : c.getChildren())
+                look (*child);
+        };
+        look (window);
+        ASSERT_NE (found, nullptr) << text;
+        ASSERT_TRUE (
+            testsupport::clickAndSettle (testsupport::serverPoint (*found, found->getLocalBounds().getCentre())));
+    };
+    const auto chooserClosed = [] { return chooserShown() == nullptr; };
+    struct Kind
+    {
+        const char* name;
+        std::function<juce::Component*(OwnedRig&)> open;
+        std::function<void (juce::Component&)> close;
+        std::function<bool()> closed;
+    };
+    const Kind kinds[] = {
+        {"template dialog, Escape",
+         [] (OwnedRig& rig) -> juce::Component*
+         {
+             rig.controller().openTemplateWindow();
+             return testsupport::findWindow<SaveEffectSloatWindow>();
+         },
+         [] (juce::Component&) { testsupport::pressKey (XK_Escape); },
+         [] { return testsupport::findWindow<SaveEffectSloatWindow>() == nullptr; }},
+        {"Edit Patch Name, Escape",
+         [] (OwnedRig& rig) -> juce::Component*
+         {
+             rig.controller().renamePreset();
+             return testsupport::findWindow<InputNameWindow>();
+         },
+         [] (juce::Component&) { testsupport::pressKey (XK_Escape); },
+         [] { return testsupport::findWindow<InputNameWindow>() == nullptr; }},
+        {"IR chooser, Escape",
+         [] (OwnedRig& rig) -> juce::Component*
+         {
+             rig.controller().getIRImport().chooseFiles();
+             testsupport::pumpUntil ([] { return chooserShown() != nullptr; });
+             return chooserShown();
+         },
+         [] (juce::Component&) { testsupport::pressKey (XK_Escape); }, chooserClosed},
+        {"IR chooser, Cancel",
+         [] (OwnedRig& rig) -> juce::Component*
+         {
+             rig.controller().getIRImport().chooseFiles();
+             testsupport::pumpUntil ([] { return chooserShown() != nullptr; });
+             return chooserShown();
+         },
+         [&] (juce::Component& chooser) { pressButton (chooser, "Cancel"); }, chooserClosed},
+        {"Import Patch question, Escape",
+         [] (OwnedRig& rig) -> juce::Component*
+         {
+             rig.controller().importPresetChoose();
+             testsupport::pumpUntil ([] { return questionShown() != nullptr; });
+             return questionShown();
+         },
+         [] (juce::Component&) { testsupport::pressKey (XK_Escape); }, [] { return questionShown() == nullptr; }},
+        {"Import Patch, OK then the chooser's Escape",
+         [] (OwnedRig& rig) -> juce::Component*
+         {
+             rig.controller().importPresetChoose();
+             testsupport::pumpUntil ([] { return questionShown() != nullptr; });
+             return questionShown();
+         },
+         [&] (juce::Component& question)
+         {
+             pressButton (question, "OK");
+             ASSERT_TRUE (testsupport::pumpUntil ([] { return chooserShown() != nullptr; }));
+             EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (*chooserShown()));
+             ASSERT_TRUE (testsupport::pumpUntil ([] { return testsupport::hasKeyboardFocus (*chooserShown()); }));
+             testsupport::pressKey (XK_Escape);
+         },
+         [] { return questionShown() == nullptr && chooserShown() == nullptr; }},
+    };
+    for (const auto& kind : kinds)
+    {
+        SCOPED_TRACE (kind.name);
+        OwnedRig rig;
+        auto& tree = rig.main->getMainView().getPatchPanel().getPresetTree().getTreeView();
+        // The current patch's row clicked: the list has the keyboard, and
+        // the patch stays.
+        juce::TreeViewItem* current = nullptr;
+        for (auto* row : tree.patchRows())
+            if (row->getPatchIndex() == rig.main->getDevice().getPresets().getCurrentPatch())
+                current = row;
+        ASSERT_NE (current, nullptr);
+        ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (rig.mainWindow()));
+        ASSERT_TRUE (
+            testsupport::clickAndSettle (testsupport::serverPoint (tree, current->getItemPosition (true).getCentre())));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return tree.hasKeyboardFocus (true); }));
+
+        auto* window = kind.open (rig);
+        ASSERT_NE (window, nullptr);
+        EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (*window));
+        expectOwnedAndAnswerable ({&rig.mainWindow(), window});
+        kind.close (*window);
+        ASSERT_TRUE (testsupport::pumpUntil (kind.closed));
+        testsupport::handleDisplayEvents();
+        // Off the program's windows: a keyboard left to the root would
+        // follow the pointer there.
+        testsupport::movePointerTo ({2, 2});
+        testsupport::pumpMessages (20);
+
+        testsupport::pressKey (XK_Down);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return tree.getPendingStep() != 0; }))
+            << "keyboard on "
+            << (juce::Component::getCurrentlyFocusedComponent() != nullptr
+                    ? typeid (*juce::Component::getCurrentlyFocusedComponent()).name()
+                    : "nothing")
+            << (testsupport::hasKeyboardFocus (rig.mainWindow()) ? "" : "; the main window has no keyboard");
+        rig.tick (ZDTreeView::applyDelayMs);
+    }
+}

@@ -371,8 +371,9 @@ TEST (FileChooser, OpenChoosesWhatTheFileBoxSays)
     }
 }
 
-// Cancelled, by its button or Escape, a chooser with a row highlighted
-// hands nothing over.
+// Cancelled, by its button or by Escape wherever the chooser's keyboard is
+// (the list, the "file:" box, the path box's editor), a chooser with a row
+// highlighted hands nothing over.
 TEST (FileChooser, CancelHandsNothingOver)
 {
     testsupport::StandaloneForX standalone;
@@ -391,18 +392,55 @@ TEST (FileChooser, CancelHandsNothingOver)
         {"several files", ChooserKind::files, "firmware", "firmware/other_model.bin"},
         {"folder", ChooserKind::folder, "export", "export/old"},
     };
+    enum class Way
+    {
+        cancelButton,
+        escapeOnTheList,
+        escapeInTheFileBox,
+        escapeInThePathBox
+    };
+    const std::pair<Way, const char*> ways[] = {{Way::cancelButton, "Cancel"},
+                                                {Way::escapeOnTheList, "Escape on the list"},
+                                                {Way::escapeInTheFileBox, "Escape in the file box"},
+                                                {Way::escapeInThePathBox, "Escape in the path box"}};
     for (const auto& c : cases)
-        for (const bool escape : {false, true})
+        for (const auto& [way, wayName] : ways)
         {
-            SCOPED_TRACE (juce::String (c.name) + (escape ? ", Escape" : ", Cancel"));
+            SCOPED_TRACE (juce::String (c.name) + ", " + wayName);
             ChooserDriver chooser (c.kind, root.getChildFile (c.start));
             ASSERT_TRUE (chooser.shows (c.kind == ChooserKind::folder ? 2 : 3));
             ASSERT_TRUE (chooser.clickRow (root.getChildFile (c.highlight)));
             ASSERT_EQ (chooser.list->getSelectedFile(), root.getChildFile (c.highlight));
-            if (escape)
-                testsupport::pressKey (XK_Escape);
-            else
+            switch (way)
+            {
+            case Way::cancelButton:
                 ASSERT_TRUE (chooser.clickButton ("Cancel"));
+                break;
+            case Way::escapeOnTheList:
+                testsupport::pressKey (XK_Escape);
+                break;
+            case Way::escapeInTheFileBox:
+                ASSERT_TRUE (chooser.click (*chooser.fileBox, chooser.fileBox->getLocalBounds().getCentre()));
+                ASSERT_TRUE (testsupport::pumpUntil ([&] { return chooser.fileBox->hasKeyboardFocus (false); }));
+                testsupport::pressKey (XK_Escape);
+                break;
+            case Way::escapeInThePathBox:
+            {
+                auto* pathBox = findIn<juce::ComboBox> (*chooser.browser);
+                ASSERT_NE (pathBox, nullptr);
+                auto* pathLabel = findIn<juce::Label> (*pathBox);
+                ASSERT_NE (pathLabel, nullptr);
+                ASSERT_TRUE (chooser.click (*pathLabel, pathLabel->getLocalBounds().getCentre()));
+                ASSERT_TRUE (testsupport::pumpUntil (
+                    [&]
+                    {
+                        auto* editor = pathLabel->getCurrentTextEditor();
+                        return editor != nullptr && editor->hasKeyboardFocus (false);
+                    }));
+                testsupport::pressKey (XK_Escape);
+                break;
+            }
+            }
             ASSERT_TRUE (chooser.answers());
             EXPECT_EQ (pathsBelow (root, chooser.chosen), "");
             EXPECT_EQ (chooserOnScreen(), nullptr);

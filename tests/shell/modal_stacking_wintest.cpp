@@ -115,3 +115,33 @@ TEST (ModalStacking, TheKeyboardGoesToTheTopmostWindowLeftWaiting)
     middle.exitModalState (0);
     lowest.exitModalState (0);
 }
+
+// Another program's window moving restacks the display again and again:
+// while no window of the program waits and none has gone, the watcher asks
+// the server nothing; once one waits, it asks.
+TEST (ModalStackingQuestions, AnotherProgramsWindowMovingAsksNothingWhileNothingWaits)
+{
+    testsupport::StandaloneForX standalone;
+    PlainWindow main ("Main", {100, 100, 400, 300});
+    main.setVisible (true);
+    ModalStacking modalStacking;
+    testsupport::OtherProgramsWindow other ({700, 100, 200, 150});
+    testsupport::handleDisplayEvents();
+    testsupport::pumpMessages (100);
+
+    const int before = modalStacking.serverQuestions();
+    for (int i = 0; i < 20; ++i)
+    {
+        other.moveTo ({700 + i * 5, 100 + i * 3});
+        testsupport::handleDisplayEvents();
+        testsupport::pumpMessages (5);
+    }
+    testsupport::pumpMessages (100);
+    EXPECT_EQ (modalStacking.serverQuestions(), before);
+
+    PlainWindow waiting ("Waiting", {200, 150, 200, 120});
+    waiting.enterModalState (true);
+    other.moveTo ({650, 120});
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return modalStacking.serverQuestions() > before; }));
+    waiting.exitModalState (0);
+}

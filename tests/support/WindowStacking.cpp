@@ -240,6 +240,32 @@ void raiseOnDisplay (juce::Component& window)
     XSync (c.display, False);
 }
 
+OtherProgramsWindow::OtherProgramsWindow (juce::Rectangle<int> bounds)
+{
+    auto* own = XOpenDisplay (nullptr);
+    if (own == nullptr)
+        return;
+    display = own;
+    window = XCreateSimpleWindow (own, DefaultRootWindow (own), bounds.getX(), bounds.getY(),
+                                  (unsigned)bounds.getWidth(), (unsigned)bounds.getHeight(), 0, 0, 0);
+    XMapWindow (own, window);
+    XSync (own, False);
+}
+
+OtherProgramsWindow::~OtherProgramsWindow()
+{
+    if (display != nullptr)
+        XCloseDisplay ((Display*)display);
+}
+
+void OtherProgramsWindow::moveTo (juce::Point<int> at)
+{
+    if (display == nullptr)
+        return;
+    XMoveWindow ((Display*)display, window, at.x, at.y);
+    XSync ((Display*)display, False);
+}
+
 juce::Rectangle<int> serverBounds (juce::Component& window)
 {
     Connection c;

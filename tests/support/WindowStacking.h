@@ -64,6 +64,21 @@ void raiseOnDisplay (juce::Component& window);
 juce::Rectangle<int> serverBounds (juce::Component& window);
 // A point of a component, on the screen where the server has its window.
 juce::Point<int> serverPoint (juce::Component& component, juce::Point<int> local);
+// A plain top-level window of another program: a connection of its own
+// to the server, on which it is made and shown, and moved when asked.
+class OtherProgramsWindow
+{
+public:
+    explicit OtherProgramsWindow (juce::Rectangle<int> screenBounds);
+    ~OtherProgramsWindow();
+    void moveTo (juce::Point<int> screenPosition);
+
+private:
+    void* display = nullptr;
+    unsigned long window = 0;
+    JUCE_DECLARE_NON_COPYABLE (OtherProgramsWindow)
+};
+
 // The window shows its present paint where the server has it, soon.
 bool paintedWhereTheServerHasIt (juce::Component& window);
 
