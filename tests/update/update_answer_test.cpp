@@ -128,6 +128,10 @@ TEST (UpdateAnswer, BadBodies)
         {"an empty key", R"({"code":200,"data":[{"" : 1}]})", UpdateResult::noAnswer},
         {"a key that reads as empty", R"({"code":200,"\u0000x":1})", UpdateResult::noAnswer},
         {"a sign without digits", R"({"code":200,"data":[],"x":-})", UpdateResult::noAnswer},
+        {"an exponent too long for an int", R"({"code":200,"data":[-2e77777777777777])", UpdateResult::noAnswer},
+        {"a signed exponent too long for an int", R"({"code":200,"data":[],"x":1.5E-0000077777})",
+         UpdateResult::noAnswer},
+        {"exponents of 4 digits", R"({"code":200,"data":[],"x":[1e5,2.5E-3,-7e+9999]})", UpdateResult::done},
         {"a negative number", R"({"code":200,"data":[],"x":- 12})", UpdateResult::done},
         {"nesting hidden behind quoted braces",
          "{\"code\":200,\"x\":['" + juce::String::repeatedString ("]", 100) + "'," +

@@ -7,22 +7,26 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace
 {
-// The JSON parser recurses per level, reads integers into 64 bits without a
-// check and takes an empty key or a sign without digits for a broken
-// program: refuse texts nested deeper than any answer is, digit runs longer
-// than 18 outside strings, keys whose text is empty and such signs, before
-// it sees them. It also reads strings in single quotes.
+// The JSON parser recurses per level, reads integers into 64 bits and a
+// number's exponent into an int without a check, and takes an empty key or a
+// sign without digits for a broken program: refuse texts nested deeper than
+// any answer is, digit runs longer than 18 outside strings, exponents of more
+// than 4 digits, keys whose text is empty and such signs, before it sees
+// them. It also reads strings in single quotes.
 bool isSafeToParse (const juce::String& text)
 {
     constexpr int maxDepth = 64;
     constexpr int maxDigits = 18;
+    constexpr int maxExponentDigits = 4;
     // Whether each open level is an object (else an array).
     std::array<bool, maxDepth + 1> isObject{};
     int depth = 0, digits = 0;
-    bool inString = false, escaped = false, keyExpected = false, isKey = false;
+    bool inString = false, escaped = false, keyExpected = false, isKey = false, inExponent = false;
+    juce::juce_wchar previous = ' ';
     juce::juce_wchar quote = '"';
     auto stringStart = text.getCharPointer();
     for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
@@ -47,20 +51,25 @@ bool isSafeToParse (const juce::String& text)
             }
             continue;
         }
+        const auto before = std::exchange (previous, c);
         if (juce::CharacterFunctions::isWhitespace (c))
         {
             digits = 0;
+            inExponent = false;
             continue;
         }
         const bool atKey = keyExpected;
         keyExpected = false;
         if (c >= '0' && c <= '9')
         {
-            if (++digits > maxDigits)
+            if (++digits > (inExponent ? maxExponentDigits : maxDigits))
                 return false;
             continue;
         }
         digits = 0;
+        const bool afterMantissa = (before >= '0' && before <= '9') || before == '.';
+        const bool exponentSign = inExponent && (c == '+' || c == '-') && (before == 'e' || before == 'E');
+        inExponent = ((c == 'e' || c == 'E') && afterMantissa) || exponentSign;
         if (c == '-')
         {
             auto next = p + 1;
