@@ -941,15 +941,7 @@ TEST (OwnedWindows, ThePatchListHasTheKeyboardBackWhenWhatBlockedItCloses)
 {
     const auto pressButton = [] (juce::Component& window, const juce::String& text)
     {
-        juce::TextButton* found = nullptr;
-        std::function<void (juce::Component&)> look = [&] (juce::Component& c)
-        {
-            if (auto* b = dynamic_cast<juce::TextButton*> (&c); b != nullptr && b->getButtonText() == text)
-                found = b;
-            for (auto* child : c.getChildren())
-                look (*child);
-        };
-        look (window);
+        auto* found = buttonSaying (window, text);
         ASSERT_NE (found, nullptr) << text;
         ASSERT_TRUE (
             testsupport::clickAndSettle (testsupport::serverPoint (*found, found->getLocalBounds().getCentre())));
