@@ -66,6 +66,21 @@ void DescriptionView::setItem (const DescriptionItem* item)
     textBox.repaint();
 }
 
+void DescriptionView::showUnknown (const juce::String& categoryName, int algorithmCode)
+{
+    textBox.clear();
+    algorithmName = category = {};
+    code = algorithmCode;
+    title = TRANS ("Unknown effect");
+    descriptionText = TRANS ("The unit holds an effect in this module that the editor does not know.") + "\n\n" +
+                      categoryName + " 0x" +
+                      juce::String::toHexString ((juce::uint32)algorithmCode).paddedLeft ('0', 8).toUpperCase();
+    textBox.setFont (juce::Font (11.0f * ConstVar::getInstance()->rate));
+    textBox.setText (descriptionText, true);
+    repaint();
+    textBox.repaint();
+}
+
 juce::String DescriptionView::pictureName() const
 {
     return "Image/" + category + "/" + (isUserIR() ? juce::String ("User IR") : algorithmName) + ".png";

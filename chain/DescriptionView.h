@@ -19,6 +19,9 @@ public:
 
     // Null empties the pane.
     void setItem (const DescriptionItem* item);
+    // A module whose algorithm code the catalogue lacks: a title and a text
+    // that say so, with the category and the code; no picture.
+    void showUnknown (const juce::String& categoryName, int algorithmCode);
     bool isUserIR() const;
     // The picture's name under the resource folder.
     juce::String pictureName() const;

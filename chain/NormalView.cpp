@@ -76,6 +76,9 @@ NormalView::NormalView (const AlgorithmModel* first, DeviceContext& context, con
         scaleLabels[i].setJustificationType (juce::Justification::centredRight);
         scaleLabels[i].setColour (juce::Label::textColourId, juce::Colour (0xff96897d));
     }
+    unknownNote.setJustificationType (juce::Justification::centred);
+    unknownNote.setColour (juce::Label::textColourId, juce::Colour (0xff96897d));
+    unknownNote.setInterceptsMouseClicks (false, false);
     device.getEngine().addListener (this);
     setAlgorithmModel (first);
 }
@@ -107,22 +110,36 @@ int NormalView::widgetCount() const
            widgets->getSliders().size() + widgets->getComboBoxes().size();
 }
 
-void NormalView::setStale (bool isStaleNow)
+void NormalView::showUnknownAlgorithm (bool irCategory)
 {
-    stale = isStaleNow;
-    setEnabled (!stale);
-    setAlpha (stale ? 0.35f : 1.0f);
+    setAlgorithmModel (nullptr);
+    unknown = true;
+    unknownNote.setText (TRANS ("This effect is not in the editor's effect list: it has nothing to edit here."),
+                         juce::dontSendNotification);
+    addAndMakeVisible (unknownNote);
+    // Importing IR files does not depend on the module's algorithm.
+    if (irCategory)
+        addImportButton();
+    resized();
+    repaint();
 }
 
-void NormalView::keepAsStale()
+void NormalView::addImportButton()
 {
-    if (widgets != nullptr)
-        setStale (true);
+    importIRButton = std::make_unique<juce::ImageButton> ("importIR");
+    addAndMakeVisible (*importIRButton);
+    // The picture carries words: the Chinese one through the translations.
+    const auto picture = TRANS ("importIR");
+    importIRButton->setImages (false, true, true, loadButtonImageNormal (picture), 1.0f, juce::Colour(),
+                               loadButtonImageHovering (picture), 1.0f, juce::Colour(), loadButtonImageClick (picture),
+                               1.0f, juce::Colour());
+    importIRButton->addListener (this);
+    hasImportButton = true;
 }
 
 void NormalView::setAlgorithmModel (const AlgorithmModel* algorithm)
 {
-    setStale (false);
+    unknown = false;
     // Rebuilt hidden: while the panel shows, JUCE asks the X server whether
     // the window is minimised for every child removed, moved or resized, a
     // round trip each. Shown again, it is repainted whole.
@@ -222,23 +239,17 @@ void NormalView::setAlgorithmModel (const AlgorithmModel* algorithm)
         addAndMakeVisible (label);
     }
     if (isIR())
-    {
-        importIRButton = std::make_unique<juce::ImageButton> ("importIR");
-        addAndMakeVisible (*importIRButton);
-        // The picture carries words: the Chinese one through the translations.
-        const auto picture = TRANS ("importIR");
-        importIRButton->setImages (false, true, true, loadButtonImageNormal (picture), 1.0f, juce::Colour(),
-                                   loadButtonImageHovering (picture), 1.0f, juce::Colour(),
-                                   loadButtonImageClick (picture), 1.0f, juce::Colour());
-        importIRButton->addListener (this);
-        hasImportButton = true;
-    }
+        addImportButton();
     resized();
     repaint();
 }
 
 void NormalView::resized()
 {
+    if (importIRButton != nullptr)
+        importIRButton->setBounds ((getWidth() - scaled (150)) / 2, scaled (10), scaled (150), scaled (50));
+    unknownNote.setFont (juce::Font (12.0f * scaleRate()));
+    unknownNote.setBounds (scaled (40), scaled (90), getWidth() - scaled (80), scaled (60));
     if (widgets == nullptr)
         return;
     const float s = scaleRate();
@@ -287,8 +298,6 @@ void NormalView::resized()
         const int side = juce::jmin (cell.w, cell.h);
         b->setBounds (cell.x, cell.y, side, side);
     }
-    if (importIRButton != nullptr)
-        importIRButton->setBounds ((getWidth() - scaled (150)) / 2, scaled (10), scaled (150), scaled (50));
     background.setBounds (getLocalBounds());
     const int ys[3] = {25, 95, 167};
     for (int i = 0; i < 3; ++i)
@@ -300,8 +309,6 @@ void NormalView::resized()
 
 void NormalView::tellListeners (int parameterId, float value)
 {
-    if (stale)
-        return;
     listeners.call ([=] (ZDEffectClassifyViewListener& l) { l.parameterValueChanged (parameterId, value); });
 }
 
@@ -332,7 +339,7 @@ void NormalView::buttonClicked (juce::Button* button)
         return;
     }
     auto* sw = dynamic_cast<ZDSwitch*> (button);
-    if (stale || sw == nullptr || widgets == nullptr || !widgets->getSwitches().contains (sw))
+    if (sw == nullptr || widgets == nullptr || !widgets->getSwitches().contains (sw))
         return;
     tellListeners (paramIdOf (*sw), sw->getToggleState() ? 1.0f : 0.0f);
     applySyncSwitch (sw, true);
@@ -382,7 +389,7 @@ void NormalView::applySyncSwitch (ZDSwitch* sw, bool reset)
 void NormalView::loadFromRecord()
 {
     auto* patch = record();
-    if (stale || patch == nullptr || widgets == nullptr)
+    if (patch == nullptr || widgets == nullptr)
         return;
     const auto valueOf = [&] (int id, double& v)
     {
@@ -418,7 +425,7 @@ void NormalView::loadFromRecord()
 void NormalView::moduleParameterChanged (short slot, short p)
 {
     auto* patch = record();
-    if (stale || slot != moduleSlot || patch == nullptr || widgets == nullptr || !ParameterRules::isParameterId (p))
+    if (slot != moduleSlot || patch == nullptr || widgets == nullptr || !ParameterRules::isParameterId (p))
         return;
     const double v = patch->getFloat (PatchRecord::moduleParams.at (slot, p));
     for (auto* k : widgets->getKnobs())
@@ -461,6 +468,6 @@ void NormalView::moduleAlgorithmChanged (short slot)
 
 void NormalView::writeDefaults()
 {
-    if (auto* patch = record(); !stale && patch != nullptr && widgets != nullptr)
+    if (auto* patch = record(); patch != nullptr && widgets != nullptr)
         writeAlgorithmDefaults (*widgets, *patch, moduleSlot);
 }

@@ -53,11 +53,12 @@ public:
     void applySyncSwitch (ZDSwitch* sw, bool reset);
     void writeDefaults();
 
-    // The panel kept from the previous module when the selected one's
-    // algorithm is unknown: dimmed, deaf to the mouse, and it neither writes
-    // nor sends until an algorithm is shown again.
-    void keepAsStale();
-    bool isStale() const noexcept { return stale; }
+    // The selected module holds an algorithm the catalogue lacks: no
+    // widgets (nothing of another module stays in view to edit), a note that
+    // says so, and for an IR module the import button.
+    void showUnknownAlgorithm (bool irCategory);
+    bool showsUnknownAlgorithm() const noexcept { return unknown; }
+    const juce::Label& getUnknownNote() const noexcept { return unknownNote; }
 
     const AlgorithmModel* getShownAlgorithm() const noexcept { return shown; }
     AlgorithmWidgets* getWidgets() const noexcept { return widgets.get(); }
@@ -85,7 +86,7 @@ private:
     bool isIR() const;
     bool hasLevelSlider() const;
     void tellListeners (int parameterId, float value);
-    void setStale (bool);
+    void addImportButton();
 
     std::function<void()> onImportIR;
     ClassifyListeners listeners;
@@ -100,7 +101,8 @@ private:
     DeviceContext& device;
     const DataManager& catalogue;
     const AlgorithmModel* shown = nullptr;
-    bool stale = false;
+    bool unknown = false;
+    juce::Label unknownNote;
     // The knobs' filmstrip and their last frames drawn, kept over the
     // panels of a few modules; before the widgets, so they outlive them.
     HeldPictures knobStrip;

@@ -462,8 +462,12 @@ void ZDEffectClassifyView::syncToSelectedSlot()
         }
     if (name.isEmpty())
     {
-        // The previous module's knobs stay in view but must not edit this one.
-        normalView->keepAsStale();
+        // A code the catalogue lacks (another firmware's effect, say): the
+        // panes say so rather than keep another module's effect in view.
+        selectRowQuietly (algorithmList, -1);
+        descriptionView->showUnknown (category->name, code);
+        normalView->setModuleSlot (s);
+        normalView->showUnknownAlgorithm (category->index == UserIR::categoryNumber);
         return;
     }
     descriptionView->setItem (descriptionOf (category->index, name));
@@ -472,8 +476,7 @@ void ZDEffectClassifyView::syncToSelectedSlot()
     // The panel's widgets depend on the algorithm alone: a live panel of the
     // same algorithm (a patch switch tells the browser twice, and patches
     // share algorithms) only takes the record's values again.
-    if (algorithm == nullptr || algorithm != normalView->getShownAlgorithm() || normalView->isStale() ||
-        normalView->getWidgets() == nullptr)
+    if (algorithm == nullptr || algorithm != normalView->getShownAlgorithm() || normalView->getWidgets() == nullptr)
         normalView->setAlgorithmModel (algorithm);
     normalView->setModuleSlot (s);
     normalView->loadFromRecord();

@@ -75,11 +75,11 @@ struct StagedBrowserRig : testsupport::ScopedStagedResources, BrowserRig
 };
 
 // The skin walk's browser: the delay with its sync switch on, or the IR
-// category listed with a named user IR chosen; with keptPanel, the delay's
-// panel kept (dimmed) after a patch change left A1 an unknown delay code.
+// category listed with a named user IR chosen; with unknownAlgorithm, a
+// patch change has left A1 an IR module with a code the catalogue lacks.
 struct BrowserScreen : juce::Component
 {
-    explicit BrowserScreen (bool irListed, bool keptPanel = false)
+    explicit BrowserScreen (bool irListed, bool unknownAlgorithm = false)
     {
         auto& b = *rig.browser;
         rig.setStates (0);
@@ -94,9 +94,9 @@ struct BrowserScreen : juce::Component
         else
             rig.sw (4)->setToggleState (true, juce::sendNotificationSync);
         rig.deliver();
-        if (keptPanel)
+        if (unknownAlgorithm)
         {
-            rig.placeModule (0, 0, dlyType, 0x0DEAD);
+            rig.placeModule (0, 0, irType, 0x7000B);
             b.syncToSelectedSlot();
         }
         addAndMakeVisible (b);

@@ -425,66 +425,106 @@ TEST (EffectBrowser, ListsShowOnlyWholeRows)
     }
 }
 
-TEST (EffectBrowser, PanelKeptForAnUnknownAlgorithmIsDimmedAndEditsNothing)
+// A module whose algorithm code the catalogue lacks, after a patch change,
+// shows a note in both panes, never the previous module's effect: no widget
+// of it is left to turn, nothing is written or sent, and an IR module keeps
+// its import button. Choosing an algorithm shows that one's panel again.
+TEST (EffectBrowser, AnUnknownAlgorithmShowsANoteAndNothingOfThePreviousModule)
 {
-    StagedBrowserRig rig;
-    auto& b = *rig.browser;
-    auto& panel = b.getNormalView();
-    ASSERT_EQ (panel.getShownAlgorithm()->name, "Analog Delay M");
-    ASSERT_FALSE (panel.isStale());
-    rig.setStates (0);
-    b.dspUsageChanged (40);
-    rig.chain->dspUsageChanged (40);
+    struct Case
+    {
+        const char* name;
+        int type, code;
+        bool importButton;
+    };
+    const Case cases[] = {
+        {"a delay code no catalogue has", dlyType, 0x0DEAD, false},
+        {"an IR module holding a cabinet's code", irType, 0x7000B, true},
+        {"a user IR past the fiftieth", irType, 0x0A100000 + 50, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        StagedBrowserRig rig;
+        auto& b = *rig.browser;
+        auto& panel = b.getNormalView();
+        ASSERT_EQ (panel.getShownAlgorithm()->name, "Analog Delay M");
+        rig.setStates (0);
+        b.dspUsageChanged (40);
+        rig.chain->dspUsageChanged (40);
+        ASSERT_GE (b.getAlgorithmList().getSelectedRow(), 0);
+        int imports = 0;
+        b.setOnImportIR ([&imports] { ++imports; });
 
-    // A patch change leaves A1 a delay whose code the catalogue lacks.
-    rig.placeModule (0, 0, dlyType, 0x0DEAD);
-    b.syncToSelectedSlot();
-    rig.deliver();
-    rig.unit.clearLog();
-    ASSERT_EQ (panel.getShownAlgorithm()->name, "Analog Delay M");
-    EXPECT_TRUE (panel.isStale());
-    EXPECT_FALSE (panel.isEnabled());
-    EXPECT_LT (panel.getAlpha(), 0.5f);
+        rig.placeModule (0, 0, c.type, c.code);
+        b.syncToSelectedSlot();
+        rig.deliver();
+        rig.unit.clearLog();
+        EXPECT_EQ (b.getCategoryList().getSelectedRow(), c.type + 1);
+        EXPECT_EQ (b.getAlgorithmList().getSelectedRow(), -1);
+        EXPECT_EQ (panel.getShownAlgorithm(), nullptr);
+        EXPECT_EQ (panel.getWidgets(), nullptr);
+        EXPECT_TRUE (panel.showsUnknownAlgorithm());
+        EXPECT_TRUE (panel.getUnknownNote().isVisible());
+        EXPECT_EQ (panel.getUnknownNote().getParentComponent(), &panel);
+        EXPECT_TRUE (panel.getUnknownNote().getText().isNotEmpty());
+        EXPECT_TRUE (panel.isEnabled());
+        EXPECT_EQ (panel.getAlpha(), 1.0f);
+        // Only the note and, for an IR, the import button are left.
+        EXPECT_EQ (panel.getNumChildComponents(), c.importButton ? 2 : 1);
+        auto& pane = b.getDescriptionView();
+        EXPECT_EQ (pane.getTitle(), "Unknown effect");
+        EXPECT_EQ (pane.getAlgorithmName(), "");
+        const auto codeText = "0x" + juce::String::toHexString (c.code).paddedLeft ('0', 8).toUpperCase();
+        EXPECT_TRUE (pane.getTextBox().getText().contains (codeText)) << pane.getTextBox().getText();
+        EXPECT_FALSE (pane.getTextBox().getText().contains ("Analog Delay"));
 
-    const auto program = rig.edit();
-    const auto unitParams = rig.model.editBuffer.moduleParams;
-    HeardValues heard;
-    panel.getListeners().add (&heard);
-    // Turning a kept knob, flipping its switch, and a report for the module
-    // neither write, send nor move the kept widgets.
-    auto* rate = const_cast<ZDKnob*> (rig.knob (1));
-    ASSERT_NE (rate, nullptr);
-    const double shownRate = rate->getValue();
-    rate->setValue (rate->getMaximum(), juce::sendNotificationSync);
-    rig.sw (4)->setToggleState (!rig.sw (4)->getToggleState(), juce::sendNotificationSync);
-    rig.edit().setFloat (PatchRecord::moduleParams.at (0, 1), 123.0f);
-    panel.moduleParameterChanged (0, 1);
-    rig.edit().setFloat (PatchRecord::moduleParams.at (0, 1), program.getFloat (PatchRecord::moduleParams.at (0, 1)));
-    rig.deliver();
-    EXPECT_TRUE (heard.values.isEmpty()) << heard.values.joinIntoString (" ");
-    EXPECT_TRUE (rig.frames().isEmpty()) << rig.frames().joinIntoString ("\n");
-    EXPECT_TRUE (program == rig.edit());
-    EXPECT_TRUE (unitParams == rig.model.editBuffer.moduleParams);
-    EXPECT_EQ (rig.knob (1)->getDisplayMode(), ZDKnob::Display::value);
-    rate->setValue (shownRate, juce::dontSendNotification);
-    panel.getListeners().remove (&heard);
+        const auto program = rig.edit();
+        HeardValues heard;
+        panel.getListeners().add (&heard);
+        // A report for the module and the panel's own resizing neither
+        // write, send nor bring widgets back.
+        rig.edit().setFloat (PatchRecord::moduleParams.at (0, 1), 123.0f);
+        panel.moduleParameterChanged (0, 1);
+        rig.edit().setFloat (PatchRecord::moduleParams.at (0, 1),
+                             program.getFloat (PatchRecord::moduleParams.at (0, 1)));
+        panel.setSize (panel.getWidth() + 1, panel.getHeight());
+        rig.deliver();
+        EXPECT_EQ (panel.getWidgets(), nullptr);
+        EXPECT_TRUE (heard.values.isEmpty()) << heard.values.joinIntoString (" ");
+        panel.getListeners().remove (&heard);
 
-    // Choosing an algorithm brings the panel back to life for this module.
-    const auto* chosen = rig.catalogue.getModel (dlyType)->algorithms[1];
-    b.getAlgorithmList().selectRow (1);
-    rig.deliver();
-    ASSERT_NE (panel.getShownAlgorithm(), nullptr);
-    EXPECT_EQ (panel.getShownAlgorithm()->code, chosen->code);
-    EXPECT_EQ (rig.edit().get (PatchRecord::algorithmCode.at (0)), chosen->code);
-    EXPECT_FALSE (panel.isStale());
-    EXPECT_TRUE (panel.isEnabled());
-    EXPECT_EQ (panel.getAlpha(), 1.0f);
-    rig.unit.clearLog();
-    auto* first = panel.getWidgets()->getKnobs()[0];
-    first->setValue (first->getValue() == first->getMinimum() ? first->getMaximum() : first->getMinimum(),
-                     juce::sendNotificationSync);
-    rig.deliver();
-    EXPECT_EQ (rig.frames().size(), 1) << rig.frames().joinIntoString ("\n");
+        auto* import = panel.getImportIRButton();
+        ASSERT_EQ (import != nullptr, c.importButton);
+        if (import != nullptr)
+        {
+            EXPECT_TRUE (import->isVisible());
+            EXPECT_EQ (import->getParentComponent(), &panel);
+            EXPECT_FALSE (import->getBounds().intersects (panel.getUnknownNote().getBounds()));
+            import->triggerClick();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+            EXPECT_EQ (imports, 1);
+        }
+        EXPECT_TRUE (rig.frames().isEmpty()) << rig.frames().joinIntoString ("\n");
+        EXPECT_TRUE (program == rig.edit());
+
+        // Choosing an algorithm shows its panel for this module.
+        const auto* chosen = rig.catalogue.getModel (c.type)->algorithms[1];
+        b.getAlgorithmList().selectRow (1);
+        rig.deliver();
+        ASSERT_NE (panel.getShownAlgorithm(), nullptr);
+        EXPECT_EQ (panel.getShownAlgorithm()->code, chosen->code);
+        EXPECT_EQ (rig.edit().get (PatchRecord::algorithmCode.at (0)), chosen->code);
+        EXPECT_FALSE (panel.showsUnknownAlgorithm());
+        EXPECT_EQ (panel.getUnknownNote().getParentComponent(), nullptr);
+        EXPECT_EQ (pane.getAlgorithmName(), chosen->name);
+        rig.unit.clearLog();
+        auto* first = panel.getWidgets()->getKnobs()[0];
+        first->setValue (first->getValue() == first->getMinimum() ? first->getMaximum() : first->getMinimum(),
+                         juce::sendNotificationSync);
+        rig.deliver();
+        EXPECT_EQ (rig.frames().size(), 1) << rig.frames().joinIntoString ("\n");
+    }
 }
 
 TEST (DescriptionPane, AResizeShowsTheTextSmallerAndTheNextItemAtTheEditorsFont)

@@ -308,7 +308,10 @@ void ModelUnit::answerModuleEdits()
                         const int type = (std::int16_t)u16At (request, 2);
                         if (request.format != formatNibble || m < 0 || type < -1 || type > 15)
                             return fail ("module select");
+                        // A module given a type runs that type's first algorithm,
+                        // never the code of the type it had.
                         patch.moduleType[(size_t)m] = (std::int16_t)type;
+                        patch.algorithm[(size_t)m] = UnitModel::catalogueAlgorithm (type, 0);
                         edited();
                     });
     unit.onRequest (code::moduleAlgorithm,

@@ -196,7 +196,7 @@ const Screen screens[] = {
     {"effect_browser_delay_synced",
      [] (const DataManager&) { return std::make_unique<chaintest::BrowserScreen> (false); }},
     {"effect_browser_user_ir", [] (const DataManager&) { return std::make_unique<chaintest::BrowserScreen> (true); }},
-    {"effect_browser_kept_panel",
+    {"effect_browser_unknown_algorithm",
      [] (const DataManager&) { return std::make_unique<chaintest::BrowserScreen> (false, true); }},
     {"node_editor_split",
      [] (const DataManager&) { return std::make_unique<chaintest::NodeEditorScreen> (NODE_SPLIT); }},
