@@ -68,7 +68,10 @@ target_link_libraries(lumora_juce_gui PUBLIC lumora_juce_nogui PkgConfig::JUCE_G
 # In the AddressSanitizer build JUCE's own code is checked for memory errors
 # (a component deleted inside its own callback fails there) but not for
 # undefined behaviour, which doubles its build time and is JUCE's to mend.
+# Out-of-range enum loads are the exception in the GUI-free modules, at little
+# cost: a file's header that makes JUCE's audio readers load one (a WAV
+# channel mask they cannot map) is ours to keep from them.
 if(LUMORA_ASAN)
-    target_compile_options(lumora_juce_nogui PRIVATE -fno-sanitize=undefined)
+    target_compile_options(lumora_juce_nogui PRIVATE -fno-sanitize=undefined -fsanitize=enum)
     target_compile_options(lumora_juce_gui PRIVATE -fno-sanitize=undefined)
 endif()

@@ -1,8 +1,8 @@
 // Arbitrary bytes as an IR's WAV file: the chunk walk, the samples taken
 // from a file in the unit's form, the checked WAV reader the preview plays
 // and draws through and the conversion behind it must refuse or accept them
-// without reading outside the input or looping, and what they accept must
-// stay within what the input holds.
+// without reading outside the input, looping or undefined behaviour, and
+// what they accept must stay within what the input holds.
 #include "ir/model/IRConversion.h"
 #include "ir/model/IRSourceReader.h"
 #include "ir/model/IRUploadRecord.h"
@@ -45,6 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         const auto channels = (int)reader->numChannels;
         check (channels >= 1 && channels <= IRWavLayout::maxChannels);
         check (reader->lengthInSamples * channels * (int)reader->bitsPerSample / 8 <= (juce::int64)size);
+        // The one channel mask it read names only speakers it maps.
+        const auto mask = (juce::uint32)reader->metadataValues["ChannelMask"].getIntValue();
+        check ((mask & ~IRWavLayout::knownSpeakers) == 0);
         // Frames of every channel from the start and from the end, as the
         // player reads them, and their levels, as the waveform reads them:
         // a frame the WAV reader cannot take in one pass would loop here.

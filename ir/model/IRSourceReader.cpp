@@ -8,19 +8,20 @@
 
 namespace
 {
-// The stream up to `end` as it would be without the empty chunks the walk
-// passed: JUCE's WAV reader ends its walk at an empty chunk. The RIFF size
-// (an RF64 file's, in its "ds64" chunk) loses the headers taken out before
-// the end it gives, so the reader's walk ends where it would in that file.
-class WithoutEmptyChunks final : public juce::InputStream
+// The stream up to `end` as JUCE's WAV reader may see it: without the empty
+// chunks the walk passed, at which its walk ends, and with the channel mask
+// cleared of the speakers it cannot map. The RIFF size (an RF64 file's, in
+// its "ds64" chunk) loses the headers taken out before the end it gives, so
+// the reader's walk ends where it would in that file.
+class ReaderView final : public juce::InputStream
 {
 public:
-    WithoutEmptyChunks (std::unique_ptr<juce::InputStream> s, const std::vector<juce::int64>& emptyChunks,
-                        juce::int64 end)
+    ReaderView (std::unique_ptr<juce::InputStream> s, const IRWavLayout& layout, juce::int64 end)
         : source (std::move (s))
     {
         // Each empty chunk's 8 bytes of header are left out; the ones the walk
         // passed lie after the "WAVE" (and "ds64") header and before `end`.
+        const auto& emptyChunks = layout.emptyChunks;
         juce::int64 from = 0, cut = 0;
         for (const auto at : emptyChunks)
         {
@@ -39,22 +40,21 @@ public:
                 n += (juce::uint64) (at - 8) < riffSize ? 1 : 0;
             return riffSize >= 8 * n ? riffSize - 8 * n : 0;
         };
+        juce::uint8 head[28];
         if (source->setPosition (0) && source->read (head, sizeof (head)) == (int)sizeof (head))
         {
+            // The header comes before every empty chunk: at the same place here.
             if (std::memcmp (head, "RF64", 4) == 0)
-            {
-                const auto size = removed ((juce::uint64)juce::ByteOrder::littleEndianInt64 (head + 20));
-                for (int i = 0; i < 8; ++i)
-                    head[20 + i] = (juce::uint8) (size >> (8 * i));
-                headBytes = 28;
-            }
+                patch (20, removed ((juce::uint64)juce::ByteOrder::littleEndianInt64 (head + 20)), 8);
             else
-            {
-                const auto size = (juce::uint32)removed (juce::ByteOrder::littleEndianInt (head + 4));
-                for (int i = 0; i < 4; ++i)
-                    head[4 + i] = (juce::uint8) (size >> (8 * i));
-                headBytes = 8;
-            }
+                patch (4, removed (juce::ByteOrder::littleEndianInt (head + 4)), 4);
+        }
+
+        if (layout.channelMaskAt > 0)
+        {
+            const auto before = std::count_if (emptyChunks.begin(), emptyChunks.end(),
+                                               [&] (juce::int64 at) { return at < layout.channelMaskAt; });
+            patch (layout.channelMaskAt - 8 * before, layout.channelMask & IRWavLayout::knownSpeakers, 4);
         }
     }
 
@@ -84,14 +84,21 @@ public:
             const int got = source->read (out + done, wanted);
             if (got <= 0)
                 break;
-            for (int i = 0; i < got && position + i < headBytes; ++i)
-                out[done + i] = head[position + i];
+            for (const auto& [at, value] : patched)
+                if (at >= position && at < position + got)
+                    out[done + (at - position)] = value;
             position += got;
             done += got;
             if (got < wanted)
                 break;
         }
         return done;
+    }
+
+    // Whether the view differs from the stream up to `end`.
+    static bool needed (const IRWavLayout& layout)
+    {
+        return !layout.emptyChunks.empty() || (layout.channelMask & ~IRWavLayout::knownSpeakers) != 0;
     }
 
 private:
@@ -101,13 +108,18 @@ private:
         juce::int64 start, sourceStart;
     };
 
+    // `bytes` little-endian bytes of `value` in place of those at `at`.
+    void patch (juce::int64 at, juce::uint64 value, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            patched.push_back ({at + i, (juce::uint8) (value >> (8 * i))});
+    }
+
     std::unique_ptr<juce::InputStream> source;
     std::vector<Piece> pieces;
     juce::int64 length = 0, position = 0;
-    // The first bytes, sizes corrected: "RIFF" and its size, or "RF64" up to
-    // the "ds64" chunk's RIFF size.
-    juce::uint8 head[28] = {};
-    int headBytes = 0;
+    // Bytes read other than the source holds them, by their place here.
+    std::vector<std::pair<juce::int64, juce::uint8>> patched;
 };
 } // namespace
 
@@ -123,10 +135,10 @@ std::unique_ptr<juce::AudioFormatReader> openIRSourceReader (std::unique_ptr<juc
     // believes their sizes.
     const auto end = layout.valid ? layout.dataStart + layout.dataBytes : source->getTotalLength();
     juce::InputStream* view = nullptr;
-    if (layout.emptyChunks.empty())
-        view = new juce::SubregionStream (source.release(), 0, end, true);
+    if (ReaderView::needed (layout))
+        view = new ReaderView (std::move (source), layout, end);
     else
-        view = new WithoutEmptyChunks (std::move (source), layout.emptyChunks, end);
+        view = new juce::SubregionStream (source.release(), 0, end, true);
     // Owned by the reader, or deleted when it is refused.
     std::unique_ptr<juce::AudioFormatReader> reader (juce::WavAudioFormat().createReaderFor (view, true));
     if (reader == nullptr)

@@ -11,7 +11,10 @@
 // up to the end of the audio the walk found, so a later "fmt " or "data"
 // chunk cannot change what it reads, and every frame it reports is in the
 // stream; and without the empty chunks the walk passed, as if the file had
-// none. A stream that fails the check is deleted.
+// none. The one "fmt " it reads is the one the walk judged, its channel mask
+// holding only speakers the reader maps (see IRWavLayout::knownSpeakers):
+// the others are cleared, which changes no sample. A stream that fails the
+// check is deleted.
 std::unique_ptr<juce::AudioFormatReader> openIRSourceReader (std::unique_ptr<juce::InputStream> source);
 
 // The same over the part of the source the conversion reads (see

@@ -53,9 +53,14 @@ IRWavLayout IRWavLayout::read (juce::InputStream& in)
             return layout;
         const auto start = in.getPosition();
         const auto left = total - start;
+        if (isTag (tag, "fmt ") && haveFmt && size != 0)
+            return layout;
         if (isTag (tag, "fmt ") && !haveFmt)
         {
-            juce::uint8 fmt[16];
+            // The 16 bytes every "fmt " holds; an extensible one of 40 bytes
+            // or more (JUCE's bound) goes on with its size, valid bits and
+            // channel mask.
+            juce::uint8 fmt[24];
             if (size < 16 || left < 16 || in.read (fmt, 16) != 16)
                 return layout;
             layout.formatCode = u16At (fmt);
@@ -63,6 +68,13 @@ IRWavLayout IRWavLayout::read (juce::InputStream& in)
             layout.sampleRate = juce::ByteOrder::littleEndianInt (fmt + 4);
             layout.blockAlign = u16At (fmt + 12);
             layout.bitsPerSample = u16At (fmt + 14);
+            if (layout.formatCode == extensibleFormat && size >= 40 && left >= 40)
+            {
+                if (in.read (fmt + 16, 8) != 8)
+                    return layout;
+                layout.channelMaskAt = start + 20;
+                layout.channelMask = juce::ByteOrder::littleEndianInt (fmt + 20);
+            }
             layout.fmtFirst = first;
             haveFmt = true;
         }

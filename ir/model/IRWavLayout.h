@@ -10,6 +10,11 @@
 struct IRWavLayout
 {
     static constexpr int pcmFormat = 1;
+    static constexpr int extensibleFormat = 0xFFFE;
+    // The speaker positions of an extensible "fmt " chunk's channel mask
+    // that JUCE's WAV reader maps to the same speakers (front left to top
+    // back right); it maps the rest past them, bit 31 through a negative int.
+    static constexpr juce::uint32 knownSpeakers = 0x3FFFF;
 
     // What an IR source may be. The unit takes one channel and tools write
     // two or a few more; JUCE's WAV reader reads 5760 bytes of frames a
@@ -25,7 +30,8 @@ struct IRWavLayout
 
     // "RIFF" (or "RF64" with its "ds64" sizes), "WAVE", a "fmt " of 16
     // bytes or more with channels and a rate, then a non-empty "data" that
-    // the file holds whole.
+    // the file holds whole. A second "fmt " that is not empty makes the file
+    // unusable: readers differ on which one counts, and JUCE's takes each.
     bool valid = false;
     // The chunks hold together to the end with a usable "fmt ", but no
     // "data" chunk holds audio: a WAV file without samples.
@@ -34,6 +40,10 @@ struct IRWavLayout
     bool fmtFirst = false;
     int formatCode = 0, channels = 0, bitsPerSample = 0, blockAlign = 0;
     juce::uint32 sampleRate = 0;
+    // Where the channel mask of an extensible "fmt " of 40 bytes or more
+    // lies, as JUCE's WAV reader reads it (0 for none), and its value.
+    juce::int64 channelMaskAt = 0;
+    juce::uint32 channelMask = 0;
     juce::int64 dataStart = 0;
     juce::int64 dataBytes = 0;
     // Where the empty chunks the walk passed begin (their headers), in file

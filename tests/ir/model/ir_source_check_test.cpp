@@ -57,6 +57,89 @@ Bytes audioAfterJunkChunks (int junkChunks)
     b.insert (b.end(), audio.begin(), audio.end());
     return riff (b);
 }
+
+// A chunk, padded to an even size.
+Bytes chunk (const char* tag, const Bytes& body)
+{
+    Bytes b;
+    putTag (b, tag);
+    putU32 (b, (juce::uint32)body.size());
+    b.insert (b.end(), body.begin(), body.end());
+    if (body.size() % 2 != 0)
+        b.push_back (0);
+    return b;
+}
+
+Bytes join (std::initializer_list<Bytes> parts)
+{
+    Bytes b;
+    for (const auto& part : parts)
+        b.insert (b.end(), part.begin(), part.end());
+    return b;
+}
+
+Bytes fmtOf (int channels, juce::uint32 rate, int bits)
+{
+    Bytes b;
+    putFmt (b, 1, channels, rate, bits);
+    return b;
+}
+
+// An extensible "fmt " of 40 bytes: integer PCM with the channel mask given.
+Bytes extensibleFmtOf (int channels, juce::uint32 rate, int bits, juce::uint32 channelMask)
+{
+    Bytes body;
+    putU16 (body, 0xFFFE);
+    putU16 (body, channels);
+    putU32 (body, rate);
+    putU32 (body, rate * (juce::uint32) (channels * bits / 8));
+    putU16 (body, channels * bits / 8);
+    putU16 (body, bits);
+    putU16 (body, 22);
+    putU16 (body, bits);
+    putU32 (body, channelMask);
+    // The integer PCM sub-format.
+    putU32 (body, 1);
+    putU16 (body, 0);
+    putU16 (body, 0x10);
+    for (const int b : {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71})
+        body.push_back ((juce::uint8)b);
+    return chunk ("fmt ", body);
+}
+
+// An RF64 file of the chunks, then "data" (its size in "ds64" alone); the
+// RIFF size in "ds64" counts `riffSizeLess` bytes fewer.
+Bytes rf64With (const Bytes& chunks, const Bytes& audio, int channels, int bits, juce::uint64 riffSizeLess = 0)
+{
+    Bytes b;
+    putTag (b, "RF64");
+    putU32 (b, 0xFFFFFFFFu);
+    putTag (b, "WAVE");
+    putTag (b, "ds64");
+    putU32 (b, 28);
+    putU64 (b, 4 + 36 + chunks.size() + 8 + audio.size() + (audio.size() & 1) - riffSizeLess);
+    putU64 (b, audio.size());
+    putU64 (b, audio.size() / (size_t)(channels * bits / 8));
+    putU32 (b, 0);
+    b.insert (b.end(), chunks.begin(), chunks.end());
+    putTag (b, "data");
+    putU32 (b, 0xFFFFFFFFu);
+    b.insert (b.end(), audio.begin(), audio.end());
+    if (audio.size() % 2 != 0)
+        b.push_back (0);
+    return b;
+}
+
+// Every sample of every channel the reader gives.
+std::vector<float> samplesOf (juce::AudioFormatReader& reader)
+{
+    juce::AudioBuffer<float> buffer ((int)reader.numChannels, (int)reader.lengthInSamples);
+    EXPECT_TRUE (reader.read (&buffer, 0, (int)reader.lengthInSamples, 0, true, true));
+    std::vector<float> all;
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        all.insert (all.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + buffer.getNumSamples());
+    return all;
+}
 } // namespace
 
 // Files that hold together but whose counts no IR has. JUCE's WAV reader
@@ -231,52 +314,6 @@ TEST (IRSourceCheck, ALongSourceIsReadToItsSecondsOrItsBytesWhicheverEndsFirst)
 // in the preview and at the upload, sent as it stands or converted.
 TEST (IRSourceCheck, EmptyChunksAreReadAsIfTheFileHadNone)
 {
-    // A chunk, padded to an even size.
-    auto chunk = [] (const char* tag, const Bytes& body)
-    {
-        Bytes b;
-        putTag (b, tag);
-        putU32 (b, (juce::uint32)body.size());
-        b.insert (b.end(), body.begin(), body.end());
-        if (body.size() % 2 != 0)
-            b.push_back (0);
-        return b;
-    };
-    auto join = [] (std::initializer_list<Bytes> parts)
-    {
-        Bytes b;
-        for (const auto& part : parts)
-            b.insert (b.end(), part.begin(), part.end());
-        return b;
-    };
-    auto fmtOf = [] (int channels, juce::uint32 rate, int bits)
-    {
-        Bytes b;
-        putFmt (b, 1, channels, rate, bits);
-        return b;
-    };
-    // An RF64 file of the chunks, then "data" (its size in "ds64" alone);
-    // the RIFF size in "ds64" counts `riffSizeLess` bytes fewer.
-    auto rf64With = [] (const Bytes& chunks, const Bytes& audio, int channels, int bits, juce::uint64 riffSizeLess = 0)
-    {
-        Bytes b;
-        putTag (b, "RF64");
-        putU32 (b, 0xFFFFFFFFu);
-        putTag (b, "WAVE");
-        putTag (b, "ds64");
-        putU32 (b, 28);
-        putU64 (b, 4 + 36 + chunks.size() + 8 + audio.size() + (audio.size() & 1) - riffSizeLess);
-        putU64 (b, audio.size());
-        putU64 (b, audio.size() / (size_t)(channels * bits / 8));
-        putU32 (b, 0);
-        b.insert (b.end(), chunks.begin(), chunks.end());
-        putTag (b, "data");
-        putU32 (b, 0xFFFFFFFFu);
-        b.insert (b.end(), audio.begin(), audio.end());
-        if (audio.size() % 2 != 0)
-            b.push_back (0);
-        return b;
-    };
     auto withRiffSize = [] (Bytes b, juce::uint32 size)
     {
         std::memcpy (b.data() + 4, &size, 4);
@@ -336,15 +373,6 @@ TEST (IRSourceCheck, EmptyChunksAreReadAsIfTheFileHadNone)
     irtest::IRUploadRig upload;
     auto preview = [] (const Bytes& file)
     { return openIRPreviewReader (std::make_unique<juce::MemoryInputStream> (file.data(), file.size(), false)); };
-    auto samples = [] (juce::AudioFormatReader& reader)
-    {
-        juce::AudioBuffer<float> buffer ((int)reader.numChannels, (int)reader.lengthInSamples);
-        EXPECT_TRUE (reader.read (&buffer, 0, (int)reader.lengthInSamples, 0, true, true));
-        std::vector<float> all;
-        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-            all.insert (all.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + buffer.getNumSamples());
-        return all;
-    };
 
     for (const auto& c : cases)
     {
@@ -362,7 +390,7 @@ TEST (IRSourceCheck, EmptyChunksAreReadAsIfTheFileHadNone)
             EXPECT_EQ (twinReader->lengthInSamples == 0, c.outcome == noAudio);
             if (reader->lengthInSamples == twinReader->lengthInSamples)
             {
-                EXPECT_EQ (samples (*reader), samples (*twinReader));
+                EXPECT_EQ (samplesOf (*reader), samplesOf (*twinReader));
             }
         }
 
@@ -373,4 +401,90 @@ TEST (IRSourceCheck, EmptyChunksAreReadAsIfTheFileHadNone)
         EXPECT_EQ (upload.upload (folder.getChildFile ("case.wav")), twinUpload);
     }
     folder.deleteRecursively();
+}
+
+// JUCE's WAV reader reads every "fmt " it meets, and maps each bit of an
+// extensible one's channel mask to a speaker, and the channels the mask does
+// not name to speakers past its last one: with hundreds of channels that is
+// undefined behaviour, which the sanitizer build stops at. The reader reads
+// the one "fmt " the check judged: a second one that is not empty makes the
+// file unusable (readers differ on which counts), and the speakers past
+// those the reader maps are cleared from the mask it reads, which changes no
+// sample. In the preview and at the upload alike.
+TEST (IRSourceCheck, TheWavReaderReadsOnlyTheFmtTheCheckJudgedWithSpeakersItMaps)
+{
+    const auto empty = chunk ("JUNK", {});
+    const auto mono = fmtOf (1, 44100, 24);
+    const auto stereo = fmtOf (2, 48000, 16);
+    const auto stereoFrames = numberedFrames (2, 16, 300);
+    const auto stereoAudio = chunk ("data", stereoFrames);
+    const auto monoAudio = chunk ("data", numberedFrames (1, 24, 300));
+    // 268 channels, four of them named, one past the speakers JUCE maps.
+    const auto wide = extensibleFmtOf (268, 44100, 24, 0x40520000u);
+
+    const struct
+    {
+        const char* what;
+        // The twin is the file as it reads; none when the file is refused.
+        Bytes file, twin;
+        // The mask the reader reads.
+        juce::uint32 channelMask;
+    } cases[] = {
+        {"a later extensible fmt of 268 channels, no audio", riff (join ({empty, mono, wide})), {}, 0},
+        {"the same between empty chunks", riff (join ({empty, mono, empty, wide, empty, empty})), {}, 0},
+        {"the same before the audio", riff (join ({stereo, wide, stereoAudio})), {}, 0},
+        {"RF64, the same before the audio", rf64With (join ({stereo, empty, wide}), stereoFrames, 2, 16), {}, 0},
+        {"a later fmt the same as the first", riff (join ({stereo, stereo, stereoAudio})), {}, 0},
+        {"front left and right", riff (join ({extensibleFmtOf (2, 48000, 16, 0x3u), stereoAudio})),
+         riff (join ({extensibleFmtOf (2, 48000, 16, 0x3u), stereoAudio})), 0x3u},
+        {"front centre and speakers past those the reader maps, bit 31 among them",
+         riff (join ({extensibleFmtOf (1, 44100, 24, 0xC0040004u), monoAudio})),
+         riff (join ({extensibleFmtOf (1, 44100, 24, 0x4u), monoAudio})), 0x4u},
+        {"every bit, after empty chunks",
+         riff (join ({empty, empty, extensibleFmtOf (2, 48000, 16, ~0u), empty, stereoAudio})),
+         riff (join ({extensibleFmtOf (2, 48000, 16, IRWavLayout::knownSpeakers), stereoAudio})),
+         IRWavLayout::knownSpeakers},
+        {"RF64, bit 31 and front left and right",
+         rf64With (join ({empty, extensibleFmtOf (2, 48000, 16, 0x80000003u)}), stereoFrames, 2, 16),
+         rf64With (extensibleFmtOf (2, 48000, 16, 0x3u), stereoFrames, 2, 16), 0x3u},
+    };
+
+    irtest::IRUploadRig upload;
+    const auto folder = upload.folder.getChildFile ("cases");
+    ASSERT_TRUE (folder.createDirectory());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const bool refused = c.twin.empty();
+        const auto reader = checkedReaderOf (c.file);
+        writeBytes (folder.getChildFile ("case.wav"), c.file);
+        const auto sent = upload.upload (folder.getChildFile ("case.wav"));
+        if (refused)
+        {
+            EXPECT_TRUE (reader == nullptr);
+            const auto preview =
+                openIRPreviewReader (std::make_unique<juce::MemoryInputStream> (c.file.data(), c.file.size(), false));
+            EXPECT_TRUE (preview == nullptr);
+            EXPECT_FALSE (sent.has_value());
+            EXPECT_TRUE (upload.refused);
+            continue;
+        }
+
+        const auto twinReader = checkedReaderOf (c.twin);
+        ASSERT_NE (reader, nullptr);
+        ASSERT_NE (twinReader, nullptr);
+        EXPECT_EQ (reader->metadataValues["ChannelMask"], juce::String ((int)c.channelMask));
+        EXPECT_EQ (twinReader->metadataValues["ChannelMask"], juce::String ((int)c.channelMask));
+        EXPECT_EQ (reader->numChannels, twinReader->numChannels);
+        EXPECT_EQ (reader->bitsPerSample, twinReader->bitsPerSample);
+        EXPECT_EQ (reader->sampleRate, twinReader->sampleRate);
+        ASSERT_EQ (reader->lengthInSamples, 300);
+        ASSERT_EQ (twinReader->lengthInSamples, 300);
+        EXPECT_EQ (samplesOf (*reader), samplesOf (*twinReader));
+
+        writeBytes (folder.getChildFile ("twin.wav"), c.twin);
+        const auto twinSent = upload.upload (folder.getChildFile ("twin.wav"));
+        EXPECT_TRUE (twinSent.has_value());
+        EXPECT_EQ (sent, twinSent);
+    }
 }
