@@ -30,6 +30,9 @@ struct ReadGate
 
     FirmwareRead read (const juce::File& file, const FirmwareFile::HeaderRead& told)
     {
+        ++reads;
+        if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+            readOnMessageThread = true;
         if (hold == Hold::beforeHeader)
             wait();
         return FirmwareFile::read (file,
@@ -56,6 +59,8 @@ struct ReadGate
     std::function<void (const juce::File&)> afterHeader;
     std::atomic<bool> holding{false};
     juce::WaitableEvent released{true};
+    std::atomic<int> reads{0};
+    std::atomic<bool> readOnMessageThread{false};
 };
 
 // The page on its own settings home, with the files a test chooses.
@@ -321,9 +326,9 @@ TEST (UpdateFirmwarePage, TheChosenFileIsReadOnceOffTheMessageThread)
     EXPECT_EQ (t.handedReads[0]->image->sectionLength (0), 1000u);
 }
 
-// The largest file allowed shows its version while the rest of it is still
-// read, and Update clicked then waits for the read, saying so, and goes on
-// by itself once the read is back.
+// The largest file allowed is read once, off the message thread, and shows
+// its version while the rest of it is still read; Update clicked then waits
+// for the read, saying so, and goes on by itself once the read is back.
 TEST (UpdateFirmwarePage, TheVersionOfTheLargestFileShowsWhileTheRestIsRead)
 {
     PageUnderTest t;
@@ -373,6 +378,8 @@ TEST (UpdateFirmwarePage, TheVersionOfTheLargestFileShowsWhileTheRestIsRead)
     EXPECT_EQ (t.handedReads[0]->problem, FirmwareFileProblem::none);
     ASSERT_NE (t.handedReads[0]->image, nullptr);
     EXPECT_EQ (t.handedReads[0]->image->sectionLength (0), (std::uint32_t) (FirmwareFile::maximumFileSize - 80));
+    EXPECT_EQ (t.gate.reads, 1) << "read once, for the version and the update alike";
+    EXPECT_FALSE (t.gate.readOnMessageThread);
 }
 
 // Another choice while the last file is still read: whatever that read
