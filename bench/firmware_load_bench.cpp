@@ -5,7 +5,8 @@
 // child process of its own, so what one leaves behind does not count for
 // the next. Prints, above the child's size before the read, the peak
 // resident memory, what stays once the ended update and the choice have let
-// go, and what stays after the dropped read; beside them the file's size;
+// go, and what stays after the dropped read; beside them the file's size
+// and what the read holds once handed over (until the update's end);
 // last the peak of refusing a file one byte over the limit. Apart, the time
 // of the one read of that file, off the message thread.
 // Figures only.
@@ -79,7 +80,7 @@ juce::File writeLargestFirmware (const juce::File& folder)
 
 struct Figures
 {
-    double peak = 0, whileShown = 0, afterDrop = 0;
+    double peak = 0, held = 0, whileShown = 0, afterDrop = 0;
 };
 
 // Runs `road` in a child process; it writes its figures back.
@@ -124,6 +125,8 @@ Figures loadedAndEnded (const juce::File& file)
         link.clock.runPending();
         juce::Thread::sleep (5);
     }
+    // What the choice holds from here to the update's end.
+    const auto held = statusBytes ("VmRSS") - before;
     flow.start (file, std::move (read));
     while (!ended)
     {
@@ -132,6 +135,7 @@ Figures loadedAndEnded (const juce::File& file)
     }
     Figures f;
     f.peak = statusBytes ("VmHWM") - before;
+    f.held = held;
     f.whileShown = statusBytes ("VmRSS") - before;
     return f;
 }
@@ -183,6 +187,7 @@ void BM_FirmwareLoadMemory (benchmark::State& state)
     }
     state.counters["file_MiB"] = (double)file.getSize() / mib;
     state.counters["peak_MiB"] = loaded.peak / mib;
+    state.counters["held_MiB"] = loaded.held / mib;
     state.counters["after_end_MiB"] = loaded.whileShown / mib;
     state.counters["dropped_peak_MiB"] = cancelled.peak / mib;
     state.counters["after_drop_MiB"] = cancelled.afterDrop / mib;

@@ -1,7 +1,7 @@
 // Arbitrary bytes as a firmware ".bin" file, written to a file and read the
 // way a choice of the update reads it: the reader must refuse or accept them
-// without reading outside the file; what it accepts holds every section as
-// nibbles of bytes inside the file, and its packets are whole.
+// without reading outside the file; what it accepts holds every section's
+// bytes as they are inside the file, and its packets are whole.
 #include "device/records/FirmwareFile.h"
 #include "device/reports/FirmwareUpdateReports.h"
 
@@ -41,8 +41,10 @@ void readAsFile (const std::uint8_t* data, std::size_t size)
         check (out.openedOk() && out.setPosition (0) && out.truncate().wasOk());
         check (size == 0 || out.write (data, size));
     }
-    const auto read = FirmwareFile::read (file);
+    int told = 0;
+    const auto read = FirmwareFile::read (file, [&told] (const FirmwareFileHeader&) { ++told; });
     check (read.header.has_value() == (size >= (std::size_t)FirmwareFileHeader::size));
+    check (told == (read.header.has_value() ? 1 : 0));
     if (read.problem != FirmwareFileProblem::none)
     {
         check (read.image == nullptr);
@@ -55,19 +57,15 @@ void readAsFile (const std::uint8_t* data, std::size_t size)
     for (size_t place = 0; place < 4; ++place)
     {
         const auto& section = image.header.sections[place];
-        const auto& nibbles = image.sectionNibbles[place];
+        const auto* bytes = image.sectionBytes (place);
         check (section.position + section.length <= size);
-        check ((std::uint64_t)nibbles.size() == 2ull * section.length);
-        for (std::uint32_t i = 0; i < section.length; ++i)
-        {
-            const auto byte = data[section.position + i];
-            check (nibbles[(int)(2 * i)] == byte >> 4 && nibbles[(int)(2 * i + 1)] == (byte & 0x0F));
-        }
-        const std::int64_t packets = (nibbles.size() + 2 * packetSize - 1) / (2 * packetSize);
+        check (image.sectionLength (place) == section.length);
+        check (section.length == 0 || std::memcmp (bytes, data + section.position, section.length) == 0);
+        const std::int64_t packets = ((std::int64_t)section.length + packetSize - 1) / packetSize;
         if (packets > 0)
         {
-            const auto last = FirmwareUpdateCommands::makeDataPacketMessage (nibbles.getRawDataPointer(),
-                                                                             nibbles.size(), packetSize, packets - 1);
+            const auto last =
+                FirmwareUpdateCommands::makeDataPacketMessage (bytes, section.length, packetSize, packets - 1);
             check (last.getRawDataSize() == 2 * packetSize + 8);
         }
     }

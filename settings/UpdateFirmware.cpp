@@ -119,16 +119,20 @@ void CustomFilenameComponent::browse()
 }
 
 //==============================================================================
-UpdateFirmwareContent::UpdateFirmwareContent (DialogService& d, LinkLauncher& links, Scheduler& clock)
+UpdateFirmwareContent::UpdateFirmwareContent (DialogService& d, LinkLauncher& links, Scheduler& clock,
+                                              FirmwareFileLoader::ReadFileTellingHeader read)
     : fileChooser (d), downloadLink (juce::translate ("Don't have a new firmware yet? To download >"),
                                      SupportLinks::firmwarePage, links),
-      dialogs (d), loader (clock)
+      dialogs (d), loader (clock, std::move (read))
 {
-    versionLabel.setFont (plainFont (12));
-    versionLabel.setJustificationType (juce::Justification::centredLeft);
-    versionLabel.setEditable (false, false);
-    versionLabel.setColour (juce::Label::textColourId, juce::Colour (0xffd3d3d3));
-    addAndMakeVisible (versionLabel);
+    for (auto* label : {&versionLabel, &statusLabel})
+    {
+        label->setFont (plainFont (12));
+        label->setJustificationType (juce::Justification::centredLeft);
+        label->setEditable (false, false);
+        label->setColour (juce::Label::textColourId, juce::Colour (0xffd3d3d3));
+        addAndMakeVisible (label);
+    }
 
     downloadLink.setColour (juce::HyperlinkButton::textColourId, juce::Colour (0xffe19f11));
     downloadLink.setJustificationType (juce::Justification::centredRight);
@@ -201,12 +205,10 @@ void UpdateFirmwareContent::filenameComponentChanged (juce::FilenameComponent*)
     // that a file chosen earlier is never flashed under another one's name.
     // A folder, a pipe or a device (never opened to wait on it) or a file
     // too short for a header is no firmware whatever its name, and the user
-    // learns why; another name alone is passed over.
+    // learns why; another name alone is passed over. The last file's read,
+    // if still under way, no longer counts.
     loader.drop();
-    shownFile = juce::File();
-    shownRead = nullptr;
-    updateButton.setEnabled (false);
-    versionLabel.setText ({}, juce::dontSendNotification);
+    forgetShown();
     const bool named = isFirmwareFileName (path);
     if (named && isRegularFile (path))
         readChosen (path);
@@ -214,16 +216,46 @@ void UpdateFirmwareContent::filenameComponentChanged (juce::FilenameComponent*)
         showNoFirmwareFile();
 }
 
+juce::String UpdateFirmwareContent::stillCheckingText()
+{
+    return juce::translate ("The file is still being checked. The update goes on once the check is done.");
+}
+
+void UpdateFirmwareContent::forgetShown()
+{
+    readingFile = juce::File();
+    shownFile = juce::File();
+    shownRead = nullptr;
+    clickWaiting = false;
+    updateButton.setEnabled (false);
+    versionLabel.setText ({}, juce::dontSendNotification);
+    statusLabel.setText ({}, juce::dontSendNotification);
+}
+
 void UpdateFirmwareContent::readChosen (const juce::File& path)
 {
-    loader.load (path, [this, path] (std::shared_ptr<const FirmwareRead> read) { showRead (path, std::move (read)); });
+    readingFile = path;
+    loader.load (
+        path, [this, path] (std::shared_ptr<const FirmwareRead> read) { showRead (path, std::move (read)); },
+        [this, path] (const FirmwareFileHeader& header) { showVersion (path, header); });
+}
+
+void UpdateFirmwareContent::showVersion (const juce::File& path, const FirmwareFileHeader& header)
+{
+    shownFile = path;
+    updateButton.setEnabled (true);
+    versionLabel.setText (juce::translate ("The selected file is firmware V") + header.versionText(),
+                          juce::dontSendNotification);
 }
 
 void UpdateFirmwareContent::showRead (const juce::File& path, std::shared_ptr<const FirmwareRead> read)
 {
+    const bool clicked = clickWaiting;
+    forgetShown();
     if (read->problem == FirmwareFileProblem::changed)
     {
-        // Written while it was read: there is no one version to show.
+        // Written while it was read: there is no one version to show, and
+        // the version shown from its header may no longer be what it holds.
         dialogs.showAlert ("Firmware Update",
                            "The firmware file has changed since it was chosen. Please choose it again.", {{"OK", 1}},
                            alertLookAndFeel, nullptr);
@@ -234,11 +266,10 @@ void UpdateFirmwareContent::showRead (const juce::File& path, std::shared_ptr<co
         showNoFirmwareFile();
         return;
     }
-    shownFile = path;
+    showVersion (path, *read->header);
     shownRead = std::move (read);
-    updateButton.setEnabled (true);
-    versionLabel.setText (juce::translate ("The selected file is firmware V") + shownRead->version(),
-                          juce::dontSendNotification);
+    if (clicked)
+        goOnWithUpdate (path);
 }
 
 void UpdateFirmwareContent::buttonClicked (juce::Button* button)
@@ -252,15 +283,25 @@ void UpdateFirmwareContent::buttonClicked (juce::Button* button)
         showWrongPath();
         return;
     }
-    // Its version is on its way.
-    if (loader.isLoading())
+    // Its version is shown, the rest is still read: the click waits for the
+    // read, in sight.
+    if (loader.isLoading() && path == readingFile)
+    {
+        clickWaiting = true;
+        statusLabel.setText (stillCheckingText(), juce::dontSendNotification);
         return;
+    }
     // A path typed without notification: the user chooses it.
     if (shownRead == nullptr || path != shownFile)
     {
         showNoFirmwareFile();
         return;
     }
+    goOnWithUpdate (path);
+}
+
+void UpdateFirmwareContent::goOnWithUpdate (const juce::File& path)
+{
     // Written since its version was shown: the user is told and sees what
     // it holds now before anything is sent.
     if (!shownRead->isStill (path))
@@ -269,9 +310,7 @@ void UpdateFirmwareContent::buttonClicked (juce::Button* button)
                            "The firmware file has changed since it was chosen. Check the version it holds now, then "
                            "click Update again.",
                            {{"OK", 1}}, alertLookAndFeel, nullptr);
-        shownRead = nullptr;
-        updateButton.setEnabled (false);
-        versionLabel.setText ({}, juce::dontSendNotification);
+        forgetShown();
         readChosen (path);
         return;
     }
@@ -295,14 +334,16 @@ void UpdateFirmwareContent::resized()
 {
     fileChooser.setBounds (scaled (52), scaled (92), scaled (489), scaled (28));
     versionLabel.setBounds (scaled (52), scaled (120), scaled (150), scaled (15));
+    statusLabel.setBounds (scaled (52), scaled (136), scaled (390), scaled (15));
     updateButton.setBounds (scaled (447), scaled (132), scaled (100), scaled (25));
     downloadLink.setBounds (scaled (280), scaled (170), scaled (270), scaled (18));
 }
 
 //==============================================================================
-UpdateFirmware::UpdateFirmware (DialogService& dialogs, LinkLauncher& links, Scheduler& clock)
+UpdateFirmware::UpdateFirmware (DialogService& dialogs, LinkLauncher& links, Scheduler& clock,
+                                FirmwareFileLoader::ReadFileTellingHeader read)
 {
-    content = new UpdateFirmwareContent (dialogs, links, clock);
+    content = new UpdateFirmwareContent (dialogs, links, clock, std::move (read));
     viewport.setViewedComponent (content, true);
     viewport.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xffd9b776));
     addAndMakeVisible (viewport);

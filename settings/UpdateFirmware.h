@@ -52,11 +52,13 @@ private:
 
 // The Update Firmware page's controls. The user picks a ".bin" file, which
 // is read once off the message thread, and sees the version its header
-// records; Update hands the path over, with what that read found, a moment
-// after the click, to the starter its owner set (which asks the cautions).
-// The file's contents are judged by the update itself, once the unit has
-// restarted in its update mode. A file written since it was read is told,
-// and read again to show what it holds now. Message thread only.
+// records as soon as the header is read; Update hands the path over, with
+// what that read found, a moment after the click, to the starter its owner
+// set (which asks the cautions). A click before the read has ended waits for
+// it, and the page says so. The file's contents are judged by the update
+// itself, once the unit has restarted in its update mode. A file written
+// since it was read is told, and read again to show what it holds now.
+// Message thread only.
 class UpdateFirmwareContent : public juce::Component,
                               public juce::Button::Listener,
                               public juce::FilenameComponentListener
@@ -65,8 +67,11 @@ public:
     // The hand-over waits this long after the click.
     static constexpr int confirmationDelayMs = 200;
 
-    // `clock` runs the delay before the first question.
-    UpdateFirmwareContent (DialogService& dialogs, LinkLauncher& links, Scheduler& clock);
+    // `clock` runs the delay before the first question and hands over what
+    // `read` found of a chosen file.
+    UpdateFirmwareContent (
+        DialogService& dialogs, LinkLauncher& links, Scheduler& clock,
+        FirmwareFileLoader::ReadFileTellingHeader read = FirmwareFileLoader::readFirmwareFileTellingHeader);
     ~UpdateFirmwareContent() override;
 
     // Called once per click on Update with the file to flash and what the
@@ -83,6 +88,10 @@ public:
     CustomFilenameComponent& getFileChooser() noexcept { return fileChooser; }
     LauncherLinkButton& getDownloadLink() noexcept { return downloadLink; }
     juce::Label& getVersionLabel() noexcept { return versionLabel; }
+    // Says that a click waits for the file's read.
+    juce::Label& getStatusLabel() noexcept { return statusLabel; }
+    // The text it shows then, translated.
+    static juce::String stillCheckingText();
     FirmwareFileLoader& getLoader() noexcept { return loader; }
 
 private:
@@ -92,9 +101,15 @@ private:
     void showWrongPath();
     // A folder, a pipe, or a file too short for a header.
     void showNoFirmwareFile();
+    // No version, no Update, no click waiting.
+    void forgetShown();
     // Update and the version wait for the read of `path`.
     void readChosen (const juce::File& path);
+    // The header of `path` read, the rest still on its way.
+    void showVersion (const juce::File& path, const FirmwareFileHeader& header);
     void showRead (const juce::File& path, std::shared_ptr<const FirmwareRead> read);
+    // A click on Update for `path`, whose read has ended.
+    void goOnWithUpdate (const juce::File& path);
 
     // The chooser draws with it, so it is declared before the chooser.
     FileChooseLookAndFeel fileLookAndFeel;
@@ -103,15 +118,21 @@ private:
     CustomFilenameComponent fileChooser;
     LauncherLinkButton downloadLink;
     juce::Label versionLabel;
+    juce::Label statusLabel;
 
     DialogService& dialogs;
     UpdateStart updateStart;
     std::unique_ptr<SchedulerTimer> confirmationDelay;
     // Its results come after the page has gone never.
     FirmwareFileLoader loader;
-    // The file whose version the label shows, and what its read found.
+    // The file being read, while its read counts.
+    juce::File readingFile;
+    // The file whose version the label shows, and what its read found (none
+    // while the rest of it is read).
     juce::File shownFile;
     std::shared_ptr<const FirmwareRead> shownRead;
+    // Update was clicked before the read ended: the click goes on with it.
+    bool clickWaiting = false;
     // The path and read taken at the click; later choices do not change them.
     juce::File confirmedFile;
     std::shared_ptr<const FirmwareRead> confirmedRead;
@@ -123,7 +144,8 @@ private:
 class UpdateFirmware : public juce::Component
 {
 public:
-    UpdateFirmware (DialogService& dialogs, LinkLauncher& links, Scheduler& clock);
+    UpdateFirmware (DialogService& dialogs, LinkLauncher& links, Scheduler& clock,
+                    FirmwareFileLoader::ReadFileTellingHeader read = FirmwareFileLoader::readFirmwareFileTellingHeader);
     ~UpdateFirmware() override;
     void resized() override;
 

@@ -2,6 +2,7 @@
 
 #include "constants/RegularFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -14,25 +15,12 @@ std::uint32_t le32 (const std::uint8_t* p)
 // Section entry of the file for each place in the sending order.
 constexpr int entryOfSection[4] = {0, 2, 3, 1};
 
-// Reads an opened file through once from its start, a piece at a time, and
-// hands each piece to `use` with its place in the file; false on a read
-// error.
-template <typename Use>
-bool readInPieces (const OpenedRegularFile& opened, Use&& use)
+// The sum of `count` bytes modulo 256, added to `sum`.
+std::uint8_t addBytes (std::uint8_t sum, const std::uint8_t* bytes, std::uint64_t count)
 {
-    const auto size = opened.getSize();
-    const auto pieceSize = (int)juce::jmin ((juce::int64)1 << 20, juce::jmax ((juce::int64)1, size));
-    juce::HeapBlock<std::uint8_t> piece ((size_t)pieceSize);
-    for (juce::int64 at = 0; at < size;)
-    {
-        const auto got = opened.readAt (at, piece.get(), (int)juce::jmin ((juce::int64)pieceSize, size - at));
-        // 0 is a file cut short since it was opened: reading on would never end.
-        if (got <= 0)
-            return false;
-        use (piece.get(), (std::uint64_t)at, got);
-        at += got;
-    }
-    return true;
+    for (std::uint64_t i = 0; i < count; ++i)
+        sum = (std::uint8_t) (sum + bytes[i]);
+    return sum;
 }
 } // namespace
 
@@ -82,6 +70,20 @@ FirmwareFileProblem headerProblem (const FirmwareFileHeader& header, std::uint64
 }
 } // namespace
 
+const std::uint8_t* FirmwareImage::sectionBytes (size_t place) const noexcept
+{
+    const auto& section = header.sections[place];
+    if (section.length == 0 || held == nullptr)
+        return nullptr;
+    return held.get() + (section.position - heldFrom);
+}
+
+bool FirmwareImage::hasSectionData() const noexcept
+{
+    return std::any_of (header.sections.begin(), header.sections.end(),
+                        [] (const FirmwareFileHeader::Section& s) { return s.length > 0; });
+}
+
 bool FirmwareRead::isStill (const juce::File& file) const
 {
     const auto now = identityOf (file);
@@ -90,14 +92,14 @@ bool FirmwareRead::isStill (const juce::File& file) const
 
 namespace FirmwareFile
 {
-FirmwareRead read (const juce::File& file)
+FirmwareRead read (const juce::File& file, const HeaderRead& headerRead)
 {
     if (const auto opened = OpenedRegularFile::open (file))
-        return read (*opened);
+        return read (*opened, headerRead);
     return {};
 }
 
-FirmwareRead read (const OpenedRegularFile& opened)
+FirmwareRead read (const OpenedRegularFile& opened, const HeaderRead& headerRead)
 {
     FirmwareRead result;
     result.identity = opened.identityWhenOpened();
@@ -124,6 +126,14 @@ FirmwareRead read (const OpenedRegularFile& opened)
     }
     const auto header = FirmwareFileHeader::read (headerBytes);
     result.header = header;
+    // The version may be shown while the rest is read, but not that of a
+    // file already written since it was opened.
+    if (headerRead)
+    {
+        if (changedSinceOpened())
+            return result;
+        headerRead (header);
+    }
     // The size tells a file over the limit before the rest is read.
     if (size > maximumFileSize)
     {
@@ -136,42 +146,79 @@ FirmwareRead read (const OpenedRegularFile& opened)
         return result;
     }
 
-    // Read once, in pieces: each section's bytes go straight into the second
-    // half of its nibble array and are split in place at the end, so the
-    // file is never held whole beside its nibbles.
+    // The sections' bytes are held once, as they are in the file: from the
+    // first section's start to the last one's end, never more than the file.
     const std::uint64_t checkedEnd = (std::uint64_t)FirmwareFileHeader::checkedFrom + header.checkedByteCount;
     bool sectionsInside = true;
+    std::uint64_t heldFrom = (std::uint64_t)size, heldTo = 0;
     for (const auto& section : header.sections)
-        sectionsInside = sectionsInside && section.position + section.length <= (std::uint64_t)size;
-
-    std::array<juce::Array<juce::uint8>, 4> nibbles;
-    if (sectionsInside)
-        for (size_t i = 0; i < 4; ++i)
-            nibbles[i].resize ((int)(2 * (juce::int64)header.sections[i].length));
-
-    std::uint8_t sum = 0;
-    // Each piece counts for the checksum, and its section bytes go to their
-    // places.
-    auto take = [&] (const std::uint8_t* piece, std::uint64_t from, int got)
     {
-        const auto to = from + (std::uint64_t)got;
-        for (auto i = juce::jmax (from, (std::uint64_t)FirmwareFileHeader::checkedFrom);
-             i < juce::jmin (to, checkedEnd); ++i)
-            sum = (std::uint8_t) (sum + piece[i - from]);
-        if (!sectionsInside)
-            return;
-        for (size_t s = 0; s < 4; ++s)
+        sectionsInside = sectionsInside && section.position + section.length <= (std::uint64_t)size;
+        if (section.length > 0)
         {
-            const auto& section = header.sections[s];
-            const auto first = juce::jmax (from, section.position);
-            const auto last = juce::jmin (to, section.position + section.length);
-            if (first < last)
-                std::memcpy (nibbles[s].getRawDataPointer() + section.length + (first - section.position),
-                             piece + (first - from), (size_t)(last - first));
+            heldFrom = juce::jmin (heldFrom, section.position);
+            heldTo = juce::jmax (heldTo, section.position + section.length);
         }
-    };
-    const bool wholeRead = readInPieces (opened, take);
-    if (changedSinceOpened() || !wholeRead)
+    }
+    if (!sectionsInside || heldTo <= heldFrom)
+        heldFrom = heldTo = 0;
+
+    auto image = std::make_shared<FirmwareImage>();
+    image->header = header;
+    image->heldFrom = heldFrom;
+    if (heldTo > heldFrom)
+    {
+        // Not zero-filled first: every byte is read into it.
+        image->held.malloc ((size_t)(heldTo - heldFrom));
+        if (image->held == nullptr)
+            return result;
+    }
+    auto* held = image->held.get();
+
+    // The header was read once: what it gives of the checked bytes and of
+    // the sections is taken from it.
+    std::uint8_t sum = 0;
+    if (checkedEnd > FirmwareFileHeader::checkedFrom)
+        sum = addBytes (sum, headerBytes + FirmwareFileHeader::checkedFrom,
+                        juce::jmin (checkedEnd, (std::uint64_t)FirmwareFileHeader::size) -
+                            FirmwareFileHeader::checkedFrom);
+    for (auto at = heldFrom; at < juce::jmin (heldTo, (std::uint64_t)FirmwareFileHeader::size); ++at)
+        held[at - heldFrom] = headerBytes[at];
+
+    // The rest, once, as far as the checksum and the sections need: the
+    // sections' bytes straight into their place, the others through a piece.
+    const auto readEnd = juce::jmax (checkedEnd, heldTo);
+    constexpr std::uint64_t pieceSize = 1 << 20;
+    juce::HeapBlock<std::uint8_t> piece;
+    for (std::uint64_t at = FirmwareFileHeader::size; at < readEnd;)
+    {
+        auto end = juce::jmin (readEnd, at + pieceSize);
+        std::uint8_t* into = nullptr;
+        if (at >= heldFrom && at < heldTo)
+        {
+            end = juce::jmin (end, heldTo);
+            into = held + (at - heldFrom);
+        }
+        else
+        {
+            if (at < heldFrom)
+                end = juce::jmin (end, heldFrom);
+            if (piece == nullptr)
+                piece.malloc ((size_t)pieceSize);
+            into = piece.get();
+        }
+        const auto got = opened.readAt ((juce::int64)at, into, (int)(end - at));
+        // 0 is a file cut short since it was opened: reading on would never end.
+        if (got <= 0)
+        {
+            changedSinceOpened();
+            return result;
+        }
+        if (at < checkedEnd)
+            sum = addBytes (sum, into, juce::jmin ((std::uint64_t)got, checkedEnd - at));
+        at += (std::uint64_t)got;
+    }
+    if (changedSinceOpened())
         return result;
     if (sum != header.checksum)
     {
@@ -183,23 +230,6 @@ FirmwareRead read (const OpenedRegularFile& opened)
         result.problem = FirmwareFileProblem::sectionPastEnd;
         return result;
     }
-
-    auto image = std::make_shared<FirmwareImage>();
-    for (size_t s = 0; s < 4; ++s)
-    {
-        // Byte i sits at length + i and becomes nibbles 2i and 2i + 1: both
-        // places are at or before it, and the bytes after it are still unread.
-        auto* n = nibbles[s].getRawDataPointer();
-        const std::uint64_t length = header.sections[s].length;
-        for (std::uint64_t i = 0; i < length; ++i)
-        {
-            const auto byte = n[length + i];
-            n[2 * i] = (juce::uint8) (byte >> 4);
-            n[2 * i + 1] = (juce::uint8) (byte & 0x0F);
-        }
-    }
-    image->header = header;
-    image->sectionNibbles = std::move (nibbles);
     result.image = std::move (image);
     result.problem = FirmwareFileProblem::none;
     return result;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -47,12 +48,24 @@ struct FirmwareFileHeader
     bool hasExpectedModelCode() const;
 };
 
-// A firmware file read and checked, its four sections as nibbles (sending
-// order: sections 0, 1, 2, 16).
+// A firmware file read and checked: its header and the bytes of its four
+// sections as they are in the file, held once (sections that overlap share
+// their bytes), at most the file's size. The update splits each packet's
+// nibbles from them as it sends it.
 struct FirmwareImage
 {
     FirmwareFileHeader header;
-    std::array<juce::Array<juce::uint8>, 4> sectionNibbles;
+    // The file's bytes from the first section's start to the last one's end;
+    // the first at file position `heldFrom`.
+    juce::HeapBlock<std::uint8_t> held;
+    std::uint64_t heldFrom = 0;
+
+    // Section `place` in sending order (0, 1, 2, 16): its length and bytes
+    // (null when it is empty).
+    std::uint32_t sectionLength (size_t place) const noexcept { return header.sections[place].length; }
+    const std::uint8_t* sectionBytes (size_t place) const noexcept;
+    // Some section has bytes to send.
+    bool hasSectionData() const noexcept;
 };
 
 enum class FirmwareFileProblem
@@ -96,11 +109,15 @@ namespace FirmwareFile
 // changed.
 constexpr juce::int64 maximumFileSize = 64 * 1024 * 1024;
 
+// Told the header, on the reading thread, as soon as it is read and the
+// file has not changed since it was opened, before the rest is read.
+using HeaderRead = std::function<void (const FirmwareFileHeader&)>;
+
 // Reads a file once, from the one handle that was checked to be a regular
 // file, and checks it in the order size, magic, model code, checksum, then
 // the sections' places. The largest files take long enough to be read off
-// the message thread.
-FirmwareRead read (const juce::File& file);
+// the message thread; `headerRead`, when set, hears the header first.
+FirmwareRead read (const juce::File& file, const HeaderRead& headerRead = {});
 // The same on a file opened already.
-FirmwareRead read (const OpenedRegularFile& opened);
+FirmwareRead read (const OpenedRegularFile& opened, const HeaderRead& headerRead = {});
 } // namespace FirmwareFile

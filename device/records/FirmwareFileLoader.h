@@ -8,19 +8,28 @@
 // Reads and checks a chosen firmware file on a thread of its own: the
 // largest file allowed takes long enough to freeze the screen, more from a
 // slow drive. The result is handed to the owning thread through its
-// scheduler. One read counts at a time: a new load, drop() or the destructor
-// drops the one under way, whose result is then never handed over. Owning
-// thread only.
+// scheduler, and the header, when asked for, ahead of it, as soon as it is
+// read. One read counts at a time: a new load, drop() or the destructor
+// drops the one under way, whose header and result are then never handed
+// over. Owning thread only.
 class FirmwareFileLoader
 {
 public:
     using ReadFile = std::function<FirmwareRead (const juce::File&)>;
+    // A read that tells the header on the reading thread before the rest.
+    using ReadFileTellingHeader = std::function<FirmwareRead (const juce::File&, const FirmwareFile::HeaderRead&)>;
     using Loaded = std::function<void (std::shared_ptr<const FirmwareRead>)>;
+    using HeaderLoaded = std::function<void (const FirmwareFileHeader&)>;
     // FirmwareFile::read.
     static FirmwareRead readFirmwareFile (const juce::File& file);
+    static FirmwareRead readFirmwareFileTellingHeader (const juce::File& file,
+                                                       const FirmwareFile::HeaderRead& headerRead);
 
-    // `owner` runs the results.
-    explicit FirmwareFileLoader (Scheduler& owner, ReadFile read = readFirmwareFile);
+    // `owner` runs the results; the file is read by FirmwareFile::read.
+    explicit FirmwareFileLoader (Scheduler& owner);
+    // With a read of its own, which tells no header.
+    FirmwareFileLoader (Scheduler& owner, ReadFile read);
+    FirmwareFileLoader (Scheduler& owner, ReadFileTellingHeader read);
     // Waits for the threads still reading; nothing is handed over after.
     ~FirmwareFileLoader();
 
@@ -28,6 +37,10 @@ public:
     // what the read found, unless the load is dropped before. A load still
     // being read is dropped, not waited for.
     void load (const juce::File& file, Loaded loaded);
+    // The same; `headerLoaded` runs on the owning thread before `loaded`
+    // with the header of a file long enough to hold one, as soon as it is
+    // read, unless the load is dropped before.
+    void load (const juce::File& file, Loaded loaded, HeaderLoaded headerLoaded);
     void drop() { work.drop(); }
     // A load was started and neither handed over nor dropped.
     bool isLoading() const noexcept { return work.isRunning(); }
@@ -36,7 +49,7 @@ public:
     void waitForThreads() { work.waitForThreads(); }
 
 private:
-    ReadFile read;
+    ReadFileTellingHeader read;
     OffThreadWork work;
 
     JUCE_DECLARE_NON_COPYABLE (FirmwareFileLoader)

@@ -50,22 +50,24 @@ juce::MidiMessage makeMetadataMessage (std::uint32_t sectionLength, std::uint32_
     return finish (bytes);
 }
 
-juce::MidiMessage makeDataPacketMessage (const std::uint8_t* nibbles, std::int64_t count, int packetSize,
+juce::MidiMessage makeDataPacketMessage (const std::uint8_t* sectionBytes, std::int64_t length, int packetSize,
                                          std::int64_t packetIndex)
 {
-    const std::int64_t perPacket = 2 * (std::int64_t)juce::jmax (0, packetSize);
+    const std::int64_t perPacket = juce::jmax (0, packetSize);
     auto bytes = begin (0x04);
-    bytes.reserve ((size_t)perPacket + 8);
+    bytes.reserve (2 * (size_t)perPacket + 8);
     bytes.push_back ((std::uint8_t) (packetIndex % 128));
     unsigned sum = 0;
     const std::int64_t first = packetIndex * perPacket;
     for (std::int64_t i = 0; i < perPacket; ++i)
     {
         const auto at = first + i;
-        const std::uint8_t nibble =
-            (at >= 0 && at < count && nibbles != nullptr) ? (std::uint8_t) (nibbles[at] & 0x0F) : (std::uint8_t)0x0F;
-        bytes.push_back (nibble);
-        sum += nibble;
+        const bool inside = at >= 0 && at < length && sectionBytes != nullptr;
+        const std::uint8_t byte = inside ? sectionBytes[at] : (std::uint8_t)0xFF;
+        const std::uint8_t high = (std::uint8_t) (byte >> 4), low = (std::uint8_t) (byte & 0x0F);
+        bytes.push_back (high);
+        bytes.push_back (low);
+        sum += high + low;
     }
     bytes.push_back ((std::uint8_t) ((sum >> 4) & 0x0F));
     bytes.push_back ((std::uint8_t) (sum & 0x0F));

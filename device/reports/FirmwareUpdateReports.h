@@ -27,10 +27,11 @@ juce::MidiMessage sectionStart (int sectionNumber);
 // F0 7E 5A 02, the length in bytes and the packet count, each as eight
 // nibbles from the most significant down, F7: 21 bytes.
 juce::MidiMessage makeMetadataMessage (std::uint32_t sectionLength, std::uint32_t packetCount);
-// Packet `packetIndex` of a section held as nibbles: F0 7E 5A 04, the index
-// modulo 128, 2 x packetSize nibbles (the last packet filled up with 0x0F),
-// the sum of those nibbles modulo 256 as high and low nibble, F7.
-juce::MidiMessage makeDataPacketMessage (const std::uint8_t* nibbles, std::int64_t count, int packetSize,
+// Packet `packetIndex` of a section of `length` bytes: F0 7E 5A 04, the
+// index modulo 128, the nibbles of the section's bytes packetSize x index on,
+// high nibble first, 2 x packetSize of them (the last packet filled up with
+// 0x0F), the sum of those nibbles modulo 256 as high and low nibble, F7.
+juce::MidiMessage makeDataPacketMessage (const std::uint8_t* sectionBytes, std::int64_t length, int packetSize,
                                          std::int64_t packetIndex);
 // F0 7E 5A 05 7B F7.
 juce::MidiMessage sectionEnd();

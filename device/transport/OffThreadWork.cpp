@@ -19,6 +19,12 @@ OffThreadWork::~OffThreadWork()
 
 void OffThreadWork::run (Work work)
 {
+    run (TellingWork ([work = std::move (work)] (const std::atomic<bool>& dropped, const Tell&)
+                      { return work (dropped); }));
+}
+
+void OffThreadWork::run (TellingWork work)
+{
     drop();
     reap (false);
     auto job = std::make_shared<Job>();
@@ -26,17 +32,28 @@ void OffThreadWork::run (Work work)
     std::thread thread (
         [job, work = std::move (work), &scheduler = owner]
         {
-            auto handOver = work (job->dropped);
-            // A dropped result is freed here, not on the owning thread.
-            if (!job->dropped && handOver)
+            // What is posted runs on the owning thread unless the work has
+            // stopped counting by then.
+            auto postIfCounts = [job, &scheduler] (std::function<void()> call, bool last)
+            {
                 scheduler.post (
-                    [job, handOver = std::move (handOver)]
+                    [job, call = std::move (call), last]
                     {
                         if (job->dropped || job->handedOver)
                             return;
-                        job->handedOver = true;
-                        handOver();
+                        job->handedOver = last;
+                        call();
                     });
+            };
+            const Tell tell = [&job, &postIfCounts] (std::function<void()> news)
+            {
+                if (!job->dropped && news)
+                    postIfCounts (std::move (news), false);
+            };
+            auto handOver = work (job->dropped, tell);
+            // A dropped result is freed here, not on the owning thread.
+            if (!job->dropped && handOver)
+                postIfCounts (std::move (handOver), true);
             job->ended = true;
         });
     threads.emplace_back (job, std::move (thread));

@@ -21,11 +21,18 @@ public:
     // counts; gives what runs on the owning thread when it still does.
     using Work = std::function<std::function<void()> (const std::atomic<bool>& dropped)>;
 
+    // Runs on the work's thread: posts `news` to the owning thread, where it
+    // runs before the result, and only while the work still counts.
+    using Tell = std::function<void (std::function<void()> news)>;
+    // Work that tells the owning thread something before its result.
+    using TellingWork = std::function<std::function<void()> (const std::atomic<bool>& dropped, const Tell& tell)>;
+
     explicit OffThreadWork (Scheduler& owner);
     // Waits for the threads still running; nothing is handed over after.
     ~OffThreadWork();
 
     void run (Work work);
+    void run (TellingWork work);
     void drop();
     // Work was started and neither handed over nor dropped.
     bool isRunning() const noexcept;

@@ -89,7 +89,10 @@ struct DevRig
         auto& page = settings->getSettingView().updateFirmware().getContent();
         dialogs.chosenFile = file;
         page.getFileChooser().getBrowseButton()->triggerClick();
-        testsupport::pumpMessages (20);
+        // Update as the user sees it: once the file's version is on the page
+        // and the button takes a click, however long the read takes.
+        ASSERT_TRUE (testsupport::pumpUntil (
+            [&] { return page.getVersionLabel().getText().isNotEmpty() && page.getUpdateButton().isEnabled(); }));
         dialogs.answers = {1, 1};
         page.getUpdateButton().triggerClick();
     }

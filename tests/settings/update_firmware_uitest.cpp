@@ -9,18 +9,68 @@
 #include "update/FirmwareChoice.h"
 #include "update/model/FirmwareFixtures.h"
 
+#include <filesystem>
+
 using settingstest::PageRig;
 
 namespace
 {
 const juce::String wrongPath = "alert Firmware Update / Wrong file path [OK]";
 
+// The page's reads, held where a test says until it lets them go: before
+// the header, or after it with the rest still unread.
+struct ReadGate
+{
+    enum class Hold
+    {
+        none,
+        beforeHeader,
+        afterHeader
+    };
+
+    FirmwareRead read (const juce::File& file, const FirmwareFile::HeaderRead& told)
+    {
+        ++reads;
+        if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+            readOnMessageThread = true;
+        if (hold == Hold::beforeHeader)
+            wait();
+        return FirmwareFile::read (file,
+                                   [&] (const FirmwareFileHeader& header)
+                                   {
+                                       told (header);
+                                       if (afterHeader)
+                                           afterHeader (file);
+                                       if (hold == Hold::afterHeader)
+                                           wait();
+                                   });
+    }
+    void wait()
+    {
+        holding = true;
+        released.wait();
+        holding = false;
+    }
+    void letGo() { released.signal(); }
+
+    // Set before the read starts.
+    Hold hold = Hold::none;
+    // Runs on the reading thread once the header is told.
+    std::function<void (const juce::File&)> afterHeader;
+    std::atomic<bool> holding{false};
+    juce::WaitableEvent released{true};
+    std::atomic<int> reads{0};
+    std::atomic<bool> readOnMessageThread{false};
+};
+
 // The page on its own settings home, with the files a test chooses.
 struct PageUnderTest
 {
     PageUnderTest()
     {
-        page = std::make_unique<UpdateFirmware> (rig.dialogs, rig.links, rig.clock);
+        page = std::make_unique<UpdateFirmware> (rig.dialogs, rig.links, rig.clock,
+                                                 [this] (const juce::File& file, const FirmwareFile::HeaderRead& told)
+                                                 { return gate.read (file, told); });
         page->setSize (597, 459);
         page->setUpdateStart (
             [this] (const juce::File& file, std::shared_ptr<const FirmwareRead> read)
@@ -34,7 +84,32 @@ struct PageUnderTest
             });
     }
 
+    ~PageUnderTest()
+    {
+        gate.letGo();
+        page = nullptr;
+    }
+
     UpdateFirmwareContent& content() { return page->getContent(); }
+
+    // The browse button's chooser answers with `file`; its read may go on.
+    void chooseWithoutWaiting (const juce::File& file)
+    {
+        rig.dialogs.chosenFile = file;
+        content().getFileChooser().getBrowseButton()->triggerClick();
+        testsupport::pumpMessages (5);
+    }
+    // Until `state` holds, the page's clock running.
+    bool waitFor (std::function<bool()> state)
+    {
+        return testsupport::pumpUntil (
+            [&]
+            {
+                rig.clock.runPending();
+                return state();
+            });
+    }
+    juce::String version() { return content().getVersionLabel().getText(); }
 
     // The browse button's chooser answers with `file`.
     void browseTo (const juce::File& file)
@@ -67,6 +142,7 @@ struct PageUnderTest
     testsupport::ScopedTempHome home;
     PageRig rig;
     firmwaretest::TempFolder files;
+    ReadGate gate;
     std::unique_ptr<UpdateFirmware> page;
     juce::StringArray handedOver;
     std::vector<std::shared_ptr<const FirmwareRead>> handedReads;
@@ -247,7 +323,156 @@ TEST (UpdateFirmwarePage, TheChosenFileIsReadOnceOffTheMessageThread)
     ASSERT_EQ (t.handedReads.size(), 1u);
     EXPECT_EQ (t.handedReads[0]->version(), "1.4.0");
     ASSERT_NE (t.handedReads[0]->image, nullptr);
-    EXPECT_EQ (t.handedReads[0]->image->sectionNibbles[0].size(), 2000);
+    EXPECT_EQ (t.handedReads[0]->image->sectionLength (0), 1000u);
+}
+
+// The largest file allowed is read once, off the message thread, and shows
+// its version while the rest of it is still read; Update clicked then waits
+// for the read, saying so, and goes on by itself once the read is back.
+TEST (UpdateFirmwarePage, TheVersionOfTheLargestFileShowsWhileTheRestIsRead)
+{
+    PageUnderTest t;
+    // Sparse: one section of zeros over the whole file.
+    auto bytes = firmwaretest::makeFirmwareFile ({}, 4, 2, 1);
+    const auto put32 = [&] (size_t at, std::uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + (size_t)i] = (std::uint8_t) (v >> (8 * i));
+    };
+    put32 (4, (std::uint32_t) (FirmwareFile::maximumFileSize - 48));
+    put32 (52, (std::uint32_t) (FirmwareFile::maximumFileSize - 80));
+    std::uint8_t sum = 0;
+    for (size_t i = 48; i < 80; ++i)
+        sum = (std::uint8_t) (sum + bytes[i]);
+    bytes[14] = sum;
+    const auto largest = t.files.write ("largest.bin", bytes);
+    std::filesystem::resize_file (largest.getFullPathName().toStdString(),
+                                  (std::uintmax_t)FirmwareFile::maximumFileSize);
+
+    t.gate.hold = ReadGate::Hold::afterHeader;
+    t.chooseWithoutWaiting (largest);
+    ASSERT_TRUE (t.waitFor ([&] { return t.version().isNotEmpty(); }));
+    EXPECT_EQ (t.version(), "The selected file is firmware V4.2.1");
+    EXPECT_TRUE (t.gate.holding) << "the read is still open";
+    EXPECT_TRUE (t.content().getLoader().isLoading());
+    EXPECT_TRUE (t.content().getUpdateButton().isEnabled());
+    EXPECT_TRUE (t.content().getStatusLabel().getText().isEmpty());
+
+    // Update now: nothing is asked yet, and the page says why.
+    t.rig.dialogs.shown.clear();
+    t.rig.dialogs.answers = {1, 1};
+    t.content().getUpdateButton().triggerClick();
+    ASSERT_TRUE (t.waitFor ([&] { return t.content().getStatusLabel().getText().isNotEmpty(); }));
+    EXPECT_EQ (t.content().getStatusLabel().getText(), UpdateFirmwareContent::stillCheckingText());
+    t.rig.clock.advance (10 * UpdateFirmwareContent::confirmationDelayMs);
+    EXPECT_TRUE (t.rig.dialogs.shown.isEmpty());
+    EXPECT_TRUE (t.handedOver.isEmpty());
+
+    // The read ends: the click goes on with what it found.
+    t.gate.letGo();
+    ASSERT_TRUE (t.waitFor ([&] { return !t.content().getLoader().isLoading(); }));
+    EXPECT_TRUE (t.content().getStatusLabel().getText().isEmpty());
+    t.rig.clock.advance (UpdateFirmwareContent::confirmationDelayMs);
+    EXPECT_EQ (t.rig.dialogs.shown, juce::StringArray (firmwaretest::cautionQuestion, firmwaretest::backupQuestion));
+    ASSERT_EQ (t.handedOver, juce::StringArray (largest.getFullPathName()));
+    EXPECT_EQ (t.handedReads[0]->problem, FirmwareFileProblem::none);
+    ASSERT_NE (t.handedReads[0]->image, nullptr);
+    EXPECT_EQ (t.handedReads[0]->image->sectionLength (0), (std::uint32_t) (FirmwareFile::maximumFileSize - 80));
+    EXPECT_EQ (t.gate.reads, 1) << "read once, for the version and the update alike";
+    EXPECT_FALSE (t.gate.readOnMessageThread);
+}
+
+// Another choice while the last file is still read: whatever that read
+// finds, early or late, is never shown, and a click waiting for it is
+// forgotten.
+TEST (UpdateFirmwarePage, AChoiceWhileTheLastFileIsReadLeavesNothingOfIt)
+{
+    const struct
+    {
+        const char* name;
+        ReadGate::Hold hold;
+        // The next choice: a text file or a folder.
+        bool folder;
+        bool clickedFirst;
+    } cases[] = {
+        {"a text file before the header", ReadGate::Hold::beforeHeader, false, false},
+        {"a folder before the header", ReadGate::Hold::beforeHeader, true, false},
+        {"a text file after the header", ReadGate::Hold::afterHeader, false, false},
+        {"a folder after the header and a click", ReadGate::Hold::afterHeader, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PageUnderTest t;
+        const auto firmware =
+            t.files.write ("kr600.bin", firmwaretest::makeFirmwareFile (firmwaretest::fourSections()));
+        const auto text = t.files.write ("notes.txt", {1, 2, 3});
+        const auto folder = t.files.folder.getChildFile ("folder");
+        ASSERT_TRUE (folder.createDirectory());
+
+        t.gate.hold = c.hold;
+        t.chooseWithoutWaiting (firmware);
+        ASSERT_TRUE (t.waitFor ([&] { return t.gate.holding.load(); }));
+        if (c.hold == ReadGate::Hold::afterHeader)
+        {
+            ASSERT_TRUE (t.waitFor ([&] { return t.version().isNotEmpty(); }));
+        }
+        t.rig.dialogs.answers = {1, 1};
+        if (c.clickedFirst)
+            t.content().buttonClicked (&t.content().getUpdateButton());
+
+        t.content().getFileChooser().setCurrentFile (c.folder ? folder : text, true);
+        testsupport::pumpMessages (5);
+        EXPECT_TRUE (t.version().isEmpty());
+        EXPECT_FALSE (t.content().getUpdateButton().isEnabled());
+
+        t.rig.dialogs.shown.clear();
+        t.gate.letGo();
+        t.content().getLoader().waitForThreads();
+        t.rig.clock.advance (UpdateFirmwareContent::confirmationDelayMs);
+        testsupport::pumpMessages (5);
+        t.rig.clock.advance (UpdateFirmwareContent::confirmationDelayMs);
+        EXPECT_TRUE (t.version().isEmpty());
+        EXPECT_FALSE (t.content().getUpdateButton().isEnabled());
+        EXPECT_TRUE (t.content().getStatusLabel().getText().isEmpty());
+        EXPECT_TRUE (t.rig.dialogs.shown.isEmpty()) << t.rig.dialogs.shown.joinIntoString ("\n");
+        EXPECT_TRUE (t.handedOver.isEmpty());
+    }
+}
+
+// A file written while the page reads it holds no one version: the version
+// its header showed goes, Update with it, and a click waiting for the read
+// goes no further.
+TEST (UpdateFirmwarePage, AFileWrittenWhileThePageReadsItIsToldAndNotShown)
+{
+    const juce::String changed =
+        "alert Firmware Update / The firmware file has changed since it was chosen. Please choose it again. [OK]";
+    for (const bool clicked : {false, true})
+    {
+        SCOPED_TRACE (clicked ? "clicked while read" : "not clicked");
+        PageUnderTest t;
+        const auto firmware =
+            t.files.write ("kr600.bin", firmwaretest::makeFirmwareFile (firmwaretest::fourSections(), 1, 4, 0));
+        t.gate.afterHeader = [&t] (const juce::File&)
+        { t.files.rewrite ("kr600.bin", firmwaretest::makeFirmwareFile (firmwaretest::fourSections(), 1, 5, 0)); };
+        t.gate.hold = ReadGate::Hold::afterHeader;
+        t.chooseWithoutWaiting (firmware);
+        ASSERT_TRUE (t.waitFor ([&] { return t.version().isNotEmpty(); }));
+        EXPECT_EQ (t.version(), "The selected file is firmware V1.4.0");
+        t.rig.dialogs.shown.clear();
+        t.rig.dialogs.answers = {1, 1};
+        if (clicked)
+            t.content().buttonClicked (&t.content().getUpdateButton());
+
+        t.gate.letGo();
+        ASSERT_TRUE (t.waitFor ([&] { return !t.content().getLoader().isLoading(); }));
+        t.rig.clock.advance (UpdateFirmwareContent::confirmationDelayMs);
+        EXPECT_EQ (t.rig.dialogs.shown, juce::StringArray (changed));
+        EXPECT_TRUE (t.version().isEmpty());
+        EXPECT_FALSE (t.content().getUpdateButton().isEnabled());
+        EXPECT_TRUE (t.content().getStatusLabel().getText().isEmpty());
+        EXPECT_TRUE (t.handedOver.isEmpty());
+    }
 }
 
 // A file written after its version was shown: the user is told so, sees

@@ -83,9 +83,7 @@ void FirmwareUpdate::start (FirmwareFileProblem problem, std::shared_ptr<const F
     fileProblem = problem;
     if (fileProblem == FirmwareFileProblem::none && chosen == nullptr)
         fileProblem = FirmwareFileProblem::unreadable;
-    if (fileProblem == FirmwareFileProblem::none &&
-        std::all_of (chosen->sectionNibbles.begin(), chosen->sectionNibbles.end(),
-                     [] (const juce::Array<juce::uint8>& s) { return s.isEmpty(); }))
+    if (fileProblem == FirmwareFileProblem::none && !chosen->hasSectionData())
         fileProblem = FirmwareFileProblem::noSectionData;
     if (fileProblem != FirmwareFileProblem::none)
     {
@@ -145,7 +143,7 @@ void FirmwareUpdate::judgeReply (const std::uint8_t* data, int size)
         const std::uint64_t perPacket = 2 * (std::uint64_t)packetSize;
         for (int p = 0; p < placeCount; ++p)
         {
-            const auto nibbles = (std::uint64_t)getImage().sectionNibbles[(size_t)p].size();
+            const auto nibbles = 2 * (std::uint64_t)getImage().sectionLength ((size_t)p);
             packetCounts[(size_t)p] = (std::uint32_t) ((nibbles + perPacket - 1) / perPacket);
         }
         // Sections without data are not opened at all.
@@ -229,8 +227,9 @@ void FirmwareUpdate::runStep (Step step)
             send (FirmwareUpdateCommands::sectionEnd());
             return;
         }
-        const auto& nibbles = getImage().sectionNibbles[(size_t)place];
-        send (FirmwareUpdateCommands::makeDataPacketMessage (nibbles.getRawDataPointer(), nibbles.size(), packetSize,
+        // Split into nibbles here, a packet at a time: the image holds bytes.
+        send (FirmwareUpdateCommands::makeDataPacketMessage (getImage().sectionBytes ((size_t)place),
+                                                             getImage().sectionLength ((size_t)place), packetSize,
                                                              packetIndex));
         return;
     }

@@ -120,7 +120,7 @@ public:
     Progress getProgress() const noexcept;
     // What the last load found wrong with its file (none after a good one).
     FirmwareFileProblem lastFileProblem() const noexcept { return fileProblem; }
-    // The file sent: header and sections as nibbles (sending order); empty
+    // The file sent: header and sections' bytes (sending order); empty
     // once the update has ended.
     const FirmwareImage& getImage() const noexcept;
 

@@ -28,7 +28,7 @@ struct HeldRead
             readOn.set_value (std::this_thread::get_id());
             released.wait();
             auto image = std::make_shared<FirmwareImage>();
-            image->sectionNibbles[0].add (7);
+            image->header.versionMajor = 7;
             FirmwareRead read;
             read.problem = FirmwareFileProblem::badChecksum;
             read.image = image;
@@ -49,7 +49,7 @@ struct Handed
 {
     int count = 0;
     FirmwareFileProblem problem = FirmwareFileProblem::none;
-    juce::Array<juce::uint8> firstSection;
+    int major = 0;
     std::thread::id thread;
 
     FirmwareFileLoader::Loaded callback()
@@ -58,7 +58,7 @@ struct Handed
         {
             ++count;
             problem = read->problem;
-            firstSection = read->image->sectionNibbles[0];
+            major = read->image->header.versionMajor;
             thread = std::this_thread::get_id();
         };
     }
@@ -87,7 +87,7 @@ TEST (FirmwareFileLoader, WhatWasReadIsHandedOverOnceOnTheOwningThread)
     EXPECT_EQ (handed.count, 1);
     EXPECT_EQ (handed.thread, std::this_thread::get_id());
     EXPECT_EQ (handed.problem, FirmwareFileProblem::badChecksum);
-    EXPECT_EQ (handed.firstSection, juce::Array<juce::uint8> (7));
+    EXPECT_EQ (handed.major, 7);
     EXPECT_FALSE (loader.isLoading());
     clock.runPending();
     EXPECT_EQ (handed.count, 1);
@@ -182,4 +182,73 @@ TEST (FirmwareFileLoader, ALoadReplacedMidReadReturnsAtOnce)
     clock.runPending();
     EXPECT_EQ (handed.count, 1);
     EXPECT_EQ (handed.problem, FirmwareFileProblem::tooShort);
+}
+
+// The header is handed over as soon as it is read, before the rest, on the
+// owning thread; a load dropped or replaced hands over neither its header
+// nor its result, however far its read had come.
+TEST (FirmwareFileLoader, TheHeaderComesFirstAndOnlyForTheLoadThatCounts)
+{
+    const struct
+    {
+        const char* name;
+        // Called once the header is told and its hand-over posted, the read
+        // still held.
+        std::function<void (FirmwareFileLoader&)> afterHeader;
+        bool counts;
+    } cases[] = {
+        {"left alone", [] (FirmwareFileLoader&) {}, true},
+        {"dropped", [] (FirmwareFileLoader& l) { l.drop(); }, false},
+        {"replaced", [] (FirmwareFileLoader& l) { l.load (juce::File ("/tmp/other.bin"), nullptr); }, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ManualScheduler clock;
+        std::promise<void> headerTold, release;
+        std::shared_future<void> released = release.get_future().share();
+        std::atomic<int> reads{0};
+        FirmwareFileLoader loader (clock,
+                                   [&] (const juce::File&, const FirmwareFile::HeaderRead& headerRead)
+                                   {
+                                       if (reads++ > 0)
+                                           return tooShort();
+                                       FirmwareFileHeader header;
+                                       header.versionMajor = 3;
+                                       headerRead (header);
+                                       headerTold.set_value();
+                                       released.wait();
+                                       FirmwareRead read;
+                                       read.problem = FirmwareFileProblem::badMagic;
+                                       read.header = header;
+                                       return read;
+                                   });
+        std::vector<juce::String> seen;
+        std::thread::id headerThread;
+        loader.load (
+            juce::File ("/tmp/fw.bin"),
+            [&] (std::shared_ptr<const FirmwareRead> read) { seen.push_back ("read " + read->version()); },
+            [&] (const FirmwareFileHeader& header)
+            {
+                seen.push_back ("header " + header.versionText());
+                headerThread = std::this_thread::get_id();
+            });
+        headerTold.get_future().wait();
+        c.afterHeader (loader);
+        clock.runPending();
+        if (c.counts)
+        {
+            EXPECT_EQ (seen, std::vector<juce::String>{"header 3.0.0"}) << "the header before the read has ended";
+            EXPECT_EQ (headerThread, std::this_thread::get_id());
+            EXPECT_TRUE (loader.isLoading());
+        }
+        release.set_value();
+        loader.waitForThreads();
+        clock.runPending();
+        if (c.counts)
+            EXPECT_EQ (seen, (std::vector<juce::String>{"header 3.0.0", "read 3.0.0"}));
+        else
+            EXPECT_TRUE (seen.empty());
+        EXPECT_FALSE (loader.isLoading());
+    }
 }

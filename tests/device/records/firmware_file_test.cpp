@@ -28,22 +28,21 @@ void put32 (Bytes& file, size_t at, std::uint32_t v)
         file[at + (size_t)i] = (std::uint8_t) (v >> (8 * i));
 }
 
-// The image's nibbles are those of each section's bytes, in sending order.
-void expectNibblesOf (const FirmwareImage& image, const std::map<int, Bytes>& sections)
+// The image holds each section's bytes as they are in the file, in sending
+// order.
+void expectSectionsOf (const FirmwareImage& image, const std::map<int, Bytes>& sections)
 {
     const int order[4] = {0, 1, 2, 16};
     for (size_t place = 0; place < 4; ++place)
     {
         const auto found = sections.find (order[place]);
         const auto data = found != sections.end() ? found->second : Bytes{};
-        const auto& nibbles = image.sectionNibbles[place];
-        ASSERT_EQ (nibbles.size(), 2 * (int)data.size()) << "section " << order[place];
-        for (size_t i = 0; i < data.size(); ++i)
-        {
-            ASSERT_EQ (nibbles[2 * (int)i], data[i] >> 4) << "section " << order[place] << " byte " << i;
-            ASSERT_EQ (nibbles[2 * (int)i + 1], data[i] & 0x0F) << "section " << order[place] << " byte " << i;
-        }
-        EXPECT_EQ (image.header.sections[place].length, data.size());
+        ASSERT_EQ (image.sectionLength (place), data.size()) << "section " << order[place];
+        if (data.empty())
+            continue;
+        ASSERT_NE (image.sectionBytes (place), nullptr);
+        EXPECT_TRUE (Bytes (image.sectionBytes (place), image.sectionBytes (place) + data.size()) == data)
+            << "section " << order[place];
     }
 }
 
@@ -61,7 +60,7 @@ FirmwareRead readWithin (std::function<FirmwareRead()> read)
 }
 } // namespace
 
-TEST (FirmwareFile, AGoodFileGivesItsSectionsAsNibblesInSendingOrder)
+TEST (FirmwareFile, AGoodFileGivesItsSectionsInSendingOrder)
 {
     TempFolder temp;
     const auto sections = fourSections();
@@ -69,14 +68,14 @@ TEST (FirmwareFile, AGoodFileGivesItsSectionsAsNibblesInSendingOrder)
     const auto read = FirmwareFile::read (file);
     ASSERT_EQ (read.problem, FirmwareFileProblem::none);
     ASSERT_NE (read.image, nullptr);
-    expectNibblesOf (*read.image, sections);
+    expectSectionsOf (*read.image, sections);
     EXPECT_EQ (read.image->header.versionText(), "1.3.12");
     EXPECT_EQ (read.version(), "1.3.12");
     EXPECT_TRUE (read.isStill (file));
 }
 
-// The file is read a piece of 1 MiB at a time: the checksum, the sections
-// and their nibbles run on across the pieces' edges.
+// The file is read a piece of 1 MiB at a time: the checksum and the
+// sections run on across the pieces' edges.
 TEST (FirmwareFile, AFileOfManyPiecesIsReadAcrossTheirEdges)
 {
     TempFolder temp;
@@ -88,7 +87,7 @@ TEST (FirmwareFile, AFileOfManyPiecesIsReadAcrossTheirEdges)
     ASSERT_GT (bytes.size(), 3u << 20);
     const auto read = FirmwareFile::read (temp.write ("large.bin", bytes));
     ASSERT_EQ (read.problem, FirmwareFileProblem::none);
-    expectNibblesOf (*read.image, sections);
+    expectSectionsOf (*read.image, sections);
 
     // One byte of the last piece other: its sum no longer fits.
     bytes[bytes.size() - 10] ^= 0x10;
@@ -130,6 +129,71 @@ TEST (FirmwareFile, TheVersionShownIsEveryByteUnsignedAndAShortFileHasNone)
     }
     EXPECT_FALSE (FirmwareFile::read (temp.folder).header.has_value());
     EXPECT_FALSE (FirmwareFile::read (temp.folder.getChildFile ("gone.bin")).header.has_value());
+}
+
+// The settings page shows the version while the rest is read: the header
+// is told once, before a byte after it is read, and only while the file is
+// still the one opened.
+TEST (FirmwareFile, TheHeaderIsToldBeforeTheRestIsReadAndNotForAFileChangedFirst)
+{
+    const auto bytes = makeFirmwareFile ({{0, sectionBytes (3 << 20, 9)}}, 2, 5, 7);
+    {
+        SCOPED_TRACE ("cut to its header when the header is told");
+        TempFolder temp;
+        const auto file = temp.write ("kr600.bin", bytes);
+        juce::StringArray told;
+        const auto read = readWithin (
+            [&]
+            {
+                return FirmwareFile::read (file,
+                                           [&] (const FirmwareFileHeader& header)
+                                           {
+                                               told.add (header.versionText());
+                                               std::filesystem::resize_file (file.getFullPathName().toStdString(),
+                                                                             FirmwareFileHeader::size);
+                                           });
+            });
+        EXPECT_EQ (told, juce::StringArray ("2.5.7"));
+        EXPECT_EQ (read.problem, FirmwareFileProblem::changed) << "the rest was read before the header was told";
+        EXPECT_EQ (read.image, nullptr);
+    }
+    {
+        SCOPED_TRACE ("written between its opening and its header's read");
+        TempFolder temp;
+        const auto file = temp.write ("kr600.bin", bytes);
+        const auto opened = OpenedRegularFile::open (file);
+        ASSERT_NE (opened, nullptr);
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        temp.rewrite ("kr600.bin", makeFirmwareFile ({{0, sectionBytes (3 << 20, 9)}}, 3, 0, 0));
+        int told = 0;
+        const auto read = FirmwareFile::read (*opened, [&] (const FirmwareFileHeader&) { ++told; });
+        EXPECT_EQ (told, 0);
+        EXPECT_EQ (read.problem, FirmwareFileProblem::changed);
+    }
+}
+
+// Sections may start inside the header's own table and may share bytes:
+// each gives the file's bytes at its place, the header's among them.
+TEST (FirmwareFile, SectionsInTheHeaderOrOverEachOtherGiveTheFilesBytes)
+{
+    TempFolder temp;
+    auto bytes = makeFirmwareFile (fourSections());
+    const auto size = (std::uint32_t)bytes.size();
+    // Entries 0, 2, 3, 1 are the sections 0, 1, 2, 16.
+    put32 (bytes, 48, 0);
+    put32 (bytes, 52, 40);
+    put32 (bytes, 64, 0);
+    put32 (bytes, 68, size - 48);
+    put32 (bytes, 72, 20);
+    put32 (bytes, 76, 500);
+    put32 (bytes, 56, 0);
+    put32 (bytes, 60, 0);
+    fixChecksum (bytes);
+    const auto slice = [&] (size_t from, size_t count)
+    { return Bytes (bytes.begin() + (long)from, bytes.begin() + (long)(from + count)); };
+    const auto read = FirmwareFile::read (temp.write ("shared.bin", bytes));
+    ASSERT_EQ (read.problem, FirmwareFileProblem::none);
+    expectSectionsOf (*read.image, {{0, slice (48, 40)}, {1, slice (48, size - 48)}, {2, slice (68, 500)}});
 }
 
 // What was read stays what is sent: a file written, replaced or removed

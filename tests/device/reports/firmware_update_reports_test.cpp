@@ -10,26 +10,33 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes bytesOf (const juce::MidiMessage& m) { return Bytes (m.getRawData(), m.getRawData() + m.getRawDataSize()); }
 
-// 2000 nibbles: a section of 1000 bytes.
-Bytes thousandBytesAsNibbles()
+// A section of 1000 bytes, 2000 nibbles.
+Bytes thousandBytes()
 {
-    Bytes nibbles (2000);
-    for (size_t i = 0; i < nibbles.size(); ++i)
-        nibbles[i] = (std::uint8_t) ((i * 5 + 3) & 0x0F);
-    return nibbles;
+    Bytes bytes (1000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = (std::uint8_t) ((i * 37 + 11) & 0xFF);
+    return bytes;
 }
 } // namespace
 
 TEST (FirmwareUpdateMessages, PacketsOfASectionCarryItsNibblesAndTheLastIsFilledWith0F)
 {
-    const auto nibbles = thousandBytesAsNibbles();
+    const auto section = thousandBytes();
+    // Each byte's high nibble, then its low one.
+    Bytes nibbles;
+    for (auto b : section)
+    {
+        nibbles.push_back ((std::uint8_t) (b >> 4));
+        nibbles.push_back ((std::uint8_t) (b & 0x0F));
+    }
     const int packetSize = 128;
     // 2000 nibbles in packets of 256: 8 packets, the last with 208 and 48 x 0F.
     for (int k = 0; k < 8; ++k)
     {
         SCOPED_TRACE (k);
         const auto packet = bytesOf (FirmwareUpdateCommands::makeDataPacketMessage (
-            nibbles.data(), (std::int64_t)nibbles.size(), packetSize, k));
+            section.data(), (std::int64_t)section.size(), packetSize, k));
         ASSERT_EQ (packet.size(), 2u * packetSize + 8);
         EXPECT_EQ (Bytes (packet.begin(), packet.begin() + 5), (Bytes{0xF0, 0x7E, 0x5A, 0x04, (std::uint8_t)k}));
         EXPECT_EQ (packet.back(), 0xF7);
@@ -53,9 +60,9 @@ TEST (FirmwareUpdateMessages, PacketsOfASectionCarryItsNibblesAndTheLastIsFilled
 
 TEST (FirmwareUpdateMessages, ThePacketIndexWrapsAt128)
 {
-    const Bytes nibbles (2 * 4 * 200, 0x01);
+    const Bytes section (4 * 200, 0x11);
     for (auto [k, index] : {std::pair{127, 127}, {128, 0}, {130, 2}, {199, 71}})
-        EXPECT_EQ (bytesOf (FirmwareUpdateCommands::makeDataPacketMessage (nibbles.data(), (std::int64_t)nibbles.size(),
+        EXPECT_EQ (bytesOf (FirmwareUpdateCommands::makeDataPacketMessage (section.data(), (std::int64_t)section.size(),
                                                                            4, k))[4],
                    index)
             << k;

@@ -294,7 +294,7 @@ TEST (FirmwareUpdateFlow, AFileChangedSinceItWasChosenIsToldAndNothingIsSent)
         EXPECT_EQ (rig.endings, std::vector<Ending>{c.ending});
         EXPECT_EQ (rig.link.unit.updateMode.received (Step::query), c.ending == Ending::done ? 1 : 0);
         EXPECT_FALSE (rig.flow->isRequested());
-        EXPECT_TRUE (rig.flow->getUpdate().getImage().sectionNibbles[0].isEmpty()) << "nothing kept after the end";
+        EXPECT_TRUE (rig.flow->getUpdate().getImage().held == nullptr) << "nothing kept after the end";
     }
 }
 

@@ -132,8 +132,8 @@ TEST (FirmwareUpdate, ABadFileOrNoUnitIsToldAndNothingIsSent)
     EXPECT_EQ (rig.told, (std::vector<int>{begin, notFound}));
     EXPECT_EQ (rig.update->getState(), FirmwareUpdate::FW_STATE_IDLE);
     EXPECT_EQ (rig.unitMessages(), 0);
-    // A file of up to 128 MiB of nibbles is not kept for an update that never runs.
-    EXPECT_TRUE (rig.update->getImage().sectionNibbles[0].isEmpty());
+    // A file of up to 64 MiB is not kept for an update that never runs.
+    EXPECT_EQ (rig.update->getImage().held.get(), nullptr);
 }
 
 TEST (FirmwareUpdate, EveryFaultOfTheUnitIsOneFailureAndNothingMoreIsSent)
