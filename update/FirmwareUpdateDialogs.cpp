@@ -4,6 +4,8 @@
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
 
+#include <utility>
+
 namespace
 {
 using Ending = FirmwareUpdateFlow::Ending;
@@ -193,41 +195,66 @@ void FirmwareUpdateDialogs::unitInUpdateMode()
     case FirmwareUpdateFlow::Next::showConnectedView:
     case FirmwareUpdateFlow::Next::chooseFile:
         return screens.showConnectedView();
+    case FirmwareUpdateFlow::Next::nothing:
+        return;
     }
 }
 
 void FirmwareUpdateDialogs::unitReadyInUpdateMode()
 {
-    if (flow.whenReadyInUpdateMode() == FirmwareUpdateFlow::Next::chooseFile)
-        chooseInUpdateMode();
-    else
-        startRequested();
+    // Posted: the unit may have gone meanwhile.
+    if (deviceMode() != 0)
+        return;
+    switch (flow.whenReadyInUpdateMode())
+    {
+    case FirmwareUpdateFlow::Next::chooseFile:
+        return chooseInUpdateMode();
+    case FirmwareUpdateFlow::Next::startRequested:
+        return startRequested();
+    case FirmwareUpdateFlow::Next::showConnectedView:
+    case FirmwareUpdateFlow::Next::queryReady:
+    case FirmwareUpdateFlow::Next::nothing:
+        return;
+    }
 }
 
 void FirmwareUpdateDialogs::chooseInUpdateMode()
 {
     screens.showUpdateButton (false);
+    flow.choiceOpened();
     FirmwareChoice::Handlers handlers;
-    handlers.cancelled = [this] { showUpdateButtonInUpdateMode(); };
+    handlers.cancelled = [this]
+    {
+        flow.choiceDropped();
+        showUpdateButtonInUpdateMode();
+    };
     handlers.goOn = [this]
     {
         if (device.getRoad().isConnected())
             return true;
+        flow.choiceDropped();
         warn ("No device connection.");
         return false;
     };
     handlers.refused = [this]
     {
+        flow.choiceDropped();
         screens.showUpdateButton (true);
         warn ("Update error!");
     };
     handlers.chosen = [this] (const juce::File& file)
     {
+        // The window shows at the choice: a large file takes seconds to read.
+        flow.fileChosen (file);
+        if (!flow.isReadingChoice())
+            return;
+        launchProgressWindow();
+        readingChoice = true;
         choice.read (file,
-                     [this, file] (std::shared_ptr<const FirmwareRead> read)
+                     [this] (std::shared_ptr<const FirmwareRead> read)
                      {
-                         launchProgressWindow();
-                         flow.start (file, std::move (read));
+                         readingChoice = false;
+                         flow.fileRead (std::move (read));
                      });
     };
     choice.choose (std::move (handlers));
@@ -235,6 +262,9 @@ void FirmwareUpdateDialogs::chooseInUpdateMode()
 
 void FirmwareUpdateDialogs::startRequested()
 {
+    // The running update keeps its window.
+    if (flow.isRunning())
+        return;
     screens.showUpdateButton (false);
     launchProgressWindow();
     flow.startRequested();
@@ -255,6 +285,9 @@ void FirmwareUpdateDialogs::launchProgressWindow()
 void FirmwareUpdateDialogs::ended (Ending ending)
 {
     const auto told = toldOf (ending);
+    // Ended while the chosen file was read: the read is of no use now.
+    if (std::exchange (readingChoice, false))
+        choice.dropRead();
     // The window's own cancel message, which arrives later, changes nothing:
     // the flow has ended already.
     if (told.closeWindow)

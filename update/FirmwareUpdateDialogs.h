@@ -78,6 +78,8 @@ private:
     FirmwareChoice choice;
     FirmwareUpdateFlow flow;
     ProgressWindowSlot<ProgressThread> progressWindow;
+    // The file chosen in update mode is being read.
+    bool readingChoice = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (FirmwareUpdateDialogs)
     JUCE_DECLARE_NON_COPYABLE (FirmwareUpdateDialogs)

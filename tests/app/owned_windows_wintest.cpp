@@ -55,10 +55,24 @@ Kind* findChild (juce::Component& root)
     return nullptr;
 }
 
+// A waiting chooser, raised but not yet shown, is on the desktop too.
 juce::FileChooserDialogBox* chooserShown()
 {
-    auto* box = testsupport::findWindow<juce::FileChooserDialogBox>();
-    return box != nullptr && box->isShowing() ? box : nullptr;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i));
+            box != nullptr && box->isShowing())
+            return box;
+    return nullptr;
+}
+
+int choosersRaised()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    int n = 0;
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        n += dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i)) != nullptr ? 1 : 0;
+    return n;
 }
 
 // An alert's message: its accessible description is "TITLE. MESSAGE".
@@ -545,6 +559,66 @@ TEST (OwnedWindows, ThePagesWarningsOutlastTheUnitsEntryIntoUpdateMode)
         EXPECT_TRUE (shownMessage (*shown).endsWith (address));
         ASSERT_TRUE (UpdateOfferRig::press (*shown, "OK"));
     }
+}
+
+// In update mode the update button asks the unit whether it is ready, and
+// the link asks until it is answered: a late answer comes twice. One
+// chooser opens; the update's window shows at the choice, before the file
+// has been read; and the one update runs to its end.
+TEST (OwnedWindows, InUpdateModeAReadinessAnsweredTwiceOpensOneChooser)
+{
+    shelltest::ShellRig rig (true);
+    rig.unit.mode = 0;
+    rig.unit.onRequest (simunit::code::queryReady,
+                        [&] (const simunit::SimFrame&)
+                        {
+                            for (int i = 0; i < 2; ++i)
+                                rig.unit.send (simunit::formatNibble, simunit::code::queryReady, {0x00, 0x01});
+                        });
+    rig.unit.plugIn();
+    auto& button = rig.main->getConnectedView().getUpdateButton();
+    ASSERT_TRUE (rig.runUntil ([&] { return button.isShowing(); }));
+    rig.main->getLaunchTips().setVisible (false);
+    firmwaretest::TempFolder files;
+    const auto file = files.write ("kr600.bin", firmwaretest::makeFirmwareFile (firmwaretest::fourSections()));
+
+    ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (*rig.window));
+    ASSERT_TRUE (testsupport::clickAndSettle (testsupport::serverPoint (button, button.getLocalBounds().getCentre())));
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* caution = UpdateOfferRig::alertSaying ("CAUTION");
+        ASSERT_NE (caution, nullptr);
+        ASSERT_TRUE (UpdateOfferRig::press (*caution, "Continue"));
+    }
+    ASSERT_TRUE (rig.runUntil ([] { return chooserShown() != nullptr; }, 20));
+    // The second answer, with the chooser open.
+    for (int i = 0; i < 5; ++i)
+        rig.tick();
+    EXPECT_EQ (rig.unit.countReceived (simunit::code::queryReady), 1);
+    EXPECT_EQ (choosersRaised(), 1);
+
+    auto& chooser = *chooserShown();
+    auto* browser = findChild<juce::FileBrowserComponent> (chooser);
+    ASSERT_NE (browser, nullptr);
+    browser->setRoot (file.getParentDirectory());
+    browser->setFileName (file.getFileName());
+    chooser.exitModalState (1);
+
+    // The read's end waits on the link's clock, which stands still here.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return rig.main->getProgressWindow() != nullptr; }));
+    EXPECT_TRUE (rig.main->getFirmwareUpdate().isReadingChoice());
+    EXPECT_EQ (choosersRaised(), 0) << "a second chooser";
+    auto* progress = rig.main->getProgressWindow()->getAlertWindow();
+    ASSERT_NE (progress, nullptr);
+    EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (*progress));
+
+    rig.main->getFirmwareDialogs().waitForFileRead();
+    const auto ended = [&] { return rig.unit.updateMode.verified() && rig.main->getProgressWindow() == nullptr; };
+    ASSERT_TRUE (rig.runUntil (ended, 400) || testsupport::pumpUntil (ended));
+    EXPECT_EQ (rig.main->getFirmwareUpdate().getLastEnding(), FirmwareUpdateFlow::Ending::done);
+    EXPECT_EQ (rig.unit.updateMode.received (simunit::SimFirmwareUpdate::Step::query), 1);
+    EXPECT_EQ (choosersRaised(), 0);
+    EXPECT_EQ (questionShown(), nullptr) << shownMessage (*questionShown());
 }
 
 namespace

@@ -82,6 +82,18 @@ struct RecordingDialogs : DialogService
         startedIn = start;
         chooserTitle = title;
         shown.add ("chooser " + pattern);
+        if (holdFileChoosers)
+            heldFileChoosers.push_back (std::move (chosen));
+        else if (chosen)
+            chosen (chosenFile);
+    }
+    // The first file chooser held open is answered with `chosenFile`.
+    void answerHeldFileChooser()
+    {
+        if (heldFileChoosers.empty())
+            return;
+        auto chosen = std::move (heldFileChoosers.front());
+        heldFileChoosers.pop_front();
         if (chosen)
             chosen (chosenFile);
     }
@@ -113,6 +125,9 @@ struct RecordingDialogs : DialogService
     std::deque<int> toggles;
     juce::File chosenFile;
     juce::Array<juce::File> chosenFiles;
+    // Set: a file chooser stays open until answerHeldFileChooser.
+    bool holdFileChoosers = false;
+    std::deque<std::function<void (const juce::File&)>> heldFileChoosers;
     // The folder the last chooser started in, and the last file chooser's title.
     juce::File startedIn;
     juce::String chooserTitle;

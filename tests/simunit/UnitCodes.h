@@ -84,6 +84,7 @@ enum : std::uint32_t
     deviceText = 0x00020620,
     deviceStatus = 0x00020700,
     code01000700 = 0x01000700,
+    queryReady = 0x00003900,
     enterUpdateMode = 0x00003A00,
     screenLock = 0x00004800,
     patchCopy = 0x00004C00,

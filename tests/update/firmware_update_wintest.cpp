@@ -19,19 +19,78 @@ using Step = simunit::SimFirmwareUpdate::Step;
 
 namespace
 {
+// The program's main window on the simulated unit, its firmware file
+// written, the unit's update replies held back when the test asks.
+struct UpdateRigBase : shelltest::ShellRig
+{
+    UpdateRigBase()
+    {
+        firmware = files.write ("kr600.bin", firmwaretest::makeFirmwareFile (sections));
+        // Holding back the update's replies leaves the connection's own alone.
+        faults.holds = [] (const juce::MidiMessage& m)
+        { return simunit::SimFirmwareUpdate::isUpdateMessage (m.getRawData(), m.getRawDataSize()); };
+    }
+
+    // The unit's replies held back and let through one at a time, until it
+    // has taken `packets` packets.
+    bool sendPacketsOneByOne (int packets)
+    {
+        for (int i = 0; i < 200 && unit.updateMode.received (Step::packet) < packets; ++i)
+        {
+            faults.releaseHeld();
+            clock.runPending();
+            testsupport::pumpMessages (1);
+        }
+        return unit.updateMode.received (Step::packet) == packets;
+    }
+
+    // The link runs on the test's clock; the update's window goes once
+    // JUCE's own timer has seen its thread end, in the machine's time.
+    bool updateWindowGone()
+    {
+        const auto gone = [this] { return main->getProgressWindow() == nullptr; };
+        return runUntil (gone, 100) || testsupport::pumpUntil (gone);
+    }
+
+    int updateMessages() const
+    {
+        int n = 0;
+        for (auto s : {Step::query, Step::sectionStart, Step::metadata, Step::packet, Step::sectionEnd,
+                       Step::deviceData, Step::verify})
+            n += unit.updateMode.received (s);
+        return n;
+    }
+
+    // The update window's Cancel.
+    bool cancelUpdateWindow()
+    {
+        auto* window = main->getProgressWindow();
+        if (window == nullptr)
+            return false;
+        juce::Button* cancel = nullptr;
+        for (auto* child : window->getAlertWindow()->getChildren())
+            if (auto* b = dynamic_cast<juce::TextButton*> (child))
+                cancel = b;
+        if (cancel == nullptr)
+            return false;
+        cancel->triggerClick();
+        return testsupport::pumpUntil ([this] { return main->getProgressWindow() == nullptr; });
+    }
+
+    const std::map<int, firmwaretest::Bytes> sections = firmwaretest::fourSections();
+    firmwaretest::TempFolder files;
+    juce::File firmware;
+};
+
 // The editor shown on a unit in normal mode, the settings window open at
 // its Update Firmware page with a firmware file chosen.
-struct UpdateRig : shelltest::ShellRig
+struct UpdateRig : UpdateRigBase
 {
     UpdateRig()
     {
         EXPECT_TRUE (connect());
         main->getLaunchTips().setVisible (false);
         tick();
-        firmware = files.write ("kr600.bin", firmwaretest::makeFirmwareFile (sections));
-        // Holding back the update's replies leaves the connection's own alone.
-        faults.holds = [] (const juce::MidiMessage& m)
-        { return simunit::SimFirmwareUpdate::isUpdateMessage (m.getRawData(), m.getRawDataSize()); };
     }
 
     static SettingsWindow* settingsWindow()
@@ -77,36 +136,6 @@ struct UpdateRig : shelltest::ShellRig
         return runUntil ([this] { return main->getProgressWindow() != nullptr; }, 100);
     }
 
-    // The unit's replies held back and let through one at a time, until it
-    // has taken `packets` packets.
-    bool sendPacketsOneByOne (int packets)
-    {
-        for (int i = 0; i < 200 && unit.updateMode.received (Step::packet) < packets; ++i)
-        {
-            faults.releaseHeld();
-            clock.runPending();
-            testsupport::pumpMessages (1);
-        }
-        return unit.updateMode.received (Step::packet) == packets;
-    }
-
-    // The link runs on the test's clock; the update's window goes once
-    // JUCE's own timer has seen its thread end, in the machine's time.
-    bool updateWindowGone()
-    {
-        const auto gone = [this] { return main->getProgressWindow() == nullptr; };
-        return runUntil (gone, 100) || testsupport::pumpUntil (gone);
-    }
-
-    int updateMessages() const
-    {
-        int n = 0;
-        for (auto s : {Step::query, Step::sectionStart, Step::metadata, Step::packet, Step::sectionEnd,
-                       Step::deviceData, Step::verify})
-            n += unit.updateMode.received (s);
-        return n;
-    }
-
     // The screen now, kept as an artifact of the update subsystem too.
     static void keepScreenshot (const juce::String& name)
     {
@@ -115,10 +144,6 @@ struct UpdateRig : shelltest::ShellRig
         kept.getParentDirectory().createDirectory();
         shot.copyFileTo (kept);
     }
-
-    const std::map<int, firmwaretest::Bytes> sections = firmwaretest::fourSections();
-    firmwaretest::TempFolder files;
-    juce::File firmware;
 };
 } // namespace
 
@@ -195,15 +220,7 @@ TEST (FirmwareUpdateWindow, ACancelMidPacketsSendsNothingMore)
     ASSERT_TRUE (rig.sendPacketsOneByOne (3));
 
     // The window's Cancel, while the third packet's acknowledgement is held.
-    auto* window = rig.main->getProgressWindow();
-    ASSERT_NE (window, nullptr);
-    juce::Button* cancel = nullptr;
-    for (auto* child : window->getAlertWindow()->getChildren())
-        if (auto* b = dynamic_cast<juce::TextButton*> (child))
-            cancel = b;
-    ASSERT_NE (cancel, nullptr);
-    cancel->triggerClick();
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return rig.main->getProgressWindow() == nullptr; }));
+    ASSERT_TRUE (rig.cancelUpdateWindow());
     testsupport::pumpMessages (20);
     EXPECT_TRUE (!rig.main->getFirmwareUpdate().isRunning());
 
@@ -286,6 +303,173 @@ TEST (FirmwareUpdateWindow, APulledCableSaysTheUpdateWasCutAndWhatToDo)
         testsupport::pumpMessages (20);
         EXPECT_EQ (rig.dialogs.count ("warning"), 1) << rig.dialogs.shown.joinIntoString ("\n");
         EXPECT_FALSE (rig.main->getFirmwareUpdate().isRequested());
+    }
+}
+
+namespace
+{
+// The unit waiting in its update mode behind the connection screen, whose
+// update button takes a firmware file once the unit says it is ready.
+struct UpdateModeRig : UpdateRigBase
+{
+    UpdateModeRig()
+    {
+        unit.mode = 0;
+        unit.plugIn();
+        EXPECT_TRUE (runUntil ([this] { return main->getConnectedView().getUpdateButton().isVisible(); }));
+        dialogs.chosenFile = firmware;
+    }
+
+    // The update button, both cautions answered with Continue: the unit is
+    // asked whether it is ready, and its answer opens the chooser.
+    bool openChooser()
+    {
+        dialogs.answers = {1, 1};
+        main->getConnectedView().getUpdateButton().triggerClick();
+        return runUntil ([this] { return dialogs.count ("chooser") > 0; }, 20);
+    }
+
+    // A late answer to the readiness query, which the link repeats until it
+    // is answered: the unit answers it once more.
+    void unitAnswersReadyAgain()
+    {
+        unit.send (simunit::formatNibble, simunit::code::queryReady, {0x00, 0x01});
+        tick();
+        tick();
+        testsupport::pumpMessages (5);
+    }
+
+    // The chosen file's read, done off the message thread, handed over.
+    void chosenFileRead()
+    {
+        main->getFirmwareDialogs().waitForFileRead();
+        clock.runPending();
+        testsupport::pumpMessages (5);
+    }
+
+    // The link's next look for the unit's ports, alone: what waits on the
+    // link's clock (the chosen file's read) waits on.
+    void linkNoticesTheUnitGone()
+    {
+        main->getDevice().getEngine().getManager().fsm().fireEvent (MIDIUSBFsm::EVENT_TICK);
+        testsupport::pumpMessages (5);
+    }
+};
+} // namespace
+
+// The readiness query is repeated until answered, so a late answer comes
+// twice. Answered again with the chooser open, while the chosen file is
+// read and while the packets go, it opens and starts nothing: one chooser,
+// one update, which ends.
+TEST (FirmwareUpdateWindow, InUpdateModeALateReadinessAnswerOpensAndStartsNothing)
+{
+    UpdateModeRig rig;
+    rig.dialogs.holdFileChoosers = true;
+    rig.faults.holdHostward = true;
+    ASSERT_TRUE (rig.openChooser());
+    const auto& flow = rig.main->getFirmwareUpdate();
+
+    rig.unitAnswersReadyAgain();
+    EXPECT_EQ (rig.dialogs.count ("chooser"), 1) << "at the choice";
+    rig.dialogs.answerHeldFileChooser();
+    testsupport::pumpMessages (5);
+    // The window shows at the choice, before the read has ended.
+    auto* window = rig.main->getProgressWindow();
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (flow.isReadingChoice());
+
+    // The read's end waits on the link's clock: the answer as the road
+    // posts it.
+    rig.main->postCommandMessage (MainComponent::MSG_READY_IN_UPDATE_MODE);
+    testsupport::pumpMessages (10);
+    EXPECT_EQ (rig.dialogs.count ("chooser"), 1) << "during the read";
+    EXPECT_EQ (rig.main->getProgressWindow(), window);
+    EXPECT_EQ (rig.updateMessages(), 0);
+
+    rig.chosenFileRead();
+    ASSERT_TRUE (rig.sendPacketsOneByOne (3));
+    rig.unitAnswersReadyAgain();
+    EXPECT_EQ (rig.dialogs.count ("chooser"), 1) << "during the sending";
+    EXPECT_EQ (rig.main->getProgressWindow(), window);
+
+    rig.faults.holdHostward = false;
+    rig.faults.releaseHeld();
+    ASSERT_TRUE (rig.updateWindowGone());
+    EXPECT_EQ (flow.getLastEnding(), FirmwareUpdateFlow::Ending::done);
+    EXPECT_TRUE (rig.unit.updateMode.verified());
+    EXPECT_EQ (rig.unit.updateMode.received (Step::query), 1);
+    EXPECT_EQ (rig.unit.updateMode.sections(), rig.sections);
+    EXPECT_EQ (rig.dialogs.count ("chooser"), 1);
+    EXPECT_EQ (rig.dialogs.count ("warning"), 0) << rig.dialogs.shown.joinIntoString ("\n");
+}
+
+// The window shows at the choice, while the file is read (seconds for a
+// large file); its Cancel or the unit's loss end the update then as at any
+// other moment, and the read, once it ends, starts nothing.
+TEST (FirmwareUpdateWindow, InUpdateModeTheWindowShowsAtTheChoiceAndEndsWhileTheFileIsRead)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void (UpdateModeRig&)> end;
+        juce::StringArray warnings;
+    } cases[] = {
+        {"the window's Cancel", [] (UpdateModeRig& rig) { ASSERT_TRUE (rig.cancelUpdateWindow()); }, {}},
+        {"the unit's loss",
+         [] (UpdateModeRig& rig)
+         {
+             rig.unit.unplug();
+             rig.linkNoticesTheUnitGone();
+         },
+         {"warning WARNING / " + FirmwareUpdate::interruptedText()}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        UpdateModeRig rig;
+        ASSERT_TRUE (rig.openChooser());
+        testsupport::pumpMessages (5);
+        ASSERT_NE (rig.main->getProgressWindow(), nullptr);
+        ASSERT_TRUE (rig.main->getFirmwareUpdate().isReadingChoice());
+        rig.dialogs.shown.clear();
+
+        c.end (rig);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return rig.main->getProgressWindow() == nullptr; }));
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return rig.dialogs.shown.size() >= c.warnings.size(); }));
+        EXPECT_FALSE (rig.main->getFirmwareUpdate().isRunning());
+        const bool lost = rig.main->getDevice().getRoad().getDeviceMode() == -1;
+        EXPECT_EQ (rig.main->getConnectedView().getUpdateButton().isVisible(), !lost);
+
+        rig.chosenFileRead();
+        for (int i = 0; i < 10; ++i)
+            rig.tick (10000);
+        EXPECT_EQ (rig.main->getProgressWindow(), nullptr);
+        EXPECT_FALSE (rig.main->getFirmwareUpdate().isRunning());
+        EXPECT_EQ (rig.updateMessages(), 0);
+        EXPECT_EQ (rig.dialogs.shown, c.warnings);
+    }
+}
+
+// The update mode's two posted steps, the unit's entry and its readiness
+// answer, may come after the unit has gone: they show and open nothing.
+TEST (FirmwareUpdateWindow, TheUpdateModesPostedStepsAfterTheUnitHasGoneDoNothing)
+{
+    for (const int message : {MainComponent::MSG_UPDATE_MODE_ENTERED, MainComponent::MSG_READY_IN_UPDATE_MODE})
+    {
+        SCOPED_TRACE (message);
+        UpdateModeRig rig;
+        rig.unit.unplug();
+        ASSERT_TRUE (rig.runUntil ([&] { return rig.main->getDisconnectedView().isVisible(); }, 50));
+        rig.dialogs.shown.clear();
+
+        rig.main->postCommandMessage (message);
+        testsupport::pumpMessages (10);
+        rig.tick();
+        EXPECT_TRUE (rig.main->getDisconnectedView().isVisible());
+        EXPECT_FALSE (rig.main->getConnectedView().isVisible());
+        EXPECT_TRUE (rig.dialogs.shown.isEmpty()) << rig.dialogs.shown.joinIntoString ("\n");
+        EXPECT_EQ (rig.main->getProgressWindow(), nullptr);
+        EXPECT_EQ (rig.main->getFirmwareUpdate().getState(), FirmwareUpdateFlow::State::idle);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "constants/RegularFile.h"
 
+#include <utility>
+
 juce::String FirmwareUpdateFlow::Confirmation::question() const
 {
     return asked == 0 ? "CAUTION: TO PREVENT ANY POSSSIBLE ACCIDENT DURING FIRMWARE UPDATE, \n PLEASE BACKUP YOUR "
@@ -63,6 +65,10 @@ void FirmwareUpdateFlow::deviceStateChanged (int mode)
 
 void FirmwareUpdateFlow::deviceDisconnected()
 {
+    // While the choice is read the update has not told the unit anything:
+    // the loss is the flow's to tell.
+    if (reading)
+        return end (Ending::interrupted);
     // A running update's loss is its own; before the unit is back, the loss
     // is its restart into its update mode.
     if (requested && unitBack && !running)
@@ -78,12 +84,25 @@ FirmwareUpdateFlow::Next FirmwareUpdateFlow::whenInUpdateMode() const noexcept
 
 FirmwareUpdateFlow::Next FirmwareUpdateFlow::whenReadyInUpdateMode() const noexcept
 {
+    // The readiness query is repeated until answered: a late answer comes
+    // twice.
+    if (choosing || running)
+        return Next::nothing;
     return requestedFile == juce::File() ? Next::chooseFile : Next::startRequested;
 }
 
 void FirmwareUpdateFlow::start (const juce::File& file, std::shared_ptr<const FirmwareRead> read)
 {
+    // FirmwareUpdate::start would reset the update under way; the open
+    // chooser's choice would find one running.
+    if (running || choosing)
+        return;
     running = true;
+    run (file, std::move (read));
+}
+
+void FirmwareUpdateFlow::run (const juce::File& file, std::shared_ptr<const FirmwareRead> read)
+{
     if (read == nullptr)
         return update.start (FirmwareFileProblem::unreadable, nullptr);
     // The user saw what the read found: a file written since is told, not
@@ -94,14 +113,43 @@ void FirmwareUpdateFlow::start (const juce::File& file, std::shared_ptr<const Fi
 
 void FirmwareUpdateFlow::startRequested()
 {
-    if (!running)
+    if (requested)
         start (requestedFile, requestedRead);
+}
+
+void FirmwareUpdateFlow::choiceOpened()
+{
+    if (!running)
+        choosing = true;
+}
+
+void FirmwareUpdateFlow::choiceDropped() { choosing = false; }
+
+void FirmwareUpdateFlow::fileChosen (const juce::File& file)
+{
+    choosing = false;
+    if (running)
+        return;
+    running = true;
+    reading = true;
+    chosenFile = file;
+}
+
+void FirmwareUpdateFlow::fileRead (std::shared_ptr<const FirmwareRead> read)
+{
+    // Ended while it was read: nothing starts.
+    if (!reading)
+        return;
+    reading = false;
+    run (std::exchange (chosenFile, juce::File()), std::move (read));
 }
 
 FirmwareUpdateFlow::State FirmwareUpdateFlow::getState() const noexcept
 {
     if (running)
         return State::running;
+    if (choosing)
+        return State::choosing;
     return requested ? State::requested : State::idle;
 }
 
@@ -138,6 +186,8 @@ void FirmwareUpdateFlow::end (Ending ending)
     if (!running)
         return;
     running = false;
+    reading = false;
+    chosenFile = juce::File();
     // The update has stopped by itself for every other ending; the window's
     // end leaves it mid-way.
     if (ending == Ending::finished || ending == Ending::cancelled)

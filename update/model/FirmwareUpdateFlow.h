@@ -11,7 +11,10 @@
 // requested file, the state and the endings; the dialogs, the progress
 // window and the screens are the view side's (update/FirmwareUpdateDialogs).
 // The file was read when it was chosen; the update sends what that read
-// found. Registers with the engine's listeners. Message thread only.
+// found. One update at a time: from the update-mode chooser to the end of
+// an update, the unit's readiness answers open and start nothing, and no
+// start begins over a running update. Registers with the engine's
+// listeners. Message thread only.
 class FirmwareUpdateFlow : public MIDIListener
 {
 public:
@@ -20,6 +23,9 @@ public:
         idle,
         // A file (or none yet) waits for the unit in its update mode.
         requested,
+        // The update-mode chooser is open.
+        choosing,
+        // From the choice of a file (while it is read) to the update's end.
         running
     };
 
@@ -50,7 +56,9 @@ public:
         showConnectedView,
         queryReady,
         chooseFile,
-        startRequested
+        startRequested,
+        // A choice or an update is under way.
+        nothing
     };
 
     // The two cautions before an update, asked one after the other.
@@ -103,10 +111,25 @@ public:
     Next whenReadyInUpdateMode() const noexcept;
 
     // Runs the update with `file` and what its read found, unless the file
-    // has changed since (fileChanged).
+    // has changed since (fileChanged). Nothing while an update runs or the
+    // update-mode chooser is open.
     void start (const juce::File& file, std::shared_ptr<const FirmwareRead> read);
-    // Runs the update with the requested file, unless one runs already.
+    // Runs the update with the requested file, unless one runs already or
+    // none is requested.
     void startRequested();
+
+    // The chooser of the unit in its update mode: opened, then closed
+    // without a file (or the file refused, or the unit gone), or a file
+    // chosen. From the choice the update is running while the file is read:
+    // its window's end or the unit's loss end it as at any other moment,
+    // and the read then starts nothing. `fileRead` starts the update with
+    // what the read found.
+    void choiceOpened();
+    void choiceDropped();
+    void fileChosen (const juce::File& file);
+    void fileRead (std::shared_ptr<const FirmwareRead> read);
+    // The chosen file is being read; the update has not started.
+    bool isReadingChoice() const noexcept { return reading; }
 
     // The progress window's end: by itself or by its Cancel.
     void windowEnded (bool cancelled);
@@ -130,12 +153,18 @@ private:
     // Late endings of an update that has ended change nothing.
     void end (Ending ending);
     void forgetRequest (Ending ending);
+    // Sends `file` as `read` found it, once running.
+    void run (const juce::File& file, std::shared_ptr<const FirmwareRead> read);
 
     MIDIMSGProcess& engine;
     Callbacks callbacks;
     FirmwareUpdate update;
     bool running = false;
     bool requested = false;
+    bool choosing = false;
+    // Running, the chosen file being read.
+    bool reading = false;
+    juce::File chosenFile;
     // The requesting unit has come back in its update mode since the request.
     bool unitBack = false;
     juce::File requestedFile;

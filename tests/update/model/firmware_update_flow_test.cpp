@@ -344,3 +344,108 @@ TEST (FirmwareUpdateFlow, APulledCableOnceTheUnitIsBackEndsTheRequest)
         EXPECT_EQ (rig.endings, std::vector<Ending>{Ending::interrupted});
     }
 }
+
+// The readiness query is repeated until answered, so a late answer comes
+// twice. From the update-mode chooser to the update's end, an answer opens
+// and starts nothing, and no start begins over the update under way: one
+// chooser, one update, which ends.
+TEST (FirmwareUpdateFlow, FromTheChoiceToTheEndAReadinessAnswerOpensAndStartsNothing)
+{
+    FlowRig rig;
+    rig.connect();
+    const auto [file, read] = rig.chosen (makeFirmwareFile (fourSections()));
+    // What a readiness answer (or another start) at each moment may do.
+    const auto answeredAgain = [&, file = file, read = read] (const char* moment)
+    {
+        SCOPED_TRACE (moment);
+        EXPECT_EQ (rig.flow->whenReadyInUpdateMode(), Next::nothing);
+        rig.flow->start (file, read);
+        rig.flow->startRequested();
+        rig.flow->choiceOpened();
+        rig.link.ticks (2);
+        EXPECT_LE (rig.link.unit.updateMode.received (Step::query), 1);
+    };
+
+    EXPECT_EQ (rig.flow->whenReadyInUpdateMode(), Next::chooseFile);
+    rig.flow->choiceOpened();
+    EXPECT_EQ (rig.flow->getState(), State::choosing);
+    answeredAgain ("at the choice");
+    EXPECT_EQ (rig.flow->getState(), State::choosing) << "nothing started while the chooser is open";
+    EXPECT_EQ (rig.link.unit.updateMode.received (Step::query), 0);
+
+    rig.flow->fileChosen (file);
+    EXPECT_EQ (rig.flow->getState(), State::running);
+    EXPECT_TRUE (rig.flow->isReadingChoice());
+    answeredAgain ("during the read");
+    EXPECT_EQ (rig.link.unit.updateMode.received (Step::query), 0) << "nothing sent before the read ends";
+
+    rig.flow->fileRead (read);
+    EXPECT_FALSE (rig.flow->isReadingChoice());
+    rig.runUntilTheUnitTakes (Step::packet);
+    answeredAgain ("during the sending");
+    EXPECT_EQ (rig.flow->getUpdate().getState(), FirmwareUpdate::FW_STATE_DATA_PACKETS) << "not reset mid-way";
+
+    rig.link.faults.holdHostward = false;
+    rig.link.faults.releaseHeld();
+    for (int i = 0; i < 400 && rig.endings.empty(); ++i)
+        rig.link.ticks (1);
+    EXPECT_EQ (rig.endings, std::vector<Ending>{Ending::done});
+    EXPECT_EQ (rig.link.unit.updateMode.received (Step::query), 1);
+    EXPECT_TRUE (rig.link.unit.updateMode.verified());
+    EXPECT_EQ (rig.begins, 1);
+    // Ended: the next answer opens a chooser again.
+    EXPECT_EQ (rig.flow->getState(), State::idle);
+    EXPECT_EQ (rig.flow->whenReadyInUpdateMode(), Next::chooseFile);
+}
+
+// A chooser closed without a file, or a file refused, leaves the flow as
+// it was: the next readiness answer opens a chooser again.
+TEST (FirmwareUpdateFlow, AChoiceDroppedLeavesTheFlowIdle)
+{
+    FlowRig rig;
+    rig.connect();
+    rig.flow->choiceOpened();
+    EXPECT_EQ (rig.flow->whenReadyInUpdateMode(), Next::nothing);
+    rig.flow->choiceDropped();
+    EXPECT_EQ (rig.flow->getState(), State::idle);
+    EXPECT_EQ (rig.flow->whenReadyInUpdateMode(), Next::chooseFile);
+    EXPECT_TRUE (rig.endings.empty());
+}
+
+// From the choice the update is under way while its file is read: the
+// window's Cancel or the unit's loss end it then as at any other moment,
+// and the read, when it ends, starts nothing.
+TEST (FirmwareUpdateFlow, AnEndingWhileTheChoiceIsReadLeavesTheReadNothingToStart)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void (FlowRig&)> end;
+        Ending ending;
+    } cases[] = {
+        {"the window's Cancel", [] (FlowRig& rig) { rig.flow->windowEnded (true); }, Ending::cancelled},
+        {"the window closed", [] (FlowRig& rig) { rig.flow->windowEnded (false); }, Ending::finished},
+        {"the unit's loss", [] (FlowRig& rig) { rig.unplug(); }, Ending::interrupted},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        FlowRig rig;
+        rig.connect();
+        const auto [file, read] = rig.chosen (makeFirmwareFile (fourSections()));
+        rig.flow->choiceOpened();
+        rig.flow->fileChosen (file);
+        c.end (rig);
+        EXPECT_EQ (rig.endings, std::vector<Ending>{c.ending});
+        EXPECT_EQ (rig.flow->getState(), State::idle);
+        EXPECT_FALSE (rig.flow->isReadingChoice());
+
+        rig.flow->fileRead (read);
+        rig.link.clock.advance (200000);
+        rig.link.ticks (5);
+        EXPECT_EQ (rig.flow->getState(), State::idle);
+        EXPECT_EQ (rig.link.unit.updateMode.received (Step::query), 0);
+        EXPECT_EQ (rig.endings.size(), 1u);
+        EXPECT_EQ (rig.begins, 0);
+    }
+}
