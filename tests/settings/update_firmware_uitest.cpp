@@ -6,6 +6,7 @@
 #include "constants/SupportLinks.h"
 #include "settings/SettingsPageRig.h"
 #include "support/NamedPipe.h"
+#include "support/WindowSupport.h"
 #include "update/FirmwareChoice.h"
 #include "update/model/FirmwareFixtures.h"
 
@@ -331,6 +332,8 @@ TEST (UpdateFirmwarePage, TheChosenFileIsReadOnceOffTheMessageThread)
 // for the read, saying so, and goes on by itself once the read is back.
 TEST (UpdateFirmwarePage, TheVersionOfTheLargestFileShowsWhileTheRestIsRead)
 {
+    // Pictures and all, for the screenshot of the waiting click.
+    testsupport::ScopedStagedResources staged;
     PageUnderTest t;
     // Sparse: one section of zeros over the whole file.
     auto bytes = firmwaretest::makeFirmwareFile ({}, 4, 2, 1);
@@ -364,6 +367,7 @@ TEST (UpdateFirmwarePage, TheVersionOfTheLargestFileShowsWhileTheRestIsRead)
     t.content().getUpdateButton().triggerClick();
     ASSERT_TRUE (t.waitFor ([&] { return t.content().getStatusLabel().getText().isNotEmpty(); }));
     EXPECT_EQ (t.content().getStatusLabel().getText(), UpdateFirmwareContent::stillCheckingText());
+    testsupport::saveScreenshot (*t.page, "update_firmware_page_click_waits_for_the_read");
     t.rig.clock.advance (10 * UpdateFirmwareContent::confirmationDelayMs);
     EXPECT_TRUE (t.rig.dialogs.shown.isEmpty());
     EXPECT_TRUE (t.handedOver.isEmpty());
