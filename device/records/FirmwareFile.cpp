@@ -188,7 +188,9 @@ FirmwareRead read (const OpenedRegularFile& opened, const HeaderRead& headerRead
     // The rest, once, as far as the checksum and the sections need: the
     // sections' bytes straight into their place, the others through a piece.
     const auto readEnd = juce::jmax (checkedEnd, heldTo);
-    constexpr std::uint64_t pieceSize = 1 << 20;
+    // No larger than what is left to read: a small file needs no 1 MiB.
+    const auto pieceSize =
+        juce::jmin ((std::uint64_t)1 << 20, readEnd - juce::jmin (readEnd, (std::uint64_t)FirmwareFileHeader::size));
     juce::HeapBlock<std::uint8_t> piece;
     for (std::uint64_t at = FirmwareFileHeader::size; at < readEnd;)
     {
