@@ -1170,3 +1170,74 @@ TEST (OwnedWindows, ThePatchListTakesTheArrowsAfterEachOfTheToolbarsWindowsInOne
                 rig.runUntil ([&] { return rig.main->getDevice().getPresets().getCurrentPatch() != patchBefore; }));
         }
 }
+
+// The patch search had the keyboard when the user went to another program;
+// back with a click on the current patch's row, the list has the keyboard,
+// and keeps it once the window has heard that the server's is back, and
+// again after a window of the patch bar has come and gone (the window's own
+// memory still names the search): Down typed through the server moves its
+// highlight each time.
+TEST (OwnedWindows, TheListClickedOnComingBackFromAnotherProgramKeepsTheKeyboard)
+{
+    OwnedRig rig;
+    testsupport::movePointerTo ({2, 2});
+    auto& search = ZDPresetViewTestAccess::searchBar (rig.main->getMainView().getPatchPanel()).getTextBox();
+    auto& tree = rig.main->getMainView().getPatchPanel().getPresetTree().getTreeView();
+    const auto clickOn = [] (juce::Component& c, juce::Point<int> local)
+    { return testsupport::clickAndSettle (testsupport::serverPoint (c, local)); };
+    const auto downMovesTheList = [&]
+    {
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (rig.mainWindow()); }))
+            << keyboardText (rig.mainWindow());
+        const int patchBefore = rig.main->getDevice().getPresets().getCurrentPatch();
+        testsupport::pressKey (XK_Down);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return tree.getPendingStep() != 0; }))
+            << keyboardText (rig.mainWindow());
+        rig.tick (ZDTreeView::applyDelayMs);
+        EXPECT_TRUE (
+            rig.runUntil ([&] { return rig.main->getDevice().getPresets().getCurrentPatch() != patchBefore; }));
+    };
+    ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (rig.mainWindow()));
+    ASSERT_TRUE (clickOn (search, search.getLocalBounds().getCentre()));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return search.hasKeyboardFocus (false); }))
+        << keyboardText (rig.mainWindow());
+
+    {
+        SCOPED_TRACE ("back from another program");
+        const auto area = testsupport::serverBounds (rig.mainWindow());
+        testsupport::OtherProgramsWindow other ({area.getRight() - 120, area.getY() + 200, 100, 100});
+        ASSERT_TRUE (other.takeKeyboard());
+        ASSERT_TRUE (testsupport::pumpUntil ([] { return juce::Component::getCurrentlyFocusedComponent() == nullptr; }))
+            << keyboardText (rig.mainWindow());
+        juce::TreeViewItem* current = nullptr;
+        for (auto* row : tree.patchRows())
+            if (row->getPatchIndex() == rig.main->getDevice().getPresets().getCurrentPatch())
+                current = row;
+        ASSERT_NE (current, nullptr);
+        ASSERT_TRUE (clickOn (tree, current->getItemPosition (true).getCentre()));
+        downMovesTheList();
+    }
+    const struct
+    {
+        const char* name;
+        const char* button;
+        std::function<juce::Component*()> shown;
+    } windows[] = {
+        {"Edit Patch Name", "rename", [] { return testsupport::findWindow<InputNameWindow>(); }},
+        {"Import Patch question", "import", questionShown},
+    };
+    for (const auto& w : windows)
+    {
+        SCOPED_TRACE (w.name);
+        auto* button = rig.main->getMainView().getOperationBar().findButton (w.button);
+        ASSERT_NE (button, nullptr);
+        ASSERT_TRUE (clickOn (*button, button->getLocalBounds().getCentre()));
+        ASSERT_TRUE (rig.runUntil ([&] { return w.shown() != nullptr; }, 50));
+        auto* window = w.shown();
+        EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (*window));
+        expectOwnedAndAnswerable ({&rig.mainWindow(), window});
+        testsupport::pressKey (XK_Escape);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return w.shown() == nullptr; }));
+        downMovesTheList();
+    }
+}
