@@ -585,7 +585,9 @@ void expectKeyboardBackAfter (OwnedRig& rig, juce::Component& blocked, const juc
     // Off the program's windows: a keyboard left to the root would follow
     // the pointer there.
     testsupport::movePointerTo ({2, 2});
-    testsupport::pumpMessages (20);
+    // As a user sees the window active again before typing.
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (blocked); }))
+        << "the blocked window has not the server's keyboard";
     testsupport::pressKey (XK_Escape);
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return escapes.count > before; }))
         << (testsupport::hasKeyboardFocus (blocked) ? "" : "the blocked window has no keyboard");
@@ -1039,7 +1041,8 @@ TEST (OwnedWindows, ThePatchListHasTheKeyboardBackWhenWhatBlockedItCloses)
         // Off the program's windows: a keyboard left to the root would
         // follow the pointer there.
         testsupport::movePointerTo ({2, 2});
-        testsupport::pumpMessages (20);
+        // As a user sees the window active again before typing.
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (rig.mainWindow()); }));
 
         testsupport::pressKey (XK_Down);
         EXPECT_TRUE (testsupport::pumpUntil ([&] { return tree.getPendingStep() != 0; }))
