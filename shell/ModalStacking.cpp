@@ -119,6 +119,9 @@ bool ModalStacking::keyPressed (const juce::KeyPress& key, juce::Component* wind
     if (window == nullptr || (focused != nullptr && !takenAsTheWindowGotItBack (*window, *focused)) ||
         !giveBackToControl (*window))
         return false;
+    // The control had it already: the key has been through it.
+    if (juce::Component::getCurrentlyFocusedComponent() == focused)
+        return false;
     if (auto* peer = window->getPeer())
         return peer->handleKeyPress (key);
     return false;

@@ -1073,6 +1073,21 @@ juce::String keyboardText (juce::Component& mainWindow)
         text << "; the window's own memory: " << typeid (*peer->getLastFocusedSubcomponent()).name();
     return text;
 }
+
+// The keys that reach a control, by name: for a failure's message.
+struct KeysReaching : juce::KeyListener
+{
+    explicit KeysReaching (juce::Component& c) : control (c) { control.addKeyListener (this); }
+    ~KeysReaching() override { control.removeKeyListener (this); }
+    bool keyPressed (const juce::KeyPress& key, juce::Component*) override
+    {
+        keys.add (key.getTextDescription());
+        return false;
+    }
+    juce::String text() const { return "; keys the list had: " + keys.joinIntoString (", "); }
+    juce::Component& control;
+    juce::StringArray keys;
+};
 } // namespace
 
 // One run of the program as a user works in it: the current patch's row
@@ -1133,6 +1148,7 @@ TEST (OwnedWindows, ThePatchListTakesTheArrowsAfterEachOfTheToolbarsWindowsInOne
     OwnedRig rig;
     auto& bar = rig.main->getMainView().getOperationBar();
     auto& tree = rig.main->getMainView().getPatchPanel().getPresetTree().getTreeView();
+    const KeysReaching keys (tree);
     // The pointer off the program's windows, where each click puts it back.
     testsupport::movePointerTo ({2, 2});
     juce::TreeViewItem* current = nullptr;
@@ -1161,12 +1177,16 @@ TEST (OwnedWindows, ThePatchListTakesTheArrowsAfterEachOfTheToolbarsWindowsInOne
             road.close (*window);
             ASSERT_TRUE (testsupport::pumpUntil (
                 [&] { return road.shown() == nullptr && chooserShown() == nullptr && questionShown() == nullptr; }));
-            // As a user sees the main window active again before typing.
-            ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (rig.mainWindow()); }))
+            // As a user sees the main window active again, and the list
+            // with the keyboard in it, before typing: a key read in one go
+            // with the window's focus-in goes where JUCE first puts the
+            // keyboard.
+            EXPECT_TRUE (testsupport::pumpUntil (
+                [&] { return testsupport::hasKeyboardFocus (rig.mainWindow()) && tree.hasKeyboardFocus (true); }))
                 << keyboardText (rig.mainWindow());
             testsupport::pressKey (XK_Down);
             EXPECT_TRUE (testsupport::pumpUntil ([&] { return tree.getPendingStep() != 0; }))
-                << keyboardText (rig.mainWindow());
+                << keyboardText (rig.mainWindow()) << keys.text();
             // The highlighted patch is chosen on the unit.
             rig.tick (ZDTreeView::applyDelayMs);
             EXPECT_TRUE (
@@ -1186,16 +1206,21 @@ TEST (OwnedWindows, TheListClickedOnComingBackFromAnotherProgramKeepsTheKeyboard
     testsupport::movePointerTo ({2, 2});
     auto& search = ZDPresetViewTestAccess::searchBar (rig.main->getMainView().getPatchPanel()).getTextBox();
     auto& tree = rig.main->getMainView().getPatchPanel().getPresetTree().getTreeView();
+    const KeysReaching keys (tree);
     const auto clickOn = [] (juce::Component& c, juce::Point<int> local)
     { return testsupport::clickAndSettle (testsupport::serverPoint (c, local)); };
     const auto downMovesTheList = [&]
     {
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (rig.mainWindow()); }))
+        // As a user sees the main window active again, and the list with
+        // the keyboard in it, before typing: a key read in one go with the
+        // window's focus-in goes where JUCE first puts the keyboard.
+        EXPECT_TRUE (testsupport::pumpUntil (
+            [&] { return testsupport::hasKeyboardFocus (rig.mainWindow()) && tree.hasKeyboardFocus (true); }))
             << keyboardText (rig.mainWindow());
         const int patchBefore = rig.main->getDevice().getPresets().getCurrentPatch();
         testsupport::pressKey (XK_Down);
         EXPECT_TRUE (testsupport::pumpUntil ([&] { return tree.getPendingStep() != 0; }))
-            << keyboardText (rig.mainWindow());
+            << keyboardText (rig.mainWindow()) << keys.text();
         rig.tick (ZDTreeView::applyDelayMs);
         EXPECT_TRUE (
             rig.runUntil ([&] { return rig.main->getDevice().getPresets().getCurrentPatch() != patchBefore; }));
