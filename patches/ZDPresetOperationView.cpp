@@ -64,6 +64,10 @@ ZDPresetOperationView::ZDPresetOperationView (DeviceContext& device, juce::LookA
             button->setTooltip (TRANS (spec.tooltip));
         addAndMakeVisible (button);
         setButtonImages (*button, spec.image);
+        // A bar's button leaves the keyboard where it was (the patch list,
+        // most often), as a toolbar's do: the arrows still move the list
+        // once the window it opened has gone.
+        button->setMouseClickGrabsKeyboardFocus (false);
         button->addListener (this);
     }
 

@@ -4,42 +4,79 @@ ModalStacking::ModalStacking (std::function<juce::uint32()> clock)
     : now (std::move (clock)), stacking ([this] { restack(); })
 {
     juce::Desktop::getInstance().addFocusChangeListener (this);
+    juce::Desktop::getInstance().addGlobalMouseListener (this);
 }
 
 ModalStacking::~ModalStacking()
 {
+    juce::Desktop::getInstance().removeGlobalMouseListener (this);
     juce::Desktop::getInstance().removeFocusChangeListener (this);
     forget ([] (juce::Component*, juce::Component*) { return true; });
 }
+
+namespace
+{
+// Where JUCE puts the keyboard of a window that the server's keyboard comes
+// back to: the window itself, or the control it had when it last lost the
+// server's keyboard while holding its own. That control is an old one when
+// another window has taken the keyboard straight from it since (the window
+// did not hold it then, so it remembered nothing new).
+bool takenAsTheWindowGotItBack (juce::Component& window, juce::Component& focused)
+{
+    if (&focused == &window)
+        return true;
+    auto* peer = window.getPeer();
+    return peer != nullptr && peer->getLastFocusedSubcomponent() == &focused;
+}
+} // namespace
 
 void ModalStacking::globalFocusChanged (juce::Component* focused)
 {
     // JUCE moves the keyboard into a window as it shows, before the window
     // it leaves hears that it lost it, so that window forgets which control
-    // had it and, given the keyboard back, takes it itself.
+    // had it and, given the keyboard back, takes it itself or a control it
+    // had before.
     auto* before = lastFocused.getComponent();
     lastFocused = focused;
     auto* window = focused != nullptr ? focused->getTopLevelComponent() : nullptr;
+    const bool gotBack = window != nullptr && takenAsTheWindowGotItBack (*window, *focused);
     // A control of the window's own choosing keeps it.
-    forget ([window, focused] (juce::Component* w, juce::Component* control)
-            { return w == nullptr || control == nullptr || (w == window && focused != window); });
+    forget ([window, focused, gotBack] (juce::Component* w, juce::Component* control)
+            { return w == nullptr || control == nullptr || (w == window && !gotBack && control != focused); });
     if (before != nullptr && before->getTopLevelComponent() != window && before != before->getTopLevelComponent())
-    {
-        auto* left = before->getTopLevelComponent();
-        auto it =
-            std::find_if (leftBehind.begin(), leftBehind.end(), [left] (const auto& e) { return e.first == left; });
-        if (it != leftBehind.end())
-            it->second = before;
-        else
-            leftBehind.emplace_back (left, before);
-        left->addKeyListener (this);
-    }
-    if (window != nullptr && focused == window)
+        remember (*before->getTopLevelComponent(), *before);
+    if (gotBack)
         giveBackToControl (*window);
     // A window that came and went between two restackings the watcher
     // heard of still went, if it had the keyboard.
     if (window != nullptr && !shown.contains (window) && NativeWindows::shownWindows().contains (window))
         shown.add (window);
+}
+
+void ModalStacking::mouseDown (const juce::MouseEvent& e)
+{
+    // A press that gives a control the keyboard as it brings its window
+    // back from another window or program: the window's focus-in, read
+    // after the press, would take the keyboard from the control.
+    auto* window = e.eventComponent != nullptr ? e.eventComponent->getTopLevelComponent() : nullptr;
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (window == nullptr || focused == nullptr || focused == window || focused->getTopLevelComponent() != window)
+        return;
+    auto* had = lastFocused.getComponent();
+    const bool windowHadIt = had != nullptr && had != window && had->getTopLevelComponent() == window;
+    lastFocused = focused;
+    if (!windowHadIt)
+        remember (*window, *focused);
+}
+
+void ModalStacking::remember (juce::Component& window, juce::Component& control)
+{
+    auto it = std::find_if (leftBehind.begin(), leftBehind.end(), [&] (const auto& e) { return e.first == &window; });
+    if (it != leftBehind.end())
+        it->second = &control;
+    else
+        leftBehind.emplace_back (&window, &control);
+    window.addKeyListener (this);
 }
 
 void ModalStacking::forget (const std::function<bool (juce::Component*, juce::Component*)>& which)
@@ -79,7 +116,11 @@ bool ModalStacking::keyPressed (const juce::KeyPress& key, juce::Component* wind
     // lost to the window. It goes to the control, as if it had had it all
     // along.
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    if (window == nullptr || (focused != nullptr && focused != window) || !giveBackToControl (*window))
+    if (window == nullptr || (focused != nullptr && !takenAsTheWindowGotItBack (*window, *focused)) ||
+        !giveBackToControl (*window))
+        return false;
+    // The control had it already: the key has been through it.
+    if (juce::Component::getCurrentlyFocusedComponent() == focused)
         return false;
     if (auto* peer = window->getPeer())
         return peer->handleKeyPress (key);

@@ -10,10 +10,12 @@
 // clicked window over windows that do not say they belong to it: each time
 // the server restacks, the order is put right. When a window goes and
 // leaves the keyboard to nobody, the window it blocked takes it back; and
-// when a window has the keyboard back itself, the control of it that had
-// the keyboard when another window took it has it again. Message thread
-// only.
-class ModalStacking : private juce::FocusChangeListener, private juce::KeyListener
+// when a window has the keyboard back, the control of it that had the
+// keyboard when another window took it, or that a press bringing the
+// window back gave it, has it again: JUCE gives it to the window itself or
+// to the control the window remembers from when it last lost the server's
+// keyboard, often an older one. Message thread only.
+class ModalStacking : private juce::FocusChangeListener, private juce::KeyListener, private juce::MouseListener
 {
 public:
     // The clock counts milliseconds; tests give their own.
@@ -27,6 +29,9 @@ private:
     void restack();
     void globalFocusChanged (juce::Component* focused) override;
     bool keyPressed (const juce::KeyPress& key, juce::Component* window) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    // The control `window` has the keyboard back on when it next takes it.
+    void remember (juce::Component& window, juce::Component& control);
     // Gives the keyboard back to the control `window` left behind, when the
     // window has it itself and the control can take it.
     bool giveBackToControl (juce::Component& window);

@@ -438,6 +438,10 @@ TEST (NameWindows, ANameTypedAsSoonAsTheWindowHasTheKeyboardLandsWhole)
         const auto& kind = kinds[road.kind];
         NameRig rig;
         rig.dialogs.answers = {1};
+        // As a user sees it before pressing: under a busy window manager the
+        // new window may not be mapped yet, or the last one's frame still
+        // over it, and a click there is lost.
+        ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (*rig.window));
         ASSERT_TRUE (road.open (rig));
         juce::Component* window = nullptr;
         ASSERT_TRUE (rig.runUntil (

@@ -659,7 +659,9 @@ void expectKeyboardBackAfter (OwnedRig& rig, juce::Component& blocked, const juc
     // Off the program's windows: a keyboard left to the root would follow
     // the pointer there.
     testsupport::movePointerTo ({2, 2});
-    testsupport::pumpMessages (20);
+    // As a user sees the window active again before typing.
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (blocked); }))
+        << "the blocked window has not the server's keyboard";
     testsupport::pressKey (XK_Escape);
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return escapes.count > before; }))
         << (testsupport::hasKeyboardFocus (blocked) ? "" : "the blocked window has no keyboard");
@@ -1113,7 +1115,8 @@ TEST (OwnedWindows, ThePatchListHasTheKeyboardBackWhenWhatBlockedItCloses)
         // Off the program's windows: a keyboard left to the root would
         // follow the pointer there.
         testsupport::movePointerTo ({2, 2});
-        testsupport::pumpMessages (20);
+        // As a user sees the window active again before typing.
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (rig.mainWindow()); }));
 
         testsupport::pressKey (XK_Down);
         EXPECT_TRUE (testsupport::pumpUntil ([&] { return tree.getPendingStep() != 0; }))
@@ -1123,5 +1126,220 @@ TEST (OwnedWindows, ThePatchListHasTheKeyboardBackWhenWhatBlockedItCloses)
                     : "nothing")
             << (testsupport::hasKeyboardFocus (rig.mainWindow()) ? "" : "; the main window has no keyboard");
         rig.tick (ZDTreeView::applyDelayMs);
+    }
+}
+
+namespace
+{
+// What has the program's keyboard, and whether its window has the server's:
+// for a failure's message.
+juce::String keyboardText (juce::Component& mainWindow)
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    juce::String text = "keyboard on ";
+    text << (focused != nullptr ? juce::String (typeid (*focused).name()) + " \"" + focused->getName() + "\""
+                                : juce::String ("nothing"));
+    if (focused != nullptr && focused->getTopLevelComponent() != &mainWindow)
+        text << " of \"" << focused->getTopLevelComponent()->getName() << "\"";
+    text << (testsupport::hasKeyboardFocus (mainWindow) ? "; the main window has the server's"
+                                                        : "; the main window has not the server's");
+    if (auto* peer = mainWindow.getPeer())
+        text << "; the window's own memory: " << typeid (*peer->getLastFocusedSubcomponent()).name();
+    return text;
+}
+
+// The keys that reach a control, by name: for a failure's message.
+struct KeysReaching : juce::KeyListener
+{
+    explicit KeysReaching (juce::Component& c) : control (c) { control.addKeyListener (this); }
+    ~KeysReaching() override { control.removeKeyListener (this); }
+    bool keyPressed (const juce::KeyPress& key, juce::Component*) override
+    {
+        keys.add (key.getTextDescription());
+        return false;
+    }
+    juce::String text() const { return "; keys the list had: " + keys.joinIntoString (", "); }
+    juce::Component& control;
+    juce::StringArray keys;
+};
+} // namespace
+
+// One run of the program as a user works in it: the current patch's row
+// clicked, then the patch bar's windows opened from its buttons and closed
+// one after another, twice over, the pointer off the program's windows.
+// After each has gone, Down typed through the server moves the patch list's
+// highlight, with no click on the list in between.
+TEST (OwnedWindows, ThePatchListTakesTheArrowsAfterEachOfTheToolbarsWindowsInOneRun)
+{
+    const auto clickOn = [] (juce::Component& c)
+    { return testsupport::clickAndSettle (testsupport::serverPoint (c, c.getLocalBounds().getCentre())); };
+    const auto pressButton = [&] (juce::Component& window, const juce::String& text)
+    {
+        auto* found = buttonSaying (window, text);
+        ASSERT_NE (found, nullptr) << text;
+        ASSERT_TRUE (clickOn (*found));
+    };
+    const auto templateWindow = [] { return testsupport::findWindow<SaveEffectSloatWindow>(); };
+    const auto nameWindow = [] { return testsupport::findWindow<InputNameWindow>(); };
+    struct Road
+    {
+        const char* name;
+        // The bar's button that opens the window, and the window once shown.
+        const char* button;
+        std::function<juce::Component*()> shown;
+        std::function<void (juce::Component&)> close;
+    };
+    const auto escape = [] (juce::Component&) { testsupport::pressKey (XK_Escape); };
+    const auto chooserAfterOK = [&] (juce::Component& question, const std::function<void (juce::Component&)>& close)
+    {
+        pressButton (question, "OK");
+        ASSERT_TRUE (testsupport::pumpUntil ([] { return chooserShown() != nullptr; }));
+        auto& chooser = *chooserShown();
+        EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (chooser));
+        expectOwnedAndAnswerable ({testsupport::ownerOf (chooser), &chooser});
+        close (chooser);
+    };
+    const Road roads[] = {
+        {"template dialog, Escape", "saveModel", templateWindow, escape},
+        {"template dialog, Cancel", "saveModel", templateWindow,
+         [&] (juce::Component& w) {
+             ASSERT_TRUE (
+                 clickOn (controls (dynamic_cast<SaveEffectSloatWindow&> (w).getSaveEffectSloat()).cancelButton));
+         }},
+        {"Edit Patch Name, Escape", "rename", nameWindow, escape},
+        {"Edit Patch Name, Cancel", "rename", nameWindow,
+         [&] (juce::Component& w)
+         { ASSERT_TRUE (clickOn (controls (dynamic_cast<InputNameWindow&> (w).getInputName()).cancelButton)); }},
+        {"Import Patch question, Escape", "import", questionShown, escape},
+        {"Import Patch question, Cancel", "import", questionShown,
+         [&] (juce::Component& w) { pressButton (w, "Cancel"); }},
+        {"Import Patch chooser, Escape", "import", questionShown,
+         [&] (juce::Component& w) { chooserAfterOK (w, escape); }},
+        {"Import Patch chooser, Cancel", "import", questionShown,
+         [&] (juce::Component& w) { chooserAfterOK (w, [&] (juce::Component& c) { pressButton (c, "Cancel"); }); }},
+    };
+
+    OwnedRig rig;
+    auto& bar = rig.main->getMainView().getOperationBar();
+    auto& tree = rig.main->getMainView().getPatchPanel().getPresetTree().getTreeView();
+    const KeysReaching keys (tree);
+    // The pointer off the program's windows, where each click puts it back.
+    testsupport::movePointerTo ({2, 2});
+    juce::TreeViewItem* current = nullptr;
+    for (auto* row : tree.patchRows())
+        if (row->getPatchIndex() == rig.main->getDevice().getPresets().getCurrentPatch())
+            current = row;
+    ASSERT_NE (current, nullptr);
+    ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (rig.mainWindow()));
+    ASSERT_TRUE (
+        testsupport::clickAndSettle (testsupport::serverPoint (tree, current->getItemPosition (true).getCentre())));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return tree.hasKeyboardFocus (true); }))
+        << keyboardText (rig.mainWindow());
+
+    for (int round = 0; round < 2; ++round)
+        for (const auto& road : roads)
+        {
+            SCOPED_TRACE (juce::String (road.name) + ", round " + juce::String (round + 1));
+            const int patchBefore = rig.main->getDevice().getPresets().getCurrentPatch();
+            auto* button = bar.findButton (road.button);
+            ASSERT_NE (button, nullptr);
+            ASSERT_TRUE (clickOn (*button));
+            ASSERT_TRUE (rig.runUntil ([&] { return road.shown() != nullptr; }, 50));
+            auto* window = road.shown();
+            EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (*window));
+            expectOwnedAndAnswerable ({&rig.mainWindow(), window});
+            road.close (*window);
+            ASSERT_TRUE (testsupport::pumpUntil (
+                [&] { return road.shown() == nullptr && chooserShown() == nullptr && questionShown() == nullptr; }));
+            // As a user sees the main window active again, and the list
+            // with the keyboard in it, before typing: a key read in one go
+            // with the window's focus-in goes where JUCE first puts the
+            // keyboard.
+            EXPECT_TRUE (testsupport::pumpUntil (
+                [&] { return testsupport::hasKeyboardFocus (rig.mainWindow()) && tree.hasKeyboardFocus (true); }))
+                << keyboardText (rig.mainWindow());
+            testsupport::pressKey (XK_Down);
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return tree.getPendingStep() != 0; }))
+                << keyboardText (rig.mainWindow()) << keys.text();
+            // The highlighted patch is chosen on the unit.
+            rig.tick (ZDTreeView::applyDelayMs);
+            EXPECT_TRUE (
+                rig.runUntil ([&] { return rig.main->getDevice().getPresets().getCurrentPatch() != patchBefore; }));
+        }
+}
+
+// The patch search had the keyboard when the user went to another program;
+// back with a click on the current patch's row, the list has the keyboard,
+// and keeps it once the window has heard that the server's is back, and
+// again after a window of the patch bar has come and gone (the window's own
+// memory still names the search): Down typed through the server moves its
+// highlight each time.
+TEST (OwnedWindows, TheListClickedOnComingBackFromAnotherProgramKeepsTheKeyboard)
+{
+    OwnedRig rig;
+    testsupport::movePointerTo ({2, 2});
+    auto& search = ZDPresetViewTestAccess::searchBar (rig.main->getMainView().getPatchPanel()).getTextBox();
+    auto& tree = rig.main->getMainView().getPatchPanel().getPresetTree().getTreeView();
+    const KeysReaching keys (tree);
+    const auto clickOn = [] (juce::Component& c, juce::Point<int> local)
+    { return testsupport::clickAndSettle (testsupport::serverPoint (c, local)); };
+    const auto downMovesTheList = [&]
+    {
+        // As a user sees the main window active again, and the list with
+        // the keyboard in it, before typing: a key read in one go with the
+        // window's focus-in goes where JUCE first puts the keyboard.
+        EXPECT_TRUE (testsupport::pumpUntil (
+            [&] { return testsupport::hasKeyboardFocus (rig.mainWindow()) && tree.hasKeyboardFocus (true); }))
+            << keyboardText (rig.mainWindow());
+        const int patchBefore = rig.main->getDevice().getPresets().getCurrentPatch();
+        testsupport::pressKey (XK_Down);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return tree.getPendingStep() != 0; }))
+            << keyboardText (rig.mainWindow()) << keys.text();
+        rig.tick (ZDTreeView::applyDelayMs);
+        EXPECT_TRUE (
+            rig.runUntil ([&] { return rig.main->getDevice().getPresets().getCurrentPatch() != patchBefore; }));
+    };
+    ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (rig.mainWindow()));
+    ASSERT_TRUE (clickOn (search, search.getLocalBounds().getCentre()));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return search.hasKeyboardFocus (false); }))
+        << keyboardText (rig.mainWindow());
+
+    {
+        SCOPED_TRACE ("back from another program");
+        const auto area = testsupport::serverBounds (rig.mainWindow());
+        testsupport::OtherProgramsWindow other ({area.getRight() - 120, area.getY() + 200, 100, 100});
+        ASSERT_TRUE (other.takeKeyboard());
+        ASSERT_TRUE (testsupport::pumpUntil ([] { return juce::Component::getCurrentlyFocusedComponent() == nullptr; }))
+            << keyboardText (rig.mainWindow());
+        juce::TreeViewItem* current = nullptr;
+        for (auto* row : tree.patchRows())
+            if (row->getPatchIndex() == rig.main->getDevice().getPresets().getCurrentPatch())
+                current = row;
+        ASSERT_NE (current, nullptr);
+        ASSERT_TRUE (clickOn (tree, current->getItemPosition (true).getCentre()));
+        downMovesTheList();
+    }
+    const struct
+    {
+        const char* name;
+        const char* button;
+        std::function<juce::Component*()> shown;
+    } windows[] = {
+        {"Edit Patch Name", "rename", [] { return testsupport::findWindow<InputNameWindow>(); }},
+        {"Import Patch question", "import", questionShown},
+    };
+    for (const auto& w : windows)
+    {
+        SCOPED_TRACE (w.name);
+        auto* button = rig.main->getMainView().getOperationBar().findButton (w.button);
+        ASSERT_NE (button, nullptr);
+        ASSERT_TRUE (clickOn (*button, button->getLocalBounds().getCentre()));
+        ASSERT_TRUE (rig.runUntil ([&] { return w.shown() != nullptr; }, 50));
+        auto* window = w.shown();
+        EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (*window));
+        expectOwnedAndAnswerable ({&rig.mainWindow(), window});
+        testsupport::pressKey (XK_Escape);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return w.shown() == nullptr; }));
+        downMovesTheList();
     }
 }

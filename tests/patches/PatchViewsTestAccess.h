@@ -50,7 +50,8 @@ struct InputNameTestAccess
 {
     explicit InputNameTestAccess (InputName& dialog)
         : targetPicker (dialog.targetPicker), numberLabel (dialog.numberLabel), nameLabel (dialog.nameLabel),
-          okButton (dialog.okButton), hintLabel (dialog.hintLabel), closeCallback (dialog.closeCallback)
+          okButton (dialog.okButton), cancelButton (dialog.cancelButton), hintLabel (dialog.hintLabel),
+          closeCallback (dialog.closeCallback)
     {
     }
 
@@ -58,6 +59,7 @@ struct InputNameTestAccess
     juce::Label& numberLabel;
     InputNameViewLabel& nameLabel;
     juce::ImageButton& okButton;
+    juce::ImageButton& cancelButton;
     juce::Label& hintLabel;
     // What the hosting window set, to close as the dialog does.
     std::function<void()>& closeCallback;
@@ -68,13 +70,14 @@ struct SaveEffectSloatTestAccess
 {
     explicit SaveEffectSloatTestAccess (SaveEffectSloat& dialog)
         : targetPicker (dialog.targetPicker), nameLabel (dialog.nameLabel), okButton (dialog.okButton),
-          hintLabel (dialog.hintLabel), closeCallback (dialog.closeCallback)
+          cancelButton (dialog.cancelButton), hintLabel (dialog.hintLabel), closeCallback (dialog.closeCallback)
     {
     }
 
     ZDGradientsCombox& targetPicker;
     SaveEffectSloatLabel& nameLabel;
     juce::ImageButton& okButton;
+    juce::ImageButton& cancelButton;
     juce::Label& hintLabel;
     // What the hosting window set, to close as the dialog does.
     std::function<void()>& closeCallback;

@@ -266,6 +266,29 @@ void OtherProgramsWindow::moveTo (juce::Point<int> at)
     XSync ((Display*)display, False);
 }
 
+bool OtherProgramsWindow::takeKeyboard()
+{
+    if (display == nullptr)
+        return false;
+    auto* own = (Display*)display;
+    // Viewable first: the server refuses the keyboard to a window a manager
+    // has not mapped yet.
+    const bool viewable = pumpUntil (
+        [&]
+        {
+            XWindowAttributes attributes{};
+            return XGetWindowAttributes (own, window, &attributes) != 0 && attributes.map_state == IsViewable;
+        });
+    if (!viewable)
+        return false;
+    XSetInputFocus (own, window, RevertToParent, CurrentTime);
+    XSync (own, False);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus (own, &focus, &revert);
+    return focus == window;
+}
+
 juce::Rectangle<int> serverBounds (juce::Component& window)
 {
     Connection c;

@@ -72,6 +72,9 @@ public:
     explicit OtherProgramsWindow (juce::Rectangle<int> screenBounds);
     ~OtherProgramsWindow();
     void moveTo (juce::Point<int> screenPosition);
+    // Takes the server's keyboard, as a user's click on it does under a
+    // window manager; false when the server never gave it.
+    bool takeKeyboard();
 
 private:
     void* display = nullptr;
