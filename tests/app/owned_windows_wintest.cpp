@@ -103,6 +103,15 @@ struct OwnedRig : shelltest::ShellRig
 
     EditorController& controller() { return main->getMainView().getController(); }
     juce::Component& mainWindow() { return *window; }
+    // The patch list's row of the current patch.
+    juce::TreeViewItem* currentPatchRow()
+    {
+        auto& tree = main->getMainView().getPatchPanel().getPresetTree().getTreeView();
+        for (auto* row : tree.patchRows())
+            if (row->getPatchIndex() == main->getDevice().getPresets().getCurrentPatch())
+                return row;
+        return nullptr;
+    }
 };
 
 // The whole screen as the server shows it once the window on top has
@@ -1095,10 +1104,7 @@ TEST (OwnedWindows, ThePatchListHasTheKeyboardBackWhenWhatBlockedItCloses)
         auto& tree = rig.main->getMainView().getPatchPanel().getPresetTree().getTreeView();
         // The current patch's row clicked: the list has the keyboard, and
         // the patch stays.
-        juce::TreeViewItem* current = nullptr;
-        for (auto* row : tree.patchRows())
-            if (row->getPatchIndex() == rig.main->getDevice().getPresets().getCurrentPatch())
-                current = row;
+        auto* current = rig.currentPatchRow();
         ASSERT_NE (current, nullptr);
         ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (rig.mainWindow()));
         ASSERT_TRUE (
@@ -1225,10 +1231,7 @@ TEST (OwnedWindows, ThePatchListTakesTheArrowsAfterEachOfTheToolbarsWindowsInOne
     const KeysReaching keys (tree);
     // The pointer off the program's windows, where each click puts it back.
     testsupport::movePointerTo ({2, 2});
-    juce::TreeViewItem* current = nullptr;
-    for (auto* row : tree.patchRows())
-        if (row->getPatchIndex() == rig.main->getDevice().getPresets().getCurrentPatch())
-            current = row;
+    auto* current = rig.currentPatchRow();
     ASSERT_NE (current, nullptr);
     ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (rig.mainWindow()));
     ASSERT_TRUE (
@@ -1311,10 +1314,7 @@ TEST (OwnedWindows, TheListClickedOnComingBackFromAnotherProgramKeepsTheKeyboard
         ASSERT_TRUE (other.takeKeyboard());
         ASSERT_TRUE (testsupport::pumpUntil ([] { return juce::Component::getCurrentlyFocusedComponent() == nullptr; }))
             << keyboardText (rig.mainWindow());
-        juce::TreeViewItem* current = nullptr;
-        for (auto* row : tree.patchRows())
-            if (row->getPatchIndex() == rig.main->getDevice().getPresets().getCurrentPatch())
-                current = row;
+        auto* current = rig.currentPatchRow();
         ASSERT_NE (current, nullptr);
         ASSERT_TRUE (clickOn (tree, current->getItemPosition (true).getCentre()));
         downMovesTheList();
