@@ -16,6 +16,7 @@
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
 #include <X11/keysym.h>
+#include <iostream>
 
 namespace
 {
@@ -406,6 +407,25 @@ TEST (NameWindows, AFieldUnderAnAlertLeavesItTheKeyboard)
     }
 }
 
+// What a press on `target` met: whether it could take one, the windows
+// waiting for an answer and the program's windows, and where the server has
+// its window.
+juce::String pressTargetText (juce::Component& target)
+{
+    juce::String text;
+    text << "enabled " << (int)target.isEnabled() << ", showing " << (int)target.isShowing() << ", modal";
+    auto* modal = juce::ModalComponentManager::getInstance();
+    for (int i = 0; i < modal->getNumModalComponents(); ++i)
+        text << " [" << modal->getModalComponent (i)->getName() << "]";
+    text << ", windows";
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        text << " [" << desktop.getComponent (i)->getName() << (desktop.getComponent (i)->isVisible() ? "" : " hidden")
+             << "]";
+    text << ", window on the server at " << testsupport::serverBounds (*target.getTopLevelComponent()).toString();
+    return text;
+}
+
 // The toolbar's Save and rename buttons, as a user presses them (Save has
 // the patch's settings read from the unit first), and the IR browser's
 // rename: a name typed as soon as the window has the server's keyboard,
@@ -413,11 +433,22 @@ TEST (NameWindows, AFieldUnderAnAlertLeavesItTheKeyboard)
 // stores it.
 TEST (NameWindows, ANameTypedAsSoonAsTheWindowHasTheKeyboardLandsWhole)
 {
+    // A press that never reaches the program (seen only under a loaded
+    // window manager) is told with what stood there, and the user's second
+    // click is taken: the name windows are modal, so a late first press
+    // cannot open a second one.
     const auto pressOnToolbar = [] (NameRig& rig, const char* button)
     {
         auto* b = rig.view().getOperationBar().findButton (button);
-        return b != nullptr &&
-               testsupport::clickAndSettle (testsupport::serverPoint (*b, b->getLocalBounds().getCentre()));
+        for (int attempt = 0; b != nullptr && attempt < 2; ++attempt)
+        {
+            const auto at = testsupport::serverPoint (*b, b->getLocalBounds().getCentre());
+            if (testsupport::clickAndSettle (at))
+                return true;
+            std::cerr << "The press on \"" << button << "\" at " << at.toString()
+                      << " never reached the program: " << pressTargetText (*b) << std::endl;
+        }
+        return false;
     };
     struct Road
     {
