@@ -1168,6 +1168,24 @@ struct KeysReaching : juce::KeyListener
     juce::Component& control;
     juce::StringArray keys;
 };
+
+// As a user sees the main window active again, and the list with the
+// keyboard in it, before typing (a key read in one go with the window's
+// focus-in goes where JUCE first puts the keyboard): Down typed through the
+// server moves the list's highlight, and the highlighted patch is chosen on
+// the unit.
+void expectDownMovesTheList (OwnedRig& rig, ZDTreeView& tree, const KeysReaching& keys)
+{
+    EXPECT_TRUE (testsupport::pumpUntil (
+        [&] { return testsupport::hasKeyboardFocus (rig.mainWindow()) && tree.hasKeyboardFocus (true); }))
+        << keyboardText (rig.mainWindow());
+    const int patchBefore = rig.main->getDevice().getPresets().getCurrentPatch();
+    testsupport::pressKey (XK_Down);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return tree.getPendingStep() != 0; }))
+        << keyboardText (rig.mainWindow()) << keys.text();
+    rig.tick (ZDTreeView::applyDelayMs);
+    EXPECT_TRUE (rig.runUntil ([&] { return rig.main->getDevice().getPresets().getCurrentPatch() != patchBefore; }));
+}
 } // namespace
 
 // One run of the program as a user works in it: the current patch's row
@@ -1243,7 +1261,6 @@ TEST (OwnedWindows, ThePatchListTakesTheArrowsAfterEachOfTheToolbarsWindowsInOne
         for (const auto& road : roads)
         {
             SCOPED_TRACE (juce::String (road.name) + ", round " + juce::String (round + 1));
-            const int patchBefore = rig.main->getDevice().getPresets().getCurrentPatch();
             auto* button = bar.findButton (road.button);
             ASSERT_NE (button, nullptr);
             ASSERT_TRUE (clickOn (*button));
@@ -1254,20 +1271,7 @@ TEST (OwnedWindows, ThePatchListTakesTheArrowsAfterEachOfTheToolbarsWindowsInOne
             road.close (*window);
             ASSERT_TRUE (testsupport::pumpUntil (
                 [&] { return road.shown() == nullptr && chooserShown() == nullptr && questionShown() == nullptr; }));
-            // As a user sees the main window active again, and the list
-            // with the keyboard in it, before typing: a key read in one go
-            // with the window's focus-in goes where JUCE first puts the
-            // keyboard.
-            EXPECT_TRUE (testsupport::pumpUntil (
-                [&] { return testsupport::hasKeyboardFocus (rig.mainWindow()) && tree.hasKeyboardFocus (true); }))
-                << keyboardText (rig.mainWindow());
-            testsupport::pressKey (XK_Down);
-            EXPECT_TRUE (testsupport::pumpUntil ([&] { return tree.getPendingStep() != 0; }))
-                << keyboardText (rig.mainWindow()) << keys.text();
-            // The highlighted patch is chosen on the unit.
-            rig.tick (ZDTreeView::applyDelayMs);
-            EXPECT_TRUE (
-                rig.runUntil ([&] { return rig.main->getDevice().getPresets().getCurrentPatch() != patchBefore; }));
+            expectDownMovesTheList (rig, tree, keys);
         }
 }
 
@@ -1286,22 +1290,7 @@ TEST (OwnedWindows, TheListClickedOnComingBackFromAnotherProgramKeepsTheKeyboard
     const KeysReaching keys (tree);
     const auto clickOn = [] (juce::Component& c, juce::Point<int> local)
     { return testsupport::clickAndSettle (testsupport::serverPoint (c, local)); };
-    const auto downMovesTheList = [&]
-    {
-        // As a user sees the main window active again, and the list with
-        // the keyboard in it, before typing: a key read in one go with the
-        // window's focus-in goes where JUCE first puts the keyboard.
-        EXPECT_TRUE (testsupport::pumpUntil (
-            [&] { return testsupport::hasKeyboardFocus (rig.mainWindow()) && tree.hasKeyboardFocus (true); }))
-            << keyboardText (rig.mainWindow());
-        const int patchBefore = rig.main->getDevice().getPresets().getCurrentPatch();
-        testsupport::pressKey (XK_Down);
-        EXPECT_TRUE (testsupport::pumpUntil ([&] { return tree.getPendingStep() != 0; }))
-            << keyboardText (rig.mainWindow()) << keys.text();
-        rig.tick (ZDTreeView::applyDelayMs);
-        EXPECT_TRUE (
-            rig.runUntil ([&] { return rig.main->getDevice().getPresets().getCurrentPatch() != patchBefore; }));
-    };
+    const auto downMovesTheList = [&] { expectDownMovesTheList (rig, tree, keys); };
     ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (rig.mainWindow()));
     ASSERT_TRUE (clickOn (search, search.getLocalBounds().getCentre()));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return search.hasKeyboardFocus (false); }))
