@@ -433,21 +433,14 @@ juce::String pressTargetText (juce::Component& target)
 // stores it.
 TEST (NameWindows, ANameTypedAsSoonAsTheWindowHasTheKeyboardLandsWhole)
 {
-    // A press that never reaches the program (seen only under a loaded
-    // window manager) is told with what stood there, and the user's second
-    // click is taken: the name windows are modal, so a late first press
-    // cannot open a second one.
     const auto pressOnToolbar = [] (NameRig& rig, const char* button)
     {
         auto* b = rig.view().getOperationBar().findButton (button);
-        for (int attempt = 0; b != nullptr && attempt < 2; ++attempt)
-        {
-            const auto at = testsupport::serverPoint (*b, b->getLocalBounds().getCentre());
-            if (testsupport::clickAndSettle (at))
-                return true;
-            std::cerr << "The press on \"" << button << "\" at " << at.toString()
-                      << " never reached the program: " << pressTargetText (*b) << std::endl;
-        }
+        if (b == nullptr)
+            return false;
+        if (testsupport::clickAndSettle (testsupport::serverPoint (*b, b->getLocalBounds().getCentre())))
+            return true;
+        std::cerr << "The press on \"" << button << "\" met: " << pressTargetText (*b) << std::endl;
         return false;
     };
     struct Road

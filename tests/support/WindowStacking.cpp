@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <iostream>
 
 namespace testsupport
 {
@@ -369,9 +370,17 @@ bool typeText (const juce::String& text)
 bool clickAndSettle (juce::Point<int> screenPos)
 {
     PressCounter counter;
-    if (!clickOnDisplay (screenPos))
-        return false;
-    const bool taken = pumpUntil ([&] { return counter.presses > 0; });
+    // Under a loaded window manager a press now and then never reaches the
+    // program; a user whose click did nothing clicks again, once.
+    bool taken = false;
+    for (int attempt = 0; attempt < 2 && !taken; ++attempt)
+    {
+        if (!clickOnDisplay (screenPos))
+            return false;
+        taken = pumpUntil ([&] { return counter.presses > 0; });
+        if (!taken)
+            std::cerr << "A press at " << screenPos.toString() << " never reached the program" << std::endl;
+    }
     handleDisplayEvents();
     return taken;
 }

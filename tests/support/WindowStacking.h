@@ -93,7 +93,8 @@ void pressKey (unsigned long keysym);
 bool typeText (const juce::String& text);
 
 // A click through the server at that point (clickOnDisplay), once the
-// program has taken its press and carried out what it asked of the server.
-// False when the program never saw the click.
+// program has taken its press and carried out what it asked of the server;
+// clicked once more when the first press never reached it, as a user would.
+// False when the program never saw either.
 bool clickAndSettle (juce::Point<int> screenPos);
 } // namespace testsupport
