@@ -120,7 +120,7 @@ void CustomFilenameComponent::browse()
 
 //==============================================================================
 UpdateFirmwareContent::UpdateFirmwareContent (DialogService& d, LinkLauncher& links, Scheduler& clock,
-                                              FirmwareFileLoader::ReadFileTellingHeader read)
+                                              FirmwareFileLoader::WatchedRead read)
     : fileChooser (d), downloadLink (juce::translate ("Don't have a new firmware yet? To download >"),
                                      SupportLinks::firmwarePage, links),
       dialogs (d), loader (clock, std::move (read))
@@ -341,7 +341,7 @@ void UpdateFirmwareContent::resized()
 
 //==============================================================================
 UpdateFirmware::UpdateFirmware (DialogService& dialogs, LinkLauncher& links, Scheduler& clock,
-                                FirmwareFileLoader::ReadFileTellingHeader read)
+                                FirmwareFileLoader::WatchedRead read)
 {
     content = new UpdateFirmwareContent (dialogs, links, clock, std::move (read));
     viewport.setViewedComponent (content, true);

@@ -69,9 +69,8 @@ public:
 
     // `clock` runs the delay before the first question and hands over what
     // `read` found of a chosen file.
-    UpdateFirmwareContent (
-        DialogService& dialogs, LinkLauncher& links, Scheduler& clock,
-        FirmwareFileLoader::ReadFileTellingHeader read = FirmwareFileLoader::readFirmwareFileTellingHeader);
+    UpdateFirmwareContent (DialogService& dialogs, LinkLauncher& links, Scheduler& clock,
+                           FirmwareFileLoader::WatchedRead read = FirmwareFileLoader::readFirmwareFileWatched);
     ~UpdateFirmwareContent() override;
 
     // Called once per click on Update with the file to flash and what the
@@ -145,7 +144,7 @@ class UpdateFirmware : public juce::Component
 {
 public:
     UpdateFirmware (DialogService& dialogs, LinkLauncher& links, Scheduler& clock,
-                    FirmwareFileLoader::ReadFileTellingHeader read = FirmwareFileLoader::readFirmwareFileTellingHeader);
+                    FirmwareFileLoader::WatchedRead read = FirmwareFileLoader::readFirmwareFileWatched);
     ~UpdateFirmware() override;
     void resized() override;
 

@@ -34,7 +34,8 @@ public:
     // Reads `file` once; `done` runs later with what the read found. A new
     // read drops the one under way.
     void read (const juce::File& file, std::function<void (std::shared_ptr<const FirmwareRead>)> done);
-    // The read under way is dropped: `done` never runs.
+    // The read under way is dropped: `done` never runs, and its thread
+    // stops at the file's next piece.
     void dropRead() { loader.drop(); }
     // Until the chosen file's read has ended (its result may still wait on
     // the scheduler).

@@ -95,7 +95,7 @@ void FirmwareUpdateDialogs::updateButtonClicked()
             if (mode == 1)
                 screens.requestGlobalSettings();
             else if (mode == 0)
-                device.getRoad().queryDeviceReady();
+                queryReady();
             else
                 warn ("Connect error!");
         });
@@ -191,13 +191,19 @@ void FirmwareUpdateDialogs::unitInUpdateMode()
     case FirmwareUpdateFlow::Next::startRequested:
         return startRequested();
     case FirmwareUpdateFlow::Next::queryReady:
-        return device.getRoad().queryDeviceReady();
+        return queryReady();
     case FirmwareUpdateFlow::Next::showConnectedView:
     case FirmwareUpdateFlow::Next::chooseFile:
         return screens.showConnectedView();
     case FirmwareUpdateFlow::Next::nothing:
         return;
     }
+}
+
+void FirmwareUpdateDialogs::queryReady()
+{
+    flow.readinessAsked();
+    device.getRoad().queryDeviceReady();
 }
 
 void FirmwareUpdateDialogs::unitReadyInUpdateMode()
@@ -228,12 +234,15 @@ void FirmwareUpdateDialogs::chooseInUpdateMode()
         flow.choiceDropped();
         showUpdateButtonInUpdateMode();
     };
+    // The choice may come long after the question: the unit may have gone,
+    // or come back in its normal mode, where no update runs.
     handlers.goOn = [this]
     {
-        if (device.getRoad().isConnected())
+        const int mode = deviceMode();
+        if (mode == 0)
             return true;
         flow.choiceDropped();
-        warn ("No device connection.");
+        warn (mode == 1 ? notInUpdateModeText() : juce::String ("No device connection."));
         return false;
     };
     handlers.refused = [this]
@@ -310,6 +319,12 @@ void FirmwareUpdateDialogs::showUpdateButtonInUpdateMode()
 {
     if (deviceMode() == 0)
         screens.showUpdateButton (true);
+}
+
+juce::String FirmwareUpdateDialogs::notInUpdateModeText()
+{
+    return juce::translate ("The unit is no longer in its update mode, so nothing was sent. Start the firmware update "
+                            "again.");
 }
 
 void FirmwareUpdateDialogs::warn (const juce::String& message) { dialogs.showWarning ("WARNING", message, alertLook); }

@@ -57,8 +57,11 @@ public:
     // the link's scheduler).
     void waitForFileRead() { choice.waitForRead(); }
     ProgressThread* getProgressWindow() const noexcept { return progressWindow.get(); }
+    // Told when a file is chosen after the unit has left its update mode.
+    static juce::String notInUpdateModeText();
 
 private:
+    void queryReady();
     void chooseInUpdateMode();
     void startRequested();
     void startWith (const juce::File& file, std::shared_ptr<const FirmwareRead> read);

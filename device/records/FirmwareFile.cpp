@@ -92,14 +92,14 @@ bool FirmwareRead::isStill (const juce::File& file) const
 
 namespace FirmwareFile
 {
-FirmwareRead read (const juce::File& file, const HeaderRead& headerRead)
+FirmwareRead read (const juce::File& file, const HeaderRead& headerRead, const Stopped& stopped)
 {
     if (const auto opened = OpenedRegularFile::open (file))
-        return read (*opened, headerRead);
+        return read (*opened, headerRead, stopped);
     return {};
 }
 
-FirmwareRead read (const OpenedRegularFile& opened, const HeaderRead& headerRead)
+FirmwareRead read (const OpenedRegularFile& opened, const HeaderRead& headerRead, const Stopped& stopped)
 {
     FirmwareRead result;
     result.identity = opened.identityWhenOpened();
@@ -194,6 +194,11 @@ FirmwareRead read (const OpenedRegularFile& opened, const HeaderRead& headerRead
     juce::HeapBlock<std::uint8_t> piece;
     for (std::uint64_t at = FirmwareFileHeader::size; at < readEnd;)
     {
+        if (stopped && stopped())
+        {
+            result.problem = FirmwareFileProblem::unreadable;
+            return result;
+        }
         auto end = juce::jmin (readEnd, at + pieceSize);
         std::uint8_t* into = nullptr;
         if (at >= heldFrom && at < heldTo)

@@ -113,11 +113,16 @@ constexpr juce::int64 maximumFileSize = 64 * 1024 * 1024;
 // file has not changed since it was opened, before the rest is read.
 using HeaderRead = std::function<void (const FirmwareFileHeader&)>;
 
+// Asked on the reading thread before each piece after the header: true
+// ends the read there, its result of no use to anyone (unreadable).
+using Stopped = std::function<bool()>;
+
 // Reads a file once, from the one handle that was checked to be a regular
 // file, and checks it in the order size, magic, model code, checksum, then
 // the sections' places. The largest files take long enough to be read off
-// the message thread; `headerRead`, when set, hears the header first.
-FirmwareRead read (const juce::File& file, const HeaderRead& headerRead = {});
+// the message thread; `headerRead`, when set, hears the header first, and
+// `stopped`, when set, ends a read no longer wanted at its next piece.
+FirmwareRead read (const juce::File& file, const HeaderRead& headerRead = {}, const Stopped& stopped = {});
 // The same on a file opened already.
-FirmwareRead read (const OpenedRegularFile& opened, const HeaderRead& headerRead = {});
+FirmwareRead read (const OpenedRegularFile& opened, const HeaderRead& headerRead = {}, const Stopped& stopped = {});
 } // namespace FirmwareFile

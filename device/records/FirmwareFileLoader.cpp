@@ -2,24 +2,23 @@
 
 FirmwareRead FirmwareFileLoader::readFirmwareFile (const juce::File& file) { return FirmwareFile::read (file); }
 
-FirmwareRead FirmwareFileLoader::readFirmwareFileTellingHeader (const juce::File& file,
-                                                                const FirmwareFile::HeaderRead& headerRead)
+FirmwareRead FirmwareFileLoader::readFirmwareFileWatched (const juce::File& file,
+                                                          const FirmwareFile::HeaderRead& headerRead,
+                                                          const FirmwareFile::Stopped& stopped)
 {
-    return FirmwareFile::read (file, headerRead);
+    return FirmwareFile::read (file, headerRead, stopped);
 }
 
-FirmwareFileLoader::FirmwareFileLoader (Scheduler& owner) : FirmwareFileLoader (owner, readFirmwareFileTellingHeader) {}
+FirmwareFileLoader::FirmwareFileLoader (Scheduler& owner) : FirmwareFileLoader (owner, readFirmwareFileWatched) {}
 
 FirmwareFileLoader::FirmwareFileLoader (Scheduler& owner, ReadFile r)
-    : FirmwareFileLoader (
-          owner, ReadFileTellingHeader ([r = std::move (r)] (const juce::File& file, const FirmwareFile::HeaderRead&)
-                                        { return r (file); }))
+    : FirmwareFileLoader (owner,
+                          WatchedRead ([r = std::move (r)] (const juce::File& file, const FirmwareFile::HeaderRead&,
+                                                            const FirmwareFile::Stopped&) { return r (file); }))
 {
 }
 
-FirmwareFileLoader::FirmwareFileLoader (Scheduler& owner, ReadFileTellingHeader r) : read (std::move (r)), work (owner)
-{
-}
+FirmwareFileLoader::FirmwareFileLoader (Scheduler& owner, WatchedRead r) : read (std::move (r)), work (owner) {}
 
 FirmwareFileLoader::~FirmwareFileLoader() = default;
 
@@ -29,13 +28,14 @@ void FirmwareFileLoader::load (const juce::File& file, Loaded loaded, HeaderLoad
 {
     work.run (
         [file, read = read, loaded = std::move (loaded),
-         headerLoaded = std::move (headerLoaded)] (const std::atomic<bool>&, const OffThreadWork::Tell& tell)
+         headerLoaded = std::move (headerLoaded)] (const std::atomic<bool>& dropped, const OffThreadWork::Tell& tell)
         {
             FirmwareFile::HeaderRead onHeader;
             if (headerLoaded)
                 onHeader = [&tell, &headerLoaded] (const FirmwareFileHeader& header)
                 { tell ([header, headerLoaded] { headerLoaded (header); }); };
-            auto result = std::make_shared<const FirmwareRead> (read (file, onHeader));
+            auto result =
+                std::make_shared<const FirmwareRead> (read (file, onHeader, [&dropped] { return dropped.load(); }));
             return std::function<void()> (
                 [result, loaded]
                 {

@@ -11,25 +11,28 @@
 // scheduler, and the header, when asked for, ahead of it, as soon as it is
 // read. One read counts at a time: a new load, drop() or the destructor
 // drops the one under way, whose header and result are then never handed
-// over. Owning thread only.
+// over, and whose thread stops reading at its next piece. Owning thread
+// only.
 class FirmwareFileLoader
 {
 public:
     using ReadFile = std::function<FirmwareRead (const juce::File&)>;
-    // A read that tells the header on the reading thread before the rest.
-    using ReadFileTellingHeader = std::function<FirmwareRead (const juce::File&, const FirmwareFile::HeaderRead&)>;
+    // A read that tells the header on the reading thread before the rest,
+    // and asks between pieces whether it is still wanted.
+    using WatchedRead =
+        std::function<FirmwareRead (const juce::File&, const FirmwareFile::HeaderRead&, const FirmwareFile::Stopped&)>;
     using Loaded = std::function<void (std::shared_ptr<const FirmwareRead>)>;
     using HeaderLoaded = std::function<void (const FirmwareFileHeader&)>;
     // FirmwareFile::read.
     static FirmwareRead readFirmwareFile (const juce::File& file);
-    static FirmwareRead readFirmwareFileTellingHeader (const juce::File& file,
-                                                       const FirmwareFile::HeaderRead& headerRead);
+    static FirmwareRead readFirmwareFileWatched (const juce::File& file, const FirmwareFile::HeaderRead& headerRead,
+                                                 const FirmwareFile::Stopped& stopped);
 
     // `owner` runs the results; the file is read by FirmwareFile::read.
     explicit FirmwareFileLoader (Scheduler& owner);
-    // With a read of its own, which tells no header.
+    // With a read of its own, which tells no header and reads to its end.
     FirmwareFileLoader (Scheduler& owner, ReadFile read);
-    FirmwareFileLoader (Scheduler& owner, ReadFileTellingHeader read);
+    FirmwareFileLoader (Scheduler& owner, WatchedRead read);
     // Waits for the threads still reading; nothing is handed over after.
     ~FirmwareFileLoader();
 
@@ -49,7 +52,7 @@ public:
     void waitForThreads() { work.waitForThreads(); }
 
 private:
-    ReadFileTellingHeader read;
+    WatchedRead read;
     OffThreadWork work;
 
     JUCE_DECLARE_NON_COPYABLE (FirmwareFileLoader)

@@ -29,22 +29,31 @@ struct ReadGate
         afterHeader
     };
 
-    FirmwareRead read (const juce::File& file, const FirmwareFile::HeaderRead& told)
+    FirmwareRead read (const juce::File& file, const FirmwareFile::HeaderRead& told,
+                       const FirmwareFile::Stopped& stopped)
     {
         ++reads;
         if (juce::MessageManager::getInstance()->isThisTheMessageThread())
             readOnMessageThread = true;
         if (hold == Hold::beforeHeader)
             wait();
-        return FirmwareFile::read (file,
-                                   [&] (const FirmwareFileHeader& header)
-                                   {
-                                       told (header);
-                                       if (afterHeader)
-                                           afterHeader (file);
-                                       if (hold == Hold::afterHeader)
-                                           wait();
-                                   });
+        return FirmwareFile::read (
+            file,
+            [&] (const FirmwareFileHeader& header)
+            {
+                told (header);
+                if (afterHeader)
+                    afterHeader (file);
+                if (hold == Hold::afterHeader)
+                    wait();
+            },
+            [&]
+            {
+                if (stopped())
+                    return true;
+                ++piecesRead;
+                return false;
+            });
     }
     void wait()
     {
@@ -61,6 +70,8 @@ struct ReadGate
     std::atomic<bool> holding{false};
     juce::WaitableEvent released{true};
     std::atomic<int> reads{0};
+    // Pieces read after the header.
+    std::atomic<int> piecesRead{0};
     std::atomic<bool> readOnMessageThread{false};
 };
 
@@ -69,9 +80,10 @@ struct PageUnderTest
 {
     PageUnderTest()
     {
-        page = std::make_unique<UpdateFirmware> (rig.dialogs, rig.links, rig.clock,
-                                                 [this] (const juce::File& file, const FirmwareFile::HeaderRead& told)
-                                                 { return gate.read (file, told); });
+        page = std::make_unique<UpdateFirmware> (
+            rig.dialogs, rig.links, rig.clock,
+            [this] (const juce::File& file, const FirmwareFile::HeaderRead& told, const FirmwareFile::Stopped& stopped)
+            { return gate.read (file, told, stopped); });
         page->setSize (597, 459);
         page->setUpdateStart (
             [this] (const juce::File& file, std::shared_ptr<const FirmwareRead> read)
@@ -386,6 +398,34 @@ TEST (UpdateFirmwarePage, TheVersionOfTheLargestFileShowsWhileTheRestIsRead)
     EXPECT_FALSE (t.gate.readOnMessageThread);
 }
 
+// A click that waited for a read goes on once: the next file chosen waits
+// for a click of its own.
+TEST (UpdateFirmwarePage, AClickThatWaitedForTheReadGoesOnOnce)
+{
+    PageUnderTest t;
+    const auto first = t.files.write ("first.bin", firmwaretest::makeFirmwareFile (firmwaretest::fourSections()));
+    const auto second =
+        t.files.write ("second.bin", firmwaretest::makeFirmwareFile (firmwaretest::fourSections(), 1, 5, 0));
+    t.gate.hold = ReadGate::Hold::afterHeader;
+    t.chooseWithoutWaiting (first);
+    ASSERT_TRUE (t.waitFor ([&] { return t.version().isNotEmpty(); }));
+    t.rig.dialogs.answers = {1, 1};
+    t.content().buttonClicked (&t.content().getUpdateButton());
+    t.gate.hold = ReadGate::Hold::none;
+    t.gate.letGo();
+    ASSERT_TRUE (t.waitFor ([&] { return !t.content().getLoader().isLoading(); }));
+    t.rig.clock.advance (UpdateFirmwareContent::confirmationDelayMs);
+    ASSERT_EQ (t.handedOver, juce::StringArray (first.getFullPathName()));
+
+    t.rig.dialogs.shown.clear();
+    t.rig.dialogs.answers = {1, 1};
+    t.browseTo (second);
+    EXPECT_EQ (t.version(), "The selected file is firmware V1.5.0");
+    t.rig.clock.advance (10 * UpdateFirmwareContent::confirmationDelayMs);
+    EXPECT_EQ (t.rig.dialogs.shown, juce::StringArray ("chooser *.bin")) << "nothing asked";
+    EXPECT_EQ (t.handedOver, juce::StringArray (first.getFullPathName()));
+}
+
 // Another choice while the last file is still read: whatever that read
 // finds, early or late, is never shown, and a click waiting for it is
 // forgotten.
@@ -441,6 +481,7 @@ TEST (UpdateFirmwarePage, AChoiceWhileTheLastFileIsReadLeavesNothingOfIt)
         EXPECT_TRUE (t.content().getStatusLabel().getText().isEmpty());
         EXPECT_TRUE (t.rig.dialogs.shown.isEmpty()) << t.rig.dialogs.shown.joinIntoString ("\n");
         EXPECT_TRUE (t.handedOver.isEmpty());
+        EXPECT_EQ (t.gate.piecesRead, 0) << "the dropped read went on";
     }
 }
 

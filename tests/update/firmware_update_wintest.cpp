@@ -211,6 +211,33 @@ TEST (FirmwareUpdateWindow, AFileReplacedAfterUpdateWasConfirmedIsToldAndNotSent
     EXPECT_FALSE (rig.main->getFirmwareUpdate().isRequested());
 }
 
+// The unit's handshake is repeated until answered, so its entry into the
+// update mode can be told again while the update runs: the update goes on
+// in its own window.
+TEST (FirmwareUpdateWindow, TheUpdateModeToldAgainMidUpdateChangesNothing)
+{
+    UpdateRig rig;
+    auto& page = rig.openPageWithFile();
+    rig.faults.holdHostward = true;
+    ASSERT_TRUE (rig.confirmUpdate (page));
+    ASSERT_TRUE (rig.sendPacketsOneByOne (3));
+    auto* window = rig.main->getProgressWindow();
+    ASSERT_NE (window, nullptr);
+
+    rig.main->postCommandMessage (MainComponent::MSG_UPDATE_MODE_ENTERED);
+    testsupport::pumpMessages (10);
+    EXPECT_EQ (rig.main->getProgressWindow(), window);
+    EXPECT_TRUE (rig.main->getFirmwareUpdate().isRunning());
+
+    rig.faults.holdHostward = false;
+    rig.faults.releaseHeld();
+    ASSERT_TRUE (rig.updateWindowGone());
+    EXPECT_EQ (rig.main->getFirmwareUpdate().getLastEnding(), FirmwareUpdateFlow::Ending::done);
+    EXPECT_TRUE (rig.unit.updateMode.verified());
+    EXPECT_EQ (rig.unit.updateMode.received (Step::query), 1);
+    EXPECT_EQ (rig.dialogs.count ("warning"), 0) << rig.dialogs.shown.joinIntoString ("\n");
+}
+
 TEST (FirmwareUpdateWindow, ACancelMidPacketsSendsNothingMore)
 {
     UpdateRig rig;
@@ -401,6 +428,108 @@ TEST (FirmwareUpdateWindow, InUpdateModeALateReadinessAnswerOpensAndStartsNothin
     EXPECT_EQ (rig.unit.updateMode.sections(), rig.sections);
     EXPECT_EQ (rig.dialogs.count ("chooser"), 1);
     EXPECT_EQ (rig.dialogs.count ("warning"), 0) << rig.dialogs.shown.joinIntoString ("\n");
+}
+
+// A readiness question opens one chooser, whatever becomes of it: closed
+// without a file, or its file refused, later answers to the same question
+// open nothing; the update button asks anew and opens one again.
+TEST (FirmwareUpdateWindow, InUpdateModeAReadinessQuestionOpensOneChooserWhateverBecomesOfIt)
+{
+    const juce::String updateError = "warning WARNING / Update error!";
+    const struct
+    {
+        const char* name;
+        // The choice, in the rig's folder; none is Cancel.
+        const char* path;
+        bool pipe;
+        juce::StringArray warnings;
+    } cases[] = {
+        {"cancelled", nullptr, false, {}},
+        {"a folder", "folder", false, {updateError}},
+        {"a named pipe", "pipe.bin", true, {updateError}},
+        {"a deleted file", "gone.bin", false, {updateError}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        UpdateModeRig rig;
+        std::unique_ptr<testsupport::NamedPipe> pipe;
+        rig.dialogs.chosenFile = c.path != nullptr ? rig.files.folder.getChildFile (c.path) : juce::File();
+        if (c.pipe)
+        {
+            pipe = std::make_unique<testsupport::NamedPipe> (rig.dialogs.chosenFile);
+        }
+        else if (juce::String (c.path) == "folder")
+        {
+            ASSERT_TRUE (rig.dialogs.chosenFile.createDirectory());
+        }
+        ASSERT_TRUE (rig.openChooser());
+        testsupport::pumpMessages (5);
+        EXPECT_EQ (rig.dialogs.count ("warning"), c.warnings.size()) << rig.dialogs.shown.joinIntoString ("\n");
+
+        rig.unitAnswersReadyAgain();
+        rig.unitAnswersReadyAgain();
+        EXPECT_EQ (rig.dialogs.count ("chooser"), 1) << "late answers";
+        EXPECT_EQ (rig.dialogs.count ("warning"), c.warnings.size()) << rig.dialogs.shown.joinIntoString ("\n");
+        EXPECT_EQ (rig.main->getProgressWindow(), nullptr);
+        EXPECT_EQ (rig.main->getFirmwareUpdate().getState(), FirmwareUpdateFlow::State::idle);
+        ASSERT_TRUE (rig.main->getConnectedView().getUpdateButton().isVisible());
+
+        // The update button again: a new question, a new chooser, and the
+        // update with a good file.
+        rig.dialogs.chosenFile = rig.firmware;
+        rig.dialogs.answers = {1, 1};
+        rig.main->getConnectedView().getUpdateButton().triggerClick();
+        ASSERT_TRUE (rig.runUntil ([&] { return rig.dialogs.count ("chooser") == 2; }, 20));
+        rig.chosenFileRead();
+        ASSERT_TRUE (rig.updateWindowGone());
+        EXPECT_EQ (rig.main->getFirmwareUpdate().getLastEnding(), FirmwareUpdateFlow::Ending::done);
+        EXPECT_TRUE (rig.unit.updateMode.verified());
+        EXPECT_EQ (rig.dialogs.count ("warning"), c.warnings.size()) << rig.dialogs.shown.joinIntoString ("\n");
+    }
+}
+
+// The chooser opened while the unit was in its update mode, answered once
+// it has gone or come back in its normal mode: nothing starts and the user
+// is told why.
+TEST (FirmwareUpdateWindow, InUpdateModeAChoiceAfterTheUnitHasLeftItStartsNothing)
+{
+    const struct
+    {
+        const char* name;
+        // The mode the unit comes back in; none: it stays away.
+        std::optional<int> backIn;
+        juce::String told;
+    } cases[] = {
+        {"the unit gone", std::nullopt, "warning WARNING / No device connection."},
+        {"back in normal mode", 1, "warning WARNING / " + FirmwareUpdateDialogs::notInUpdateModeText()},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        UpdateModeRig rig;
+        rig.dialogs.holdFileChoosers = true;
+        ASSERT_TRUE (rig.openChooser());
+        rig.unit.unplug();
+        ASSERT_TRUE (rig.runUntil ([&] { return rig.main->getDevice().getRoad().getDeviceMode() == -1; }, 100));
+        if (c.backIn)
+        {
+            rig.unit.mode = *c.backIn;
+            rig.unit.plugIn();
+            ASSERT_TRUE (rig.runUntil ([&] { return rig.main->getMainView().isVisible(); }));
+        }
+        rig.dialogs.shown.clear();
+
+        rig.dialogs.answerHeldFileChooser();
+        testsupport::pumpMessages (5);
+        rig.main->getFirmwareDialogs().waitForFileRead();
+        for (int i = 0; i < 10; ++i)
+            rig.tick (1000);
+        EXPECT_EQ (rig.dialogs.shown, juce::StringArray (c.told));
+        EXPECT_EQ (rig.main->getProgressWindow(), nullptr);
+        EXPECT_EQ (rig.main->getFirmwareUpdate().getState(), FirmwareUpdateFlow::State::idle);
+        EXPECT_EQ (rig.updateMessages(), 0);
+    }
 }
 
 // The window shows at the choice, while the file is read (seconds for a

@@ -65,6 +65,8 @@ void FirmwareUpdateFlow::deviceStateChanged (int mode)
 
 void FirmwareUpdateFlow::deviceDisconnected()
 {
+    // A unit back later is asked anew.
+    readinessOpen = false;
     // While the choice is read the update has not told the unit anything:
     // the loss is the flow's to tell.
     if (reading)
@@ -85,10 +87,12 @@ FirmwareUpdateFlow::Next FirmwareUpdateFlow::whenInUpdateMode() const noexcept
 FirmwareUpdateFlow::Next FirmwareUpdateFlow::whenReadyInUpdateMode() const noexcept
 {
     // The readiness query is repeated until answered: a late answer comes
-    // twice.
+    // twice, also after its chooser was closed or its file refused.
     if (choosing || running)
         return Next::nothing;
-    return requestedFile == juce::File() ? Next::chooseFile : Next::startRequested;
+    if (requestedFile != juce::File())
+        return Next::startRequested;
+    return readinessOpen ? Next::chooseFile : Next::nothing;
 }
 
 void FirmwareUpdateFlow::start (const juce::File& file, std::shared_ptr<const FirmwareRead> read)
@@ -119,6 +123,7 @@ void FirmwareUpdateFlow::startRequested()
 
 void FirmwareUpdateFlow::choiceOpened()
 {
+    readinessOpen = false;
     if (!running)
         choosing = true;
 }

@@ -13,7 +13,8 @@
 // The file was read when it was chosen; the update sends what that read
 // found. One update at a time: from the update-mode chooser to the end of
 // an update, the unit's readiness answers open and start nothing, and no
-// start begins over a running update. Registers with the engine's
+// start begins over a running update. A readiness question opens at most
+// one chooser, whatever becomes of it. Registers with the engine's
 // listeners. Message thread only.
 class FirmwareUpdateFlow : public MIDIListener
 {
@@ -109,6 +110,9 @@ public:
     void request (const juce::File& file, std::shared_ptr<const FirmwareRead> read);
     Next whenInUpdateMode() const noexcept;
     Next whenReadyInUpdateMode() const noexcept;
+    // The unit in its update mode is asked whether it is ready: its answer
+    // may open the chooser, once.
+    void readinessAsked() noexcept { readinessOpen = true; }
 
     // Runs the update with `file` and what its read found, unless the file
     // has changed since (fileChanged). Nothing while an update runs or the
@@ -167,6 +171,8 @@ private:
     juce::File chosenFile;
     // The requesting unit has come back in its update mode since the request.
     bool unitBack = false;
+    // A readiness question not yet answered with a chooser.
+    bool readinessOpen = false;
     juce::File requestedFile;
     std::shared_ptr<const FirmwareRead> requestedRead;
     std::optional<Ending> lastEnding;

@@ -2,6 +2,7 @@
 // the owning thread through its clock, once, and only for the load that
 // still counts.
 #include "device/records/FirmwareFileLoader.h"
+#include "update/model/FirmwareFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -208,21 +209,22 @@ TEST (FirmwareFileLoader, TheHeaderComesFirstAndOnlyForTheLoadThatCounts)
         std::promise<void> headerTold, release;
         std::shared_future<void> released = release.get_future().share();
         std::atomic<int> reads{0};
-        FirmwareFileLoader loader (clock,
-                                   [&] (const juce::File&, const FirmwareFile::HeaderRead& headerRead)
-                                   {
-                                       if (reads++ > 0)
-                                           return tooShort();
-                                       FirmwareFileHeader header;
-                                       header.versionMajor = 3;
-                                       headerRead (header);
-                                       headerTold.set_value();
-                                       released.wait();
-                                       FirmwareRead read;
-                                       read.problem = FirmwareFileProblem::badMagic;
-                                       read.header = header;
-                                       return read;
-                                   });
+        FirmwareFileLoader loader (
+            clock,
+            [&] (const juce::File&, const FirmwareFile::HeaderRead& headerRead, const FirmwareFile::Stopped&)
+            {
+                if (reads++ > 0)
+                    return tooShort();
+                FirmwareFileHeader header;
+                header.versionMajor = 3;
+                headerRead (header);
+                headerTold.set_value();
+                released.wait();
+                FirmwareRead read;
+                read.problem = FirmwareFileProblem::badMagic;
+                read.header = header;
+                return read;
+            });
         std::vector<juce::String> seen;
         std::thread::id headerThread;
         loader.load (
@@ -251,4 +253,80 @@ TEST (FirmwareFileLoader, TheHeaderComesFirstAndOnlyForTheLoadThatCounts)
             EXPECT_TRUE (seen.empty());
         EXPECT_FALSE (loader.isLoading());
     }
+}
+
+// A load dropped or replaced stops its thread at the file's next piece: a
+// cancelled update or another choice does not leave a large file read on
+// to its end.
+TEST (FirmwareFileLoader, ALoadDroppedOrReplacedStopsReadingAtItsNextPiece)
+{
+    firmwaretest::TempFolder temp;
+    const auto file = temp.write (
+        "large.bin", firmwaretest::makeFirmwareFile ({{0, firmwaretest::sectionBytes (6 << 20, 5)}}, 2, 0, 1));
+    const struct
+    {
+        const char* name;
+        std::function<void (FirmwareFileLoader&)> end;
+    } cases[] = {
+        {"dropped", [] (FirmwareFileLoader& l) { l.drop(); }},
+        {"replaced", [] (FirmwareFileLoader& l) { l.load (juce::File ("/tmp/other.bin"), nullptr); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ManualScheduler clock;
+        std::promise<void> atFirstPiece, release;
+        std::shared_future<void> released = release.get_future().share();
+        std::atomic<int> reads{0}, piecesRead{0};
+        FirmwareFileLoader loader (
+            clock,
+            [&] (const juce::File& f, const FirmwareFile::HeaderRead& headerRead, const FirmwareFile::Stopped& stopped)
+            {
+                if (reads++ > 0)
+                    return tooShort();
+                return FirmwareFile::read (f, headerRead,
+                                           [&]
+                                           {
+                                               if (piecesRead == 0)
+                                               {
+                                                   atFirstPiece.set_value();
+                                                   released.wait();
+                                               }
+                                               if (stopped())
+                                                   return true;
+                                               ++piecesRead;
+                                               return false;
+                                           });
+            });
+        loader.load (file, [] (std::shared_ptr<const FirmwareRead>) { ADD_FAILURE() << "handed over"; });
+        const bool asked = atFirstPiece.get_future().wait_for (std::chrono::seconds (20)) == std::future_status::ready;
+        EXPECT_TRUE (asked) << "the read never asked whether it was still wanted";
+        c.end (loader);
+        release.set_value();
+        loader.waitForThreads();
+        clock.runPending();
+        EXPECT_EQ (piecesRead, 0) << "the dropped read went on";
+    }
+
+    // Left alone, every piece is read.
+    ManualScheduler clock;
+    std::atomic<int> pieces{0};
+    FirmwareFileLoader loader (
+        clock,
+        [&] (const juce::File& f, const FirmwareFile::HeaderRead& headerRead, const FirmwareFile::Stopped& stopped)
+        {
+            return FirmwareFile::read (f, headerRead,
+                                       [&]
+                                       {
+                                           ++pieces;
+                                           return stopped();
+                                       });
+        });
+    std::shared_ptr<const FirmwareRead> whole;
+    loader.load (file, [&] (std::shared_ptr<const FirmwareRead> read) { whole = read; });
+    loader.waitForThreads();
+    clock.runPending();
+    ASSERT_NE (whole, nullptr);
+    EXPECT_EQ (whole->problem, FirmwareFileProblem::none);
+    EXPECT_GE (pieces, 6);
 }

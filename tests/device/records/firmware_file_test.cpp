@@ -94,6 +94,30 @@ TEST (FirmwareFile, AFileOfManyPiecesIsReadAcrossTheirEdges)
     EXPECT_EQ (FirmwareFile::read (temp.write ("large.bin", bytes)).problem, FirmwareFileProblem::badChecksum);
 }
 
+// A read no longer wanted ends at its next piece, after the header was
+// told: the rest of a large file is not read for nothing.
+TEST (FirmwareFile, AReadNoLongerWantedEndsAtItsNextPiece)
+{
+    TempFolder temp;
+    const std::map<int, Bytes> sections{{0, sectionBytes (5 << 20, 5)}};
+    const auto file = temp.write ("large.bin", makeFirmwareFile (sections, 2, 0, 1));
+    for (const int stopAt : {1, 3})
+    {
+        SCOPED_TRACE (stopAt);
+        int asked = 0, told = 0;
+        const auto read = FirmwareFile::read (
+            file, [&] (const FirmwareFileHeader&) { ++told; }, [&] { return ++asked >= stopAt; });
+        EXPECT_EQ (asked, stopAt) << "read on after it was stopped";
+        EXPECT_EQ (told, 1);
+        EXPECT_EQ (read.problem, FirmwareFileProblem::unreadable);
+        EXPECT_EQ (read.image, nullptr);
+    }
+    int asked = 0;
+    const auto whole = FirmwareFile::read (file, {}, [&] { return ++asked > 100; });
+    EXPECT_EQ (whole.problem, FirmwareFileProblem::none);
+    EXPECT_GE (asked, 5) << "asked before each piece";
+}
+
 // A file too short for its header has no version: shown as "V0.0.0" with
 // Update enabled, it would send the unit to its update mode for nothing.
 TEST (FirmwareFile, TheVersionShownIsEveryByteUnsignedAndAShortFileHasNone)

@@ -152,6 +152,8 @@ TEST (FirmwareUpdateFlow, WhatFollowsTheUpdateModeIsDecidedByTheRequest)
         if (c.requested)
             rig.flow->request (c.requested->isEmpty() ? juce::File() : juce::File (*c.requested), nullptr);
         EXPECT_EQ (rig.flow->whenInUpdateMode(), c.inUpdateMode);
+        // The unit asked whether it is ready.
+        rig.flow->readinessAsked();
         EXPECT_EQ (rig.flow->whenReadyInUpdateMode(), c.readyInUpdateMode);
         EXPECT_EQ (rig.flow->getState(), c.state);
         EXPECT_EQ (rig.flow->isRequested(), c.requested.has_value());
@@ -366,6 +368,7 @@ TEST (FirmwareUpdateFlow, FromTheChoiceToTheEndAReadinessAnswerOpensAndStartsNot
         EXPECT_LE (rig.link.unit.updateMode.received (Step::query), 1);
     };
 
+    rig.flow->readinessAsked();
     EXPECT_EQ (rig.flow->whenReadyInUpdateMode(), Next::chooseFile);
     rig.flow->choiceOpened();
     EXPECT_EQ (rig.flow->getState(), State::choosing);
@@ -393,22 +396,40 @@ TEST (FirmwareUpdateFlow, FromTheChoiceToTheEndAReadinessAnswerOpensAndStartsNot
     EXPECT_EQ (rig.link.unit.updateMode.received (Step::query), 1);
     EXPECT_TRUE (rig.link.unit.updateMode.verified());
     EXPECT_EQ (rig.begins, 1);
-    // Ended: the next answer opens a chooser again.
+    // Ended: a late answer to the old question opens nothing; the next
+    // question's answer opens a chooser again.
     EXPECT_EQ (rig.flow->getState(), State::idle);
+    EXPECT_EQ (rig.flow->whenReadyInUpdateMode(), Next::nothing);
+    rig.flow->readinessAsked();
     EXPECT_EQ (rig.flow->whenReadyInUpdateMode(), Next::chooseFile);
 }
 
-// A chooser closed without a file, or a file refused, leaves the flow as
-// it was: the next readiness answer opens a chooser again.
-TEST (FirmwareUpdateFlow, AChoiceDroppedLeavesTheFlowIdle)
+// A readiness question opens at most one chooser: closed without a file,
+// its file refused or the unit gone, later answers to it open nothing, and
+// the flow is idle; a question asked anew opens one again.
+TEST (FirmwareUpdateFlow, AReadinessQuestionOpensAtMostOneChooser)
 {
     FlowRig rig;
     rig.connect();
+    EXPECT_EQ (rig.flow->whenReadyInUpdateMode(), Next::nothing) << "an answer to no question";
+    rig.flow->readinessAsked();
+    EXPECT_EQ (rig.flow->whenReadyInUpdateMode(), Next::chooseFile);
+    rig.flow->readinessAsked();
+    EXPECT_EQ (rig.flow->whenReadyInUpdateMode(), Next::chooseFile) << "asked twice, still one chooser to open";
     rig.flow->choiceOpened();
     EXPECT_EQ (rig.flow->whenReadyInUpdateMode(), Next::nothing);
     rig.flow->choiceDropped();
     EXPECT_EQ (rig.flow->getState(), State::idle);
+    EXPECT_EQ (rig.flow->whenReadyInUpdateMode(), Next::nothing) << "a late answer after the chooser closed";
+    EXPECT_TRUE (rig.endings.empty());
+
+    rig.flow->readinessAsked();
     EXPECT_EQ (rig.flow->whenReadyInUpdateMode(), Next::chooseFile);
+
+    // Asked of a unit that has gone: the unit back answers no question.
+    rig.unplug();
+    rig.plugInAgain (0);
+    EXPECT_EQ (rig.flow->whenReadyInUpdateMode(), Next::nothing);
     EXPECT_TRUE (rig.endings.empty());
 }
 
