@@ -60,18 +60,16 @@ struct ShellRig
     }
 
     // The program's threads run in the machine's time, its watchdogs on this
-    // clock: before the clock moves, their work has ended and been handed
-    // over. An IR conversion and a chosen firmware file's read hand over on
-    // this clock, the export's writer on the message thread.
+    // clock: before the clock moves, their work has ended. An IR conversion
+    // and a chosen firmware file's read hand over on this clock (the
+    // advance runs that first), the export's writer on the message thread.
     void awaitProgramThreads()
     {
         if (main == nullptr)
             return;
         auto& controller = main->getMainView().getController();
-        const bool converted = controller.getIRImport().waitForConversions();
+        controller.getIRImport().waitForConversions();
         main->getFirmwareDialogs().waitForFileRead();
-        if (converted || clock.runPending() > 0)
-            testsupport::pumpMessages (2);
         auto& files = controller.getPatchFiles();
         if (files.isExportWriting())
         {
