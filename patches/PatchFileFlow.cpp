@@ -200,6 +200,7 @@ void PatchFileFlow::chooseExportFolder()
 
 void PatchFileFlow::exportFinished()
 {
+    writersUnderWay = juce::jmax (0, writersUnderWay - 1);
     device.getLink().exportWritten();
     if (exportFailures.isEmpty())
         showWarning ("Export Patch", "Export success!");
@@ -279,6 +280,13 @@ void PatchFileFlow::startExportWriter (const ExportPlan& plan)
     exportThread.stopThread (-1);
     exportThread.setExport (plan.paths, plan.numbers, presets, exportFolder);
     exportThread.startThread();
+    ++writersUnderWay;
+}
+
+void PatchFileFlow::setExportFileWriter (PresetExportFileThread::FileWriter writer)
+{
+    exportThread.stopThread (-1);
+    exportThread.writeFile = std::move (writer);
 }
 
 const juce::StringArray& PatchFileFlow::overwriteToggles()

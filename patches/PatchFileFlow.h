@@ -49,6 +49,13 @@ public:
     void exportPresetFile();
     // The writer has finished: the user hears how it went.
     void exportFinished();
+    // A writer has started whose end the user has not been told yet. The
+    // progress window's watchdog runs on the link's clock while the writer
+    // runs in the machine's time: tests wait on this, not on that clock.
+    bool isExportWriting() const noexcept { return writersUnderWay > 0; }
+    // How the writer writes each file, for tests that hold or slow it; an
+    // export under way ends first.
+    void setExportFileWriter (PresetExportFileThread::FileWriter writer);
     // The texts of the overwrite question's two toggles.
     static const juce::StringArray& overwriteToggles();
 
@@ -105,6 +112,7 @@ private:
     OpenWindows& windows;
     Screen screen;
     PresetExportFileThread exportThread;
+    int writersUnderWay = 0;
     juce::StringArray exportFailures;
     juce::String exportFolder;
     juce::Array<short> importedPatches;

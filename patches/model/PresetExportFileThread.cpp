@@ -5,7 +5,11 @@
 
 #include <juce_events/juce_events.h>
 
-PresetExportFileThread::PresetExportFileThread() : juce::Thread ("PresetExportFileThread") {}
+PresetExportFileThread::PresetExportFileThread()
+    : juce::Thread ("PresetExportFileThread"),
+      writeFile ([] (const PresetFile& file, const juce::File& target) { return file.save (target); })
+{
+}
 
 PresetExportFileThread::~PresetExportFileThread()
 {
@@ -40,7 +44,7 @@ void PresetExportFileThread::run()
         const juce::File target (filePaths[i]);
         // A folder of that name is no file to replace: an empty one would be
         // removed by the replacing, a full one refuses it.
-        if (target.isDirectory() || file.save (target).failed())
+        if (target.isDirectory() || writeFile (file, target).failed())
             failed.add (filePaths[i]);
 
         // The callbacks are copied into the posted calls: they must not

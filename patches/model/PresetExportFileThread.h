@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+class PresetFile;
 class PresetManager;
 
 // Writes the ".prst" files of one export on its own thread. The records are
@@ -34,6 +35,11 @@ public:
     // Posted after the last file, with the files that could not be written
     // (empty when every file was).
     std::function<void (const juce::StringArray& failedFiles)> onFinished;
+
+    // Writes one file; PresetFile::save unless a test holds or slows the
+    // writing. Set only while the thread is not running.
+    using FileWriter = std::function<juce::Result (const PresetFile& file, const juce::File& target)>;
+    FileWriter writeFile;
 
     // The alert text of an export that could not write these files: the
     // first few file names, one a line, then how many more there are.

@@ -661,10 +661,9 @@ TEST (EditorScreen, AnExportThatWritesNothingNamesTheFilesAndLeavesNoneBehind)
         rig.dialogs.shown.clear();
         rig.dialogs.answers = {1, 1};
         rig.controller().exportPresetChoose (true);
-        // The read of the patch runs on the link's clock; a refused file costs
-        // the writing thread real time.
-        const auto alerted = [&rig] { return rig.dialogs.count ("alert Export Patch") == 1; };
-        return rig.runUntil (alerted, 100) || testsupport::pumpUntil (alerted);
+        // The read of the patch runs on the link's clock; each tick waits for
+        // the writer first.
+        return rig.runUntil ([&rig] { return rig.dialogs.count ("alert Export Patch") == 1; }, 100);
     };
     const auto failureAlert = [] (const juce::String& fileName)
     { return "alert Export Patch / Export failed. These files could not be written:\n" + fileName + " [OK]"; };

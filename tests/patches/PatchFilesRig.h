@@ -1,8 +1,12 @@
 #pragma once
 
 #include "patches/ZDValueTreeItem.h"
+#include "patches/model/PresetFile.h"
 #include "shell/ShellRig.h"
 #include "simunit/UnitCodes.h"
+
+#include <atomic>
+#include <memory>
 
 namespace patchestest
 {
@@ -46,11 +50,48 @@ struct PatchFilesRig : shelltest::EditorScreenRig
         controller().getPatchFiles().setExportFolder (folder.getFullPathName());
         controller().getPatchFiles().exportPresetFile();
     }
+    // The clock runs for a read of unloaded patches; each tick waits for the
+    // writer first.
     bool waitForExportEnd()
     {
-        const auto ended = [this] { return dialogs.count ("alert Export Patch / Export") == 1; };
-        return runUntil (ended, 100) || testsupport::pumpUntil (ended);
+        return runUntil ([this] { return dialogs.count ("alert Export Patch / Export") == 1; }, 100);
     }
+
+    // Holds the export's writer at its first file until this rig's clock has
+    // run the progress window's watchdog out since then, or `realMs` of the
+    // machine's time have passed: a wait that ticks the clock while the
+    // writer works meets the watchdog every time.
+    void holdExportWriter (int realMs)
+    {
+        auto gate = std::make_shared<WriterGate>();
+        controller().getPatchFiles().setExportFileWriter (
+            [gate, realMs] (const PresetFile& file, const juce::File& target)
+            {
+                if (!gate->held.exchange (true))
+                    gate->opened.wait (realMs);
+                return file.save (target);
+            });
+        writerWatch = clock.createTimer (
+            [this, gate]
+            {
+                if (!gate->held)
+                    return;
+                if (heldSince < 0)
+                    heldSince = clock.now();
+                if (clock.now() - heldSince > MainComponent::transferTimeoutMs)
+                    gate->opened.signal();
+            });
+        writerWatch->startTimer (MIDIManager::tickIntervalMs);
+    }
+
+private:
+    struct WriterGate
+    {
+        std::atomic<bool> held{false};
+        juce::WaitableEvent opened{true};
+    };
+    juce::int64 heldSince = -1;
+    std::unique_ptr<SchedulerTimer> writerWatch;
 };
 
 inline juce::MemoryBlock bytesOf (const juce::File& file)

@@ -119,6 +119,54 @@ TEST (PatchExport, UserIRsAreAskedAboutOnceAndASlashAnywhereWritesNothing)
     }
 }
 
+// The writer works in the machine's time, the progress window's watchdog on
+// the link's clock: a writer slower than the watchdog's 10 s of that clock
+// (a starved thread on a busy machine) still ends in success, whether the
+// clock ran before it for a read or not.
+TEST (PatchExport, AWriterHeldPastTheWatchdogsTimeEndsInSuccessNotATimeOut)
+{
+    const struct
+    {
+        const char* name;
+        bool loaded;
+        std::deque<int> answers;
+        const char* firstShown;
+    } cases[] = {
+        {"after the user-IR question",
+         true,
+         {1},
+         "alert Export Patch / The patches you selected contain 3rd party IR files, which won't be exported. "
+         "[Cancel|Continue]"},
+        {"after a read of the patches",
+         false,
+         {1},
+         "question Export Patch / Currently, you need to get the patch information first, which may take some "
+         "time. [OK]"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PatchFilesRig rig;
+        const auto folder = rig.home.folder.getChildFile ("out");
+        folder.createDirectory();
+        if (c.loaded)
+        {
+            giveUserIR (rig.presets().getPatch (10));
+            rig.markLoaded ({10, 11});
+        }
+        rig.selectRows ({10, 11});
+        rig.dialogs.answers = c.answers;
+        rig.holdExportWriter (1500);
+        rig.exportInto (folder);
+        EXPECT_TRUE (rig.waitForExportEnd()) << rig.dialogs.shown.joinIntoString ("\n");
+        rig.tick();
+        EXPECT_EQ (rig.dialogs.shown, juce::StringArray (c.firstShown, "alert Export Patch / Export success! [OK]"))
+            << rig.dialogs.shown.joinIntoString ("\n");
+        EXPECT_EQ (filesIn (folder).size(), 2);
+        EXPECT_EQ (rig.main->getTransferWindow(), nullptr);
+    }
+}
+
 TEST (PatchExport, ExistingFilesAreReplacedOrKeptAsAnswered)
 {
     // Patches 6, 7, 8 with files there already; a letter a file: R replaced, K kept.

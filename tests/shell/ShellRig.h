@@ -48,6 +48,7 @@ struct ShellRig
     // One tick of the device link, then whatever it posted to the window side.
     void tick (int ms = MIDIManager::tickIntervalMs)
     {
+        awaitProgramThreads();
         clock.advance (ms);
         testsupport::pumpMessages (2);
         // An IR being converted on its thread is back before the next tick.
@@ -55,6 +56,25 @@ struct ShellRig
         {
             clock.runPending();
             testsupport::pumpMessages (2);
+        }
+    }
+
+    // The program's threads run in the machine's time, its watchdogs on this
+    // clock: before the clock moves, their work has ended. An IR conversion
+    // and a chosen firmware file's read hand over on this clock (the
+    // advance runs that first), the export's writer on the message thread.
+    void awaitProgramThreads()
+    {
+        if (main == nullptr)
+            return;
+        auto& controller = main->getMainView().getController();
+        controller.getIRImport().waitForConversions();
+        main->getFirmwareDialogs().waitForFileRead();
+        auto& files = controller.getPatchFiles();
+        if (files.isExportWriting())
+        {
+            EXPECT_TRUE (testsupport::pumpUntil ([&files] { return !files.isExportWriting(); }))
+                << "the export's writer has not ended";
         }
     }
 
