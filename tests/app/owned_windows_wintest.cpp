@@ -1154,30 +1154,49 @@ juce::String keyboardText (juce::Component& mainWindow)
     return text;
 }
 
-// The keys that reach a control, by name: for a failure's message.
-struct KeysReaching : juce::KeyListener
+// The keys that reach a control, by name: for a failure's message. And
+// whether the program's focus listeners have heard where the keyboard is:
+// JUCE tells them later, and one of them (ModalStacking) may then move it
+// again, from where JUCE put it as a window came back to the control left
+// behind there.
+struct KeysReaching : juce::KeyListener, juce::FocusChangeListener
 {
-    explicit KeysReaching (juce::Component& c) : control (c) { control.addKeyListener (this); }
-    ~KeysReaching() override { control.removeKeyListener (this); }
+    explicit KeysReaching (juce::Component& c) : control (c)
+    {
+        control.addKeyListener (this);
+        juce::Desktop::getInstance().addFocusChangeListener (this);
+    }
+    ~KeysReaching() override
+    {
+        juce::Desktop::getInstance().removeFocusChangeListener (this);
+        control.removeKeyListener (this);
+    }
     bool keyPressed (const juce::KeyPress& key, juce::Component*) override
     {
         keys.add (key.getTextDescription());
         return false;
     }
+    void globalFocusChanged (juce::Component* focused) override { heard = focused; }
+    bool keyboardSettled() const { return heard == juce::Component::getCurrentlyFocusedComponent(); }
     juce::String text() const { return "; keys the list had: " + keys.joinIntoString (", "); }
     juce::Component& control;
     juce::StringArray keys;
+    juce::Component::SafePointer<juce::Component> heard;
 };
 
 // As a user sees the main window active again, and the list with the
 // keyboard in it, before typing (a key read in one go with the window's
-// focus-in goes where JUCE first puts the keyboard): Down typed through the
+// focus-in goes where JUCE first puts the keyboard; the keyboard is looked
+// for once the program has heard where it is): Down typed through the
 // server moves the list's highlight, and the highlighted patch is chosen on
 // the unit.
 void expectDownMovesTheList (OwnedRig& rig, ZDTreeView& tree, const KeysReaching& keys)
 {
     EXPECT_TRUE (testsupport::pumpUntil (
-        [&] { return testsupport::hasKeyboardFocus (rig.mainWindow()) && tree.hasKeyboardFocus (true); }))
+        [&] {
+            return keys.keyboardSettled() && testsupport::hasKeyboardFocus (rig.mainWindow()) &&
+                   tree.hasKeyboardFocus (true);
+        }))
         << keyboardText (rig.mainWindow());
     const int patchBefore = rig.main->getDevice().getPresets().getCurrentPatch();
     testsupport::pressKey (XK_Down);
