@@ -5,6 +5,7 @@
 #include "effects/model/DataManager.h"
 #include "effects/model/DescriptionModel.h"
 #include "widgets/PictureLoader.h"
+#include "widgets/WindowButtons.h"
 
 class MainView::ControllerScreen : public EditorController::Screen
 {
@@ -52,6 +53,7 @@ MainView::MainView (DeviceContext& device, DialogService& dialogs, SettingServic
     settingsButton->setName ("set");
     addAndMakeVisible (*settingsButton);
     setButtonImages (*settingsButton, TRANS ("Manu"));
+    leaveTheKeyboardOnClick (*settingsButton);
     settingsButton->addListener (this);
 
     presetPanel = std::make_unique<ZDPresetView> (this, device, dialogs, viewEvents);

@@ -7,6 +7,7 @@
 #include "effects/model/DataManager.h"
 #include "effects/model/TempoSync.h"
 #include "widgets/PictureLoader.h"
+#include "widgets/WindowButtons.h"
 
 namespace
 {
@@ -133,6 +134,7 @@ void NormalView::addImportButton()
     importIRButton->setImages (false, true, true, loadButtonImageNormal (picture), 1.0f, juce::Colour(),
                                loadButtonImageHovering (picture), 1.0f, juce::Colour(), loadButtonImageClick (picture),
                                1.0f, juce::Colour());
+    leaveTheKeyboardOnClick (*importIRButton);
     importIRButton->addListener (this);
     hasImportButton = true;
 }

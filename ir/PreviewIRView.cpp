@@ -6,6 +6,7 @@
 #include "widgets/ContentFrame.h"
 #include "widgets/PictureLoader.h"
 #include "widgets/ScaledRect.h"
+#include "widgets/WindowButtons.h"
 
 #include <cstdio>
 
@@ -45,6 +46,7 @@ PreviewIRView::PreviewIRView (const juce::Array<juce::File>& chosen, std::unique
     nextButton.onClick = [this] { onNextClicked(); };
     cancelButton.onClick = [this] { onCancelClicked(); };
     importButton.onClick = [this] { onImportClicked(); };
+    leaveTheKeyboardOnClick (importButton);
 
     zoomSlider.setRange (0.0, 1.0, 0.0);
     zoomSlider.setSliderStyle (juce::Slider::LinearHorizontal);

@@ -4,6 +4,7 @@
 #include "device/records/NameRules.h"
 #include "widgets/ContentFrame.h"
 #include "widgets/PictureLoader.h"
+#include "widgets/WindowButtons.h"
 
 namespace
 {
@@ -49,6 +50,7 @@ SelectIRFile::SelectIRFile (const juce::Array<juce::File>& chosenFiles, SelectIR
 
     cancelButton.onClick = [this] { onCancelClicked(); };
     loadIRButton.onClick = [this] { onLoadIRClicked(); };
+    leaveTheKeyboardOnClick (loadIRButton);
     allSelectButton.onClick = [this] { onAllSelectClicked(); };
     updateFeedback();
 }

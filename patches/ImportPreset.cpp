@@ -5,6 +5,7 @@
 #include "device/records/NameRules.h"
 #include "device/stores/PresetManager.h"
 #include "widgets/PictureLoader.h"
+#include "widgets/WindowButtons.h"
 
 namespace
 {
@@ -66,6 +67,7 @@ ImportPreset::ImportPreset (const juce::Array<juce::File>& f, const juce::Array<
     dialogBox.addAndMakeVisible (importButton);
     setUpImageButton (importButton, TRANS ("patch_btn_import_nor"));
     importButton.onClick = [this] { onImportClicked(); };
+    leaveTheKeyboardOnClick (importButton);
 
     refreshSummary();
     setSize (scaled (422), scaled (422));

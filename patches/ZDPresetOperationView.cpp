@@ -5,6 +5,7 @@
 #include "device/records/NameRules.h"
 #include "widgets/PictureLoader.h"
 #include "widgets/ScaledRect.h"
+#include "widgets/WindowButtons.h"
 
 namespace
 {
@@ -64,10 +65,9 @@ ZDPresetOperationView::ZDPresetOperationView (DeviceContext& device, juce::LookA
             button->setTooltip (TRANS (spec.tooltip));
         addAndMakeVisible (button);
         setButtonImages (*button, spec.image);
-        // A bar's button leaves the keyboard where it was (the patch list,
-        // most often), as a toolbar's do: the arrows still move the list
-        // once the window it opened has gone.
-        button->setMouseClickGrabsKeyboardFocus (false);
+        // The patch list most often keeps it: its arrows still move it
+        // once the window the button opened has gone.
+        leaveTheKeyboardOnClick (*button);
         button->addListener (this);
     }
 

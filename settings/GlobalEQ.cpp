@@ -3,6 +3,7 @@
 #include "constants/ConstVar.h"
 #include "device/reports/GlobalReports.h"
 #include "widgets/PictureLoader.h"
+#include "widgets/WindowButtons.h"
 
 using GlobalEQParams::Kind;
 
@@ -64,6 +65,7 @@ GlobalEQ::GlobalEQ (MIDIMSGProcess& e, ZDGlobalManager& globals, DialogService& 
     addAndMakeVisible (*resetButton);
     setButtonImages (*resetButton, juce::translate ("settings_eq_btn_reset"));
     resetButton->onClick = [this] { onResetClicked(); };
+    leaveTheKeyboardOnClick (*resetButton);
 
     eqPlot = std::make_unique<ZDEQCoordinatesView> (GlobalEQParams::bandStates (record));
     for (int b = 0; b < EQ_NUM_BANDS; ++b)

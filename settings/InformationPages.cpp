@@ -4,6 +4,7 @@
 #include "constants/SupportLinks.h"
 #include "settings/model/ReleaseNotes.h"
 #include "widgets/PictureLoader.h"
+#include "widgets/WindowButtons.h"
 
 namespace
 {
@@ -27,6 +28,7 @@ AboutSettings::AboutSettings (LinkLauncher& l) : links (l)
     knowMoreButton.setName ("konw_more");
     setButtonImages (knowMoreButton, juce::translate ("know_more"));
     knowMoreButton.onClick = [this] { links.open (SupportLinks::aboutPage); };
+    leaveTheKeyboardOnClick (knowMoreButton);
 }
 
 void AboutSettings::paint (juce::Graphics& g) { drawPagePicture (g, pagePicture ("settings_bg_about.png")); }
@@ -80,6 +82,8 @@ HelpSettings::HelpSettings (LinkLauncher& l, TextClipboard& c, DialogService& d)
     firmwareButton.onClick = [this] { links.open (SupportLinks::firmwarePage); };
     softwareButton.onClick = [this] { links.open (SupportLinks::softwarePage); };
     copyButton.onClick = [this] { copyAddress(); };
+    for (auto* button : {&manualButton, &firmwareButton, &softwareButton, &copyButton})
+        leaveTheKeyboardOnClick (*button);
 }
 
 void HelpSettings::copyAddress()

@@ -3,6 +3,7 @@
 #include "constants/ConstVar.h"
 #include "settings/model/SettingRules.h"
 #include "widgets/PictureLoader.h"
+#include "widgets/WindowButtons.h"
 
 namespace
 {
@@ -43,6 +44,7 @@ MIDISettings::MIDISettings (SettingServices s) : services (s), edits (s.engine, 
     addAndMakeVisible (knowMoreButton);
     knowMoreButton.setName ("konw_more");
     setButtonImages (knowMoreButton, juce::translate ("know_more"));
+    leaveTheKeyboardOnClick (knowMoreButton);
     knowMoreButton.onClick = [this] { services.links.openDocument (juce::translate ("MIDI_V01")); };
 
     services.engine.addListener (this);

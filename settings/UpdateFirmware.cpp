@@ -7,6 +7,7 @@
 #include "constants/SupportLinks.h"
 #include "device/records/FirmwareFile.h"
 #include "widgets/PictureLoader.h"
+#include "widgets/WindowButtons.h"
 
 namespace
 {
@@ -95,7 +96,10 @@ void CustomFilenameComponent::lookAndFeelChanged()
     juce::FilenameComponent::lookAndFeelChanged();
     // The program's chooser, not JUCE's own.
     if (auto* button = getBrowseButton())
+    {
         button->onClick = [this] { browse(); };
+        leaveTheKeyboardOnClick (*button);
+    }
 }
 
 juce::File CustomFilenameComponent::getLocationToBrowse()
@@ -141,6 +145,7 @@ UpdateFirmwareContent::UpdateFirmwareContent (DialogService& d, LinkLauncher& li
     updateButton.setName ("update");
     addAndMakeVisible (updateButton);
     updateButton.addListener (this);
+    leaveTheKeyboardOnClick (updateButton);
     updateButton.setEnabled (false);
     setButtonImages (updateButton, juce::translate ("settings_btn_Update_nor"));
 

@@ -5,6 +5,7 @@
 #include "shell/NativeWindows.h"
 #include "shell/UncoveredArea.h"
 #include "widgets/PictureLoader.h"
+#include "widgets/WindowButtons.h"
 
 namespace
 {
@@ -32,6 +33,7 @@ LauncherLinkButton::LauncherLinkButton (const juce::String& text, const juce::St
     : juce::HyperlinkButton (text, juce::URL()), address (a), launcher (l)
 {
     setTooltip ({});
+    leaveTheKeyboardOnClick (*this);
 }
 
 void LauncherLinkButton::clicked() { launcher.open (address); }
@@ -43,6 +45,7 @@ ConnectedView::ConnectedView()
     // Pictures with words have a twin per language, named by the translation.
     setButtonImages (updateButton, juce::translate ("Update_1"));
     addChildComponent (updateButton);
+    leaveTheKeyboardOnClick (updateButton);
     updateButton.addListener (this);
 }
 
@@ -131,6 +134,7 @@ DisconnectedView::DisconnectedView (LinkLauncher& l) : launcher (l)
     infoButton = std::make_unique<juce::ImageButton> ("next");
     setButtonImages (*infoButton, juce::translate ("info"));
     addAndMakeVisible (*infoButton);
+    leaveTheKeyboardOnClick (*infoButton);
     infoButton->addListener (this);
 
     helpLink = makeLink ("Click here to check solutions of connection problem >>", 14.0f, launcher);

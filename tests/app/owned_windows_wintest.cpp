@@ -1154,30 +1154,49 @@ juce::String keyboardText (juce::Component& mainWindow)
     return text;
 }
 
-// The keys that reach a control, by name: for a failure's message.
-struct KeysReaching : juce::KeyListener
+// The keys that reach a control, by name: for a failure's message. And
+// whether the program's focus listeners have heard where the keyboard is:
+// JUCE tells them later, and one of them (ModalStacking) may then move it
+// again, from where JUCE put it as a window came back to the control left
+// behind there.
+struct KeysReaching : juce::KeyListener, juce::FocusChangeListener
 {
-    explicit KeysReaching (juce::Component& c) : control (c) { control.addKeyListener (this); }
-    ~KeysReaching() override { control.removeKeyListener (this); }
+    explicit KeysReaching (juce::Component& c) : control (c)
+    {
+        control.addKeyListener (this);
+        juce::Desktop::getInstance().addFocusChangeListener (this);
+    }
+    ~KeysReaching() override
+    {
+        juce::Desktop::getInstance().removeFocusChangeListener (this);
+        control.removeKeyListener (this);
+    }
     bool keyPressed (const juce::KeyPress& key, juce::Component*) override
     {
         keys.add (key.getTextDescription());
         return false;
     }
+    void globalFocusChanged (juce::Component* focused) override { heard = focused; }
+    bool keyboardSettled() const { return heard == juce::Component::getCurrentlyFocusedComponent(); }
     juce::String text() const { return "; keys the list had: " + keys.joinIntoString (", "); }
     juce::Component& control;
     juce::StringArray keys;
+    juce::Component::SafePointer<juce::Component> heard;
 };
 
 // As a user sees the main window active again, and the list with the
 // keyboard in it, before typing (a key read in one go with the window's
-// focus-in goes where JUCE first puts the keyboard): Down typed through the
+// focus-in goes where JUCE first puts the keyboard; the keyboard is looked
+// for once the program has heard where it is): Down typed through the
 // server moves the list's highlight, and the highlighted patch is chosen on
 // the unit.
 void expectDownMovesTheList (OwnedRig& rig, ZDTreeView& tree, const KeysReaching& keys)
 {
     EXPECT_TRUE (testsupport::pumpUntil (
-        [&] { return testsupport::hasKeyboardFocus (rig.mainWindow()) && tree.hasKeyboardFocus (true); }))
+        [&] {
+            return keys.keyboardSettled() && testsupport::hasKeyboardFocus (rig.mainWindow()) &&
+                   tree.hasKeyboardFocus (true);
+        }))
         << keyboardText (rig.mainWindow());
     const int patchBefore = rig.main->getDevice().getPresets().getCurrentPatch();
     testsupport::pressKey (XK_Down);
@@ -1188,13 +1207,57 @@ void expectDownMovesTheList (OwnedRig& rig, ZDTreeView& tree, const KeysReaching
 }
 } // namespace
 
+namespace
+{
+// The user's road to the effect browser's Import IR: the chain's first
+// module cell clicked, then the browser's IR category; the browser shows
+// the IR's panel with the button. The patch is left unedited: the switch
+// that follows asks nothing.
+bool importIRButtonShown (OwnedRig& rig)
+{
+    const auto clickAt = [] (juce::Component& c, juce::Point<int> local)
+    { return testsupport::clickAndSettle (testsupport::serverPoint (c, local)); };
+    const auto idle = [&] { return rig.main->getDevice().getEngine().transmissionState() == TRANSMISSION_IDLE; };
+    auto& view = rig.main->getMainView();
+    auto& browser = view.getEffectBrowser();
+    auto* cell = view.getChainEditor().getCells()[0];
+    EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (rig.mainWindow()));
+    if (!clickAt (*cell, {cell->getWidth() / 2, cell->getHeight() - 5}) ||
+        !rig.runUntil ([&] { return idle() && browser.getDspValue() != -1; }))
+        return false;
+    // The IR category's row.
+    constexpr int irRow = 8;
+    auto& categories = browser.getCategoryList();
+    categories.scrollToEnsureRowIsOnscreen (irRow);
+    if (!clickAt (categories, categories.getRowPosition (irRow, true).getCentre()) ||
+        !rig.runUntil ([&] { return idle() && browser.getNormalView().getImportIRButton() != nullptr; }))
+        return false;
+    rig.main->getDevice().getPresets().setCurrentPatchEdited (false);
+    return testsupport::pumpUntil (
+        [&]
+        {
+            auto* button = browser.getNormalView().getImportIRButton();
+            return button != nullptr && button->isShowing();
+        });
+}
+} // namespace
+
 // One run of the program as a user works in it: the current patch's row
-// clicked, then the patch bar's windows opened from its buttons and closed
-// one after another, twice over, the pointer off the program's windows.
-// After each has gone, Down typed through the server moves the patch list's
-// highlight, with no click on the list in between.
+// clicked, then the patch bar's windows, the settings window and the effect
+// browser's IR chooser opened from their buttons and closed one after
+// another, twice over, the pointer off the program's windows. After each
+// has gone, Down typed through the server moves the patch list's highlight,
+// with no click on the list in between (before the IR chooser, an IR module
+// is chosen in the browser, and the list clicked again).
 TEST (OwnedWindows, ThePatchListTakesTheArrowsAfterEachOfTheToolbarsWindowsInOneRun)
 {
+    OwnedRig rig;
+    auto& bar = rig.main->getMainView().getOperationBar();
+    auto& tree = rig.main->getMainView().getPatchPanel().getPresetTree().getTreeView();
+    const KeysReaching keys (tree);
+    // The pointer off the program's windows, where each click puts it back.
+    testsupport::movePointerTo ({2, 2});
+
     const auto clickOn = [] (juce::Component& c)
     { return testsupport::clickAndSettle (testsupport::serverPoint (c, c.getLocalBounds().getCentre())); };
     const auto pressButton = [&] (juce::Component& window, const juce::String& text)
@@ -1208,11 +1271,34 @@ TEST (OwnedWindows, ThePatchListTakesTheArrowsAfterEachOfTheToolbarsWindowsInOne
     struct Road
     {
         const char* name;
-        // The bar's button that opens the window, and the window once shown.
-        const char* button;
+        // The button that opens the window, and the window once shown.
+        std::function<juce::Button*()> button;
         std::function<juce::Component*()> shown;
         std::function<void (juce::Component&)> close;
+        // What brings the button into view, if anything.
+        std::function<void()> prepare = {};
     };
+    // The current patch's row clicked: the list has the keyboard, and the
+    // patch stays.
+    const auto clickTheList = [&]
+    {
+        auto* current = rig.currentPatchRow();
+        ASSERT_NE (current, nullptr);
+        ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (rig.mainWindow()));
+        ASSERT_TRUE (
+            testsupport::clickAndSettle (testsupport::serverPoint (tree, current->getItemPosition (true).getCentre())));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return tree.hasKeyboardFocus (true); }))
+            << keyboardText (rig.mainWindow());
+    };
+    const auto chooseAnIRModule = [&]
+    {
+        ASSERT_TRUE (importIRButtonShown (rig));
+        clickTheList();
+    };
+    const auto barButton = [&] (const char* name) { return [&bar, name] { return bar.findButton (name); }; };
+    const auto settingsButton = [&]() -> juce::Button* { return &rig.main->getMainView().getSettingsButton(); };
+    const auto importIRButton = [&]() -> juce::Button*
+    { return rig.main->getMainView().getEffectBrowser().getNormalView().getImportIRButton(); };
     const auto escape = [] (juce::Component&) { testsupport::pressKey (XK_Escape); };
     const auto chooserAfterOK = [&] (juce::Component& question, const std::function<void (juce::Component&)>& close)
     {
@@ -1223,45 +1309,52 @@ TEST (OwnedWindows, ThePatchListTakesTheArrowsAfterEachOfTheToolbarsWindowsInOne
         expectOwnedAndAnswerable ({testsupport::ownerOf (chooser), &chooser});
         close (chooser);
     };
+    // The title bar's close button: the program's own windows draw their
+    // title bars, with or without a window manager.
+    const auto titleBarClose = [&] (juce::Component& w)
+    {
+        auto* close = dynamic_cast<juce::DocumentWindow&> (w).getCloseButton();
+        ASSERT_NE (close, nullptr);
+        ASSERT_TRUE (clickOn (*close));
+    };
     const Road roads[] = {
-        {"template dialog, Escape", "saveModel", templateWindow, escape},
-        {"template dialog, Cancel", "saveModel", templateWindow,
+        {"template dialog, Escape", barButton ("saveModel"), templateWindow, escape},
+        {"template dialog, Cancel", barButton ("saveModel"), templateWindow,
          [&] (juce::Component& w) {
              ASSERT_TRUE (
                  clickOn (controls (dynamic_cast<SaveEffectSloatWindow&> (w).getSaveEffectSloat()).cancelButton));
          }},
-        {"Edit Patch Name, Escape", "rename", nameWindow, escape},
-        {"Edit Patch Name, Cancel", "rename", nameWindow,
+        {"Edit Patch Name, Escape", barButton ("rename"), nameWindow, escape},
+        {"Edit Patch Name, Cancel", barButton ("rename"), nameWindow,
          [&] (juce::Component& w)
          { ASSERT_TRUE (clickOn (controls (dynamic_cast<InputNameWindow&> (w).getInputName()).cancelButton)); }},
-        {"Import Patch question, Escape", "import", questionShown, escape},
-        {"Import Patch question, Cancel", "import", questionShown,
+        {"Import Patch question, Escape", barButton ("import"), questionShown, escape},
+        {"Import Patch question, Cancel", barButton ("import"), questionShown,
          [&] (juce::Component& w) { pressButton (w, "Cancel"); }},
-        {"Import Patch chooser, Escape", "import", questionShown,
+        {"Import Patch chooser, Escape", barButton ("import"), questionShown,
          [&] (juce::Component& w) { chooserAfterOK (w, escape); }},
-        {"Import Patch chooser, Cancel", "import", questionShown,
+        {"Import Patch chooser, Cancel", barButton ("import"), questionShown,
          [&] (juce::Component& w) { chooserAfterOK (w, [&] (juce::Component& c) { pressButton (c, "Cancel"); }); }},
+        {"settings window, its close button", settingsButton, [] { return testsupport::findWindow<SettingsWindow>(); },
+         titleBarClose},
+        {"IR chooser, Escape", importIRButton, chooserShown, escape, chooseAnIRModule},
+        {"IR chooser, Cancel", importIRButton, chooserShown, [&] (juce::Component& c) { pressButton (c, "Cancel"); },
+         chooseAnIRModule},
     };
 
-    OwnedRig rig;
-    auto& bar = rig.main->getMainView().getOperationBar();
-    auto& tree = rig.main->getMainView().getPatchPanel().getPresetTree().getTreeView();
-    const KeysReaching keys (tree);
-    // The pointer off the program's windows, where each click puts it back.
-    testsupport::movePointerTo ({2, 2});
-    auto* current = rig.currentPatchRow();
-    ASSERT_NE (current, nullptr);
-    ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (rig.mainWindow()));
-    ASSERT_TRUE (
-        testsupport::clickAndSettle (testsupport::serverPoint (tree, current->getItemPosition (true).getCentre())));
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return tree.hasKeyboardFocus (true); }))
-        << keyboardText (rig.mainWindow());
+    clickTheList();
 
     for (int round = 0; round < 2; ++round)
         for (const auto& road : roads)
         {
             SCOPED_TRACE (juce::String (road.name) + ", round " + juce::String (round + 1));
-            auto* button = bar.findButton (road.button);
+            if (road.prepare)
+            {
+                road.prepare();
+                if (HasFatalFailure())
+                    return;
+            }
+            auto* button = road.button();
             ASSERT_NE (button, nullptr);
             ASSERT_TRUE (clickOn (*button));
             ASSERT_TRUE (rig.runUntil ([&] { return road.shown() != nullptr; }, 50));

@@ -2,11 +2,15 @@
 // unit: every tab's page on the screen, and edits that reach the unit.
 #include "app/EditorController.h"
 #include "app/EditorWindows.h"
+#include "settings/GlobalEQFixtures.h"
 #include "settings/SettingsTestAccess.h"
 #include "settings/model/SettingRules.h"
 #include "shell/ShellRig.h"
 #include "simunit/UnitCodes.h"
 #include "support/ScreenPixels.h"
+#include "support/WindowStacking.h"
+
+#include <X11/keysym.h>
 
 namespace
 {
@@ -304,4 +308,101 @@ TEST (SettingsWindow, AnAlertRaisedFromAListsMenuLeavesNoPictureOfTheMenu)
     }
     window->closeButtonPressed();
     rig.tick();
+}
+
+namespace
+{
+template <typename Kind>
+Kind* childOfKind (juce::Component& root)
+{
+    if (auto* c = dynamic_cast<Kind*> (&root))
+        return c;
+    for (auto* child : root.getChildren())
+        if (auto* found = childOfKind<Kind> (*child))
+            return found;
+    return nullptr;
+}
+
+// An alert or a chooser of the program on the screen.
+juce::Component* waitingWindowShown()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i);
+            c->isShowing() && (dynamic_cast<juce::AlertWindow*> (c) != nullptr ||
+                               dynamic_cast<juce::FileChooserDialogBox*> (c) != nullptr))
+            return c;
+    return nullptr;
+}
+
+// Whether the program's focus listeners have heard where the keyboard is:
+// JUCE tells them later, and one of them (ModalStacking) may then hand it
+// on to the control left behind in a window that came back.
+struct KeyboardHeard : juce::FocusChangeListener
+{
+    KeyboardHeard() { juce::Desktop::getInstance().addFocusChangeListener (this); }
+    ~KeyboardHeard() override { juce::Desktop::getInstance().removeFocusChangeListener (this); }
+    void globalFocusChanged (juce::Component* focused) override { heard = focused; }
+    bool settled() const { return heard == juce::Component::getCurrentlyFocusedComponent(); }
+    juce::Component::SafePointer<juce::Component> heard;
+};
+} // namespace
+
+// A page's button that opens a question, an alert or a chooser leaves the
+// keyboard where it was, here on the page's tab the user clicked before:
+// once the window has gone by Escape, the tab has it again, not the button.
+TEST (SettingsWindow, APagesButtonThatOpensAWindowLeavesTheKeyboardWhereItWas)
+{
+    struct Road
+    {
+        const char* name;
+        int tab;
+        std::function<juce::Button*(SettingView&)> button;
+    };
+    const Road roads[] = {
+        {"Global EQ's Reset, a question", 2,
+         [] (SettingView& view) -> juce::Button*
+         {
+             auto* page = childOfKind<GlobalEQ> (view.page (2));
+             return page != nullptr ? &GlobalEQTestAccess (*page).resetButton : nullptr;
+         }},
+        {"Update Firmware's file button, a chooser", 4,
+         [] (SettingView& view) { return view.updateFirmware().getContent().getFileChooser().getBrowseButton(); }},
+        {"Help's Copy, an alert", 5,
+         [] (SettingView& view) -> juce::Button*
+         { return &InformationPagesTestAccess::copyButton (view.helpSettings()); }},
+    };
+    const auto clickOn = [] (juce::Component& c)
+    { return testsupport::clickAndSettle (testsupport::serverPoint (c, c.getLocalBounds().getCentre())); };
+
+    SettingsWindowRig rig (true);
+    const KeyboardHeard keyboard;
+    auto* window = rig.open();
+    ASSERT_NE (window, nullptr);
+    auto& view = window->getSettingView();
+    ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (*window));
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        auto& tab = view.tab (road.tab);
+        ASSERT_TRUE (clickOn (tab));
+        ASSERT_TRUE (
+            testsupport::pumpUntil ([&] { return view.shownPage() == road.tab && tab.hasKeyboardFocus (false); }));
+        auto* button = road.button (view);
+        ASSERT_NE (button, nullptr);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return button->isShowing(); }));
+        ASSERT_TRUE (clickOn (*button));
+        ASSERT_TRUE (testsupport::pumpUntil ([] { return waitingWindowShown() != nullptr; }));
+        auto* shown = waitingWindowShown();
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (*shown); }));
+        testsupport::pressKey (XK_Escape);
+        ASSERT_TRUE (testsupport::pumpUntil ([] { return waitingWindowShown() == nullptr; }));
+        EXPECT_TRUE (testsupport::pumpUntil (
+            [&]
+            { return keyboard.settled() && testsupport::hasKeyboardFocus (*window) && tab.hasKeyboardFocus (false); }))
+            << "keyboard on "
+            << (juce::Component::getCurrentlyFocusedComponent() == button    ? "the button"
+                : juce::Component::getCurrentlyFocusedComponent() == nullptr ? "nothing"
+                                                                             : "another control");
+    }
 }
