@@ -3,35 +3,7 @@
 #include "constants/ConstVar.h"
 #include "shell/NativeWindows.h"
 #include "shell/UncoveredArea.h"
-
-namespace
-{
-// A window manager taking a window over on a busy machine may first report
-// it at a passing place and size (Openbox: 128 x 128 in the corner). JUCE
-// takes that for the window's own and asks the server for it again as the
-// window first paints, so a window of a fixed size would stay cut down in
-// the corner, its buttons out of reach. Its size changed from outside puts
-// it back where it was last put whole; a move alone is the user's.
-struct KeepsItsSize : juce::ComponentListener
-{
-    static constexpr const char* placeKey = "placePutWhole";
-
-    void componentMovedOrResized (juce::Component& window, bool, bool) override
-    {
-        const auto put = juce::Rectangle<int>::fromString (window.getProperties()[placeKey].toString());
-        if (put.isEmpty() || window.getBounds() == put)
-            return;
-        if (window.getWidth() == put.getWidth() && window.getHeight() == put.getHeight())
-            window.getProperties().set (placeKey, window.getBounds().toString());
-        else
-            window.setBounds (put);
-    }
-    void componentBeingDeleted (juce::Component& window) override { window.removeComponentListener (this); }
-};
-
-// Holds no state: one serves every window.
-KeepsItsSize keepsItsSize;
-} // namespace
+#include "shell/WholeWindow.h"
 
 OpenWindows::OpenWindows() { documentWindowLook.setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xff433a2d)); }
 
@@ -96,9 +68,8 @@ void OpenWindows::show (juce::DocumentWindow* window, int designWidth, int desig
     window->setResizable (false, false);
     window->setUsingNativeTitleBar (false);
     window->setTitleBarHeight (scaled (titleBarHeight));
-    window->getProperties().set (KeepsItsSize::placeKey, window->getBounds().toString());
-    window->removeComponentListener (&keepsItsSize);
-    window->addComponentListener (&keepsItsSize);
+    // Of a fixed size: any other is a window manager's passing report.
+    WholeWindow::keep (*window, [width, height] (int w, int h) { return w == width && h == height; });
 
     if (auto* owner = NativeWindows::ownerFor (*window))
         NativeWindows::setOwner (*window, *owner);
