@@ -249,8 +249,7 @@ TEST (NameWindows, TheFirstClickOnTheWindowsButtonsCounts)
                     return editor != nullptr && editor->getText() == typed;
                 }));
             auto& button = kind.defaultButton (*window);
-            ASSERT_TRUE (
-                testsupport::clickAndSettle (testsupport::serverPoint (button, button.getLocalBounds().getCentre())));
+            ASSERT_TRUE (testsupport::clickAndSettle (button));
             EXPECT_TRUE (testsupport::pumpUntil ([&] { return kind.stored (rig) == typed; })) << kind.stored (rig);
             EXPECT_TRUE (testsupport::pumpUntil ([&] { return !stillOpen (window); }));
         }
@@ -262,8 +261,7 @@ TEST (NameWindows, TheFirstClickOnTheWindowsButtonsCounts)
             ASSERT_TRUE (testsupport::pumpUntil ([&] { return caretInField (kind.field (*window)); }));
             auto* close = dynamic_cast<juce::DocumentWindow&> (*window).getCloseButton();
             ASSERT_NE (close, nullptr);
-            ASSERT_TRUE (
-                testsupport::clickAndSettle (testsupport::serverPoint (*close, close->getLocalBounds().getCentre())));
+            ASSERT_TRUE (testsupport::clickAndSettle (*close));
             EXPECT_TRUE (testsupport::pumpUntil ([&] { return !stillOpen (window); }));
             EXPECT_EQ (kind.stored (rig), before);
         }
@@ -333,8 +331,7 @@ TEST (NameWindows, AClickOnTheSlotPickerAfterANameStoresNothing)
 
             auto* picker = slotPickerOf (*window);
             ASSERT_NE (picker, nullptr);
-            ASSERT_TRUE (
-                testsupport::clickAndSettle (testsupport::serverPoint (*picker, picker->getLocalBounds().getCentre())));
+            ASSERT_TRUE (testsupport::clickAndSettle (*picker));
             EXPECT_TRUE (testsupport::pumpUntil ([] { return menuShown(); }));
             testsupport::pumpMessages (20);
             EXPECT_EQ (kind.stored (rig), before);
@@ -438,9 +435,11 @@ TEST (NameWindows, ANameTypedAsSoonAsTheWindowHasTheKeyboardLandsWhole)
         auto* b = rig.view().getOperationBar().findButton (button);
         if (b == nullptr)
             return false;
-        if (testsupport::clickAndSettle (testsupport::serverPoint (*b, b->getLocalBounds().getCentre())))
+        const auto clicked = testsupport::clickAndSettle (*b);
+        if (clicked)
             return true;
-        std::cerr << "The press on \"" << button << "\" met: " << pressTargetText (*b) << std::endl;
+        std::cerr << clicked.message() << "; the press on \"" << button << "\" met: " << pressTargetText (*b)
+                  << std::endl;
         return false;
     };
     struct Road

@@ -90,6 +90,8 @@ juce::AlertWindow* questionShown()
     return nullptr;
 }
 
+juce::String keyboardText (juce::Component& mainWindow);
+
 // The program's main window with its own alerts on the screen.
 struct OwnedRig : shelltest::ShellRig
 {
@@ -159,7 +161,8 @@ void clickEachBlockedWindow (const std::vector<juce::Component*>& chain)
             });
         ASSERT_TRUE (at.has_value()) << testsupport::serverBounds (*chain[i]).toString() << " under "
                                      << testsupport::serverBounds (*over.front()).toString();
-        ASSERT_TRUE (testsupport::clickAndSettle (*at));
+        ASSERT_TRUE (
+            testsupport::clickAndSettle (*chain[i], *at - testsupport::serverBounds (*chain[i]).getPosition()));
         expectOwnedAndAnswerable (chain);
     }
 }
@@ -347,8 +350,7 @@ TEST (OwnedWindows, AFolderTypedIntoTheFirmwareChoosersPathBoxKeepsItOnTop)
     ASSERT_NE (pathBox, nullptr);
     auto* pathLabel = findChild<juce::Label> (*pathBox);
     ASSERT_NE (pathLabel, nullptr);
-    ASSERT_TRUE (
-        testsupport::clickAndSettle (testsupport::serverPoint (*pathLabel, pathLabel->getLocalBounds().getCentre())));
+    ASSERT_TRUE (testsupport::clickAndSettle (*pathLabel));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return pathLabel->getCurrentTextEditor() != nullptr; }));
     pathLabel->getCurrentTextEditor()->setText (folder.getFullPathName());
     testsupport::pressKey (XK_Return);
@@ -417,8 +419,7 @@ struct UpdateOfferRig
             {
                 // Only once the alert shows where the program placed it: a
                 // window manager may still be moving it on a busy machine.
-                return testsupport::paintedWhereTheServerHasIt (alert) &&
-                       testsupport::clickAndSettle (testsupport::serverPoint (*b, b->getLocalBounds().getCentre())) &&
+                return testsupport::paintedWhereTheServerHasIt (alert) && testsupport::clickAndSettle (*b) &&
                        testsupport::pumpUntil ([&] { return questionShown() != &alert; });
             }
         return false;
@@ -592,7 +593,7 @@ TEST (OwnedWindows, InUpdateModeAReadinessAnsweredTwiceOpensOneChooser)
     const auto file = files.write ("kr600.bin", firmwaretest::makeFirmwareFile (firmwaretest::fourSections()));
 
     ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (*rig.window));
-    ASSERT_TRUE (testsupport::clickAndSettle (testsupport::serverPoint (button, button.getLocalBounds().getCentre())));
+    ASSERT_TRUE (testsupport::clickAndSettle (button));
     for (int i = 0; i < 2; ++i)
     {
         auto* caution = UpdateOfferRig::alertSaying ("CAUTION");
@@ -724,8 +725,7 @@ TEST (OwnedWindows, TheSettingsWindowHasTheKeyboardBackWhenWhatBlockedItCloses)
          {
              auto* close = dynamic_cast<juce::DocumentWindow&> (window).getCloseButton();
              ASSERT_NE (close, nullptr);
-             ASSERT_TRUE (
-                 testsupport::clickAndSettle (testsupport::serverPoint (*close, close->getLocalBounds().getCentre())));
+             ASSERT_TRUE (testsupport::clickAndSettle (*close));
          },
          [] (OwnedRig&) { return testsupport::findWindow<SaveEffectSloatWindow>() == nullptr; }},
         {"progress window",
@@ -784,8 +784,7 @@ TEST (OwnedWindows, TheMainWindowHasTheKeyboardBackWhenWhatBlockedItCloses)
          {
              auto* close = dynamic_cast<juce::DocumentWindow&> (window).getCloseButton();
              ASSERT_NE (close, nullptr);
-             ASSERT_TRUE (
-                 testsupport::clickAndSettle (testsupport::serverPoint (*close, close->getLocalBounds().getCentre())));
+             ASSERT_TRUE (testsupport::clickAndSettle (*close));
          },
          [] { return testsupport::findWindow<SaveEffectSloatWindow>() == nullptr; }},
     };
@@ -949,8 +948,7 @@ TEST (OwnedWindows, WhatWaitsForAnAnswerOutlastsTheRoadsThatCloseTheEditorsWindo
                 ASSERT_NE (button, nullptr);
                 ASSERT_TRUE (
                     testsupport::pumpUntil ([&] { return testsupport::paintedWhereTheServerHasIt (*window); }));
-                ASSERT_TRUE (testsupport::clickAndSettle (
-                    testsupport::serverPoint (*button, button->getLocalBounds().getCentre())));
+                ASSERT_TRUE (testsupport::clickAndSettle (*button));
                 EXPECT_TRUE (testsupport::pumpUntil ([&] { return window == nullptr || !window->isShowing(); }));
                 EXPECT_EQ (answers, std::vector<int>{kind.chooser ? 0 : 1});
             }();
@@ -1028,8 +1026,7 @@ TEST (OwnedWindows, ThePatchListHasTheKeyboardBackWhenWhatBlockedItCloses)
     {
         auto* found = buttonSaying (window, text);
         ASSERT_NE (found, nullptr) << text;
-        ASSERT_TRUE (
-            testsupport::clickAndSettle (testsupport::serverPoint (*found, found->getLocalBounds().getCentre())));
+        ASSERT_TRUE (testsupport::clickAndSettle (*found));
     };
     const auto chooserClosed = [] { return chooserShown() == nullptr; };
     struct Kind
@@ -1107,9 +1104,9 @@ TEST (OwnedWindows, ThePatchListHasTheKeyboardBackWhenWhatBlockedItCloses)
         auto* current = rig.currentPatchRow();
         ASSERT_NE (current, nullptr);
         ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (rig.mainWindow()));
-        ASSERT_TRUE (
-            testsupport::clickAndSettle (testsupport::serverPoint (tree, current->getItemPosition (true).getCentre())));
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return tree.hasKeyboardFocus (true); }));
+        ASSERT_TRUE (testsupport::clickAndSettle (tree, current->getItemPosition (true).getCentre()));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return tree.hasKeyboardFocus (true); }))
+            << keyboardText (rig.mainWindow());
 
         auto* window = kind.open (rig);
         ASSERT_NE (window, nullptr);
@@ -1195,8 +1192,7 @@ void expectDownMovesTheList (OwnedRig& rig, ZDTreeView& tree, const KeysReaching
 // highlight, with no click on the list in between.
 TEST (OwnedWindows, ThePatchListTakesTheArrowsAfterEachOfTheToolbarsWindowsInOneRun)
 {
-    const auto clickOn = [] (juce::Component& c)
-    { return testsupport::clickAndSettle (testsupport::serverPoint (c, c.getLocalBounds().getCentre())); };
+    const auto clickOn = [] (juce::Component& c) { return testsupport::clickAndSettle (c); };
     const auto pressButton = [&] (juce::Component& window, const juce::String& text)
     {
         auto* found = buttonSaying (window, text);
@@ -1252,8 +1248,7 @@ TEST (OwnedWindows, ThePatchListTakesTheArrowsAfterEachOfTheToolbarsWindowsInOne
     auto* current = rig.currentPatchRow();
     ASSERT_NE (current, nullptr);
     ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (rig.mainWindow()));
-    ASSERT_TRUE (
-        testsupport::clickAndSettle (testsupport::serverPoint (tree, current->getItemPosition (true).getCentre())));
+    ASSERT_TRUE (testsupport::clickAndSettle (tree, current->getItemPosition (true).getCentre()));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return tree.hasKeyboardFocus (true); }))
         << keyboardText (rig.mainWindow());
 
@@ -1289,7 +1284,7 @@ TEST (OwnedWindows, TheListClickedOnComingBackFromAnotherProgramKeepsTheKeyboard
     auto& tree = rig.main->getMainView().getPatchPanel().getPresetTree().getTreeView();
     const KeysReaching keys (tree);
     const auto clickOn = [] (juce::Component& c, juce::Point<int> local)
-    { return testsupport::clickAndSettle (testsupport::serverPoint (c, local)); };
+    { return testsupport::clickAndSettle (c, local); };
     const auto downMovesTheList = [&] { expectDownMovesTheList (rig, tree, keys); };
     ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (rig.mainWindow()));
     ASSERT_TRUE (clickOn (search, search.getLocalBounds().getCentre()));
