@@ -2,14 +2,14 @@
 
 namespace
 {
-struct Keeper : juce::ComponentListener
+struct SizeKeeper : juce::ComponentListener
 {
-    Keeper (juce::Component& w, std::function<bool (int, int)> a) : window (w), allows (std::move (a))
+    SizeKeeper (juce::Component& w, std::function<bool (int, int)> a) : window (w), allows (std::move (a))
     {
         whole = window.getBounds();
         window.addComponentListener (this);
     }
-    ~Keeper() override { window.removeComponentListener (this); }
+    ~SizeKeeper() override { window.removeComponentListener (this); }
 
     void componentMovedOrResized (juce::Component&, bool, bool) override
     {
@@ -26,20 +26,20 @@ struct Keeper : juce::ComponentListener
 };
 
 // One keeper a window, gone with it.
-juce::OwnedArray<Keeper> keepers;
+juce::OwnedArray<SizeKeeper> sizeKeepers;
 
-void forget (juce::Component& window)
+void forgetSizeKeeper (juce::Component& window)
 {
-    for (int i = keepers.size(); --i >= 0;)
-        if (&keepers[i]->window == &window)
-            keepers.remove (i);
+    for (int i = sizeKeepers.size(); --i >= 0;)
+        if (&sizeKeepers[i]->window == &window)
+            sizeKeepers.remove (i);
 }
 
-void Keeper::componentBeingDeleted (juce::Component& w) { forget (w); }
+void SizeKeeper::componentBeingDeleted (juce::Component& w) { forgetSizeKeeper (w); }
 } // namespace
 
 void WholeWindow::keep (juce::Component& window, std::function<bool (int width, int height)> allows)
 {
-    forget (window);
-    keepers.add (new Keeper (window, std::move (allows)));
+    forgetSizeKeeper (window);
+    sizeKeepers.add (new SizeKeeper (window, std::move (allows)));
 }
