@@ -493,3 +493,24 @@ TEST (NameWindows, ANameTypedAsSoonAsTheWindowHasTheKeyboardLandsWhole)
         EXPECT_TRUE (testsupport::pumpUntil ([&] { return kind.stored (rig) == typed; })) << kind.stored (rig);
     }
 }
+
+// The default button pressed while the field still edits the typed name (a
+// click whose press never took the keyboard from the field: the window did
+// not hold the server's yet) stores the name typed, as shown.
+TEST (NameWindows, TheButtonStoresTheNameStillBeingTyped)
+{
+    for (const auto& kind : nameWindows())
+    {
+        SCOPED_TRACE (kind.title);
+        NameRig rig;
+        rig.dialogs.answers = {1};
+        auto* window = openAndWait (rig, kind);
+        ASSERT_NE (window, nullptr);
+        auto& field = kind.field (*window);
+        const juce::String typed ("Jade 4");
+        ASSERT_TRUE (typeIntoField (field, typed));
+        ASSERT_TRUE (caretInField (field));
+        kind.defaultButton (*window).triggerClick();
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return kind.stored (rig) == typed; })) << kind.stored (rig);
+    }
+}
