@@ -4,6 +4,7 @@
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
+#include "shell/WholeWindow.h"
 
 ContentComponentConstrainer::ContentComponentConstrainer (juce::ResizableWindow& w) : window (w)
 {
@@ -79,6 +80,10 @@ kr60Application::MainWindow::MainWindow (const juce::String& title, std::functio
     constrainer = std::make_unique<ContentComponentConstrainer> (*this);
     setConstrainer (constrainer.get());
     setResizable (true, true);
+    // Its constrainer gives no size below the design: a smaller one is a
+    // window manager's passing report.
+    WholeWindow::keep (*this, [] (int width, int height)
+                       { return width >= ConstVar::designWidth && height >= ConstVar::designHeight; });
 
     mainComponent->setTitleBarUpdate ([this] { updateTitleBar(); });
 }

@@ -3,6 +3,7 @@
 #include "constants/ConstVar.h"
 #include "shell/NativeWindows.h"
 #include "shell/UncoveredArea.h"
+#include "shell/WholeWindow.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
 AlertDialogService::AlertDialogService() = default;
@@ -139,6 +140,10 @@ void AlertDialogService::showNext()
     waiting.pop_front();
     auto* window = shown.window.get();
     UncoveredArea::watch (*window);
+    // Laid out before it shows: a smaller size is a window manager's late
+    // report of an earlier one.
+    const int width = window->getWidth(), height = window->getHeight();
+    WholeWindow::keep (*window, [width, height] (int w, int h) { return w >= width && h >= height; });
     // The choice of a menu often raises an alert; its picture goes first.
     UncoveredArea::repaintOthers (*window);
     // It belongs to the window it blocks, told before it first shows.

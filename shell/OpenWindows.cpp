@@ -3,6 +3,7 @@
 #include "constants/ConstVar.h"
 #include "shell/NativeWindows.h"
 #include "shell/UncoveredArea.h"
+#include "shell/WholeWindow.h"
 
 OpenWindows::OpenWindows() { documentWindowLook.setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xff433a2d)); }
 
@@ -67,6 +68,8 @@ void OpenWindows::show (juce::DocumentWindow* window, int designWidth, int desig
     window->setResizable (false, false);
     window->setUsingNativeTitleBar (false);
     window->setTitleBarHeight (scaled (titleBarHeight));
+    // Of a fixed size: any other is a window manager's passing report.
+    WholeWindow::keep (*window, [width, height] (int w, int h) { return w == width && h == height; });
 
     if (auto* owner = NativeWindows::ownerFor (*window))
         NativeWindows::setOwner (*window, *owner);

@@ -8,13 +8,18 @@ InputNameViewLabel::~InputNameViewLabel()
         juce::Desktop::getInstance().removeFocusChangeListener (this);
     if (window != nullptr)
         window->removeKeyListener (this);
+    if (defaultButton != nullptr)
+        defaultButton->removeListener (this);
     if (auto* editor = getCurrentTextEditor())
         editor->removeKeyListener (this);
 }
 
 void InputNameViewLabel::makeNameFieldOfWindow (juce::Button& button)
 {
+    if (defaultButton != nullptr)
+        defaultButton->removeListener (this);
     defaultButton = &button;
+    button.addListener (this);
     if (!std::exchange (nameFieldOfWindow, true))
         juce::Desktop::getInstance().addFocusChangeListener (this);
     followWindow();
@@ -99,6 +104,16 @@ void InputNameViewLabel::textEditorReturnKeyPressed (juce::TextEditor& editor)
     juce::Label::textEditorReturnKeyPressed (editor);
     if (pressDefault && self != nullptr && defaultButton != nullptr)
         defaultButton->triggerClick();
+}
+
+void InputNameViewLabel::buttonStateChanged (juce::Button* button)
+{
+    // The button stores the field's text: what is typed goes in as it is
+    // pressed. Its press takes the keyboard from the editor only while the
+    // window holds the server's, which a busy window manager may not have
+    // handed over yet.
+    if (button->getState() == juce::Button::buttonDown && getCurrentTextEditor() != nullptr)
+        hideEditor (false);
 }
 
 bool InputNameViewLabel::keyboardBelongsHere (juce::Component* focused)

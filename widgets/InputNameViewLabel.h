@@ -5,7 +5,10 @@
 // The editable name field of the patch bar and the name dialogs: its editor
 // takes at most the name kind's number of characters (any characters: the
 // checks catch the unsupported ones) and every edit is reported.
-class InputNameViewLabel : public juce::Label, private juce::FocusChangeListener, private juce::KeyListener
+class InputNameViewLabel : public juce::Label,
+                           private juce::FocusChangeListener,
+                           private juce::KeyListener,
+                           private juce::Button::Listener
 {
 public:
     explicit InputNameViewLabel (int maxCharacters = 16);
@@ -38,6 +41,8 @@ private:
 
     void parentHierarchyChanged() override;
     void globalFocusChanged (juce::Component* focusedComponent) override;
+    void buttonClicked (juce::Button*) override {}
+    void buttonStateChanged (juce::Button* button) override;
     // Whether the keyboard, on `focused`, belongs in the field's editor.
     bool keyboardBelongsHere (juce::Component* focused);
     // Listens to the keys that reach the window the field is in.

@@ -67,8 +67,10 @@ TEST_F (ApplicationFixture, SavedRateSizesTheContentAndScalesTheTitleBar)
 }
 
 // A window manager taking the window over reports passing sizes (Openbox:
-// 128 x 128 at the corner) before the window's own: the scale, and what is
-// drawn and opened at it, stay as they were, and the window comes back whole.
+// 128 x 128 at the corner) before the window's own, which JUCE takes for
+// the window's and asks for again as the window first paints: the window
+// comes back whole where it was by itself, on the server too, and the
+// scale, and what is drawn and opened at it, stay as they were.
 TEST_F (ApplicationFixture, APassingSizeBelowTheDesignChangesNoScale)
 {
     ASSERT_TRUE (writeAppSetting (AppConstants::Rate, "1.2"));
@@ -78,17 +80,31 @@ TEST_F (ApplicationFixture, APassingSizeBelowTheDesignChangesNoScale)
     ASSERT_NE (window, nullptr);
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return window->getTitleBarHeight() == 36; }));
     const auto before = window->getScreenBounds();
+    // The content's width and the scale after each layout of the content.
+    struct Layouts : juce::ComponentListener
+    {
+        void componentMovedOrResized (juce::Component& c, bool, bool resized) override
+        {
+            if (resized)
+                seen.emplace_back (c.getWidth(), ConstVar::getInstance()->rate);
+        }
+        std::vector<std::pair<int, float>> seen;
+    } layouts;
+    window->getMainComponent()->addComponentListener (&layouts);
 
     testsupport::reconfigureOnDisplay (*window, {0, 0, 128, 128});
-    EXPECT_TRUE (testsupport::pumpUntil ([&] { return window->getWidth() == 128; }));
+    EXPECT_TRUE (testsupport::pumpUntil (
+        [&] { return window->getScreenBounds() == before && testsupport::serverBounds (*window) == before; }))
+        << window->getScreenBounds().toString() << " for the program, "
+        << testsupport::serverBounds (*window).toString() << " on the server";
     testsupport::pumpMessages (50);
-    EXPECT_FLOAT_EQ (ConstVar::getInstance()->rate, 1.2f);
-    EXPECT_EQ (window->getTitleBarHeight(), 36);
-
-    testsupport::reconfigureOnDisplay (*window, before);
-    EXPECT_TRUE (testsupport::pumpUntil ([&] { return window->getScreenBounds() == before; }));
-    testsupport::pumpMessages (50);
+    window->getMainComponent()->removeComponentListener (&layouts);
     EXPECT_EQ (window->getScreenBounds(), before);
+    EXPECT_TRUE (std::any_of (layouts.seen.begin(), layouts.seen.end(),
+                              [] (const auto& l) { return l.first < ConstVar::designWidth; }))
+        << "the passing size never reached the content";
+    for (const auto& [width, rate] : layouts.seen)
+        EXPECT_FLOAT_EQ (rate, 1.2f) << "laid out " << width << " wide";
     EXPECT_FLOAT_EQ (ConstVar::getInstance()->rate, 1.2f);
     EXPECT_EQ (window->getTitleBarHeight(), 36);
     EXPECT_EQ (window->getMainComponent()->getWidth(), 1224);

@@ -249,8 +249,7 @@ TEST (NameWindows, TheFirstClickOnTheWindowsButtonsCounts)
                     return editor != nullptr && editor->getText() == typed;
                 }));
             auto& button = kind.defaultButton (*window);
-            ASSERT_TRUE (
-                testsupport::clickAndSettle (testsupport::serverPoint (button, button.getLocalBounds().getCentre())));
+            ASSERT_TRUE (testsupport::clickAndSettle (button));
             EXPECT_TRUE (testsupport::pumpUntil ([&] { return kind.stored (rig) == typed; })) << kind.stored (rig);
             EXPECT_TRUE (testsupport::pumpUntil ([&] { return !stillOpen (window); }));
         }
@@ -262,8 +261,7 @@ TEST (NameWindows, TheFirstClickOnTheWindowsButtonsCounts)
             ASSERT_TRUE (testsupport::pumpUntil ([&] { return caretInField (kind.field (*window)); }));
             auto* close = dynamic_cast<juce::DocumentWindow&> (*window).getCloseButton();
             ASSERT_NE (close, nullptr);
-            ASSERT_TRUE (
-                testsupport::clickAndSettle (testsupport::serverPoint (*close, close->getLocalBounds().getCentre())));
+            ASSERT_TRUE (testsupport::clickAndSettle (*close));
             EXPECT_TRUE (testsupport::pumpUntil ([&] { return !stillOpen (window); }));
             EXPECT_EQ (kind.stored (rig), before);
         }
@@ -333,8 +331,7 @@ TEST (NameWindows, AClickOnTheSlotPickerAfterANameStoresNothing)
 
             auto* picker = slotPickerOf (*window);
             ASSERT_NE (picker, nullptr);
-            ASSERT_TRUE (
-                testsupport::clickAndSettle (testsupport::serverPoint (*picker, picker->getLocalBounds().getCentre())));
+            ASSERT_TRUE (testsupport::clickAndSettle (*picker));
             EXPECT_TRUE (testsupport::pumpUntil ([] { return menuShown(); }));
             testsupport::pumpMessages (20);
             EXPECT_EQ (kind.stored (rig), before);
@@ -438,9 +435,11 @@ TEST (NameWindows, ANameTypedAsSoonAsTheWindowHasTheKeyboardLandsWhole)
         auto* b = rig.view().getOperationBar().findButton (button);
         if (b == nullptr)
             return false;
-        if (testsupport::clickAndSettle (testsupport::serverPoint (*b, b->getLocalBounds().getCentre())))
+        const auto clicked = testsupport::clickAndSettle (*b);
+        if (clicked)
             return true;
-        std::cerr << "The press on \"" << button << "\" met: " << pressTargetText (*b) << std::endl;
+        std::cerr << clicked.message() << "; the press on \"" << button << "\" met: " << pressTargetText (*b)
+                  << std::endl;
         return false;
     };
     struct Road
@@ -491,6 +490,27 @@ TEST (NameWindows, ANameTypedAsSoonAsTheWindowHasTheKeyboardLandsWhole)
         ASSERT_TRUE (landed) << (field.getCurrentTextEditor() != nullptr ? field.getCurrentTextEditor()->getText()
                                                                          : field.getText());
         testsupport::pressKey (XK_Return);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return kind.stored (rig) == typed; })) << kind.stored (rig);
+    }
+}
+
+// The default button pressed while the field still edits the typed name (a
+// click whose press never took the keyboard from the field: the window did
+// not hold the server's yet) stores the name typed, as shown.
+TEST (NameWindows, TheButtonStoresTheNameStillBeingTyped)
+{
+    for (const auto& kind : nameWindows())
+    {
+        SCOPED_TRACE (kind.title);
+        NameRig rig;
+        rig.dialogs.answers = {1};
+        auto* window = openAndWait (rig, kind);
+        ASSERT_NE (window, nullptr);
+        auto& field = kind.field (*window);
+        const juce::String typed ("Jade 4");
+        ASSERT_TRUE (typeIntoField (field, typed));
+        ASSERT_TRUE (caretInField (field));
+        kind.defaultButton (*window).triggerClick();
         EXPECT_TRUE (testsupport::pumpUntil ([&] { return kind.stored (rig) == typed; })) << kind.stored (rig);
     }
 }

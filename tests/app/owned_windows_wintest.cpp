@@ -20,6 +20,7 @@
 #include "support/ScreenPixels.h"
 #include "support/ScreenSetting.h"
 #include "support/WindowStacking.h"
+#include "support/WindowSupport.h"
 #include "update/model/FirmwareFixtures.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
@@ -42,17 +43,6 @@ std::optional<juce::Point<int>> uncoveredPoint (juce::Component& window, const s
             if (std::none_of (covers.begin(), covers.end(), [&] (const auto& r) { return r.contains (x, y); }))
                 return juce::Point<int> (x, y);
     return std::nullopt;
-}
-
-template <typename Kind>
-Kind* findChild (juce::Component& root)
-{
-    if (auto* c = dynamic_cast<Kind*> (&root))
-        return c;
-    for (auto* child : root.getChildren())
-        if (auto* found = findChild<Kind> (*child))
-            return found;
-    return nullptr;
 }
 
 // A waiting chooser, raised but not yet shown, is on the desktop too.
@@ -89,6 +79,8 @@ juce::AlertWindow* questionShown()
             return a;
     return nullptr;
 }
+
+juce::String keyboardText (juce::Component& mainWindow);
 
 // The program's main window with its own alerts on the screen.
 struct OwnedRig : shelltest::ShellRig
@@ -159,7 +151,8 @@ void clickEachBlockedWindow (const std::vector<juce::Component*>& chain)
             });
         ASSERT_TRUE (at.has_value()) << testsupport::serverBounds (*chain[i]).toString() << " under "
                                      << testsupport::serverBounds (*over.front()).toString();
-        ASSERT_TRUE (testsupport::clickAndSettle (*at));
+        ASSERT_TRUE (
+            testsupport::clickAndSettle (*chain[i], *at - testsupport::serverBounds (*chain[i]).getPosition()));
         expectOwnedAndAnswerable (chain);
     }
 }
@@ -341,14 +334,13 @@ TEST (OwnedWindows, AFolderTypedIntoTheFirmwareChoosersPathBoxKeepsItOnTop)
     expectOwnedAndAnswerable (chain);
 
     // A click on the path box opens its editor; the folder typed, Return.
-    auto* browser = findChild<juce::FileBrowserComponent> (chooser);
+    auto* browser = testsupport::findChildOfKind<juce::FileBrowserComponent> (chooser);
     ASSERT_NE (browser, nullptr);
-    auto* pathBox = findChild<juce::ComboBox> (*browser);
+    auto* pathBox = testsupport::findChildOfKind<juce::ComboBox> (*browser);
     ASSERT_NE (pathBox, nullptr);
-    auto* pathLabel = findChild<juce::Label> (*pathBox);
+    auto* pathLabel = testsupport::findChildOfKind<juce::Label> (*pathBox);
     ASSERT_NE (pathLabel, nullptr);
-    ASSERT_TRUE (
-        testsupport::clickAndSettle (testsupport::serverPoint (*pathLabel, pathLabel->getLocalBounds().getCentre())));
+    ASSERT_TRUE (testsupport::clickAndSettle (*pathLabel));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return pathLabel->getCurrentTextEditor() != nullptr; }));
     pathLabel->getCurrentTextEditor()->setText (folder.getFullPathName());
     testsupport::pressKey (XK_Return);
@@ -417,8 +409,7 @@ struct UpdateOfferRig
             {
                 // Only once the alert shows where the program placed it: a
                 // window manager may still be moving it on a busy machine.
-                return testsupport::paintedWhereTheServerHasIt (alert) &&
-                       testsupport::clickAndSettle (testsupport::serverPoint (*b, b->getLocalBounds().getCentre())) &&
+                return testsupport::paintedWhereTheServerHasIt (alert) && testsupport::clickAndSettle (*b) &&
                        testsupport::pumpUntil ([&] { return questionShown() != &alert; });
             }
         return false;
@@ -511,7 +502,7 @@ TEST (OwnedWindows, ThePagesWarningsOutlastTheUnitsEntryIntoUpdateMode)
 
     // The unit's firmware file chosen, then Continue twice.
     auto& chooser = *chooserShown();
-    auto* browser = findChild<juce::FileBrowserComponent> (chooser);
+    auto* browser = testsupport::findChildOfKind<juce::FileBrowserComponent> (chooser);
     ASSERT_NE (browser, nullptr);
     const auto file = rig.unit->firmwareFile();
     browser->setRoot (file.getParentDirectory());
@@ -592,7 +583,7 @@ TEST (OwnedWindows, InUpdateModeAReadinessAnsweredTwiceOpensOneChooser)
     const auto file = files.write ("kr600.bin", firmwaretest::makeFirmwareFile (firmwaretest::fourSections()));
 
     ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (*rig.window));
-    ASSERT_TRUE (testsupport::clickAndSettle (testsupport::serverPoint (button, button.getLocalBounds().getCentre())));
+    ASSERT_TRUE (testsupport::clickAndSettle (button));
     for (int i = 0; i < 2; ++i)
     {
         auto* caution = UpdateOfferRig::alertSaying ("CAUTION");
@@ -607,7 +598,7 @@ TEST (OwnedWindows, InUpdateModeAReadinessAnsweredTwiceOpensOneChooser)
     EXPECT_EQ (choosersRaised(), 1);
 
     auto& chooser = *chooserShown();
-    auto* browser = findChild<juce::FileBrowserComponent> (chooser);
+    auto* browser = testsupport::findChildOfKind<juce::FileBrowserComponent> (chooser);
     ASSERT_NE (browser, nullptr);
     browser->setRoot (file.getParentDirectory());
     browser->setFileName (file.getFileName());
@@ -724,8 +715,7 @@ TEST (OwnedWindows, TheSettingsWindowHasTheKeyboardBackWhenWhatBlockedItCloses)
          {
              auto* close = dynamic_cast<juce::DocumentWindow&> (window).getCloseButton();
              ASSERT_NE (close, nullptr);
-             ASSERT_TRUE (
-                 testsupport::clickAndSettle (testsupport::serverPoint (*close, close->getLocalBounds().getCentre())));
+             ASSERT_TRUE (testsupport::clickAndSettle (*close));
          },
          [] (OwnedRig&) { return testsupport::findWindow<SaveEffectSloatWindow>() == nullptr; }},
         {"progress window",
@@ -784,8 +774,7 @@ TEST (OwnedWindows, TheMainWindowHasTheKeyboardBackWhenWhatBlockedItCloses)
          {
              auto* close = dynamic_cast<juce::DocumentWindow&> (window).getCloseButton();
              ASSERT_NE (close, nullptr);
-             ASSERT_TRUE (
-                 testsupport::clickAndSettle (testsupport::serverPoint (*close, close->getLocalBounds().getCentre())));
+             ASSERT_TRUE (testsupport::clickAndSettle (*close));
          },
          [] { return testsupport::findWindow<SaveEffectSloatWindow>() == nullptr; }},
     };
@@ -949,8 +938,7 @@ TEST (OwnedWindows, WhatWaitsForAnAnswerOutlastsTheRoadsThatCloseTheEditorsWindo
                 ASSERT_NE (button, nullptr);
                 ASSERT_TRUE (
                     testsupport::pumpUntil ([&] { return testsupport::paintedWhereTheServerHasIt (*window); }));
-                ASSERT_TRUE (testsupport::clickAndSettle (
-                    testsupport::serverPoint (*button, button->getLocalBounds().getCentre())));
+                ASSERT_TRUE (testsupport::clickAndSettle (*button));
                 EXPECT_TRUE (testsupport::pumpUntil ([&] { return window == nullptr || !window->isShowing(); }));
                 EXPECT_EQ (answers, std::vector<int>{kind.chooser ? 0 : 1});
             }();
@@ -1028,8 +1016,7 @@ TEST (OwnedWindows, ThePatchListHasTheKeyboardBackWhenWhatBlockedItCloses)
     {
         auto* found = buttonSaying (window, text);
         ASSERT_NE (found, nullptr) << text;
-        ASSERT_TRUE (
-            testsupport::clickAndSettle (testsupport::serverPoint (*found, found->getLocalBounds().getCentre())));
+        ASSERT_TRUE (testsupport::clickAndSettle (*found));
     };
     const auto chooserClosed = [] { return chooserShown() == nullptr; };
     struct Kind
@@ -1107,9 +1094,9 @@ TEST (OwnedWindows, ThePatchListHasTheKeyboardBackWhenWhatBlockedItCloses)
         auto* current = rig.currentPatchRow();
         ASSERT_NE (current, nullptr);
         ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (rig.mainWindow()));
-        ASSERT_TRUE (
-            testsupport::clickAndSettle (testsupport::serverPoint (tree, current->getItemPosition (true).getCentre())));
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return tree.hasKeyboardFocus (true); }));
+        ASSERT_TRUE (testsupport::clickAndSettle (tree, current->getItemPosition (true).getCentre()));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return tree.hasKeyboardFocus (true); }))
+            << keyboardText (rig.mainWindow());
 
         auto* window = kind.open (rig);
         ASSERT_NE (window, nullptr);
@@ -1216,7 +1203,7 @@ namespace
 bool importIRButtonShown (OwnedRig& rig)
 {
     const auto clickAt = [] (juce::Component& c, juce::Point<int> local)
-    { return testsupport::clickAndSettle (testsupport::serverPoint (c, local)); };
+    { return testsupport::clickAndSettle (c, local); };
     const auto idle = [&] { return rig.main->getDevice().getEngine().transmissionState() == TRANSMISSION_IDLE; };
     auto& view = rig.main->getMainView();
     auto& browser = view.getEffectBrowser();
@@ -1258,8 +1245,7 @@ TEST (OwnedWindows, ThePatchListTakesTheArrowsAfterEachOfTheToolbarsWindowsInOne
     // The pointer off the program's windows, where each click puts it back.
     testsupport::movePointerTo ({2, 2});
 
-    const auto clickOn = [] (juce::Component& c)
-    { return testsupport::clickAndSettle (testsupport::serverPoint (c, c.getLocalBounds().getCentre())); };
+    const auto clickOn = [] (juce::Component& c) { return testsupport::clickAndSettle (c); };
     const auto pressButton = [&] (juce::Component& window, const juce::String& text)
     {
         auto* found = buttonSaying (window, text);
@@ -1285,8 +1271,7 @@ TEST (OwnedWindows, ThePatchListTakesTheArrowsAfterEachOfTheToolbarsWindowsInOne
         auto* current = rig.currentPatchRow();
         ASSERT_NE (current, nullptr);
         ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (rig.mainWindow()));
-        ASSERT_TRUE (
-            testsupport::clickAndSettle (testsupport::serverPoint (tree, current->getItemPosition (true).getCentre())));
+        ASSERT_TRUE (testsupport::clickAndSettle (tree, current->getItemPosition (true).getCentre()));
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return tree.hasKeyboardFocus (true); }))
             << keyboardText (rig.mainWindow());
     };
@@ -1382,7 +1367,7 @@ TEST (OwnedWindows, TheListClickedOnComingBackFromAnotherProgramKeepsTheKeyboard
     auto& tree = rig.main->getMainView().getPatchPanel().getPresetTree().getTreeView();
     const KeysReaching keys (tree);
     const auto clickOn = [] (juce::Component& c, juce::Point<int> local)
-    { return testsupport::clickAndSettle (testsupport::serverPoint (c, local)); };
+    { return testsupport::clickAndSettle (c, local); };
     const auto downMovesTheList = [&] { expectDownMovesTheList (rig, tree, keys); };
     ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (rig.mainWindow()));
     ASSERT_TRUE (clickOn (search, search.getLocalBounds().getCentre()));

@@ -9,6 +9,7 @@
 #include "simunit/UnitCodes.h"
 #include "support/ScreenPixels.h"
 #include "support/WindowStacking.h"
+#include "support/WindowSupport.h"
 
 #include <X11/keysym.h>
 
@@ -312,17 +313,6 @@ TEST (SettingsWindow, AnAlertRaisedFromAListsMenuLeavesNoPictureOfTheMenu)
 
 namespace
 {
-template <typename Kind>
-Kind* childOfKind (juce::Component& root)
-{
-    if (auto* c = dynamic_cast<Kind*> (&root))
-        return c;
-    for (auto* child : root.getChildren())
-        if (auto* found = childOfKind<Kind> (*child))
-            return found;
-    return nullptr;
-}
-
 // An alert or a chooser of the program on the screen.
 juce::Component* waitingWindowShown()
 {
@@ -363,7 +353,7 @@ TEST (SettingsWindow, APagesButtonThatOpensAWindowLeavesTheKeyboardWhereItWas)
         {"Global EQ's Reset, a question", 2,
          [] (SettingView& view) -> juce::Button*
          {
-             auto* page = childOfKind<GlobalEQ> (view.page (2));
+             auto* page = testsupport::findChildOfKind<GlobalEQ> (view.page (2));
              return page != nullptr ? &GlobalEQTestAccess (*page).resetButton : nullptr;
          }},
         {"Update Firmware's file button, a chooser", 4,
@@ -372,8 +362,7 @@ TEST (SettingsWindow, APagesButtonThatOpensAWindowLeavesTheKeyboardWhereItWas)
          [] (SettingView& view) -> juce::Button*
          { return &InformationPagesTestAccess::copyButton (view.helpSettings()); }},
     };
-    const auto clickOn = [] (juce::Component& c)
-    { return testsupport::clickAndSettle (testsupport::serverPoint (c, c.getLocalBounds().getCentre())); };
+    const auto clickOn = [] (juce::Component& c) { return testsupport::clickAndSettle (c); };
 
     SettingsWindowRig rig (true);
     const KeyboardHeard keyboard;

@@ -6,6 +6,7 @@
 #include "shell/ShellFixtures.h"
 #include "support/ScreenPixels.h"
 #include "support/TestSupport.h"
+#include "support/WindowStacking.h"
 #include "support/WindowSupport.h"
 #include "widgets/TextButtonLooks.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
@@ -183,4 +184,30 @@ TEST (AlertsOnScreen, QuestionsComeOneAfterTheOther)
     testsupport::pumpMessages (50);
     EXPECT_EQ (answers, juce::StringArray ({"software 0", "follow-up 0", "firmware 0"}));
     EXPECT_EQ (alertOnScreen(), nullptr);
+}
+
+// A window manager that reports an alert late at a size it had before its
+// layout was done (Openbox on a busy machine), which JUCE takes for the
+// alert's own: the alert comes back whole where it was, its buttons in
+// reach.
+TEST (AlertsOnScreen, AnAlertReportedAtAnEarlierSizeComesBackWhole)
+{
+    testsupport::StandaloneForX standalone;
+    ZDAlertWindowLookAndFeel look;
+    AlertDialogService dialogs;
+    dialogs.askQuestion ("Import Patch", "Import the patches of a file?", "OK", look, [] (int) {});
+    ASSERT_TRUE (testsupport::pumpUntil ([] { return alertOnScreen() != nullptr; }));
+    auto& alert = *alertOnScreen();
+    const auto whole = alert.getScreenBounds();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::serverBounds (alert) == whole; }));
+
+    testsupport::reconfigureOnDisplay (alert, whole.withHeight (whole.getHeight() / 2));
+    EXPECT_TRUE (testsupport::pumpUntil (
+        [&] { return alert.getScreenBounds() == whole && testsupport::serverBounds (alert) == whole; }))
+        << alert.getScreenBounds().toString() << " for the program, " << testsupport::serverBounds (alert).toString()
+        << " on the server";
+    auto* cancel = childWithText<juce::TextButton> (alert, "Cancel");
+    ASSERT_NE (cancel, nullptr);
+    click (*cancel);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return alertOnScreen() == nullptr; }));
 }

@@ -17,17 +17,6 @@
 
 namespace
 {
-template <typename Kind>
-Kind* findIn (juce::Component& root)
-{
-    if (auto* c = dynamic_cast<Kind*> (&root))
-        return c;
-    for (auto* child : root.getChildren())
-        if (auto* found = findIn<Kind> (*child))
-            return found;
-    return nullptr;
-}
-
 // The chooser's dialog when it is on screen.
 juce::FileChooserDialogBox* chooserOnScreen()
 {
@@ -83,8 +72,8 @@ public:
         if (!testsupport::pumpUntil ([] { return chooserOnScreen() != nullptr; }))
             return false;
         box = chooserOnScreen();
-        browser = findIn<juce::FileBrowserComponent> (*box);
-        list = findIn<juce::FileListComponent> (*box);
+        browser = testsupport::findChildOfKind<juce::FileBrowserComponent> (*box);
+        list = testsupport::findChildOfKind<juce::FileListComponent> (*box);
         if (browser == nullptr || list == nullptr)
             return false;
         for (auto* child : browser->getChildren())
@@ -190,7 +179,7 @@ TEST (FileChooser, TheChosenFilesArriveOnceTheChooserHasClosed)
                                });
     ASSERT_TRUE (testsupport::pumpUntil ([] { return chooserOnScreen() != nullptr; }));
     auto& box = *chooserOnScreen();
-    auto* list = findIn<juce::FileListComponent> (box);
+    auto* list = testsupport::findChildOfKind<juce::FileListComponent> (box);
     ASSERT_NE (list, nullptr);
     ASSERT_TRUE (
         testsupport::pumpUntil ([list] { return static_cast<juce::ListBox*> (list)->getModel()->getNumRows() == 1; }));
@@ -225,7 +214,7 @@ TEST (FileChooser, TheFirmwareChooserIsTitledAndSpeaksTheInterfaceLanguage)
         auto& box = *chooserOnScreen();
         testsupport::pumpMessages (200);
 
-        auto* browser = findIn<juce::FileBrowserComponent> (box);
+        auto* browser = testsupport::findChildOfKind<juce::FileBrowserComponent> (box);
         ASSERT_NE (browser, nullptr);
         juce::String fileCaption;
         for (auto* child : browser->getChildren())
@@ -426,9 +415,9 @@ TEST (FileChooser, CancelHandsNothingOver)
                 break;
             case Way::escapeInThePathBox:
             {
-                auto* pathBox = findIn<juce::ComboBox> (*chooser.browser);
+                auto* pathBox = testsupport::findChildOfKind<juce::ComboBox> (*chooser.browser);
                 ASSERT_NE (pathBox, nullptr);
-                auto* pathLabel = findIn<juce::Label> (*pathBox);
+                auto* pathLabel = testsupport::findChildOfKind<juce::Label> (*pathBox);
                 ASSERT_NE (pathLabel, nullptr);
                 ASSERT_TRUE (chooser.click (*pathLabel, pathLabel->getLocalBounds().getCentre()));
                 ASSERT_TRUE (testsupport::pumpUntil (

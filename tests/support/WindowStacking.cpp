@@ -7,6 +7,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <iostream>
@@ -82,14 +83,85 @@ std::vector<int> placesOf (Display* display, const std::vector<juce::Component*>
     return places;
 }
 
-// Counts the presses the program takes in any window, blocked ones too.
-struct PressCounter : juce::MouseListener
+// A component by its kind and name, for a failure's message.
+juce::String describe (const juce::Component* c)
 {
-    PressCounter() { juce::Desktop::getInstance().addGlobalMouseListener (this); }
-    ~PressCounter() override { juce::Desktop::getInstance().removeGlobalMouseListener (this); }
-    void mouseDown (const juce::MouseEvent&) override { ++presses; }
-    int presses = 0;
+    if (c == nullptr)
+        return "nothing";
+    auto text = juce::String (typeid (*c).name()) + " \"" + c->getName() + "\"";
+    if (auto* top = c->getTopLevelComponent(); top != c)
+        text << " of \"" << top->getName() << "\"";
+    return text;
+}
+
+// The first press the program takes in any window, blocked ones too, and
+// whether it went to the control or a part of it.
+struct PressWatch : juce::MouseListener
+{
+    explicit PressWatch (juce::Component& c) : control (&c)
+    {
+        juce::Desktop::getInstance().addGlobalMouseListener (this);
+    }
+    ~PressWatch() override { juce::Desktop::getInstance().removeGlobalMouseListener (this); }
+    void mouseDown (const juce::MouseEvent& e) override
+    {
+        if (std::exchange (pressed, true))
+            return;
+        intended = control != nullptr && (e.eventComponent == control || control->isParentOf (e.eventComponent));
+        taker = describe (e.eventComponent) + " at " + e.getScreenPosition().toString() +
+                (e.eventComponent->isCurrentlyBlockedByAnotherModalComponent() ? ", blocked" : "");
+    }
+    juce::Component::SafePointer<juce::Component> control;
+    bool pressed = false, intended = false;
+    juce::String taker;
 };
+
+// The deepest window the server has under the pointer.
+Window windowUnderPointer (Display* display)
+{
+    Window window = DefaultRootWindow (display);
+    for (;;)
+    {
+        Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int mask = 0;
+        if (XQueryPointer (display, window, &root, &child, &rootX, &rootY, &x, &y, &mask) == 0 || child == 0)
+            return window;
+        window = child;
+    }
+}
+
+// One of the program's windows by its name, or another client's (a window
+// manager's frame among them), for a failure's message.
+juce::String windowText (Window window)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* w = desktop.getComponent (i); w != nullptr && windowOf (*w) == window)
+            return "the window " + describe (w);
+    return "window " + juce::String::toHexString ((juce::int64)window) + ", not the program's";
+}
+
+// Where the program last put the window: the place and size JUCE gives a
+// manager with each move (none when it gave none).
+std::optional<juce::Rectangle<int>> placeAskedFor (Display* display, Window window)
+{
+    XSizeHints hints{};
+    long supplied = 0;
+    if (window == 0 || XGetWMNormalHints (display, window, &hints, &supplied) == 0 ||
+        (hints.flags & (USPosition | USSize)) != (USPosition | USSize))
+        return std::nullopt;
+    return juce::Rectangle<int> (hints.x, hints.y, hints.width, hints.height);
+}
+
+juce::Point<int> pointerPosition (Display* display)
+{
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    XQueryPointer (display, DefaultRootWindow (display), &root, &child, &rootX, &rootY, &x, &y, &mask);
+    return {rootX, rootY};
+}
 
 std::vector<unsigned long> windowProperty (Display* display, Window window, const char* name, Atom type)
 {
@@ -367,21 +439,81 @@ bool typeText (const juce::String& text)
     return true;
 }
 
-bool clickAndSettle (juce::Point<int> screenPos)
+testing::AssertionResult clickAndSettle (juce::Component& control, std::optional<juce::Point<int>> local)
 {
-    PressCounter counter;
+    Connection c;
+    if (c.display == nullptr)
+        return testing::AssertionFailure() << "no display";
+    const auto within = local.value_or (control.getLocalBounds().getCentre());
+    const auto meant = describe (&control);
+    // The pointer goes back where it was, whatever happens.
+    struct PointerBack
+    {
+        Display* display;
+        juce::Point<int> was;
+        ~PointerBack()
+        {
+            XTestFakeMotionEvent (display, -1, was.x, was.y, CurrentTime);
+            XSync (display, False);
+            handleDisplayEvents();
+        }
+    } pointerBack{c.display, pointerPosition (c.display)};
+    PressWatch watch (control);
+    juce::String notReady;
     // Under a loaded window manager a press now and then never reaches the
     // program; a user whose click did nothing clicks again, once.
-    bool taken = false;
-    for (int attempt = 0; attempt < 2 && !taken; ++attempt)
+    for (int attempt = 0; attempt < 2 && !watch.pressed; ++attempt)
     {
-        if (!clickOnDisplay (screenPos))
-            return false;
-        taken = pumpUntil ([&] { return counter.presses > 0; });
-        if (!taken)
-            std::cerr << "A press at " << screenPos.toString() << " never reached the program" << std::endl;
+        // As a user sees the control before clicking. A manager taking a
+        // window over on a busy machine shows it for a while at a passing
+        // place or size (Openbox: 128 x 128 in the corner), which the
+        // program takes for its own; the window moves on when the manager
+        // is done, perhaps between the press and the release. A user waits
+        // until it stays where the program put it.
+        juce::Point<int> at;
+        const bool ready = pumpUntil (
+            [&]
+            {
+                auto* top = control.getTopLevelComponent();
+                const auto bounds = serverBounds (*top);
+                const auto put = placeAskedFor (c.display, windowOf (*top));
+                if (!control.isShowing() || bounds.isEmpty() || (put.has_value() && bounds != *put) ||
+                    top->getScreenBounds() != bounds)
+                {
+                    notReady = "its window is at " + bounds.toString() + " on the server, at " +
+                               top->getScreenBounds().toString() + " for the program, which put it at " +
+                               (put.has_value() ? put->toString() : juce::String ("no place")) +
+                               (control.isShowing() ? "" : ", the control not showing");
+                    return false;
+                }
+                const auto inWindow = top->getLocalPoint (&control, within);
+                if (auto* hit = top->getComponentAt (inWindow); hit != &control && !control.isParentOf (hit))
+                {
+                    notReady = "the program has " + describe (hit) + " at " + inWindow.toString() +
+                               " of its window, at " + bounds.toString();
+                    return false;
+                }
+                at = bounds.getPosition() + inWindow;
+                movePointerTo (at);
+                if (const auto under = windowUnderPointer (c.display); under != windowOf (*top))
+                {
+                    notReady = "the server has " + windowText (under) + " under the pointer at " + at.toString() +
+                               ", the control's window at " + bounds.toString();
+                    return false;
+                }
+                return true;
+            });
+        if (!ready)
+            return testing::AssertionFailure() << "no click on " << meant << ": " << notReady;
+        if (!clickOnDisplay (at))
+            return testing::AssertionFailure() << "no XTest on the display";
+        if (!pumpUntil ([&] { return watch.pressed; }))
+            std::cerr << "A press at " << at.toString() << " on " << meant << " never reached the program" << std::endl;
     }
-    handleDisplayEvents();
-    return taken;
+    if (!watch.pressed)
+        return testing::AssertionFailure() << "two presses on " << meant << " never reached the program";
+    if (!watch.intended)
+        return testing::AssertionFailure() << "a press meant for " << meant << " went to " << watch.taker;
+    return testing::AssertionSuccess();
 }
 } // namespace testsupport

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 // The X server's own view of the program's windows, read on a connection of
 // the test's: how they are stacked, which window each says it belongs to,
 // which holds the keyboard. And a user's keys, sent through the server
@@ -92,9 +94,12 @@ void pressKey (unsigned long keysym);
 // typed then).
 bool typeText (const juce::String& text);
 
-// A click through the server at that point (clickOnDisplay), once the
-// program has taken its press and carried out what it asked of the server;
-// clicked once more when the first press never reached it, as a user would.
-// False when the program never saw either.
-bool clickAndSettle (juce::Point<int> screenPos);
+// A click through the server (clickOnDisplay) on `control`, at `local` (its
+// centre when none is given), as a user gives it: once the server has the
+// control's window at one place twice running and that window under the
+// pointer at the point, and the program would hand a press there to the
+// control. Clicked once more when the press never reached the program, as a
+// user would. Fails, saying what took the press, when anything but the
+// control or a part of it did. The pointer goes back where it was.
+testing::AssertionResult clickAndSettle (juce::Component& control, std::optional<juce::Point<int>> local = {});
 } // namespace testsupport

@@ -20,6 +20,18 @@ Window* findWindow()
     return nullptr;
 }
 
+// `root` or its first descendant of this type, or null.
+template <typename Kind>
+Kind* findChildOfKind (juce::Component& root)
+{
+    if (auto* c = dynamic_cast<Kind*> (&root))
+        return c;
+    for (auto* child : root.getChildren())
+        if (auto* found = findChildOfKind<Kind> (*child))
+            return found;
+    return nullptr;
+}
+
 // JUCE installs its forgiving X error handlers only in a standalone app;
 // without them the missing window-manager atoms of a bare Xvfb end the process.
 struct StandaloneForX
