@@ -104,6 +104,22 @@ struct OwnedRig : shelltest::ShellRig
                 return row;
         return nullptr;
     }
+    // The current patch's row clicked: the list has the keyboard, and the
+    // patch stays.
+    testing::AssertionResult clickTheCurrentPatchRow()
+    {
+        auto& tree = main->getMainView().getPatchPanel().getPresetTree().getTreeView();
+        auto* current = currentPatchRow();
+        if (current == nullptr)
+            return testing::AssertionFailure() << "no row of the current patch";
+        if (!testsupport::paintedWhereTheServerHasIt (mainWindow()))
+            return testing::AssertionFailure() << "the main window is not painted where the server has it";
+        if (auto clicked = testsupport::clickAndSettle (tree, current->getItemPosition (true).getCentre()); !clicked)
+            return clicked;
+        if (!testsupport::pumpUntil ([&] { return tree.hasKeyboardFocus (true); }))
+            return testing::AssertionFailure() << "the list never had the keyboard: " << keyboardText (mainWindow());
+        return testing::AssertionSuccess();
+    }
 };
 
 // The whole screen as the server shows it once the window on top has
@@ -1089,14 +1105,7 @@ TEST (OwnedWindows, ThePatchListHasTheKeyboardBackWhenWhatBlockedItCloses)
         SCOPED_TRACE (kind.name);
         OwnedRig rig;
         auto& tree = rig.main->getMainView().getPatchPanel().getPresetTree().getTreeView();
-        // The current patch's row clicked: the list has the keyboard, and
-        // the patch stays.
-        auto* current = rig.currentPatchRow();
-        ASSERT_NE (current, nullptr);
-        ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (rig.mainWindow()));
-        ASSERT_TRUE (testsupport::clickAndSettle (tree, current->getItemPosition (true).getCentre()));
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return tree.hasKeyboardFocus (true); }))
-            << keyboardText (rig.mainWindow());
+        ASSERT_TRUE (rig.clickTheCurrentPatchRow());
 
         auto* window = kind.open (rig);
         ASSERT_NE (window, nullptr);
@@ -1264,17 +1273,7 @@ TEST (OwnedWindows, ThePatchListTakesTheArrowsAfterEachOfTheToolbarsWindowsInOne
         // What brings the button into view, if anything.
         std::function<void()> prepare = {};
     };
-    // The current patch's row clicked: the list has the keyboard, and the
-    // patch stays.
-    const auto clickTheList = [&]
-    {
-        auto* current = rig.currentPatchRow();
-        ASSERT_NE (current, nullptr);
-        ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (rig.mainWindow()));
-        ASSERT_TRUE (testsupport::clickAndSettle (tree, current->getItemPosition (true).getCentre()));
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return tree.hasKeyboardFocus (true); }))
-            << keyboardText (rig.mainWindow());
-    };
+    const auto clickTheList = [&] { ASSERT_TRUE (rig.clickTheCurrentPatchRow()); };
     const auto chooseAnIRModule = [&]
     {
         ASSERT_TRUE (importIRButtonShown (rig));
