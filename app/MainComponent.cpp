@@ -1,6 +1,7 @@
 #include "app/MainComponent.h"
 
 #include "app/EditorController.h"
+#include "app/MainViewLayout.h"
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
@@ -86,9 +87,7 @@ MainComponent::MainComponent (Wiring wiring)
     launchTips = std::make_unique<DemoVersionTip>();
     addChildComponent (*launchTips);
 
-    for (auto* screen : std::initializer_list<juce::Component*>{mainView.get(), connectedView.get(),
-                                                                disconnectedView.get(), launchTips.get()})
-        screen->setBounds (getLocalBounds());
+    resized();
 
     device->getEngine().addListener (&events);
 }
@@ -117,23 +116,34 @@ MainComponent::~MainComponent()
     defaultLookAndFeel = nullptr;
 }
 
-void MainComponent::paint (juce::Graphics&) {}
+void MainComponent::paint (juce::Graphics& g)
+{
+    // Around the interface, in a window of another aspect.
+    g.fillAll (juce::Colour (0xff151413));
+}
 
 void MainComponent::resized()
 {
     // The window's size is the UI scale's setting. The constructor starts at
     // the saved scale (startSizeFromSettings sets it with the start size);
     // after that the scale changes here alone, before the screens are laid
-    // out at it. A width below the design is no scale (the window's
-    // constrainer never gives one): a window manager taking the window over
-    // reports such sizes for a moment, and windows opened or a title bar
-    // laid out at them would stay tiny.
-    if (getWidth() >= ConstVar::designWidth)
-        ConstVar::getInstance()->rate = (float)(getWidth() / (double)ConstVar::designWidth);
+    // out at it: the interface fits the window whole, in its middle. A size
+    // a window manager may only be passing through is no scale: windows
+    // opened or a title bar laid out at it would stay tiny.
+    juce::Rectangle<int> area;
+    if (scaleHeld)
+    {
+        area = {scaled (ConstVar::designWidth), scaled (ConstVar::designHeight)};
+    }
+    else
+    {
+        area = MainViewLayout::interfaceArea (getLocalBounds());
+        ConstVar::getInstance()->rate = (float)(area.getWidth() / (double)ConstVar::designWidth);
+    }
     for (auto* screen : std::initializer_list<juce::Component*>{mainView.get(), connectedView.get(),
                                                                 disconnectedView.get(), launchTips.get()})
         if (screen != nullptr)
-            screen->setBounds (getLocalBounds());
+            screen->setBounds (area);
     // The title bar follows once the window has finished its own layout.
     juce::Component::SafePointer<MainComponent> self (this);
     juce::MessageManager::callAsync (
@@ -143,6 +153,8 @@ void MainComponent::resized()
                 self->titleBarUpdate();
         });
 }
+
+bool MainComponent::holdScale (bool held) { return std::exchange (scaleHeld, held) != held; }
 
 int MainComponent::deviceMode() const { return device->getRoad().getDeviceMode(); }
 

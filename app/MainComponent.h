@@ -62,6 +62,11 @@ public:
 
     // Set by the main window: keeps the title bar at 30 x the UI scale.
     void setTitleBarUpdate (std::function<void()> update) { titleBarUpdate = std::move (update); }
+    // Told by the main window, before the content is laid out, while it is
+    // at a size a window manager may only be passing through: the UI scale,
+    // and the screens' size, stay as they are until the window's size is
+    // judged. True when that changed.
+    bool holdScale (bool held);
 
     // The screens and windows, for the development build and tests.
     DeviceContext& getDevice() noexcept { return *device; }
@@ -159,6 +164,7 @@ private:
     std::unique_ptr<DemoVersionTip> launchTips;
 
     std::function<void()> titleBarUpdate;
+    bool scaleHeld = false;
     // A time-out alert is on its way: the same failure gives only one.
     bool timeoutPending = false;
 

@@ -14,6 +14,17 @@ struct MainViewLayout
     juce::Rectangle<int> background;
     int volumeTextBoxWidth = 0, volumeTextBoxHeight = 0;
 
+    // Where the interface goes in an area of any size: the largest box of
+    // the design's aspect that fits, in its middle. The UI scale is its
+    // width / 1020.
+    static juce::Rectangle<int> interfaceArea (juce::Rectangle<int> area)
+    {
+        const double scale = juce::jmin (area.getWidth() / 1020.0, area.getHeight() / 600.0);
+        const int width = juce::jmin (area.getWidth(), (int)std::lround (1020.0 * scale));
+        const int height = juce::jmin (area.getHeight(), (int)std::lround (600.0 * scale));
+        return area.withSizeKeepingCentre (width, height);
+    }
+
     static MainViewLayout forSize (int width, int height)
     {
         MainViewLayout l;

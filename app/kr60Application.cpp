@@ -80,10 +80,17 @@ kr60Application::MainWindow::MainWindow (const juce::String& title, std::functio
     constrainer = std::make_unique<ContentComponentConstrainer> (*this);
     setConstrainer (constrainer.get());
     setResizable (true, true);
-    // Its constrainer gives no size below the design: a smaller one is a
-    // window manager's passing report.
-    WholeWindow::keep (*this, [] (int width, int height)
-                       { return width >= ConstVar::designWidth && height >= ConstVar::designHeight; });
+    // No smaller than the design with its title bar, as its constrainer
+    // allows; a smaller size the window manager keeps scales the interface
+    // down to it.
+    const auto frame = getContentComponentBorder();
+    sizes = {ConstVar::designWidth + frame.getLeftAndRight(), ConstVar::designHeight + frame.getTopAndBottom()};
+    WholeWindow::keep (*this, sizes,
+                       [this] (WholeWindow::State)
+                       {
+                           if (holdScaleAtPassingSizes())
+                               mainComponent->resized();
+                       });
 
     mainComponent->setTitleBarUpdate ([this] { updateTitleBar(); });
 }
@@ -92,9 +99,25 @@ kr60Application::MainWindow::~MainWindow()
 {
     if (mainComponent != nullptr)
         mainComponent->setTitleBarUpdate (nullptr);
+    mainComponent = nullptr;
     clearContentComponent();
     setConstrainer (nullptr);
     constrainer = nullptr;
+}
+
+bool kr60Application::MainWindow::holdScaleAtPassingSizes()
+{
+    if (mainComponent == nullptr)
+        return false;
+    return mainComponent->holdScale (!sizes.allows (getWidth(), getHeight()) &&
+                                     WholeWindow::stateOf (*this) != WholeWindow::State::kept);
+}
+
+void kr60Application::MainWindow::resized()
+{
+    // Told before the content is laid out at the new size.
+    holdScaleAtPassingSizes();
+    DocumentWindow::resized();
 }
 
 void kr60Application::MainWindow::closeButtonPressed() { juce::JUCEApplication::getInstance()->systemRequestedQuit(); }
@@ -106,7 +129,13 @@ void kr60Application::MainWindow::updateTitleBar()
     const double difference = wanted - current;
     if (difference >= -2.0 && difference <= 2.0)
         return;
+    const auto content = mainComponent != nullptr ? mainComponent->getBounds() : juce::Rectangle<int>();
     setTitleBarHeight ((int)wanted);
+    // The content keeps its size: the window takes the title bar's change,
+    // unless a window manager keeps it at a size of its own.
+    if (!content.isEmpty() && WholeWindow::stateOf (*this) == WholeWindow::State::whole)
+        setSize (content.getWidth() + getContentComponentBorder().getLeftAndRight(),
+                 content.getHeight() + getContentComponentBorder().getTopAndBottom());
     resized();
     repaint (0, 0, getWidth(), (int)wanted + 4);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MainComponent.h"
+#include "shell/WholeWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -45,6 +46,7 @@ public:
         explicit MainWindow (const juce::String& title, std::function<MainComponent*()> makeContent = nullptr);
         ~MainWindow() override;
         void closeButtonPressed() override;
+        void resized() override;
 
         MainComponent* getMainComponent() const { return mainComponent; }
 
@@ -52,7 +54,12 @@ public:
         void updateTitleBar();
 
     private:
+        // A size the window is only passing through holds the UI scale.
+        bool holdScaleAtPassingSizes();
+
         MainComponent* mainComponent = nullptr;
+        // The design's content with its title bar and frame, and larger.
+        WholeWindow::Sizes sizes;
         std::unique_ptr<ContentComponentConstrainer> constrainer;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)

@@ -140,10 +140,8 @@ void AlertDialogService::showNext()
     waiting.pop_front();
     auto* window = shown.window.get();
     UncoveredArea::watch (*window);
-    // Laid out before it shows: a smaller size is a window manager's late
-    // report of an earlier one.
-    const int width = window->getWidth(), height = window->getHeight();
-    WholeWindow::keep (*window, [width, height] (int w, int h) { return w >= width && h >= height; });
+    // Laid out before it shows: its buttons need no less.
+    WholeWindow::keep (*window, {window->getWidth(), window->getHeight()});
     // The choice of a menu often raises an alert; its picture goes first.
     UncoveredArea::repaintOthers (*window);
     // It belongs to the window it blocks, told before it first shows.

@@ -50,6 +50,53 @@ bool isPassing (const juce::Component& window)
     }
     return 0;
 }
+
+// Each window's limits, while it lives.
+struct Limited
+{
+    juce::Component::SafePointer<juce::Component> window;
+    SizeLimits limits;
+};
+std::vector<Limited>& limitedWindows()
+{
+    static std::vector<Limited> list;
+    return list;
+}
+
+const SizeLimits* limitsOf (::Window windowH)
+{
+    auto& list = limitedWindows();
+    list.erase (std::remove_if (list.begin(), list.end(), [] (const Limited& l) { return l.window == nullptr; }),
+                list.end());
+    for (const auto& l : list)
+        if (windowOf (*l.window) == windowH)
+            return &l.limits;
+    return nullptr;
+}
+
+void addLimits (XSizeHints& hints, const SizeLimits& limits)
+{
+    hints.flags |= PMinSize;
+    hints.min_width = limits.minWidth;
+    hints.min_height = limits.minHeight;
+    if (limits.maxWidth > 0 && limits.maxHeight > 0)
+    {
+        hints.flags |= PMaxSize;
+        hints.max_width = limits.maxWidth;
+        hints.max_height = limits.maxHeight;
+    }
+}
+
+// JUCE's own writes of the hints, with the limits of a window that has them.
+X11Symbols::XSetWMNormalHints juceSetHints = nullptr;
+
+void setHintsWithLimits (::Display* display, ::Window windowH, XSizeHints* hints)
+{
+    if (hints != nullptr)
+        if (const auto* limits = limitsOf (windowH))
+            addLimits (*hints, *limits);
+    juceSetHints (display, windowH, hints);
+}
 } // namespace
 
 juce::Array<juce::Component*> waitingWindows()
@@ -108,6 +155,57 @@ void setOwner (juce::Component& window, const juce::Component& owner)
     x->xChangeProperty (display, windowH, Atoms::getCreating (display, "_NET_WM_STATE"), XA_ATOM, 32, PropModeAppend,
                         (const unsigned char*)&modal, 1);
     x->xFlush (display);
+}
+
+void tellSizeLimits (juce::Component& window, SizeLimits limits)
+{
+    auto* display = programDisplay();
+    auto* peer = window.getPeer();
+    if (display == nullptr || peer == nullptr)
+        return;
+    auto& list = limitedWindows();
+    list.erase (std::remove_if (list.begin(), list.end(),
+                                [&window] (const Limited& l) { return l.window == nullptr || l.window == &window; }),
+                list.end());
+    list.push_back ({&window, limits});
+    auto* x = X11Symbols::getInstance();
+    if (x->xSetWMNormalHints != &setHintsWithLimits)
+    {
+        juceSetHints = x->xSetWMNormalHints;
+        x->xSetWMNormalHints = &setHintsWithLimits;
+    }
+    // Now too, with the place and size JUCE last gave.
+    const auto placed = peer->getBounds();
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = placed.getX();
+    hints.y = placed.getY();
+    hints.width = placed.getWidth();
+    hints.height = placed.getHeight();
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    x->xSetWMNormalHints (display, windowOf (window), &hints);
+    x->xFlush (display);
+}
+
+std::optional<juce::Rectangle<int>> boundsOnServer (const juce::Component& window)
+{
+    const auto windowH = windowOf (window);
+    if (programDisplay() == nullptr || windowH == 0)
+        return std::nullopt;
+    auto* x = X11Symbols::getInstance();
+    auto* own = x->xOpenDisplay (nullptr);
+    if (own == nullptr)
+        return std::nullopt;
+    std::optional<juce::Rectangle<int>> bounds;
+    ::Window root = 0, child = 0;
+    int wx = 0, wy = 0, rootX = 0, rootY = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    if (x->xGetGeometry (own, (::Drawable)windowH, &root, &wx, &wy, &width, &height, &border, &depth) != 0 &&
+        x->xTranslateCoordinates (own, windowH, root, 0, 0, &rootX, &rootY, &child) != 0)
+        bounds = juce::Desktop::getInstance().getDisplays().physicalToLogical (
+            juce::Rectangle<int> (rootX, rootY, (int)width, (int)height));
+    x->xCloseDisplay (own);
+    return bounds;
 }
 
 //==============================================================================

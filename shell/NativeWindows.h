@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 // The program's top-level windows as the X server and the desktop's window
 // manager see them. Every call does nothing where there is no X display or
 // the window has no peer. Message thread only.
@@ -28,6 +30,20 @@ juce::Component* ownerFor (const juce::Component& window);
 // its owner and hands it the keyboard when the owner is clicked. Written on
 // JUCE's own connection, after the requests that made the window.
 void setOwner (juce::Component& window, const juce::Component& owner);
+
+// The sizes a window allows, told to a window manager in its size hints
+// (0 for no largest size). JUCE rewrites the hints with each move, with a
+// place and a size alone: from now on every such rewrite carries these
+// too, for as long as the window lives.
+struct SizeLimits
+{
+    int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+};
+void tellSizeLimits (juce::Component& window, SizeLimits limits);
+
+// Where the server has the window on the screen now, asked on a connection
+// of its own; nothing without a display or a peer.
+std::optional<juce::Rectangle<int>> boundsOnServer (const juce::Component& window);
 
 // A connection of its own to the X server, which asks for the root
 // window's structure events and calls back on the message thread after the

@@ -68,8 +68,8 @@ void OpenWindows::show (juce::DocumentWindow* window, int designWidth, int desig
     window->setResizable (false, false);
     window->setUsingNativeTitleBar (false);
     window->setTitleBarHeight (scaled (titleBarHeight));
-    // Of a fixed size: any other is a window manager's passing report.
-    WholeWindow::keep (*window, [width, height] (int w, int h) { return w == width && h == height; });
+    // Of a fixed size.
+    WholeWindow::keep (*window, {width, height, width, height});
 
     if (auto* owner = NativeWindows::ownerFor (*window))
         NativeWindows::setOwner (*window, *owner);

@@ -1,45 +1,125 @@
 #include "shell/WholeWindow.h"
 
+#include "shell/NativeWindows.h"
+
 namespace
 {
-struct SizeKeeper : juce::ComponentListener
+using WholeWindow::Sizes;
+using WholeWindow::State;
+
+// Long enough for a manager's passing report to be followed by its real
+// one, and for a tiling manager's quick turns to end.
+constexpr int settleMs = 250;
+
+struct SizeKeeper : juce::ComponentListener, juce::Timer
 {
-    SizeKeeper (juce::Component& w, std::function<bool (int, int)> a) : window (w), allows (std::move (a))
+    SizeKeeper (juce::Component& w, Sizes s, std::function<void (State)> c)
+        : window (w), sizes (s), changed (std::move (c))
     {
         whole = window.getBounds();
         window.addComponentListener (this);
+        NativeWindows::tellSizeLimits (window, {sizes.minWidth, sizes.minHeight, sizes.maxWidth, sizes.maxHeight});
+        if (!allowed())
+        {
+            state = State::passing;
+            startTimer (settleMs);
+        }
     }
     ~SizeKeeper() override { window.removeComponentListener (this); }
 
+    bool allowed() const { return sizes.allows (window.getWidth(), window.getHeight()); }
+
     void componentMovedOrResized (juce::Component&, bool, bool) override
     {
-        if (allows (window.getWidth(), window.getHeight()))
+        if (allowed())
+        {
             whole = window.getBounds();
-        else if (allows (whole.getWidth(), whole.getHeight()))
-            window.setBounds (whole);
+            // Our own request to come back, taken for granted here: judged
+            // once the server has had its say.
+            if (askedFor.has_value() && *askedFor == whole)
+                return;
+            // Another size nobody asked for: the manager has moved on.
+            askedFor.reset();
+            stopTimer();
+            return setState (State::whole);
+        }
+        if (state == State::kept)
+            return;
+        setState (State::passing);
+        startTimer (settleMs);
     }
+
+    // Once the reports have settled: the server's word decides.
+    void timerCallback() override
+    {
+        stopTimer();
+        const auto asked = std::exchange (askedFor, std::nullopt);
+        // A request the manager dropped leaves JUCE believing it.
+        if (const auto onServer = NativeWindows::boundsOnServer (window))
+            if (*onServer != window.getScreenBounds())
+                window.setBounds (window.getParentComponent() == nullptr
+                                      ? *onServer
+                                      : window.getParentComponent()->getLocalArea (nullptr, *onServer));
+        stopTimer();
+        if (allowed())
+            return setState (State::whole);
+        if (!asked.has_value() && sizes.allows (whole.getWidth(), whole.getHeight()))
+        {
+            askedFor = whole;
+            window.setBounds (whole);
+            startTimer (settleMs);
+            return;
+        }
+        setState (State::kept);
+    }
+
+    void setState (State s)
+    {
+        if (std::exchange (state, s) != s && changed)
+            changed (s);
+    }
+
     void componentBeingDeleted (juce::Component&) override;
 
     juce::Component& window;
-    std::function<bool (int, int)> allows;
+    Sizes sizes;
+    std::function<void (State)> changed;
+    // The last bounds at a size it allows.
     juce::Rectangle<int> whole;
+    State state = State::whole;
+    // The place asked back to once, until the manager has answered.
+    std::optional<juce::Rectangle<int>> askedFor;
 };
 
 // One keeper a window, gone with it.
 juce::OwnedArray<SizeKeeper> sizeKeepers;
 
+SizeKeeper* keeperOf (const juce::Component& window)
+{
+    for (auto* k : sizeKeepers)
+        if (&k->window == &window)
+            return k;
+    return nullptr;
+}
+
 void forgetSizeKeeper (juce::Component& window)
 {
-    for (int i = sizeKeepers.size(); --i >= 0;)
-        if (&sizeKeepers[i]->window == &window)
-            sizeKeepers.remove (i);
+    if (auto* k = keeperOf (window))
+        sizeKeepers.removeObject (k);
 }
 
 void SizeKeeper::componentBeingDeleted (juce::Component& w) { forgetSizeKeeper (w); }
 } // namespace
 
-void WholeWindow::keep (juce::Component& window, std::function<bool (int width, int height)> allows)
+void WholeWindow::keep (juce::Component& window, Sizes sizes, std::function<void (State)> changed)
 {
     forgetSizeKeeper (window);
-    sizeKeepers.add (new SizeKeeper (window, std::move (allows)));
+    sizeKeepers.add (new SizeKeeper (window, sizes, std::move (changed)));
+}
+
+WholeWindow::State WholeWindow::stateOf (const juce::Component& window)
+{
+    if (auto* k = keeperOf (window))
+        return k->state;
+    return State::whole;
 }

@@ -304,6 +304,150 @@ void reconfigureOnDisplay (juce::Component& window, juce::Rectangle<int> screenB
     XSync (c.display, False);
 }
 
+OtherClientsResizes::OtherClientsResizes (juce::Component& window, std::vector<Step> steps)
+{
+    const auto target = windowOf (window);
+    thread = std::thread (
+        [this, target, steps = std::move (steps)]
+        {
+            Connection c;
+            for (const auto& step : steps)
+            {
+                std::this_thread::sleep_for (std::chrono::milliseconds (step.pauseMs));
+                if (c.display != nullptr && target != 0)
+                {
+                    XMoveResizeWindow (c.display, target, step.screenBounds.getX(), step.screenBounds.getY(),
+                                       (unsigned)step.screenBounds.getWidth(), (unsigned)step.screenBounds.getHeight());
+                    XSync (c.display, False);
+                }
+            }
+            finished = true;
+        });
+}
+
+OtherClientsResizes::~OtherClientsResizes() { thread.join(); }
+
+StandInManager::StandInManager (juce::Component& window, std::vector<OtherClientsResizes::Step> steps, Answer answer)
+{
+    const auto target = windowOf (window);
+    thread = std::thread (
+        [this, target, steps = std::move (steps), answer]
+        {
+            Connection c;
+            if (c.display == nullptr || target == 0)
+            {
+                stepsSent = true;
+                return;
+            }
+            auto* d = c.display;
+            XSelectInput (d, DefaultRootWindow (d), SubstructureRedirectMask | SubstructureNotifyMask);
+            XSync (d, False);
+            const auto imposed = steps.empty() ? juce::Rectangle<int>() : steps.back().screenBounds;
+            auto handle = [&]
+            {
+                while (XPending (d) > 0)
+                {
+                    XEvent event{};
+                    XNextEvent (d, &event);
+                    if (event.type == MapRequest)
+                    {
+                        XMapWindow (d, event.xmaprequest.window);
+                    }
+                    else if (event.type == ConfigureRequest)
+                    {
+                        auto& r = event.xconfigurerequest;
+                        XWindowChanges changes{};
+                        changes.x = r.x;
+                        changes.y = r.y;
+                        changes.width = r.width;
+                        changes.height = r.height;
+                        changes.border_width = r.border_width;
+                        changes.sibling = r.above;
+                        changes.stack_mode = r.detail;
+                        if (r.window != target || answer == Answer::grant)
+                        {
+                            XConfigureWindow (d, r.window, (unsigned)r.value_mask, &changes);
+                        }
+                        else if (answer == Answer::imposeAgain)
+                        {
+                            XMoveResizeWindow (d, target, imposed.getX(), imposed.getY(), (unsigned)imposed.getWidth(),
+                                               (unsigned)imposed.getHeight());
+                            XEvent told{};
+                            told.xconfigure.type = ConfigureNotify;
+                            told.xconfigure.event = target;
+                            told.xconfigure.window = target;
+                            told.xconfigure.x = imposed.getX();
+                            told.xconfigure.y = imposed.getY();
+                            told.xconfigure.width = imposed.getWidth();
+                            told.xconfigure.height = imposed.getHeight();
+                            XSendEvent (d, target, False, StructureNotifyMask, &told);
+                        }
+                        if (r.window == target)
+                        {
+                            const std::lock_guard<std::mutex> guard (lock);
+                            requests.emplace_back (r.x, r.y, r.width, r.height);
+                        }
+                    }
+                }
+                XFlush (d);
+            };
+            auto waitHandling = [&] (int ms)
+            {
+                const auto until = juce::Time::getMillisecondCounter() + (juce::uint32)ms;
+                do
+                {
+                    handle();
+                    std::this_thread::sleep_for (std::chrono::milliseconds (2));
+                } while (!stop && juce::Time::getMillisecondCounter() < until);
+            };
+            for (const auto& step : steps)
+            {
+                waitHandling (step.pauseMs);
+                XMoveResizeWindow (d, target, step.screenBounds.getX(), step.screenBounds.getY(),
+                                   (unsigned)step.screenBounds.getWidth(), (unsigned)step.screenBounds.getHeight());
+                XSync (d, False);
+            }
+            stepsSent = true;
+            while (!stop)
+                waitHandling (20);
+            handle();
+        });
+}
+
+std::vector<juce::Rectangle<int>> StandInManager::requestsHeard() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return requests;
+}
+
+StandInManager::~StandInManager()
+{
+    stop = true;
+    thread.join();
+}
+
+SizeHints sizeHintsOf (juce::Component& window)
+{
+    Connection c;
+    XSizeHints hints{};
+    long supplied = 0;
+    SizeHints told;
+    if (c.display == nullptr || windowOf (window) == 0 ||
+        XGetWMNormalHints (c.display, windowOf (window), &hints, &supplied) == 0)
+        return told;
+    if ((hints.flags & PMinSize) != 0)
+    {
+        told.minWidth = hints.min_width;
+        told.minHeight = hints.min_height;
+    }
+    if ((hints.flags & PMaxSize) != 0)
+    {
+        told.maxWidth = hints.max_width;
+        told.maxHeight = hints.max_height;
+    }
+    return told;
+}
+
 void raiseOnDisplay (juce::Component& window)
 {
     Connection c;

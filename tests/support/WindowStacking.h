@@ -4,7 +4,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
 // The X server's own view of the program's windows, read on a connection of
 // the test's: how they are stacked, which window each says it belongs to,
@@ -54,6 +58,70 @@ private:
 // back, as a window manager does while it takes a window over; the program
 // hears of it as it hears of a manager's changes.
 void reconfigureOnDisplay (juce::Component& window, juce::Rectangle<int> screenBounds);
+
+// Another client moves and resizes the window in turn, as a tiling window
+// manager does when it re-tiles: each step after its pause in real time,
+// from a thread and a connection of its own, whatever the program is doing
+// meanwhile. Under a window manager each step is a request the manager
+// judges, as any other client's.
+class OtherClientsResizes
+{
+public:
+    struct Step
+    {
+        int pauseMs;
+        juce::Rectangle<int> screenBounds;
+    };
+    OtherClientsResizes (juce::Component& window, std::vector<Step> steps);
+    ~OtherClientsResizes();
+    // Every step has reached the server.
+    bool done() const noexcept { return finished; }
+
+private:
+    std::atomic<bool> finished{false};
+    std::thread thread;
+    JUCE_DECLARE_NON_COPYABLE (OtherClientsResizes)
+};
+
+// A window manager of the test's own on a display without one: it holds
+// the display's redirection (every other client's map and configure
+// requests come to it) on a thread and a connection of its own, moves and
+// resizes the window in turn as a tiling manager does, and answers the
+// program's requests for that window as told; any other request is
+// granted as asked. The display is given back when it goes.
+class StandInManager
+{
+public:
+    enum class Answer
+    {
+        grant,
+        // Puts the window back at the last step's place and size, and says
+        // so, as a tiling manager does.
+        imposeAgain,
+        // Changes nothing and says nothing.
+        dropQuietly
+    };
+    StandInManager (juce::Component& window, std::vector<OtherClientsResizes::Step> steps, Answer answer);
+    ~StandInManager();
+    bool stepsDone() const noexcept { return stepsSent; }
+    // The places and sizes the program has asked for the window so far.
+    std::vector<juce::Rectangle<int>> requestsHeard() const;
+
+private:
+    std::atomic<bool> stepsSent{false}, stop{false};
+    mutable std::mutex lock;
+    std::vector<juce::Rectangle<int>> requests;
+    std::thread thread;
+    JUCE_DECLARE_NON_COPYABLE (StandInManager)
+};
+
+// What the window tells a window manager of the sizes it allows, as the
+// server holds it (0 where it tells nothing).
+struct SizeHints
+{
+    int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+};
+SizeHints sizeHintsOf (juce::Component& window);
 
 // Raises the window's top-level window through the server behind the
 // program's back, as a window manager or another program may.

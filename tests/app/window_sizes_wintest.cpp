@@ -1,0 +1,297 @@
+// The program's windows resized by another client in quick turns, as a
+// tiling window manager re-tiles, reported at a passing size, as a busy
+// Openbox takes a window over, or held at a size by a manager that answers
+// the program's request to come back with that size again, or drops it:
+// after every sequence the window is where the server shows it, what is
+// laid out in it agrees, and the window manager is told the sizes the
+// window allows. Run on the bare display (where the test plays the
+// manager, or none) and under Openbox.
+#include "app/kr60Application.h"
+#include "constants/ConstVar.h"
+#include "shell/DialogService.h"
+#include "shell/OpenWindows.h"
+#include "shell/WholeWindow.h"
+#include "support/TestSupport.h"
+#include "support/WindowStacking.h"
+#include "support/WindowSupport.h"
+#include "widgets/ZDAlertWindowLookAndFeel.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Step = testsupport::OtherClientsResizes::Step;
+using Answer = testsupport::StandInManager::Answer;
+
+// A size as a share of the window's own; a negative share is pixels.
+struct Share
+{
+    double width, height;
+};
+
+struct Sequence
+{
+    const char* name;
+    // Each step's pause before it, and its size.
+    std::vector<std::pair<int, Share>> steps;
+    // On the bare display: the test plays a manager answering the program's
+    // requests this way, or none plays one.
+    std::optional<Answer> manager;
+    // On the bare display: the sizes the window may end at, as shares.
+    std::vector<Share> ends;
+};
+
+constexpr Share own{1.0, 1.0}, grown{1.25, 1.25}, below{0.78, 0.78}, passing{-128, -128};
+
+const Sequence sequences[] = {
+    {"grows, then below its smallest at once", {{0, grown}, {0, below}}, {}, {grown, own}},
+    {"grows, then below its smallest 50 ms later", {{0, grown}, {50, below}}, {}, {grown, own}},
+    {"grows, then below its smallest 200 ms later", {{0, grown}, {200, below}}, {}, {grown, own}},
+    {"a manager grows it, then below its smallest 50 ms later", {{0, grown}, {50, below}}, Answer::grant, {grown, own}},
+    {"below its smallest from its own size", {{0, below}}, {}, {own}},
+    {"below its smallest, imposed again when asked back", {{0, below}}, Answer::imposeAgain, {below}},
+    {"below its smallest, the request to come back dropped", {{0, below}}, Answer::dropQuietly, {below}},
+    {"a passing 128 x 128, then its own size", {{0, passing}, {30, own}}, {}, {own}},
+    {"a passing 128 x 128 alone", {{0, passing}}, {}, {own}},
+    {"another aspect, wider", {{0, {1.47, 1.11}}}, Answer::grant, {{1.47, 1.11}}},
+    {"another aspect, taller", {{0, {1.05, 1.4}}}, Answer::grant, {{1.05, 1.4}}},
+};
+
+juce::Rectangle<int> sized (juce::Rectangle<int> own, Share share)
+{
+    const int w = share.width < 0 ? (int)-share.width : (int)(own.getWidth() * share.width);
+    const int h = share.height < 0 ? (int)-share.height : (int)(own.getHeight() * share.height);
+    return {own.getX(), own.getY(), w, h};
+}
+
+juce::String where (juce::Component& window)
+{
+    return window.getScreenBounds().toString() + " for the program, " +
+           testsupport::serverBounds (window).toString() + " on the server";
+}
+
+// Runs a sequence from the window's present place, then waits until the
+// program and the server agree, `notWhole` finds nothing and, on the bare
+// display, the window is at one of the sizes it may end at.
+testing::AssertionResult runSequence (juce::Component& window, const Sequence& sequence,
+                                      const std::function<juce::String()>& notWhole, int heightSlack = 0)
+{
+    const auto start = window.getScreenBounds();
+    std::vector<Step> steps;
+    for (const auto& [pause, share] : sequence.steps)
+        steps.push_back ({pause, sized (start, share)});
+
+    const bool bare = !testsupport::windowManagerRunning();
+    std::unique_ptr<testsupport::OtherClientsResizes> client;
+    std::unique_ptr<testsupport::StandInManager> manager;
+    if (bare && sequence.manager.has_value())
+        manager = std::make_unique<testsupport::StandInManager> (window, steps, *sequence.manager);
+    else
+        client = std::make_unique<testsupport::OtherClientsResizes> (window, steps);
+    testsupport::pumpUntil ([&] { return manager != nullptr ? manager->stepsDone() : client->done(); });
+
+    juce::String last;
+    const bool settled = testsupport::pumpUntil (
+        [&]
+        {
+            const auto server = testsupport::serverBounds (window);
+            if (server != window.getScreenBounds())
+                return (last = where (window)), false;
+            const auto endsThere = [&] (Share end)
+            {
+                const auto e = sized (start, end);
+                return e.getPosition() == server.getPosition() && e.getWidth() == server.getWidth() &&
+                       std::abs (e.getHeight() - server.getHeight()) <= heightSlack;
+            };
+            if (bare && std::none_of (sequence.ends.begin(), sequence.ends.end(), endsThere))
+                return (last = "at " + server.toString() + ", a size it may not end at"), false;
+            last = notWhole();
+            return last.isEmpty();
+        });
+    if (manager != nullptr && (sequence.manager == Answer::imposeAgain || sequence.manager == Answer::dropQuietly))
+    {
+        // Asked back once; after the manager's answer, never again.
+        testsupport::pumpMessages (600);
+        const auto kept = window.getScreenBounds();
+        const auto requests = manager->requestsHeard();
+        const auto asks = std::count_if (requests.begin(), requests.end(), [&] (auto r) { return r != kept; });
+        if (asks != 1)
+            return testing::AssertionFailure() << "asked the manager for another place " << (int)asks << " times";
+    }
+    if (!settled)
+        return testing::AssertionFailure() << last;
+    return testing::AssertionSuccess();
+}
+
+juce::String hintsText (const testsupport::SizeHints& h)
+{
+    return "at least " + juce::String (h.minWidth) + " x " + juce::String (h.minHeight) + ", at most " +
+           juce::String (h.maxWidth) + " x " + juce::String (h.maxHeight);
+}
+
+// The application object refuses to exist outside a standalone app.
+struct WindowSizes : testing::Test
+{
+    WindowSizes() { ConstVar::getInstance()->rate = 1.0f; }
+    ~WindowSizes() override { ConstVar::getInstance()->rate = 1.0f; }
+    testsupport::StandaloneForX standalone;
+    testsupport::ScopedTempHome home;
+};
+
+struct OfflineApplication : kr60Application
+{
+    MainComponent* createMainComponent() override
+    {
+        MainComponent::Wiring wiring;
+        wiring.updateService = UpdateService::none();
+        return new MainComponent (wiring);
+    }
+};
+
+// What of the main window's interface is not whole in the window, or not
+// at the UI scale; empty when all is.
+juce::String mainWindowNotWhole (kr60Application::MainWindow& window)
+{
+    if (WholeWindow::stateOf (window) == WholeWindow::State::passing)
+        return "still judging its size at " + window.getBounds().toString();
+    auto* content = window.getMainComponent();
+    const auto rate = ConstVar::getInstance()->rate;
+    const auto area = window.getLocalBounds();
+    if (content->getBounds() != window.getContentComponentBorder().subtractedFrom (area))
+        return "the content at " + content->getBounds().toString() + " in a window of " + area.toString();
+    for (auto* screen : content->getChildren())
+    {
+        if (!screen->isVisible())
+            continue;
+        const auto b = screen->getBounds();
+        if (!content->getLocalBounds().contains (b))
+            return "a screen at " + b.toString() + " in a content of " + content->getLocalBounds().toString();
+        if (std::abs (b.getWidth() - ConstVar::designWidth * rate) > 1.0f ||
+            std::abs (b.getHeight() - ConstVar::designHeight * rate) > 1.0f)
+            return "a screen at " + b.toString() + " at the scale " + juce::String (rate);
+        // Filling the content one way, in its middle the other.
+        const auto spare = content->getLocalBounds().getCentre() - b.getCentre();
+        if ((b.getWidth() < content->getWidth() - 1 && b.getHeight() < content->getHeight() - 1) ||
+            std::abs (spare.x) > 1 || std::abs (spare.y) > 1)
+            return "a screen at " + b.toString() + " in a content of " + content->getLocalBounds().toString();
+    }
+    const int titleBar = window.getTitleBarHeight();
+    if (std::abs (titleBar - ConstVar::designTitleBarHeight * rate) > 2.5f)
+        return "a title bar of " + juce::String (titleBar) + " at the scale " + juce::String (rate);
+    return {};
+}
+
+// A fixed window or an alert: at the size it allows unless a manager keeps
+// another, and its size hints say so.
+juce::String keptWindowNotWhole (juce::Component& window, juce::Rectangle<int> design, bool fixed)
+{
+    const auto hints = testsupport::sizeHintsOf (window);
+    if (hints.minWidth != design.getWidth() || hints.minHeight != design.getHeight() ||
+        (fixed && (hints.maxWidth != design.getWidth() || hints.maxHeight != design.getHeight())))
+        return "hints of " + hintsText (hints);
+    if (WholeWindow::stateOf (window) == WholeWindow::State::passing)
+        return "still judging its size at " + window.getBounds().toString();
+    const bool allowed = fixed ? window.getWidth() == design.getWidth() && window.getHeight() == design.getHeight()
+                               : window.getWidth() >= design.getWidth() && window.getHeight() >= design.getHeight();
+    if (WholeWindow::stateOf (window) == WholeWindow::State::whole && !allowed)
+        return "whole at " + window.getBounds().toString();
+    return {};
+}
+} // namespace
+
+TEST_F (WindowSizes, TheMainWindowShowsItsWholeInterfaceWhereTheServerShowsIt)
+{
+    OfflineApplication app;
+    app.initialise ({});
+    auto* window = app.getMainWindow();
+    ASSERT_NE (window, nullptr);
+    ASSERT_TRUE (
+        testsupport::pumpUntil ([&] { return testsupport::serverBounds (*window) == window->getScreenBounds(); }));
+    const auto design = window->getScreenBounds();
+    // The design's content with its title bar and frame.
+    const auto smallest = window->getContentComponentBorder().addedTo (
+        juce::Rectangle<int> (ConstVar::designWidth, ConstVar::designHeight));
+    const auto hintsAreTold = [&]
+    {
+        const auto hints = testsupport::sizeHintsOf (*window);
+        return hints.minWidth == smallest.getWidth() && hints.minHeight == smallest.getHeight();
+    };
+    EXPECT_TRUE (hintsAreTold()) << hintsText (testsupport::sizeHintsOf (*window));
+
+    for (int round = 0; round < 3; ++round)
+        for (const auto& sequence : sequences)
+        {
+            SCOPED_TRACE (juce::String (sequence.name) + ", round " + juce::String (round + 1));
+            // Each from the design size, where the program puts it (its
+            // title bar then follows the scale, and the window with it).
+            window->setBounds (design);
+            ASSERT_TRUE (testsupport::pumpUntil (
+                [&]
+                {
+                    return testsupport::serverBounds (*window) == window->getScreenBounds() &&
+                           mainWindowNotWhole (*window).isEmpty();
+                }))
+                << where (*window) << "; " << mainWindowNotWhole (*window);
+            // The window's height takes its title bar's changes with the scale.
+            const int titleBarSlack = 10;
+            EXPECT_TRUE (
+                runSequence (*window, sequence, [&] { return mainWindowNotWhole (*window); }, titleBarSlack));
+            // JUCE rewrites the hints with every move: they still say it.
+            EXPECT_TRUE (hintsAreTold()) << hintsText (testsupport::sizeHintsOf (*window));
+        }
+    testsupport::saveScreenshot (*window, "main_window_after_sizes");
+
+    app.shutdown();
+    testsupport::pumpUntil ([&] { return app.getMainWindow() == nullptr; });
+}
+
+TEST_F (WindowSizes, AFixedWindowAndAnAlertEndWhereTheServerShowsThem)
+{
+    OpenWindows windows;
+    auto* fixed = new juce::DocumentWindow ("Fixed", juce::Colours::darkgrey, 0, true);
+    windows.show (fixed, 420, 180);
+    juce::Component::SafePointer<juce::Component> fixedWindow (fixed);
+
+    ZDAlertWindowLookAndFeel look;
+    AlertDialogService dialogs;
+    dialogs.askQuestion ("Import Patch", "Import the patches of a file?", "OK", look, [] (int) {});
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialogs.shownAlert() != nullptr; }));
+
+    struct Case
+    {
+        const char* name;
+        std::function<juce::Component*()> window;
+        bool fixed;
+    };
+    const Case cases[] = {{"a fixed window", [&] { return fixedWindow.getComponent(); }, true},
+                          {"an alert", [&]() -> juce::Component* { return dialogs.shownAlert(); }, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto* w = c.window();
+        ASSERT_NE (w, nullptr);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::serverBounds (*w) == w->getScreenBounds(); }));
+        const auto design = w->getScreenBounds();
+        for (int round = 0; round < 2; ++round)
+            for (const auto& sequence : sequences)
+            {
+                SCOPED_TRACE (juce::String (sequence.name) + ", round " + juce::String (round + 1));
+                w = c.window();
+                ASSERT_NE (w, nullptr);
+                w->setBounds (design);
+                ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::serverBounds (*w) == design; }))
+                    << where (*w);
+                // A fixed window allows no other size: it ends at its own,
+                // or at one a manager keeps.
+                auto fixedSequence = sequence;
+                if (c.fixed)
+                    for (auto& end : fixedSequence.ends)
+                        if (end.width != below.width)
+                            end = own;
+                EXPECT_TRUE (runSequence (*w, fixedSequence,
+                                          [&] { return keptWindowNotWhole (*w, design.withZeroOrigin(), c.fixed); }));
+            }
+    }
+    windows.closeAll();
+    dialogs.closeAll();
+}
