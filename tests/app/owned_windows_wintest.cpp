@@ -628,7 +628,7 @@ TEST (OwnedWindows, InUpdateModeAReadinessAnsweredTwiceOpensOneChooser)
     ASSERT_NE (progress, nullptr);
     EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (*progress));
 
-    rig.main->getFirmwareDialogs().waitForFileRead();
+    rig.awaitFirmwareRead();
     const auto ended = [&] { return rig.unit.updateMode.verified() && rig.main->getProgressWindow() == nullptr; };
     ASSERT_TRUE (rig.runUntil (ended, 400) || testsupport::pumpUntil (ended));
     EXPECT_EQ (rig.main->getFirmwareUpdate().getLastEnding(), FirmwareUpdateFlow::Ending::done);
@@ -825,7 +825,8 @@ bool runUpdateUntilRepliesStop (OwnedRig& rig, const juce::File& firmware)
     page.getFileChooser().getBrowseButton()->triggerClick();
     testsupport::pumpMessages (20);
     // Read off the message thread, handed over on the link's clock.
-    page.getLoader().waitForThreads();
+    testsupport::awaitThreads ("the settings page's firmware read",
+                               [&page] (int ms) { return page.getLoader().waitForThreads (ms); });
     rig.clock.runPending();
     testsupport::pumpMessages (5);
     rig.faults.holdHostward = true;
