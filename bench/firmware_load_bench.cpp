@@ -150,7 +150,8 @@ Figures dropped (const juce::File& file)
     loader.load (file, [] (std::shared_ptr<const FirmwareRead>) {});
     juce::Thread::sleep (20);
     loader.drop();
-    loader.waitForThreads();
+    // The dropped read stops at its next piece.
+    loader.waitForThreads (60000);
     clock.runPending();
     Figures f;
     f.peak = statusBytes ("VmHWM") - before;

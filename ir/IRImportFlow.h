@@ -33,10 +33,12 @@ public:
     // close once the caller's handler has returned, the unit's screen is
     // freed (by the names' read-back when an IR already reached the unit).
     void closeIRWindows();
-    // Waits until the upload's conversions under way have ended (false when
-    // none was started); their results come back through the device link's
-    // scheduler.
-    bool waitForConversions() { return sender != nullptr && sender->waitForConversions(); }
+    // Waits at most `timeoutMs` until the upload's conversions under way have
+    // ended; their results come back through the device link's scheduler.
+    OffThreadWork::Waited waitForConversions (int timeoutMs)
+    {
+        return sender != nullptr ? sender->waitForConversions (timeoutMs) : OffThreadWork::Waited::none;
+    }
     // The slot dialog whose job runs, if any.
     SelectIRFile* getRunningSlotDialog() const { return runningSlotDialog.getComponent(); }
 

@@ -38,8 +38,8 @@ public:
     // stops at the file's next piece.
     void dropRead() { loader.drop(); }
     // Until the chosen file's read has ended (its result may still wait on
-    // the scheduler).
-    void waitForRead() { loader.waitForThreads(); }
+    // the scheduler), at most `timeoutMs`.
+    OffThreadWork::Waited waitForRead (int timeoutMs) { return loader.waitForThreads (timeoutMs); }
 
 private:
     void ask (FirmwareUpdateFlow::Confirmation confirmation, std::function<void()> confirmed);

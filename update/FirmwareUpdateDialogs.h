@@ -54,8 +54,8 @@ public:
 
     const FirmwareUpdateFlow& getFlow() const noexcept { return flow; }
     // Until a chosen file's read has ended (its result may still wait on
-    // the link's scheduler).
-    void waitForFileRead() { choice.waitForRead(); }
+    // the link's scheduler), at most `timeoutMs`.
+    OffThreadWork::Waited waitForFileRead (int timeoutMs) { return choice.waitForRead (timeoutMs); }
     ProgressThread* getProgressWindow() const noexcept { return progressWindow.get(); }
     // Told when a file is chosen after the unit has left its update mode.
     static juce::String notInUpdateModeText();

@@ -47,9 +47,9 @@ public:
     void drop() { work.drop(); }
     // A load was started and neither handed over nor dropped.
     bool isLoading() const noexcept { return work.isRunning(); }
-    // Waits until every thread started has ended (what it read may still be
-    // waiting on the scheduler).
-    void waitForThreads() { work.waitForThreads(); }
+    // Waits at most `timeoutMs` until every thread started has ended (what
+    // it read may still be waiting on the scheduler).
+    OffThreadWork::Waited waitForThreads (int timeoutMs) { return work.waitForThreads (timeoutMs); }
 
 private:
     WatchedRead read;

@@ -5,6 +5,8 @@ struct OffThreadWork::Job
     // Set on the owning thread; the work's thread only looks.
     std::atomic<bool> dropped{false};
     std::atomic<bool> ended{false};
+    // Signalled once `ended` is set.
+    juce::WaitableEvent endedEvent{true};
     // Owning thread only.
     bool handedOver = false;
 };
@@ -55,6 +57,7 @@ void OffThreadWork::run (TellingWork work)
             if (!job->dropped && handOver)
                 postIfCounts (std::move (handOver), true);
             job->ended = true;
+            job->endedEvent.signal();
         });
     threads.emplace_back (job, std::move (thread));
 }
@@ -68,11 +71,22 @@ void OffThreadWork::drop()
 
 bool OffThreadWork::isRunning() const noexcept { return current != nullptr && !current->handedOver; }
 
-bool OffThreadWork::waitForThreads()
+OffThreadWork::Waited OffThreadWork::waitForThreads (int timeoutMs)
 {
-    const bool any = !threads.empty();
+    if (threads.empty())
+        return Waited::none;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)juce::jmax (0, timeoutMs);
+    for (const auto& thread : threads)
+    {
+        const auto left = (int)(end - juce::jmin (end, juce::Time::getMillisecondCounter()));
+        if (!thread.first->endedEvent.wait (left))
+        {
+            reap (false);
+            return Waited::running;
+        }
+    }
     reap (true);
-    return any;
+    return Waited::ended;
 }
 
 void OffThreadWork::reap (bool wait)

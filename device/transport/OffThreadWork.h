@@ -36,9 +36,20 @@ public:
     void drop();
     // Work was started and neither handed over nor dropped.
     bool isRunning() const noexcept;
-    // Waits until every thread started has ended (a result may still be
-    // waiting on the scheduler); false when none was left to wait for.
-    bool waitForThreads();
+
+    // What a wait for the threads found.
+    enum class Waited
+    {
+        // No thread was left to wait for.
+        none,
+        // Every thread started has ended (a result may still be waiting on
+        // the scheduler).
+        ended,
+        // One still ran when the time was up; it is waited for later.
+        running
+    };
+    // Waits at most `timeoutMs` until every thread started has ended.
+    Waited waitForThreads (int timeoutMs);
 
 private:
     struct Job;

@@ -131,4 +131,4 @@ void LoadIRFile::refuse (const juce::String& fileName, bool pairSent, IRFileProb
 
 bool LoadIRFile::isConverting() const noexcept { return conversion.isRunning(); }
 
-bool LoadIRFile::waitForConversions() { return conversion.waitForThreads(); }
+OffThreadWork::Waited LoadIRFile::waitForConversions (int timeoutMs) { return conversion.waitForThreads (timeoutMs); }

@@ -56,9 +56,9 @@ public:
     void sendIRFileToDevice();
     // A conversion was started and its result is not back yet.
     bool isConverting() const noexcept;
-    // Waits until the conversions started have ended (their results may
-    // still wait on the scheduler); false when there were none to wait for.
-    bool waitForConversions();
+    // Waits at most `timeoutMs` until the conversions started have ended
+    // (their results may still wait on the scheduler).
+    OffThreadWork::Waited waitForConversions (int timeoutMs);
 
     // The samples of a stream in the unit's form (three bytes each, at most
     // IR_MAX_SAMPLES); empty when the stream is not in that form (with its

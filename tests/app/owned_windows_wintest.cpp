@@ -10,6 +10,7 @@
 #include "app/EditorWindows.h"
 #include "app/kr60Application.h"
 #include "devapp/DevUnit.h"
+#include "devapp/RoadProgress.h"
 #include "ir/IRFixtures.h"
 #include "ir/IRWindows.h"
 #include "patches/PatchViewsTestAccess.h"
@@ -400,21 +401,29 @@ struct UpdateOfferRig
         unit = nullptr;
     }
 
-    // The first alert on the screen that shows `message` (its start), once
-    // one does, or null.
+    // The first alert on the screen that shows `message` (its start), or null.
+    static juce::AlertWindow* alertShowing (const juce::String& message)
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* a = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i));
+                a != nullptr && a->isShowing() && shownMessage (*a).startsWith (message))
+                return a;
+        return nullptr;
+    }
+    // The same, once one shows, or null.
     static juce::AlertWindow* alertSaying (const juce::String& message)
     {
-        const auto find = [&message]() -> juce::AlertWindow*
-        {
-            auto& desktop = juce::Desktop::getInstance();
-            for (int i = 0; i < desktop.getNumComponents(); ++i)
-                if (auto* a = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i));
-                    a != nullptr && a->isShowing() && shownMessage (*a).startsWith (message))
-                    return a;
-            return nullptr;
-        };
-        testsupport::pumpUntil ([&] { return find() != nullptr; });
-        return find();
+        testsupport::pumpUntil ([&] { return alertShowing (message) != nullptr; });
+        return alertShowing (message);
+    }
+    // The same for an alert that comes at the end of a road over the paced
+    // link (the new firmware's, after the read-out), once the road has come
+    // to it.
+    juce::AlertWindow* alertAtTheRoadsEnd (const juce::String& message)
+    {
+        EXPECT_TRUE (roadEnds ([&message] { return alertShowing (message) != nullptr; }));
+        return alertShowing (message);
     }
 
     // Clicks the alert's button through the server, where the user sees it.
@@ -429,6 +438,13 @@ struct UpdateOfferRig
                        testsupport::pumpUntil ([&] { return questionShown() != &alert; });
             }
         return false;
+    }
+
+    // Until `arrived` holds, for as long as the road over the paced link
+    // moves; a failure says where it stood.
+    testing::AssertionResult roadEnds (const std::function<bool()>& arrived)
+    {
+        return devapp::roadEnds (*unit, *main, arrived);
     }
 
     testsupport::StandaloneForX standalone;
@@ -455,7 +471,7 @@ TEST (OwnedWindows, TheFirmwareChooserAndThePagesWarningsTakeTheirTurns)
     ASSERT_TRUE (UpdateOfferRig::press (*software, "Download Now"));
     ASSERT_EQ (rig.launcher.opened.size(), 1);
 
-    auto* firmware = rig.alertSaying (juce::translate ("New firmware version ("));
+    auto* firmware = rig.alertAtTheRoadsEnd (juce::translate ("New firmware version ("));
     ASSERT_NE (firmware, nullptr);
     rig.main->getLaunchTips().setVisible (false);
     ASSERT_TRUE (UpdateOfferRig::press (*firmware, "Download Now"));
@@ -504,7 +520,7 @@ TEST (OwnedWindows, ThePagesWarningsOutlastTheUnitsEntryIntoUpdateMode)
     auto* software = rig.alertSaying (juce::translate ("New software version (V"));
     ASSERT_NE (software, nullptr);
     ASSERT_TRUE (UpdateOfferRig::press (*software, "Download Now"));
-    auto* firmware = rig.alertSaying (juce::translate ("New firmware version ("));
+    auto* firmware = rig.alertAtTheRoadsEnd (juce::translate ("New firmware version ("));
     ASSERT_NE (firmware, nullptr);
     rig.main->getLaunchTips().setVisible (false);
     ASSERT_TRUE (UpdateOfferRig::press (*firmware, "Download Now"));
@@ -536,8 +552,7 @@ TEST (OwnedWindows, ThePagesWarningsOutlastTheUnitsEntryIntoUpdateMode)
         rig.alertSaying (juce::translate ("The page could not be opened:")));
     ASSERT_NE (warning, nullptr);
     EXPECT_TRUE (shownMessage (*warning).endsWith (rig.launcher.opened[0]));
-    ASSERT_TRUE (
-        testsupport::pumpUntil ([&] { return rig.main->getProgressWindow() != nullptr; }, 3 * testsupport::patientMs));
+    ASSERT_TRUE (rig.roadEnds ([&] { return rig.main->getProgressWindow() != nullptr; }));
     auto* progress = rig.main->getProgressWindow()->getAlertWindow();
     ASSERT_NE (progress, nullptr);
     EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (*progress));
@@ -556,13 +571,12 @@ TEST (OwnedWindows, ThePagesWarningsOutlastTheUnitsEntryIntoUpdateMode)
 
     // The update ends, the unit restarts in its normal mode and is read
     // again: the first warning is still there, unread.
-    ASSERT_TRUE (testsupport::pumpUntil (
+    ASSERT_TRUE (rig.roadEnds (
         [&]
         {
             return rig.unit->unit.restarts() == 2 && rig.main->getMainView().isVisible() &&
                    rig.main->getTransferWindow() == nullptr;
-        },
-        3 * testsupport::patientMs));
+        }));
     ASSERT_NE (warning, nullptr);
     EXPECT_TRUE (warning->isShowing());
     rig.main->getLaunchTips().setVisible (false);
@@ -628,7 +642,7 @@ TEST (OwnedWindows, InUpdateModeAReadinessAnsweredTwiceOpensOneChooser)
     ASSERT_NE (progress, nullptr);
     EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (*progress));
 
-    rig.main->getFirmwareDialogs().waitForFileRead();
+    rig.awaitFirmwareRead();
     const auto ended = [&] { return rig.unit.updateMode.verified() && rig.main->getProgressWindow() == nullptr; };
     ASSERT_TRUE (rig.runUntil (ended, 400) || testsupport::pumpUntil (ended));
     EXPECT_EQ (rig.main->getFirmwareUpdate().getLastEnding(), FirmwareUpdateFlow::Ending::done);
@@ -825,7 +839,8 @@ bool runUpdateUntilRepliesStop (OwnedRig& rig, const juce::File& firmware)
     page.getFileChooser().getBrowseButton()->triggerClick();
     testsupport::pumpMessages (20);
     // Read off the message thread, handed over on the link's clock.
-    page.getLoader().waitForThreads();
+    testsupport::awaitThreads ("the settings page's firmware read",
+                               [&page] (int ms) { return page.getLoader().waitForThreads (ms); });
     rig.clock.runPending();
     testsupport::pumpMessages (5);
     rig.faults.holdHostward = true;

@@ -138,6 +138,33 @@ struct StagedChainViewRig : testsupport::ScopedStagedResources, ChainViewRig
 {
 };
 
+// The chain view on a full chain, serial, against the simulated unit, as the
+// drag tests start it: what the unit and the listeners heard so far cleared.
+// Positions are those of a 750 x 205 view at scale 1.
+struct DragRig : StagedChainViewRig
+{
+    DragRig()
+    {
+        fillFullChain();
+        setSerialRouting (0, 0);
+        setNodeValues (0);
+        view = makeView();
+        view->currentPresetUpdated();
+        unit.clearLog();
+        heard.events.clear();
+        layoutEvents.count = 0;
+    }
+    // Sends what was asked and lets the unit's answers come back.
+    juce::StringArray sent()
+    {
+        deliver();
+        return frames();
+    }
+    int modules (int p) const { return view->getCells()[p]->getModule(); }
+
+    std::unique_ptr<ZDEffectChainView> view;
+};
+
 // The skin walk's and the window test's chain screen: the view on a full
 // chain with a user IR, a split and a mixer, on the editor's background.
 struct ChainViewScreen : juce::Component

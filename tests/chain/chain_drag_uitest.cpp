@@ -2,126 +2,22 @@
 // the drag controller on its own with a stand-in host):
 // the frames it receives, the program's edit buffer and the unit's own copy
 // after each drag or edit. Positions are those of a 750 x 205 view at scale 1.
+// The cells' own drags, which slide the cells with JUCE's animator, need a
+// display and are window tests (chain_drag_wintest.cpp).
 #include "chain/ChainViewFixtures.h"
 #include "device/transport/Scheduler.h"
 #include "support/RequestText.h"
 
-using ChainViewRig = chaintest::StagedChainViewRig;
+using chaintest::DragRig;
 
 namespace
 {
-struct DragRig : ChainViewRig
-{
-    DragRig()
-    {
-        fillFullChain();
-        setSerialRouting (0, 0);
-        setNodeValues (0);
-        view = makeView();
-        view->currentPresetUpdated();
-        unit.clearLog();
-        heard.events.clear();
-        layoutEvents.count = 0;
-    }
-    // Sends what was asked and lets the unit's answers come back.
-    juce::StringArray sent()
-    {
-        deliver();
-        return frames();
-    }
-    int modules (int p) const { return view->getCells()[p]->getModule(); }
-
-    std::unique_ptr<ZDEffectChainView> view;
-};
-
 // The editor screen stand-in the node editor covers.
 struct Screen : juce::Component
 {
     Screen() { setSize (1020, 570); }
 };
 } // namespace
-
-TEST (ChainDrag, CellOntoAnotherCellSwapsThem)
-{
-    DragRig rig;
-    auto& v = *rig.view;
-    v.cellDragged (79, 90, v.getCells()[1], false);
-    EXPECT_TRUE (v.getCells()[8]->isRaised());
-    EXPECT_TRUE (rig.sent().isEmpty());
-
-    v.cellDragged (79, 90, v.getCells()[1], true);
-    EXPECT_EQ (rig.modules (1), 8);
-    EXPECT_EQ (rig.modules (8), 1);
-    EXPECT_FALSE (v.getCells()[1]->isOnChainB());
-    EXPECT_TRUE (v.getCells()[8]->isOnChainB());
-    EXPECT_EQ (rig.sent(),
-               juce::StringArray ({"02000F00: 00 00 00 08 00 02 00 03 00 04 00 05 00 06 00 07 00 01 00 09 00 0A 00 0B",
-                                   "01002200 raw: 00 00 00 00"}));
-    EXPECT_EQ (rig.heard.count ("presetEdited"), 1);
-    EXPECT_EQ (rig.layoutEvents.count, 1);
-    rig.expectChainMatchesUnit();
-}
-
-TEST (ChainDrag, GapMoveCommitsOnReleaseAndAReleaseOnNothingRestores)
-{
-    DragRig rig;
-    auto& v = *rig.view;
-    // The fifth cell selected: the DSP query asks for its position.
-    v.cellClicked (v.getCells()[4]);
-    v.cellDragged (120, 0, v.getCells()[0], false);
-    EXPECT_TRUE (v.getDragController().isPreviewActive());
-    EXPECT_EQ (rig.modules (0), 1);
-    EXPECT_EQ (rig.modules (1), 0);
-    EXPECT_TRUE (rig.sent().isEmpty()) << rig.frames().joinIntoString (" | ");
-
-    v.cellDragged (120, 0, v.getCells()[1], true);
-    EXPECT_FALSE (v.getDragController().isPreviewActive());
-    EXPECT_EQ (v.getDragController().getPreviewFrom(), -1);
-    EXPECT_EQ (rig.sent(),
-               juce::StringArray ({"02000F00: 00 01 00 00 00 02 00 03 00 04 00 05 00 06 00 07 00 08 00 09 00 0A 00 0B",
-                                   "01002200 raw: 00 00 00 04"}));
-    rig.expectChainMatchesUnit();
-    // The commit ends with the paced algorithm request of the CAB (module 3).
-    rig.unit.clearLog();
-    rig.clock.advance (400);
-    EXPECT_EQ (rig.sent(), juce::StringArray ({"01000A00 raw: 00 00 00 03"}));
-
-    // A preview, then a release outside every body and zone.
-    rig.unit.clearLog();
-    v.cellDragged (120, 0, v.getCells()[0], false);
-    EXPECT_EQ (rig.modules (1), 1);
-    v.cellDragged (0, 50, v.getCells()[1], true);
-    EXPECT_EQ (rig.modules (0), 1);
-    EXPECT_EQ (rig.modules (1), 0);
-    EXPECT_FALSE (v.getDragController().isPreviewActive());
-    rig.clock.advance (400);
-    EXPECT_TRUE (rig.sent().isEmpty()) << rig.frames().joinIntoString (" | ");
-    rig.expectChainMatchesUnit();
-}
-
-TEST (ChainDrag, GapPreviewsAreHeldOffFor400Milliseconds)
-{
-    DragRig rig;
-    auto& v = *rig.view;
-    v.cellDragged (120, 0, v.getCells()[0], false);
-    ASSERT_EQ (rig.modules (1), 0);
-    // The next zone, right of A3, at once: ignored.
-    v.cellDragged (200, 0, v.getCells()[1], false);
-    EXPECT_EQ (rig.modules (1), 0);
-    rig.clock.advance (380);
-    v.cellDragged (200, 0, v.getCells()[1], false);
-    EXPECT_EQ (rig.modules (1), 0);
-    rig.clock.advance (400);
-    EXPECT_EQ (v.getDragController().getDragHoldOff(), 0);
-    v.cellDragged (200, 0, v.getCells()[1], false);
-    EXPECT_EQ (rig.modules (0), 1);
-    EXPECT_EQ (rig.modules (1), 2);
-    EXPECT_EQ (rig.modules (2), 0);
-    // A node drag holds previews off too.
-    v.imageButtonDragged (0, 0, v.nodeButton (2), false);
-    EXPECT_EQ (v.getDragController().getDragHoldOff(), 30);
-    EXPECT_TRUE (rig.sent().isEmpty());
-}
 
 TEST (ChainDrag, NodeDropsAgainstTheUnit)
 {

@@ -80,3 +80,92 @@ TEST (ChainDragWindow, MouseDragsACellIntoAGapAndOpensTheMixerEditor)
     }
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
+
+// A cell's drag, with no window: on release (and in a gap's preview) the
+// cells slide to their places through JUCE's animator, whose stand-in for
+// a moving cell reads the scale of the display it is on, so these need the
+// display the window tests run on.
+TEST (ChainCellDrags, CellOntoAnotherCellSwapsThem)
+{
+    testsupport::StandaloneForX standalone;
+    chaintest::DragRig rig;
+    auto& v = *rig.view;
+    v.cellDragged (79, 90, v.getCells()[1], false);
+    EXPECT_TRUE (v.getCells()[8]->isRaised());
+    EXPECT_TRUE (rig.sent().isEmpty());
+
+    v.cellDragged (79, 90, v.getCells()[1], true);
+    EXPECT_EQ (rig.modules (1), 8);
+    EXPECT_EQ (rig.modules (8), 1);
+    EXPECT_FALSE (v.getCells()[1]->isOnChainB());
+    EXPECT_TRUE (v.getCells()[8]->isOnChainB());
+    EXPECT_EQ (rig.sent(),
+               juce::StringArray ({"02000F00: 00 00 00 08 00 02 00 03 00 04 00 05 00 06 00 07 00 01 00 09 00 0A 00 0B",
+                                   "01002200 raw: 00 00 00 00"}));
+    EXPECT_EQ (rig.heard.count ("presetEdited"), 1);
+    EXPECT_EQ (rig.layoutEvents.count, 1);
+    rig.expectChainMatchesUnit();
+}
+
+TEST (ChainCellDrags, GapMoveCommitsOnReleaseAndAReleaseOnNothingRestores)
+{
+    testsupport::StandaloneForX standalone;
+    chaintest::DragRig rig;
+    auto& v = *rig.view;
+    // The fifth cell selected: the DSP query asks for its position.
+    v.cellClicked (v.getCells()[4]);
+    v.cellDragged (120, 0, v.getCells()[0], false);
+    EXPECT_TRUE (v.getDragController().isPreviewActive());
+    EXPECT_EQ (rig.modules (0), 1);
+    EXPECT_EQ (rig.modules (1), 0);
+    EXPECT_TRUE (rig.sent().isEmpty()) << rig.frames().joinIntoString (" | ");
+
+    v.cellDragged (120, 0, v.getCells()[1], true);
+    EXPECT_FALSE (v.getDragController().isPreviewActive());
+    EXPECT_EQ (v.getDragController().getPreviewFrom(), -1);
+    EXPECT_EQ (rig.sent(),
+               juce::StringArray ({"02000F00: 00 01 00 00 00 02 00 03 00 04 00 05 00 06 00 07 00 08 00 09 00 0A 00 0B",
+                                   "01002200 raw: 00 00 00 04"}));
+    rig.expectChainMatchesUnit();
+    // The commit ends with the paced algorithm request of the CAB (module 3).
+    rig.unit.clearLog();
+    rig.clock.advance (400);
+    EXPECT_EQ (rig.sent(), juce::StringArray ({"01000A00 raw: 00 00 00 03"}));
+
+    // A preview, then a release outside every body and zone.
+    rig.unit.clearLog();
+    v.cellDragged (120, 0, v.getCells()[0], false);
+    EXPECT_EQ (rig.modules (1), 1);
+    v.cellDragged (0, 50, v.getCells()[1], true);
+    EXPECT_EQ (rig.modules (0), 1);
+    EXPECT_EQ (rig.modules (1), 0);
+    EXPECT_FALSE (v.getDragController().isPreviewActive());
+    rig.clock.advance (400);
+    EXPECT_TRUE (rig.sent().isEmpty()) << rig.frames().joinIntoString (" | ");
+    rig.expectChainMatchesUnit();
+}
+
+TEST (ChainCellDrags, GapPreviewsAreHeldOffFor400Milliseconds)
+{
+    testsupport::StandaloneForX standalone;
+    chaintest::DragRig rig;
+    auto& v = *rig.view;
+    v.cellDragged (120, 0, v.getCells()[0], false);
+    ASSERT_EQ (rig.modules (1), 0);
+    // The next zone, right of A3, at once: ignored.
+    v.cellDragged (200, 0, v.getCells()[1], false);
+    EXPECT_EQ (rig.modules (1), 0);
+    rig.clock.advance (380);
+    v.cellDragged (200, 0, v.getCells()[1], false);
+    EXPECT_EQ (rig.modules (1), 0);
+    rig.clock.advance (400);
+    EXPECT_EQ (v.getDragController().getDragHoldOff(), 0);
+    v.cellDragged (200, 0, v.getCells()[1], false);
+    EXPECT_EQ (rig.modules (0), 1);
+    EXPECT_EQ (rig.modules (1), 2);
+    EXPECT_EQ (rig.modules (2), 0);
+    // A node drag holds previews off too.
+    v.imageButtonDragged (0, 0, v.nodeButton (2), false);
+    EXPECT_EQ (v.getDragController().getDragHoldOff(), 30);
+    EXPECT_TRUE (rig.sent().isEmpty());
+}

@@ -6,26 +6,25 @@
 #include "app/EditorWindows.h"
 #include "app/kr60Application.h"
 #include "devapp/DevUnit.h"
+#include "devapp/RoadProgress.h"
 #include "ir/IRWindows.h"
 #include "patches/ImportPresetWindow.h"
 #include "patches/model/PresetFile.h"
 #include "shell/ShellFixtures.h"
 #include "support/ScreenSetting.h"
 #include "support/WindowSupport.h"
+#include "update/model/FirmwareFixtures.h"
+#include "update/model/FirmwareUpdate.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-// A whole transfer or update over the paced link, on a machine that may be
-// busy.
-constexpr int longRoadMs = 3 * testsupport::patientMs;
-
 // The dev build's unit, fast: it plugs in after 300 ms, paces at 1 ms and
 // restarts in 300 ms. Dialogs are the test's, or the program's own.
 struct DevRig
 {
-    explicit DevRig (bool realDialogs = false, int plugInAfterMs = 300)
+    explicit DevRig (bool realDialogs = false, int plugInAfterMs = 300) : recorded (realDialogs ? nullptr : &dialogs)
     {
         DevUnit::Options options;
         options.plugInAfterMs = plugInAfterMs;
@@ -50,13 +49,21 @@ struct DevRig
         unit = nullptr;
     }
 
-    bool editorShown (int ms = longRoadMs)
+    // The read-out over the paced link has ended and the editor shows.
+    testing::AssertionResult editorShown()
     {
-        const bool shown = testsupport::pumpUntil (
-            [this] { return main->getMainView().isVisible() && main->getTransferWindow() == nullptr; }, ms);
+        auto shown =
+            roadEnds ([this] { return main->getMainView().isVisible() && main->getTransferWindow() == nullptr; });
         main->getLaunchTips().setVisible (false);
         testsupport::pumpMessages (100);
         return shown;
+    }
+
+    // Until `arrived` holds, for as long as the road over the paced link
+    // moves; a failure says where it stood.
+    testing::AssertionResult roadEnds (const std::function<bool()>& arrived)
+    {
+        return devapp::roadEnds (*unit, *main, arrived, recorded);
     }
 
     EditorController& controller() { return main->getMainView().getController(); }
@@ -103,28 +110,30 @@ struct DevRig
     testsupport::ScopedStagedResources resources;
     testsupport::TempFolder files{"lumora-dev-unit"};
     shelltest::RecordingDialogs dialogs;
+    // The dialogs that record what was asked, unless the program's own show.
+    const shelltest::RecordingDialogs* recorded;
     shelltest::RecordingLauncher launcher;
     std::unique_ptr<DevUnit> unit;
     std::unique_ptr<kr60Application::MainWindow> window;
     MainComponent* main = nullptr;
 };
 
-juce::AlertWindow* alertNamed (const juce::String& name, int ms = testsupport::patientMs)
+// The alert of that name once the road that brings it has come to it.
+juce::AlertWindow* alertNamed (DevRig& rig, const juce::String& name)
 {
-    auto* modal = juce::ModalComponentManager::getInstance();
-    juce::AlertWindow* found = nullptr;
-    testsupport::pumpUntil (
-        [&]
-        {
-            for (int i = 0; i < modal->getNumModalComponents(); ++i)
-                if (auto* a = dynamic_cast<juce::AlertWindow*> (modal->getModalComponent (i)); a != nullptr)
-                    if (a->getName() == name)
-                        found = a;
-            return found != nullptr;
-        },
-        ms);
+    const auto find = [&name]
+    {
+        auto* modal = juce::ModalComponentManager::getInstance();
+        juce::AlertWindow* found = nullptr;
+        for (int i = 0; i < modal->getNumModalComponents(); ++i)
+            if (auto* a = dynamic_cast<juce::AlertWindow*> (modal->getModalComponent (i)); a != nullptr)
+                if (a->getName() == name)
+                    found = a;
+        return found;
+    };
+    EXPECT_TRUE (rig.roadEnds ([&find] { return find() != nullptr; })) << "waiting for the alert " << name;
     testsupport::pumpMessages (100);
-    return found;
+    return find();
 }
 
 juce::MemoryBlock fetch (const juce::String& address)
@@ -191,7 +200,7 @@ TEST (DevUnit, AnIRUploadAndAPatchImportChangeTheUnit)
     cell->getSelectButton().triggerClick();
     testsupport::pumpMessages (20);
     irWindow->getSlotChooser().getLoadIRButton().triggerClick();
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return device.getIRs().getName (32) == "Desk Cab 2x12"; }, longRoadMs));
+    ASSERT_TRUE (rig.roadEnds ([&] { return device.getIRs().getName (32) == "Desk Cab 2x12"; }));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::findWindow<LoadIRWindow>() == nullptr; }));
     EXPECT_EQ (rig.unit->model.irNames[2], simunit::makeText ("Desk Cab 2x12", 32));
     EXPECT_FALSE (rig.unit->model.irSamples[2].empty());
@@ -227,8 +236,7 @@ TEST (DevUnit, AnIRUploadAndAPatchImportChangeTheUnit)
     row7->getSelectButton().triggerClick();
     testsupport::pumpMessages (20);
     dialog.getImportButton().triggerClick();
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return device.getPresets().getPatch (7).getName() == "Imported Lead"; },
-                                         longRoadMs));
+    ASSERT_TRUE (rig.roadEnds ([&] { return device.getPresets().getPatch (7).getName() == "Imported Lead"; }));
     testsupport::pumpUntil ([&] { return rig.controller().getNumOpenWindows() == 0; });
     EXPECT_EQ (rig.unit->model.patches[7].name, simunit::makeText ("Imported Lead", 16));
     ASSERT_TRUE (rig.editorShown());
@@ -244,9 +252,8 @@ TEST (DevUnit, AFirmwareUpdateWithABadThenAGoodFile)
     ASSERT_TRUE (rig.editorShown());
     rig.dialogs.shown.clear();
     rig.updateFromSettings (rig.unit->otherModelFile());
-    ASSERT_TRUE (testsupport::pumpUntil (
-        [&] { return rig.dialogs.count ("warning WARNING / The firmware file is not compatible") == 1; }, 10000))
-        << rig.dialogs.shown.joinIntoString ("\n");
+    ASSERT_TRUE (rig.roadEnds (
+        [&] { return rig.dialogs.count ("warning WARNING / The firmware file is not compatible") == 1; }));
     EXPECT_EQ (rig.unit->unit.restarts(), 1);
     EXPECT_EQ (rig.main->getDevice().getRoad().getDeviceMode(), 0);
     testsupport::pumpMessages (100);
@@ -256,13 +263,12 @@ TEST (DevUnit, AFirmwareUpdateWithABadThenAGoodFile)
     rig.dialogs.chosenFile = rig.unit->firmwareFile();
     rig.dialogs.answers = {1, 1};
     rig.main->getConnectedView().getUpdateButton().triggerClick();
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return rig.main->getProgressWindow() != nullptr; }))
-        << rig.dialogs.shown.joinIntoString ("\n");
+    ASSERT_TRUE (rig.roadEnds ([&] { return rig.main->getProgressWindow() != nullptr; }));
     // The window's own timer shows the count.
-    testsupport::pumpUntil ([&] { return rig.unit->unit.updateMode.packetsAccepted() >= 60; });
+    ASSERT_TRUE (rig.roadEnds ([&] { return rig.unit->unit.updateMode.packetsAccepted() >= 60; }));
     testsupport::pumpMessages (300);
     DevRig::keep ("dev_unit_8_firmware_update");
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return rig.unit->unit.updateMode.verified(); }, longRoadMs));
+    ASSERT_TRUE (rig.roadEnds ([&] { return rig.unit->unit.updateMode.verified(); }));
     ASSERT_TRUE (rig.editorShown());
     EXPECT_EQ (rig.unit->unit.restarts(), 2);
     EXPECT_EQ (rig.main->getDevice().getPresets().getFirmwareVersion(), devapp::DevUnit::newFirmware);
@@ -278,12 +284,55 @@ TEST (DevUnit, AFirmwareUpdateFromTheSettingsPage)
     DevRig rig;
     ASSERT_TRUE (rig.editorShown());
     rig.updateFromSettings (rig.unit->firmwareFile());
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return rig.main->getProgressWindow() != nullptr; }));
+    ASSERT_TRUE (rig.roadEnds ([&] { return rig.main->getProgressWindow() != nullptr; }));
     EXPECT_EQ (rig.unit->unit.restarts(), 1);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return rig.unit->unit.restarts() == 2; }, longRoadMs));
+    ASSERT_TRUE (rig.roadEnds ([&] { return rig.unit->unit.restarts() == 2; }));
     ASSERT_TRUE (rig.editorShown());
     EXPECT_EQ (rig.main->getDevice().getPresets().getFirmwareVersion(), "1.4.0");
     EXPECT_EQ (rig.dialogs.count ("warning"), 0) << rig.dialogs.shown.joinIntoString ("\n");
+}
+
+// A road that stands still fails once nothing has moved for the wait's
+// limit, whatever the road's length, and says where it stood: the update
+// window's count, the packets the unit took and every alert.
+TEST (DevUnit, AWaitOnAStalledUpdateSaysWhereItStood)
+{
+    using Step = simunit::SimFirmwareUpdate::Step;
+    DevRig rig;
+    ASSERT_TRUE (rig.editorShown());
+    rig.dialogs.shown.clear();
+    rig.updateFromSettings (rig.unit->firmwareFile());
+    auto& update = rig.unit->unit.updateMode;
+    ASSERT_TRUE (rig.roadEnds ([&] { return update.packetsAccepted() >= 10; }));
+    // The unit takes no packet from here on, and answers none.
+    update.overrideReply (Step::packet, {}, 1000);
+
+    const auto started = juce::Time::getMillisecondCounter();
+    const auto stalled = devapp::roadEnds (
+        *rig.unit, *rig.main, [] { return false; }, &rig.dialogs, 1000);
+    ASSERT_FALSE (stalled);
+    // Well before the update itself gives up on the unit.
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, (juce::uint32)FirmwareUpdate::replyTimeoutMs);
+    auto* window = rig.main->getProgressWindow();
+    ASSERT_NE (window, nullptr);
+    const juce::String said = stalled.message();
+    const auto count = juce::String (update.packetsAccepted()) + "/";
+    EXPECT_TRUE (window->getStatusText().contains (count)) << window->getStatusText();
+    for (const auto& part :
+         {juce::String ("the road stood still for 1000 ms"),
+          "the update window: \"" + window->getStatusText().replace ("\n", " ") + "\"",
+          "the update's packets: " + juce::String (update.received (Step::packet)) + " sent, " +
+              juce::String (update.packetsAccepted()) + " taken",
+          juce::String ("alerts seen on the screen: none"),
+          "alerts and questions asked:\n  chooser *.bin\n  " + firmwaretest::cautionQuestion.replace ("\n", " ") +
+              "\n  " + firmwaretest::backupQuestion.replace ("\n", " ")})
+        EXPECT_TRUE (said.contains (part)) << "missing: " << part << "\nin: " << said;
+
+    // Cancelled, the update ends.
+    for (auto* child : window->getAlertWindow()->getChildren())
+        if (auto* cancel = dynamic_cast<juce::TextButton*> (child))
+            cancel->triggerClick();
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return rig.main->getProgressWindow() == nullptr; }));
 }
 
 // The service's two prompts in the program's own alerts: the new software
@@ -292,7 +341,7 @@ TEST (DevUnit, AFirmwareUpdateFromTheSettingsPage)
 TEST (DevUnit, TheUpdateServicesTwoPrompts)
 {
     DevRig rig (true, 1500);
-    auto* software = alertNamed ("Software Update");
+    auto* software = alertNamed (rig, "Software Update");
     ASSERT_NE (software, nullptr);
     DevRig::keep ("dev_unit_9_software_prompt");
     software->exitModalState (1);
@@ -300,7 +349,7 @@ TEST (DevUnit, TheUpdateServicesTwoPrompts)
     ASSERT_EQ (rig.launcher.opened.size(), 1);
     EXPECT_EQ (rig.launcher.opened[0], rig.unit->serviceAddress ("/download/software"));
 
-    auto* firmware = alertNamed ("Firmware Update");
+    auto* firmware = alertNamed (rig, "Firmware Update");
     ASSERT_NE (firmware, nullptr);
     rig.main->getLaunchTips().setVisible (false);
     testsupport::pumpMessages (50);
@@ -314,7 +363,7 @@ TEST (DevUnit, TheUpdateServicesTwoPrompts)
     EXPECT_EQ (fetch (rig.launcher.opened[1]), good);
 
     // Then the offer to update now, declined.
-    auto* now = alertNamed ("Firmware Update");
+    auto* now = alertNamed (rig, "Firmware Update");
     ASSERT_NE (now, nullptr);
     now->exitModalState (0);
     testsupport::pumpMessages (50);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ir/model/LoadIRFile.h"
+#include "support/TestSupport.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
@@ -191,5 +194,12 @@ inline std::vector<int> samplesOfConverted (const Bytes& file)
         out.push_back (v);
     }
     return out;
+}
+
+// Until the conversions `load` started have ended, failing the test, named,
+// past the tests' patience.
+inline OffThreadWork::Waited conversionsEnded (LoadIRFile& load)
+{
+    return testsupport::awaitThreads ("the IR conversion", [&load] (int ms) { return load.waitForConversions (ms); });
 }
 } // namespace irtest

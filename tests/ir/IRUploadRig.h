@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ir/IRFixtures.h"
 #include "ir/model/LoadIRFile.h"
 #include "simunit/ModelBulkStreams.h"
 #include "simunit/RoadRig.h"
@@ -38,7 +39,8 @@ struct IRUploadRig
         for (int i = 0; i < 3000 && !refused && (rig.unit.countReceived (CMD_IR_NAME) < 50 || rig.unit.screenLocked);
              ++i)
         {
-            load.waitForConversions();
+            if (conversionsEnded (load) == OffThreadWork::Waited::running)
+                return std::nullopt;
             rig.ticks (1);
         }
         rig.ticks (5);

@@ -144,11 +144,17 @@ struct PageUnderTest
         settle();
         rig.clock.advance (UpdateFirmwareContent::confirmationDelayMs);
     }
+    // The page's read of its file has ended (its result waits on the clock).
+    void awaitPageRead()
+    {
+        testsupport::awaitThreads ("the settings page's firmware read",
+                                   [this] (int ms) { return content().getLoader().waitForThreads (ms); });
+    }
     // The chosen file's read has ended and its result is on the page.
     void settle()
     {
         testsupport::pumpMessages (5);
-        content().getLoader().waitForThreads();
+        awaitPageRead();
         rig.clock.runPending();
     }
 
@@ -321,7 +327,7 @@ TEST (UpdateFirmwarePage, TheChosenFileIsReadOnceOffTheMessageThread)
     t.rig.dialogs.chosenFile = firmware;
     t.content().getFileChooser().getBrowseButton()->triggerClick();
     testsupport::pumpMessages (5);
-    t.content().getLoader().waitForThreads();
+    t.awaitPageRead();
     // Read, but handed over only by the page's own clock.
     EXPECT_TRUE (t.content().getVersionLabel().getText().isEmpty());
     EXPECT_FALSE (t.content().getUpdateButton().isEnabled());
@@ -472,7 +478,7 @@ TEST (UpdateFirmwarePage, AChoiceWhileTheLastFileIsReadLeavesNothingOfIt)
 
         t.rig.dialogs.shown.clear();
         t.gate.letGo();
-        t.content().getLoader().waitForThreads();
+        t.awaitPageRead();
         t.rig.clock.advance (UpdateFirmwareContent::confirmationDelayMs);
         testsupport::pumpMessages (5);
         t.rig.clock.advance (UpdateFirmwareContent::confirmationDelayMs);

@@ -11,6 +11,38 @@
 
 namespace shelltest
 {
+// The rig's clock. It can hold the program's threads at their hand-over:
+// while held, a call posted from a thread other than the message thread
+// waits until released (or `realMs` of the machine's time have passed), so
+// the thread that posts it has not ended.
+class HoldingClock : public ManualScheduler
+{
+public:
+    void post (std::function<void()> call) override
+    {
+        if (held && !juce::MessageManager::existsAndIsCurrentThread())
+            released.wait (holdMs);
+        ManualScheduler::post (std::move (call));
+    }
+
+    void hold (int realMs)
+    {
+        released.reset();
+        holdMs = realMs;
+        held = true;
+    }
+
+    void release()
+    {
+        held = false;
+        released.signal();
+    }
+
+private:
+    std::atomic<bool> held{false};
+    std::atomic<int> holdMs{0};
+    juce::WaitableEvent released{true};
+};
 
 // The program's main window and main component on the simulated unit and a
 // test clock, with dialogs and links answered by the test (or the program's
@@ -52,7 +84,7 @@ struct ShellRig
         clock.advance (ms);
         testsupport::pumpMessages (2);
         // An IR being converted on its thread is back before the next tick.
-        if (main != nullptr && main->getMainView().getController().getIRImport().waitForConversions())
+        if (main != nullptr && awaitConversions() == OffThreadWork::Waited::ended)
         {
             clock.runPending();
             testsupport::pumpMessages (2);
@@ -63,19 +95,43 @@ struct ShellRig
     // clock: before the clock moves, their work has ended. An IR conversion
     // and a chosen firmware file's read hand over on this clock (the
     // advance runs that first), the export's writer on the message thread.
+    // Each wait ends at `threadPatienceMs` with a failure that names the
+    // thread; after one has, the rig waits for none again (the test has
+    // failed, and every later tick would wait as long).
     void awaitProgramThreads()
     {
         if (main == nullptr)
             return;
-        auto& controller = main->getMainView().getController();
-        controller.getIRImport().waitForConversions();
-        main->getFirmwareDialogs().waitForFileRead();
-        auto& files = controller.getPatchFiles();
-        if (files.isExportWriting())
+        awaitConversions();
+        awaitFirmwareRead();
+        auto& files = main->getMainView().getController().getPatchFiles();
+        if (!threadOutlasted && files.isExportWriting())
         {
-            EXPECT_TRUE (testsupport::pumpUntil ([&files] { return !files.isExportWriting(); }))
-                << "the export's writer has not ended";
+            threadOutlasted = !testsupport::pumpUntil ([&files] { return !files.isExportWriting(); }, threadPatienceMs);
+            EXPECT_FALSE (threadOutlasted) << "the export's writer has not ended in " << threadPatienceMs << " ms";
         }
+    }
+
+    OffThreadWork::Waited awaitConversions()
+    {
+        return awaitThread ("the IR conversion", [this] (int ms)
+                            { return main->getMainView().getController().getIRImport().waitForConversions (ms); });
+    }
+
+    OffThreadWork::Waited awaitFirmwareRead()
+    {
+        return awaitThread ("the chosen firmware file's read",
+                            [this] (int ms) { return main->getFirmwareDialogs().waitForFileRead (ms); });
+    }
+
+    OffThreadWork::Waited awaitThread (const char* thread,
+                                       const std::function<OffThreadWork::Waited (int timeoutMs)>& wait)
+    {
+        if (threadOutlasted)
+            return OffThreadWork::Waited::running;
+        const auto waited = testsupport::awaitThreads (thread, wait, threadPatienceMs);
+        threadOutlasted = waited == OffThreadWork::Waited::running;
+        return waited;
     }
 
     bool runUntil (const std::function<bool()>& done, int maxTicks = 200)
@@ -109,7 +165,7 @@ struct ShellRig
     testsupport::StandaloneForX standalone;
     testsupport::ScopedTempHome home;
     testsupport::ScopedStagedResources resources;
-    ManualScheduler clock;
+    HoldingClock clock;
     simunit::SimulatedUnit unit{clock};
     simunit::FaultTransport faults{unit, clock};
     simunit::TapTransport tap{faults};
@@ -122,6 +178,9 @@ struct ShellRig
     juce::StringArray hostSent;
     std::unique_ptr<kr60Application::MainWindow> window;
     MainComponent* main = nullptr;
+    // How long a tick waits for the program's threads.
+    int threadPatienceMs = testsupport::patientMs;
+    bool threadOutlasted = false;
 };
 
 // The main window read out from the simulated unit and showing the editor.

@@ -59,6 +59,15 @@ void handleDisplayEventsIfAny()
 
 void setDisplayEventsHandler (void (*handler)()) { displayEventsHandler = handler; }
 
+OffThreadWork::Waited awaitThreads (const juce::String& thread,
+                                    const std::function<OffThreadWork::Waited (int timeoutMs)>& wait, int timeoutMs)
+{
+    const auto waited = wait (timeoutMs);
+    if (waited == OffThreadWork::Waited::running)
+        ADD_FAILURE() << thread << " has not ended in " << timeoutMs << " ms";
+    return waited;
+}
+
 bool pumpUntil (std::function<bool()> predicate, int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;

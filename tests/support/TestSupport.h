@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/transport/OffThreadWork.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
@@ -74,6 +76,14 @@ public:
 // machine (the whole suite beside a build, or on two cores) is many times
 // slower than alone, and a wait ends as soon as what it waits for holds.
 constexpr int patientMs = 30000;
+
+// Waits for one of the program's threads (an IR conversion, a firmware
+// file's read) through its own bounded wait, given `timeoutMs`: a thread
+// that has not ended by then fails the running test, named, instead of
+// hanging it.
+OffThreadWork::Waited awaitThreads (const juce::String& thread,
+                                    const std::function<OffThreadWork::Waited (int timeoutMs)>& wait,
+                                    int timeoutMs = patientMs);
 
 // Runs the message loop until the predicate holds or the time is up.
 bool pumpUntil (std::function<bool()> predicate, int timeoutMs = patientMs);

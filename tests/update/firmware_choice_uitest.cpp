@@ -24,7 +24,8 @@ struct ChoiceRig
     void settle()
     {
         testsupport::pumpMessages (5);
-        choice->waitForRead();
+        testsupport::awaitThreads ("the chosen firmware file's read",
+                                   [this] (int ms) { return choice->waitForRead (ms); });
         clock.runPending();
     }
 };

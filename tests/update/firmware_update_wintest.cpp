@@ -116,7 +116,8 @@ struct UpdateRig : UpdateRigBase
         page.getFileChooser().getBrowseButton()->triggerClick();
         testsupport::pumpMessages (20);
         // Read off the message thread, handed over on the link's clock.
-        page.getLoader().waitForThreads();
+        testsupport::awaitThreads ("the settings page's firmware read",
+                                   [&page] (int ms) { return page.getLoader().waitForThreads (ms); });
         clock.runPending();
         testsupport::pumpMessages (5);
         return page;
@@ -369,7 +370,7 @@ struct UpdateModeRig : UpdateRigBase
     // The chosen file's read, done off the message thread, handed over.
     void chosenFileRead()
     {
-        main->getFirmwareDialogs().waitForFileRead();
+        awaitFirmwareRead();
         clock.runPending();
         testsupport::pumpMessages (5);
     }
@@ -522,7 +523,7 @@ TEST (FirmwareUpdateWindow, InUpdateModeAChoiceAfterTheUnitHasLeftItStartsNothin
 
         rig.dialogs.answerHeldFileChooser();
         testsupport::pumpMessages (5);
-        rig.main->getFirmwareDialogs().waitForFileRead();
+        rig.awaitFirmwareRead();
         for (int i = 0; i < 10; ++i)
             rig.tick (1000);
         EXPECT_EQ (rig.dialogs.shown, juce::StringArray (c.told));
@@ -631,7 +632,7 @@ struct NewFirmwareRig : shelltest::ShellRig
         testsupport::pumpMessages (20);
         // A chosen file is read off the message thread; the cautions follow
         // on the link's clock.
-        main->getFirmwareDialogs().waitForFileRead();
+        awaitFirmwareRead();
         clock.runPending();
         testsupport::pumpMessages (20);
     }

@@ -4,6 +4,7 @@
 #include "device/records/FirmwareFileLoader.h"
 #include "update/model/FirmwareFixtures.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -64,7 +65,41 @@ struct Handed
         };
     }
 };
+
+// Until the loader's reads have ended, failing the test, named, past the
+// tests' patience.
+OffThreadWork::Waited loaderReadsEnded (FirmwareFileLoader& loader)
+{
+    return testsupport::awaitThreads ("the firmware file's read",
+                                      [&loader] (int ms) { return loader.waitForThreads (ms); });
+}
 } // namespace
+
+// A wait for a read that does not end ends at its limit and says so, and
+// the tests' wait fails naming the read instead of hanging. Let go, the read
+// ends and is handed over.
+TEST (FirmwareFileLoader, AWaitForAHeldReadEndsAtItsLimit)
+{
+    ManualScheduler clock;
+    HeldRead read;
+    Handed handed;
+    FirmwareFileLoader loader (clock, read.reader());
+    EXPECT_EQ (loader.waitForThreads (0), OffThreadWork::Waited::none);
+
+    loader.load (juce::File ("/tmp/fw.bin"), handed.callback());
+    read.readOn.get_future().wait();
+    EXPECT_EQ (loader.waitForThreads (50), OffThreadWork::Waited::running);
+    EXPECT_NONFATAL_FAILURE (testsupport::awaitThreads (
+                                 "the held read", [&loader] (int ms) { return loader.waitForThreads (ms); }, 50),
+                             "the held read has not ended in 50 ms");
+    EXPECT_TRUE (loader.isLoading());
+
+    read.release.set_value();
+    EXPECT_EQ (loaderReadsEnded (loader), OffThreadWork::Waited::ended);
+    EXPECT_EQ (loader.waitForThreads (0), OffThreadWork::Waited::none);
+    clock.runPending();
+    EXPECT_EQ (handed.count, 1);
+}
 
 TEST (FirmwareFileLoader, WhatWasReadIsHandedOverOnceOnTheOwningThread)
 {
@@ -81,7 +116,7 @@ TEST (FirmwareFileLoader, WhatWasReadIsHandedOverOnceOnTheOwningThread)
     EXPECT_EQ (handed.count, 0);
 
     read.release.set_value();
-    loader.waitForThreads();
+    loaderReadsEnded (loader);
     EXPECT_EQ (handed.count, 0) << "handed over only by the owning thread's clock";
     EXPECT_TRUE (loader.isLoading());
     clock.runPending();
@@ -125,10 +160,10 @@ TEST (FirmwareFileLoader, ALoadDroppedOrReplacedIsNeverHandedOver)
         read.readOn.get_future().wait();
         c.whileReading (loader);
         read.release.set_value();
-        loader.waitForThreads();
+        loaderReadsEnded (loader);
         c.afterReading (loader);
         loader.drop();
-        loader.waitForThreads();
+        loaderReadsEnded (loader);
         clock.runPending();
         EXPECT_EQ (handed.count, 0);
         EXPECT_FALSE (loader.isLoading());
@@ -179,7 +214,7 @@ TEST (FirmwareFileLoader, ALoadReplacedMidReadReturnsAtOnce)
     replaced.wait();
     EXPECT_TRUE (returned) << "the new load waited for the old read";
 
-    loader.waitForThreads();
+    loaderReadsEnded (loader);
     clock.runPending();
     EXPECT_EQ (handed.count, 1);
     EXPECT_EQ (handed.problem, FirmwareFileProblem::tooShort);
@@ -245,7 +280,7 @@ TEST (FirmwareFileLoader, TheHeaderComesFirstAndOnlyForTheLoadThatCounts)
             EXPECT_TRUE (loader.isLoading());
         }
         release.set_value();
-        loader.waitForThreads();
+        loaderReadsEnded (loader);
         clock.runPending();
         if (c.counts)
             EXPECT_EQ (seen, (std::vector<juce::String>{"header 3.0.0", "read 3.0.0"}));
@@ -303,7 +338,7 @@ TEST (FirmwareFileLoader, ALoadDroppedOrReplacedStopsReadingAtItsNextPiece)
         EXPECT_TRUE (asked) << "the read never asked whether it was still wanted";
         c.end (loader);
         release.set_value();
-        loader.waitForThreads();
+        loaderReadsEnded (loader);
         clock.runPending();
         EXPECT_EQ (piecesRead, 0) << "the dropped read went on";
     }
@@ -324,7 +359,7 @@ TEST (FirmwareFileLoader, ALoadDroppedOrReplacedStopsReadingAtItsNextPiece)
         });
     std::shared_ptr<const FirmwareRead> whole;
     loader.load (file, [&] (std::shared_ptr<const FirmwareRead> read) { whole = read; });
-    loader.waitForThreads();
+    loaderReadsEnded (loader);
     clock.runPending();
     ASSERT_NE (whole, nullptr);
     EXPECT_EQ (whole->problem, FirmwareFileProblem::none);

@@ -108,7 +108,7 @@ TEST (IRBadFiles, AreRefusedWithoutReadingPastThemOrSendingAnything)
         rig.unit.clearLog();
         rig.link.jobs.irUpload().start ({0}, {file});
         load.sendIRFileToDevice();
-        load.waitForConversions();
+        conversionsEnded (load);
         rig.ticks (2);
         EXPECT_EQ (alerts, juce::StringArray ("bad.wav"));
         EXPECT_TRUE (rig.unit.receivedFrames().empty());
@@ -156,7 +156,7 @@ TEST (IRBadFiles, ASourceWithoutSamplesIsConvertedButNotSent)
         rig.unit.clearLog();
         rig.link.jobs.irUpload().start ({0}, {file});
         load.sendIRFileToDevice();
-        load.waitForConversions();
+        conversionsEnded (load);
         rig.ticks (2);
         EXPECT_EQ (alerts, juce::StringArray ("silent.wav: no audio"));
         EXPECT_TRUE (rig.unit.receivedFrames().empty());

@@ -210,7 +210,7 @@ TEST (IRSourceCheck, ChannelsRatesAndLengthsNoIRHasAreRefusedBeforeTheAudioIsRea
         rig.unit.clearLog();
         rig.link.jobs.irUpload().start ({0}, {file});
         load.sendIRFileToDevice();
-        load.waitForConversions();
+        conversionsEnded (load);
         rig.ticks (2);
         EXPECT_EQ (alerts, juce::StringArray ("absurd.wav"));
         EXPECT_TRUE (rig.unit.receivedFrames().empty());

@@ -54,7 +54,8 @@ struct IRJob : ::testing::Test
         for (int i = 0; i < 3000 && (rig.unit.countReceived (CMD_IR_NAME) < 50 || rig.unit.screenLocked); ++i)
         {
             // A file that is converted comes back once its thread has ended.
-            load.waitForConversions();
+            if (conversionsEnded (load) == OffThreadWork::Waited::running)
+                break;
             rig.ticks (1);
         }
         rig.ticks (5);
@@ -273,7 +274,7 @@ TEST_F (IRJob, AConversionRunsOffTheOwningThreadAndOnlyTheLatestResultIsUsed)
         for (int i = 0; i < c.calls; ++i)
             sender->sendIRFileToDevice();
         EXPECT_TRUE (sender->isConverting());
-        sender->waitForConversions();
+        conversionsEnded (*sender);
         EXPECT_EQ (rig.unit.countReceived (CMD_IR_DATA), 0);
         if (c.senderGoes)
             sender = nullptr;

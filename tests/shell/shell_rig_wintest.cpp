@@ -1,0 +1,98 @@
+// The rig's waits for the program's threads: a thread that does not end
+// fails the test, named, at the rig's patience instead of hanging it.
+#include "app/EditorController.h"
+#include "ir/IRFixtures.h"
+#include "ir/IRWindows.h"
+#include "patches/PatchFilesRig.h"
+#include "shell/ShellRig.h"
+#include "update/model/FirmwareFixtures.h"
+
+#include <gtest/gtest-spi.h>
+
+namespace
+{
+// How long a thread is held: far past the rig's patience in these tests,
+// so only a wait that gives up in time ends before it.
+constexpr int heldMs = testsupport::patientMs;
+constexpr int rigPatienceMs = 300;
+
+// A few ticks of a rig whose program thread is held: they fail once, naming
+// it, and return long before the thread is let go.
+void expectTicksNameTheHeldThread (shelltest::ShellRig& rig, const char* named)
+{
+    rig.threadPatienceMs = rigPatienceMs;
+    const auto started = juce::Time::getMillisecondCounter();
+    EXPECT_NONFATAL_FAILURE (rig.runUntil ([] { return false; }, 3), named);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, (juce::uint32)heldMs / 2);
+}
+} // namespace
+
+// The three threads a tick waits for, each held in turn: an IR conversion
+// (at its hand-over on the rig's clock), the read of a firmware file chosen
+// in update mode (likewise) and the export's writer (at its first file).
+TEST (ShellRig, ATickFailsNamingAProgramThreadThatDoesNotEnd)
+{
+    {
+        SCOPED_TRACE ("an IR conversion");
+        shelltest::ShellRig rig;
+        ASSERT_TRUE (rig.connect());
+        testsupport::TempFolder folder;
+        // Not in the unit's form: it is converted on a thread of its own.
+        const auto file = folder.folder.getChildFile ("Cab.wav");
+        irtest::writeWav (file, 48000.0, 16, {{0.5f, -0.25f, 0.125f, 0.0f}});
+        auto& ir = rig.main->getMainView().getController().getIRImport();
+        ir.openLoadIRWindow ({file});
+        auto* window = testsupport::findWindow<LoadIRWindow>();
+        ASSERT_NE (window, nullptr);
+        auto& list = window->getSlotChooser().getSlotList();
+        list.scrollToEnsureRowIsOnscreen (4);
+        auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (list.getComponentForRowNumber (4));
+        ASSERT_NE (cell, nullptr);
+        cell->getSelectButton().triggerClick();
+        testsupport::pumpMessages (2);
+
+        rig.clock.hold (heldMs);
+        window->getSlotChooser().getLoadIRButton().triggerClick();
+        expectTicksNameTheHeldThread (rig, "the IR conversion has not ended in 300 ms");
+        rig.clock.release();
+        EXPECT_EQ (ir.waitForConversions (testsupport::patientMs), OffThreadWork::Waited::ended);
+        rig.main->getMainView().getController().closeOpenWindows();
+    }
+    {
+        SCOPED_TRACE ("a firmware file's read");
+        shelltest::ShellRig rig;
+        firmwaretest::TempFolder files;
+        rig.unit.mode = 0;
+        rig.unit.plugIn();
+        ASSERT_TRUE (rig.runUntil ([&] { return rig.main->getConnectedView().getUpdateButton().isVisible(); }));
+        rig.dialogs.chosenFile =
+            files.write ("kr600.bin", firmwaretest::makeFirmwareFile (firmwaretest::fourSections()));
+        rig.dialogs.holdFileChoosers = true;
+        rig.dialogs.answers = {1, 1};
+        rig.main->getConnectedView().getUpdateButton().triggerClick();
+        ASSERT_TRUE (rig.runUntil ([&] { return rig.dialogs.count ("chooser") > 0; }, 20));
+
+        rig.clock.hold (heldMs);
+        rig.dialogs.answerHeldFileChooser();
+        expectTicksNameTheHeldThread (rig, "the chosen firmware file's read has not ended in 300 ms");
+        rig.clock.release();
+        EXPECT_EQ (rig.main->getFirmwareDialogs().waitForFileRead (testsupport::patientMs),
+                   OffThreadWork::Waited::ended);
+    }
+    {
+        SCOPED_TRACE ("the export's writer");
+        patchestest::PatchFilesRig rig;
+        const auto folder = rig.home.folder.getChildFile ("out");
+        folder.createDirectory();
+        rig.markLoaded ({10, 11});
+        rig.selectRows ({10, 11});
+        rig.holdExportWriter (heldMs);
+        rig.exportInto (folder);
+        auto& files = rig.controller().getPatchFiles();
+        ASSERT_TRUE (files.isExportWriting());
+        expectTicksNameTheHeldThread (rig, "the export's writer has not ended in 300 ms");
+        // The clock run past the transfer's watchdog lets the writer go.
+        rig.clock.advance (MainComponent::transferTimeoutMs + 2 * MIDIManager::tickIntervalMs);
+        EXPECT_TRUE (testsupport::pumpUntil ([&files] { return !files.isExportWriting(); }));
+    }
+}
