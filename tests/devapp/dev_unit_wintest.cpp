@@ -109,22 +109,23 @@ struct DevRig
     MainComponent* main = nullptr;
 };
 
+// The alert of that name once one waits for an answer and has had a moment
+// to show, looked for again after that moment; null for none.
 juce::AlertWindow* alertNamed (const juce::String& name, int ms = testsupport::patientMs)
 {
-    auto* modal = juce::ModalComponentManager::getInstance();
-    juce::AlertWindow* found = nullptr;
-    testsupport::pumpUntil (
-        [&]
-        {
-            for (int i = 0; i < modal->getNumModalComponents(); ++i)
-                if (auto* a = dynamic_cast<juce::AlertWindow*> (modal->getModalComponent (i)); a != nullptr)
-                    if (a->getName() == name)
-                        found = a;
-            return found != nullptr;
-        },
-        ms);
+    const auto find = [&name]() -> juce::AlertWindow*
+    {
+        auto* modal = juce::ModalComponentManager::getInstance();
+        juce::AlertWindow* found = nullptr;
+        for (int i = 0; i < modal->getNumModalComponents(); ++i)
+            if (auto* a = dynamic_cast<juce::AlertWindow*> (modal->getModalComponent (i)); a != nullptr)
+                if (a->getName() == name)
+                    found = a;
+        return found;
+    };
+    testsupport::pumpUntil ([&] { return find() != nullptr; }, ms);
     testsupport::pumpMessages (100);
-    return found;
+    return find();
 }
 
 juce::MemoryBlock fetch (const juce::String& address)
@@ -300,11 +301,12 @@ TEST (DevUnit, TheUpdateServicesTwoPrompts)
     ASSERT_EQ (rig.launcher.opened.size(), 1);
     EXPECT_EQ (rig.launcher.opened[0], rig.unit->serviceAddress ("/download/software"));
 
-    auto* firmware = alertNamed ("Firmware Update");
+    juce::Component::SafePointer<juce::AlertWindow> firmware (alertNamed ("Firmware Update"));
     ASSERT_NE (firmware, nullptr);
     rig.main->getLaunchTips().setVisible (false);
     testsupport::pumpMessages (50);
     DevRig::keep ("dev_unit_10_firmware_prompt");
+    ASSERT_NE (firmware, nullptr);
     firmware->exitModalState (1);
     testsupport::pumpMessages (50);
     ASSERT_EQ (rig.launcher.opened.size(), 2);
