@@ -31,7 +31,7 @@ juce::FileChooserDialogBox* chooserOnScreen()
 // The list box has taken the row: a click there reaches it. The reading
 // thread counts an entry before the list box hears of it, and a click on a
 // row the box does not have yet lands nowhere.
-bool rowShown (const juce::FileListComponent& list, int row)
+bool listBoxHasRow (const juce::FileListComponent& list, int row)
 {
     return list.getRowContainingPosition (1, list.getRowPosition (row, true).getCentreY()) == row;
 }
@@ -41,7 +41,8 @@ bool rowShown (const juce::FileListComponent& list, int row)
 bool listShows (const juce::FileListComponent& list, int rows)
 {
     const auto& contents = list.directoryContentsList;
-    return !contents.isStillLoading() && contents.getNumFiles() == rows && (rows == 0 || rowShown (list, rows - 1));
+    return !contents.isStillLoading() && contents.getNumFiles() == rows &&
+           (rows == 0 || listBoxHasRow (list, rows - 1));
 }
 
 // The choosers the program asks for: one file (the firmware choosers),
@@ -122,7 +123,7 @@ public:
             for (int i = 0; i < list->directoryContentsList.getNumFiles(); ++i)
                 if (list->directoryContentsList.getFile (i) == file)
                     row = i;
-            return row >= 0 && rowShown (*list, row);
+            return row >= 0 && listBoxHasRow (*list, row);
         };
         return testsupport::pumpUntil (shown) && click (*list, list->getRowPosition (row, true).getCentre());
     }
