@@ -135,6 +135,13 @@ void keepScreen (const juce::String& name, juce::Component& top)
                           testsupport::artifactPicture ("app", "owned_" + name + suffix));
 }
 
+// The window shows its present paint where the server has it, now.
+bool showsItsPaint (juce::Component& window)
+{
+    const auto painted = window.createComponentSnapshot (window.getLocalBounds()).convertedToFormat (juce::Image::RGB);
+    return testsupport::differingShare (testsupport::screenPixels (testsupport::serverBounds (window)), painted) < 0.1;
+}
+
 // Each window of `chain` (the main window first) belongs to the one before
 // it and is stacked above it; the last holds the keyboard.
 void expectOwnedAndAnswerable (const std::vector<juce::Component*>& chain)
@@ -355,11 +362,18 @@ TEST (OwnedWindows, AFolderTypedIntoTheFirmwareChoosersPathBoxKeepsItOnTop)
     ASSERT_NE (browser, nullptr);
     auto* pathBox = testsupport::findChildOfKind<juce::ComboBox> (*browser);
     ASSERT_NE (pathBox, nullptr);
+    // The box makes its text field anew whenever its place or colours
+    // change: looked up again after each wait.
+    const auto pathEditor = [pathBox]() -> juce::TextEditor*
+    {
+        auto* label = testsupport::findChildOfKind<juce::Label> (*pathBox);
+        return label != nullptr ? label->getCurrentTextEditor() : nullptr;
+    };
     auto* pathLabel = testsupport::findChildOfKind<juce::Label> (*pathBox);
     ASSERT_NE (pathLabel, nullptr);
     ASSERT_TRUE (testsupport::clickAndSettle (*pathLabel));
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return pathLabel->getCurrentTextEditor() != nullptr; }));
-    pathLabel->getCurrentTextEditor()->setText (folder.getFullPathName());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return pathEditor() != nullptr; }));
+    pathEditor()->setText (folder.getFullPathName());
     testsupport::pressKey (XK_Return);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return browser->getRoot() == folder; }))
         << browser->getRoot().getFullPathName();
@@ -434,8 +448,9 @@ struct UpdateOfferRig
             {
                 // Only once the alert shows where the program placed it: a
                 // window manager may still be moving it on a busy machine.
+                juce::Component::SafePointer<juce::AlertWindow> pressed (&alert);
                 return testsupport::paintedWhereTheServerHasIt (alert) && testsupport::clickAndSettle (*b) &&
-                       testsupport::pumpUntil ([&] { return questionShown() != &alert; });
+                       testsupport::pumpUntil ([&] { return pressed == nullptr || !pressed->isShowing(); });
             }
         return false;
     }
@@ -498,7 +513,8 @@ TEST (OwnedWindows, TheFirmwareChooserAndThePagesWarningsTakeTheirTurns)
     for (const auto& address : rig.launcher.opened)
     {
         SCOPED_TRACE (address.toStdString());
-        auto* warning = rig.alertSaying (juce::translate ("The page could not be opened:"));
+        juce::Component::SafePointer<juce::AlertWindow> warning (
+            rig.alertSaying (juce::translate ("The page could not be opened:")));
         ASSERT_NE (warning, nullptr);
         EXPECT_TRUE (shownMessage (*warning).endsWith (address));
         expectOwnedAndAnswerable ({rig.window.get(), warning});
@@ -506,7 +522,7 @@ TEST (OwnedWindows, TheFirmwareChooserAndThePagesWarningsTakeTheirTurns)
         if (address == rig.launcher.opened[0])
             keepScreen ("offer_first_page_warning", *warning);
         testsupport::pressKey (XK_Return);
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return questionShown() != warning; }));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return warning == nullptr || !warning->isShowing(); }));
     }
     EXPECT_EQ (questionShown(), nullptr);
 }
@@ -553,9 +569,13 @@ TEST (OwnedWindows, ThePagesWarningsOutlastTheUnitsEntryIntoUpdateMode)
     ASSERT_NE (warning, nullptr);
     EXPECT_TRUE (shownMessage (*warning).endsWith (rig.launcher.opened[0]));
     ASSERT_TRUE (rig.roadEnds ([&] { return rig.main->getProgressWindow() != nullptr; }));
-    auto* progress = rig.main->getProgressWindow()->getAlertWindow();
+    // The update runs in the machine's time: its window goes when it ends,
+    // which may come during a wait.
+    juce::Component::SafePointer<juce::AlertWindow> progress (rig.main->getProgressWindow()->getAlertWindow());
     ASSERT_NE (progress, nullptr);
-    EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (*progress));
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return progress == nullptr || showsItsPaint (*progress); }) &&
+                 progress != nullptr)
+        << "the update ended before its window was seen";
     // The first warning is still on the screen, unread.
     ASSERT_NE (warning, nullptr);
     EXPECT_TRUE (warning->isShowing());

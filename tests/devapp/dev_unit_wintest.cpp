@@ -118,10 +118,12 @@ struct DevRig
     MainComponent* main = nullptr;
 };
 
-// The alert of that name once the road that brings it has come to it.
+// The alert of that name once the road that brings it has come to it and
+// it has had a moment to show, looked for again after that moment; null
+// for none.
 juce::AlertWindow* alertNamed (DevRig& rig, const juce::String& name)
 {
-    const auto find = [&name]
+    const auto find = [&name]() -> juce::AlertWindow*
     {
         auto* modal = juce::ModalComponentManager::getInstance();
         juce::AlertWindow* found = nullptr;
@@ -349,11 +351,12 @@ TEST (DevUnit, TheUpdateServicesTwoPrompts)
     ASSERT_EQ (rig.launcher.opened.size(), 1);
     EXPECT_EQ (rig.launcher.opened[0], rig.unit->serviceAddress ("/download/software"));
 
-    auto* firmware = alertNamed (rig, "Firmware Update");
+    juce::Component::SafePointer<juce::AlertWindow> firmware (alertNamed (rig, "Firmware Update"));
     ASSERT_NE (firmware, nullptr);
     rig.main->getLaunchTips().setVisible (false);
     testsupport::pumpMessages (50);
     DevRig::keep ("dev_unit_10_firmware_prompt");
+    ASSERT_NE (firmware, nullptr);
     firmware->exitModalState (1);
     testsupport::pumpMessages (50);
     ASSERT_EQ (rig.launcher.opened.size(), 2);

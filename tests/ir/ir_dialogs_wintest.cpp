@@ -418,19 +418,23 @@ TEST (IRDialogs, RenameKeepsTheUnitsRulesAndSendsTheName)
     auto* window = rig.findWindow<IRRenameWindow>();
     ASSERT_NE (window, nullptr);
     auto& rename = window->getRename();
+    // The field ends its edit, deleting its editor, whenever it loses the
+    // keyboard, and opens one anew when its window gets it (a window manager
+    // hands it over in its own time): the editor is looked up after each
+    // wait, never kept.
+    const auto editor = [&rename] { return rename.getNameLabel().getCurrentTextEditor(); };
 
-    // Typing stops at 16.
-    rename.getNameLabel().showEditor();
-    auto* editor = rename.getNameLabel().getCurrentTextEditor();
-    ASSERT_NE (editor, nullptr);
-    editor->setText ({});
-    editor->insertTextAtCaret ("ABCDEFGHIJKLMNOPQRST");
-    EXPECT_EQ (editor->getText(), "ABCDEFGHIJKLMNOP");
+    // Typing stops at 16, once the caret is in the field as the user sees it.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return editor() != nullptr && editor()->hasKeyboardFocus (false); }));
+    editor()->setText ({});
+    editor()->insertTextAtCaret ("ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ (editor()->getText(), "ABCDEFGHIJKLMNOP");
 
     // Emptied: Save is disabled; one character enables it again.
-    editor->setText ({}, true);
+    editor()->setText ({}, true);
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return !rename.getSaveButton().isEnabled(); }));
-    editor->insertTextAtCaret ("C");
+    ASSERT_NE (editor(), nullptr) << "the edit ended";
+    editor()->insertTextAtCaret ("C");
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return rename.getSaveButton().isEnabled(); }));
     rename.getNameLabel().hideEditor (true);
 

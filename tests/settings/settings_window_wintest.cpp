@@ -148,22 +148,15 @@ TEST (SettingsWindow, DinOnlyAsksOnTheScreenAndTheClickDecides)
         const auto before = box.getSelectedId();
         ASSERT_NE (before, dinOnly);
         rig.unit.clearLog();
-        // A question that never shows would hold the test in its loop: it
-        // is cancelled after a while.
-        auto armed = std::make_shared<bool> (true);
-        juce::Timer::callAfterDelay (4000,
-                                     [armed]
-                                     {
-                                         if (*armed)
-                                             juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-                                     });
         box.setSelectedId (dinOnly, juce::sendNotificationAsync);
+        // No window runs a modal loop: a question that never shows fails
+        // this wait, however slowly the machine runs.
         ASSERT_TRUE (testsupport::pumpUntil ([] { return shownSettingsAlert() != nullptr; }));
-        auto& alert = *shownSettingsAlert();
-        EXPECT_TRUE (testsupport::paintedOnScreen (alert));
+        juce::Component::SafePointer<juce::AlertWindow> alert (shownSettingsAlert());
+        EXPECT_TRUE (testsupport::paintedOnScreen (*alert));
         shelltest::saveScreenshot (juce::String ("settings_midi_din_only_") + c.button);
-        clickButton (alert, c.button);
-        *armed = false;
+        ASSERT_NE (alert, nullptr) << "the question went before the click";
+        clickButton (*alert, c.button);
         EXPECT_TRUE (testsupport::pumpUntil ([] { return shownSettingsAlert() == nullptr; }));
         rig.tick();
         EXPECT_EQ (box.getSelectedId(), c.sent ? dinOnly : before);
@@ -288,23 +281,27 @@ TEST (SettingsWindow, AnAlertRaisedFromAListsMenuLeavesNoPictureOfTheMenu)
 
         ASSERT_TRUE (testsupport::clickOnDisplay (box.getScreenBounds().getCentre()));
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return newestWindowBut (*window) != nullptr; }));
-        auto* menu = newestWindowBut (*window);
+        // A menu may go by itself, as when the program loses the keyboard.
+        juce::Component::SafePointer<juce::Component> menu (newestWindowBut (*window));
         ASSERT_TRUE (testsupport::paintedOnScreen (*menu));
         // JUCE's menu takes no release in its first 250 ms.
         testsupport::pumpMessages (300);
+        ASSERT_NE (menu, nullptr) << "the menu went before its choice";
         const auto menuArea = menu->getScreenBounds();
         ASSERT_GT (menu->getNumChildComponents(), c.item);
         ASSERT_TRUE (testsupport::clickOnDisplay (menu->getChildComponent (c.item)->getScreenBounds().getCentre()));
 
         ASSERT_TRUE (testsupport::pumpUntil ([] { return shownSettingsAlert() != nullptr; }));
-        auto& alert = *shownSettingsAlert();
-        EXPECT_TRUE (testsupport::paintedOnScreen (alert));
-        EXPECT_TRUE (menuAreaShowsTheWindow (*window, menuArea, alert));
+        juce::Component::SafePointer<juce::AlertWindow> alert (shownSettingsAlert());
+        EXPECT_TRUE (testsupport::paintedOnScreen (*alert));
+        ASSERT_NE (alert, nullptr);
+        EXPECT_TRUE (menuAreaShowsTheWindow (*window, menuArea, *alert));
         testsupport::savePng (testsupport::screenPixels (window->getScreenBounds()),
                               testsupport::binaryDir()
                                   .getChildFile ("screenshots")
                                   .getChildFile (juce::String ("settings_alert_from_menu_") + c.name + ".png"));
-        clickButton (alert, juce::translate (c.answer));
+        ASSERT_NE (alert, nullptr) << "the alert went before the click";
+        clickButton (*alert, juce::translate (c.answer));
         EXPECT_TRUE (testsupport::pumpUntil ([] { return shownSettingsAlert() == nullptr; }));
     }
     window->closeButtonPressed();
@@ -382,8 +379,9 @@ TEST (SettingsWindow, APagesButtonThatOpensAWindowLeavesTheKeyboardWhereItWas)
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return button->isShowing(); }));
         ASSERT_TRUE (clickOn (*button));
         ASSERT_TRUE (testsupport::pumpUntil ([] { return waitingWindowShown() != nullptr; }));
-        auto* shown = waitingWindowShown();
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (*shown); }));
+        juce::Component::SafePointer<juce::Component> shown (waitingWindowShown());
+        ASSERT_TRUE (
+            testsupport::pumpUntil ([&] { return shown != nullptr && testsupport::hasKeyboardFocus (*shown); }));
         testsupport::pressKey (XK_Escape);
         ASSERT_TRUE (testsupport::pumpUntil ([] { return waitingWindowShown() == nullptr; }));
         EXPECT_TRUE (testsupport::pumpUntil (

@@ -174,12 +174,12 @@ TEST (AlertsOnScreen, QuestionsComeOneAfterTheOther)
         ASSERT_TRUE (testsupport::pumpUntil ([] { return alertOnScreen() != nullptr; }));
         testsupport::pumpMessages (100);
         EXPECT_EQ (alertsOnScreen(), 1);
-        auto& alert = *alertOnScreen();
-        EXPECT_EQ (alert.getName(), title);
-        auto* cancel = childWithText<juce::TextButton> (alert, "Cancel");
+        juce::Component::SafePointer<juce::AlertWindow> alert (alertOnScreen());
+        EXPECT_EQ (alert->getName(), title);
+        auto* cancel = childWithText<juce::TextButton> (*alert, "Cancel");
         ASSERT_NE (cancel, nullptr);
         click (*cancel);
-        testsupport::pumpUntil ([&] { return alertOnScreen() != &alert; });
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return alert == nullptr || !alert->isShowing(); }));
     }
     testsupport::pumpMessages (50);
     EXPECT_EQ (answers, juce::StringArray ({"software 0", "follow-up 0", "firmware 0"}));

@@ -28,6 +28,23 @@ juce::FileChooserDialogBox* chooserOnScreen()
     return nullptr;
 }
 
+// The list box has taken the row: a click there reaches it. The reading
+// thread counts an entry before the list box hears of it, and a click on a
+// row the box does not have yet lands nowhere.
+bool listBoxHasRow (const juce::FileListComponent& list, int row)
+{
+    return list.getRowContainingPosition (1, list.getRowPosition (row, true).getCentreY()) == row;
+}
+
+// The list shows the folder's `rows` entries, as a user sees them: its
+// reading has ended and the list box has taken every entry.
+bool listShows (const juce::FileListComponent& list, int rows)
+{
+    const auto& contents = list.directoryContentsList;
+    return !contents.isStillLoading() && contents.getNumFiles() == rows &&
+           (rows == 0 || listBoxHasRow (list, rows - 1));
+}
+
 // The choosers the program asks for: one file (the firmware choosers),
 // several files (patch and IR import) and one folder (patch export).
 enum class ChooserKind
@@ -43,7 +60,7 @@ enum class ChooserKind
 class ChooserDriver
 {
 public:
-    ChooserDriver (ChooserKind kind, const juce::File& start)
+    ChooserDriver (ChooserKind kind, const juce::File& start) : start (start)
     {
         auto answer = [this] (const juce::Array<juce::File>& files)
         {
@@ -66,7 +83,10 @@ public:
         }
     }
 
-    // The chooser is up with `rows` entries listed and holds the keyboard.
+    // The chooser is up with its list showing the folder's `rows` entries
+    // and holds the keyboard. Started at a file, the list highlights that
+    // file once it has read the folder: until then the highlight can still
+    // move under a click.
     bool shows (int rows)
     {
         if (!testsupport::pumpUntil ([] { return chooserOnScreen() != nullptr; }))
@@ -79,25 +99,33 @@ public:
         for (auto* child : browser->getChildren())
             if (auto* editor = dynamic_cast<juce::TextEditor*> (child))
                 fileBox = editor;
-        return fileBox != nullptr &&
-               testsupport::pumpUntil (
-                   [this, rows]
-                   {
-                       return static_cast<juce::ListBox*> (list)->getModel()->getNumRows() == rows &&
-                              box->getPeer() != nullptr && box->getPeer()->isFocused();
-                   });
+        if (fileBox == nullptr)
+            return false;
+        return testsupport::pumpUntil (
+            [this, rows]
+            {
+                return listShows (*list, rows) && (start.isDirectory() || list->getSelectedFile() == start) &&
+                       box->getPeer() != nullptr && box->getPeer()->isFocused();
+            });
     }
 
     bool click (juce::Component& target, juce::Point<int> local)
     {
         return testsupport::PeerMouse (*box).click (target.localPointToGlobal (local));
     }
+    // A click on the file's row, once the list shows it.
     bool clickRow (const juce::File& file)
     {
-        for (int i = 0; i < list->directoryContentsList.getNumFiles(); ++i)
-            if (list->directoryContentsList.getFile (i) == file)
-                return click (*list, list->getRowPosition (i, true).getCentre());
-        return false;
+        int row = -1;
+        const auto shown = [&]
+        {
+            row = -1;
+            for (int i = 0; i < list->directoryContentsList.getNumFiles(); ++i)
+                if (list->directoryContentsList.getFile (i) == file)
+                    row = i;
+            return row >= 0 && listBoxHasRow (*list, row);
+        };
+        return testsupport::pumpUntil (shown) && click (*list, list->getRowPosition (row, true).getCentre());
     }
     bool clickButton (const juce::String& text)
     {
@@ -128,6 +156,7 @@ public:
         return testsupport::pumpUntil ([this] { return answered; });
     }
 
+    const juce::File start;
     AlertDialogService dialogs;
     bool answered = false;
     juce::Array<juce::File> chosen;
@@ -181,8 +210,7 @@ TEST (FileChooser, TheChosenFilesArriveOnceTheChooserHasClosed)
     auto& box = *chooserOnScreen();
     auto* list = testsupport::findChildOfKind<juce::FileListComponent> (box);
     ASSERT_NE (list, nullptr);
-    ASSERT_TRUE (
-        testsupport::pumpUntil ([list] { return static_cast<juce::ListBox*> (list)->getModel()->getNumRows() == 1; }));
+    ASSERT_TRUE (testsupport::pumpUntil ([list] { return listShows (*list, 1); }));
 
     // A double click on the file's row chooses it.
     const auto row = list->localPointToGlobal (list->getRowPosition (0, true).getCentre());
@@ -417,13 +445,16 @@ TEST (FileChooser, CancelHandsNothingOver)
             {
                 auto* pathBox = testsupport::findChildOfKind<juce::ComboBox> (*chooser.browser);
                 ASSERT_NE (pathBox, nullptr);
-                auto* pathLabel = testsupport::findChildOfKind<juce::Label> (*pathBox);
-                ASSERT_NE (pathLabel, nullptr);
-                ASSERT_TRUE (chooser.click (*pathLabel, pathLabel->getLocalBounds().getCentre()));
+                // The box makes its text field anew whenever its place or
+                // colours change: looked up again after each wait.
+                const auto pathLabel = [pathBox] { return testsupport::findChildOfKind<juce::Label> (*pathBox); };
+                ASSERT_NE (pathLabel(), nullptr);
+                ASSERT_TRUE (chooser.click (*pathLabel(), pathLabel()->getLocalBounds().getCentre()));
                 ASSERT_TRUE (testsupport::pumpUntil (
                     [&]
                     {
-                        auto* editor = pathLabel->getCurrentTextEditor();
+                        auto* label = pathLabel();
+                        auto* editor = label != nullptr ? label->getCurrentTextEditor() : nullptr;
                         return editor != nullptr && editor->hasKeyboardFocus (false);
                     }));
                 testsupport::pressKey (XK_Escape);
