@@ -5,6 +5,7 @@
 #include "effects/model/DataManager.h"
 #include "patches/PatchViewsTestAccess.h"
 #include "shell/ShellRig.h"
+#include "simunit/UnitCodes.h"
 #include "support/ScreenPixels.h"
 
 namespace
