@@ -10,6 +10,8 @@
 #include "update/model/VersionsManager.h"
 #include "widgets/InterfaceFont.h"
 
+#include <utility>
+
 namespace
 {
 template <typename Service, typename Own>
@@ -264,13 +266,14 @@ void MainComponent::dataRequestStateChanged (bool show, const juce::String& titl
     restartWatchdog (dataRequestTimeoutMs);
 }
 
-void MainComponent::requestGivenUp()
+void MainComponent::requestGivenUp (int command)
 {
     stopWatchdog();
     transferWindow.close();
     if (!timeoutPending)
     {
         timeoutPending = true;
+        givenUpCommand = command;
         postCommandMessage (MSG_TRANSFER_TIMEOUT);
     }
 }
@@ -332,9 +335,15 @@ void MainComponent::handleCommandMessage (int id)
     }
 
     if (deviceMode() == 1)
+    {
         handerRequestPresetMsg (id);
+    }
     else if (id == MSG_TRANSFER_TIMEOUT)
-        firmware->transferTimedOut();
+    {
+        // The next give-up is told too.
+        timeoutPending = false;
+        firmware->requestGivenUp (std::exchange (givenUpCommand, std::nullopt));
+    }
 }
 
 void MainComponent::handerRequestPresetMsg (int id)
@@ -388,6 +397,7 @@ void MainComponent::presetsLoaded()
 void MainComponent::transferTimedOut()
 {
     timeoutPending = false;
+    givenUpCommand.reset();
     transferWindow.close();
     device->getEngine().clearPendingTransfers();
     mainView->getController().clearImportedPatches();

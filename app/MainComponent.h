@@ -16,6 +16,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 // The main window's content: holds the screens, follows the unit through
 // the connection road (whose device half is ConnectionRoad) with progress
 // windows and a watchdog, and handles the shell's command messages.
@@ -99,7 +101,7 @@ private:
             owner.dataRequestStateChanged (show, title, message);
         }
         void algorithmStateChanged (int category, int code, int value) override;
-        void requestGivenUp (int command) override { owner.requestGivenUp(); }
+        void requestGivenUp (int command) override { owner.requestGivenUp (command); }
         MainComponent& owner;
     };
 
@@ -119,7 +121,7 @@ private:
     void transferProgress (int current, int total);
     void transferFinished();
     void dataRequestStateChanged (bool show, const juce::String& title, const juce::String& message);
-    void requestGivenUp();
+    void requestGivenUp (int command);
 
     void restartWatchdog (int ms);
     void stopWatchdog();
@@ -167,6 +169,8 @@ private:
     bool scaleHeld = false;
     // A time-out alert is on its way: the same failure gives only one.
     bool timeoutPending = false;
+    // The request whose give-up it tells (none: a progress window timed out).
+    std::optional<int> givenUpCommand;
 
     ProgressWindowSlot<GetPresetsThread> transferWindow, dataRequestWindow;
     std::unique_ptr<SchedulerTimer> watchdog;

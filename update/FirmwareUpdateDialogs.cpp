@@ -224,6 +224,16 @@ void FirmwareUpdateDialogs::unitReadyInUpdateMode()
     }
 }
 
+void FirmwareUpdateDialogs::requestGivenUp (std::optional<int> command)
+{
+    if (!command)
+        return flow.transferTimedOut();
+    if (!flow.givenUp (*command))
+        return;
+    showUpdateButtonInUpdateMode();
+    warn (readinessUnansweredText());
+}
+
 void FirmwareUpdateDialogs::chooseInUpdateMode()
 {
     screens.showUpdateButton (false);
@@ -325,6 +335,12 @@ juce::String FirmwareUpdateDialogs::notInUpdateModeText()
 {
     return juce::translate ("The unit is no longer in its update mode, so nothing was sent. Start the firmware update "
                             "again.");
+}
+
+juce::String FirmwareUpdateDialogs::readinessUnansweredText()
+{
+    return juce::translate ("The unit did not answer in its update mode, so the update has not started. Check the USB "
+                            "cable, or restart the unit in its update mode, then click Update again.");
 }
 
 void FirmwareUpdateDialogs::warn (const juce::String& message) { dialogs.showWarning ("WARNING", message, alertLook); }

@@ -7,6 +7,8 @@
 #include "update/model/FirmwareUpdateFlow.h"
 #include "update/model/VersionsManager.h"
 
+#include <optional>
+
 // The view side of the firmware update: its three entrances (the connection
 // screen's update button, the settings page's Update, the new-firmware
 // offer), each through the one pair of cautions (the settings page brings
@@ -49,8 +51,11 @@ public:
     // The connection road's steps in update mode.
     void unitInUpdateMode();
     void unitReadyInUpdateMode();
-    // A transfer given up while the update runs ends it as a time-out.
-    void transferTimedOut() { flow.transferTimedOut(); }
+    // A request the link gave up in update mode (none: a transfer window of
+    // the shell timed out). One given up while the update runs ends it as a
+    // time-out; the readiness question given up is told, and the update
+    // button asks it again.
+    void requestGivenUp (std::optional<int> command);
 
     const FirmwareUpdateFlow& getFlow() const noexcept { return flow; }
     // Until a chosen file's read has ended (its result may still wait on
@@ -59,6 +64,9 @@ public:
     ProgressThread* getProgressWindow() const noexcept { return progressWindow.get(); }
     // Told when a file is chosen after the unit has left its update mode.
     static juce::String notInUpdateModeText();
+    // Told when the unit in its update mode never answered the readiness
+    // question.
+    static juce::String readinessUnansweredText();
 
 private:
     void queryReady();

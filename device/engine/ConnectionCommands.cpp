@@ -6,6 +6,8 @@ Request handshake() { return Request::raw (CMD_HANDSHAKE); }
 
 Request queryReady() { return Request::raw (CMD_QUERY_READY).resentUntilAnswered(); }
 
+bool isQueryReady (int command) noexcept { return (CommandCode)command == CMD_QUERY_READY; }
+
 Request screenLock (bool held)
 {
     SysEx::Bytes payload;

@@ -10,6 +10,9 @@ namespace ConnectionCommands
 Request handshake();
 // Asks whether the unit is ready; repeated until it answers.
 Request queryReady();
+// Whether a request the link gave up (MIDIListener::requestGivenUp) was
+// queryReady's.
+bool isQueryReady (int command) noexcept;
 // Holds (true) or releases (false) the unit's screen while the host works.
 Request screenLock (bool held);
 // The unit restarts in its update mode and leaves the connection.

@@ -7,8 +7,10 @@
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
 #include "shell/ShellRig.h"
+#include "simunit/SimFrameCodec.h"
 #include "simunit/UnitCodes.h"
 #include "support/NamedPipe.h"
+#include "support/ScreenPixels.h"
 #include "support/ScreenSetting.h"
 #include "update/model/FirmwareFixtures.h"
 #include "update/model/VersionsManager.h"
@@ -488,6 +490,75 @@ TEST (FirmwareUpdateWindow, InUpdateModeAReadinessQuestionOpensOneChooserWhateve
         EXPECT_TRUE (rig.unit.updateMode.verified());
         EXPECT_EQ (rig.dialogs.count ("warning"), c.warnings.size()) << rig.dialogs.shown.joinIntoString ("\n");
     }
+}
+
+// The unit in its update mode never answers the readiness question in time:
+// the link gives it up, the user is told once (each time it is given up)
+// and the update button is back, and the answers that come late open no
+// chooser. Answered in time, the button's question opens one.
+TEST (FirmwareUpdateWindow, InUpdateModeAnUnansweredReadinessQuestionIsToldAndALateAnswerOpensNothing)
+{
+    UpdateModeRig rig;
+    int heldAnswers = 0;
+    rig.faults.holds = [&heldAnswers] (const juce::MidiMessage& m)
+    {
+        const auto frame = simunit::SimFrameCodec::decode (m.getRawData(), m.getRawDataSize());
+        const bool answer = frame && frame->command == simunit::code::queryReady;
+        heldAnswers += answer ? 1 : 0;
+        return answer;
+    };
+    rig.faults.holdHostward = true;
+    const auto updateButton = [&rig]() -> juce::Button& { return rig.main->getConnectedView().getUpdateButton(); };
+    const auto warnings = [&rig]
+    {
+        juce::StringArray w;
+        for (const auto& s : rig.dialogs.shown)
+            if (s.startsWith ("warning"))
+                w.add (s);
+        return w;
+    };
+    const juce::String told = "warning WARNING / " + FirmwareUpdateDialogs::readinessUnansweredText();
+    // The update button clicked, both cautions answered with Continue.
+    const auto clickUpdate = [&]
+    {
+        rig.dialogs.answers = {1, 1};
+        ASSERT_TRUE (testsupport::clickThroughPeer (updateButton()));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return !updateButton().isVisible(); })) << "asking";
+    };
+
+    for (int round = 1; round <= 2; ++round)
+    {
+        SCOPED_TRACE (round);
+        clickUpdate();
+        ASSERT_TRUE (rig.runUntil ([&] { return warnings().size() == round; }));
+        juce::StringArray toldEachTime;
+        for (int i = 0; i < round; ++i)
+            toldEachTime.add (told);
+        EXPECT_EQ (warnings(), toldEachTime);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return updateButton().isVisible(); }));
+
+        // The answers come late: a fixed stretch, as nothing may follow.
+        ASSERT_GT (heldAnswers, 0);
+        heldAnswers = 0;
+        rig.faults.releaseHeld();
+        for (int i = 0; i < 10; ++i)
+            rig.tick();
+        EXPECT_EQ (rig.dialogs.count ("chooser"), 0) << "a late answer";
+        EXPECT_EQ (warnings().size(), round) << rig.dialogs.shown.joinIntoString ("\n");
+        EXPECT_TRUE (updateButton().isVisible());
+        EXPECT_EQ (rig.main->getFirmwareUpdate().getState(), FirmwareUpdateFlow::State::idle);
+    }
+
+    // Answered in time: one chooser, and the update with the chosen file.
+    rig.faults.holdHostward = false;
+    clickUpdate();
+    ASSERT_TRUE (rig.runUntil ([&] { return rig.dialogs.count ("chooser") == 1; }));
+    rig.chosenFileRead();
+    ASSERT_TRUE (rig.updateWindowGone());
+    EXPECT_EQ (rig.main->getFirmwareUpdate().getLastEnding(), FirmwareUpdateFlow::Ending::done);
+    EXPECT_TRUE (rig.unit.updateMode.verified());
+    EXPECT_EQ (rig.dialogs.count ("chooser"), 1);
+    EXPECT_EQ (warnings().size(), 2) << rig.dialogs.shown.joinIntoString ("\n");
 }
 
 // The chooser opened while the unit was in its update mode, answered once

@@ -1,6 +1,7 @@
 #include "update/model/FirmwareUpdateFlow.h"
 
 #include "constants/RegularFile.h"
+#include "device/engine/ConnectionCommands.h"
 
 #include <utility>
 
@@ -161,6 +162,19 @@ FirmwareUpdateFlow::State FirmwareUpdateFlow::getState() const noexcept
 void FirmwareUpdateFlow::windowEnded (bool cancelled) { end (cancelled ? Ending::cancelled : Ending::finished); }
 
 void FirmwareUpdateFlow::transferTimedOut() { end (Ending::timedOut); }
+
+bool FirmwareUpdateFlow::givenUp (int command)
+{
+    // The readiness query is no part of a running update.
+    if (!ConnectionCommands::isQueryReady (command))
+    {
+        transferTimedOut();
+        return false;
+    }
+    // A question left open by an update started since is the update's.
+    const bool open = std::exchange (readinessOpen, false);
+    return open && !running && !choosing;
+}
 
 FirmwareUpdateFlow::Ending FirmwareUpdateFlow::endingOf (FirmwareUpdate::Ending e) noexcept
 {

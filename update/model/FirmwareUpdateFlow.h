@@ -14,8 +14,8 @@
 // found. One update at a time: from the update-mode chooser to the end of
 // an update, the unit's readiness answers open and start nothing, and no
 // start begins over a running update. A readiness question opens at most
-// one chooser, whatever becomes of it. Registers with the engine's
-// listeners. Message thread only.
+// one chooser, whatever becomes of it, and none once the link has given it
+// up. Registers with the engine's listeners. Message thread only.
 class FirmwareUpdateFlow : public MIDIListener
 {
 public:
@@ -139,6 +139,11 @@ public:
     void windowEnded (bool cancelled);
     // A transfer of the shell given up while the update runs.
     void transferTimedOut();
+    // The link gave up `command` in update mode. The readiness query given
+    // up closes its question, so that a late answer opens nothing: true when
+    // one was open and nothing has started since, for the user to hear. Any
+    // other request given up is a running update's time-out.
+    bool givenUp (int command);
 
     State getState() const noexcept;
     bool isRunning() const noexcept { return running; }

@@ -1,3 +1,4 @@
+#include "device/engine/ConnectionCommands.h"
 #include "simunit/DeviceLinkRig.h"
 #include "support/NamedPipe.h"
 #include "update/model/FirmwareFixtures.h"
@@ -431,6 +432,63 @@ TEST (FirmwareUpdateFlow, AReadinessQuestionOpensAtMostOneChooser)
     rig.plugInAgain (0);
     EXPECT_EQ (rig.flow->whenReadyInUpdateMode(), Next::nothing);
     EXPECT_TRUE (rig.endings.empty());
+}
+
+// The unit in its update mode never answers the readiness query, which the
+// link gives up. The open question is then closed and told once: a late
+// answer opens no chooser, and a question asked anew and given up again is
+// told again. The query given up never ends a running update.
+TEST (FirmwareUpdateFlow, AReadinessQuestionGivenUpIsToldOnceAndOpensNothing)
+{
+    FlowRig rig;
+    rig.connect();
+    struct GiveUps : MIDIListener
+    {
+        void requestGivenUp (int command) override { commands.push_back (command); }
+        std::vector<int> commands;
+    } giveUps;
+    rig.link.engine.addListener (&giveUps);
+    // The unit's answers held back: they come after the give-up.
+    rig.link.faults.holdHostward = true;
+    // Asked as the update button asks; the command the link gave up.
+    const auto askedAndGivenUp = [&]
+    {
+        giveUps.commands.clear();
+        rig.flow->readinessAsked();
+        rig.link.engine.send (ConnectionCommands::queryReady());
+        for (int i = 0; i < 100 && giveUps.commands.empty(); ++i)
+            rig.link.ticks (1);
+        EXPECT_EQ (giveUps.commands.size(), 1u);
+        return giveUps.commands.empty() ? 0 : giveUps.commands.front();
+    };
+
+    for (const int round : {1, 2})
+    {
+        SCOPED_TRACE (round);
+        const int command = askedAndGivenUp();
+        EXPECT_TRUE (rig.flow->givenUp (command)) << "told";
+        EXPECT_FALSE (rig.flow->givenUp (command)) << "told once";
+        EXPECT_EQ (rig.flow->whenReadyInUpdateMode(), Next::nothing) << "a late answer";
+        EXPECT_EQ (rig.flow->getState(), State::idle);
+        rig.link.faults.releaseHeld();
+        rig.link.ticks (2);
+    }
+    rig.flow->readinessAsked();
+    EXPECT_EQ (rig.flow->whenReadyInUpdateMode(), Next::chooseFile) << "asked anew";
+
+    // Given up while an update runs (a question asked before its start).
+    const int command = askedAndGivenUp();
+    const auto [file, read] = rig.chosen (makeFirmwareFile (fourSections()));
+    rig.flow->request (file, read);
+    rig.flow->startRequested();
+    EXPECT_FALSE (rig.flow->givenUp (command));
+    EXPECT_EQ (rig.flow->getState(), State::running);
+    rig.link.faults.holdHostward = false;
+    rig.link.faults.releaseHeld();
+    for (int i = 0; i < 400 && rig.endings.empty(); ++i)
+        rig.link.ticks (1);
+    EXPECT_EQ (rig.endings, std::vector<Ending>{Ending::done});
+    rig.link.engine.removeListener (&giveUps);
 }
 
 // From the choice the update is under way while its file is read: the
