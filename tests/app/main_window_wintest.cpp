@@ -1,3 +1,4 @@
+#include "app/ApplicationFixture.h"
 #include "app/kr60Application.h"
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
@@ -8,27 +9,8 @@
 
 namespace
 {
-// The application object refuses to exist outside a standalone app.
-struct ApplicationFixture : testing::Test
-{
-    ApplicationFixture() { ConstVar::getInstance()->rate = 1.0f; }
-    ~ApplicationFixture() override { ConstVar::getInstance()->rate = 1.0f; }
-    testsupport::StandaloneForX standalone;
-    testsupport::ScopedTempHome home;
-};
-
-// The program as it starts, but asking no update service: tests reach no
-// network.
-struct OfflineApplication : kr60Application
-{
-    MainComponent* createMainComponent() override
-    {
-        MainComponent::Wiring wiring;
-        wiring.updateService = UpdateService::none();
-        return new MainComponent (wiring);
-    }
-};
-
+using ApplicationFixture = apptest::ApplicationFixture;
+using apptest::OfflineApplication;
 } // namespace
 
 TEST_F (ApplicationFixture, MainWindowOpensAtTheDesignSizeWithItsTitle)

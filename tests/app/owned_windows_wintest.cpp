@@ -23,6 +23,7 @@
 #include "support/WindowStacking.h"
 #include "support/WindowSupport.h"
 #include "update/model/FirmwareFixtures.h"
+#include "widgets/TickCells.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
 #include <X11/keysym.h>
@@ -318,11 +319,7 @@ TEST (OwnedWindows, LoadIRStaysAboveImportIRFiles)
     rig.tick (1);
     auto* preview = testsupport::findWindow<IRPreviewWindow>();
     ASSERT_NE (preview, nullptr);
-    auto& list = preview->getPreview().getFileList();
-    auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (list.getComponentForRowNumber (0));
-    ASSERT_NE (cell, nullptr);
-    cell->getSelectButton().triggerClick();
-    testsupport::pumpMessages (2);
+    widgetstest::tickRow (preview->getPreview().getFileList(), 0);
     preview->getPreview().getImportButton().triggerClick();
     rig.tick (1);
     auto* slots = testsupport::findWindow<LoadIRWindow>();

@@ -6,6 +6,7 @@
 // laid out in it agrees, and the window manager is told the sizes the
 // window allows. Run on the bare display (where the test plays the
 // manager, or none) and under Openbox.
+#include "app/ApplicationFixture.h"
 #include "app/kr60Application.h"
 #include "constants/ConstVar.h"
 #include "shell/DialogService.h"
@@ -66,8 +67,8 @@ juce::Rectangle<int> sized (juce::Rectangle<int> own, Share share)
 
 juce::String where (juce::Component& window)
 {
-    return window.getScreenBounds().toString() + " for the program, " +
-           testsupport::serverBounds (window).toString() + " on the server";
+    return window.getScreenBounds().toString() + " for the program, " + testsupport::serverBounds (window).toString() +
+           " on the server";
 }
 
 // Runs a sequence from the window's present place, then waits until the
@@ -129,24 +130,10 @@ juce::String hintsText (const testsupport::SizeHints& h)
            juce::String (h.maxWidth) + " x " + juce::String (h.maxHeight);
 }
 
-// The application object refuses to exist outside a standalone app.
-struct WindowSizes : testing::Test
+struct WindowSizes : apptest::ApplicationFixture
 {
-    WindowSizes() { ConstVar::getInstance()->rate = 1.0f; }
-    ~WindowSizes() override { ConstVar::getInstance()->rate = 1.0f; }
-    testsupport::StandaloneForX standalone;
-    testsupport::ScopedTempHome home;
 };
-
-struct OfflineApplication : kr60Application
-{
-    MainComponent* createMainComponent() override
-    {
-        MainComponent::Wiring wiring;
-        wiring.updateService = UpdateService::none();
-        return new MainComponent (wiring);
-    }
-};
+using apptest::OfflineApplication;
 
 // What of the main window's interface is not whole in the window, or not
 // at the UI scale; empty when all is.
@@ -226,16 +213,15 @@ TEST_F (WindowSizes, TheMainWindowShowsItsWholeInterfaceWhereTheServerShowsIt)
             // title bar then follows the scale, and the window with it).
             window->setBounds (design);
             ASSERT_TRUE (testsupport::pumpUntil (
-                [&]
-                {
+                [&] {
                     return testsupport::serverBounds (*window) == window->getScreenBounds() &&
                            mainWindowNotWhole (*window).isEmpty();
                 }))
                 << where (*window) << "; " << mainWindowNotWhole (*window);
             // The window's height takes its title bar's changes with the scale.
             const int titleBarSlack = 10;
-            EXPECT_TRUE (
-                runSequence (*window, sequence, [&] { return mainWindowNotWhole (*window); }, titleBarSlack));
+            EXPECT_TRUE (runSequence (
+                *window, sequence, [&] { return mainWindowNotWhole (*window); }, titleBarSlack));
             // JUCE rewrites the hints with every move: they still say it.
             EXPECT_TRUE (hintsAreTold()) << hintsText (testsupport::sizeHintsOf (*window));
         }

@@ -15,6 +15,7 @@
 #include "support/WindowSupport.h"
 #include "update/model/FirmwareFixtures.h"
 #include "update/model/FirmwareUpdate.h"
+#include "widgets/TickCells.h"
 
 #include <gtest/gtest.h>
 
@@ -195,12 +196,7 @@ TEST (DevUnit, AnIRUploadAndAPatchImportChangeTheUnit)
     rig.controller().getIRImport().openLoadIRWindow ({rig.unit->irFile()});
     auto* irWindow = testsupport::findWindow<LoadIRWindow>();
     ASSERT_NE (irWindow, nullptr);
-    auto& list = irWindow->getSlotChooser().getSlotList();
-    list.scrollToEnsureRowIsOnscreen (2);
-    auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (list.getComponentForRowNumber (2));
-    ASSERT_NE (cell, nullptr);
-    cell->getSelectButton().triggerClick();
-    testsupport::pumpMessages (20);
+    widgetstest::tickRow (irWindow->getSlotChooser().getSlotList(), 2);
     irWindow->getSlotChooser().getLoadIRButton().triggerClick();
     ASSERT_TRUE (rig.roadEnds ([&] { return device.getIRs().getName (32) == "Desk Cab 2x12"; }));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::findWindow<LoadIRWindow>() == nullptr; }));
@@ -226,17 +222,8 @@ TEST (DevUnit, AnIRUploadAndAPatchImportChangeTheUnit)
     auto& dialog = importWindow->getContent();
     // The current patch's row comes ticked; the file goes to place 7 instead.
     for (int row : dialog.getSelectedTargets().inTickOrder())
-    {
-        dialog.getTargetList().scrollToEnsureRowIsOnscreen (row);
-        dynamic_cast<ZDPreviewIRListBoxViewCell*> (dialog.getTargetList().getComponentForRowNumber (row))
-            ->getSelectButton()
-            .triggerClick();
-    }
-    dialog.getTargetList().scrollToEnsureRowIsOnscreen (7);
-    auto* row7 = dynamic_cast<ZDPreviewIRListBoxViewCell*> (dialog.getTargetList().getComponentForRowNumber (7));
-    ASSERT_NE (row7, nullptr);
-    row7->getSelectButton().triggerClick();
-    testsupport::pumpMessages (20);
+        widgetstest::tickRow (dialog.getTargetList(), row);
+    widgetstest::tickRow (dialog.getTargetList(), 7);
     dialog.getImportButton().triggerClick();
     ASSERT_TRUE (rig.roadEnds ([&] { return device.getPresets().getPatch (7).getName() == "Imported Lead"; }));
     testsupport::pumpUntil ([&] { return rig.controller().getNumOpenWindows() == 0; });

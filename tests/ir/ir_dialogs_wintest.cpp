@@ -9,6 +9,7 @@
 #include "support/ScreenSetting.h"
 #include "widgets/DefaultLookAndFeel.h"
 #include "widgets/InterfaceFont.h"
+#include "widgets/TickCells.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,8 @@ using simunit::ByteVector;
 
 namespace
 {
+using widgetstest::shownTicked;
+using widgetstest::tickRow;
 constexpr std::uint32_t screenLockCode = 0x00000300;
 
 // The editor on the simulated unit, the preview playing into the silent
@@ -76,22 +79,6 @@ struct IRRig : shelltest::EditorScreenRig
     testsupport::TempFolder files{"lumora-ir"};
 };
 
-// Clicks the tick of a row of a list of tick cells, as the user would.
-void tickRow (juce::ListBox& list, int row)
-{
-    list.scrollToEnsureRowIsOnscreen (row);
-    auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (list.getComponentForRowNumber (row));
-    ASSERT_NE (cell, nullptr) << row;
-    cell->getSelectButton().triggerClick();
-    testsupport::pumpMessages (2);
-}
-
-bool shownTicked (juce::ListBox& list, int row)
-{
-    list.scrollToEnsureRowIsOnscreen (row);
-    auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (list.getComponentForRowNumber (row));
-    return cell != nullptr && cell->isTicked();
-}
 } // namespace
 
 TEST (IRDialogs, AFileNameOutsideTheRulesIsRefusedBeforeAnythingHappens)

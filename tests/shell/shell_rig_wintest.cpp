@@ -6,6 +6,7 @@
 #include "patches/PatchFilesRig.h"
 #include "shell/ShellRig.h"
 #include "update/model/FirmwareFixtures.h"
+#include "widgets/TickCells.h"
 
 #include <gtest/gtest-spi.h>
 
@@ -44,12 +45,7 @@ TEST (ShellRig, ATickFailsNamingAProgramThreadThatDoesNotEnd)
         ir.openLoadIRWindow ({file});
         auto* window = testsupport::findWindow<LoadIRWindow>();
         ASSERT_NE (window, nullptr);
-        auto& list = window->getSlotChooser().getSlotList();
-        list.scrollToEnsureRowIsOnscreen (4);
-        auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (list.getComponentForRowNumber (4));
-        ASSERT_NE (cell, nullptr);
-        cell->getSelectButton().triggerClick();
-        testsupport::pumpMessages (2);
+        widgetstest::tickRow (window->getSlotChooser().getSlotList(), 4);
 
         rig.clock.hold (heldMs);
         window->getSlotChooser().getLoadIRButton().triggerClick();
