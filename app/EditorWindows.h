@@ -13,8 +13,8 @@
 // The editor screen's secondary windows. Each shows its member view as its
 // content, is opened, registered and run by EditorController (through
 // OpenWindows::show), takes what it uses from it, and deletes itself when
-// its close button is pressed or a window manager asks it to close. The background colour of every one is
-// windowBackground.
+// its close button is pressed or a window manager asks it to close. The
+// background colour of every one is windowBackground.
 namespace EditorWindows
 {
 constexpr juce::uint32 windowBackground = OpenWindows::windowBackground;
