@@ -435,7 +435,9 @@ TEST (CloseRequests, EachWindowClosesAsItsCloseButtonOrCancelWould)
 
 // Under a window manager, Alt+F4 pressed as soon as the settings window
 // shows, five times over: each press closes it, whichever window the
-// manager takes for the active one at that moment, and the program goes on.
+// manager takes for the active one at that moment, and the program goes
+// on. Every other time the manager still has the keyboard on the main
+// window, as a busy one may have for a while after a window shows.
 TEST (CloseRequests, AltF4ClosesTheSettingsWindowEachTime)
 {
     if (!testsupport::windowManagerRunning())
@@ -443,10 +445,13 @@ TEST (CloseRequests, AltF4ClosesTheSettingsWindowEachTime)
     CloseRig rig (true, true);
     for (int press = 0; press < 5; ++press)
     {
-        SCOPED_TRACE ("press " + juce::String (press + 1));
+        const bool managerBehind = press % 2 == 1;
+        SCOPED_TRACE ("press " + juce::String (press + 1) + (managerBehind ? ", the manager behind" : ""));
         ASSERT_TRUE (testsupport::clickAndSettle (rig.main->getMainView().getSettingsButton()));
         // The unit's settings read, the window opens.
         ASSERT_TRUE (rig.runUntil ([] { return testsupport::findWindow<SettingsWindow>() != nullptr; }, 50));
+        if (managerBehind)
+            testsupport::giveKeyboardOnDisplay (rig.mainWindow());
         testsupport::pressKeyWith (XK_Alt_L, XK_F4);
         EXPECT_TRUE (testsupport::pumpUntil ([] { return testsupport::findWindow<SettingsWindow>() == nullptr; }));
         EXPECT_EQ (rig.application.quits, 0);

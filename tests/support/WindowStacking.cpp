@@ -304,6 +304,15 @@ void reconfigureOnDisplay (juce::Component& window, juce::Rectangle<int> screenB
     XSync (c.display, False);
 }
 
+void giveKeyboardOnDisplay (juce::Component& window)
+{
+    Connection c;
+    if (c.display == nullptr || windowOf (window) == 0)
+        return;
+    XSetInputFocus (c.display, windowOf (window), RevertToParent, CurrentTime);
+    XSync (c.display, False);
+}
+
 void raiseOnDisplay (juce::Component& window)
 {
     Connection c;

@@ -55,6 +55,11 @@ private:
 // hears of it as it hears of a manager's changes.
 void reconfigureOnDisplay (juce::Component& window, juce::Rectangle<int> screenBounds);
 
+// Gives the window the server's keyboard behind the program's back, as a
+// window manager does: one still handing it to the window it takes for the
+// active one.
+void giveKeyboardOnDisplay (juce::Component& window);
+
 // Raises the window's top-level window through the server behind the
 // program's back, as a window manager or another program may.
 void raiseOnDisplay (juce::Component& window);
