@@ -12,7 +12,7 @@ void postScreenUnlock (MIDIMSGProcess& engine)
 
 SettingsWindow::SettingsWindow (const juce::String& title, juce::Colour background, int buttons,
                                 SettingServices services, UpdateFirmwareContent::UpdateStart startFirmwareUpdate)
-    : juce::DocumentWindow (title, background, buttons, true), settingView (services), engine (services.engine)
+    : PassedOn (title, background, buttons, true), settingView (services), engine (services.engine)
 {
     setContentNonOwned (&settingView, false);
     settingView.setFirmwareUpdateStart (std::move (startFirmwareUpdate));
@@ -30,8 +30,7 @@ void SettingsWindow::closeButtonPressed() { delete this; }
 InputNameWindow::InputNameWindow (const juce::String& title, juce::Colour background, bool escapeKeyCloses,
                                   DeviceContext& device, juce::LookAndFeel* alertLook, juce::LookAndFeel* popupMenuLook,
                                   DialogService& dialogs)
-    : juce::DialogWindow (title, background, escapeKeyCloses, true),
-      inputName (title, device, alertLook, popupMenuLook, dialogs)
+    : PassedOn (title, background, escapeKeyCloses, true), inputName (title, device, alertLook, popupMenuLook, dialogs)
 {
     inputName.setName (title);
     setContentNonOwned (&inputName, false);
@@ -48,7 +47,7 @@ bool InputNameWindow::escapeKeyPressed()
 //==============================================================================
 SaveEffectSloatWindow::SaveEffectSloatWindow (const juce::String& title, juce::Colour background, bool escapeKeyCloses,
                                               DeviceContext& device, DialogService& dialogs)
-    : juce::DialogWindow (title, background, escapeKeyCloses, true), saveEffectSloat (title, device, dialogs)
+    : PassedOn (title, background, escapeKeyCloses, true), saveEffectSloat (title, device, dialogs)
 {
     saveEffectSloat.setName (title);
     setContentNonOwned (&saveEffectSloat, false);
@@ -64,7 +63,7 @@ bool SaveEffectSloatWindow::escapeKeyPressed()
 
 //==============================================================================
 CtrlAndEXPsWindow::CtrlAndEXPsWindow (CtrlExpServices services)
-    : juce::DialogWindow (TRANS ("CTRL/EXP"), juce::Colour (EditorWindows::windowBackground), true, true),
+    : PassedOn (TRANS ("CTRL/EXP"), juce::Colour (EditorWindows::windowBackground), true, true),
       controlAndEXP (services), engine (services.engine)
 {
     setContentNonOwned (&controlAndEXP, false);
@@ -85,8 +84,8 @@ bool CtrlAndEXPsWindow::escapeKeyPressed()
 
 //==============================================================================
 BasicWindow::BasicWindow (ViewEvents& v)
-    : juce::DocumentWindow (TRANS ("Data transferring, please wait..."), juce::Colour (EditorWindows::windowBackground),
-                            juce::DocumentWindow::closeButton, true),
+    : PassedOn (TRANS ("Data transferring, please wait..."), juce::Colour (EditorWindows::windowBackground),
+                juce::DocumentWindow::closeButton, true),
       viewEvents (v)
 {
     setContentNonOwned (&dataTransferView, false);
@@ -103,10 +102,12 @@ void BasicWindow::closeButtonPressed()
 
 //==============================================================================
 ResetFactoryWindow::ResetFactoryWindow()
-    : juce::DocumentWindow (TRANS ("ResetFactory"), juce::Colour (EditorWindows::windowBackground), 0, true)
+    : PassedOn (TRANS ("ResetFactory"), juce::Colour (EditorWindows::windowBackground), 0, true)
 {
     setContentNonOwned (&dataTransferView, false);
 }
 
 ResetFactoryWindow::~ResetFactoryWindow() { clearContentComponent(); }
-void ResetFactoryWindow::closeButtonPressed() { delete this; }
+// It has no close button: only a close request comes here, and the reset
+// goes on whatever the user asks.
+void ResetFactoryWindow::closeButtonPressed() {}

@@ -5,6 +5,7 @@
 #include "patches/InputName.h"
 #include "patches/SaveEffectSloat.h"
 #include "settings/SettingView.h"
+#include "shell/CloseRequest.h"
 #include "shell/DataTransferView.h"
 #include "shell/OpenWindows.h"
 #include "shell/ViewEvents.h"
@@ -12,8 +13,8 @@
 // The editor screen's secondary windows. Each shows its member view as its
 // content, is opened, registered and run by EditorController (through
 // OpenWindows::show), takes what it uses from it, and deletes itself when
-// its close button is pressed. The background colour of every one is
-// windowBackground.
+// its close button is pressed or a window manager asks it to close. The
+// background colour of every one is windowBackground.
 namespace EditorWindows
 {
 constexpr juce::uint32 windowBackground = OpenWindows::windowBackground;
@@ -21,7 +22,7 @@ constexpr juce::uint32 windowBackground = OpenWindows::windowBackground;
 
 // " Settings": posts the unlock of the unit's screen when it goes. The
 // Update Firmware page's confirmed file goes to startFirmwareUpdate.
-class SettingsWindow : public juce::DocumentWindow
+class SettingsWindow : public CloseRequest::PassedOn<juce::DocumentWindow>
 {
 public:
     SettingsWindow (const juce::String& title, juce::Colour background, int buttons, SettingServices services,
@@ -38,7 +39,7 @@ private:
 
 // "Edit Patch Name" or "Save Patch". The dialog's close callback empties
 // the open-window list once the dialog's own handler has returned.
-class InputNameWindow : public juce::DialogWindow
+class InputNameWindow : public CloseRequest::PassedOn<juce::DialogWindow>
 {
 public:
     InputNameWindow (const juce::String& title, juce::Colour background, bool escapeKeyCloses, DeviceContext& device,
@@ -54,7 +55,7 @@ private:
 };
 
 // "Save Effect Chain Template", closed the same way.
-class SaveEffectSloatWindow : public juce::DialogWindow
+class SaveEffectSloatWindow : public CloseRequest::PassedOn<juce::DialogWindow>
 {
 public:
     SaveEffectSloatWindow (const juce::String& title, juce::Colour background, bool escapeKeyCloses,
@@ -70,7 +71,7 @@ private:
 };
 
 // "CTRL/EXP": posts the unlock of the unit's screen when it goes.
-class CtrlAndEXPsWindow : public juce::DialogWindow
+class CtrlAndEXPsWindow : public CloseRequest::PassedOn<juce::DialogWindow>
 {
 public:
     explicit CtrlAndEXPsWindow (CtrlExpServices services);
@@ -88,7 +89,7 @@ private:
 // The lock screen, "Data transferring, please wait...". Its close button
 // (the user's only way out) has the editor read the whole unit again; the
 // clean-up at a disconnection or at quitting only deletes it.
-class BasicWindow : public juce::DocumentWindow
+class BasicWindow : public CloseRequest::PassedOn<juce::DocumentWindow>
 {
 public:
     explicit BasicWindow (ViewEvents& viewEvents);
@@ -104,7 +105,8 @@ private:
 };
 
 // "ResetFactory": no buttons; it goes when the open-window list is emptied.
-class ResetFactoryWindow : public juce::DocumentWindow
+// A window manager's close request leaves it.
+class ResetFactoryWindow : public CloseRequest::PassedOn<juce::DocumentWindow>
 {
 public:
     ResetFactoryWindow();

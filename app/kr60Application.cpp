@@ -63,9 +63,9 @@ void kr60Application::timerCallback()
 }
 
 kr60Application::MainWindow::MainWindow (const juce::String& title, std::function<MainComponent*()> makeContent)
-    : DocumentWindow (title,
-                      juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
-                      DocumentWindow::minimiseButton | DocumentWindow::closeButton, true)
+    : PassedOn (title,
+                juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
+                DocumentWindow::minimiseButton | DocumentWindow::closeButton, true)
 {
     setUsingNativeTitleBar (false);
     // The title bar height is set before the content so that the window fits

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MainComponent.h"
+#include "shell/CloseRequest.h"
 #include "shell/WholeWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -39,7 +40,8 @@ public:
     // "Lumora Deck  V1.0.2": two blanks before the V.
     static juce::String windowTitle (const juce::String& name, const juce::String& version);
 
-    class MainWindow : public juce::DocumentWindow
+    // Its close button, and a close request while nothing waits over it, quit.
+    class MainWindow : public CloseRequest::PassedOn<juce::DocumentWindow>
     {
     public:
         // Shows the given content, or the program's own when there is none.

@@ -1,7 +1,7 @@
 #include "ir/IRWindows.h"
 
 IRRenameWindow::IRRenameWindow (const juce::String& title, juce::Colour background, const juce::String& name, int slot)
-    : juce::DialogWindow (title, background, true, true), irRename (name, slot)
+    : PassedOn (title, background, true, true), irRename (name, slot)
 {
     setContentNonOwned (&irRename, false);
 }
@@ -18,8 +18,7 @@ bool IRRenameWindow::escapeKeyPressed()
 IRPreviewWindow::IRPreviewWindow (const juce::String& title, juce::Colour background,
                                   const juce::Array<juce::File>& files, std::unique_ptr<PreviewAudioOutput> output,
                                   DialogService& dialogs, Calls c)
-    : juce::DialogWindow (title, background, true, true), preview (files, std::move (output), dialogs),
-      calls (std::move (c))
+    : PassedOn (title, background, true, true), preview (files, std::move (output), dialogs), calls (std::move (c))
 {
     setContentNonOwned (&preview, false);
     preview.setCloseRequested ([this] { onClose(); });
@@ -56,7 +55,7 @@ void IRPreviewWindow::onImportFilesChosen (juce::Array<juce::File> files)
 //==============================================================================
 LoadIRWindow::LoadIRWindow (const juce::String& title, juce::Colour background, int requiredButtons,
                             const juce::Array<juce::File>& files, SelectIRFileServices services, Calls c)
-    : juce::DocumentWindow (title, background, requiredButtons, true), slotChooser (files, std::move (services)),
+    : PassedOn (title, background, requiredButtons, true), slotChooser (files, std::move (services)),
       calls (std::move (c))
 {
     setContentNonOwned (&slotChooser, false);

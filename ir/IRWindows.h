@@ -3,13 +3,15 @@
 #include "ir/IRRename.h"
 #include "ir/PreviewIRView.h"
 #include "ir/SelectIRFile.h"
+#include "shell/CloseRequest.h"
 
 // The IR flow's windows. Each shows its view as its content, is opened,
 // registered and run by IRImportFlow through the screen's open-window list,
-// and deletes itself when its close button is pressed.
+// and deletes itself when its close button is pressed or a window manager
+// asks it to close.
 
 // "IR Rename" for one user IR slot.
-class IRRenameWindow : public juce::DialogWindow
+class IRRenameWindow : public CloseRequest::PassedOn<juce::DialogWindow>
 {
 public:
     IRRenameWindow (const juce::String& title, juce::Colour background, const juce::String& name, int slot);
@@ -26,7 +28,7 @@ private:
 // "Import IR Files": the audio files chosen for import, to hear and tick.
 // Every way out (Cancel, the close button, Escape) closes the IR windows and
 // frees the unit's screen. Import opens " Load IR" over it.
-class IRPreviewWindow : public juce::DialogWindow
+class IRPreviewWindow : public CloseRequest::PassedOn<juce::DialogWindow>
 {
 public:
     // What the window asks of its opener.
@@ -58,7 +60,7 @@ private:
 // " Load IR": the user IR slots that receive the chosen files. Load IR
 // starts the job and the dialog stays until the job ends; every way out
 // ends a job still running and closes the IR windows.
-class LoadIRWindow : public juce::DocumentWindow
+class LoadIRWindow : public CloseRequest::PassedOn<juce::DocumentWindow>
 {
 public:
     // What the window asks of its opener.

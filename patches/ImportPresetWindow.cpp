@@ -4,7 +4,7 @@ ImportPresetWindow::ImportPresetWindow (const juce::String& title, juce::Colour 
                                         const juce::Array<juce::File>& f, const juce::Array<int>& selectedRows,
                                         const PresetManager& presets, DialogService& dialogs, PresetImport& importer,
                                         std::function<void()> closeOwnerWindows)
-    : juce::DocumentWindow (title, background, juce::DocumentWindow::closeButton, true), files (f),
+    : PassedOn (title, background, juce::DocumentWindow::closeButton, true), files (f),
       content (f, selectedRows, presets, dialogs)
 {
     setContentNonOwned (&content, false);
@@ -21,4 +21,10 @@ ImportPresetWindow::ImportPresetWindow (const juce::String& title, juce::Colour 
 
 ImportPresetWindow::~ImportPresetWindow() { clearContentComponent(); }
 
-void ImportPresetWindow::closeButtonPressed() { delete this; }
+// Its title bar is hidden: a close request is its Cancel.
+void ImportPresetWindow::closeButtonPressed()
+{
+    // A copy: Cancel deletes this window, the button with it.
+    if (auto cancel = content.getCancelButton().onClick)
+        cancel();
+}

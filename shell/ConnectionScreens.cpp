@@ -112,8 +112,8 @@ void DisconnectedInfoView::buttonClicked (juce::Button* button)
 
 //==============================================================================
 DisconnectedView::DisconnectedInfoWindow::DisconnectedInfoWindow (DisconnectedView& o, LinkLauncher& launcher)
-    : juce::DocumentWindow ("Notes", juce::Colour (0xff5a4e37), juce::DocumentWindow::closeButton, true),
-      content (launcher), opener (&o)
+    : PassedOn ("Notes", juce::Colour (0xff5a4e37), juce::DocumentWindow::closeButton, true), content (launcher),
+      opener (&o)
 {
 }
 

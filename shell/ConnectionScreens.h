@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/CloseRequest.h"
 #include "shell/DialogService.h"
 #include "shell/LinkLauncher.h"
 #include "widgets/DocumentWindowLook.h"
@@ -84,7 +85,7 @@ public:
     void resized() override;
     void buttonClicked (juce::Button*) override;
 
-    class DisconnectedInfoWindow : public juce::DocumentWindow
+    class DisconnectedInfoWindow : public CloseRequest::PassedOn<juce::DocumentWindow>
     {
     public:
         DisconnectedInfoWindow (DisconnectedView& opener, LinkLauncher& launcher);

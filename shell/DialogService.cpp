@@ -1,6 +1,7 @@
 #include "shell/DialogService.h"
 
 #include "constants/ConstVar.h"
+#include "shell/CloseRequest.h"
 #include "shell/NativeWindows.h"
 #include "shell/UncoveredArea.h"
 #include "shell/WholeWindow.h"
@@ -50,10 +51,10 @@ std::unique_ptr<juce::AlertWindow> makeBareAlert (juce::AlertWindow* alert, cons
 }
 
 // An alert that owns the toggles it shows under its message.
-class ToggledAlertWindow : public juce::AlertWindow
+class ToggledAlertWindow : public CloseRequest::PassedOn<juce::AlertWindow>
 {
 public:
-    using juce::AlertWindow::AlertWindow;
+    using PassedOn::PassedOn;
     ~ToggledAlertWindow() override
     {
         while (getNumCustomComponents() > 0)
@@ -72,9 +73,10 @@ std::unique_ptr<juce::AlertWindow>
 AlertDialogService::makeAlert (const juce::String& title, const juce::String& message,
                                const std::vector<std::pair<juce::String, int>>& buttons, juce::LookAndFeel& look)
 {
-    auto alert = makeBareAlert (
-        new juce::AlertWindow (juce::translate (title), juce::translate (message), juce::MessageBoxIconType::NoIcon),
-        buttons, look);
+    auto alert =
+        makeBareAlert (new CloseRequest::PassedOn<juce::AlertWindow> (
+                           juce::translate (title), juce::translate (message), juce::MessageBoxIconType::NoIcon),
+                       buttons, look);
     placeButtons (*alert);
     return alert;
 }
@@ -274,6 +276,14 @@ public:
                 if (auto* pathText = dynamic_cast<juce::Label*> (part))
                     pathText->onEditorShow = nullptr;
         }
+    }
+
+    // A window manager's close request is its Cancel, which hides it: its
+    // modal state ends with 0.
+    void userTriedToCloseWindow() override
+    {
+        if (!CloseRequest::passOnFromBlocked (*this))
+            setVisible (false);
     }
 
     juce::Array<juce::File> chosenFiles() const

@@ -23,7 +23,8 @@ public:
                               juce::LookAndFeel& look, std::function<void (int)> answer) = 0;
 
     // Buttons in the order given, each (text, result); the answer is the
-    // result of the button pressed (0 when it is closed otherwise). A tag
+    // result of the button pressed (0 when it is closed otherwise: Escape, a
+    // window manager's close request). A tag
     // names the alert for dismissAlert.
     using Buttons = std::vector<std::pair<juce::String, int>>;
     virtual void showAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,

@@ -448,6 +448,15 @@ SizeHints sizeHintsOf (juce::Component& window)
     return told;
 }
 
+void giveKeyboardOnDisplay (juce::Component& window)
+{
+    Connection c;
+    if (c.display == nullptr || windowOf (window) == 0)
+        return;
+    XSetInputFocus (c.display, windowOf (window), RevertToParent, CurrentTime);
+    XSync (c.display, False);
+}
+
 void raiseOnDisplay (juce::Component& window)
 {
     Connection c;
@@ -547,6 +556,72 @@ void pressKey (unsigned long keysym)
     XTestFakeKeyEvent (c.display, code, True, CurrentTime);
     XTestFakeKeyEvent (c.display, code, False, CurrentTime);
     XSync (c.display, False);
+}
+
+void pressKeyWith (unsigned long modifierKeysym, unsigned long keysym)
+{
+    Connection c;
+    if (c.display == nullptr)
+        return;
+    const auto modifier = XKeysymToKeycode (c.display, (KeySym)modifierKeysym);
+    const auto code = XKeysymToKeycode (c.display, (KeySym)keysym);
+    XTestFakeKeyEvent (c.display, modifier, True, CurrentTime);
+    XTestFakeKeyEvent (c.display, code, True, CurrentTime);
+    XTestFakeKeyEvent (c.display, code, False, CurrentTime);
+    XTestFakeKeyEvent (c.display, modifier, False, CurrentTime);
+    XSync (c.display, False);
+}
+
+bool sendCloseRequest (juce::Component& window)
+{
+    Connection c;
+    const auto w = windowOf (window);
+    if (c.display == nullptr || w == 0)
+        return false;
+    // Looked up, never made: a program reads these when it starts, and one
+    // started before they existed takes no close request.
+    const auto protocols = XInternAtom (c.display, "WM_PROTOCOLS", True);
+    const auto deleteWindow = XInternAtom (c.display, "WM_DELETE_WINDOW", True);
+    if (protocols == 0 || deleteWindow == 0)
+        return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long)deleteWindow;
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent (c.display, w, False, NoEventMask, &event) != 0;
+    XSync (c.display, False);
+    return sent;
+}
+
+unsigned long serverWindowOf (juce::Component& window) { return windowOf (window); }
+
+namespace
+{
+bool inTree (Display* display, Window parent, Window wanted)
+{
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, parent, &root, &up, &children, &count) == 0)
+        return false;
+    bool found = false;
+    for (unsigned int i = 0; i < count && !found; ++i)
+        found = children[i] == wanted || inTree (display, children[i], wanted);
+    if (children != nullptr)
+        XFree (children);
+    return found;
+}
+} // namespace
+
+bool shownOnDisplay (unsigned long serverWindow)
+{
+    Connection c;
+    if (c.display == nullptr || serverWindow == 0 || !inTree (c.display, DefaultRootWindow (c.display), serverWindow))
+        return false;
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes (c.display, serverWindow, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
 bool typeText (const juce::String& text)

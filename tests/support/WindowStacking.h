@@ -123,6 +123,11 @@ struct SizeHints
 };
 SizeHints sizeHintsOf (juce::Component& window);
 
+// Gives the window the server's keyboard behind the program's back, as a
+// window manager does: one still handing it to the window it takes for the
+// active one.
+void giveKeyboardOnDisplay (juce::Component& window);
+
 // Raises the window's top-level window through the server behind the
 // program's back, as a window manager or another program may.
 void raiseOnDisplay (juce::Component& window);
@@ -157,6 +162,20 @@ bool paintedWhereTheServerHasIt (juce::Component& window);
 
 // Presses and releases a key (an X keysym, such as XK_Escape).
 void pressKey (unsigned long keysym);
+// The same with a modifier (such as XK_Alt_L) held down.
+void pressKeyWith (unsigned long modifierKeysym, unsigned long keysym);
+
+// Asks the window to close as a window manager does (a desktop's Alt+F4, its
+// close button): a WM_DELETE_WINDOW message of the WM_PROTOCOLS kind, sent
+// to the window's own X window from this test's connection. False when the
+// window has no peer or the display has no such atoms (a bare display,
+// where no manager made them, and JUCE's windows take no such request).
+bool sendCloseRequest (juce::Component& window);
+
+// The X window of the window (0 when it has no peer), and whether the
+// server shows that X window now: asked again after the window has gone.
+unsigned long serverWindowOf (juce::Component& window);
+bool shownOnDisplay (unsigned long serverWindow);
 // Types printable ASCII text key by key, with Shift where the keyboard
 // needs it. False when the display has no key for a character (nothing is
 // typed then).
