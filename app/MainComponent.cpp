@@ -51,8 +51,9 @@ MainComponent::MainComponent (Wiring wiring)
     screens.showConnectedView = [this] { showConnectedView(); };
     screens.requestGlobalSettings = [this] { postCommandMessage (MSG_REQUEST_GLOBAL_SETTINGS); };
     screens.enterUpdateMode = [this] { UnitCommands (device->getEngine(), device->getLink()).enterUpdateMode(); };
-    firmware = std::make_unique<FirmwareUpdateDialogs> (*device, dialogs, launcher, versions, alertLookAndFeel,
-                                                        std::move (screens));
+    firmware = std::make_unique<FirmwareUpdateDialogs> (
+        *device, dialogs, launcher, versions, alertLookAndFeel, std::move (screens),
+        wiring.firmwareRead ? std::move (wiring.firmwareRead) : FirmwareFileLoader::readFirmwareFileWatched);
 
     // Chooses the interface language and loads the effect catalogue.
     DataManager::getInstance();

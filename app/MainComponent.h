@@ -49,6 +49,9 @@ public:
         LinkLauncher* launcher = nullptr;
         // The update service to ask once at start; unset: the program's own.
         std::optional<UpdateService> updateService;
+        // The reader of the firmware files the update's chooser gives;
+        // unset: the program's own.
+        FirmwareFileLoader::WatchedRead firmwareRead;
     };
 
     MainComponent();

@@ -3,8 +3,9 @@
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 
-FirmwareChoice::FirmwareChoice (DialogService& d, juce::LookAndFeel& look, Scheduler& owner)
-    : dialogs (d), alertLook (look), loader (owner)
+FirmwareChoice::FirmwareChoice (DialogService& d, juce::LookAndFeel& look, Scheduler& owner,
+                                FirmwareFileLoader::WatchedRead read)
+    : dialogs (d), alertLook (look), loader (owner, std::move (read))
 {
 }
 

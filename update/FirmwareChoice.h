@@ -11,8 +11,9 @@
 class FirmwareChoice
 {
 public:
-    // `owner` runs what the file's read found.
-    FirmwareChoice (DialogService& dialogs, juce::LookAndFeel& alertLook, Scheduler& owner);
+    // `owner` runs what the file's read found; `read` reads the file.
+    FirmwareChoice (DialogService& dialogs, juce::LookAndFeel& alertLook, Scheduler& owner,
+                    FirmwareFileLoader::WatchedRead read = FirmwareFileLoader::readFirmwareFileWatched);
 
     // Asks the cautions one after the other ("Continue" or "Cancel");
     // `confirmed` runs once both were answered with Continue.

@@ -60,9 +60,10 @@ Told toldOf (Ending ending)
 } // namespace
 
 FirmwareUpdateDialogs::FirmwareUpdateDialogs (DeviceContext& d, DialogService& ds, LinkLauncher& l, VersionsManager& v,
-                                              juce::LookAndFeel& look, Screens s)
+                                              juce::LookAndFeel& look, Screens s,
+                                              FirmwareFileLoader::WatchedRead readFile)
     : device (d), dialogs (ds), launcher (l), versions (v), alertLook (look), screens (std::move (s)),
-      choice (ds, look, d.getEngine().getManager().getScheduler()),
+      choice (ds, look, d.getEngine().getManager().getScheduler(), std::move (readFile)),
       flow (d.getEngine(), FirmwareVerifyKey::fromSetting (readAppSetting (AppConstants::firmwareVerifyKey)),
             FirmwareUpdateFlow::Callbacks{[this]
                                           {

@@ -30,8 +30,10 @@ public:
         std::function<void()> enterUpdateMode;
     };
 
+    // `readFile` reads the files its chooser gives.
     FirmwareUpdateDialogs (DeviceContext& device, DialogService& dialogs, LinkLauncher& launcher,
-                           VersionsManager& versions, juce::LookAndFeel& alertLook, Screens screens);
+                           VersionsManager& versions, juce::LookAndFeel& alertLook, Screens screens,
+                           FirmwareFileLoader::WatchedRead readFile = FirmwareFileLoader::readFirmwareFileWatched);
     ~FirmwareUpdateDialogs();
 
     // The connection screen's update button: the cautions, then the unit is

@@ -13,7 +13,9 @@
 #include "devapp/RoadProgress.h"
 #include "ir/IRFixtures.h"
 #include "ir/IRWindows.h"
+#include "patches/ImportPresetWindow.h"
 #include "patches/PatchViewsTestAccess.h"
+#include "patches/model/PresetFile.h"
 #include "settings/SettingsTestAccess.h"
 #include "settings/model/SettingRules.h"
 #include "shell/ShellRig.h"
@@ -1439,5 +1441,276 @@ TEST (OwnedWindows, TheListClickedOnComingBackFromAnotherProgramKeepsTheKeyboard
         testsupport::pressKey (XK_Escape);
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return w.shown() == nullptr; }));
         downMovesTheList();
+    }
+}
+
+namespace
+{
+// The window a button belongs to, open with the keyboard where the user
+// left it before the click: on a row of the window's list, or on the
+// page's tab of a window without one.
+struct WindowWithButton
+{
+    juce::Component::SafePointer<juce::Component> window, keyboardOn;
+    juce::Component::SafePointer<juce::ListBox> list;
+    juce::Component::SafePointer<juce::Button> button;
+    // The button starts a transfer, at which the unit falls silent until
+    // the transfer times out.
+    bool unitStalls = false;
+};
+
+// Whether the program's focus listeners have heard where the keyboard is.
+struct FocusHeard : juce::FocusChangeListener
+{
+    FocusHeard() { juce::Desktop::getInstance().addFocusChangeListener (this); }
+    ~FocusHeard() override { juce::Desktop::getInstance().removeFocusChangeListener (this); }
+    void globalFocusChanged (juce::Component* focused) override { heard = focused; }
+    bool settled() const { return heard == juce::Component::getCurrentlyFocusedComponent(); }
+    juce::Component::SafePointer<juce::Component> heard;
+};
+
+// Whether a key has reached a control.
+struct KeySeen : juce::KeyListener
+{
+    KeySeen (juce::Component& c, const juce::KeyPress& k) : control (&c), key (k) { c.addKeyListener (this); }
+    ~KeySeen() override
+    {
+        if (control != nullptr)
+            control->removeKeyListener (this);
+    }
+    bool keyPressed (const juce::KeyPress& pressed, juce::Component*) override
+    {
+        seen = seen || pressed == key;
+        return false;
+    }
+    juce::Component::SafePointer<juce::Component> control;
+    const juce::KeyPress key;
+    bool seen = false;
+};
+
+// The uploads the host has announced to the unit since its log was
+// cleared: an IR's, or a patch's (a patch download is asked for with the
+// same code, in the raw format).
+int uploadsAnnounced (const simunit::SimulatedUnit& unit)
+{
+    int n = 0;
+    for (const auto& received : unit.receivedFrames())
+    {
+        const auto& frame = received.frame;
+        n += frame.command == simunit::SimBulkTransfers::codeIrData ||
+                     (frame.command == simunit::SimBulkTransfers::codePatchData && frame.format != simunit::formatRaw)
+                 ? 1
+                 : 0;
+    }
+    return n;
+}
+
+// A row of `list` clicked beside its tick: the row is highlighted and the
+// keyboard is in the list.
+testing::AssertionResult clickARowOf (juce::ListBox& list, int row)
+{
+    list.scrollToEnsureRowIsOnscreen (row);
+    const auto area = list.getRowPosition (row, true);
+    if (auto clicked = testsupport::clickAndSettle (list, area.getCentre().withX (area.getX() + area.getWidth() / 3));
+        !clicked)
+        return clicked;
+    if (!testsupport::pumpUntil ([&] { return list.getSelectedRow() == row && list.hasKeyboardFocus (true); }))
+        return testing::AssertionFailure() << "row " << row << " not highlighted with the keyboard in the list";
+    return testing::AssertionSuccess();
+}
+} // namespace
+
+// A window's button that raises an alert or a question (" Load IR"'s Load
+// IR and Import Patch's Import, whose job the silent unit lets time out;
+// the Update Firmware page's Update, its caution cancelled) leaves the
+// keyboard where it was: once the user has answered, Return typed through
+// the server goes there and raises nothing again, and Down moves the
+// window's list.
+TEST (OwnedWindows, AButtonThatRaisesAnAlertLeavesTheKeyboardWhereItWas)
+{
+    const auto clickOn = [] (juce::Component& c) { return testsupport::clickAndSettle (c); };
+    struct Road
+    {
+        const char* name;
+        std::function<void (OwnedRig&, WindowWithButton&)> open;
+        // The alert's or question's button the user answers with.
+        const char* answer;
+    };
+    firmwaretest::TempFolder files;
+    const Road roads[] = {
+        {"Load IR",
+         [&] (OwnedRig& rig, WindowWithButton& opened)
+         {
+             rig.controller().getIRImport().setPreviewOutput ([] { return std::make_unique<SilentAudioOutput>(); });
+             const auto wav = files.folder.getChildFile ("A.wav");
+             irtest::writeWav (wav, 44100.0, 24, {irtest::sine (440.0, 44100.0, 2048, 0.8f)});
+             rig.dialogs.chosenFiles = {wav};
+             ASSERT_TRUE (importIRButtonShown (rig));
+             ASSERT_TRUE (clickOn (*rig.main->getMainView().getEffectBrowser().getNormalView().getImportIRButton()));
+             ASSERT_TRUE (rig.runUntil ([] { return testsupport::findWindow<IRPreviewWindow>() != nullptr; }, 50));
+             juce::Component::SafePointer<IRPreviewWindow> preview (testsupport::findWindow<IRPreviewWindow>());
+             ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (*preview));
+             auto* file = dynamic_cast<ZDPreviewIRListBoxViewCell*> (
+                 preview->getPreview().getFileList().getComponentForRowNumber (0));
+             ASSERT_NE (file, nullptr);
+             ASSERT_TRUE (clickOn (file->getSelectButton()));
+             ASSERT_NE (preview, nullptr);
+             ASSERT_TRUE (clickOn (preview->getPreview().getImportButton()));
+             ASSERT_TRUE (rig.runUntil ([] { return testsupport::findWindow<LoadIRWindow>() != nullptr; }, 50));
+             juce::Component::SafePointer<LoadIRWindow> window (testsupport::findWindow<LoadIRWindow>());
+             ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (*window));
+             auto* slot = dynamic_cast<ZDPreviewIRListBoxViewCell*> (
+                 window->getSlotChooser().getSlotList().getComponentForRowNumber (0));
+             ASSERT_NE (slot, nullptr);
+             ASSERT_TRUE (clickOn (slot->getSelectButton()));
+             ASSERT_NE (window, nullptr);
+             auto& slots = window->getSlotChooser().getSlotList();
+             ASSERT_TRUE (clickARowOf (slots, 3));
+             opened = {window.getComponent(), &slots, &slots, &window->getSlotChooser().getLoadIRButton(), true};
+         },
+         "OK"},
+        {"Import Patch's Import",
+         [&] (OwnedRig& rig, WindowWithButton& opened)
+         {
+             const auto patch = files.folder.getChildFile ("a.prst");
+             ASSERT_TRUE (
+                 PresetFile::fromPatch (rig.main->getDevice().getPresets().getPatch (0), 0).save (patch).wasOk());
+             rig.dialogs.chosenFiles = {patch};
+             // Its target: the patch list's row clicked.
+             ASSERT_TRUE (rig.clickTheCurrentPatchRow());
+             auto* import = rig.main->getMainView().getOperationBar().findButton ("import");
+             ASSERT_NE (import, nullptr);
+             ASSERT_TRUE (clickOn (*import));
+             ASSERT_TRUE (testsupport::pumpUntil ([&] { return questionShown() != nullptr; }));
+             auto* ok = buttonSaying (*questionShown(), "OK");
+             ASSERT_NE (ok, nullptr);
+             ASSERT_TRUE (clickOn (*ok));
+             ASSERT_TRUE (rig.runUntil ([] { return testsupport::findWindow<ImportPresetWindow>() != nullptr; }, 50));
+             juce::Component::SafePointer<ImportPresetWindow> window (testsupport::findWindow<ImportPresetWindow>());
+             ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (*window));
+             ASSERT_NE (window, nullptr);
+             auto& targets = window->getContent().getTargetList();
+             ASSERT_TRUE (clickARowOf (targets, 5));
+             opened = {window.getComponent(), &targets, &targets, &window->getContent().getImportButton(), true};
+         },
+         "OK"},
+        {"the Update Firmware page's Update",
+         [&] (OwnedRig& rig, WindowWithButton& opened)
+         {
+             rig.dialogs.chosenFile =
+                 files.write ("kr600.bin", firmwaretest::makeFirmwareFile (firmwaretest::fourSections()));
+             ASSERT_TRUE (clickOn (rig.main->getMainView().getSettingsButton()));
+             ASSERT_TRUE (rig.runUntil ([] { return testsupport::findWindow<SettingsWindow>() != nullptr; }, 20));
+             juce::Component::SafePointer<SettingsWindow> window (testsupport::findWindow<SettingsWindow>());
+             ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (*window));
+             ASSERT_NE (window, nullptr);
+             ASSERT_TRUE (clickOn (window->getSettingView().tab (4)));
+             ASSERT_TRUE (testsupport::pumpUntil (
+                 [&]
+                 {
+                     return window != nullptr && window->getSettingView().shownPage() == 4 &&
+                            window->getSettingView().tab (4).hasKeyboardFocus (false);
+                 }));
+             const auto page = [&]() -> UpdateFirmwareContent&
+             { return window->getSettingView().updateFirmware().getContent(); };
+             ASSERT_TRUE (
+                 testsupport::pumpUntil ([&] { return page().getFileChooser().getBrowseButton()->isShowing(); }));
+             ASSERT_TRUE (clickOn (*page().getFileChooser().getBrowseButton()));
+             // Read off the message thread, handed over on the link's clock.
+             ASSERT_TRUE (testsupport::pumpUntil (
+                 [&]
+                 {
+                     if (window == nullptr)
+                         return false;
+                     page().getLoader().waitForThreads (0);
+                     rig.clock.runPending();
+                     return page().getUpdateButton().isEnabled() && !page().getLoader().isLoading();
+                 }));
+             opened = {window.getComponent(), &window->getSettingView().tab (4), nullptr, &page().getUpdateButton(),
+                       false};
+         },
+         "Cancel"},
+    };
+
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        // Before the rig: the program's windows go before it.
+        AlertDialogService alerts;
+        OwnedRig rig (false);
+        rig.dialogs.onScreen = &alerts;
+        const FocusHeard keyboard;
+        // The pointer off the program's windows, where each click puts it back.
+        testsupport::movePointerTo ({2, 2});
+        WindowWithButton opened;
+        road.open (rig, opened);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE (opened.window != nullptr && opened.keyboardOn != nullptr && opened.button != nullptr);
+        const auto whereTheKeyboardIs = [&]
+        {
+            auto* focused = juce::Component::getCurrentlyFocusedComponent();
+            return (focused != nullptr && focused == opened.button.getComponent() ? juce::String ("the button has it: ")
+                                                                                  : juce::String()) +
+                   keyboardText (rig.mainWindow());
+        };
+
+        if (opened.unitStalls)
+            rig.unitBulk.injectFault (simunit::BulkFault::stall);
+        rig.unit.clearLog();
+        ASSERT_TRUE (clickOn (*opened.button));
+        ASSERT_TRUE (rig.runUntil ([&] { return alerts.shownAlert() != nullptr; }));
+        EXPECT_EQ (uploadsAnnounced (rig.unit), opened.unitStalls ? 1 : 0);
+        ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (*alerts.shownAlert()));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (*alerts.shownAlert()); }));
+        auto* answer = buttonSaying (*alerts.shownAlert(), road.answer);
+        ASSERT_NE (answer, nullptr);
+        ASSERT_TRUE (clickOn (*answer));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return alerts.shownAlert() == nullptr; }));
+        // What the timed-out job touched is read back, the unit answering again.
+        ASSERT_TRUE (rig.runUntil (
+            [&]
+            {
+                return rig.main->getDevice().getEngine().transmissionState() == TRANSMISSION_IDLE &&
+                       rig.main->getTransferWindow() == nullptr;
+            }));
+        ASSERT_NE (opened.window, nullptr) << "the window has gone";
+
+        // As a user sees the window active again before typing.
+        EXPECT_TRUE (testsupport::pumpUntil (
+            [&]
+            {
+                return keyboard.settled() && opened.window != nullptr &&
+                       testsupport::hasKeyboardFocus (*opened.window) && opened.keyboardOn != nullptr &&
+                       opened.keyboardOn->hasKeyboardFocus (true);
+            }))
+            << whereTheKeyboardIs();
+
+        // Return goes where the keyboard is and raises nothing: what a click
+        // would raise or send has had a tick of the clock and time to show.
+        rig.unit.clearLog();
+        {
+            auto* focused = juce::Component::getCurrentlyFocusedComponent();
+            ASSERT_NE (focused, nullptr);
+            KeySeen returnKey (*focused, juce::KeyPress (juce::KeyPress::returnKey));
+            testsupport::pressKey (XK_Return);
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return returnKey.seen; })) << whereTheKeyboardIs();
+        }
+        testsupport::pumpMessages (20);
+        rig.tick();
+        testsupport::pumpMessages (20);
+        EXPECT_EQ (alerts.shownAlert(), nullptr) << "Return raised it again";
+        EXPECT_EQ (rig.main->getTransferWindow(), nullptr) << "Return started the transfer again";
+        EXPECT_EQ (uploadsAnnounced (rig.unit), 0) << "Return began the upload again";
+        ASSERT_NE (opened.window, nullptr) << "Return closed the window";
+
+        if (opened.list != nullptr)
+        {
+            const int highlighted = opened.list->getSelectedRow();
+            testsupport::pressKey (XK_Down);
+            EXPECT_TRUE (testsupport::pumpUntil (
+                [&] { return opened.list != nullptr && opened.list->getSelectedRow() == highlighted + 1; }))
+                << whereTheKeyboardIs();
+        }
     }
 }

@@ -11,17 +11,23 @@ namespace shelltest
 // Answers every dialog at once and writes down what was shown, one line
 // each: "warning TITLE / MESSAGE", "question TITLE / MESSAGE [BUTTON]",
 // "chooser PATTERN". Questions take the next queued answer (Cancel when
-// none is queued); the chooser gives `chosenFile`.
+// none is queued); the chooser gives `chosenFile`. With `onScreen` set,
+// warnings, questions and alerts are written down and shown by it, and
+// the user answers them there.
 struct RecordingDialogs : DialogService
 {
-    void showWarning (const juce::String& title, const juce::String& message, juce::LookAndFeel&) override
+    void showWarning (const juce::String& title, const juce::String& message, juce::LookAndFeel& look) override
     {
         shown.add ("warning " + title + " / " + message);
+        if (onScreen != nullptr)
+            onScreen->showWarning (title, message, look);
     }
     void askQuestion (const juce::String& title, const juce::String& message, const juce::String& button,
-                      juce::LookAndFeel&, std::function<void (int)> answer) override
+                      juce::LookAndFeel& look, std::function<void (int)> answer) override
     {
         shown.add ("question " + title + " / " + message + " [" + button + "]");
+        if (onScreen != nullptr)
+            return onScreen->askQuestion (title, message, button, look, std::move (answer));
         int result = 0;
         if (!answers.empty())
         {
@@ -33,9 +39,14 @@ struct RecordingDialogs : DialogService
     }
     // "alert TITLE / MESSAGE [B1|B2]"; takes the next queued answer (0 when
     // none is queued) and gives it at once.
-    void showAlert (const juce::String& title, const juce::String& message, const Buttons& buttons, juce::LookAndFeel&,
-                    std::function<void (int)> answer, const juce::String& tag) override
+    void showAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
+                    juce::LookAndFeel& look, std::function<void (int)> answer, const juce::String& tag) override
     {
+        if (onScreen != nullptr)
+        {
+            recordAlert (title, message, buttons, tag);
+            return onScreen->showAlert (title, message, buttons, look, std::move (answer), tag);
+        }
         const int result = recordAlert (title, message, buttons, tag);
         if (answer)
             answer (result);
@@ -58,7 +69,17 @@ struct RecordingDialogs : DialogService
         }
         return result;
     }
-    void dismissAlert (const juce::String& tag) override { shown.add ("dismiss " + tag); }
+    void dismissAlert (const juce::String& tag) override
+    {
+        shown.add ("dismiss " + tag);
+        if (onScreen != nullptr)
+            onScreen->dismissAlert (tag);
+    }
+    void closeAll() override
+    {
+        if (onScreen != nullptr)
+            onScreen->closeAll();
+    }
     // "alert TITLE / MESSAGE [B1|B2] {T1|T2}"; takes the next queued answer
     // and the next queued toggle (none when none is queued).
     void showToggledAlert (const juce::String& title, const juce::String& message, const Buttons& buttons,
@@ -133,6 +154,9 @@ struct RecordingDialogs : DialogService
     juce::String chooserTitle;
     // Called while an alert is shown, with its tag.
     std::function<void (const juce::String&)> onAlert;
+    // Set: shows the warnings, questions and alerts (not the toggled ones);
+    // it must outlive the program's windows.
+    DialogService* onScreen = nullptr;
 };
 
 // Opens nothing; keeps the addresses and documents it was asked to open.

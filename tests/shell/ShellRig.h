@@ -50,7 +50,8 @@ private:
 // from its model; the raw messages the host sends are kept.
 struct ShellRig
 {
-    explicit ShellRig (bool programDialogs = false)
+    // `firmwareRead`, when set, reads the files the update's chooser gives.
+    explicit ShellRig (bool programDialogs = false, FirmwareFileLoader::WatchedRead firmwareRead = {})
     {
         model.fillVaried();
         serveDownloadsFromModel (unitBulk, model);
@@ -65,6 +66,7 @@ struct ShellRig
         wiring.dialogs = programDialogs ? nullptr : &dialogs;
         wiring.launcher = &launcher;
         wiring.updateService = UpdateService::none();
+        wiring.firmwareRead = std::move (firmwareRead);
         window = std::make_unique<kr60Application::MainWindow> (kr60Application::windowTitle ("Lumora Deck", "1.0.2"),
                                                                 [wiring] { return new MainComponent (wiring); });
         main = window->getMainComponent();

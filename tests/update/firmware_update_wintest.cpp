@@ -25,7 +25,8 @@ namespace
 // written, the unit's update replies held back when the test asks.
 struct UpdateRigBase : shelltest::ShellRig
 {
-    UpdateRigBase()
+    explicit UpdateRigBase (FirmwareFileLoader::WatchedRead firmwareRead = {})
+        : shelltest::ShellRig (false, std::move (firmwareRead))
     {
         firmware = files.write ("kr600.bin", firmwaretest::makeFirmwareFile (sections));
         // Holding back the update's replies leaves the connection's own alone.
@@ -342,7 +343,8 @@ namespace
 // update button takes a firmware file once the unit says it is ready.
 struct UpdateModeRig : UpdateRigBase
 {
-    UpdateModeRig()
+    explicit UpdateModeRig (FirmwareFileLoader::WatchedRead firmwareRead = {})
+        : UpdateRigBase (std::move (firmwareRead))
     {
         unit.mode = 0;
         unit.plugIn();
@@ -604,9 +606,45 @@ TEST (FirmwareUpdateWindow, InUpdateModeAChoiceAfterTheUnitHasLeftItStartsNothin
     }
 }
 
+namespace
+{
+// The program's read of the file chosen in update mode, held before its
+// first piece after the header until the test lets it go; it counts the
+// pieces read after that.
+struct HeldFirmwareRead
+{
+    FirmwareFileLoader::WatchedRead reader()
+    {
+        return [this] (const juce::File& file, const FirmwareFile::HeaderRead& headerRead,
+                       const FirmwareFile::Stopped& stopped)
+        {
+            return FirmwareFileLoader::readFirmwareFileWatched (file, headerRead,
+                                                                [this, &stopped]
+                                                                {
+                                                                    if (!held.exchange (true))
+                                                                    {
+                                                                        holding = true;
+                                                                        released.wait (testsupport::patientMs);
+                                                                        holding = false;
+                                                                    }
+                                                                    if (stopped())
+                                                                        return true;
+                                                                    ++piecesRead;
+                                                                    return false;
+                                                                });
+        };
+    }
+    void letGo() { released.signal(); }
+
+    std::atomic<bool> held{false}, holding{false};
+    std::atomic<int> piecesRead{0};
+    juce::WaitableEvent released{true};
+};
+} // namespace
+
 // The window shows at the choice, while the file is read (seconds for a
 // large file); its Cancel or the unit's loss end the update then as at any
-// other moment, and the read, once it ends, starts nothing.
+// other moment, the read stops at its next piece, and it starts nothing.
 TEST (FirmwareUpdateWindow, InUpdateModeTheWindowShowsAtTheChoiceAndEndsWhileTheFileIsRead)
 {
     const struct
@@ -627,9 +665,22 @@ TEST (FirmwareUpdateWindow, InUpdateModeTheWindowShowsAtTheChoiceAndEndsWhileThe
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        UpdateModeRig rig;
+        HeldFirmwareRead read;
+        UpdateModeRig rig (read.reader());
+        // Several pieces long.
+        rig.dialogs.chosenFile = rig.files.write (
+            "large.bin", firmwaretest::makeFirmwareFile ({{0, firmwaretest::sectionBytes (6 << 20, 5)}}, 2, 0, 1));
+        rig.dialogs.holdFileChoosers = true;
         ASSERT_TRUE (rig.openChooser());
-        testsupport::pumpMessages (5);
+        rig.dialogs.answerHeldFileChooser();
+        // Let go before the rig goes, whatever fails: the rig waits for the read.
+        const struct LetGo
+        {
+            HeldFirmwareRead& read;
+            ~LetGo() { read.letGo(); }
+        } letGoAtTheEnd{read};
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return read.holding.load(); }))
+            << "the read never asked whether it was still wanted";
         ASSERT_NE (rig.main->getProgressWindow(), nullptr);
         ASSERT_TRUE (rig.main->getFirmwareUpdate().isReadingChoice());
         rig.dialogs.shown.clear();
@@ -641,6 +692,9 @@ TEST (FirmwareUpdateWindow, InUpdateModeTheWindowShowsAtTheChoiceAndEndsWhileThe
         const bool lost = rig.main->getDevice().getRoad().getDeviceMode() == -1;
         EXPECT_EQ (rig.main->getConnectedView().getUpdateButton().isVisible(), !lost);
 
+        read.letGo();
+        EXPECT_EQ (rig.awaitFirmwareRead(), OffThreadWork::Waited::ended);
+        EXPECT_EQ (read.piecesRead, 0) << "the dropped read went on";
         rig.chosenFileRead();
         for (int i = 0; i < 10; ++i)
             rig.tick (10000);

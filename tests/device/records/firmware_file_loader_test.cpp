@@ -13,6 +13,9 @@
 #include <thread>
 #include <utility>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace
 {
 // A read that waits for the test to let it end, and tells on which thread
@@ -364,4 +367,120 @@ TEST (FirmwareFileLoader, ALoadDroppedOrReplacedStopsReadingAtItsNextPiece)
     ASSERT_NE (whole, nullptr);
     EXPECT_EQ (whole->problem, FirmwareFileProblem::none);
     EXPECT_GE (pieces, 6);
+}
+
+namespace
+{
+// The reads of one file as the kernel reports them (inotify), whoever reads
+// it: what a read passes to its reader cannot hide them.
+class FileReads
+{
+public:
+    explicit FileReads (const juce::File& file) : fd (::inotify_init1 (IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (fd >= 0)
+            watching = ::inotify_add_watch (fd, file.getFullPathName().toRawUTF8(), IN_ACCESS) >= 0;
+    }
+    ~FileReads()
+    {
+        if (fd >= 0)
+            ::close (fd);
+    }
+
+    bool isWatching() const noexcept { return watching; }
+    // Whether the file was read since the last call.
+    bool readSince()
+    {
+        bool read = false;
+        alignas (inotify_event) char events[4096];
+        for (auto n = ::read (fd, events, sizeof (events)); n > 0; n = ::read (fd, events, sizeof (events)))
+            read = true;
+        return read;
+    }
+
+private:
+    const int fd;
+    bool watching = false;
+};
+
+// The owning thread's clock, which holds the reading thread in its first
+// hand-over, the header's, until the test lets it go: the read is held
+// between the header and its first piece.
+class ClockHoldingTheHeader : public Scheduler
+{
+public:
+    std::unique_ptr<SchedulerTimer> createTimer (std::function<void()> callback) override
+    {
+        return clock.createTimer (std::move (callback));
+    }
+    void post (std::function<void()> call) override
+    {
+        if (!held.exchange (true))
+        {
+            holding.set_value();
+            released.wait();
+        }
+        clock.post (std::move (call));
+    }
+
+    bool holds() { return holding.get_future().wait_for (std::chrono::seconds (20)) == std::future_status::ready; }
+    void letGo() { release.set_value(); }
+
+    ManualScheduler clock;
+
+private:
+    std::atomic<bool> held{false};
+    std::promise<void> holding, release;
+    std::shared_future<void> released = release.get_future().share();
+};
+} // namespace
+
+// The program's own read (the loader as the program builds it) of a load
+// dropped or replaced between the header and the rest reads nothing more of
+// the file; left alone, it reads the rest and hands it over.
+TEST (FirmwareFileLoader, TheProgramsReadOfALoadDroppedOrReplacedReadsTheFileNoFurther)
+{
+    firmwaretest::TempFolder temp;
+    const auto file = temp.write (
+        "large.bin", firmwaretest::makeFirmwareFile ({{0, firmwaretest::sectionBytes (6 << 20, 5)}}, 2, 0, 1));
+    const struct
+    {
+        const char* name;
+        std::function<void (FirmwareFileLoader&)> end;
+        bool counts;
+    } cases[] = {
+        {"dropped", [] (FirmwareFileLoader& l) { l.drop(); }, false},
+        {"replaced", [] (FirmwareFileLoader& l) { l.load (juce::File ("/tmp/other.bin"), nullptr); }, false},
+        {"left alone", [] (FirmwareFileLoader&) {}, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        FileReads reads (file);
+        ASSERT_TRUE (reads.isWatching());
+        ClockHoldingTheHeader owner;
+        FirmwareFileLoader loader (owner);
+        std::shared_ptr<const FirmwareRead> handed;
+        loader.load (
+            file, [&] (std::shared_ptr<const FirmwareRead> read) { handed = read; }, [] (const FirmwareFileHeader&) {});
+        const bool held = owner.holds();
+        EXPECT_TRUE (held) << "the header was never handed over";
+        EXPECT_TRUE (reads.readSince()) << "the header was read";
+
+        c.end (loader);
+        owner.letGo();
+        EXPECT_EQ (loaderReadsEnded (loader), OffThreadWork::Waited::ended);
+        owner.clock.runPending();
+        if (c.counts)
+        {
+            EXPECT_TRUE (reads.readSince()) << "the rest was read";
+            ASSERT_NE (handed, nullptr);
+            EXPECT_EQ (handed->problem, FirmwareFileProblem::none);
+        }
+        else
+        {
+            EXPECT_FALSE (reads.readSince()) << "the dropped read read the file on";
+            EXPECT_EQ (handed, nullptr);
+        }
+    }
 }
