@@ -39,18 +39,6 @@ struct QuitCounter : juce::JUCEApplication
     int quits = 0;
 };
 
-// Counts the Escape presses that reach a window, and lets them go on.
-struct EscapesReaching : juce::KeyListener
-{
-    bool keyPressed (const juce::KeyPress& key, juce::Component*) override
-    {
-        if (key == juce::KeyPress::escapeKey)
-            ++count;
-        return false;
-    }
-    int count = 0;
-};
-
 struct CloseRig : shelltest::ShellRig
 {
     CloseRig (bool programDialogs, bool connected) : shelltest::ShellRig (programDialogs)
@@ -167,21 +155,6 @@ juce::Component& frontWindow (CloseRig& rig)
 {
     const auto waiting = NativeWindows::waitingWindows();
     return waiting.isEmpty() ? rig.mainWindow() : *waiting.getLast();
-}
-
-// Once the closed window has gone, `below` has the server's keyboard again
-// (the pointer off the program's windows), and Escape, typed through the
-// server, reaches it.
-void expectKeyboardBack (juce::Component& below)
-{
-    EscapesReaching escapes;
-    below.addKeyListener (&escapes);
-    testsupport::movePointerTo ({2, 2});
-    EXPECT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (below); }))
-        << below.getName() << " has not the server's keyboard";
-    testsupport::pressKey (XK_Escape);
-    EXPECT_TRUE (testsupport::pumpUntil ([&] { return escapes.count > 0; })) << below.getName();
-    below.removeKeyListener (&escapes);
 }
 
 struct Kind
@@ -423,10 +396,10 @@ TEST (CloseRequests, EachWindowClosesAsItsCloseButtonOrCancelWould)
         }
         if (kind.below)
         {
-            if (auto* below = kind.below (rig))
-                expectKeyboardBack (*below);
-            else
-                ADD_FAILURE() << "the window below has gone";
+            // Once the closed window has gone, the one below has the keyboard again.
+            auto* below = kind.below (rig);
+            ASSERT_NE (below, nullptr) << "the window below has gone";
+            EXPECT_TRUE (testsupport::escapeReaches (*below)) << below->getName();
         }
         if (rig.main->getTransferWindow() != nullptr)
             rig.tell<&MIDIListener::transferFinished>();
@@ -455,6 +428,6 @@ TEST (CloseRequests, AltF4ClosesTheSettingsWindowEachTime)
         testsupport::pressKeyWith (XK_Alt_L, XK_F4);
         EXPECT_TRUE (testsupport::pumpUntil ([] { return testsupport::findWindow<SettingsWindow>() == nullptr; }));
         EXPECT_EQ (rig.application.quits, 0);
-        expectKeyboardBack (rig.mainWindow());
+        EXPECT_TRUE (testsupport::escapeReaches (rig.mainWindow()));
     }
 }

@@ -672,17 +672,6 @@ TEST (OwnedWindows, InUpdateModeAReadinessAnsweredTwiceOpensOneChooser)
 
 namespace
 {
-// Counts the Escape presses that reach a window, and lets them go on.
-struct EscapeCounter : juce::KeyListener
-{
-    bool keyPressed (const juce::KeyPress& key, juce::Component*) override
-    {
-        if (key == juce::KeyPress::escapeKey)
-            ++count;
-        return false;
-    }
-    int count = 0;
-};
 // Opens a window over `blocked`, closes it, and checks that Escape, sent
 // through the server as a user's with the pointer off the program's
 // windows, reaches `blocked`. Without a window manager the display hands
@@ -691,8 +680,6 @@ void expectKeyboardBackAfter (OwnedRig& rig, juce::Component& blocked, const juc
                               const std::function<juce::Component*()>& open,
                               const std::function<void (juce::Component&)>& close, const std::function<bool()>& closed)
 {
-    EscapeCounter escapes;
-    blocked.addKeyListener (&escapes);
     auto* window = open();
     ASSERT_NE (window, nullptr);
     EXPECT_TRUE (testsupport::paintedWhereTheServerHasIt (*window));
@@ -703,19 +690,8 @@ void expectKeyboardBackAfter (OwnedRig& rig, juce::Component& blocked, const juc
     close (*window);
     ASSERT_TRUE (testsupport::pumpUntil (closed));
     testsupport::handleDisplayEvents();
-    const int before = escapes.count;
-
-    // Off the program's windows: a keyboard left to the root would follow
-    // the pointer there.
-    testsupport::movePointerTo ({2, 2});
-    // As a user sees the window active again before typing.
-    EXPECT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (blocked); }))
-        << "the blocked window has not the server's keyboard";
-    testsupport::pressKey (XK_Escape);
-    EXPECT_TRUE (testsupport::pumpUntil ([&] { return escapes.count > before; }))
-        << (testsupport::hasKeyboardFocus (blocked) ? "" : "the blocked window has no keyboard");
+    EXPECT_TRUE (testsupport::escapeReaches (blocked)) << "the blocked window";
     keepScreen ("keyboard_back_after_" + name.replace (" ", "_"), blocked);
-    blocked.removeKeyListener (&escapes);
 }
 } // namespace
 

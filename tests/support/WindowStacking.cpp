@@ -735,4 +735,29 @@ testing::AssertionResult clickAndSettle (juce::Component& control, std::optional
         return testing::AssertionFailure() << "a press meant for " << meant << " went to " << watch.taker;
     return testing::AssertionSuccess();
 }
+
+testing::AssertionResult escapeReaches (juce::Component& window)
+{
+    EscapesSeen escapes;
+    // The window may go while the messages are pumped.
+    const struct Listening
+    {
+        juce::Component::SafePointer<juce::Component> window;
+        juce::KeyListener& listener;
+        ~Listening()
+        {
+            if (window != nullptr)
+                window->removeKeyListener (&listener);
+        }
+    } listening{&window, escapes};
+    window.addKeyListener (&escapes);
+    movePointerTo ({2, 2});
+    if (!pumpUntil ([&] { return listening.window != nullptr && hasKeyboardFocus (*listening.window); }))
+        return testing::AssertionFailure()
+               << (listening.window == nullptr ? "it has gone" : "it has not the server's keyboard");
+    pressKey (XK_Escape);
+    if (!pumpUntil ([&] { return escapes.seen; }))
+        return testing::AssertionFailure() << "Escape never reached it";
+    return testing::AssertionSuccess();
+}
 } // namespace testsupport

@@ -189,4 +189,22 @@ bool typeText (const juce::String& text);
 // user would. Fails, saying what took the press, when anything but the
 // control or a part of it did. The pointer goes back where it was.
 testing::AssertionResult clickAndSettle (juce::Component& control, std::optional<juce::Point<int>> local = {});
+
+// Whether an Escape has reached the component it listens to; it lets the
+// key go on. (Here, where X's own KeyPress is not yet a name.)
+struct EscapesSeen : juce::KeyListener
+{
+    bool keyPressed (const juce::KeyPress& key, juce::Component*) override
+    {
+        seen = seen || key == juce::KeyPress::escapeKey;
+        return false;
+    }
+    bool seen = false;
+};
+
+// With the pointer off the program's windows (a keyboard left to the root
+// would follow it there), `window` has the server's keyboard, as a user sees
+// it active again before typing, and an Escape typed through the server
+// reaches it.
+testing::AssertionResult escapeReaches (juce::Component& window);
 } // namespace testsupport

@@ -668,8 +668,7 @@ TEST (FirmwareUpdateWindow, InUpdateModeTheWindowShowsAtTheChoiceAndEndsWhileThe
         HeldFirmwareRead read;
         UpdateModeRig rig (read.reader());
         // Several pieces long.
-        rig.dialogs.chosenFile = rig.files.write (
-            "large.bin", firmwaretest::makeFirmwareFile ({{0, firmwaretest::sectionBytes (6 << 20, 5)}}, 2, 0, 1));
+        rig.dialogs.chosenFile = rig.files.write ("large.bin", firmwaretest::severalPiecesLong());
         rig.dialogs.holdFileChoosers = true;
         ASSERT_TRUE (rig.openChooser());
         rig.dialogs.answerHeldFileChooser();

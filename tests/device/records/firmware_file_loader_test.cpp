@@ -223,24 +223,30 @@ TEST (FirmwareFileLoader, ALoadReplacedMidReadReturnsAtOnce)
     EXPECT_EQ (handed.problem, FirmwareFileProblem::tooShort);
 }
 
+namespace
+{
+// What may become of a load while its read is held: only the load left
+// alone counts.
+const struct LoadEnding
+{
+    const char* name;
+    std::function<void (FirmwareFileLoader&)> end;
+    bool counts;
+} loadEndings[] = {
+    {"left alone", [] (FirmwareFileLoader&) {}, true},
+    {"dropped", [] (FirmwareFileLoader& l) { l.drop(); }, false},
+    {"replaced", [] (FirmwareFileLoader& l) { l.load (juce::File ("/tmp/other.bin"), nullptr); }, false},
+};
+} // namespace
+
 // The header is handed over as soon as it is read, before the rest, on the
 // owning thread; a load dropped or replaced hands over neither its header
 // nor its result, however far its read had come.
 TEST (FirmwareFileLoader, TheHeaderComesFirstAndOnlyForTheLoadThatCounts)
 {
-    const struct
-    {
-        const char* name;
-        // Called once the header is told and its hand-over posted, the read
-        // still held.
-        std::function<void (FirmwareFileLoader&)> afterHeader;
-        bool counts;
-    } cases[] = {
-        {"left alone", [] (FirmwareFileLoader&) {}, true},
-        {"dropped", [] (FirmwareFileLoader& l) { l.drop(); }, false},
-        {"replaced", [] (FirmwareFileLoader& l) { l.load (juce::File ("/tmp/other.bin"), nullptr); }, false},
-    };
-    for (const auto& c : cases)
+    // Each ending comes once the header is told and its hand-over posted,
+    // the read still held.
+    for (const auto& c : loadEndings)
     {
         SCOPED_TRACE (c.name);
         ManualScheduler clock;
@@ -274,7 +280,7 @@ TEST (FirmwareFileLoader, TheHeaderComesFirstAndOnlyForTheLoadThatCounts)
                 headerThread = std::this_thread::get_id();
             });
         headerTold.get_future().wait();
-        c.afterHeader (loader);
+        c.end (loader);
         clock.runPending();
         if (c.counts)
         {
@@ -299,18 +305,11 @@ TEST (FirmwareFileLoader, TheHeaderComesFirstAndOnlyForTheLoadThatCounts)
 TEST (FirmwareFileLoader, ALoadDroppedOrReplacedStopsReadingAtItsNextPiece)
 {
     firmwaretest::TempFolder temp;
-    const auto file = temp.write (
-        "large.bin", firmwaretest::makeFirmwareFile ({{0, firmwaretest::sectionBytes (6 << 20, 5)}}, 2, 0, 1));
-    const struct
+    const auto file = temp.write ("large.bin", firmwaretest::severalPiecesLong());
+    for (const auto& c : loadEndings)
     {
-        const char* name;
-        std::function<void (FirmwareFileLoader&)> end;
-    } cases[] = {
-        {"dropped", [] (FirmwareFileLoader& l) { l.drop(); }},
-        {"replaced", [] (FirmwareFileLoader& l) { l.load (juce::File ("/tmp/other.bin"), nullptr); }},
-    };
-    for (const auto& c : cases)
-    {
+        if (c.counts)
+            continue;
         SCOPED_TRACE (c.name);
         ManualScheduler clock;
         std::promise<void> atFirstPiece, release;
@@ -441,19 +440,8 @@ private:
 TEST (FirmwareFileLoader, TheProgramsReadOfALoadDroppedOrReplacedReadsTheFileNoFurther)
 {
     firmwaretest::TempFolder temp;
-    const auto file = temp.write (
-        "large.bin", firmwaretest::makeFirmwareFile ({{0, firmwaretest::sectionBytes (6 << 20, 5)}}, 2, 0, 1));
-    const struct
-    {
-        const char* name;
-        std::function<void (FirmwareFileLoader&)> end;
-        bool counts;
-    } cases[] = {
-        {"dropped", [] (FirmwareFileLoader& l) { l.drop(); }, false},
-        {"replaced", [] (FirmwareFileLoader& l) { l.load (juce::File ("/tmp/other.bin"), nullptr); }, false},
-        {"left alone", [] (FirmwareFileLoader&) {}, true},
-    };
-    for (const auto& c : cases)
+    const auto file = temp.write ("large.bin", firmwaretest::severalPiecesLong());
+    for (const auto& c : loadEndings)
     {
         SCOPED_TRACE (c.name);
         FileReads reads (file);

@@ -80,6 +80,9 @@ inline std::map<int, Bytes> fourSections()
             {16, sectionBytes (40, 4)}};
 }
 
+// A whole firmware file (version 2.0.1) that a read takes in several pieces.
+inline Bytes severalPiecesLong() { return makeFirmwareFile ({{0, sectionBytes (6 << 20, 5)}}, 2, 0, 1); }
+
 // A temporary folder that writes the fixtures' files.
 struct TempFolder : testsupport::TempFolder
 {
