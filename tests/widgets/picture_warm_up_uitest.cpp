@@ -6,11 +6,10 @@ namespace
 {
 juce::Image cached (const juce::String& name) { return juce::ImageCache::getFromHashCode (pictureSource (name).key); }
 
+// The reading thread takes only idle time: on a busy machine it waits long.
 bool finish (const PictureWarmUp& warmUp)
 {
-    for (int i = 0; i < 400 && !warmUp.isDone(); ++i)
-        testsupport::pumpMessages (5);
-    return warmUp.isDone();
+    return testsupport::pumpUntil ([&] { return warmUp.isDone(); });
 }
 } // namespace
 
