@@ -18,7 +18,7 @@ struct SizeKeeper : juce::ComponentListener, juce::Timer
     {
         whole = window.getBounds();
         window.addComponentListener (this);
-        NativeWindows::tellSizeLimits (window, {sizes.minWidth, sizes.minHeight, sizes.maxWidth, sizes.maxHeight});
+        tellHints();
         if (!allowed())
         {
             state = State::passing;
@@ -28,6 +28,12 @@ struct SizeKeeper : juce::ComponentListener, juce::Timer
     ~SizeKeeper() override { window.removeComponentListener (this); }
 
     bool allowed() const { return sizes.allows (window.getWidth(), window.getHeight()); }
+
+    // The sizes it allows, and its present place and size.
+    void tellHints()
+    {
+        NativeWindows::tellSizeLimits (window, {sizes.minWidth, sizes.minHeight, sizes.maxWidth, sizes.maxHeight});
+    }
 
     void componentMovedOrResized (juce::Component&, bool, bool) override
     {
@@ -41,6 +47,10 @@ struct SizeKeeper : juce::ComponentListener, juce::Timer
             // Another size nobody asked for: the manager has moved on.
             askedFor.reset();
             stopTimer();
+            // JUCE may have passed a size outside on as a request of its
+            // own, which the manager refused: the hints would still ask it.
+            if (state != State::whole)
+                tellHints();
             return setState (State::whole);
         }
         if (state == State::kept)

@@ -40,6 +40,9 @@ struct Sequence
     std::optional<Answer> manager;
     // On the bare display: the sizes the window may end at, as shares.
     std::vector<Share> ends;
+    // After the steps, the program asks for a size below its smallest, as
+    // JUCE may pass a manager's passing size on as a request of its own.
+    bool programAsksBelow = false;
 };
 
 constexpr Share own{1.0, 1.0}, grown{1.25, 1.25}, below{0.78, 0.78}, passing{-128, -128};
@@ -56,6 +59,11 @@ const Sequence sequences[] = {
     {"a passing 128 x 128 alone", {{0, passing}}, {}, {own}},
     {"another aspect, wider", {{0, {1.47, 1.11}}}, Answer::grant, {{1.47, 1.11}}},
     {"another aspect, taller", {{0, {1.05, 1.4}}}, Answer::grant, {{1.05, 1.4}}},
+    {"below its smallest asked by the program, the manager keeping its own size",
+     {{0, own}},
+     Answer::imposeAgain,
+     {own},
+     true},
 };
 
 juce::Rectangle<int> sized (juce::Rectangle<int> own, Share share)
@@ -90,6 +98,8 @@ testing::AssertionResult runSequence (juce::Component& window, const Sequence& s
     else
         client = std::make_unique<testsupport::OtherClientsResizes> (window, steps);
     testsupport::pumpUntil ([&] { return manager != nullptr ? manager->stepsDone() : client->done(); });
+    if (sequence.programAsksBelow)
+        window.setBounds (sized (start, below));
 
     juce::String last;
     const bool settled = testsupport::pumpUntil (
@@ -106,6 +116,14 @@ testing::AssertionResult runSequence (juce::Component& window, const Sequence& s
             };
             if (bare && std::none_of (sequence.ends.begin(), sequence.ends.end(), endsThere))
                 return (last = "at " + server.toString() + ", a size it may not end at"), false;
+            // Whole, it asks the manager for no size it does not allow.
+            const auto hints = testsupport::sizeHintsOf (window);
+            if (WholeWindow::stateOf (window) == WholeWindow::State::whole &&
+                (hints.width < hints.minWidth || hints.height < hints.minHeight ||
+                 (hints.maxWidth > 0 && (hints.width > hints.maxWidth || hints.height > hints.maxHeight))))
+                return (last = "whole at " + server.toString() + ", asking for " + juce::String (hints.width) + " x " +
+                               juce::String (hints.height)),
+                       false;
             last = notWhole();
             return last.isEmpty();
         });

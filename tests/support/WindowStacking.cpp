@@ -445,6 +445,11 @@ SizeHints sizeHintsOf (juce::Component& window)
         told.maxWidth = hints.max_width;
         told.maxHeight = hints.max_height;
     }
+    if ((hints.flags & USSize) != 0)
+    {
+        told.width = hints.width;
+        told.height = hints.height;
+    }
     return told;
 }
 

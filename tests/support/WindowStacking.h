@@ -120,6 +120,8 @@ private:
 struct SizeHints
 {
     int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+    // The size it asks for.
+    int width = 0, height = 0;
 };
 SizeHints sizeHintsOf (juce::Component& window);
 
