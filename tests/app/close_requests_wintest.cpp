@@ -18,6 +18,7 @@
 #include "simunit/UnitCodes.h"
 #include "support/ScreenPixels.h"
 #include "support/WindowStacking.h"
+#include "support/WindowSupport.h"
 #include "update/ProgressThread.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
@@ -77,24 +78,9 @@ struct CloseRig : shelltest::ShellRig
     testsupport::TempFolder files{"lumora-close-requests"};
 };
 
-juce::AlertWindow* alertShown()
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* a = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)); a != nullptr && a->isShowing())
-            return a;
-    return nullptr;
-}
+juce::AlertWindow* alertShown() { return testsupport::findShownWindow<juce::AlertWindow>(); }
 
-juce::FileChooserDialogBox* fileChooserShown()
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i));
-            box != nullptr && box->isShowing())
-            return box;
-    return nullptr;
-}
+juce::FileChooserDialogBox* fileChooserShown() { return testsupport::findShownWindow<juce::FileChooserDialogBox>(); }
 
 juce::ComboBox& midiInSourceBox (SettingsWindow& settings)
 {

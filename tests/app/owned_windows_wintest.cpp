@@ -49,16 +49,7 @@ std::optional<juce::Point<int>> uncoveredPoint (juce::Component& window, const s
     return std::nullopt;
 }
 
-// A waiting chooser, raised but not yet shown, is on the desktop too.
-juce::FileChooserDialogBox* chooserShown()
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i));
-            box != nullptr && box->isShowing())
-            return box;
-    return nullptr;
-}
+juce::FileChooserDialogBox* chooserShown() { return testsupport::findShownWindow<juce::FileChooserDialogBox>(); }
 
 int choosersRaised()
 {
@@ -75,14 +66,7 @@ juce::String shownMessage (const juce::AlertWindow& alert)
     return alert.getDescription().fromFirstOccurrenceOf (alert.getName() + ". ", false, false);
 }
 
-juce::AlertWindow* questionShown()
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* a = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)); a != nullptr && a->isShowing())
-            return a;
-    return nullptr;
-}
+juce::AlertWindow* questionShown() { return testsupport::findShownWindow<juce::AlertWindow>(); }
 
 juce::String keyboardText (juce::Component& mainWindow);
 

@@ -102,14 +102,7 @@ TEST (SettingsWindow, EveryTabShowsItsPageAndEditsReachTheUnit)
 
 namespace
 {
-juce::AlertWindow* shownSettingsAlert()
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* a = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)); a != nullptr && a->isShowing())
-            return a;
-    return nullptr;
-}
+juce::AlertWindow* shownSettingsAlert() { return testsupport::findShownWindow<juce::AlertWindow>(); }
 
 void clickButton (juce::AlertWindow& alert, const juce::String& text)
 {

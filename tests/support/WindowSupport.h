@@ -20,6 +20,18 @@ Window* findWindow()
     return nullptr;
 }
 
+// The first window of this type on the desktop that shows, or null (a
+// window raised but not yet shown is on the desktop too).
+template <typename Window>
+Window* findShownWindow()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* w = dynamic_cast<Window*> (desktop.getComponent (i)); w != nullptr && w->isShowing())
+            return w;
+    return nullptr;
+}
+
 // `root` or its first descendant of this type, or null.
 template <typename Kind>
 Kind* findChildOfKind (juce::Component& root)
