@@ -139,7 +139,7 @@ void ModalStacking::restack()
     shown.clearQuick();
     for (auto* window : ours)
         shown.add (window);
-    keyboardOwed = keyboardOwed || oneWent;
+    keyboardOwed = stacking.takeProgramsWindowWent() || keyboardOwed || oneWent;
     if (waiting.isEmpty() && !keyboardOwed)
         return;
     const auto order = stacking.order();

@@ -254,11 +254,24 @@ void Stacking::readEvents()
             x->xNextEvent (own, &event);
             changed = changed || event.type == ConfigureNotify || event.type == MapNotify ||
                       event.type == UnmapNotify || event.type == ReparentNotify;
+            if (event.type == UnmapNotify && isProgramsWindow (event.xunmap.window))
+                programsWindowWent = true;
         }
         if (changed && restacked)
             restacked();
     }
 }
+
+bool Stacking::isProgramsWindow (unsigned long window)
+{
+    // Every window JUCE makes has an id of its connection's range: one that
+    // came and went before the program heard of it still shows as its own.
+    // Xlib's display keeps the range as its third and fourth private fields.
+    auto* juces = (_XPrivDisplay)programDisplay();
+    return juces != nullptr && (window & ~juces->private4) == juces->private3;
+}
+
+bool Stacking::takeProgramsWindowWent() { return std::exchange (programsWindowWent, false); }
 
 bool Stacking::hasOwner (const juce::Component& window)
 {

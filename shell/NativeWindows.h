@@ -68,6 +68,10 @@ public:
     // server puts it when the window that held it goes.
     bool keyboardNowhere();
 
+    // A window of the program has gone from the screen since this was last
+    // asked, even one that came and went before the program heard of it.
+    bool takeProgramsWindowWent();
+
     // How many questions this has asked the server (each a round trip).
     int questionsAsked() const noexcept { return questions; }
 
@@ -77,6 +81,7 @@ public:
 
 private:
     void readEvents();
+    bool isProgramsWindow (unsigned long window);
     // The window the server's keyboard focus is on (an X Window; 0 without
     // a connection).
     unsigned long focusedWindow();
@@ -85,6 +90,7 @@ private:
     void* display = nullptr;
     int fd = -1;
     int questions = 0;
+    bool programsWindowWent = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Stacking)
     JUCE_DECLARE_NON_COPYABLE (Stacking)

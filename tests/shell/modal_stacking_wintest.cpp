@@ -145,3 +145,28 @@ TEST (ModalStackingQuestions, AnotherProgramsWindowMovingAsksNothingWhileNothing
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return modalStacking.serverQuestions() > before; }));
     waiting.exitModalState (0);
 }
+
+// A window shown with the keyboard and gone again before the program heard
+// of either (a short job's progress window on a busy machine): the display
+// gives the keyboard to nobody when it goes, and the window below takes it
+// back all the same.
+TEST (ModalStacking, AWindowGoneBeforeTheProgramHeardOfItLeavesTheKeyboardToTheOneBelow)
+{
+    testsupport::StandaloneForX standalone;
+    PlainWindow main ("Main", {100, 100, 500, 350});
+    main.setVisible (true);
+    ModalStacking modalStacking;
+    testsupport::giveKeyboardOnDisplay (main);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (main); }));
+
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE ("round " + std::to_string (round + 1));
+        {
+            PlainWindow passing ("Passing", {200, 200, 200, 100});
+            // Shows and takes the keyboard as it does.
+            passing.setVisible (true);
+        }
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (main); }));
+    }
+}
