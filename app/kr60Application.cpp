@@ -40,6 +40,7 @@ juce::String kr60Application::windowTitle (const juce::String& name, const juce:
 void kr60Application::initialise (const juce::String&)
 {
     AlsaErrorLog::install();
+    fetchedEvents = std::make_unique<NativeWindows::FetchedEvents>();
     mainWindow = std::make_unique<MainWindow> (windowTitle (getApplicationName(), getApplicationVersion()),
                                                [this] { return createMainComponent(); });
 }

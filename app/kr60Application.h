@@ -2,6 +2,7 @@
 
 #include "app/MainComponent.h"
 #include "shell/CloseRequest.h"
+#include "shell/NativeWindows.h"
 #include "shell/WholeWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -79,5 +80,8 @@ protected:
 private:
     void timerCallback() override;
 
+    // Before the windows and after them: what a request of theirs fetched
+    // from the X server is handled.
+    std::unique_ptr<NativeWindows::FetchedEvents> fetchedEvents;
     std::unique_ptr<MainWindow> mainWindow;
 };

@@ -5,6 +5,12 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "shell/NativeWindows.h"
 
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+
+#include <atomic>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 namespace NativeWindows
 {
 namespace
@@ -207,6 +213,114 @@ std::optional<juce::Rectangle<int>> boundsOnServer (const juce::Component& windo
     x->xCloseDisplay (own);
     return bounds;
 }
+
+//==============================================================================
+// Xlib calls the function set with XSetAfterFunction at the end of every
+// request on the connection, after its reply if it waited for one.
+struct FetchedEvents::Watch
+{
+    using AfterFunction = int (*) (::Display*);
+    using SetAfterFunction = AfterFunction (*) (::Display*, AfterFunction);
+
+    explicit Watch (::Display* d) : display (d)
+    {
+        const auto setAfter = (SetAfterFunction)xLib.getFunction ("XSetAfterFunction");
+        wakeFd = eventfd (0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (setAfter == nullptr || wakeFd < 0)
+            return;
+        // The callback finds the watch anew: one already taken for this
+        // turn of the loop may run after the watch has gone.
+        juce::LinuxEventLoop::registerFdCallback (wakeFd,
+                                                  [] (int)
+                                                  {
+                                                      if (auto* w = current.load())
+                                                          w->handleFetched();
+                                                  });
+        current = this;
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        previous = setAfter (display, &afterRequest);
+        installed = true;
+    }
+
+    ~Watch()
+    {
+        if (installed && displayIsJuces())
+        {
+            juce::XWindowSystemUtilities::ScopedXLock lock;
+            if (const auto setAfter = (SetAfterFunction)xLib.getFunction ("XSetAfterFunction"))
+                setAfter (display, previous);
+        }
+        current = nullptr;
+        if (wakeFd >= 0)
+        {
+            if (installed)
+                juce::LinuxEventLoop::unregisterFdCallback (wakeFd);
+            close (wakeFd);
+        }
+    }
+
+    bool displayIsJuces() const
+    {
+        auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
+        return system != nullptr && system->getDisplay() == display;
+    }
+
+    // On whichever thread made the request: only wakes the loop, once
+    // until it has run.
+    static int afterRequest (::Display* d)
+    {
+        auto* w = current.load();
+        if (w == nullptr || w->display != d)
+            return 0;
+        if (!w->woken.load() && X11Symbols::getInstance()->xEventsQueued (d, QueuedAfterReading) > 0 &&
+            !w->woken.exchange (true))
+        {
+            const uint64_t one = 1;
+            [[maybe_unused]] const auto written = write (w->wakeFd, &one, sizeof (one));
+        }
+        return w->previous != nullptr ? w->previous (d) : 0;
+    }
+
+    // On the message thread: JUCE's own reader, as when the socket wakes it.
+    void handleFetched()
+    {
+        uint64_t count = 0;
+        [[maybe_unused]] const auto read = ::read (wakeFd, &count, sizeof (count));
+        woken = false;
+        if (displayIsJuces())
+            juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (
+                X11Symbols::getInstance()->xConnectionNumber (display));
+    }
+
+    ::Display* const display;
+    juce::DynamicLibrary xLib{"libX11.so.6"};
+    AfterFunction previous = nullptr;
+    int wakeFd = -1;
+    bool installed = false;
+    std::atomic<bool> woken{false};
+    static inline std::atomic<Watch*> current{nullptr};
+};
+
+namespace
+{
+std::weak_ptr<FetchedEvents::Watch> sharedWatch;
+}
+
+FetchedEvents::FetchedEvents()
+{
+    auto* system = juce::XWindowSystem::getInstance();
+    auto* display = system != nullptr ? system->getDisplay() : nullptr;
+    if (display == nullptr)
+        return;
+    watch = sharedWatch.lock();
+    if (watch == nullptr || watch->display != display)
+    {
+        watch = std::make_shared<Watch> (display);
+        sharedWatch = watch;
+    }
+}
+
+FetchedEvents::~FetchedEvents() = default;
 
 //==============================================================================
 Stacking::Stacking (std::function<void()> r) : restacked (std::move (r))

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
 #include <optional>
 
 // The program's top-level windows as the X server and the desktop's window
@@ -44,6 +45,28 @@ void tellSizeLimits (juce::Component& window, SizeLimits limits);
 // Where the server has the window on the screen now, asked on a connection
 // of its own; nothing without a display or a peer.
 std::optional<juce::Rectangle<int>> boundsOnServer (const juce::Component& window);
+
+// For as long as one lives, the events that a request on JUCE's own
+// connection fetched are handled at the loop's next turn, as if they had
+// woken it. JUCE reads that connection only when its socket wakes the loop,
+// and any question asked on it outside that reading (JUCE's own, on each
+// move, resize, raise or focus the program asks for, from a posted call, a
+// timer or a listener) reads everything that came before its reply into
+// Xlib's queue and leaves the socket quiet: a resize, a key or a click
+// would wait there for the next event. Several may live at once (the
+// application's, a test's); they share one watch.
+class FetchedEvents
+{
+public:
+    FetchedEvents();
+    ~FetchedEvents();
+
+    struct Watch;
+
+private:
+    std::shared_ptr<Watch> watch;
+    JUCE_DECLARE_NON_COPYABLE (FetchedEvents)
+};
 
 // A connection of its own to the X server, which asks for the root
 // window's structure events and calls back on the message thread after the

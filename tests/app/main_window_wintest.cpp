@@ -48,11 +48,12 @@ TEST_F (ApplicationFixture, SavedRateSizesTheContentAndScalesTheTitleBar)
     testsupport::pumpUntil ([&] { return app.getMainWindow() == nullptr; });
 }
 
-// A window manager taking the window over reports passing sizes (Openbox:
-// 128 x 128 at the corner) before the window's own, which JUCE takes for
-// the window's and asks for again as the window first paints: the window
-// comes back whole where it was by itself, on the server too, and the
-// scale, and what is drawn and opened at it, stay as they were.
+// A window manager reports passing sizes (Openbox: 128 x 128 at the corner,
+// as it takes a window over) before the window's own: the window comes back
+// whole where it was by itself, on the server too, and the scale, and what
+// is drawn and opened at it, stay as they were. Reported once the window
+// has painted: before that, JUCE's first paint asks for the window's own
+// place again, and may do so before the program has read the report.
 TEST_F (ApplicationFixture, APassingSizeBelowTheDesignChangesNoScale)
 {
     ASSERT_TRUE (writeAppSetting (AppConstants::Rate, "1.2"));
@@ -61,6 +62,7 @@ TEST_F (ApplicationFixture, APassingSizeBelowTheDesignChangesNoScale)
     auto* window = app.getMainWindow();
     ASSERT_NE (window, nullptr);
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return window->getTitleBarHeight() == 36; }));
+    ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (*window));
     const auto before = window->getScreenBounds();
     // The content's width and the scale after each layout of the content.
     struct Layouts : juce::ComponentListener

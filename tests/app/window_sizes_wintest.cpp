@@ -12,6 +12,7 @@
 #include "shell/DialogService.h"
 #include "shell/OpenWindows.h"
 #include "shell/WholeWindow.h"
+#include "support/RoundTrips.h"
 #include "support/TestSupport.h"
 #include "support/WindowStacking.h"
 #include "support/WindowSupport.h"
@@ -244,6 +245,62 @@ TEST_F (WindowSizes, TheMainWindowShowsItsWholeInterfaceWhereTheServerShowsIt)
             EXPECT_TRUE (hintsAreTold()) << hintsText (testsupport::sizeHintsOf (*window));
         }
     testsupport::saveScreenshot (*window, "main_window_after_sizes");
+
+    app.shutdown();
+    testsupport::pumpUntil ([&] { return app.getMainWindow() == nullptr; });
+}
+
+// Another client grows the main window, and resizes it again while the
+// program waits for the reply to a question after its own resize (its
+// title bar follows the scale, and the window's height with it): the wait
+// reads the server's notices of both resizes, and nothing more comes.
+TEST_F (WindowSizes, TheMainWindowFollowsAResizeMadeWhileItWaitsOnItsOwn)
+{
+    OfflineApplication app;
+    app.initialise ({});
+    auto* window = app.getMainWindow();
+    ASSERT_NE (window, nullptr);
+    ASSERT_TRUE (testsupport::pumpUntil (
+        [&]
+        {
+            return testsupport::serverBounds (*window) == window->getScreenBounds() &&
+                   mainWindowNotWhole (*window).isEmpty();
+        }));
+    const auto design = window->getScreenBounds();
+
+    // Below its smallest, as a tiling manager re-tiles; another allowed size.
+    for (const auto then : {below, Share{1.1, 1.1}})
+    {
+        SCOPED_TRACE ("then at " + sized (design, then).toString());
+        window->setBounds (design);
+        ASSERT_TRUE (testsupport::pumpUntil (
+            [&]
+            {
+                return testsupport::serverBounds (*window) == window->getScreenBounds() &&
+                       window->getScreenBounds().getPosition() == design.getPosition() &&
+                       mainWindowNotWhole (*window).isEmpty();
+            }))
+            << where (*window) << "; " << mainWindowNotWhole (*window);
+        testsupport::DuringNextQuestion question ([&] { testsupport::resizeAtOnce (*window, sized (design, then)); },
+                                                  testsupport::DuringNextQuestion::After::itsOwnResize);
+        testsupport::resizeAtOnce (*window, sized (design, grown));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return question.happened(); }));
+        // The program has heard of the second resize before it would wait
+        // for anything more from the server.
+        testsupport::dispatchUntilIdle();
+        EXPECT_EQ (window->getScreenBounds(), testsupport::serverBounds (*window)) << where (*window);
+        juce::String last;
+        EXPECT_TRUE (testsupport::pumpUntil (
+            [&]
+            {
+                if (testsupport::serverBounds (*window) != window->getScreenBounds())
+                    return (last = where (*window)), false;
+                last = mainWindowNotWhole (*window);
+                return last.isEmpty();
+            }))
+            << last;
+    }
+    testsupport::saveScreenshot (*window, "main_window_after_a_resize_during_its_own");
 
     app.shutdown();
     testsupport::pumpUntil ([&] { return app.getMainWindow() == nullptr; });

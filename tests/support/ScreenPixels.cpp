@@ -8,6 +8,9 @@
 
 #include "support/ScreenPixels.h"
 
+#include "shell/NativeWindows.h"
+#include "support/WindowSupport.h"
+
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 // After JUCE: Xlib's macros (None, Bool, ...) would clash with its names.
@@ -132,8 +135,20 @@ void handleDisplayEvents()
     juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (ConnectionNumber (display));
 }
 
-// Every pump of the window tests handles them.
-const bool displayEventsHandledWhenPumping = (setDisplayEventsHandler (&handleDisplayEvents), true);
+namespace
+{
+struct ProgramsFetchedEvents : testing::Environment
+{
+    void SetUp() override
+    {
+        StandaloneForX standalone;
+        events = std::make_unique<NativeWindows::FetchedEvents>();
+    }
+    void TearDown() override { events = nullptr; }
+    std::unique_ptr<NativeWindows::FetchedEvents> events;
+};
+[[maybe_unused]] auto* const programsFetchedEvents = testing::AddGlobalTestEnvironment (new ProgramsFetchedEvents());
+} // namespace
 
 void paintPendingNow (juce::Component& window)
 {

@@ -32,9 +32,9 @@ bool paintedOnScreen (juce::Component& component, double share = 0.1, int timeou
 double differingShare (const juce::Image& a, const juce::Image& b);
 
 // Every event the display has sent the program's windows so far (mapping,
-// focus, exposure, pointer crossings) handled now. JUCE reads its events
-// when their socket wakes its loop: one a round trip has already fetched
-// would otherwise wait for the next to arrive, at a moment no test chooses.
+// focus, exposure, pointer crossings) handled now, in one go, before what
+// else the loop has waiting: for a step that needs them all behind it (the
+// program itself handles them at its loop's next turn).
 void handleDisplayEvents();
 
 // Every part of the window asked to repaint so far painted now, in one

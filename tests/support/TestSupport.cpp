@@ -46,19 +46,6 @@ ScopedTempHome::ScopedTempHome() : previous (juce::SystemStats::getEnvironmentVa
 
 ScopedTempHome::~ScopedTempHome() { setenv ("HOME", previous.toRawUTF8(), 1); }
 
-namespace
-{
-void (*displayEventsHandler)() = nullptr;
-
-void handleDisplayEventsIfAny()
-{
-    if (displayEventsHandler != nullptr)
-        displayEventsHandler();
-}
-} // namespace
-
-void setDisplayEventsHandler (void (*handler)()) { displayEventsHandler = handler; }
-
 OffThreadWork::Waited awaitThreads (const juce::String& thread,
                                     const std::function<OffThreadWork::Waited (int timeoutMs)>& wait, int timeoutMs)
 {
@@ -75,17 +62,32 @@ bool pumpUntil (std::function<bool()> predicate, int timeoutMs)
     {
         if (juce::Time::getMillisecondCounter() > end)
             return false;
-        handleDisplayEventsIfAny();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        handleDisplayEventsIfAny();
     }
     return true;
 }
 
+} // namespace testsupport
+
+namespace juce
+{
+// One turn of JUCE's loop; false when nothing was ready (JUCE's own).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace testsupport
+{
+void dispatchUntilIdle()
+{
+    // Bounded: a program that posts without end is not idle, and fails the
+    // test's check instead of holding it.
+    for (int turn = 0; turn < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++turn)
+    {
+    }
+}
+
 void pumpMessages (int milliseconds)
 {
-    handleDisplayEventsIfAny();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (juce::jmax (1, milliseconds));
-    handleDisplayEventsIfAny();
 }
 } // namespace testsupport

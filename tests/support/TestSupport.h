@@ -87,16 +87,13 @@ OffThreadWork::Waited awaitThreads (const juce::String& thread,
 
 // Runs the message loop until the predicate holds or the time is up.
 bool pumpUntil (std::function<bool()> predicate, int timeoutMs = patientMs);
-// Delivers everything already posted to the message thread (and what the
-// display has sent, see below).
+// Delivers everything already posted to the message thread, and what the
+// display sends meanwhile, as the program's own loop does.
 void pumpMessages (int milliseconds = 0);
-
-// Called by the two above before and after they run the loop. The window
-// tests' support sets it to handle every event the display has sent so far:
-// JUCE reads those only when their socket wakes its loop, and one that a
-// round trip has already fetched (a window's focus, a crossing of the
-// pointer) would come at whatever moment the next one arrives.
-void setDisplayEventsHandler (void (*handler)());
+// Runs the message loop until it has nothing ready to do, where it would
+// wait for a timer, a thread or the display to wake it: what the program
+// has not done by then waits for something that may never come.
+void dispatchUntilIdle();
 
 // JUCE assertions logged since the last call (and clears the list).
 juce::StringArray takeLoggedAssertions();

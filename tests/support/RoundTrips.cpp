@@ -1,0 +1,176 @@
+// JUCE's loaded Xlib and its own connection: its X declarations come with
+// JUCE's header (this file is built alone, outside the unity units, so it
+// is the first to include it).
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+
+// GoogleTest before the X headers: their macros (None, ...) break it.
+#include "support/TestSupport.h"
+
+#include "support/RoundTrips.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <chrono>
+#include <thread>
+
+namespace testsupport
+{
+namespace
+{
+using juce::X11Symbols;
+
+::Display* jucesDisplay()
+{
+    auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
+    return system != nullptr ? system->getDisplay() : nullptr;
+}
+
+// JUCE's reader takes events from the first it finds pending until none
+// is: a question asked while it handles them is part of its reading.
+struct Hooks
+{
+    X11Symbols::XGetWindowProperty getProperty = nullptr;
+    X11Symbols::XNextEvent nextEvent = nullptr;
+    X11Symbols::XPending pending = nullptr;
+    X11Symbols::XMoveResizeWindow moveResize = nullptr;
+    std::function<void()> meanwhile;
+    bool reading = false, happened = false, waitForResize = false;
+};
+Hooks hooks;
+
+int nextEventHooked (::Display* d, XEvent* event)
+{
+    const auto result = hooks.nextEvent (d, event);
+    if (d == jucesDisplay())
+        hooks.reading = true;
+    return result;
+}
+
+int pendingHooked (::Display* d)
+{
+    const auto result = hooks.pending (d);
+    if (d == jucesDisplay() && result == 0)
+        hooks.reading = false;
+    return result;
+}
+
+void moveResizeHooked (::Display* d, ::Window w, int x, int y, unsigned int width, unsigned int height)
+{
+    if (d == jucesDisplay())
+        hooks.waitForResize = false;
+    hooks.moveResize (d, w, x, y, width, height);
+}
+
+int getPropertyHooked (::Display* d, ::Window w, Atom property, long offset, long length, Bool toDelete, Atom type,
+                       Atom* actualType, int* actualFormat, unsigned long* items, unsigned long* after,
+                       unsigned char** data)
+{
+    if (hooks.meanwhile && !hooks.waitForResize && d == jucesDisplay() && !hooks.reading &&
+        juce::MessageManager::getInstance()->isThisTheMessageThread())
+    {
+        const auto meanwhile = std::exchange (hooks.meanwhile, nullptr);
+        meanwhile();
+        hooks.happened = true;
+    }
+    return hooks.getProperty (d, w, property, offset, length, toDelete, type, actualType, actualFormat, items, after,
+                              data);
+}
+
+// A connection of the test's own, synced and closed when it goes.
+struct OwnConnection
+{
+    OwnConnection() : display (XOpenDisplay (nullptr)) {}
+    ~OwnConnection()
+    {
+        if (display != nullptr)
+        {
+            XSync (display, False);
+            XCloseDisplay (display);
+        }
+    }
+    ::Display* display;
+    JUCE_DECLARE_NON_COPYABLE (OwnConnection)
+};
+
+::Window windowOf (juce::Component& window)
+{
+    auto* peer = window.getPeer();
+    return peer != nullptr ? (::Window) (juce::pointer_sized_uint)peer->getNativeHandle() : 0;
+}
+
+// The window's size on the server, and its place on the screen.
+juce::Rectangle<int> boundsOn (::Display* display, ::Window window)
+{
+    ::Window root = 0, child = 0;
+    int x = 0, y = 0, rootX = 0, rootY = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    if (XGetGeometry (display, window, &root, &x, &y, &width, &height, &border, &depth) == 0 ||
+        XTranslateCoordinates (display, window, root, 0, 0, &rootX, &rootY, &child) == 0)
+        return {};
+    return {rootX, rootY, (int)width, (int)height};
+}
+} // namespace
+
+DuringNextQuestion::DuringNextQuestion (std::function<void()> meanwhile, After after)
+{
+    jassert (hooks.getProperty == nullptr);
+    auto* x = X11Symbols::getInstance();
+    hooks.getProperty = std::exchange (x->xGetWindowProperty, &getPropertyHooked);
+    hooks.nextEvent = std::exchange (x->xNextEvent, &nextEventHooked);
+    hooks.pending = std::exchange (x->xPending, &pendingHooked);
+    hooks.moveResize = std::exchange (x->xMoveResizeWindow, &moveResizeHooked);
+    hooks.meanwhile = std::move (meanwhile);
+    hooks.reading = false;
+    hooks.happened = false;
+    hooks.waitForResize = after == After::itsOwnResize;
+}
+
+DuringNextQuestion::~DuringNextQuestion()
+{
+    auto* x = X11Symbols::getInstance();
+    x->xGetWindowProperty = hooks.getProperty;
+    x->xNextEvent = hooks.nextEvent;
+    x->xPending = hooks.pending;
+    x->xMoveResizeWindow = hooks.moveResize;
+    hooks = {};
+}
+
+bool DuringNextQuestion::happened() const noexcept { return hooks.happened; }
+
+void resizeAtOnce (juce::Component& window, juce::Rectangle<int> screenBounds)
+{
+    OwnConnection c;
+    const auto target = windowOf (window);
+    if (c.display == nullptr || target == 0)
+        return;
+    const auto before = boundsOn (c.display, target);
+    XMoveResizeWindow (c.display, target, screenBounds.getX(), screenBounds.getY(), (unsigned)screenBounds.getWidth(),
+                       (unsigned)screenBounds.getHeight());
+    XSync (c.display, False);
+    // A manager answers in its own time: the server shows a change once it
+    // has, and has sent the program its notice with it.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (patientMs);
+    while (boundsOn (c.display, target) == before && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+}
+
+void pressKeyAtOnce (unsigned long keysym)
+{
+    OwnConnection c;
+    if (c.display == nullptr)
+        return;
+    const auto code = XKeysymToKeycode (c.display, (KeySym)keysym);
+    XTestFakeKeyEvent (c.display, code, True, CurrentTime);
+    XTestFakeKeyEvent (c.display, code, False, CurrentTime);
+}
+
+void clickAtOnce (juce::Point<int> screenPos)
+{
+    OwnConnection c;
+    if (c.display == nullptr)
+        return;
+    XTestFakeMotionEvent (c.display, -1, screenPos.x, screenPos.y, CurrentTime);
+    XTestFakeButtonEvent (c.display, 1, True, CurrentTime);
+    XTestFakeButtonEvent (c.display, 1, False, CurrentTime);
+}
+} // namespace testsupport

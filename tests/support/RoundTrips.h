@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+// The program's questions to the X server on JUCE's own connection, as a
+// test makes a race with them certain.
+namespace testsupport
+{
+// The program's next question on JUCE's connection that waits for a reply
+// (a window property it reads, as JUCE does on every move, resize or state
+// it asks for), asked on the message thread outside JUCE's own reading of
+// its events, first waits for `meanwhile` to be done: what the server sends
+// the program meanwhile reaches the connection before the reply, and the
+// wait for the reply reads it into Xlib's queue, with nothing left on the
+// socket to wake JUCE's loop. Only while this lives.
+class DuringNextQuestion
+{
+public:
+    enum class After
+    {
+        anything,
+        // The next question after the program has asked to move or resize
+        // one of its windows: the server's notice of that comes with it.
+        itsOwnResize
+    };
+    explicit DuringNextQuestion (std::function<void()> meanwhile, After after = After::anything);
+    ~DuringNextQuestion();
+    // The question was asked, and `meanwhile` done before its reply.
+    bool happened() const noexcept;
+
+    JUCE_DECLARE_NON_COPYABLE (DuringNextQuestion)
+};
+
+// Through the server at once, from a connection of the test's, without
+// pumping the program's messages: each is on the program's connection once
+// it returns.
+// The window moved and resized by another client; under a window manager,
+// which judges the request, once the server shows what it made of it.
+void resizeAtOnce (juce::Component& window, juce::Rectangle<int> screenBounds);
+// A key pressed and released (an X keysym) where the server's keyboard is.
+void pressKeyAtOnce (unsigned long keysym);
+// The left button clicked at a point on the screen; the pointer stays there.
+void clickAtOnce (juce::Point<int> screenPos);
+} // namespace testsupport
