@@ -8,6 +8,8 @@
 // tests/CMakeLists.txt): on a bare display no one made the atoms of the
 // request before the program started, and JUCE's windows then take none.
 #include "app/EditorWindows.h"
+#include "constants/AppConstants.h"
+#include "constants/AppSettings.h"
 #include "ir/IRFixtures.h"
 #include "ir/IRWindows.h"
 #include "patches/ImportPresetWindow.h"
@@ -97,6 +99,11 @@ juce::AlertWindow* askDinOnly (SettingsWindow& settings)
     midiInSourceBox (settings).setSelectedId (SettingRules::dinOnly + 1, juce::sendNotificationAsync);
     testsupport::pumpUntil ([] { return alertShown() != nullptr; });
     return alertShown();
+}
+
+CustomFilenameComponent& firmwarePath (SettingsWindow& settings)
+{
+    return settings.getSettingView().updateFirmware().getContent().getFileChooser();
 }
 
 bool dinOnlyDeclined()
@@ -218,27 +225,36 @@ std::vector<Kind> kinds()
                     rig.toggledAnswers[0].toggle == 0;
          },
          true, mainBelow},
-        {"file chooser",
+        {"file chooser, the file chosen last highlighted",
          [] (CloseRig& rig) -> juce::Component*
          {
+             // The page's chooser starts at it, highlighted: its Open would choose it.
+             const auto last = rig.files.folder.getChildFile ("firmware.bin");
+             if (!last.create() || !writeAppSetting (AppConstants::FirmwareDir, last.getFullPathName()))
+                 return nullptr;
              auto* settings = rig.openSettings();
              if (settings == nullptr)
                  return nullptr;
              settings->getSettingView().tab (4).triggerClick();
              testsupport::pumpMessages (20);
-             settings->getSettingView()
-                 .updateFirmware()
-                 .getContent()
-                 .getFileChooser()
-                 .getBrowseButton()
-                 ->triggerClick();
-             testsupport::pumpUntil ([] { return fileChooserShown() != nullptr; });
+             firmwarePath (*settings).getBrowseButton()->triggerClick();
+             testsupport::pumpUntil (
+                 [&last]
+                 {
+                     auto* chooser = fileChooserShown();
+                     auto* list = chooser != nullptr ? testsupport::findChildOfKind<juce::FileListComponent> (*chooser)
+                                                     : nullptr;
+                     return list != nullptr && list->getSelectedFile() == last;
+                 });
              return fileChooserShown();
          },
+         // Its Cancel: the page has no file once the chooser has answered
+         // (and gone).
          [] (CloseRig& rig)
          {
-             return fileChooserShown() == nullptr && testsupport::findWindow<SettingsWindow>() != nullptr &&
-                    rig.application.quits == 0;
+             auto* settings = testsupport::findWindow<SettingsWindow>();
+             return testsupport::findWindow<juce::FileChooserDialogBox>() == nullptr && settings != nullptr &&
+                    firmwarePath (*settings).getCurrentFileText().isEmpty() && rig.application.quits == 0;
          },
          true, settingsBelow},
         {"template dialog",
