@@ -2,11 +2,24 @@
 
 #include "shell/NativeWindows.h"
 
+namespace
+{
+// Closes the open menus as Escape does, choosing nothing; true when one was
+// open. JUCE's call also counts a menu closed already and not yet deleted:
+// one that was open stopped waiting for its answer as it closed.
+bool closeMenus()
+{
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    const int waiting = modal.getNumModalComponents();
+    return juce::PopupMenu::dismissAllActiveMenus() && modal.getNumModalComponents() < waiting;
+}
+} // namespace
+
 bool CloseRequest::passOnFromBlocked (juce::Component& window)
 {
-    if (!window.isCurrentlyBlockedByAnotherModalComponent())
-        return false;
-    juce::PopupMenu::dismissAllActiveMenus();
+    // The window it was opened over stays as it was, unanswered.
+    if (closeMenus())
+        return true;
     if (!window.isCurrentlyBlockedByAnotherModalComponent())
         return false;
     const auto waiting = NativeWindows::waitingWindows();

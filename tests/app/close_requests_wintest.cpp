@@ -3,10 +3,13 @@
 // its main window against the simulated unit: each does what its close
 // button or Cancel does (a question answered as Escape answers it), or,
 // with neither, stays quietly; a window that another waits over hands the
-// request to the one in front. They run under a window manager (see
+// request to the one in front, and an open menu, the window in front, is
+// closed as Escape closes it. They run under a window manager (see
 // tests/CMakeLists.txt): on a bare display no one made the atoms of the
 // request before the program started, and JUCE's windows then take none.
 #include "app/EditorWindows.h"
+#include "constants/AppConstants.h"
+#include "constants/AppSettings.h"
 #include "ir/IRFixtures.h"
 #include "ir/IRWindows.h"
 #include "patches/ImportPresetWindow.h"
@@ -73,6 +76,7 @@ struct CloseRig : shelltest::ShellRig
     // alert whose answer the test reads.
     AlertDialogService service;
     std::vector<DialogService::ToggledAnswer> toggledAnswers;
+    std::vector<juce::File> chosenFolders;
     ProgressWindowSlot<ProgressThread> updateWindow;
     std::optional<bool> updateCancelled;
     testsupport::TempFolder files{"lumora-close-requests"};
@@ -95,6 +99,11 @@ juce::AlertWindow* askDinOnly (SettingsWindow& settings)
     midiInSourceBox (settings).setSelectedId (SettingRules::dinOnly + 1, juce::sendNotificationAsync);
     testsupport::pumpUntil ([] { return alertShown() != nullptr; });
     return alertShown();
+}
+
+CustomFilenameComponent& firmwarePath (SettingsWindow& settings)
+{
+    return settings.getSettingView().updateFirmware().getContent().getFileChooser();
 }
 
 bool dinOnlyDeclined()
@@ -216,27 +225,36 @@ std::vector<Kind> kinds()
                     rig.toggledAnswers[0].toggle == 0;
          },
          true, mainBelow},
-        {"file chooser",
+        {"file chooser, the file chosen last highlighted",
          [] (CloseRig& rig) -> juce::Component*
          {
+             // The page's chooser starts at it, highlighted: its Open would choose it.
+             const auto last = rig.files.folder.getChildFile ("firmware.bin");
+             if (!last.create() || !writeAppSetting (AppConstants::FirmwareDir, last.getFullPathName()))
+                 return nullptr;
              auto* settings = rig.openSettings();
              if (settings == nullptr)
                  return nullptr;
              settings->getSettingView().tab (4).triggerClick();
              testsupport::pumpMessages (20);
-             settings->getSettingView()
-                 .updateFirmware()
-                 .getContent()
-                 .getFileChooser()
-                 .getBrowseButton()
-                 ->triggerClick();
-             testsupport::pumpUntil ([] { return fileChooserShown() != nullptr; });
+             firmwarePath (*settings).getBrowseButton()->triggerClick();
+             testsupport::pumpUntil (
+                 [&last]
+                 {
+                     auto* chooser = fileChooserShown();
+                     auto* list = chooser != nullptr ? testsupport::findChildOfKind<juce::FileListComponent> (*chooser)
+                                                     : nullptr;
+                     return list != nullptr && list->getSelectedFile() == last;
+                 });
              return fileChooserShown();
          },
+         // Its Cancel: the page has no file once the chooser has answered
+         // (and gone).
          [] (CloseRig& rig)
          {
-             return fileChooserShown() == nullptr && testsupport::findWindow<SettingsWindow>() != nullptr &&
-                    rig.application.quits == 0;
+             auto* settings = testsupport::findWindow<SettingsWindow>();
+             return testsupport::findWindow<juce::FileChooserDialogBox>() == nullptr && settings != nullptr &&
+                    firmwarePath (*settings).getCurrentFileText().isEmpty() && rig.application.quits == 0;
          },
          true, settingsBelow},
         {"template dialog",
@@ -333,6 +351,91 @@ std::vector<Kind> kinds()
          true, false},
     };
 }
+
+// A menu a user opens, and the window it is opened over, which the window
+// manager takes for the active one.
+struct MenuKind
+{
+    const char* name;
+    // Opens the window and gives it.
+    std::function<juce::Component*(CloseRig&)> window;
+    // The control clicked for the menu, and where (its centre when nothing).
+    std::function<juce::Component*(CloseRig&)> control;
+    std::function<std::optional<juce::Point<int>> (CloseRig&)> at = {};
+    testsupport::MouseButton button = testsupport::MouseButton::left;
+    // Nothing was chosen or answered.
+    std::function<bool (CloseRig&)> untouched = {};
+};
+
+ZDValueTreeItem* firstPatchRow (CloseRig& rig)
+{
+    const auto rows = rig.main->getMainView().getPatchPanel().getPresetTree().getTreeView().patchRows();
+    return rows.empty() ? nullptr : rows.front();
+}
+
+std::vector<MenuKind> menuKinds()
+{
+    const auto main = [] (CloseRig& rig) { return &rig.mainWindow(); };
+    return {
+        {"the patch bar's template menu", main,
+         [] (CloseRig& rig) -> juce::Component*
+         { return rig.main->getMainView().getOperationBar().findButton ("model"); }},
+        {"a patch row's menu", main,
+         [] (CloseRig& rig) -> juce::Component*
+         { return &rig.main->getMainView().getPatchPanel().getPresetTree().getTreeView(); },
+         [] (CloseRig& rig) -> std::optional<juce::Point<int>>
+         {
+             auto* row = firstPatchRow (rig);
+             return row != nullptr ? std::optional (row->getItemPosition (true).getCentre()) : std::nullopt;
+         },
+         testsupport::MouseButton::right},
+        {"a list of the settings window",
+         [] (CloseRig& rig) -> juce::Component*
+         {
+             auto* settings = rig.openSettings();
+             if (settings != nullptr)
+             {
+                 settings->getSettingView().tab (1).triggerClick();
+                 testsupport::pumpMessages (20);
+             }
+             return settings;
+         },
+         [] (CloseRig&) -> juce::Component*
+         {
+             auto* settings = testsupport::findWindow<SettingsWindow>();
+             return settings != nullptr ? &midiInSourceBox (*settings) : nullptr;
+         },
+         {},
+         testsupport::MouseButton::left,
+         // No choice, so no question.
+         [] (CloseRig&) { return alertShown() == nullptr; }},
+        {"the folder list of a folder chooser",
+         [] (CloseRig& rig) -> juce::Component*
+         {
+             rig.service.chooseFolder (rig.files.folder,
+                                       [&rig] (const juce::File& folder) { rig.chosenFolders.push_back (folder); });
+             testsupport::pumpUntil ([] { return fileChooserShown() != nullptr; });
+             return fileChooserShown();
+         },
+         [] (CloseRig&) -> juce::Component*
+         {
+             auto* chooser = fileChooserShown();
+             return chooser != nullptr ? testsupport::findChildOfKind<juce::ComboBox> (*chooser) : nullptr;
+         },
+         // Its arrow: the box's text is a field of its own.
+         [] (CloseRig&) -> std::optional<juce::Point<int>>
+         {
+             auto* chooser = fileChooserShown();
+             auto* box = chooser != nullptr ? testsupport::findChildOfKind<juce::ComboBox> (*chooser) : nullptr;
+             return box != nullptr ? std::optional (juce::Point<int> (box->getWidth() - box->getHeight() / 2,
+                                                                      box->getHeight() / 2))
+                                   : std::nullopt;
+         },
+         testsupport::MouseButton::left,
+         // The chooser still asks.
+         [] (CloseRig& rig) { return rig.chosenFolders.empty() && fileChooserShown() != nullptr; }},
+    };
+}
 } // namespace closerequesttest
 
 using namespace closerequesttest;
@@ -416,4 +519,58 @@ TEST (CloseRequests, AltF4ClosesTheSettingsWindowEachTime)
         EXPECT_EQ (rig.application.quits, 0);
         EXPECT_TRUE (testsupport::escapeReaches (rig.mainWindow()));
     }
+}
+
+// A menu open over a window, as a user opens it, takes the window manager's
+// close request as the window in front (the manager knows nothing of it):
+// the request, sent to the window the manager takes for the active one or
+// given by Alt+F4, closes the menu as Escape does and nothing else. The
+// main window does not quit, an editor window does not close, a question is
+// not answered.
+TEST (CloseRequests, AnOpenMenuClosesAsEscapeClosesItAndNothingElse)
+{
+    if (!testsupport::windowManagerRunning())
+        GTEST_SKIP() << "a close request is a window manager's";
+    for (const auto& kind : menuKinds())
+        for (const bool altF4 : {false, true})
+        {
+            SCOPED_TRACE (juce::String (kind.name) + (altF4 ? ", Alt+F4" : ", a close request"));
+            CloseRig rig (true, true);
+            auto* window = kind.window (rig);
+            ASSERT_NE (window, nullptr) << "not opened";
+            const juce::Component::SafePointer<juce::Component> target (window);
+            const auto serverWindow = testsupport::serverWindowOf (*window);
+            // As a user sees it, active before the click.
+            EXPECT_TRUE (
+                testsupport::pumpUntil ([&] { return target != nullptr && testsupport::hasKeyboardFocus (*target); }));
+            auto* control = kind.control (rig);
+            ASSERT_NE (control, nullptr);
+            auto& modal = *juce::ModalComponentManager::getInstance();
+            const int waitingBefore = modal.getNumModalComponents();
+            ASSERT_TRUE (testsupport::clickAndSettle (*control, kind.at ? kind.at (rig) : std::nullopt, kind.button));
+            ASSERT_TRUE (testsupport::pumpUntil (
+                [&]
+                {
+                    auto* front = juce::Component::getCurrentlyModalComponent();
+                    return modal.getNumModalComponents() > waitingBefore && front != nullptr && front->isShowing();
+                }))
+                << "no menu opened";
+            const juce::Component::SafePointer<juce::Component> menu (juce::Component::getCurrentlyModalComponent());
+            EXPECT_TRUE (testsupport::paintedOnScreen (*menu));
+            ASSERT_NE (target, nullptr);
+
+            if (altF4)
+                testsupport::pressKeyWith (XK_Alt_L, XK_F4);
+            else
+                ASSERT_TRUE (testsupport::sendCloseRequest (*target));
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return menu == nullptr || !menu->isShowing(); }))
+                << "the menu is still open";
+            // Nothing more comes of it.
+            testsupport::pumpMessages (50);
+            rig.tick();
+            EXPECT_NE (target, nullptr) << "the window has gone";
+            EXPECT_TRUE (testsupport::shownOnDisplay (serverWindow));
+            EXPECT_EQ (rig.application.quits, 0);
+            EXPECT_TRUE (!kind.untouched || kind.untouched (rig));
+        }
 }

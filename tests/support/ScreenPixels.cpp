@@ -97,10 +97,16 @@ bool screenShowsSoon (juce::Rectangle<int> area, const std::function<juce::Image
 
 bool paintedOnScreen (juce::Component& component, double share, int timeoutMs)
 {
+    // The wait may delete it (a menu goes when the program loses the keyboard).
+    const juce::Component::SafePointer<juce::Component> shown (&component);
     return screenShowsSoon (
         component.getScreenBounds(),
-        [&]
-        { return component.createComponentSnapshot (component.getLocalBounds()).convertedToFormat (juce::Image::RGB); },
+        [&shown]
+        {
+            return shown != nullptr
+                       ? shown->createComponentSnapshot (shown->getLocalBounds()).convertedToFormat (juce::Image::RGB)
+                       : juce::Image();
+        },
         share, timeoutMs);
 }
 
@@ -191,7 +197,7 @@ bool PeerMouse::to (juce::Point<int> screenPos, bool buttonDown)
     return true;
 }
 
-bool clickOnDisplay (juce::Point<int> screenPos)
+bool clickOnDisplay (juce::Point<int> screenPos, MouseButton button)
 {
     Display* display = XOpenDisplay (nullptr);
     if (display == nullptr)
@@ -210,7 +216,7 @@ bool clickOnDisplay (juce::Point<int> screenPos)
         pumpMessages (50);
         for (const bool press : {true, false})
         {
-            XTestFakeButtonEvent (display, 1, press ? True : False, CurrentTime);
+            XTestFakeButtonEvent (display, button == MouseButton::right ? 3 : 1, press ? True : False, CurrentTime);
             XSync (display, False);
             pumpMessages (50);
         }

@@ -24,7 +24,8 @@ bool screenShowsSoon (juce::Rectangle<int> area, const std::function<juce::Image
 
 // Pumps messages until the display shows the component as it paints itself
 // now, where it stands (differing in less than `share` of the pixels): its
-// window has painted its latest state. False after the timeout.
+// window has painted its latest state. False after the timeout, also when
+// the component is deleted meanwhile.
 bool paintedOnScreen (juce::Component& component, double share = 0.1, int timeoutMs = patientMs);
 
 // The share (0..1) of the two pictures' pixels that differ by more than a
@@ -80,12 +81,17 @@ private:
 // PeerMouse); false when the component has no window on the screen.
 bool clickThroughPeer (juce::Component& target);
 
-// The display's own pointer moved to a point on the screen and its left
-// button pressed and released there (XTest), messages pumped after each: the
-// events come from the X server, in the order and with the side effects a
-// user's would have. The pointer goes back where it was. False when no
-// display with XTest is reachable.
-bool clickOnDisplay (juce::Point<int> screenPos);
+// The display's own pointer moved to a point on the screen and its button
+// (the left one unless told) pressed and released there (XTest), messages
+// pumped after each: the events come from the X server, in the order and
+// with the side effects a user's would have. The pointer goes back where it
+// was. False when no display with XTest is reachable.
+enum class MouseButton
+{
+    left,
+    right
+};
+bool clickOnDisplay (juce::Point<int> screenPos, MouseButton button = MouseButton::left);
 
 // A click at a point on the screen through the window's peer (see
 // PeerMouse); false when the window is not on the screen.

@@ -663,7 +663,8 @@ bool typeText (const juce::String& text)
     return true;
 }
 
-testing::AssertionResult clickAndSettle (juce::Component& control, std::optional<juce::Point<int>> local)
+testing::AssertionResult clickAndSettle (juce::Component& control, std::optional<juce::Point<int>> local,
+                                         MouseButton button)
 {
     Connection c;
     if (c.display == nullptr)
@@ -729,7 +730,7 @@ testing::AssertionResult clickAndSettle (juce::Component& control, std::optional
             });
         if (!ready)
             return testing::AssertionFailure() << "no click on " << meant << ": " << notReady;
-        if (!clickOnDisplay (at))
+        if (!clickOnDisplay (at, button))
             return testing::AssertionFailure() << "no XTest on the display";
         if (!pumpUntil ([&] { return watch.pressed; }))
             std::cerr << "A press at " << at.toString() << " on " << meant << " never reached the program" << std::endl;

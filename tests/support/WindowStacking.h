@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ScreenPixels.h"
 #include "support/TestSupport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -183,14 +184,15 @@ bool shownOnDisplay (unsigned long serverWindow);
 // typed then).
 bool typeText (const juce::String& text);
 
-// A click through the server (clickOnDisplay) on `control`, at `local` (its
-// centre when none is given), as a user gives it: once the server has the
-// control's window at one place twice running and that window under the
-// pointer at the point, and the program would hand a press there to the
-// control. Clicked once more when the press never reached the program, as a
+// A click through the server (clickOnDisplay, with `button`) on `control`,
+// at `local` (its centre when none is given), as a user gives it: once the
+// server has the control's window at one place twice running and that
+// window under the pointer at the point, and the program would hand a press
+// there to the control. Clicked once more when the press never reached the program, as a
 // user would. Fails, saying what took the press, when anything but the
 // control or a part of it did. The pointer goes back where it was.
-testing::AssertionResult clickAndSettle (juce::Component& control, std::optional<juce::Point<int>> local = {});
+testing::AssertionResult clickAndSettle (juce::Component& control, std::optional<juce::Point<int>> local = {},
+                                         MouseButton button = MouseButton::left);
 
 // Whether an Escape has reached the component it listens to; it lets the
 // key go on. (Here, where X's own KeyPress is not yet a name.)
