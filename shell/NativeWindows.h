@@ -45,6 +45,12 @@ void tellSizeLimits (juce::Component& window, SizeLimits limits);
 // of its own; nothing without a display or a peer.
 std::optional<juce::Rectangle<int>> boundsOnServer (const juce::Component& window);
 
+// The main display's work area, the part a window manager leaves to windows
+// (_NET_WORKAREA of the current desktop: no panel's), asked on a connection
+// of its own; JUCE's area of the display where no manager tells one (a bare
+// display: the whole screen). JUCE reads the manager's only without RandR.
+juce::Rectangle<int> workArea();
+
 // A connection of its own to the X server, which asks for the root
 // window's structure events and calls back on the message thread after the
 // server has mapped, unmapped or restacked a top-level window of any
