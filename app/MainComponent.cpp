@@ -58,12 +58,8 @@ MainComponent::MainComponent (Wiring wiring)
     // Chooses the interface language and loads the effect catalogue.
     DataManager::getInstance();
 
-    // The saved scale, at most what the screen holds with the title bar.
-    double maxRate = std::numeric_limits<double>::max();
-    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        maxRate = largestRateFor (display->userArea.getWidth(), display->userArea.getHeight());
-    const auto size = startSizeFromSettings (maxRate);
-    setSize (size.width, size.height);
+    // The main window sets the saved scale's size.
+    setSize (ConstVar::designWidth, ConstVar::designHeight);
 
     connectedView = std::make_unique<ConnectedView>();
     addAndMakeVisible (*connectedView);
@@ -127,11 +123,11 @@ void MainComponent::paint (juce::Graphics& g)
 
 void MainComponent::resized()
 {
-    // The window's size is the UI scale's setting. The constructor starts at
-    // the saved scale (startSizeFromSettings sets it with the start size);
-    // after that the scale changes here alone, before the screens are laid
-    // out at it: the interface fits the window whole, in its middle. A size
-    // a window manager may only be passing through is no scale: windows
+    // The window's size is the UI scale's setting. The main window starts
+    // it at the saved scale (startSizeFromSettings sets it with the start
+    // size); after that the scale changes here alone, before the screens are
+    // laid out at it: the interface fits the window whole, in its middle. A
+    // size a window manager may only be passing through is no scale: windows
     // opened or a title bar laid out at it would stay tiny.
     juce::Rectangle<int> area;
     if (scaleHeld)

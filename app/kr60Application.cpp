@@ -4,11 +4,12 @@
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
+#include "shell/NativeWindows.h"
 #include "shell/WholeWindow.h"
 
-ContentComponentConstrainer::ContentComponentConstrainer (juce::ResizableWindow& w) : window (w)
+ContentComponentConstrainer::ContentComponentConstrainer (juce::ResizableWindow& w, double smallestRate) : window (w)
 {
-    setMinimumSize (ConstVar::designWidth, ConstVar::designHeight);
+    setMinimumSize ((int)(ConstVar::designWidth * smallestRate), (int)(ConstVar::designHeight * smallestRate));
     setFixedAspectRatio (ConstVar::designWidth / (double)ConstVar::designHeight);
     setMinimumOnscreenAmounts (0xffffff, 0xffffff, 0xffffff, 0xffffff);
 }
@@ -69,23 +70,37 @@ kr60Application::MainWindow::MainWindow (const juce::String& title, std::functio
                 DocumentWindow::minimiseButton | DocumentWindow::closeButton, true)
 {
     setUsingNativeTitleBar (false);
-    // The title bar height is set before the content so that the window fits
-    // the content's design size exactly.
     setTitleBarTextCentred (true);
-    setTitleBarHeight (ConstVar::designTitleBarHeight);
     mainComponent = makeContent != nullptr ? makeContent() : new MainComponent();
+    // The saved scale, at most what the work area holds with the title bar
+    // and the frame: on a screen smaller than the design, a scale below 1,
+    // so that the window starts inside the work area, its title bar in view.
+    const auto area = NativeWindows::workArea();
+    const auto border = getBorderThickness();
+    const double fits = area.isEmpty() ? std::numeric_limits<double>::max()
+                                       : largestRateFor (area.getWidth() - border.getLeftAndRight(),
+                                                         area.getHeight() - border.getTopAndBottom());
+    const auto start = startSizeFromSettings (fits);
+    // The title bar at that scale before the content, so that the window
+    // fits the content exactly.
+    setTitleBarHeight ((int)(ConstVar::designTitleBarHeight * ConstVar::getInstance()->rate));
+    mainComponent->setSize (start.width, start.height);
     setContentOwned (mainComponent, true);
-    centreWithSize (getWidth(), getHeight());
+    const auto middle = area.withSizeKeepingCentre (getWidth(), getHeight());
+    setTopLeftPosition (juce::jmax (area.getX(), middle.getX()), juce::jmax (area.getY(), middle.getY()));
     setVisible (true);
 
-    constrainer = std::make_unique<ContentComponentConstrainer> (*this);
+    // No smaller than the design with its title bar, or than the largest
+    // window the work area holds, as its constrainer allows; a smaller size
+    // the window manager keeps scales the interface down to it.
+    const double smallest = juce::jmin (1.0, fits);
+    constrainer = std::make_unique<ContentComponentConstrainer> (*this, smallest);
     setConstrainer (constrainer.get());
     setResizable (true, true);
-    // No smaller than the design with its title bar, as its constrainer
-    // allows; a smaller size the window manager keeps scales the interface
-    // down to it.
-    const auto frame = getContentComponentBorder();
-    sizes = {ConstVar::designWidth + frame.getLeftAndRight(), ConstVar::designHeight + frame.getTopAndBottom()};
+    const auto frame = getBorderThickness();
+    sizes = {(int)(ConstVar::designWidth * smallest) + frame.getLeftAndRight(),
+             (int)(ConstVar::designHeight * smallest) + (int)(ConstVar::designTitleBarHeight * smallest) +
+                 frame.getTopAndBottom()};
     WholeWindow::keep (*this, sizes,
                        [this] (WholeWindow::State)
                        {

@@ -9,11 +9,12 @@
 
 // Keeps the content's ratio and minimum size and the window wholly on screen,
 // and remembers the UI scale when the user finishes a resize. The limits are
-// those of the content (the 1020 x 600 design), not of the window's frame.
+// those of the content (the 1020 x 600 design at the smallest scale), not of
+// the window's frame.
 class ContentComponentConstrainer : public juce::ComponentBoundsConstrainer, public juce::ComponentListener
 {
 public:
-    explicit ContentComponentConstrainer (juce::ResizableWindow& window);
+    ContentComponentConstrainer (juce::ResizableWindow& window, double smallestRate);
     void resizeEnd() override;
     void checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
                       const juce::Rectangle<int>& limits, bool isStretchingTop, bool isStretchingLeft,
@@ -61,7 +62,8 @@ public:
         bool holdScaleAtPassingSizes();
 
         MainComponent* mainComponent = nullptr;
-        // The design's content with its title bar and frame, and larger.
+        // The design's content with its title bar and frame, and larger; on
+        // a work area smaller than that, the largest window it holds.
         WholeWindow::Sizes sizes;
         std::unique_ptr<ContentComponentConstrainer> constrainer;
 

@@ -31,13 +31,16 @@ StartSize startSizeFromSavedRate (bool settingsLoaded, const juce::String& saved
 {
     StartSize size;
     // A damaged file may hold anything; the window must still fit the screen.
-    const double value = juce::jmin (savedRate.getDoubleValue(), maxRate);
+    const double largest = maxRate > 0.0 ? maxRate : std::numeric_limits<double>::max();
+    double value = juce::jmin (savedRate.getDoubleValue(), largest);
     if (!settingsLoaded || !std::isfinite (value) || !(value > 1.0))
+        value = juce::jmin (1.0, largest);
+    ConstVar::getInstance()->rate = (float)value;
+    if (value == 1.0)
         return size;
 
     size.width = (int)(value * ConstVar::designWidth);
     size.height = (int)(value * ConstVar::designHeight);
-    ConstVar::getInstance()->rate = (float)value;
     return size;
 }
 
@@ -45,7 +48,7 @@ double largestRateFor (int areaWidth, int areaHeight)
 {
     const double byWidth = areaWidth / (double)ConstVar::designWidth;
     const double byHeight = areaHeight / (double)(ConstVar::designHeight + ConstVar::designTitleBarHeight);
-    return juce::jmax (1.0, juce::jmin (byWidth, byHeight));
+    return juce::jmin (byWidth, byHeight);
 }
 
 StartSize startSizeFromSettings (double maxRate)

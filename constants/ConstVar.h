@@ -48,16 +48,16 @@ struct StartSize
     int height = ConstVar::designHeight;
 };
 
-// The main component's start size from the saved "Rate": above 1.0 the
-// window starts that much larger and the UI scale takes the value, at most
-// maxRate (the largest scale whose window the display holds); otherwise
-// (settings not loaded, missing, non-numeric, not finite, 1.0 or less) the
-// design size.
+// The main window's content at its start, from the saved "Rate": above 1.0
+// that scale, otherwise (settings not loaded, missing, non-numeric, not
+// finite, 1.0 or less) the design's; at most maxRate (the largest scale
+// whose window the work area holds), below 1.0 on a screen smaller than the
+// design. The UI scale takes the value.
 StartSize startSizeFromSavedRate (bool settingsLoaded, const juce::String& savedRate,
                                   double maxRate = std::numeric_limits<double>::max());
 
-// The largest UI scale whose window, its title bar included, fits an area of
-// the display; never below 1.0, the smallest window there is.
+// The largest UI scale whose content and title bar fit an area: below 1.0
+// where the design does not fit.
 double largestRateFor (int areaWidth, int areaHeight);
 
 // The same, read from the application settings file.

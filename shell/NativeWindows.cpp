@@ -214,6 +214,49 @@ std::optional<juce::Rectangle<int>> boundsOnServer (const juce::Component& windo
     return bounds;
 }
 
+juce::Rectangle<int> workArea()
+{
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* main = displays.getPrimaryDisplay();
+    if (main == nullptr)
+        return {};
+    if (programDisplay() == nullptr)
+        return main->userArea;
+    auto* x = X11Symbols::getInstance();
+    auto* own = x->xOpenDisplay (nullptr);
+    if (own == nullptr)
+        return main->userArea;
+    const auto property = [&] (const char* name, long offset, long length)
+    {
+        std::vector<long> values;
+        ::Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const auto atom = x->xInternAtom (own, name, True);
+        if (atom != None &&
+            x->xGetWindowProperty (own, x->xDefaultRootWindow (own), atom, offset, length, False, XA_CARDINAL, &type,
+                                   &format, &count, &after, &data) == Success &&
+            data != nullptr && format == 32)
+            values.assign ((const long*)data, (const long*)data + count);
+        if (data != nullptr)
+            x->xFree (data);
+        return values;
+    };
+    // Four numbers a desktop.
+    const auto desktop = property ("_NET_CURRENT_DESKTOP", 0, 1);
+    auto area = property ("_NET_WORKAREA", 4 * (desktop.empty() ? 0 : desktop[0]), 4);
+    if (area.size() != 4 && !desktop.empty())
+        area = property ("_NET_WORKAREA", 0, 4);
+    x->xCloseDisplay (own);
+    if (area.size() != 4)
+        return main->userArea;
+    const auto told =
+        displays.physicalToLogical (juce::Rectangle<int> ((int)area[0], (int)area[1], (int)area[2], (int)area[3]));
+    const auto onMain = told.getIntersection (main->totalArea);
+    return onMain.isEmpty() ? main->userArea : onMain;
+}
+
 //==============================================================================
 // Xlib calls the function set with XSetAfterFunction at the end of every
 // request on the connection, after its reply if it waited for one.

@@ -46,6 +46,12 @@ void tellSizeLimits (juce::Component& window, SizeLimits limits);
 // of its own; nothing without a display or a peer.
 std::optional<juce::Rectangle<int>> boundsOnServer (const juce::Component& window);
 
+// The main display's work area, the part a window manager leaves to windows
+// (_NET_WORKAREA of the current desktop: no panel's), asked on a connection
+// of its own; JUCE's area of the display where no manager tells one (a bare
+// display: the whole screen). JUCE reads the manager's only without RandR.
+juce::Rectangle<int> workArea();
+
 // For as long as one lives, the events that a request on JUCE's own
 // connection fetched are handled at the loop's next turn, as if they had
 // woken it. JUCE reads that connection only when its socket wakes the loop,

@@ -152,40 +152,8 @@ juce::String hintsText (const testsupport::SizeHints& h)
 struct WindowSizes : apptest::ApplicationFixture
 {
 };
+using apptest::mainWindowNotWhole;
 using apptest::OfflineApplication;
-
-// What of the main window's interface is not whole in the window, or not
-// at the UI scale; empty when all is.
-juce::String mainWindowNotWhole (kr60Application::MainWindow& window)
-{
-    if (WholeWindow::stateOf (window) == WholeWindow::State::passing)
-        return "still judging its size at " + window.getBounds().toString();
-    auto* content = window.getMainComponent();
-    const auto rate = ConstVar::getInstance()->rate;
-    const auto area = window.getLocalBounds();
-    if (content->getBounds() != window.getContentComponentBorder().subtractedFrom (area))
-        return "the content at " + content->getBounds().toString() + " in a window of " + area.toString();
-    for (auto* screen : content->getChildren())
-    {
-        if (!screen->isVisible())
-            continue;
-        const auto b = screen->getBounds();
-        if (!content->getLocalBounds().contains (b))
-            return "a screen at " + b.toString() + " in a content of " + content->getLocalBounds().toString();
-        if (std::abs (b.getWidth() - ConstVar::designWidth * rate) > 1.0f ||
-            std::abs (b.getHeight() - ConstVar::designHeight * rate) > 1.0f)
-            return "a screen at " + b.toString() + " at the scale " + juce::String (rate);
-        // Filling the content one way, in its middle the other.
-        const auto spare = content->getLocalBounds().getCentre() - b.getCentre();
-        if ((b.getWidth() < content->getWidth() - 1 && b.getHeight() < content->getHeight() - 1) ||
-            std::abs (spare.x) > 1 || std::abs (spare.y) > 1)
-            return "a screen at " + b.toString() + " in a content of " + content->getLocalBounds().toString();
-    }
-    const int titleBar = window.getTitleBarHeight();
-    if (std::abs (titleBar - ConstVar::designTitleBarHeight * rate) > 2.5f)
-        return "a title bar of " + juce::String (titleBar) + " at the scale " + juce::String (rate);
-    return {};
-}
 
 // A fixed window or an alert: at the size it allows unless a manager keeps
 // another, and its size hints say so.

@@ -130,7 +130,7 @@ TEST (ConstVar, ASavedScaleIsClampedToWhatTheScreenHolds)
     EXPECT_NEAR (maxRate, 1600.0 / 1020.0, 1e-9);
     EXPECT_NEAR (largestRateFor (1280, 800), 1280.0 / 1020.0, 1e-9);
     EXPECT_NEAR (largestRateFor (1600, 700), 700.0 / 630.0, 1e-9); // the title bar counts
-    EXPECT_EQ (largestRateFor (800, 500), 1.0);                    // never below the smallest window
+    EXPECT_NEAR (largestRateFor (1022, 598), 598.0 / 630.0, 1e-9); // below the design on a small screen
 
     struct Case
     {
@@ -150,6 +150,20 @@ TEST (ConstVar, ASavedScaleIsClampedToWhatTheScreenHolds)
         EXPECT_EQ (size.height, c.height);
         EXPECT_LE (size.width, 1600);
         EXPECT_LE (size.height + ConstVar::getInstance()->rate * ConstVar::designTitleBarHeight, 1000.0);
+    }
+
+    // A screen smaller than the design: whatever was saved, the content and
+    // its title bar fit it, at a scale below 1.
+    const double smallRate = largestRateFor (1022, 598);
+    for (const char* saved : {"", "0.8", "1.0", "1.25", "inf", "nan"})
+    {
+        SCOPED_TRACE (saved);
+        ConstVar::getInstance()->rate = 1.0f;
+        const auto size = startSizeFromSavedRate (true, saved, smallRate);
+        EXPECT_EQ (size.width, 968);
+        EXPECT_EQ (size.height, 569);
+        EXPECT_FLOAT_EQ (ConstVar::getInstance()->rate, (float)smallRate);
+        EXPECT_LE (size.height + (int)(ConstVar::getInstance()->rate * ConstVar::designTitleBarHeight), 598);
     }
     ConstVar::getInstance()->rate = 1.0f;
 }

@@ -471,7 +471,7 @@ void raiseOnDisplay (juce::Component& window)
     XSync (c.display, False);
 }
 
-OtherProgramsWindow::OtherProgramsWindow (juce::Rectangle<int> bounds)
+OtherProgramsWindow::OtherProgramsWindow (juce::Rectangle<int> bounds, int strutTop)
 {
     auto* own = XOpenDisplay (nullptr);
     if (own == nullptr)
@@ -479,6 +479,26 @@ OtherProgramsWindow::OtherProgramsWindow (juce::Rectangle<int> bounds)
     display = own;
     window = XCreateSimpleWindow (own, DefaultRootWindow (own), bounds.getX(), bounds.getY(),
                                   (unsigned)bounds.getWidth(), (unsigned)bounds.getHeight(), 0, 0, 0);
+    if (strutTop > 0)
+    {
+        const Atom dock = XInternAtom (own, "_NET_WM_WINDOW_TYPE_DOCK", False);
+        XChangeProperty (own, window, XInternAtom (own, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                         (const unsigned char*)&dock, 1);
+        // Left, right, top, bottom, then each side's start and end.
+        long strut[12] = {0, 0, strutTop, 0, 0, 0, 0, 0, bounds.getX(), bounds.getRight() - 1, 0, 0};
+        XChangeProperty (own, window, XInternAtom (own, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                         PropModeReplace, (const unsigned char*)strut, 12);
+        XChangeProperty (own, window, XInternAtom (own, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+                         (const unsigned char*)strut, 4);
+        // Where it asks, not where the manager would place a window.
+        XSizeHints hints{};
+        hints.flags = USPosition | USSize;
+        hints.x = bounds.getX();
+        hints.y = bounds.getY();
+        hints.width = bounds.getWidth();
+        hints.height = bounds.getHeight();
+        XSetWMNormalHints (own, window, &hints);
+    }
     XMapWindow (own, window);
     XSync (own, False);
 }
@@ -533,6 +553,53 @@ juce::Rectangle<int> serverBounds (juce::Component& window)
         XTranslateCoordinates (c.display, w, root, 0, 0, &rootX, &rootY, &child) == 0)
         return {};
     return {rootX, rootY, (int)width, (int)height};
+}
+
+juce::Rectangle<int> frameBounds (juce::Component& window)
+{
+    Connection c;
+    const auto w = windowOf (window);
+    const auto top = c.display != nullptr && w != 0 ? topLevelOf (c.display, w) : 0;
+    XWindowAttributes attributes{};
+    if (top == 0 || XGetWindowAttributes (c.display, top, &attributes) == 0)
+        return {};
+    return {attributes.x, attributes.y, attributes.width, attributes.height};
+}
+
+juce::Rectangle<int> workAreaOnDisplay()
+{
+    Connection c;
+    if (c.display == nullptr)
+        return {};
+    const auto root = DefaultRootWindow (c.display);
+    const auto area = windowProperty (c.display, root, "_NET_WORKAREA", XA_CARDINAL);
+    if (area.size() >= 4)
+        return {(int)area[0], (int)area[1], (int)area[2], (int)area[3]};
+    XWindowAttributes attributes{};
+    XGetWindowAttributes (c.display, root, &attributes);
+    return {0, 0, attributes.width, attributes.height};
+}
+
+bool maximizeOnDisplay (juce::Component& window)
+{
+    Connection c;
+    const auto w = windowOf (window);
+    if (c.display == nullptr || w == 0)
+        return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = XInternAtom (c.display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    // Added, both ways, asked for by the user (as a pager passes it on).
+    event.xclient.data.l[0] = 1;
+    event.xclient.data.l[1] = (long)XInternAtom (c.display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    event.xclient.data.l[2] = (long)XInternAtom (c.display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    event.xclient.data.l[3] = 2;
+    XSendEvent (c.display, DefaultRootWindow (c.display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                &event);
+    XSync (c.display, False);
+    return true;
 }
 
 juce::Point<int> serverPoint (juce::Component& component, juce::Point<int> local)

@@ -142,12 +142,29 @@ void raiseOnDisplay (juce::Component& window);
 juce::Rectangle<int> serverBounds (juce::Component& window);
 // A point of a component, on the screen where the server has its window.
 juce::Point<int> serverPoint (juce::Component& component, juce::Point<int> local);
+// Where the server has the window's top-level window (its frame under a
+// window manager) on the screen (empty for none).
+juce::Rectangle<int> frameBounds (juce::Component& window);
+
+// The screen's work area as a window manager tells it (_NET_WORKAREA, of the
+// first desktop: the screen without its panels), the whole screen on a
+// display without one.
+juce::Rectangle<int> workAreaOnDisplay();
+
+// Asks the window manager to maximize the window, as a desktop's task bar or
+// a window menu does (_NET_WM_STATE, both ways at once). False without a
+// display or a window.
+bool maximizeOnDisplay (juce::Component& window);
+
 // A plain top-level window of another program: a connection of its own
-// to the server, on which it is made and shown, and moved when asked.
+// to the server, on which it is made and shown, and moved when asked. With
+// a strut, a panel as a desktop's task bar is: a dock that keeps that many
+// pixels at the top of the screen from other windows, which a window manager
+// takes from the work area.
 class OtherProgramsWindow
 {
 public:
-    explicit OtherProgramsWindow (juce::Rectangle<int> screenBounds);
+    explicit OtherProgramsWindow (juce::Rectangle<int> screenBounds, int strutTop = 0);
     ~OtherProgramsWindow();
     void moveTo (juce::Point<int> screenPosition);
     // Takes the server's keyboard, as a user's click on it does under a

@@ -4,6 +4,7 @@
 # that Openbox manages: the windows then meet a window manager as on a
 # user's desktop. The display and the manager end with the script.
 #   under-openbox.sh BINARY FILTER
+# LUMORA_SCREEN=WIDTHxHEIGHT sizes the screen (1280x800 unless given).
 set -euo pipefail
 binary="$1"
 filter="$2"
@@ -30,7 +31,7 @@ wait_for() {
     exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${LUMORA_SCREEN:-1280x800}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 wait_for "$work/display" "Xvfb"
 export DISPLAY=":$(head -n1 "$work/display")"
