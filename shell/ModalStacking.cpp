@@ -71,22 +71,32 @@ void ModalStacking::mouseDown (const juce::MouseEvent& e)
 
 void ModalStacking::remember (juce::Component& window, juce::Component& control)
 {
-    auto it = std::find_if (leftBehind.begin(), leftBehind.end(), [&] (const auto& e) { return e.first == &window; });
-    if (it != leftBehind.end())
-        it->second = &control;
-    else
-        leftBehind.emplace_back (&window, &control);
+    auto it = std::find_if (leftBehind.begin(), leftBehind.end(), [&] (const auto& e) { return e.window == &window; });
+    if (it == leftBehind.end())
+        it = leftBehind.insert (leftBehind.end(), {&window, nullptr, nullptr});
+    else if (auto* old = it->remembered.getComponent())
+        old->removeKeyListener (this);
+    it->control = &control;
+    // Where JUCE will put the keyboard as the server's comes back: a key
+    // read in one go with that goes there before the control has it back.
+    auto* peer = window.getPeer();
+    auto* remembered = peer != nullptr ? peer->getLastFocusedSubcomponent() : nullptr;
+    it->remembered = remembered != &window && remembered != &control ? remembered : nullptr;
     window.addKeyListener (this);
+    if (auto* r = it->remembered.getComponent())
+        r->addKeyListener (this);
 }
 
 void ModalStacking::forget (const std::function<bool (juce::Component*, juce::Component*)>& which)
 {
     for (auto it = leftBehind.begin(); it != leftBehind.end();)
     {
-        if (which (it->first.getComponent(), it->second.getComponent()))
+        if (which (it->window.getComponent(), it->control.getComponent()))
         {
-            if (auto* w = it->first.getComponent())
+            if (auto* w = it->window.getComponent())
                 w->removeKeyListener (this);
+            if (auto* r = it->remembered.getComponent())
+                r->removeKeyListener (this);
             it = leftBehind.erase (it);
         }
         else
@@ -98,10 +108,10 @@ void ModalStacking::forget (const std::function<bool (juce::Component*, juce::Co
 
 bool ModalStacking::giveBackToControl (juce::Component& window)
 {
-    auto it = std::find_if (leftBehind.begin(), leftBehind.end(), [&] (const auto& e) { return e.first == &window; });
-    if (it == leftBehind.end() || it->second == nullptr)
+    auto it = std::find_if (leftBehind.begin(), leftBehind.end(), [&] (const auto& e) { return e.window == &window; });
+    if (it == leftBehind.end() || it->control == nullptr)
         return false;
-    auto* control = it->second.getComponent();
+    auto* control = it->control.getComponent();
     if (!control->isShowing() || control->isCurrentlyBlockedByAnotherModalComponent())
         return false;
     forget ([&window] (juce::Component* w, juce::Component*) { return w == &window; });
@@ -109,12 +119,13 @@ bool ModalStacking::giveBackToControl (juce::Component& window)
     return control->hasKeyboardFocus (true);
 }
 
-bool ModalStacking::keyPressed (const juce::KeyPress& key, juce::Component* window)
+bool ModalStacking::keyPressed (const juce::KeyPress& key, juce::Component* heardBy)
 {
-    // The window takes the keyboard as the server's focus comes back to it,
-    // and the focus change is announced later: a key read with it would be
-    // lost to the window. It goes to the control, as if it had had it all
-    // along.
+    // The window takes the keyboard as the server's focus comes back to it
+    // (itself, or the control it remembers), and the focus change is
+    // announced later: a key read with it would be lost there. It goes to
+    // the control, as if it had had it all along.
+    auto* window = heardBy != nullptr ? heardBy->getTopLevelComponent() : nullptr;
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
     if (window == nullptr || (focused != nullptr && !takenAsTheWindowGotItBack (*window, *focused)) ||
         !giveBackToControl (*window))

@@ -28,7 +28,7 @@ public:
 private:
     void restack();
     void globalFocusChanged (juce::Component* focused) override;
-    bool keyPressed (const juce::KeyPress& key, juce::Component* window) override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* heardBy) override;
     void mouseDown (const juce::MouseEvent& e) override;
     // The control `window` has the keyboard back on when it next takes it.
     void remember (juce::Component& window, juce::Component& control);
@@ -52,10 +52,14 @@ private:
     juce::uint32 secondStart = 0;
     int corrections = 0;
     // The component with the keyboard when last heard, and for each window
-    // the control that had it when another window took it.
+    // the control that had it when another window took it, and the one
+    // JUCE remembers for it instead, if any.
     juce::Component::SafePointer<juce::Component> lastFocused;
-    std::vector<std::pair<juce::Component::SafePointer<juce::Component>, juce::Component::SafePointer<juce::Component>>>
-        leftBehind;
+    struct LeftBehind
+    {
+        juce::Component::SafePointer<juce::Component> window, control, remembered;
+    };
+    std::vector<LeftBehind> leftBehind;
 
     JUCE_DECLARE_NON_COPYABLE (ModalStacking)
 };

@@ -170,3 +170,70 @@ TEST (ModalStacking, AWindowGoneBeforeTheProgramHeardOfItLeavesTheKeyboardToTheO
         EXPECT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (main); }));
     }
 }
+
+namespace
+{
+struct WindowWithFields : PlainWindow
+{
+    WindowWithFields (const juce::String& name, juce::Rectangle<int> bounds) : PlainWindow (name, bounds)
+    {
+        content.addAndMakeVisible (first);
+        content.addAndMakeVisible (second);
+        first.setBounds (10, 10, 150, 24);
+        second.setBounds (10, 50, 150, 24);
+        content.setSize (bounds.getWidth(), bounds.getHeight());
+        setContentNonOwned (&content, false);
+    }
+    ~WindowWithFields() override { clearContentComponent(); }
+    juce::Component content;
+    juce::TextEditor first, second;
+};
+} // namespace
+
+// JUCE gives a window that has the server's keyboard back the control it
+// had when it last lost it, long ago; the user had moved to another since,
+// which a waiting window took the keyboard from. A key the server sends in
+// one go with the keyboard's return goes to that control.
+TEST (ModalStacking, AKeyReadWithTheKeyboardsReturnGoesToTheControlThatHadIt)
+{
+    testsupport::StandaloneForX standalone;
+    WindowWithFields main ("Main", {100, 100, 500, 350});
+    main.setVisible (true);
+    ModalStacking modalStacking;
+    // JUCE's memory of the window: the first field, when another program
+    // took the keyboard.
+    testsupport::giveKeyboardOnDisplay (main);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (main); }));
+    // Each move of the server's keyboard heard before the next.
+    testsupport::handleDisplayEvents();
+    main.first.grabKeyboardFocus();
+    {
+        testsupport::OtherProgramsWindow other ({700, 100, 200, 150});
+        ASSERT_TRUE (other.takeKeyboard());
+        ASSERT_TRUE (
+            testsupport::pumpUntil ([] { return juce::Component::getCurrentlyFocusedComponent() == nullptr; }));
+    }
+    testsupport::giveKeyboardOnDisplay (main);
+    ASSERT_TRUE (testsupport::pumpUntil (
+        [&] { return testsupport::hasKeyboardFocus (main) && main.first.hasKeyboardFocus (false); }));
+    // The user's move to the second field, then a window that waits over it.
+    main.second.grabKeyboardFocus();
+    testsupport::pumpMessages (20);
+    {
+        WindowWithFields waiting ("Waiting", {200, 150, 300, 120});
+        NativeWindows::setOwner (waiting, main);
+        waiting.enterModalState (true);
+        waiting.first.grabKeyboardFocus();
+        ASSERT_TRUE (testsupport::pumpUntil (
+            [&] { return testsupport::hasKeyboardFocus (waiting) && waiting.first.hasKeyboardFocus (false); }));
+        testsupport::pumpMessages (20);
+        waiting.exitModalState (0);
+    }
+    // The keyboard back, as a manager gives it, and a key the user types at
+    // once: the program reads both in one go.
+    testsupport::giveKeyboardOnDisplay (main);
+    testsupport::typeText ("k");
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return main.second.getText() == "k"; }))
+        << "first \"" << main.first.getText() << "\", second \"" << main.second.getText() << "\"";
+    EXPECT_EQ (main.first.getText(), "");
+}
