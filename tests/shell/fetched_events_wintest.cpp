@@ -5,6 +5,7 @@
 // server, and the program handles it before its loop would wait for more.
 // On the bare display, where the server delivers each at once.
 #include "support/RoundTrips.h"
+#include "support/ScreenPixels.h"
 #include "support/TestSupport.h"
 #include "support/WindowStacking.h"
 #include "support/WindowSupport.h"
@@ -31,6 +32,18 @@ struct QuestionWindow : juce::DocumentWindow
         setVisible (true);
     }
     ~QuestionWindow() override { clearContentComponent(); }
+
+    // The window has the server's keyboard, heard before the field takes
+    // JUCE's: JUCE gives a window without a control to go back to the
+    // keyboard itself as it hears the server's.
+    void giveTheFieldTheKeyboard()
+    {
+        testsupport::giveKeyboardOnDisplay (*this);
+        ASSERT_TRUE (testsupport::pumpUntil ([this] { return testsupport::hasKeyboardFocus (*this); }));
+        testsupport::handleDisplayEvents();
+        field.grabKeyboardFocus();
+        ASSERT_TRUE (field.hasKeyboardFocus (false));
+    }
 
     juce::Component content;
     juce::TextEditor field;
@@ -154,14 +167,9 @@ TEST (FetchedEvents, WhatCameDuringTheProgramsQuestionIsHandledWithNothingMoreFr
             window.setBounds (own);
             window.field.clear();
             window.clicks = 0;
-            window.field.grabKeyboardFocus();
-            testsupport::giveKeyboardOnDisplay (window);
             ASSERT_TRUE (testsupport::pumpUntil (
-                [&]
-                {
-                    return testsupport::serverBounds (window) == own && window.getScreenBounds() == own &&
-                           testsupport::hasKeyboardFocus (window) && window.field.hasKeyboardFocus (false);
-                }));
+                [&] { return testsupport::serverBounds (window) == own && window.getScreenBounds() == own; }));
+            window.giveTheFieldTheKeyboard();
 
             testsupport::DuringNextQuestion question (c.meanwhile);
             const auto asking = askFrom (from, [&] { window.isMinimised(); });
@@ -170,4 +178,26 @@ TEST (FetchedEvents, WhatCameDuringTheProgramsQuestionIsHandledWithNothingMoreFr
             testsupport::dispatchUntilIdle();
             EXPECT_EQ (c.notHandled(), juce::String());
         }
+}
+
+// JUCE's repaint looks into the queue for its last picture's arrival, and
+// reads with it a key the server sent meanwhile, before it paints again.
+TEST (FetchedEvents, WhatCameWhileTheProgramLookedForItsPicturesArrivalIsHandled)
+{
+    if (testsupport::windowManagerRunning())
+        GTEST_SKIP() << "a manager answers in its own time: the race is certain only on the bare display";
+    testsupport::StandaloneForX standalone;
+    QuestionWindow window;
+    window.giveTheFieldTheKeyboard();
+
+    testsupport::DuringNextQuestion look ([] { testsupport::pressKeyAtOnce (XK_x); });
+    // Painted again and again until a paint waits for its picture's arrival.
+    ASSERT_TRUE (testsupport::pumpUntil (
+        [&]
+        {
+            window.repaint();
+            return look.happened();
+        }));
+    testsupport::dispatchUntilIdle();
+    EXPECT_EQ (window.field.getText(), juce::String ("x"));
 }

@@ -33,6 +33,7 @@ struct Hooks
     X11Symbols::XNextEvent nextEvent = nullptr;
     X11Symbols::XPending pending = nullptr;
     X11Symbols::XMoveResizeWindow moveResize = nullptr;
+    X11Symbols::XCheckTypedWindowEvent lookForEvent = nullptr;
     std::function<void()> meanwhile;
     bool reading = false, happened = false, waitForResize = false;
 };
@@ -61,9 +62,8 @@ void moveResizeHooked (::Display* d, ::Window w, int x, int y, unsigned int widt
     hooks.moveResize (d, w, x, y, width, height);
 }
 
-int getPropertyHooked (::Display* d, ::Window w, Atom property, long offset, long length, Bool toDelete, Atom type,
-                       Atom* actualType, int* actualFormat, unsigned long* items, unsigned long* after,
-                       unsigned char** data)
+// Before the program reads the connection outside JUCE's reading, once.
+void meanwhileIfArmed (::Display* d)
 {
     if (hooks.meanwhile && !hooks.waitForResize && d == jucesDisplay() && !hooks.reading &&
         juce::MessageManager::getInstance()->isThisTheMessageThread())
@@ -72,8 +72,21 @@ int getPropertyHooked (::Display* d, ::Window w, Atom property, long offset, lon
         meanwhile();
         hooks.happened = true;
     }
+}
+
+int getPropertyHooked (::Display* d, ::Window w, Atom property, long offset, long length, Bool toDelete, Atom type,
+                       Atom* actualType, int* actualFormat, unsigned long* items, unsigned long* after,
+                       unsigned char** data)
+{
+    meanwhileIfArmed (d);
     return hooks.getProperty (d, w, property, offset, length, toDelete, type, actualType, actualFormat, items, after,
                               data);
+}
+
+Bool lookForEventHooked (::Display* d, ::Window w, int type, XEvent* event)
+{
+    meanwhileIfArmed (d);
+    return hooks.lookForEvent (d, w, type, event);
 }
 
 // A connection of the test's own, synced and closed when it goes.
@@ -119,6 +132,7 @@ DuringNextQuestion::DuringNextQuestion (std::function<void()> meanwhile, After a
     hooks.nextEvent = std::exchange (x->xNextEvent, &nextEventHooked);
     hooks.pending = std::exchange (x->xPending, &pendingHooked);
     hooks.moveResize = std::exchange (x->xMoveResizeWindow, &moveResizeHooked);
+    hooks.lookForEvent = std::exchange (x->xCheckTypedWindowEvent, &lookForEventHooked);
     hooks.meanwhile = std::move (meanwhile);
     hooks.reading = false;
     hooks.happened = false;
@@ -132,6 +146,7 @@ DuringNextQuestion::~DuringNextQuestion()
     x->xNextEvent = hooks.nextEvent;
     x->xPending = hooks.pending;
     x->xMoveResizeWindow = hooks.moveResize;
+    x->xCheckTypedWindowEvent = hooks.lookForEvent;
     hooks = {};
 }
 

@@ -8,13 +8,15 @@
 // test makes a race with them certain.
 namespace testsupport
 {
-// The program's next question on JUCE's connection that waits for a reply
-// (a window property it reads, as JUCE does on every move, resize or state
-// it asks for), asked on the message thread outside JUCE's own reading of
-// its events, first waits for `meanwhile` to be done: what the server sends
-// the program meanwhile reaches the connection before the reply, and the
-// wait for the reply reads it into Xlib's queue, with nothing left on the
-// socket to wake JUCE's loop. Only while this lives.
+// The program's next read of JUCE's connection on the message thread,
+// outside JUCE's own reading of its events, first waits for `meanwhile` to
+// be done: a question that waits for a reply (a window property it reads,
+// as JUCE does on every move, resize or state it asks for), or a look into
+// the queue for one kind of a window's events (JUCE's repaint looks for its
+// pictures' arrival). What the server sends the program meanwhile reaches
+// the connection before the reply, or the look, which reads it into Xlib's
+// queue, with nothing left on the socket to wake JUCE's loop. Only while
+// this lives.
 class DuringNextQuestion
 {
 public:
