@@ -950,6 +950,8 @@ TEST (OwnedWindows, WhatWaitsForAnAnswerOutlastsTheRoadsThatCloseTheEditorsWindo
                     testsupport::pumpUntil ([&] { return testsupport::paintedWhereTheServerHasIt (*window); }));
                 ASSERT_TRUE (testsupport::clickAndSettle (*button));
                 EXPECT_TRUE (testsupport::pumpUntil ([&] { return window == nullptr || !window->isShowing(); }));
+                // The answer comes once the window has gone.
+                EXPECT_TRUE (testsupport::pumpUntil ([&] { return !answers.empty(); }));
                 EXPECT_EQ (answers, std::vector<int>{kind.chooser ? 0 : 1});
             }();
 }
