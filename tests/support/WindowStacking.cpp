@@ -307,8 +307,9 @@ void reconfigureOnDisplay (juce::Component& window, juce::Rectangle<int> screenB
 OtherClientsResizes::OtherClientsResizes (juce::Component& window, std::vector<Step> steps)
 {
     const auto target = windowOf (window);
-    thread = std::thread (
-        [this, target, steps = std::move (steps)]
+    thread = std::make_unique<TestThread> (
+        "the other client's resizes",
+        [state = state, target, steps = std::move (steps)]
         {
             Connection c;
             for (const auto& step : steps)
@@ -321,22 +322,21 @@ OtherClientsResizes::OtherClientsResizes (juce::Component& window, std::vector<S
                     XSync (c.display, False);
                 }
             }
-            finished = true;
+            state->finished = true;
         });
 }
-
-OtherClientsResizes::~OtherClientsResizes() { thread.join(); }
 
 StandInManager::StandInManager (juce::Component& window, std::vector<OtherClientsResizes::Step> steps, Answer answer)
 {
     const auto target = windowOf (window);
-    thread = std::thread (
-        [this, target, steps = std::move (steps), answer]
+    thread = std::make_unique<TestThread> (
+        "the stand-in window manager",
+        [state = state, target, steps = std::move (steps), answer]
         {
             Connection c;
             if (c.display == nullptr || target == 0)
             {
-                stepsSent = true;
+                state->stepsSent = true;
                 return;
             }
             auto* d = c.display;
@@ -384,8 +384,8 @@ StandInManager::StandInManager (juce::Component& window, std::vector<OtherClient
                         }
                         if (r.window == target)
                         {
-                            const std::lock_guard<std::mutex> guard (lock);
-                            requests.emplace_back (r.x, r.y, r.width, r.height);
+                            const std::lock_guard<std::mutex> guard (state->lock);
+                            state->requests.emplace_back (r.x, r.y, r.width, r.height);
                         }
                     }
                 }
@@ -398,7 +398,7 @@ StandInManager::StandInManager (juce::Component& window, std::vector<OtherClient
                 {
                     handle();
                     std::this_thread::sleep_for (std::chrono::milliseconds (2));
-                } while (!stop && juce::Time::getMillisecondCounter() < until);
+                } while (!state->stop && juce::Time::getMillisecondCounter() < until);
             };
             for (const auto& step : steps)
             {
@@ -407,8 +407,8 @@ StandInManager::StandInManager (juce::Component& window, std::vector<OtherClient
                                    (unsigned)step.screenBounds.getWidth(), (unsigned)step.screenBounds.getHeight());
                 XSync (d, False);
             }
-            stepsSent = true;
-            while (!stop)
+            state->stepsSent = true;
+            while (!state->stop)
                 waitHandling (20);
             handle();
         });
@@ -416,15 +416,11 @@ StandInManager::StandInManager (juce::Component& window, std::vector<OtherClient
 
 std::vector<juce::Rectangle<int>> StandInManager::requestsHeard() const
 {
-    const std::lock_guard<std::mutex> guard (lock);
-    return requests;
+    const std::lock_guard<std::mutex> guard (state->lock);
+    return state->requests;
 }
 
-StandInManager::~StandInManager()
-{
-    stop = true;
-    thread.join();
-}
+StandInManager::~StandInManager() { state->stop = true; }
 
 SizeHints sizeHintsOf (juce::Component& window)
 {

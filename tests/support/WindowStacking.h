@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -73,13 +74,18 @@ public:
         juce::Rectangle<int> screenBounds;
     };
     OtherClientsResizes (juce::Component& window, std::vector<Step> steps);
-    ~OtherClientsResizes();
     // Every step has reached the server.
-    bool done() const noexcept { return finished; }
+    bool done() const noexcept { return state->finished; }
+    // How long the end waits for the client's thread.
+    void setEndPatience (int ms) { thread->endPatienceMs = ms; }
 
 private:
-    std::atomic<bool> finished{false};
-    std::thread thread;
+    struct State
+    {
+        std::atomic<bool> finished{false};
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+    std::unique_ptr<TestThread> thread;
     JUCE_DECLARE_NON_COPYABLE (OtherClientsResizes)
 };
 
@@ -103,15 +109,19 @@ public:
     };
     StandInManager (juce::Component& window, std::vector<OtherClientsResizes::Step> steps, Answer answer);
     ~StandInManager();
-    bool stepsDone() const noexcept { return stepsSent; }
+    bool stepsDone() const noexcept { return state->stepsSent; }
     // The places and sizes the program has asked for the window so far.
     std::vector<juce::Rectangle<int>> requestsHeard() const;
 
 private:
-    std::atomic<bool> stepsSent{false}, stop{false};
-    mutable std::mutex lock;
-    std::vector<juce::Rectangle<int>> requests;
-    std::thread thread;
+    struct State
+    {
+        std::atomic<bool> stepsSent{false}, stop{false};
+        std::mutex lock;
+        std::vector<juce::Rectangle<int>> requests;
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+    std::unique_ptr<TestThread> thread;
     JUCE_DECLARE_NON_COPYABLE (StandInManager)
 };
 
