@@ -11,6 +11,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <iostream>
+#include <poll.h>
 
 namespace testsupport
 {
@@ -304,6 +305,63 @@ void reconfigureOnDisplay (juce::Component& window, juce::Rectangle<int> screenB
     XSync (c.display, False);
 }
 
+namespace
+{
+// A window manager holds the root's redirection: other clients' requests
+// for a top-level window go to it, to grant as it judges.
+bool requestsGoToAManager (Display* display)
+{
+    XWindowAttributes root{};
+    return XGetWindowAttributes (display, DefaultRootWindow (display), &root) != 0 &&
+           (root.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
+// A request for the window's border width alone, which JUCE never makes: a
+// manager answers it (ICCCM) with a ConfigureNotify that carries the width
+// asked for, once it has judged every request for the window before it.
+// The width is asked back after the answer.
+constexpr int markBorderWidth = 1;
+
+void askBorderWidth (Display* display, Window window, int width)
+{
+    XWindowChanges changes{};
+    changes.border_width = width;
+    XConfigureWindow (display, window, CWBorderWidth, &changes);
+    XSync (display, False);
+}
+
+void askMark (Display* display, Window window)
+{
+    XSelectInput (display, window, StructureNotifyMask);
+    askBorderWidth (display, window, markBorderWidth);
+}
+
+bool markAnswered (Display* display, Window window)
+{
+    bool answered = false;
+    while (XPending (display) > 0)
+    {
+        XEvent event{};
+        XNextEvent (display, &event);
+        answered = answered || (event.type == ConfigureNotify && event.xconfigure.window == window &&
+                                event.xconfigure.border_width == markBorderWidth);
+    }
+    return answered;
+}
+} // namespace
+
+bool managerHasJudged (juce::Component& window)
+{
+    Connection c;
+    const auto target = windowOf (window);
+    if (c.display == nullptr || target == 0 || !requestsGoToAManager (c.display))
+        return true;
+    askMark (c.display, target);
+    const bool judged = pumpUntil ([&] { return markAnswered (c.display, target); });
+    askBorderWidth (c.display, target, 0);
+    return judged;
+}
+
 OtherClientsResizes::OtherClientsResizes (juce::Component& window, std::vector<Step> steps)
 {
     const auto target = windowOf (window);
@@ -322,6 +380,24 @@ OtherClientsResizes::OtherClientsResizes (juce::Component& window, std::vector<S
                     XSync (c.display, False);
                 }
             }
+            // Under a manager, done once it has judged the steps: the server
+            // then shows what it made of them, and no late answer moves the
+            // window after the sequence.
+            bool judged = true;
+            if (c.display != nullptr && target != 0 && requestsGoToAManager (c.display))
+            {
+                askMark (c.display, target);
+                judged = false;
+                const auto asked = juce::Time::getMillisecondCounter();
+                while (!judged && juce::Time::getMillisecondCounter() - asked < (juce::uint32)patientMs)
+                {
+                    pollfd socket{ConnectionNumber (c.display), POLLIN, 0};
+                    ::poll (&socket, 1, 20);
+                    judged = markAnswered (c.display, target);
+                }
+                askBorderWidth (c.display, target, 0);
+            }
+            state->judged = judged;
             state->finished = true;
         });
 }

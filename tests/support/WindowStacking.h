@@ -60,6 +60,12 @@ private:
 // hears of it as it hears of a manager's changes.
 void reconfigureOnDisplay (juce::Component& window, juce::Rectangle<int> screenBounds);
 
+// Under a window manager, waits (running the message loop) until the
+// manager has judged every request made so far for the window, the
+// program's and other clients'; true at once on a display without one.
+// False when it gave no answer in patientMs.
+bool managerHasJudged (juce::Component& window);
+
 // Another client moves and resizes the window in turn, as a tiling window
 // manager does when it re-tiles: each step after its pause in real time,
 // from a thread and a connection of its own, whatever the program is doing
@@ -74,15 +80,18 @@ public:
         juce::Rectangle<int> screenBounds;
     };
     OtherClientsResizes (juce::Component& window, std::vector<Step> steps);
-    // Every step has reached the server.
+    // Every step has reached the server and, under a window manager, the
+    // manager has judged each or given no answer in patientMs.
     bool done() const noexcept { return state->finished; }
+    // Under a window manager, it had judged every step when done.
+    bool judged() const noexcept { return state->judged; }
     // How long the end waits for the client's thread.
     void setEndPatience (int ms) { thread->endPatienceMs = ms; }
 
 private:
     struct State
     {
-        std::atomic<bool> finished{false};
+        std::atomic<bool> finished{false}, judged{false};
     };
     std::shared_ptr<State> state = std::make_shared<State>();
     std::unique_ptr<TestThread> thread;
