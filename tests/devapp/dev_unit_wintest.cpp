@@ -340,6 +340,7 @@ TEST (DevUnit, AWaitOnARoadThatRepeatsItselfOrNeverArrivesSaysWhereItStood)
         std::function<simunit::ByteVector (int n)> frame;
         int stillMs, totalMs;
         const char* said;
+        // Some of the unit's last frames the failure names.
         const char* lastFrames;
     };
     const Case cases[] = {
@@ -383,9 +384,9 @@ TEST (DevUnit, AWaitOnARoadThatRepeatsItselfOrNeverArrivesSaysWhereItStood)
         ASSERT_FALSE (ended);
         EXPECT_LT (juce::Time::getMillisecondCounter() - started, loopMs / 2);
         const juce::String said = ended.message();
-        for (const auto& part : {juce::String (c.said), juce::String ("the unit: plugged in, mode 1, restarts 0"),
-                                 "the last: " + juce::String (c.lastFrames)})
+        for (const auto* part : {c.said, "the unit: plugged in, mode 1, restarts 0"})
             EXPECT_TRUE (said.contains (part)) << "missing: " << part << "\nin: " << said;
+        EXPECT_TRUE (said.fromFirstOccurrenceOf ("the last:", false, false).contains (c.lastFrames)) << said;
     }
 }
 
