@@ -62,7 +62,10 @@ TEST (TestThreads, AServerWhoseWorkerIsHeldFailsNamingItAtItsEnd)
             return server;
         },
         "the loopback server's worker has not ended in 300 ms");
+    // Let go, the worker ends on its own and lets go of what it held (JUCE
+    // counts what it still holds at the exit as leaked).
     gate->open.signal();
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return gate.use_count() == 1; }));
     if (client >= 0)
         ::close (client);
 }
