@@ -99,6 +99,10 @@ testing::AssertionResult runSequence (juce::Component& window, const Sequence& s
     else
         client = std::make_unique<testsupport::OtherClientsResizes> (window, steps);
     testsupport::pumpUntil ([&] { return manager != nullptr ? manager->stepsDone() : client->done(); });
+    // Under a manager, only once it has judged every step: one it has yet
+    // to apply would land after the sequence counted as settled.
+    if (client != nullptr && !client->judged())
+        return testing::AssertionFailure() << "the window manager never judged the other client's steps";
     if (sequence.programAsksBelow)
         window.setBounds (sized (start, below));
 
@@ -143,6 +147,18 @@ testing::AssertionResult runSequence (juce::Component& window, const Sequence& s
     return testing::AssertionSuccess();
 }
 
+// Where the window stands once a manager has judged what was asked of it
+// (taking a new window over, it shows it for a while at a passing place
+// and size: Openbox, 128 x 128 in the corner) and the program agrees with
+// the server.
+std::optional<juce::Rectangle<int>> settledPlace (juce::Component& window)
+{
+    if (!testsupport::managerHasJudged (window) ||
+        !testsupport::pumpUntil ([&] { return testsupport::serverBounds (window) == window.getScreenBounds(); }))
+        return std::nullopt;
+    return window.getScreenBounds();
+}
+
 juce::String hintsText (const testsupport::SizeHints& h)
 {
     return "at least " + juce::String (h.minWidth) + " x " + juce::String (h.minHeight) + ", at most " +
@@ -179,9 +195,9 @@ TEST_F (WindowSizes, TheMainWindowShowsItsWholeInterfaceWhereTheServerShowsIt)
     app.initialise ({});
     auto* window = app.getMainWindow();
     ASSERT_NE (window, nullptr);
-    ASSERT_TRUE (
-        testsupport::pumpUntil ([&] { return testsupport::serverBounds (*window) == window->getScreenBounds(); }));
-    const auto design = window->getScreenBounds();
+    const auto placed = settledPlace (*window);
+    ASSERT_TRUE (placed.has_value()) << where (*window);
+    const auto design = *placed;
     // The design's content with its title bar and frame.
     const auto smallest = window->getContentComponentBorder().addedTo (
         juce::Rectangle<int> (ConstVar::designWidth, ConstVar::designHeight));
@@ -299,8 +315,9 @@ TEST_F (WindowSizes, AFixedWindowAndAnAlertEndWhereTheServerShowsThem)
         SCOPED_TRACE (c.name);
         auto* w = c.window();
         ASSERT_NE (w, nullptr);
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::serverBounds (*w) == w->getScreenBounds(); }));
-        const auto design = w->getScreenBounds();
+        const auto placed = settledPlace (*w);
+        ASSERT_TRUE (placed.has_value()) << where (*w);
+        const auto design = *placed;
         for (int round = 0; round < 2; ++round)
             for (const auto& sequence : sequences)
             {
@@ -308,8 +325,15 @@ TEST_F (WindowSizes, AFixedWindowAndAnAlertEndWhereTheServerShowsThem)
                 w = c.window();
                 ASSERT_NE (w, nullptr);
                 w->setBounds (design);
-                ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::serverBounds (*w) == design; }))
-                    << where (*w);
+                // From a settled window: at its design size on the server
+                // and for the program, and whole.
+                ASSERT_TRUE (testsupport::pumpUntil (
+                    [&]
+                    {
+                        return testsupport::serverBounds (*w) == design && w->getScreenBounds() == design &&
+                               keptWindowNotWhole (*w, design.withZeroOrigin(), c.fixed).isEmpty();
+                    }))
+                    << where (*w) << "; " << keptWindowNotWhole (*w, design.withZeroOrigin(), c.fixed);
                 // A fixed window allows no other size: it ends at its own,
                 // or at one a manager keeps.
                 auto fixedSequence = sequence;

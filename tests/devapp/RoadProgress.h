@@ -8,32 +8,63 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace devapp
 {
 // How far a road over the development unit's paced link has come, as the
-// unit and the program's progress windows show it. A repeated message (a
-// handshake or a request sent again while the unit is silent) is no step.
-inline juce::String roadProgress (const DevUnit& dev, const MainComponent& main)
+// unit and the program's progress windows show it. Only what was never
+// there before is a step: a message sent again, alone or in turn with
+// others (a handshake, a request repeated while the unit is silent), or a
+// window's text shown again, is none. After each of the unit's restarts the
+// road starts anew.
+class RoadProgress
 {
-    using Step = simunit::SimFirmwareUpdate::Step;
-    const auto& unit = dev.unit;
-    const auto frames = unit.receivedFrames();
-    int steps = 0;
-    for (size_t i = 0; i < frames.size(); ++i)
-        if (i == 0 || frames[i].frame.command != frames[i - 1].frame.command ||
-            frames[i].frame.payload != frames[i - 1].frame.payload)
-            ++steps;
-    juce::String progress;
-    progress << unit.restarts() << " " << steps << " " << unit.updateMode.packetsAccepted();
-    for (auto step :
-         {Step::query, Step::sectionStart, Step::metadata, Step::sectionEnd, Step::deviceData, Step::verify})
-        progress << " " << unit.updateMode.received (step);
-    if (const auto* window = main.getTransferWindow())
-        progress << " " << window->getMessage() << " " << window->currentProgress();
-    if (const auto* window = main.getProgressWindow())
-        progress << " " << window->getStatusText();
-    return progress;
-}
+public:
+    RoadProgress (const DevUnit& d, const MainComponent& m) : dev (d), main (m) {}
+
+    // Looks again: whether anything new has come since the last look.
+    bool movedOn()
+    {
+        using Step = simunit::SimFirmwareUpdate::Step;
+        const auto& unit = dev.unit;
+        const juce::String road = "after " + juce::String (unit.restarts()) + " restarts: ";
+        bool moved = false;
+        const auto add = [&] (const juce::String& fact) { moved = seen.insert (road + fact).second || moved; };
+        const auto frames = unit.receivedFrames();
+        // A log cleared by the test is read again from its start.
+        if (framesRead > frames.size())
+            framesRead = 0;
+        for (; framesRead < frames.size(); ++framesRead)
+        {
+            const auto& frame = frames[framesRead].frame;
+            add ("frame " + juce::String::toHexString ((juce::int64)frame.command) + " " +
+                 juce::String::toHexString (frame.payload.data(), (int)frame.payload.size(), 0));
+        }
+        // The update's messages are no frames: what the unit made of them.
+        const auto& update = unit.updateMode;
+        add ("packets taken " + juce::String (update.packetsAccepted()));
+        for (auto step : {Step::query, Step::sectionStart, Step::metadata, Step::packet, Step::sectionEnd,
+                          Step::deviceData, Step::verify})
+            if (update.received (step) > 0)
+                add ("update message " + juce::String ((int)step));
+        for (const int section : update.sectionsOpened())
+            add ("section opened " + juce::String (section));
+        add ("sections taken " + juce::String ((int)update.sections().size()));
+        add (update.verified() ? "verified" : "not verified");
+        if (const auto* window = main.getTransferWindow())
+            add ("transfer window " + window->getMessage() + " at " + juce::String (window->currentProgress()));
+        if (const auto* window = main.getProgressWindow())
+            add ("update window " + window->getStatusText());
+        return moved;
+    }
+
+private:
+    const DevUnit& dev;
+    const MainComponent& main;
+    std::set<juce::String> seen;
+    size_t framesRead = 0;
+};
 
 // The alerts on the screen, each as "TITLE. MESSAGE" on one line; the
 // progress windows, told apart, are left out.
@@ -70,8 +101,12 @@ inline juce::String whereTheRoadStood (const DevUnit& dev, const MainComponent& 
              << "\n";
     else
         text << "none\n";
+    const auto frames = unit.receivedFrames();
     text << "the unit: " << (unit.isPluggedIn() ? "plugged in" : "away") << ", mode " << unit.mode << ", restarts "
-         << unit.restarts() << ", frames received " << (int)unit.receivedFrames().size() << "\n";
+         << unit.restarts() << ", frames received " << (int)frames.size() << ", the last:";
+    for (size_t i = frames.size() - juce::jmin<size_t> (frames.size(), 6); i < frames.size(); ++i)
+        text << " " << juce::String::toHexString ((juce::int64)frames[i].frame.command);
+    text << "\n";
     text << "the update's packets: " << unit.updateMode.received (Step::packet) << " sent, "
          << unit.updateMode.packetsAccepted() << " taken; queries " << unit.updateMode.received (Step::query)
          << ", sections opened " << unit.updateMode.received (Step::sectionStart) << ", ended "
@@ -91,17 +126,24 @@ inline juce::String whereTheRoadStood (const DevUnit& dev, const MainComponent& 
     return text;
 }
 
+// How long a wait on a road takes at most, however it moves: a road that
+// keeps moving and never arrives fails too. Many times what the longest
+// road takes on a busy machine.
+constexpr int roadTotalMs = 6 * testsupport::patientMs;
+
 // Runs the message loop until `arrived` holds, for as long as the road over
-// the paced link moves, however slowly a busy machine runs it. It fails
-// only once nothing has moved for `stillMs`, saying where the road stood.
+// the paced link moves, however slowly a busy machine runs it. It fails once
+// nothing new has come for `stillMs`, or after `totalMs` in all, saying
+// where the road stood.
 inline testing::AssertionResult roadEnds (const DevUnit& dev, const MainComponent& main,
                                           const std::function<bool()>& arrived,
                                           const shelltest::RecordingDialogs* dialogs = nullptr,
-                                          int stillMs = testsupport::patientMs)
+                                          int stillMs = testsupport::patientMs, int totalMs = roadTotalMs)
 {
     const auto started = juce::Time::getMillisecondCounter();
     auto lastMoved = started;
-    auto last = roadProgress (dev, main);
+    RoadProgress progress (dev, main);
+    progress.movedOn();
     juce::StringArray alertsSeen;
     for (;;)
     {
@@ -110,17 +152,16 @@ inline testing::AssertionResult roadEnds (const DevUnit& dev, const MainComponen
         for (const auto& alert : alertsOnScreen (main))
             alertsSeen.addIfNotAlreadyThere (alert);
         const auto now = juce::Time::getMillisecondCounter();
-        if (const auto progress = roadProgress (dev, main); progress != last)
-        {
-            last = progress;
+        if (progress.movedOn())
             lastMoved = now;
-        }
         else if (now - lastMoved > (juce::uint32)stillMs)
-        {
             return testing::AssertionFailure()
-                   << "the road stood still for " << stillMs << " ms, " << (now - started)
+                   << "the road brought nothing new for " << stillMs << " ms, " << (now - started)
                    << " ms after the wait began; " << whereTheRoadStood (dev, main, alertsSeen, dialogs);
-        }
+        if (now - started > (juce::uint32)totalMs)
+            return testing::AssertionFailure()
+                   << "the road has not arrived in " << totalMs << " ms, moving all the while; "
+                   << whereTheRoadStood (dev, main, alertsSeen, dialogs);
     }
 }
 } // namespace devapp

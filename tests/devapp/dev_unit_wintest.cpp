@@ -281,7 +281,7 @@ TEST (DevUnit, AFirmwareUpdateFromTheSettingsPage)
     EXPECT_EQ (rig.dialogs.count ("warning"), 0) << rig.dialogs.shown.joinIntoString ("\n");
 }
 
-// A road that stands still fails once nothing has moved for the wait's
+// A road that stands still fails once nothing new has come for the wait's
 // limit, whatever the road's length, and says where it stood: the update
 // window's count, the packets the unit took and every alert.
 TEST (DevUnit, AWaitOnAStalledUpdateSaysWhereItStood)
@@ -308,7 +308,7 @@ TEST (DevUnit, AWaitOnAStalledUpdateSaysWhereItStood)
     const auto count = juce::String (update.packetsAccepted()) + "/";
     EXPECT_TRUE (window->getStatusText().contains (count)) << window->getStatusText();
     for (const auto& part :
-         {juce::String ("the road stood still for 1000 ms"),
+         {juce::String ("the road brought nothing new for 1000 ms"),
           "the update window: \"" + window->getStatusText().replace ("\n", " ") + "\"",
           "the update's packets: " + juce::String (update.received (Step::packet)) + " sent, " +
               juce::String (update.packetsAccepted()) + " taken",
@@ -322,6 +322,72 @@ TEST (DevUnit, AWaitOnAStalledUpdateSaysWhereItStood)
         if (auto* cancel = dynamic_cast<juce::TextButton*> (child))
             cancel->triggerClick();
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return rig.main->getProgressWindow() == nullptr; }));
+}
+
+// A road that only repeats itself brings nothing new, however busy the
+// link: the wait fails once nothing new has come for its limit. One that
+// brings something new all the while and never arrives fails at the wait's
+// total. Each says where the road stood. The host caught in a loop is the
+// test's, on the unit's own port, and stops by itself after a while.
+TEST (DevUnit, AWaitOnARoadThatRepeatsItselfOrNeverArrivesSaysWhereItStood)
+{
+    using simunit::SimFrameCodec;
+    namespace code = simunit::code;
+    struct Case
+    {
+        const char* name;
+        // What the host sends the n-th time.
+        std::function<simunit::ByteVector (int n)> frame;
+        int stillMs, totalMs;
+        const char* said;
+        // Some of the unit's last frames the failure names.
+        const char* lastFrames;
+    };
+    const Case cases[] = {
+        {"two requests in turn, again and again",
+         [] (int n)
+         { return SimFrameCodec::encode (simunit::formatRaw, n % 2 == 0 ? code::queryReady : code::deviceStatus, {}); },
+         1000, devapp::roadTotalMs, "the road brought nothing new for 1000 ms", "20700 3900 20700 3900"},
+        {"a new request each time",
+         [] (int n) { return SimFrameCodec::encode (simunit::formatRaw, code::deviceStatus, SimFrameCodec::u16 (n)); },
+         testsupport::patientMs, 2000, "the road has not arrived in 2000 ms", "20700 20700 20700"},
+    };
+    DevRig rig;
+    ASSERT_TRUE (rig.editorShown());
+    auto& unit = rig.unit->unit;
+    unit.ignoreRequest (code::queryReady);
+    unit.ignoreRequest (code::deviceStatus);
+    const auto ports = unit.getOutputPorts();
+    ASSERT_FALSE (ports.isEmpty());
+    const auto host = unit.openOutput (ports[0].identifier);
+    ASSERT_NE (host, nullptr);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        // Far past the case's limits: a wait that outlasts it missed them.
+        constexpr juce::uint32 loopMs = 15000;
+        const auto started = juce::Time::getMillisecondCounter();
+        int sent = 0;
+        auto loop = rig.unit->clock.createTimer (
+            [&]
+            {
+                if (juce::Time::getMillisecondCounter() - started < loopMs)
+                {
+                    const auto bytes = c.frame (sent++);
+                    host->sendMessageNow (juce::MidiMessage (bytes.data(), (int)bytes.size()));
+                }
+            });
+        loop->startTimer (20);
+        const auto ended = devapp::roadEnds (
+            *rig.unit, *rig.main, [] { return false; }, &rig.dialogs, c.stillMs, c.totalMs);
+        loop = nullptr;
+        ASSERT_FALSE (ended);
+        EXPECT_LT (juce::Time::getMillisecondCounter() - started, loopMs / 2);
+        const juce::String said = ended.message();
+        for (const auto* part : {c.said, "the unit: plugged in, mode 1, restarts 0"})
+            EXPECT_TRUE (said.contains (part)) << "missing: " << part << "\nin: " << said;
+        EXPECT_TRUE (said.fromFirstOccurrenceOf ("the last:", false, false).contains (c.lastFrames)) << said;
+    }
 }
 
 // The service's two prompts in the program's own alerts: the new software

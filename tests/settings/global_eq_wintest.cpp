@@ -24,6 +24,8 @@ void shoot (juce::Component& window, const char* name)
 
 TEST (GlobalEQWindow, DraggingAHandleMovesItsBandAndRepaintsThePlotAfterEveryDragEvent)
 {
+    // Only the pictures this test misses: the list is the process's.
+    clearMissingPictures();
     testsupport::StandaloneForX standalone;
     const testsupport::ScopedStagedResources staged;
     const auto face = InterfaceFont::open();

@@ -9,6 +9,9 @@
 #include "support/EngineTestAccess.h"
 #include "support/WindowSupport.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace shelltest
 {
 // The rig's clock. It can hold the program's threads at their hand-over:
@@ -75,6 +78,7 @@ struct ShellRig
 
     ~ShellRig()
     {
+        endProgramThreads();
         window = nullptr;
         testsupport::pumpMessages (20);
     }
@@ -134,6 +138,35 @@ struct ShellRig
         const auto waited = testsupport::awaitThreads (thread, wait, threadPatienceMs);
         threadOutlasted = waited == OffThreadWork::Waited::running;
         return waited;
+    }
+
+    // The program's end joins its threads (it must not leave one running on
+    // what it frees). Before it, the rig waits for them with its limit, so
+    // one that has not ended fails the test, named, instead of hanging it;
+    // then it lets go of its clock's hold and waits once more. A thread
+    // still running after that would hang the join: the run ends there.
+    void endProgramThreads()
+    {
+        if (main == nullptr)
+            return;
+        if (!threadOutlasted)
+        {
+            awaitConversions();
+            awaitFirmwareRead();
+        }
+        if (!threadOutlasted)
+            return;
+        clock.release();
+        threadOutlasted = false;
+        threadPatienceMs = testsupport::patientMs;
+        awaitConversions();
+        awaitFirmwareRead();
+        if (threadOutlasted)
+        {
+            std::fflush (stdout);
+            std::fputs ("FAILED: a program thread outlived the rig; its end would wait for it forever\n", stderr);
+            std::_Exit (1);
+        }
     }
 
     bool runUntil (const std::function<bool()>& done, int maxTicks = 200)

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <memory>
+#include <thread>
+
 namespace testsupport
 {
 // The repository's resources/ tree, the resource tree staged in the build
@@ -84,6 +87,44 @@ constexpr int patientMs = 30000;
 OffThreadWork::Waited awaitThreads (const juce::String& thread,
                                     const std::function<OffThreadWork::Waited (int timeoutMs)>& wait,
                                     int timeoutMs = patientMs);
+
+// A thread of a test's own (a server, another client of the display) whose
+// end is waited for with a limit when it goes: one that has not ended by
+// then fails the running test, named, instead of hanging it, and is left to
+// end on its own. So the body owns what it uses (by value, or shared).
+class TestThread
+{
+public:
+    TestThread (juce::String n, std::function<void()> body) : name (std::move (n))
+    {
+        thread = std::thread (
+            [body = std::move (body), ended = ended]
+            {
+                body();
+                ended->signal();
+            });
+    }
+
+    ~TestThread()
+    {
+        if (ended->wait (endPatienceMs))
+        {
+            thread.join();
+            return;
+        }
+        ADD_FAILURE() << name << " has not ended in " << endPatienceMs << " ms";
+        thread.detach();
+    }
+
+    // How long the end is waited for.
+    int endPatienceMs = patientMs;
+
+private:
+    juce::String name;
+    std::shared_ptr<juce::WaitableEvent> ended = std::make_shared<juce::WaitableEvent> (true);
+    std::thread thread;
+    JUCE_DECLARE_NON_COPYABLE (TestThread)
+};
 
 // Runs the message loop until the predicate holds or the time is up.
 bool pumpUntil (std::function<bool()> predicate, int timeoutMs = patientMs);

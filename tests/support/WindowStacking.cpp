@@ -11,6 +11,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <iostream>
+#include <poll.h>
 
 namespace testsupport
 {
@@ -304,11 +305,69 @@ void reconfigureOnDisplay (juce::Component& window, juce::Rectangle<int> screenB
     XSync (c.display, False);
 }
 
+namespace
+{
+// A window manager holds the root's redirection: other clients' requests
+// for a top-level window go to it, to grant as it judges.
+bool requestsGoToAManager (Display* display)
+{
+    XWindowAttributes root{};
+    return XGetWindowAttributes (display, DefaultRootWindow (display), &root) != 0 &&
+           (root.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
+// A request for the window's border width alone, which JUCE never makes: a
+// manager answers it (ICCCM) with a ConfigureNotify that carries the width
+// asked for, once it has judged every request for the window before it.
+// The width is asked back after the answer.
+constexpr int markBorderWidth = 1;
+
+void askBorderWidth (Display* display, Window window, int width)
+{
+    XWindowChanges changes{};
+    changes.border_width = width;
+    XConfigureWindow (display, window, CWBorderWidth, &changes);
+    XSync (display, False);
+}
+
+void askMark (Display* display, Window window)
+{
+    XSelectInput (display, window, StructureNotifyMask);
+    askBorderWidth (display, window, markBorderWidth);
+}
+
+bool markAnswered (Display* display, Window window)
+{
+    bool answered = false;
+    while (XPending (display) > 0)
+    {
+        XEvent event{};
+        XNextEvent (display, &event);
+        answered = answered || (event.type == ConfigureNotify && event.xconfigure.window == window &&
+                                event.xconfigure.border_width == markBorderWidth);
+    }
+    return answered;
+}
+} // namespace
+
+bool managerHasJudged (juce::Component& window)
+{
+    Connection c;
+    const auto target = windowOf (window);
+    if (c.display == nullptr || target == 0 || !requestsGoToAManager (c.display))
+        return true;
+    askMark (c.display, target);
+    const bool judged = pumpUntil ([&] { return markAnswered (c.display, target); });
+    askBorderWidth (c.display, target, 0);
+    return judged;
+}
+
 OtherClientsResizes::OtherClientsResizes (juce::Component& window, std::vector<Step> steps)
 {
     const auto target = windowOf (window);
-    thread = std::thread (
-        [this, target, steps = std::move (steps)]
+    thread = std::make_unique<TestThread> (
+        "the other client's resizes",
+        [state = state, target, steps = std::move (steps)]
         {
             Connection c;
             for (const auto& step : steps)
@@ -321,22 +380,39 @@ OtherClientsResizes::OtherClientsResizes (juce::Component& window, std::vector<S
                     XSync (c.display, False);
                 }
             }
-            finished = true;
+            // Under a manager, done once it has judged the steps: the server
+            // then shows what it made of them, and no late answer moves the
+            // window after the sequence.
+            bool judged = true;
+            if (c.display != nullptr && target != 0 && requestsGoToAManager (c.display))
+            {
+                askMark (c.display, target);
+                judged = false;
+                const auto asked = juce::Time::getMillisecondCounter();
+                while (!judged && juce::Time::getMillisecondCounter() - asked < (juce::uint32)patientMs)
+                {
+                    pollfd socket{ConnectionNumber (c.display), POLLIN, 0};
+                    ::poll (&socket, 1, 20);
+                    judged = markAnswered (c.display, target);
+                }
+                askBorderWidth (c.display, target, 0);
+            }
+            state->judged = judged;
+            state->finished = true;
         });
 }
-
-OtherClientsResizes::~OtherClientsResizes() { thread.join(); }
 
 StandInManager::StandInManager (juce::Component& window, std::vector<OtherClientsResizes::Step> steps, Answer answer)
 {
     const auto target = windowOf (window);
-    thread = std::thread (
-        [this, target, steps = std::move (steps), answer]
+    thread = std::make_unique<TestThread> (
+        "the stand-in window manager",
+        [state = state, target, steps = std::move (steps), answer]
         {
             Connection c;
             if (c.display == nullptr || target == 0)
             {
-                stepsSent = true;
+                state->stepsSent = true;
                 return;
             }
             auto* d = c.display;
@@ -384,8 +460,8 @@ StandInManager::StandInManager (juce::Component& window, std::vector<OtherClient
                         }
                         if (r.window == target)
                         {
-                            const std::lock_guard<std::mutex> guard (lock);
-                            requests.emplace_back (r.x, r.y, r.width, r.height);
+                            const std::lock_guard<std::mutex> guard (state->lock);
+                            state->requests.emplace_back (r.x, r.y, r.width, r.height);
                         }
                     }
                 }
@@ -398,7 +474,7 @@ StandInManager::StandInManager (juce::Component& window, std::vector<OtherClient
                 {
                     handle();
                     std::this_thread::sleep_for (std::chrono::milliseconds (2));
-                } while (!stop && juce::Time::getMillisecondCounter() < until);
+                } while (!state->stop && juce::Time::getMillisecondCounter() < until);
             };
             for (const auto& step : steps)
             {
@@ -407,8 +483,8 @@ StandInManager::StandInManager (juce::Component& window, std::vector<OtherClient
                                    (unsigned)step.screenBounds.getWidth(), (unsigned)step.screenBounds.getHeight());
                 XSync (d, False);
             }
-            stepsSent = true;
-            while (!stop)
+            state->stepsSent = true;
+            while (!state->stop)
                 waitHandling (20);
             handle();
         });
@@ -416,15 +492,11 @@ StandInManager::StandInManager (juce::Component& window, std::vector<OtherClient
 
 std::vector<juce::Rectangle<int>> StandInManager::requestsHeard() const
 {
-    const std::lock_guard<std::mutex> guard (lock);
-    return requests;
+    const std::lock_guard<std::mutex> guard (state->lock);
+    return state->requests;
 }
 
-StandInManager::~StandInManager()
-{
-    stop = true;
-    thread.join();
-}
+StandInManager::~StandInManager() { state->stop = true; }
 
 SizeHints sizeHintsOf (juce::Component& window)
 {

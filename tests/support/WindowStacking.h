@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -60,6 +61,12 @@ private:
 // hears of it as it hears of a manager's changes.
 void reconfigureOnDisplay (juce::Component& window, juce::Rectangle<int> screenBounds);
 
+// Under a window manager, waits (running the message loop) until the
+// manager has judged every request made so far for the window, the
+// program's and other clients'; true at once on a display without one.
+// False when it gave no answer in patientMs.
+bool managerHasJudged (juce::Component& window);
+
 // Another client moves and resizes the window in turn, as a tiling window
 // manager does when it re-tiles: each step after its pause in real time,
 // from a thread and a connection of its own, whatever the program is doing
@@ -74,13 +81,21 @@ public:
         juce::Rectangle<int> screenBounds;
     };
     OtherClientsResizes (juce::Component& window, std::vector<Step> steps);
-    ~OtherClientsResizes();
-    // Every step has reached the server.
-    bool done() const noexcept { return finished; }
+    // Every step has reached the server and, under a window manager, the
+    // manager has judged each or given no answer in patientMs.
+    bool done() const noexcept { return state->finished; }
+    // Under a window manager, it had judged every step when done.
+    bool judged() const noexcept { return state->judged; }
+    // How long the end waits for the client's thread.
+    void setEndPatience (int ms) { thread->endPatienceMs = ms; }
 
 private:
-    std::atomic<bool> finished{false};
-    std::thread thread;
+    struct State
+    {
+        std::atomic<bool> finished{false}, judged{false};
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+    std::unique_ptr<TestThread> thread;
     JUCE_DECLARE_NON_COPYABLE (OtherClientsResizes)
 };
 
@@ -104,15 +119,19 @@ public:
     };
     StandInManager (juce::Component& window, std::vector<OtherClientsResizes::Step> steps, Answer answer);
     ~StandInManager();
-    bool stepsDone() const noexcept { return stepsSent; }
+    bool stepsDone() const noexcept { return state->stepsSent; }
     // The places and sizes the program has asked for the window so far.
     std::vector<juce::Rectangle<int>> requestsHeard() const;
 
 private:
-    std::atomic<bool> stepsSent{false}, stop{false};
-    mutable std::mutex lock;
-    std::vector<juce::Rectangle<int>> requests;
-    std::thread thread;
+    struct State
+    {
+        std::atomic<bool> stepsSent{false}, stop{false};
+        std::mutex lock;
+        std::vector<juce::Rectangle<int>> requests;
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+    std::unique_ptr<TestThread> thread;
     JUCE_DECLARE_NON_COPYABLE (StandInManager)
 };
 

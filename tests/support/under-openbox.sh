@@ -2,12 +2,16 @@
 # Runs the tests of a GoogleTest binary that match a filter, each in a
 # process of its own as ctest runs them, on a virtual display of their own
 # that Openbox manages: the windows then meet a window manager as on a
-# user's desktop. The display and the manager end with the script.
-#   under-openbox.sh BINARY FILTER
+# user's desktop. The display and the manager end with the script. Given
+# PART and PARTS, it runs only every PARTS-th of those tests, from the
+# PART-th on (1-based), so that a group can be split among ctest entries.
+#   under-openbox.sh BINARY FILTER [PART PARTS]
 # LUMORA_SCREEN=WIDTHxHEIGHT sizes the screen (1280x800 unless given).
 set -euo pipefail
 binary="$1"
 filter="$2"
+part="${3:-1}"
+parts="${4:-1}"
 command -v Xvfb >/dev/null || { echo "Xvfb is missing (scripts/install-deps.sh installs it)"; exit 1; }
 command -v openbox >/dev/null || { echo "openbox is missing (scripts/install-deps.sh installs it)"; exit 1; }
 
@@ -45,8 +49,9 @@ pids+=($!)
 wait_for "$work/openbox" "openbox"
 
 mapfile -t tests < <("$binary" --gtest_list_tests --gtest_filter="$filter" |
-    awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }')
-[ ${#tests[@]} -gt 0 ] || { echo "no test matches $filter"; exit 1; }
+    awk -v part="$part" -v parts="$parts" \
+        '/^[^ ]/ { suite = $1 } /^  / { if (n++ % parts == part - 1) print suite $1 }')
+[ ${#tests[@]} -gt 0 ] || { echo "no test matches $filter (part $part of $parts)"; exit 1; }
 failed=()
 for t in "${tests[@]}"; do
     echo "=== $t under openbox"
