@@ -402,8 +402,8 @@ void MainComponent::transferTimedOut()
     transferWindow.close();
     device->getEngine().clearPendingTransfers();
     mainView->getController().clearImportedPatches();
-    device->getRoad().giveUpHandled();
-    warnLater ("Data transferring timeout, please try again. ");
+    if (device->getRoad().giveUpHandled())
+        warnLater ("Data transferring timeout, please try again. ");
 }
 
 void MainComponent::warn (const juce::String& message) { dialogs.showWarning ("WARNING", message, alertLookAndFeel); }
