@@ -162,7 +162,10 @@ void ConnectionRoad::requestGivenUp (int command)
     if (engine.screenLocked())
         engine.setDeviceScreenLocked (0, true);
     engine.clearPendingTransfers();
-    shell.closeTransferWindow();
+    // A shell that ends give-ups itself closes the progress window in that
+    // turn, as it tells the user.
+    if (!shell.endsGiveUpsItself())
+        shell.closeTransferWindow();
     // The unit may hold the whole patch although its last acknowledgement
     // was lost: the mirror shows what it really holds. Read once the shell
     // has handled the give-up, as its time-out empties the pending transfers.

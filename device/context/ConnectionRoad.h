@@ -48,7 +48,8 @@ public:
         // what of it the unit took.
         virtual void uploadCutShort (const CutShortBatch& batch) {}
         // The shell handles a give-up on a turn of its own (its time-out
-        // empties the pending transfers) and then calls giveUpHandled.
+        // empties the pending transfers and closes the progress window as it
+        // tells the user) and then calls giveUpHandled.
         virtual bool endsGiveUpsItself() const { return false; }
     };
 
