@@ -265,8 +265,9 @@ void MainComponent::dataRequestStateChanged (bool show, const juce::String& titl
 
 void MainComponent::requestGivenUp (int command)
 {
+    // The progress window stays until the time-out's turn puts its alert in
+    // its place: the window it blocks takes no click in between.
     stopWatchdog();
-    transferWindow.close();
     if (!timeoutPending)
     {
         timeoutPending = true;
@@ -285,11 +286,12 @@ void MainComponent::stopWatchdog()
 
 void MainComponent::watchdogFired()
 {
-    // The window posts the time-out as it goes.
+    // The time-out's turn closes the window as it tells the user.
     if (transferWindow)
     {
-        timeoutPending = true;
-        transferWindow.timeOut();
+        stopWatchdog();
+        if (!std::exchange (timeoutPending, true))
+            postCommandMessage (MSG_TRANSFER_TIMEOUT);
     }
     else if (dataRequestWindow)
     {
@@ -339,6 +341,7 @@ void MainComponent::handleCommandMessage (int id)
     {
         // The next give-up is told too.
         timeoutPending = false;
+        transferWindow.close();
         firmware->requestGivenUp (std::exchange (givenUpCommand, std::nullopt));
     }
 }
@@ -395,11 +398,13 @@ void MainComponent::transferTimedOut()
 {
     timeoutPending = false;
     givenUpCommand.reset();
-    transferWindow.close();
     device->getEngine().clearPendingTransfers();
     mainView->getController().clearImportedPatches();
-    device->getRoad().giveUpHandled();
-    warnLater ("Data transferring timeout, please try again. ");
+    const bool told = device->getRoad().giveUpHandled();
+    // The alert takes the progress window's place in this turn.
+    transferWindow.close();
+    if (told)
+        warn ("Data transferring timeout, please try again. ");
 }
 
 void MainComponent::warn (const juce::String& message) { dialogs.showWarning ("WARNING", message, alertLookAndFeel); }

@@ -20,6 +20,8 @@ void ConnectionRoad::reset()
     deviceMode = -1;
     disconnecting = false;
     pendingReadBack = -1;
+    readBackTransfer = -1;
+    readBackGivenUp = false;
     ++postGeneration;
     link.requests.markNextDownloadQuiet();
 }
@@ -90,6 +92,7 @@ void ConnectionRoad::transferEnded (TRANSMISSION_TYPE type, TRANSMISSION_STATE)
     case TRANSMISSION_PATCH_DATA:
         // PatchRequests marks the record the download filled and refreshes
         // the edit buffer and its edit state (its step follows this one).
+        readBackTransfer = -1;
         shell.closeTransferWindow();
         shell.post (Step::presetsLoaded);
         engine.setTransmissionStateValue (TRANSMISSION_IDLE);
@@ -151,6 +154,7 @@ void ConnectionRoad::currentPresetNumberChanged (short index)
 void ConnectionRoad::requestGivenUp (int command)
 {
     const int readBack = link.bulk.takeFailedUploadTarget();
+    readBackGivenUp = std::exchange (readBackTransfer, -1) == engine.transfersStarted();
     if (!connected)
         return;
     if (engine.transmissionType() == TRANSMISSION_PATCH_DATA)
@@ -158,7 +162,10 @@ void ConnectionRoad::requestGivenUp (int command)
     if (engine.screenLocked())
         engine.setDeviceScreenLocked (0, true);
     engine.clearPendingTransfers();
-    shell.closeTransferWindow();
+    // A shell that ends give-ups itself closes the progress window in that
+    // turn, as it tells the user.
+    if (!shell.endsGiveUpsItself())
+        shell.closeTransferWindow();
     // The unit may hold the whole patch although its last acknowledgement
     // was lost: the mirror shows what it really holds. Read once the shell
     // has handled the give-up, as its time-out empties the pending transfers.
@@ -172,11 +179,12 @@ void ConnectionRoad::requestGivenUp (int command)
             });
 }
 
-void ConnectionRoad::giveUpHandled()
+bool ConnectionRoad::giveUpHandled()
 {
     const int patch = std::exchange (pendingReadBack, -1);
-    if (patch >= 0 && connected)
-        link.requests.requestPatchDownload (patch);
+    if (patch >= 0 && connected && link.requests.requestPatchDownload (patch, false))
+        readBackTransfer = engine.transfersStarted();
+    return !std::exchange (readBackGivenUp, false);
 }
 
 void ConnectionRoad::deviceDisconnected()
@@ -190,6 +198,8 @@ void ConnectionRoad::deviceDisconnected()
     const auto cut = link.jobs.cutShortBatch();
     connected = false;
     pendingReadBack = -1;
+    readBackTransfer = -1;
+    readBackGivenUp = false;
     link.requests.markNextDownloadQuiet();
     deviceMode = -1;
     shell.showDisconnected();

@@ -48,7 +48,8 @@ public:
         // what of it the unit took.
         virtual void uploadCutShort (const CutShortBatch& batch) {}
         // The shell handles a give-up on a turn of its own (its time-out
-        // empties the pending transfers) and then calls giveUpHandled.
+        // empties the pending transfers and closes the progress window as it
+        // tells the user) and then calls giveUpHandled.
         virtual bool endsGiveUpsItself() const { return false; }
     };
 
@@ -83,8 +84,11 @@ public:
     // A give-up ends the job it belongs to at once, as the job's own end
     // would; a patch upload given up is read back from the unit.
     void requestGivenUp (int command) override;
-    // The shell has handled a give-up: a patch upload given up is read back.
-    void giveUpHandled();
+    // The shell has handled a give-up: a patch upload given up is read back,
+    // with no progress of its own, as the end of the job the user has been
+    // told of. False when the give-up was that read-back's: the job's end
+    // was told already, and it is not told again.
+    bool giveUpHandled();
     // An IR upload job stopped at a file it could not use: the job ends, the
     // IR windows close and the names are read back when an earlier IR reached
     // the unit (which frees its screen). The caller tells the user.
@@ -107,6 +111,11 @@ private:
     // Moved on by a reset: calls posted before it are dropped.
     int postGeneration = 0;
     int pendingReadBack = -1;
+    // The read-back after a give-up, as the engine counted it when it
+    // started (none: -1); a give-up while no other transfer has started
+    // since is its own.
+    int readBackTransfer = -1;
+    bool readBackGivenUp = false;
     // Posted calls hold the road weakly, so none reaches a road that is gone.
     JUCE_DECLARE_WEAK_REFERENCEABLE (ConnectionRoad)
     JUCE_DECLARE_NON_COPYABLE (ConnectionRoad)

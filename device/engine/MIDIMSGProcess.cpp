@@ -319,6 +319,7 @@ void MIDIMSGProcess::setTransmissionState (TRANSMISSION_STATE state, TRANSMISSIO
         dropRunningTransfer();
     txState = state;
     txType = type;
+    ++transferCount;
     if (notify)
     {
         const auto text = progressText (state, type);

@@ -140,6 +140,9 @@ public:
     // the state and type set, the progress text posted (notify) and the
     // unit's screen locked unless it is already.
     void setTransmissionState (TRANSMISSION_STATE state, TRANSMISSION_TYPE type, bool notify);
+    // How many transfers or reads setTransmissionState has started: one
+    // taken as a transfer starts tells later whether another has since.
+    int transfersStarted() const noexcept { return transferCount; }
     // The state as a plain value: nothing dropped, posted or locked.
     void setTransmissionStateValue (TRANSMISSION_STATE state) noexcept { txState = state; }
     void setTransmissionStateValue (TRANSMISSION_STATE state, TRANSMISSION_TYPE type) noexcept
@@ -261,6 +264,7 @@ private:
 
     TRANSMISSION_STATE txState = TRANSMISSION_IDLE;
     TRANSMISSION_TYPE txType = TRANSMISSION_NONE;
+    int transferCount = 0;
     HandshakeState handshake = HandshakeState::waiting;
     int mode = -1;
     LockState unitLock = LockState::unlocked;

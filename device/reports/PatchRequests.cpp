@@ -8,11 +8,11 @@ PatchRequests::PatchRequests (MIDIMSGProcess& e, PresetManager& p, const Transfe
 {
 }
 
-bool PatchRequests::requestPatchDownload (int patch)
+bool PatchRequests::requestPatchDownload (int patch, bool progressShown)
 {
     if (!presets.setRequestedPatch (patch))
         return false;
-    engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_DATA, true);
+    engine.setTransmissionState (TRANSMISSION_RECEIVING, TRANSMISSION_PATCH_DATA, progressShown);
     engine.send (TransferCommands::askPatchData (patch));
     return true;
 }

@@ -17,8 +17,9 @@ public:
     PatchRequests (MIDIMSGProcess& engine, PresetManager& presets, const TransferJobs& jobs);
 
     // Receiving patch data; CMD_PATCH_DATA with the index as four nibbles,
-    // registered for resending. False, nothing sent, for a non-patch index.
-    bool requestPatchDownload (int patch);
+    // registered for resending; its progress text is told unless
+    // `progressShown` is false. False, nothing sent, for a non-patch index.
+    bool requestPatchDownload (int patch, bool progressShown = true);
 
     // The export read: the patches read one by one into their records, each
     // marked loaded when the next is asked for (an entry that is no patch is

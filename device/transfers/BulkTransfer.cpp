@@ -215,18 +215,12 @@ void BulkTransfer::handleReady (const juce::uint8* payload, int size)
 {
     if (size < packetNumberNibbles)
         return;
-    // A repeated READY must not send packet 0 again, nor a late one the
-    // upload that was dropped meanwhile (nothing is announced then).
-    if (uploading || host.getTransmissionState() == TRANSMISSION_IDLE)
+    // READY answers an upload's announcement: a repeated one must not send
+    // packet 0 again, nor a late one the upload that was dropped meanwhile
+    // (nothing is announced then, or a download has started since).
+    if (uploading || host.getTransmissionState() != TRANSMISSION_SENDING)
         return;
     host.requestAnswered();
-    if (downloading)
-    {
-        host.stopTimer (TIMER_BULK_DOWNLOAD);
-        downloading = false;
-        staged.clearQuick();
-    }
-    host.setTransmissionStateValue (TRANSMISSION_SENDING);
 
     const auto nibbles = readNibbles (payload, packetNumberNibbles);
     const auto announced = (nibbles + 1) / 2;

@@ -1480,6 +1480,41 @@ testing::AssertionResult clickARowOf (juce::ListBox& list, int row)
         return testing::AssertionFailure() << "row " << row << " not highlighted with the keyboard in the list";
     return testing::AssertionSuccess();
 }
+
+// The user's road to the "Import Patch" window: the current patch's row
+// clicked (the import's target), the patch bar's import button, the
+// question's OK on the screen, and a patch file written into `folder`
+// chosen; the window shows where the server has it.
+testing::AssertionResult importPatchOpened (OwnedRig& rig, const juce::File& folder,
+                                            juce::Component::SafePointer<ImportPresetWindow>& window)
+{
+    const auto patch = folder.getChildFile ("a.prst");
+    if (!PresetFile::fromPatch (rig.main->getDevice().getPresets().getPatch (0), 0).save (patch).wasOk())
+        return testing::AssertionFailure() << "no patch file";
+    rig.dialogs.chosenFiles = {patch};
+    if (auto clicked = rig.clickTheCurrentPatchRow(); !clicked)
+        return clicked;
+    auto* import = rig.main->getMainView().getOperationBar().findButton ("import");
+    if (import == nullptr)
+        return testing::AssertionFailure() << "no import button";
+    if (auto clicked = testsupport::clickAndSettle (*import); !clicked)
+        return clicked;
+    if (!testsupport::pumpUntil ([&] { return questionShown() != nullptr; }))
+        return testing::AssertionFailure() << "no question";
+    auto* ok = buttonSaying (*questionShown(), "OK");
+    if (ok == nullptr)
+        return testing::AssertionFailure() << "no OK on the question";
+    if (auto clicked = testsupport::clickAndSettle (*ok); !clicked)
+        return clicked;
+    if (!rig.runUntil ([] { return testsupport::findWindow<ImportPresetWindow>() != nullptr; }, 50))
+        return testing::AssertionFailure() << "no Import Patch window";
+    window = testsupport::findWindow<ImportPresetWindow>();
+    if (!testsupport::paintedWhereTheServerHasIt (*window))
+        return testing::AssertionFailure() << "the Import Patch window is not painted where the server has it";
+    if (window == nullptr)
+        return testing::AssertionFailure() << "the Import Patch window has gone";
+    return testing::AssertionSuccess();
+}
 } // namespace
 
 // A window's button that raises an alert or a question (" Load IR"'s Load
@@ -1534,23 +1569,8 @@ TEST (OwnedWindows, AButtonThatRaisesAnAlertLeavesTheKeyboardWhereItWas)
         {"Import Patch's Import",
          [&] (OwnedRig& rig, WindowWithButton& opened)
          {
-             const auto patch = files.folder.getChildFile ("a.prst");
-             ASSERT_TRUE (
-                 PresetFile::fromPatch (rig.main->getDevice().getPresets().getPatch (0), 0).save (patch).wasOk());
-             rig.dialogs.chosenFiles = {patch};
-             // Its target: the patch list's row clicked.
-             ASSERT_TRUE (rig.clickTheCurrentPatchRow());
-             auto* import = rig.main->getMainView().getOperationBar().findButton ("import");
-             ASSERT_NE (import, nullptr);
-             ASSERT_TRUE (clickOn (*import));
-             ASSERT_TRUE (testsupport::pumpUntil ([&] { return questionShown() != nullptr; }));
-             auto* ok = buttonSaying (*questionShown(), "OK");
-             ASSERT_NE (ok, nullptr);
-             ASSERT_TRUE (clickOn (*ok));
-             ASSERT_TRUE (rig.runUntil ([] { return testsupport::findWindow<ImportPresetWindow>() != nullptr; }, 50));
-             juce::Component::SafePointer<ImportPresetWindow> window (testsupport::findWindow<ImportPresetWindow>());
-             ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (*window));
-             ASSERT_NE (window, nullptr);
+             juce::Component::SafePointer<ImportPresetWindow> window;
+             ASSERT_TRUE (importPatchOpened (rig, files.folder, window));
              auto& targets = window->getContent().getTargetList();
              ASSERT_TRUE (clickARowOf (targets, 5));
              opened = {window.getComponent(), &targets, &targets, &window->getContent().getImportButton(), true};
@@ -1675,4 +1695,124 @@ TEST (OwnedWindows, AButtonThatRaisesAnAlertLeavesTheKeyboardWhereItWas)
                 << whereTheKeyboardIs();
         }
     }
+}
+
+namespace
+{
+// The presses that reach a window's components (a window blocked by one
+// that waits for an answer takes none).
+struct PressesReaching : juce::MouseListener
+{
+    explicit PressesReaching (juce::Component& window) : watched (&window) { window.addMouseListener (this, true); }
+    ~PressesReaching() override
+    {
+        if (watched != nullptr)
+            watched->removeMouseListener (this);
+    }
+    void mouseDown (const juce::MouseEvent& e) override { taken.add (typeid (*e.eventComponent).name()); }
+    juce::Component::SafePointer<juce::Component> watched;
+    juce::StringArray taken;
+};
+
+// Whether the link has given a request up.
+struct GiveUpHeard : MIDIListener
+{
+    explicit GiveUpHeard (MIDIMSGProcess& e) : engine (e) { engine.addListener (this); }
+    ~GiveUpHeard() override { engine.removeListener (this); }
+    void requestGivenUp (int) override { heard = true; }
+    MIDIMSGProcess& engine;
+    bool heard = false;
+};
+
+// Where the server shows the tick of a row of the list inside `area`; none
+// when no row shown has its tick there.
+std::optional<juce::Point<int>> tickInside (juce::ListBox& list, juce::Rectangle<int> area)
+{
+    for (int row = 0; row < list.getModel()->getNumRows(); ++row)
+        if (auto* cell = dynamic_cast<ZDPreviewIRListBoxViewCell*> (list.getComponentForRowNumber (row)))
+        {
+            auto& tick = cell->getSelectButton();
+            const auto at = testsupport::serverPoint (tick, tick.getLocalBounds().getCentre());
+            if (tick.isShowing() && area.reduced (4).contains (at))
+                return at;
+        }
+    return std::nullopt;
+}
+} // namespace
+
+// Import Patch's Import with a silent unit: its progress window gives way to
+// one time-out alert (the unit stays silent a minute on). The user clicks
+// where the progress window stands the moment the link gives the upload up,
+// then the alert's face and its OK, through the server: nothing reaches the
+// Import Patch window below, whose ticks stay as the user left them, and the
+// OK closes the alert with the first click.
+TEST (OwnedWindows, ASilentUnitsImportTimesOutOnceAndNoClickOnItsWindowsReachesTheImportWindow)
+{
+    // Before the rig: the program's windows go before it.
+    AlertDialogService alerts;
+    OwnedRig rig (false);
+    rig.dialogs.onScreen = &alerts;
+    testsupport::TempFolder files;
+    testsupport::movePointerTo ({2, 2});
+    juce::Component::SafePointer<ImportPresetWindow> window;
+    ASSERT_TRUE (importPatchOpened (rig, files.folder, window));
+    const auto ticked = window->getContent().getSelectedTargets().inTickOrder();
+    const auto summary = window->getContent().getCountLabel().getText();
+    ASSERT_TRUE (window->getContent().getImportButton().isEnabled());
+
+    rig.faults.holdHostward = true;
+    ASSERT_TRUE (testsupport::clickAndSettle (window->getContent().getImportButton()));
+    ASSERT_TRUE (rig.runUntil ([&] { return rig.main->getTransferWindow() != nullptr; }, 20));
+    const auto progressArea = testsupport::serverBounds (*rig.main->getTransferWindow()->getAlertWindow());
+    const auto tick = tickInside (window->getContent().getTargetList(), progressArea);
+    ASSERT_TRUE (tick.has_value()) << "no tick under the progress window at " << progressArea.toString();
+    const PressesReaching presses (*window);
+
+    // The link gives the upload up; the user's click lands before anything
+    // else has run.
+    {
+        const GiveUpHeard givenUp (rig.main->getDevice().getEngine());
+        for (int ms = 0; ms < testsupport::patientMs && !givenUp.heard; ms += MIDIManager::tickIntervalMs)
+        {
+            rig.awaitProgramThreads();
+            rig.clock.advance (MIDIManager::tickIntervalMs);
+            if (!givenUp.heard)
+                testsupport::pumpMessages (2);
+        }
+        ASSERT_TRUE (givenUp.heard);
+        ASSERT_NE (window, nullptr);
+        // Pressed as the display would hand the Import window a press there,
+        // before any message runs; released after.
+        testsupport::PeerMouse mouse (*window);
+        ASSERT_TRUE (mouse.to (*tick, true));
+        ASSERT_TRUE (mouse.to (*tick, false));
+    }
+    ASSERT_TRUE (rig.runUntil ([&] { return alerts.shownAlert() != nullptr; }, 20));
+    juce::Component::SafePointer<juce::AlertWindow> alert (alerts.shownAlert());
+    ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (*alert));
+    EXPECT_TRUE (presses.taken.isEmpty()) << "as the progress window gave way: " << presses.taken.joinIntoString (", ");
+
+    // The alert's face, over the tick and at its corner, then its OK.
+    for (const auto at : {*tick - testsupport::serverBounds (*alert).getPosition(), juce::Point<int> (8, 8)})
+    {
+        ASSERT_NE (alert, nullptr);
+        ASSERT_TRUE (testsupport::clickAndSettle (*alert, at));
+    }
+    ASSERT_NE (alert, nullptr);
+    auto* ok = buttonSaying (*alert, "OK");
+    ASSERT_NE (ok, nullptr);
+    ASSERT_TRUE (testsupport::clickAndSettle (*ok));
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return alert == nullptr || !alert->isShowing(); }));
+
+    for (int ms = 0; ms < 60000; ms += MIDIManager::tickIntervalMs)
+        rig.tick();
+    testsupport::pumpMessages (20);
+    EXPECT_EQ (alerts.shownAlert(), nullptr);
+    EXPECT_EQ (rig.dialogs.count ("warning WARNING / Data transferring timeout"), 1)
+        << rig.dialogs.shown.joinIntoString ("\n");
+    EXPECT_TRUE (presses.taken.isEmpty()) << presses.taken.joinIntoString (", ");
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getContent().getSelectedTargets().inTickOrder(), ticked);
+    EXPECT_EQ (window->getContent().getCountLabel().getText(), summary);
+    EXPECT_TRUE (window->getContent().getImportButton().isEnabled());
 }

@@ -742,19 +742,40 @@ TEST_F (BulkTransferTest, ALatePacketOfAnEarlierDownloadLeavesTheRunningOneGoing
     EXPECT_EQ (count (log, "failed"), 0);
 }
 
-// The host dropped the upload (the user closed its window) before the
-// unit's READY came: nothing goes out for it.
+// The host dropped the upload (the user closed its window, or the link
+// gave its announcement up) before the unit's READY came: nothing goes out
+// for it, and a download started since, the read-back of the patch among
+// them, goes on.
 TEST_F (BulkTransferTest, AReadyAfterTheUploadWasDroppedSendsNothing)
 {
-    engine.buffer.clearQuick();
-    for (int i = 0; i < 10; ++i)
-        engine.buffer.add (0x22);
-    engine.state = TRANSMISSION_IDLE;
-    engine.type = TRANSMISSION_IR_DATA;
-    unit (CMD_BULK_READY, nibbles16 (8));
-    EXPECT_TRUE (engine.take().empty());
-    EXPECT_FALSE (bulk.isUploading());
-    EXPECT_TRUE (engine.timers.empty());
+    const auto stream = downloadStream (twoRecords);
+    for (const bool downloadRunning : {false, true})
+    {
+        SCOPED_TRACE (downloadRunning ? "a download running" : "nothing running");
+        engine.buffer.clearQuick();
+        for (int i = 0; i < 10; ++i)
+            engine.buffer.add (0x22);
+        engine.state = TRANSMISSION_IDLE;
+        engine.type = TRANSMISSION_IR_DATA;
+        if (downloadRunning)
+        {
+            startDownload (TRANSMISSION_PATCH_DATA, (std::uint32_t)stream.size(), 16);
+            packet (0, stream, 0, 16);
+        }
+        const auto timersBefore = engine.timers;
+        engine.take();
+        unit (CMD_BULK_READY, nibbles16 (8));
+        EXPECT_TRUE (engine.take().empty());
+        EXPECT_FALSE (bulk.isUploading());
+        EXPECT_EQ (engine.timers, timersBefore);
+        if (downloadRunning)
+        {
+            EXPECT_EQ (engine.state, TRANSMISSION_RECEIVING);
+            packet (1, stream, 16, 16);
+            packet (2, stream, 32, stream.size() - 32);
+            EXPECT_EQ (count (engine.take(), "complete"), 1);
+        }
+    }
 }
 
 TEST_F (BulkTransferTest, ARepeatedReadyDoesNotRestartARunningUpload)
