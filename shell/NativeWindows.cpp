@@ -57,26 +57,71 @@ bool isPassing (const juce::Component& window)
     return 0;
 }
 
-// Each window's limits, while it lives.
-struct Limited
+// Each window's limits, and what JUCE has asked of the server for it and
+// heard back, while it lives.
+struct Limited : juce::ComponentListener
 {
+    // Of a window at the bounds the program gave it.
+    Limited (juce::Component& w, SizeLimits l) : window (&w), limits (l)
+    {
+        w.addComponentListener (this);
+        componentMovedOrResized (w, true, true);
+        place = seenAsHinted().getPosition();
+        asked = seenAsAsked();
+    }
+    ~Limited() override
+    {
+        if (auto* w = window.getComponent())
+            w->removeComponentListener (this);
+    }
+
+    void componentMovedOrResized (juce::Component&, bool, bool) override { seen = window->getScreenBounds(); }
+
+    // As JUCE would tell the window manager of the window's bounds as it
+    // has them (its hints), and ask the server for them.
+    juce::Rectangle<int> seenAsHinted() const
+    {
+        return juce::Desktop::getInstance().getDisplays().logicalToPhysical (seen);
+    }
+    juce::Rectangle<int> seenAsAsked() const
+    {
+        auto* peer = window->getPeer();
+        auto physical = seenAsHinted();
+        if (peer != nullptr)
+            if (const auto frame = peer->getFrameSizeIfPresent())
+            {
+                const auto border = (*frame).multipliedBy (peer->getPlatformScaleFactor());
+                physical.translate (-border.getLeft(), -border.getTop());
+            }
+        return physical;
+    }
+
+    // JUCE has the window at bounds it heard of from the server, not at
+    // ones it last asked for.
+    bool heardNotAsked() const { return seenAsAsked() != asked; }
+
     juce::Component::SafePointer<juce::Component> window;
     SizeLimits limits;
+    // The place last asked for in its hints.
+    juce::Point<int> place;
+    // The window's bounds as JUCE last had them, and as JUCE last asked
+    // the server for them.
+    juce::Rectangle<int> seen, asked;
 };
-std::vector<Limited>& limitedWindows()
+std::vector<std::unique_ptr<Limited>>& limitedWindows()
 {
-    static std::vector<Limited> list;
+    static std::vector<std::unique_ptr<Limited>> list;
     return list;
 }
 
-const SizeLimits* limitsOf (::Window windowH)
+Limited* limitedOf (::Window windowH)
 {
     auto& list = limitedWindows();
-    list.erase (std::remove_if (list.begin(), list.end(), [] (const Limited& l) { return l.window == nullptr; }),
+    list.erase (std::remove_if (list.begin(), list.end(), [] (const auto& l) { return l->window == nullptr; }),
                 list.end());
-    for (const auto& l : list)
-        if (windowOf (*l.window) == windowH)
-            return &l.limits;
+    for (auto& l : list)
+        if (windowOf (*l->window) == windowH)
+            return l.get();
     return nullptr;
 }
 
@@ -99,9 +144,43 @@ X11Symbols::XSetWMNormalHints juceSetHints = nullptr;
 void setHintsWithLimits (::Display* display, ::Window windowH, XSizeHints* hints)
 {
     if (hints != nullptr)
-        if (const auto* limits = limitsOf (windowH))
-            addLimits (*hints, *limits);
+        if (auto* limited = limitedOf (windowH))
+        {
+            addLimits (*hints, limited->limits);
+            // JUCE's repeat of bounds it heard of keeps the place the
+            // program asked for (see moveResizeUnlessHeard).
+            const juce::Rectangle<int> hinted (hints->x, hints->y, hints->width, hints->height);
+            if ((hints->flags & USPosition) != 0 && hinted == limited->seenAsHinted() && limited->heardNotAsked())
+            {
+                hints->x = limited->place.x;
+                hints->y = limited->place.y;
+            }
+            else if ((hints->flags & USPosition) != 0)
+            {
+                limited->place = {hints->x, hints->y};
+            }
+        }
     juceSetHints (display, windowH, hints);
+}
+
+// JUCE's own requests to move or resize a window. A repaint after JUCE let
+// go of the window's picture (idle for a few seconds) asks again for the
+// bounds JUCE last heard of: when they came from the server, which may have
+// moved the window on since (a manager taking it over), the request would
+// take it back there. Only requests of bounds the program asked are sent
+// again.
+X11Symbols::XMoveResizeWindow juceMoveResize = nullptr;
+
+void moveResizeUnlessHeard (::Display* display, ::Window windowH, int x, int y, unsigned int width, unsigned int height)
+{
+    const juce::Rectangle<int> bounds (x, y, (int)width, (int)height);
+    if (auto* limited = limitedOf (windowH))
+    {
+        if (bounds == limited->seenAsAsked() && limited->heardNotAsked())
+            return;
+        limited->asked = bounds;
+    }
+    juceMoveResize (display, windowH, x, y, width, height);
 }
 } // namespace
 
@@ -169,25 +248,32 @@ void tellSizeLimits (juce::Component& window, SizeLimits limits)
     auto* peer = window.getPeer();
     if (display == nullptr || peer == nullptr)
         return;
-    auto& list = limitedWindows();
-    list.erase (std::remove_if (list.begin(), list.end(),
-                                [&window] (const Limited& l) { return l.window == nullptr || l.window == &window; }),
-                list.end());
-    list.push_back ({&window, limits});
+    auto* limited = limitedOf (windowOf (window));
+    if (limited != nullptr)
+        limited->limits = limits;
+    else
+        limited = limitedWindows().emplace_back (std::make_unique<Limited> (window, limits)).get();
     auto* x = X11Symbols::getInstance();
     if (x->xSetWMNormalHints != &setHintsWithLimits)
     {
         juceSetHints = x->xSetWMNormalHints;
         x->xSetWMNormalHints = &setHintsWithLimits;
     }
-    // Now too, with the place and size JUCE last gave.
-    const auto placed = peer->getBounds();
+    if (x->xMoveResizeWindow != &moveResizeUnlessHeard)
+    {
+        juceMoveResize = x->xMoveResizeWindow;
+        x->xMoveResizeWindow = &moveResizeUnlessHeard;
+    }
+    // Its present size, at the place last asked for: one the server
+    // reported may be a manager's passing place.
+    const auto size = peer->getBounds();
+    const auto place = limited->place;
     XSizeHints hints{};
     hints.flags = USPosition | USSize;
-    hints.x = placed.getX();
-    hints.y = placed.getY();
-    hints.width = placed.getWidth();
-    hints.height = placed.getHeight();
+    hints.x = place.x;
+    hints.y = place.y;
+    hints.width = size.getWidth();
+    hints.height = size.getHeight();
     juce::XWindowSystemUtilities::ScopedXLock lock;
     x->xSetWMNormalHints (display, windowOf (window), &hints);
     x->xFlush (display);
@@ -212,6 +298,25 @@ std::optional<juce::Rectangle<int>> boundsOnServer (const juce::Component& windo
             juce::Rectangle<int> (rootX, rootY, (int)width, (int)height));
     x->xCloseDisplay (own);
     return bounds;
+}
+
+void rereadBounds (const juce::Component& window)
+{
+    const auto windowH = windowOf (window);
+    if (programDisplay() == nullptr || windowH == 0)
+        return;
+    auto* x = X11Symbols::getInstance();
+    auto* own = x->xOpenDisplay (nullptr);
+    if (own == nullptr)
+        return;
+    // JUCE takes any notice that a window moved with its gravity as a cue to
+    // read the window's place and size from the server.
+    XEvent event{};
+    event.xgravity.type = GravityNotify;
+    event.xgravity.event = windowH;
+    event.xgravity.window = windowH;
+    x->xSendEvent (own, windowH, False, StructureNotifyMask, &event);
+    x->xCloseDisplay (own);
 }
 
 juce::Rectangle<int> workArea()

@@ -46,6 +46,12 @@ void tellSizeLimits (juce::Component& window, SizeLimits limits);
 // of its own; nothing without a display or a peer.
 std::optional<juce::Rectangle<int>> boundsOnServer (const juce::Component& window);
 
+// Has JUCE read the window's place and size from the server again, as when
+// the server moves it, at its next reading of the display: without asking
+// the server to move it (a window manager taking a window over shows it at
+// passing places, and a request for one would keep it there).
+void rereadBounds (const juce::Component& window);
+
 // The main display's work area, the part a window manager leaves to windows
 // (_NET_WORKAREA of the current desktop: no panel's), asked on a connection
 // of its own; JUCE's area of the display where no manager tells one (a bare

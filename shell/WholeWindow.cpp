@@ -37,6 +37,8 @@ struct SizeKeeper : juce::ComponentListener, juce::Timer
 
     void componentMovedOrResized (juce::Component&, bool, bool) override
     {
+        // A new report: the server's word is asked for again when it settles.
+        reread = false;
         if (allowed())
         {
             whole = window.getBounds();
@@ -63,14 +65,19 @@ struct SizeKeeper : juce::ComponentListener, juce::Timer
     void timerCallback() override
     {
         stopTimer();
+        // A request the manager dropped leaves JUCE believing it: JUCE reads
+        // the server's word, and the judging waits for what it read.
+        if (!reread)
+            if (const auto onServer = NativeWindows::boundsOnServer (window);
+                onServer.has_value() && *onServer != window.getScreenBounds())
+            {
+                reread = true;
+                NativeWindows::rereadBounds (window);
+                startTimer (settleMs);
+                return;
+            }
+        reread = false;
         const auto asked = std::exchange (askedFor, std::nullopt);
-        // A request the manager dropped leaves JUCE believing it.
-        if (const auto onServer = NativeWindows::boundsOnServer (window))
-            if (*onServer != window.getScreenBounds())
-                window.setBounds (window.getParentComponent() == nullptr
-                                      ? *onServer
-                                      : window.getParentComponent()->getLocalArea (nullptr, *onServer));
-        stopTimer();
         if (allowed())
             return setState (State::whole);
         if (!asked.has_value() && sizes.allows (whole.getWidth(), whole.getHeight()))
@@ -99,6 +106,8 @@ struct SizeKeeper : juce::ComponentListener, juce::Timer
     State state = State::whole;
     // The place asked back to once, until the manager has answered.
     std::optional<juce::Rectangle<int>> askedFor;
+    // JUCE was asked to read the server's word once for this judging.
+    bool reread = false;
 };
 
 // One keeper a window, gone with it.

@@ -348,3 +348,61 @@ TEST_F (WindowSizes, AFixedWindowAndAnAlertEndWhereTheServerShowsThem)
     windows.closeAll();
     dialogs.closeAll();
 }
+
+// A manager taking a fixed window over shows it at a passing size, then at
+// its own size in the corner, then moves it on: the window ends where the
+// manager put it, and its hints still ask for the place the program gave
+// it. Also when the moves come as the program reads the server's word at
+// the end of the passing size: it asks the server for no place it read.
+TEST_F (WindowSizes, AWindowAManagerTakesOverEndsWhereTheManagerPutIt)
+{
+    if (testsupport::windowManagerRunning())
+        GTEST_SKIP() << "the test plays the window manager";
+    OpenWindows windows;
+    auto* fixed = new juce::DocumentWindow ("Fixed", juce::Colours::darkgrey, 0, true);
+    windows.show (fixed, 420, 180);
+    juce::Component::SafePointer<juce::Component> window (fixed);
+    const auto placed = settledPlace (*window);
+    ASSERT_TRUE (placed.has_value()) << where (*window);
+    const auto corner = placed->withPosition (0, 0);
+
+    for (const bool asItReads : {false, true})
+    {
+        SCOPED_TRACE (asItReads ? "moved on as the program reads" : "moved on, each move heard");
+        window->setBounds (*placed);
+        ASSERT_TRUE (testsupport::pumpUntil (
+            [&] { return testsupport::serverBounds (*window) == *placed && window->getScreenBounds() == *placed; }));
+        const auto managers = placed->translated (0, asItReads ? 30 : -30);
+
+        testsupport::resizeAtOnce (*window, sized (corner, passing));
+        ASSERT_TRUE (
+            testsupport::pumpUntil ([&] { return WholeWindow::stateOf (*window) == WholeWindow::State::passing; }));
+        std::unique_ptr<testsupport::AroundNextPlaceRead> read;
+        if (asItReads)
+        {
+            read = std::make_unique<testsupport::AroundNextPlaceRead> (
+                [&] { testsupport::resizeAtOnce (*window, corner); },
+                [&] { testsupport::resizeAtOnce (*window, managers); });
+        }
+        else
+        {
+            testsupport::resizeAtOnce (*window, corner);
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return window->getScreenBounds() == corner; }));
+            testsupport::resizeAtOnce (*window, managers);
+        }
+        juce::String last;
+        EXPECT_TRUE (testsupport::pumpUntil (
+            [&]
+            {
+                const auto hints = testsupport::sizeHintsOf (*window);
+                last = where (*window) + ", hints at " +
+                       (hints.place.has_value() ? hints.place->toString() : juce::String ("no place"));
+                return (read == nullptr || read->happened()) &&
+                       WholeWindow::stateOf (*window) == WholeWindow::State::whole &&
+                       testsupport::serverBounds (*window) == managers && window->getScreenBounds() == managers &&
+                       hints.place == placed->getPosition();
+            }))
+            << last;
+    }
+    windows.closeAll();
+}

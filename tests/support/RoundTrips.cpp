@@ -152,6 +152,67 @@ DuringNextQuestion::~DuringNextQuestion()
 
 bool DuringNextQuestion::happened() const noexcept { return hooks.happened; }
 
+namespace
+{
+// A read of a window's geometry is followed by its place on the screen.
+struct PlaceHooks
+{
+    X11Symbols::XGetGeometry getGeometry = nullptr;
+    X11Symbols::XTranslateCoordinates translate = nullptr;
+    std::function<void()> before, after;
+    bool reading = false, happened = false;
+};
+PlaceHooks placeHooks;
+
+bool ownReadOnMessageThread (::Display* d)
+{
+    return d != jucesDisplay() && juce::MessageManager::getInstance()->isThisTheMessageThread();
+}
+
+Status getGeometryHooked (::Display* d, ::Drawable w, ::Window* root, int* x, int* y, unsigned int* width,
+                          unsigned int* height, unsigned int* border, unsigned int* depth)
+{
+    if (placeHooks.before && ownReadOnMessageThread (d))
+    {
+        std::exchange (placeHooks.before, nullptr)();
+        placeHooks.reading = true;
+    }
+    return placeHooks.getGeometry (d, w, root, x, y, width, height, border, depth);
+}
+
+Bool translateHooked (::Display* d, ::Window from, ::Window to, int x, int y, int* toX, int* toY, ::Window* child)
+{
+    const auto result = placeHooks.translate (d, from, to, x, y, toX, toY, child);
+    if (placeHooks.reading && ownReadOnMessageThread (d))
+    {
+        placeHooks.reading = false;
+        std::exchange (placeHooks.after, nullptr)();
+        placeHooks.happened = true;
+    }
+    return result;
+}
+} // namespace
+
+AroundNextPlaceRead::AroundNextPlaceRead (std::function<void()> before, std::function<void()> after)
+{
+    jassert (placeHooks.getGeometry == nullptr);
+    auto* x = X11Symbols::getInstance();
+    placeHooks.getGeometry = std::exchange (x->xGetGeometry, &getGeometryHooked);
+    placeHooks.translate = std::exchange (x->xTranslateCoordinates, &translateHooked);
+    placeHooks.before = std::move (before);
+    placeHooks.after = std::move (after);
+}
+
+AroundNextPlaceRead::~AroundNextPlaceRead()
+{
+    auto* x = X11Symbols::getInstance();
+    x->xGetGeometry = placeHooks.getGeometry;
+    x->xTranslateCoordinates = placeHooks.translate;
+    placeHooks = {};
+}
+
+bool AroundNextPlaceRead::happened() const noexcept { return placeHooks.happened; }
+
 void resizeAtOnce (juce::Component& window, juce::Rectangle<int> screenBounds)
 {
     OwnConnection c;

@@ -35,6 +35,20 @@ public:
     JUCE_DECLARE_NON_COPYABLE (DuringNextQuestion)
 };
 
+// The program's next read of a window's place and size on a connection of
+// its own (not JUCE's), on the message thread: `before` is done before it
+// reads, `after` once it has read, before the program goes on with what it
+// read. Only while this lives.
+class AroundNextPlaceRead
+{
+public:
+    AroundNextPlaceRead (std::function<void()> before, std::function<void()> after);
+    ~AroundNextPlaceRead();
+    bool happened() const noexcept;
+
+    JUCE_DECLARE_NON_COPYABLE (AroundNextPlaceRead)
+};
+
 // Through the server at once, from a connection of the test's, without
 // pumping the program's messages: each is on the program's connection once
 // it returns.

@@ -522,6 +522,8 @@ SizeHints sizeHintsOf (juce::Component& window)
         told.width = hints.width;
         told.height = hints.height;
     }
+    if ((hints.flags & USPosition) != 0)
+        told.place = juce::Point<int> (hints.x, hints.y);
     return told;
 }
 

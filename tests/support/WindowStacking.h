@@ -142,6 +142,8 @@ struct SizeHints
     int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
     // The size it asks for.
     int width = 0, height = 0;
+    // The place it asks for, if any.
+    std::optional<juce::Point<int>> place;
 };
 SizeHints sizeHintsOf (juce::Component& window);
 
