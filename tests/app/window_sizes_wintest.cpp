@@ -58,6 +58,10 @@ const Sequence sequences[] = {
     {"below its smallest, the request to come back dropped", {{0, below}}, Answer::dropQuietly, {below}},
     {"a passing 128 x 128, then its own size", {{0, passing}, {30, own}}, {}, {own}},
     {"a passing 128 x 128 alone", {{0, passing}}, {}, {own}},
+    {"a burst of six sizes 30 ms apart, the last below its smallest",
+     {{0, grown}, {30, {1.1, 1.1}}, {30, below}, {30, {1.2, 1.15}}, {30, {1.05, 1.3}}, {30, below}},
+     {},
+     {own, grown, {1.1, 1.1}, {1.2, 1.15}, {1.05, 1.3}}},
     {"another aspect, wider", {{0, {1.47, 1.11}}}, Answer::grant, {{1.47, 1.11}}},
     {"another aspect, taller", {{0, {1.05, 1.4}}}, Answer::grant, {{1.05, 1.4}}},
     {"below its smallest asked by the program, the manager keeping its own size",
@@ -229,6 +233,42 @@ TEST_F (WindowSizes, TheMainWindowShowsItsWholeInterfaceWhereTheServerShowsIt)
             EXPECT_TRUE (hintsAreTold()) << hintsText (testsupport::sizeHintsOf (*window));
         }
     testsupport::saveScreenshot (*window, "main_window_after_sizes");
+
+    app.shutdown();
+    testsupport::pumpUntil ([&] { return app.getMainWindow() == nullptr; });
+}
+
+// A manager's maximize, then its restore, in turns: the window is laid out
+// whole at each size the server shows.
+TEST_F (WindowSizes, TheMainWindowIsWholeAfterEachMaximizeAndRestore)
+{
+    if (!testsupport::windowManagerRunning())
+        GTEST_SKIP() << "a maximize is a window manager's";
+    OfflineApplication app;
+    app.initialise ({});
+    auto* window = app.getMainWindow();
+    ASSERT_NE (window, nullptr);
+    const auto placed = settledPlace (*window);
+    ASSERT_TRUE (placed.has_value()) << where (*window);
+    for (int round = 0; round < 3; ++round)
+        for (const bool maximized : {true, false})
+        {
+            SCOPED_TRACE (juce::String (maximized ? "maximized" : "restored") + ", round " + juce::String (round + 1));
+            ASSERT_TRUE (testsupport::maximizeOnDisplay (*window, maximized));
+            juce::String last;
+            EXPECT_TRUE (testsupport::pumpUntil (
+                [&]
+                {
+                    if (testsupport::serverBounds (*window) != window->getScreenBounds())
+                        return (last = where (*window)), false;
+                    if (maximized == (window->getScreenBounds() == *placed))
+                        return (last = "at " + where (*window)), false;
+                    last = mainWindowNotWhole (*window);
+                    return last.isEmpty();
+                }))
+                << last;
+        }
+    testsupport::saveScreenshot (*window, "main_window_after_maximize_and_restore");
 
     app.shutdown();
     testsupport::pumpUntil ([&] { return app.getMainWindow() == nullptr; });

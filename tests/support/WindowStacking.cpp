@@ -654,7 +654,7 @@ juce::Rectangle<int> workAreaOnDisplay()
     return {0, 0, attributes.width, attributes.height};
 }
 
-bool maximizeOnDisplay (juce::Component& window)
+bool maximizeOnDisplay (juce::Component& window, bool maximized)
 {
     Connection c;
     const auto w = windowOf (window);
@@ -665,8 +665,9 @@ bool maximizeOnDisplay (juce::Component& window)
     event.xclient.window = w;
     event.xclient.message_type = XInternAtom (c.display, "_NET_WM_STATE", False);
     event.xclient.format = 32;
-    // Added, both ways, asked for by the user (as a pager passes it on).
-    event.xclient.data.l[0] = 1;
+    // Added or removed, both ways, asked for by the user (as a pager passes
+    // it on).
+    event.xclient.data.l[0] = maximized ? 1 : 0;
     event.xclient.data.l[1] = (long)XInternAtom (c.display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
     event.xclient.data.l[2] = (long)XInternAtom (c.display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
     event.xclient.data.l[3] = 2;

@@ -172,10 +172,10 @@ juce::Rectangle<int> frameBounds (juce::Component& window);
 // display without one.
 juce::Rectangle<int> workAreaOnDisplay();
 
-// Asks the window manager to maximize the window, as a desktop's task bar or
-// a window menu does (_NET_WM_STATE, both ways at once). False without a
-// display or a window.
-bool maximizeOnDisplay (juce::Component& window);
+// Asks the window manager to maximize the window, or to restore it, as a
+// desktop's task bar or a window menu does (_NET_WM_STATE, both ways at
+// once). False without a display or a window.
+bool maximizeOnDisplay (juce::Component& window, bool maximized = true);
 
 // A plain top-level window of another program: a connection of its own
 // to the server, on which it is made and shown, and moved when asked. With
