@@ -175,6 +175,15 @@ struct WindowSizes : apptest::ApplicationFixture
 using apptest::mainWindowNotWhole;
 using apptest::OfflineApplication;
 
+// Where the program and the server disagree on the main window, or what it
+// lays out wrong; empty when nothing is.
+juce::String mainWindowWrong (kr60Application::MainWindow& window)
+{
+    if (testsupport::serverBounds (window) != window.getScreenBounds())
+        return where (window);
+    return mainWindowNotWhole (window);
+}
+
 // A fixed window or an alert: at the size it allows unless a manager keeps
 // another, and its size hints say so.
 juce::String keptWindowNotWhole (juce::Component& window, juce::Rectangle<int> design, bool fixed)
@@ -219,12 +228,8 @@ TEST_F (WindowSizes, TheMainWindowShowsItsWholeInterfaceWhereTheServerShowsIt)
             // Each from the design size, where the program puts it (its
             // title bar then follows the scale, and the window with it).
             window->setBounds (design);
-            ASSERT_TRUE (testsupport::pumpUntil (
-                [&] {
-                    return testsupport::serverBounds (*window) == window->getScreenBounds() &&
-                           mainWindowNotWhole (*window).isEmpty();
-                }))
-                << where (*window) << "; " << mainWindowNotWhole (*window);
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return mainWindowWrong (*window).isEmpty(); }))
+                << mainWindowWrong (*window);
             // The window's height takes its title bar's changes with the scale.
             const int titleBarSlack = 10;
             EXPECT_TRUE (runSequence (
@@ -259,11 +264,9 @@ TEST_F (WindowSizes, TheMainWindowIsWholeAfterEachMaximizeAndRestore)
             EXPECT_TRUE (testsupport::pumpUntil (
                 [&]
                 {
-                    if (testsupport::serverBounds (*window) != window->getScreenBounds())
-                        return (last = where (*window)), false;
-                    if (maximized == (window->getScreenBounds() == *placed))
-                        return (last = "at " + where (*window)), false;
-                    last = mainWindowNotWhole (*window);
+                    last = mainWindowWrong (*window);
+                    if (last.isEmpty() && maximized == (window->getScreenBounds() == *placed))
+                        last = "at " + where (*window);
                     return last.isEmpty();
                 }))
                 << last;
@@ -284,12 +287,8 @@ TEST_F (WindowSizes, TheMainWindowFollowsAResizeMadeWhileItWaitsOnItsOwn)
     app.initialise ({});
     auto* window = app.getMainWindow();
     ASSERT_NE (window, nullptr);
-    ASSERT_TRUE (testsupport::pumpUntil (
-        [&]
-        {
-            return testsupport::serverBounds (*window) == window->getScreenBounds() &&
-                   mainWindowNotWhole (*window).isEmpty();
-        }));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return mainWindowWrong (*window).isEmpty(); }))
+        << mainWindowWrong (*window);
     const auto design = window->getScreenBounds();
 
     // Below its smallest, as a tiling manager re-tiles; another allowed size.
@@ -298,13 +297,11 @@ TEST_F (WindowSizes, TheMainWindowFollowsAResizeMadeWhileItWaitsOnItsOwn)
         SCOPED_TRACE ("then at " + sized (design, then).toString());
         window->setBounds (design);
         ASSERT_TRUE (testsupport::pumpUntil (
-            [&]
-            {
-                return testsupport::serverBounds (*window) == window->getScreenBounds() &&
-                       window->getScreenBounds().getPosition() == design.getPosition() &&
-                       mainWindowNotWhole (*window).isEmpty();
+            [&] {
+                return window->getScreenBounds().getPosition() == design.getPosition() &&
+                       mainWindowWrong (*window).isEmpty();
             }))
-            << where (*window) << "; " << mainWindowNotWhole (*window);
+            << mainWindowWrong (*window);
         testsupport::DuringNextQuestion question ([&] { testsupport::resizeAtOnce (*window, sized (design, then)); },
                                                   testsupport::DuringNextQuestion::After::itsOwnResize);
         testsupport::resizeAtOnce (*window, sized (design, grown));
@@ -313,16 +310,8 @@ TEST_F (WindowSizes, TheMainWindowFollowsAResizeMadeWhileItWaitsOnItsOwn)
         // for anything more from the server.
         testsupport::dispatchUntilIdle();
         EXPECT_EQ (window->getScreenBounds(), testsupport::serverBounds (*window)) << where (*window);
-        juce::String last;
-        EXPECT_TRUE (testsupport::pumpUntil (
-            [&]
-            {
-                if (testsupport::serverBounds (*window) != window->getScreenBounds())
-                    return (last = where (*window)), false;
-                last = mainWindowNotWhole (*window);
-                return last.isEmpty();
-            }))
-            << last;
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return mainWindowWrong (*window).isEmpty(); }))
+            << mainWindowWrong (*window);
     }
     testsupport::saveScreenshot (*window, "main_window_after_a_resize_during_its_own");
 

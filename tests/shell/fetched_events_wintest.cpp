@@ -144,7 +144,7 @@ TEST (FetchedEvents, WhatCameDuringTheProgramsQuestionIsHandledWithNothingMoreFr
                  return "its content laid out at " + window.content.getBounds().toString();
              return {};
          }},
-        {"a key is typed into the field", [&] { testsupport::pressKeyAtOnce (XK_x); },
+        {"a key is typed into the field", [&] { testsupport::pressKey (XK_x); },
          [&]() -> juce::String {
              return window.field.getText() == "x" ? juce::String()
                                                   : "the field reads \"" + window.field.getText() + "\"";
@@ -190,7 +190,7 @@ TEST (FetchedEvents, WhatCameWhileTheProgramLookedForItsPicturesArrivalIsHandled
     QuestionWindow window;
     window.giveTheFieldTheKeyboard();
 
-    testsupport::DuringNextQuestion look ([] { testsupport::pressKeyAtOnce (XK_x); });
+    testsupport::DuringNextQuestion look ([] { testsupport::pressKey (XK_x); });
     // Painted again and again until a paint waits for its picture's arrival.
     ASSERT_TRUE (testsupport::pumpUntil (
         [&]

@@ -230,16 +230,6 @@ void resizeAtOnce (juce::Component& window, juce::Rectangle<int> screenBounds)
         std::this_thread::sleep_for (std::chrono::milliseconds (2));
 }
 
-void pressKeyAtOnce (unsigned long keysym)
-{
-    OwnConnection c;
-    if (c.display == nullptr)
-        return;
-    const auto code = XKeysymToKeycode (c.display, (KeySym)keysym);
-    XTestFakeKeyEvent (c.display, code, True, CurrentTime);
-    XTestFakeKeyEvent (c.display, code, False, CurrentTime);
-}
-
 void clickAtOnce (juce::Point<int> screenPos)
 {
     OwnConnection c;

@@ -55,8 +55,6 @@ public:
 // The window moved and resized by another client; under a window manager,
 // which judges the request, once the server shows what it made of it.
 void resizeAtOnce (juce::Component& window, juce::Rectangle<int> screenBounds);
-// A key pressed and released (an X keysym) where the server's keyboard is.
-void pressKeyAtOnce (unsigned long keysym);
 // The left button clicked at a point on the screen; the pointer stays there.
 void clickAtOnce (juce::Point<int> screenPos);
 } // namespace testsupport
