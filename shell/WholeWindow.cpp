@@ -46,9 +46,11 @@ struct SizeKeeper : juce::ComponentListener, juce::Timer
             // once the server has had its say.
             if (askedFor.has_value() && *askedFor == whole)
                 return;
-            // Another size nobody asked for: the manager has moved on.
+            // Another size nobody asked for: the manager has moved on. The
+            // server's word is looked at once the reports settle: a manager
+            // may move a window it takes over on after its last report.
             askedFor.reset();
-            stopTimer();
+            startTimer (settleMs);
             // JUCE may have passed a size outside on as a request of its
             // own, which the manager refused: the hints would still ask it.
             if (state != State::whole)

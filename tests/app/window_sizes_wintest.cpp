@@ -435,3 +435,33 @@ TEST_F (WindowSizes, AWindowAManagerTakesOverEndsWhereTheManagerPutIt)
     }
     windows.closeAll();
 }
+
+// A manager puts a window it takes over in a frame at a passing place, and
+// moves the frame on after its last report: the server sends the program
+// nothing more, and the window ends where the server has it, all the same.
+TEST_F (WindowSizes, AWindowMovedOnAfterTheLastReportIsFoundWhereTheServerHasIt)
+{
+    if (testsupport::windowManagerRunning())
+        GTEST_SKIP() << "the test plays the window manager";
+    OpenWindows windows;
+    auto* fixed = new juce::DocumentWindow ("Fixed", juce::Colours::darkgrey, 0, true);
+    windows.show (fixed, 420, 180);
+    juce::Component::SafePointer<juce::Component> window (fixed);
+    const auto placed = settledPlace (*window);
+    ASSERT_TRUE (placed.has_value()) << where (*window);
+    {
+        testsupport::StandInFrame frame (*window, {0, 0});
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return window->getScreenPosition().isOrigin(); }))
+            << where (*window);
+        const auto managers = placed->translated (0, 30);
+        frame.moveTo (managers.getPosition());
+        EXPECT_TRUE (testsupport::pumpUntil (
+            [&]
+            {
+                return testsupport::serverBounds (*window) == managers && window->getScreenBounds() == managers &&
+                       WholeWindow::stateOf (*window) == WholeWindow::State::whole;
+            }))
+            << where (*window);
+    }
+    windows.closeAll();
+}

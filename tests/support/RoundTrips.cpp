@@ -213,6 +213,44 @@ AroundNextPlaceRead::~AroundNextPlaceRead()
 
 bool AroundNextPlaceRead::happened() const noexcept { return placeHooks.happened; }
 
+StandInFrame::StandInFrame (juce::Component& window, juce::Point<int> screenPosition)
+    : display (XOpenDisplay (nullptr)), client (windowOf (window))
+{
+    auto* d = static_cast<::Display*> (display);
+    if (d == nullptr || client == 0)
+        return;
+    const auto size = boundsOn (d, client);
+    frame = XCreateSimpleWindow (d, DefaultRootWindow (d), screenPosition.x, screenPosition.y,
+                                 (unsigned)size.getWidth(), (unsigned)size.getHeight(), 0, 0, 0);
+    XMapWindow (d, frame);
+    XReparentWindow (d, client, frame, 0, 0);
+    XSync (d, False);
+}
+
+StandInFrame::~StandInFrame()
+{
+    auto* d = static_cast<::Display*> (display);
+    if (d == nullptr)
+        return;
+    if (frame != 0)
+    {
+        const auto at = boundsOn (d, client);
+        XReparentWindow (d, client, DefaultRootWindow (d), at.getX(), at.getY());
+        XDestroyWindow (d, frame);
+    }
+    XSync (d, False);
+    XCloseDisplay (d);
+}
+
+void StandInFrame::moveTo (juce::Point<int> screenPosition)
+{
+    auto* d = static_cast<::Display*> (display);
+    if (d == nullptr || frame == 0)
+        return;
+    XMoveWindow (d, frame, screenPosition.x, screenPosition.y);
+    XSync (d, False);
+}
+
 void resizeAtOnce (juce::Component& window, juce::Rectangle<int> screenBounds)
 {
     OwnConnection c;

@@ -49,6 +49,24 @@ public:
     JUCE_DECLARE_NON_COPYABLE (AroundNextPlaceRead)
 };
 
+// A frame of the test's around a window of the program's, as a window
+// manager puts a window it takes over in one, made at a place of its own.
+// Moved, it takes the window along with no notice to the program (a
+// manager sends one of its own, in its own time). The window goes back to
+// the screen, where it stands, when this goes. On a bare display.
+class StandInFrame
+{
+public:
+    StandInFrame (juce::Component& window, juce::Point<int> screenPosition);
+    ~StandInFrame();
+    void moveTo (juce::Point<int> screenPosition);
+
+private:
+    void* display = nullptr;
+    unsigned long frame = 0, client = 0;
+    JUCE_DECLARE_NON_COPYABLE (StandInFrame)
+};
+
 // Through the server at once, from a connection of the test's, without
 // pumping the program's messages: each is on the program's connection once
 // it returns.
