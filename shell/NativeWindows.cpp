@@ -57,8 +57,8 @@ bool isPassing (const juce::Component& window)
     return 0;
 }
 
-// Each window's limits, and what JUCE has asked of the server for it and
-// heard back, while it lives.
+// Each window's limits, the place the program gave it and the bounds JUCE
+// has it at, while it lives.
 struct Limited : juce::ComponentListener
 {
     // Of a window at the bounds the program gave it.
@@ -67,7 +67,6 @@ struct Limited : juce::ComponentListener
         w.addComponentListener (this);
         componentMovedOrResized (w, true, true);
         place = seenAsHinted().getPosition();
-        asked = seenAsAsked();
     }
     ~Limited() override
     {
@@ -96,17 +95,12 @@ struct Limited : juce::ComponentListener
         return physical;
     }
 
-    // JUCE has the window at bounds it heard of from the server, not at
-    // ones it last asked for.
-    bool heardNotAsked() const { return seenAsAsked() != asked; }
-
     juce::Component::SafePointer<juce::Component> window;
     SizeLimits limits;
     // The place last asked for in its hints.
     juce::Point<int> place;
-    // The window's bounds as JUCE last had them, and as JUCE last asked
-    // the server for them.
-    juce::Rectangle<int> seen, asked;
+    // The window's bounds as JUCE last had them.
+    juce::Rectangle<int> seen;
 };
 std::vector<std::unique_ptr<Limited>>& limitedWindows()
 {
@@ -147,10 +141,10 @@ void setHintsWithLimits (::Display* display, ::Window windowH, XSizeHints* hints
         if (auto* limited = limitedOf (windowH))
         {
             addLimits (*hints, limited->limits);
-            // JUCE's repeat of bounds it heard of keeps the place the
-            // program asked for (see moveResizeUnlessHeard).
+            // JUCE's repeat of the bounds it has keeps the place the
+            // program gave (see moveResizeUnlessRepeated).
             const juce::Rectangle<int> hinted (hints->x, hints->y, hints->width, hints->height);
-            if ((hints->flags & USPosition) != 0 && hinted == limited->seenAsHinted() && limited->heardNotAsked())
+            if ((hints->flags & USPosition) != 0 && hinted == limited->seenAsHinted())
             {
                 hints->x = limited->place.x;
                 hints->y = limited->place.y;
@@ -163,23 +157,21 @@ void setHintsWithLimits (::Display* display, ::Window windowH, XSizeHints* hints
     juceSetHints (display, windowH, hints);
 }
 
-// JUCE's own requests to move or resize a window. A repaint after JUCE let
-// go of the window's picture (idle for a few seconds) asks again for the
-// bounds JUCE last heard of: when they came from the server, which may have
-// moved the window on since (a manager taking it over), the request would
-// take it back there. Only requests of bounds the program asked are sent
-// again.
+// JUCE's own requests to move or resize a window. Its first paint, and
+// each repaint after it let go of the window's picture (idle for a few
+// seconds), asks the server again for the bounds JUCE has: the server may
+// have moved the window on since (a manager taking it over, or another
+// client), and the request would take it back. A request of the bounds
+// JUCE already has is not sent; the size keeper finds where the server
+// has the window once its reports settle.
 X11Symbols::XMoveResizeWindow juceMoveResize = nullptr;
 
-void moveResizeUnlessHeard (::Display* display, ::Window windowH, int x, int y, unsigned int width, unsigned int height)
+void moveResizeUnlessRepeated (::Display* display, ::Window windowH, int x, int y, unsigned int width,
+                               unsigned int height)
 {
     const juce::Rectangle<int> bounds (x, y, (int)width, (int)height);
-    if (auto* limited = limitedOf (windowH))
-    {
-        if (bounds == limited->seenAsAsked() && limited->heardNotAsked())
-            return;
-        limited->asked = bounds;
-    }
+    if (auto* limited = limitedOf (windowH); limited != nullptr && bounds == limited->seenAsAsked())
+        return;
     juceMoveResize (display, windowH, x, y, width, height);
 }
 } // namespace
@@ -259,10 +251,10 @@ void tellSizeLimits (juce::Component& window, SizeLimits limits)
         juceSetHints = x->xSetWMNormalHints;
         x->xSetWMNormalHints = &setHintsWithLimits;
     }
-    if (x->xMoveResizeWindow != &moveResizeUnlessHeard)
+    if (x->xMoveResizeWindow != &moveResizeUnlessRepeated)
     {
         juceMoveResize = x->xMoveResizeWindow;
-        x->xMoveResizeWindow = &moveResizeUnlessHeard;
+        x->xMoveResizeWindow = &moveResizeUnlessRepeated;
     }
     // Its present size, at the place last asked for: one the server
     // reported may be a manager's passing place.

@@ -378,6 +378,23 @@ TEST_F (WindowSizes, AFixedWindowAndAnAlertEndWhereTheServerShowsThem)
     dialogs.closeAll();
 }
 
+namespace
+{
+// Each place and size the program has a window at, however briefly, told
+// as it hears of it.
+struct BoundsHeard : juce::ComponentListener
+{
+    BoundsHeard (juce::Component& w, std::function<void (juce::Rectangle<int>)> t) : window (w), told (std::move (t))
+    {
+        window.addComponentListener (this);
+    }
+    ~BoundsHeard() override { window.removeComponentListener (this); }
+    void componentMovedOrResized (juce::Component&, bool, bool) override { told (window.getBounds()); }
+    juce::Component& window;
+    std::function<void (juce::Rectangle<int>)> told;
+};
+} // namespace
+
 // A manager taking a fixed window over shows it at a passing size, then at
 // its own size in the corner, then moves it on: the window ends where the
 // manager put it, and its hints still ask for the place the program gave
@@ -403,19 +420,24 @@ TEST_F (WindowSizes, AWindowAManagerTakesOverEndsWhereTheManagerPutIt)
             [&] { return testsupport::serverBounds (*window) == *placed && window->getScreenBounds() == *placed; }));
         const auto managers = placed->translated (0, asItReads ? 30 : -30);
 
-        testsupport::resizeAtOnce (*window, sized (corner, passing));
-        ASSERT_TRUE (
-            testsupport::pumpUntil ([&] { return WholeWindow::stateOf (*window) == WholeWindow::State::passing; }));
+        // The program's look at the server once the passing size has
+        // settled: JUCE has the window at that size.
         std::unique_ptr<testsupport::AroundNextPlaceRead> read;
+        // Each move the next the program hears.
+        BoundsHeard moveOn (*window,
+                            [&] (juce::Rectangle<int> bounds)
+                            {
+                                if (!asItReads && bounds == sized (corner, passing))
+                                    testsupport::resizeAtOnce (*window, corner);
+                            });
         if (asItReads)
-        {
             read = std::make_unique<testsupport::AroundNextPlaceRead> (
+                [&] { return window->getBounds() == sized (corner, passing); },
                 [&] { testsupport::resizeAtOnce (*window, corner); },
                 [&] { testsupport::resizeAtOnce (*window, managers); });
-        }
-        else
+        testsupport::resizeAtOnce (*window, sized (corner, passing));
+        if (!asItReads)
         {
-            testsupport::resizeAtOnce (*window, corner);
             ASSERT_TRUE (testsupport::pumpUntil ([&] { return window->getScreenBounds() == corner; }));
             testsupport::resizeAtOnce (*window, managers);
         }
@@ -449,6 +471,9 @@ TEST_F (WindowSizes, AWindowMovedOnAfterTheLastReportIsFoundWhereTheServerHasIt)
     juce::Component::SafePointer<juce::Component> window (fixed);
     const auto placed = settledPlace (*window);
     ASSERT_TRUE (placed.has_value()) << where (*window);
+    // Once JUCE's first paint has asked for the window's place again, as
+    // a manager would take it: a frame made here takes no requests.
+    ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (*window));
     {
         testsupport::StandInFrame frame (*window, {0, 0});
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return window->getScreenPosition().isOrigin(); }))

@@ -159,6 +159,7 @@ struct PlaceHooks
 {
     X11Symbols::XGetGeometry getGeometry = nullptr;
     X11Symbols::XTranslateCoordinates translate = nullptr;
+    std::function<bool()> when;
     std::function<void()> before, after;
     bool reading = false, happened = false;
 };
@@ -172,7 +173,7 @@ bool ownReadOnMessageThread (::Display* d)
 Status getGeometryHooked (::Display* d, ::Drawable w, ::Window* root, int* x, int* y, unsigned int* width,
                           unsigned int* height, unsigned int* border, unsigned int* depth)
 {
-    if (placeHooks.before && ownReadOnMessageThread (d))
+    if (placeHooks.before && ownReadOnMessageThread (d) && placeHooks.when())
     {
         std::exchange (placeHooks.before, nullptr)();
         placeHooks.reading = true;
@@ -193,12 +194,14 @@ Bool translateHooked (::Display* d, ::Window from, ::Window to, int x, int y, in
 }
 } // namespace
 
-AroundNextPlaceRead::AroundNextPlaceRead (std::function<void()> before, std::function<void()> after)
+AroundNextPlaceRead::AroundNextPlaceRead (std::function<bool()> when, std::function<void()> before,
+                                          std::function<void()> after)
 {
     jassert (placeHooks.getGeometry == nullptr);
     auto* x = X11Symbols::getInstance();
     placeHooks.getGeometry = std::exchange (x->xGetGeometry, &getGeometryHooked);
     placeHooks.translate = std::exchange (x->xTranslateCoordinates, &translateHooked);
+    placeHooks.when = std::move (when);
     placeHooks.before = std::move (before);
     placeHooks.after = std::move (after);
 }

@@ -36,13 +36,13 @@ public:
 };
 
 // The program's next read of a window's place and size on a connection of
-// its own (not JUCE's), on the message thread: `before` is done before it
-// reads, `after` once it has read, before the program goes on with what it
-// read. Only while this lives.
+// its own (not JUCE's), on the message thread, made while `when` holds:
+// `before` is done before it reads, `after` once it has read, before the
+// program goes on with what it read. Only while this lives.
 class AroundNextPlaceRead
 {
 public:
-    AroundNextPlaceRead (std::function<void()> before, std::function<void()> after);
+    AroundNextPlaceRead (std::function<bool()> when, std::function<void()> before, std::function<void()> after);
     ~AroundNextPlaceRead();
     bool happened() const noexcept;
 
