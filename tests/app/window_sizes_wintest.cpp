@@ -393,6 +393,28 @@ struct BoundsHeard : juce::ComponentListener
     juce::Component& window;
     std::function<void (juce::Rectangle<int>)> told;
 };
+
+// A fixed window the program has shown, settled where the server placed
+// it, on the bare display: the test plays the window manager.
+struct WindowSizesTakenOver : WindowSizes
+{
+    void SetUp() override
+    {
+        if (testsupport::windowManagerRunning())
+            GTEST_SKIP() << "the test plays the window manager";
+        auto* fixed = new juce::DocumentWindow ("Fixed", juce::Colours::darkgrey, 0, true);
+        windows.show (fixed, 420, 180);
+        window = fixed;
+        const auto settled = settledPlace (*window);
+        ASSERT_TRUE (settled.has_value()) << where (*window);
+        placed = *settled;
+    }
+    void TearDown() override { windows.closeAll(); }
+
+    OpenWindows windows;
+    juce::Component::SafePointer<juce::Component> window;
+    juce::Rectangle<int> placed;
+};
 } // namespace
 
 // A manager taking a fixed window over shows it at a passing size, then at
@@ -400,25 +422,17 @@ struct BoundsHeard : juce::ComponentListener
 // manager put it, and its hints still ask for the place the program gave
 // it. Also when the moves come as the program reads the server's word at
 // the end of the passing size: it asks the server for no place it read.
-TEST_F (WindowSizes, AWindowAManagerTakesOverEndsWhereTheManagerPutIt)
+TEST_F (WindowSizesTakenOver, AWindowEndsWhereTheManagerPutIt)
 {
-    if (testsupport::windowManagerRunning())
-        GTEST_SKIP() << "the test plays the window manager";
-    OpenWindows windows;
-    auto* fixed = new juce::DocumentWindow ("Fixed", juce::Colours::darkgrey, 0, true);
-    windows.show (fixed, 420, 180);
-    juce::Component::SafePointer<juce::Component> window (fixed);
-    const auto placed = settledPlace (*window);
-    ASSERT_TRUE (placed.has_value()) << where (*window);
-    const auto corner = placed->withPosition (0, 0);
+    const auto corner = placed.withPosition (0, 0);
 
     for (const bool asItReads : {false, true})
     {
         SCOPED_TRACE (asItReads ? "moved on as the program reads" : "moved on, each move heard");
-        window->setBounds (*placed);
+        window->setBounds (placed);
         ASSERT_TRUE (testsupport::pumpUntil (
-            [&] { return testsupport::serverBounds (*window) == *placed && window->getScreenBounds() == *placed; }));
-        const auto managers = placed->translated (0, asItReads ? 30 : -30);
+            [&] { return testsupport::serverBounds (*window) == placed && window->getScreenBounds() == placed; }));
+        const auto managers = placed.translated (0, asItReads ? 30 : -30);
 
         // The program's look at the server once the passing size has
         // settled: JUCE has the window at that size.
@@ -451,34 +465,25 @@ TEST_F (WindowSizes, AWindowAManagerTakesOverEndsWhereTheManagerPutIt)
                 return (read == nullptr || read->happened()) &&
                        WholeWindow::stateOf (*window) == WholeWindow::State::whole &&
                        testsupport::serverBounds (*window) == managers && window->getScreenBounds() == managers &&
-                       hints.place == placed->getPosition();
+                       hints.place == placed.getPosition();
             }))
             << last;
     }
-    windows.closeAll();
 }
 
 // A manager puts a window it takes over in a frame at a passing place, and
 // moves the frame on after its last report: the server sends the program
 // nothing more, and the window ends where the server has it, all the same.
-TEST_F (WindowSizes, AWindowMovedOnAfterTheLastReportIsFoundWhereTheServerHasIt)
+TEST_F (WindowSizesTakenOver, AWindowMovedOnAfterTheLastReportIsFoundWhereTheServerHasIt)
 {
-    if (testsupport::windowManagerRunning())
-        GTEST_SKIP() << "the test plays the window manager";
-    OpenWindows windows;
-    auto* fixed = new juce::DocumentWindow ("Fixed", juce::Colours::darkgrey, 0, true);
-    windows.show (fixed, 420, 180);
-    juce::Component::SafePointer<juce::Component> window (fixed);
-    const auto placed = settledPlace (*window);
-    ASSERT_TRUE (placed.has_value()) << where (*window);
-    // Once JUCE's first paint has asked for the window's place again, as
-    // a manager would take it: a frame made here takes no requests.
+    // Painted first: a frame made here takes none of the requests a first
+    // paint may make, as a manager would.
     ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (*window));
     {
         testsupport::StandInFrame frame (*window, {0, 0});
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return window->getScreenPosition().isOrigin(); }))
             << where (*window);
-        const auto managers = placed->translated (0, 30);
+        const auto managers = placed.translated (0, 30);
         frame.moveTo (managers.getPosition());
         EXPECT_TRUE (testsupport::pumpUntil (
             [&]
@@ -488,5 +493,4 @@ TEST_F (WindowSizes, AWindowMovedOnAfterTheLastReportIsFoundWhereTheServerHasIt)
             }))
             << where (*window);
     }
-    windows.closeAll();
 }
