@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace
 {
 struct PlainWindow : juce::DocumentWindow
@@ -146,18 +148,40 @@ TEST (ModalStackingQuestions, AnotherProgramsWindowMovingAsksNothingWhileNothing
     waiting.exitModalState (0);
 }
 
+namespace
+{
+// A main window shown, the stacking made once the program has its
+// connection to the display, and the keyboard given to the main window as a
+// manager gives it.
+template <typename Window>
+struct MainWindowGivenTheKeyboard
+{
+    MainWindowGivenTheKeyboard()
+    {
+        main.setVisible (true);
+        modalStacking.emplace();
+        testsupport::giveKeyboardOnDisplay (main);
+    }
+    bool programHeardIt()
+    {
+        return testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (main); });
+    }
+
+    testsupport::StandaloneForX standalone;
+    Window main{"Main", {100, 100, 500, 350}};
+    std::optional<ModalStacking> modalStacking;
+};
+} // namespace
+
 // A window shown with the keyboard and gone again before the program heard
 // of either (a short job's progress window on a busy machine): the display
 // gives the keyboard to nobody when it goes, and the window below takes it
 // back all the same.
 TEST (ModalStacking, AWindowGoneBeforeTheProgramHeardOfItLeavesTheKeyboardToTheOneBelow)
 {
-    testsupport::StandaloneForX standalone;
-    PlainWindow main ("Main", {100, 100, 500, 350});
-    main.setVisible (true);
-    ModalStacking modalStacking;
-    testsupport::giveKeyboardOnDisplay (main);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (main); }));
+    MainWindowGivenTheKeyboard<PlainWindow> start;
+    ASSERT_TRUE (start.programHeardIt());
+    auto& main = start.main;
 
     for (int round = 0; round < 3; ++round)
     {
@@ -196,15 +220,12 @@ struct WindowWithFields : PlainWindow
 // one go with the keyboard's return goes to that control.
 TEST (ModalStacking, AKeyReadWithTheKeyboardsReturnGoesToTheControlThatHadIt)
 {
-    testsupport::StandaloneForX standalone;
-    WindowWithFields main ("Main", {100, 100, 500, 350});
-    main.setVisible (true);
-    ModalStacking modalStacking;
+    MainWindowGivenTheKeyboard<WindowWithFields> start;
+    ASSERT_TRUE (start.programHeardIt());
+    auto& main = start.main;
     // JUCE's memory of the window: the first field, when another program
-    // took the keyboard.
-    testsupport::giveKeyboardOnDisplay (main);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::hasKeyboardFocus (main); }));
-    // Each move of the server's keyboard heard before the next.
+    // took the keyboard. Each move of the server's keyboard heard before the
+    // next.
     testsupport::handleDisplayEvents();
     main.first.grabKeyboardFocus();
     {
