@@ -32,6 +32,20 @@ struct OfflineApplication : kr60Application
     }
 };
 
+// The program started as a user starts it, offline, and shut down as the
+// scope ends, however the test left it.
+struct StartedProgram
+{
+    StartedProgram() { app.initialise ({}); }
+    ~StartedProgram()
+    {
+        app.shutdown();
+        testsupport::pumpUntil ([&] { return app.getMainWindow() == nullptr; });
+    }
+    kr60Application::MainWindow* mainWindow() const { return app.getMainWindow(); }
+    OfflineApplication app;
+};
+
 // What of the main window's interface is not whole in the window, or not
 // at the UI scale; empty when all is.
 inline juce::String mainWindowNotWhole (kr60Application::MainWindow& window)

@@ -19,8 +19,6 @@
 
 namespace
 {
-using apptest::OfflineApplication;
-
 struct SmallScreens : apptest::ApplicationFixture
 {
 };
@@ -89,9 +87,8 @@ TEST_F (SmallScreens, TheMainWindowShowsItsWholeInterfaceInsideTheWorkArea)
         ASSERT_TRUE (writeAppSetting (AppConstants::Rate, c.savedRate));
         ConstVar::getInstance()->rate = 1.0f;
 
-        OfflineApplication app;
-        app.initialise ({});
-        auto* window = app.getMainWindow();
+        apptest::StartedProgram program;
+        auto* window = program.mainWindow();
         ASSERT_NE (window, nullptr);
         juce::String last;
         EXPECT_TRUE (testsupport::pumpUntil ([&] { return (last = notShownWholeIn (area, *window)).isEmpty(); }))
@@ -138,8 +135,5 @@ TEST_F (SmallScreens, TheMainWindowShowsItsWholeInterfaceInsideTheWorkArea)
                 << "maximized: " << last;
             shot ("_maximized");
         }
-
-        app.shutdown();
-        testsupport::pumpUntil ([&] { return app.getMainWindow() == nullptr; });
     }
 }

@@ -151,16 +151,17 @@ testing::AssertionResult runSequence (juce::Component& window, const Sequence& s
     return testing::AssertionSuccess();
 }
 
-// Where the window stands once a manager has judged what was asked of it
-// (taking a new window over, it shows it for a while at a passing place
-// and size: Openbox, 128 x 128 in the corner) and the program agrees with
-// the server.
-std::optional<juce::Rectangle<int>> settledPlace (juce::Component& window)
+// Waits until a manager has judged what was asked of the window (taking a
+// new window over, it shows it for a while at a passing place and size:
+// Openbox, 128 x 128 in the corner) and the program agrees with the server;
+// `place` is then where the window stands.
+testing::AssertionResult settledPlace (juce::Component& window, juce::Rectangle<int>& place)
 {
     if (!testsupport::managerHasJudged (window) ||
         !testsupport::pumpUntil ([&] { return testsupport::serverBounds (window) == window.getScreenBounds(); }))
-        return std::nullopt;
-    return window.getScreenBounds();
+        return testing::AssertionFailure() << where (window);
+    place = window.getScreenBounds();
+    return testing::AssertionSuccess();
 }
 
 juce::String hintsText (const testsupport::SizeHints& h)
@@ -169,11 +170,28 @@ juce::String hintsText (const testsupport::SizeHints& h)
            juce::String (h.maxWidth) + " x " + juce::String (h.maxHeight);
 }
 
+// The main window's tests start the program; the others open windows of
+// their own.
 struct WindowSizes : apptest::ApplicationFixture
 {
+    void startProgram()
+    {
+        program.emplace();
+        window = program->mainWindow();
+        ASSERT_NE (window.getComponent(), nullptr);
+    }
+    // The main window settled where the server placed it.
+    void startProgramSettled()
+    {
+        ASSERT_NO_FATAL_FAILURE (startProgram());
+        ASSERT_TRUE (settledPlace (*window, placed));
+    }
+
+    std::optional<apptest::StartedProgram> program;
+    juce::Component::SafePointer<kr60Application::MainWindow> window;
+    juce::Rectangle<int> placed;
 };
 using apptest::mainWindowNotWhole;
-using apptest::OfflineApplication;
 
 // Where the program and the server disagree on the main window, or what it
 // lays out wrong; empty when nothing is.
@@ -204,13 +222,7 @@ juce::String keptWindowNotWhole (juce::Component& window, juce::Rectangle<int> d
 
 TEST_F (WindowSizes, TheMainWindowShowsItsWholeInterfaceWhereTheServerShowsIt)
 {
-    OfflineApplication app;
-    app.initialise ({});
-    auto* window = app.getMainWindow();
-    ASSERT_NE (window, nullptr);
-    const auto placed = settledPlace (*window);
-    ASSERT_TRUE (placed.has_value()) << where (*window);
-    const auto design = *placed;
+    ASSERT_NO_FATAL_FAILURE (startProgramSettled());
     // The design's content with its title bar and frame.
     const auto smallest = window->getContentComponentBorder().addedTo (
         juce::Rectangle<int> (ConstVar::designWidth, ConstVar::designHeight));
@@ -227,7 +239,7 @@ TEST_F (WindowSizes, TheMainWindowShowsItsWholeInterfaceWhereTheServerShowsIt)
             SCOPED_TRACE (juce::String (sequence.name) + ", round " + juce::String (round + 1));
             // Each from the design size, where the program puts it (its
             // title bar then follows the scale, and the window with it).
-            window->setBounds (design);
+            window->setBounds (placed);
             ASSERT_TRUE (testsupport::pumpUntil ([&] { return mainWindowWrong (*window).isEmpty(); }))
                 << mainWindowWrong (*window);
             // The window's height takes its title bar's changes with the scale.
@@ -238,9 +250,6 @@ TEST_F (WindowSizes, TheMainWindowShowsItsWholeInterfaceWhereTheServerShowsIt)
             EXPECT_TRUE (hintsAreTold()) << hintsText (testsupport::sizeHintsOf (*window));
         }
     testsupport::saveScreenshot (*window, "main_window_after_sizes");
-
-    app.shutdown();
-    testsupport::pumpUntil ([&] { return app.getMainWindow() == nullptr; });
 }
 
 // A manager's maximize, then its restore, in turns: the window is laid out
@@ -249,12 +258,7 @@ TEST_F (WindowSizes, TheMainWindowIsWholeAfterEachMaximizeAndRestore)
 {
     if (!testsupport::windowManagerRunning())
         GTEST_SKIP() << "a maximize is a window manager's";
-    OfflineApplication app;
-    app.initialise ({});
-    auto* window = app.getMainWindow();
-    ASSERT_NE (window, nullptr);
-    const auto placed = settledPlace (*window);
-    ASSERT_TRUE (placed.has_value()) << where (*window);
+    ASSERT_NO_FATAL_FAILURE (startProgramSettled());
     for (int round = 0; round < 3; ++round)
         for (const bool maximized : {true, false})
         {
@@ -265,16 +269,13 @@ TEST_F (WindowSizes, TheMainWindowIsWholeAfterEachMaximizeAndRestore)
                 [&]
                 {
                     last = mainWindowWrong (*window);
-                    if (last.isEmpty() && maximized == (window->getScreenBounds() == *placed))
+                    if (last.isEmpty() && maximized == (window->getScreenBounds() == placed))
                         last = "at " + where (*window);
                     return last.isEmpty();
                 }))
                 << last;
         }
     testsupport::saveScreenshot (*window, "main_window_after_maximize_and_restore");
-
-    app.shutdown();
-    testsupport::pumpUntil ([&] { return app.getMainWindow() == nullptr; });
 }
 
 // Another client grows the main window, and resizes it again while the
@@ -283,10 +284,7 @@ TEST_F (WindowSizes, TheMainWindowIsWholeAfterEachMaximizeAndRestore)
 // reads the server's notices of both resizes, and nothing more comes.
 TEST_F (WindowSizes, TheMainWindowFollowsAResizeMadeWhileItWaitsOnItsOwn)
 {
-    OfflineApplication app;
-    app.initialise ({});
-    auto* window = app.getMainWindow();
-    ASSERT_NE (window, nullptr);
+    ASSERT_NO_FATAL_FAILURE (startProgram());
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return mainWindowWrong (*window).isEmpty(); }))
         << mainWindowWrong (*window);
     const auto design = window->getScreenBounds();
@@ -314,9 +312,6 @@ TEST_F (WindowSizes, TheMainWindowFollowsAResizeMadeWhileItWaitsOnItsOwn)
             << mainWindowWrong (*window);
     }
     testsupport::saveScreenshot (*window, "main_window_after_a_resize_during_its_own");
-
-    app.shutdown();
-    testsupport::pumpUntil ([&] { return app.getMainWindow() == nullptr; });
 }
 
 TEST_F (WindowSizes, AFixedWindowAndAnAlertEndWhereTheServerShowsThem)
@@ -344,9 +339,8 @@ TEST_F (WindowSizes, AFixedWindowAndAnAlertEndWhereTheServerShowsThem)
         SCOPED_TRACE (c.name);
         auto* w = c.window();
         ASSERT_NE (w, nullptr);
-        const auto placed = settledPlace (*w);
-        ASSERT_TRUE (placed.has_value()) << where (*w);
-        const auto design = *placed;
+        juce::Rectangle<int> design;
+        ASSERT_TRUE (settledPlace (*w, design));
         for (int round = 0; round < 2; ++round)
             for (const auto& sequence : sequences)
             {
@@ -396,7 +390,7 @@ struct BoundsHeard : juce::ComponentListener
 
 // A fixed window the program has shown, settled where the server placed
 // it, on the bare display: the test plays the window manager.
-struct WindowSizesTakenOver : WindowSizes
+struct WindowSizesTakenOver : apptest::ApplicationFixture
 {
     void SetUp() override
     {
@@ -405,9 +399,7 @@ struct WindowSizesTakenOver : WindowSizes
         auto* fixed = new juce::DocumentWindow ("Fixed", juce::Colours::darkgrey, 0, true);
         windows.show (fixed, 420, 180);
         window = fixed;
-        const auto settled = settledPlace (*window);
-        ASSERT_TRUE (settled.has_value()) << where (*window);
-        placed = *settled;
+        ASSERT_TRUE (settledPlace (*window, placed));
     }
     void TearDown() override { windows.closeAll(); }
 
