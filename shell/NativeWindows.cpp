@@ -174,6 +174,58 @@ void moveResizeUnlessRepeated (::Display* display, ::Window windowH, int x, int 
         return;
     juceMoveResize (display, windowH, x, y, width, height);
 }
+
+// JUCE's look-up of each key it reads, and its refresh of the keyboard's
+// mapping when the server changed it.
+X11Symbols::XLookupString juceLookupString = nullptr;
+X11Symbols::XRefreshKeyboardMapping juceRefreshMapping = nullptr;
+// The modifier bit Alt is on, found as JUCE finds it; -1 until the first
+// key after a change of the mapping.
+int altMask = -1;
+
+int altMaskOf (::Display* display)
+{
+    auto* x = X11Symbols::getInstance();
+    const auto altCode = x->xKeysymToKeycode (display, XK_Alt_L);
+    auto* mapping = x->xGetModifierMapping (display);
+    if (mapping == nullptr)
+        return 0;
+    int mask = 0;
+    for (int modifier = 0; modifier < 8; ++modifier)
+        for (int i = 0; i < mapping->max_keypermod; ++i)
+            if (altCode != 0 && mapping->modifiermap[modifier * mapping->max_keypermod + i] == altCode)
+                mask = 1 << modifier;
+    x->xFreeModifiermap (mapping);
+    return mask;
+}
+
+// Called by JUCE with the key event it reads, before it takes the key with
+// the modifiers it follows: they become those the event says were down.
+int lookupStringWithItsModifiers (XKeyEvent* event, const char* text, int size, KeySym* sym, XComposeStatus* status)
+{
+    if (event != nullptr && event->display != nullptr)
+    {
+        if (altMask < 0)
+            altMask = altMaskOf (event->display);
+        const auto state = (int)event->state;
+        int keys = 0;
+        if ((state & ShiftMask) != 0)
+            keys |= juce::ModifierKeys::shiftModifier;
+        if ((state & ControlMask) != 0)
+            keys |= juce::ModifierKeys::ctrlModifier;
+        if (altMask != 0 && (state & altMask) != 0)
+            keys |= juce::ModifierKeys::altModifier;
+        auto& current = juce::ModifierKeys::currentModifiers;
+        current = current.withOnlyMouseButtons().withFlags (keys);
+    }
+    return juceLookupString (event, text, size, sym, status);
+}
+
+void refreshMappingAndAlt (XMappingEvent* event)
+{
+    altMask = -1;
+    juceRefreshMapping (event);
+}
 } // namespace
 
 juce::Array<juce::Component*> waitingWindows()
@@ -269,6 +321,22 @@ void tellSizeLimits (juce::Component& window, SizeLimits limits)
     juce::XWindowSystemUtilities::ScopedXLock lock;
     x->xSetWMNormalHints (display, windowOf (window), &hints);
     x->xFlush (display);
+}
+
+void takeModifiersFromEachKey()
+{
+    auto* x = X11Symbols::getInstance();
+    if (x->xLookupString != &lookupStringWithItsModifiers)
+    {
+        juceLookupString = x->xLookupString;
+        x->xLookupString = &lookupStringWithItsModifiers;
+    }
+    if (x->xRefreshKeyboardMapping != &refreshMappingAndAlt)
+    {
+        juceRefreshMapping = x->xRefreshKeyboardMapping;
+        x->xRefreshKeyboardMapping = &refreshMappingAndAlt;
+    }
+    altMask = -1;
 }
 
 std::optional<juce::Rectangle<int>> boundsOnServer (const juce::Component& window)

@@ -58,6 +58,14 @@ void rereadBounds (const juce::Component& window);
 // display: the whole screen). JUCE reads the manager's only without RandR.
 juce::Rectangle<int> workArea();
 
+// From now on, each key JUCE reads comes with the modifier keys (Shift,
+// Ctrl, Alt) the server had down as it was pressed. JUCE follows them by
+// the presses and releases it hears: one pressed or let go while another
+// window had the keyboard (a window manager's Alt+F4 or Alt+Tab takes it
+// from under a held Alt) would stay as it was for the next key, and
+// Escape would come as Alt+Escape. More calls do nothing more.
+void takeModifiersFromEachKey();
+
 // For as long as one lives, the events that a request on JUCE's own
 // connection fetched are handled at the loop's next turn, as if they had
 // woken it. JUCE reads that connection only when its socket wakes the loop,

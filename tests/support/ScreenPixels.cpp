@@ -143,17 +143,19 @@ void handleDisplayEvents()
 
 namespace
 {
-struct ProgramsFetchedEvents : testing::Environment
+// The program's ways with JUCE's reading of the display, as it starts them.
+struct ProgramsReading : testing::Environment
 {
     void SetUp() override
     {
         StandaloneForX standalone;
         events = std::make_unique<NativeWindows::FetchedEvents>();
+        NativeWindows::takeModifiersFromEachKey();
     }
     void TearDown() override { events = nullptr; }
     std::unique_ptr<NativeWindows::FetchedEvents> events;
 };
-[[maybe_unused]] auto* const programsFetchedEvents = testing::AddGlobalTestEnvironment (new ProgramsFetchedEvents());
+[[maybe_unused]] auto* const programsReading = testing::AddGlobalTestEnvironment (new ProgramsReading());
 } // namespace
 
 void paintPendingNow (juce::Component& window)

@@ -10,6 +10,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <initializer_list>
 #include <iostream>
 #include <poll.h>
 
@@ -694,30 +695,28 @@ bool paintedWhereTheServerHasIt (juce::Component& window)
         });
 }
 
-void pressKey (unsigned long keysym)
+namespace
+{
+// Each key in turn, pressed or let go, through the server's test helper.
+void sendKeys (std::initializer_list<std::pair<unsigned long, bool>> keys)
 {
     Connection c;
     if (c.display == nullptr)
         return;
-    const auto code = XKeysymToKeycode (c.display, (KeySym)keysym);
-    XTestFakeKeyEvent (c.display, code, True, CurrentTime);
-    XTestFakeKeyEvent (c.display, code, False, CurrentTime);
+    for (const auto& [keysym, down] : keys)
+        XTestFakeKeyEvent (c.display, XKeysymToKeycode (c.display, (KeySym)keysym), down ? True : False, CurrentTime);
     XSync (c.display, False);
 }
+} // namespace
+
+void pressKey (unsigned long keysym) { sendKeys ({{keysym, true}, {keysym, false}}); }
 
 void pressKeyWith (unsigned long modifierKeysym, unsigned long keysym)
 {
-    Connection c;
-    if (c.display == nullptr)
-        return;
-    const auto modifier = XKeysymToKeycode (c.display, (KeySym)modifierKeysym);
-    const auto code = XKeysymToKeycode (c.display, (KeySym)keysym);
-    XTestFakeKeyEvent (c.display, modifier, True, CurrentTime);
-    XTestFakeKeyEvent (c.display, code, True, CurrentTime);
-    XTestFakeKeyEvent (c.display, code, False, CurrentTime);
-    XTestFakeKeyEvent (c.display, modifier, False, CurrentTime);
-    XSync (c.display, False);
+    sendKeys ({{modifierKeysym, true}, {keysym, true}, {keysym, false}, {modifierKeysym, false}});
 }
+
+void holdKey (unsigned long keysym, bool down) { sendKeys ({{keysym, down}}); }
 
 bool sendCloseRequest (juce::Component& window)
 {
@@ -905,7 +904,15 @@ testing::AssertionResult escapeReaches (juce::Component& window)
                << (listening.window == nullptr ? "it has gone" : "it has not the server's keyboard");
     pressKey (XK_Escape);
     if (!pumpUntil ([&] { return escapes.seen; }))
-        return testing::AssertionFailure() << "Escape never reached it";
+    {
+        auto* peer = listening.window != nullptr ? listening.window->getPeer() : nullptr;
+        return testing::AssertionFailure()
+               << "Escape never reached it: the program's keyboard on "
+               << describe (juce::Component::getCurrentlyFocusedComponent()) << ", its window "
+               << (peer != nullptr && peer->isFocused() ? "focused" : "not focused")
+               << ", waiting: " << describe (juce::Component::getCurrentlyModalComponent()) << ", last key heard: \""
+               << escapes.last << "\"";
+    }
     return testing::AssertionSuccess();
 }
 } // namespace testsupport

@@ -205,6 +205,8 @@ bool paintedWhereTheServerHasIt (juce::Component& window);
 void pressKey (unsigned long keysym);
 // The same with a modifier (such as XK_Alt_L) held down.
 void pressKeyWith (unsigned long modifierKeysym, unsigned long keysym);
+// Only presses a key, or only lets it go.
+void holdKey (unsigned long keysym, bool down);
 
 // Asks the window to close as a window manager does (a desktop's Alt+F4, its
 // close button): a WM_DELETE_WINDOW message of the WM_PROTOCOLS kind, sent
@@ -239,9 +241,11 @@ struct EscapesSeen : juce::KeyListener
     bool keyPressed (const juce::KeyPress& key, juce::Component*) override
     {
         seen = seen || key == juce::KeyPress::escapeKey;
+        last = key.getTextDescription();
         return false;
     }
     bool seen = false;
+    juce::String last;
 };
 
 // With the pointer off the program's windows (a keyboard left to the root
