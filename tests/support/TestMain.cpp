@@ -9,8 +9,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -103,6 +105,28 @@ bool startWithEmptyResourceRoot()
     ResourceFolderSeam::overrideRoot (root.getFullPathName());
     return true;
 }
+
+// JUCE's threads are detached: one told to stop at shutdown may still be
+// ending as the process exits, and the leak checker, which stops every
+// thread to read it at exit, then finds it half gone. The run ends once
+// they have, or after a while, saying which are left.
+void waitForOtherThreadsToEnd()
+{
+    const auto others = []
+    {
+        std::error_code error;
+        std::vector<std::string> names;
+        for (const auto& task : std::filesystem::directory_iterator ("/proc/self/task", error))
+            if (task.path().filename() != std::to_string (getpid()))
+                names.push_back (juce::File (task.path().string() + "/comm").loadFileAsString().trim().toStdString());
+        return names;
+    };
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)testsupport::patientMs;
+    while (!others().empty() && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep (2);
+    for (const auto& name : others())
+        std::fprintf (stderr, "A thread is still running at the end of the run: %s\n", name.c_str());
+}
 } // namespace
 
 namespace testsupport
@@ -129,6 +153,7 @@ int main (int argc, char** argv)
         result = RUN_ALL_TESTS();
     }
     juce::DeletedAtShutdown::deleteAll();
+    waitForOtherThreadsToEnd();
     home.deleteRecursively();
     if (check->failures || !catcher->take().isEmpty())
         result = 1;
