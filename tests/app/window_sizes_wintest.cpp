@@ -151,18 +151,6 @@ testing::AssertionResult runSequence (juce::Component& window, const Sequence& s
     return testing::AssertionSuccess();
 }
 
-// Where the window stands once a manager has judged what was asked of it
-// (taking a new window over, it shows it for a while at a passing place
-// and size: Openbox, 128 x 128 in the corner) and the program agrees with
-// the server.
-std::optional<juce::Rectangle<int>> settledPlace (juce::Component& window)
-{
-    if (!testsupport::managerHasJudged (window) ||
-        !testsupport::pumpUntil ([&] { return testsupport::serverBounds (window) == window.getScreenBounds(); }))
-        return std::nullopt;
-    return window.getScreenBounds();
-}
-
 juce::String hintsText (const testsupport::SizeHints& h)
 {
     return "at least " + juce::String (h.minWidth) + " x " + juce::String (h.minHeight) + ", at most " +
@@ -208,7 +196,7 @@ TEST_F (WindowSizes, TheMainWindowShowsItsWholeInterfaceWhereTheServerShowsIt)
     app.initialise ({});
     auto* window = app.getMainWindow();
     ASSERT_NE (window, nullptr);
-    const auto placed = settledPlace (*window);
+    const auto placed = testsupport::settledPlace (*window);
     ASSERT_TRUE (placed.has_value()) << where (*window);
     const auto design = *placed;
     // The design's content with its title bar and frame.
@@ -253,7 +241,7 @@ TEST_F (WindowSizes, TheMainWindowIsWholeAfterEachMaximizeAndRestore)
     app.initialise ({});
     auto* window = app.getMainWindow();
     ASSERT_NE (window, nullptr);
-    const auto placed = settledPlace (*window);
+    const auto placed = testsupport::settledPlace (*window);
     ASSERT_TRUE (placed.has_value()) << where (*window);
     for (int round = 0; round < 3; ++round)
         for (const bool maximized : {true, false})
@@ -344,7 +332,7 @@ TEST_F (WindowSizes, AFixedWindowAndAnAlertEndWhereTheServerShowsThem)
         SCOPED_TRACE (c.name);
         auto* w = c.window();
         ASSERT_NE (w, nullptr);
-        const auto placed = settledPlace (*w);
+        const auto placed = testsupport::settledPlace (*w);
         ASSERT_TRUE (placed.has_value()) << where (*w);
         const auto design = *placed;
         for (int round = 0; round < 2; ++round)
@@ -405,7 +393,7 @@ struct WindowSizesTakenOver : WindowSizes
         auto* fixed = new juce::DocumentWindow ("Fixed", juce::Colours::darkgrey, 0, true);
         windows.show (fixed, 420, 180);
         window = fixed;
-        const auto settled = settledPlace (*window);
+        const auto settled = testsupport::settledPlace (*window);
         ASSERT_TRUE (settled.has_value()) << where (*window);
         placed = *settled;
     }
