@@ -57,6 +57,92 @@ bool isPassing (const juce::Component& window)
     return 0;
 }
 
+// The program's own connection for its questions about the server's view
+// of its windows (where it has one, the work area) and its notices to
+// JUCE: one for the whole run, opened at the first question and kept until
+// JUCE's shutdown, which deletes it before JUCE's own connection (made
+// after that one). A connection a question takes costs the server and the
+// program a setup and the extensions' queries, and the size keeper asks
+// each time a window's reports settle. It selects no events; those the
+// server sends every client unasked are dropped after each use. Every
+// error on it is its own: it fails the request alone (a window gone since
+// the program last heard of it) and never reaches the process's handler
+// (Xlib's, outside a standalone app, ends the process). Broken (the server
+// gone, or the connection killed), it is closed after the use that found
+// it, and the next question opens another. Message thread only.
+class OwnConnection : private juce::DeletedAtShutdown
+{
+public:
+    // The connection for one use; null without a display or a server that
+    // takes one.
+    struct Use
+    {
+        Use() : display (open()) {}
+        ~Use()
+        {
+            if (current != nullptr)
+                current->afterUse();
+        }
+        ::Display* const display;
+        JUCE_DECLARE_NON_COPYABLE (Use)
+    };
+
+private:
+    using WireToError = Bool (*) (::Display*, XErrorEvent*, void*);
+    using SetWireToError = WireToError (*) (::Display*, int, WireToError);
+    using SetIOErrorExit = void (*) (::Display*, XIOErrorExitHandler, void*);
+
+    explicit OwnConnection (::Display* d) : display (d)
+    {
+        // Xlib hands each error on this connection to its converter first,
+        // and takes one that answers False as handled.
+        if (const auto setWireToError = (SetWireToError)xLib.getFunction ("XESetWireToError"))
+            for (int code = 1; code <= LastExtensionError; ++code)
+                setWireToError (display, code, [] (::Display*, XErrorEvent*, void*) -> Bool { return False; });
+        // What Xlib does last with a broken connection, after the process's
+        // handler (JUCE's stops a standalone app's loop, as for its own):
+        // only marked here, where Xlib's own would end the process at once.
+        if (const auto setIOErrorExit = (SetIOErrorExit)xLib.getFunction ("XSetIOErrorExitHandler"))
+            setIOErrorExit (
+                display, [] (::Display*, void* self) { static_cast<OwnConnection*> (self)->broken = true; }, this);
+    }
+
+    ~OwnConnection() override
+    {
+        if (const auto close = (int (*) (::Display*))xLib.getFunction ("XCloseDisplay"))
+            close (display);
+        current = nullptr;
+    }
+
+    static ::Display* open()
+    {
+        JUCE_ASSERT_MESSAGE_THREAD
+        if (current == nullptr && programDisplay() != nullptr)
+            if (auto* d = X11Symbols::getInstance()->xOpenDisplay (nullptr))
+                current = new OwnConnection (d);
+        return current != nullptr ? current->display : nullptr;
+    }
+
+    void afterUse()
+    {
+        if (broken)
+            return delete this;
+        auto* x = X11Symbols::getInstance();
+        while (x->xEventsQueued (display, QueuedAlready) > 0)
+        {
+            XEvent event;
+            x->xNextEvent (display, &event);
+        }
+    }
+
+    // Held for the connection's life: Xlib stays loaded until it is closed,
+    // whatever becomes of JUCE's symbols.
+    juce::DynamicLibrary xLib{"libX11.so.6"};
+    ::Display* const display;
+    bool broken = false;
+    static inline OwnConnection* current = nullptr;
+};
+
 // Each window's limits, the place the program gave it and the bounds JUCE
 // has it at, while it lives.
 struct Limited : juce::ComponentListener
@@ -342,12 +428,13 @@ void takeModifiersFromEachKey()
 std::optional<juce::Rectangle<int>> boundsOnServer (const juce::Component& window)
 {
     const auto windowH = windowOf (window);
-    if (programDisplay() == nullptr || windowH == 0)
+    if (windowH == 0)
         return std::nullopt;
-    auto* x = X11Symbols::getInstance();
-    auto* own = x->xOpenDisplay (nullptr);
+    const OwnConnection::Use use;
+    auto* own = use.display;
     if (own == nullptr)
         return std::nullopt;
+    auto* x = X11Symbols::getInstance();
     std::optional<juce::Rectangle<int>> bounds;
     ::Window root = 0, child = 0;
     int wx = 0, wy = 0, rootX = 0, rootY = 0;
@@ -356,19 +443,19 @@ std::optional<juce::Rectangle<int>> boundsOnServer (const juce::Component& windo
         x->xTranslateCoordinates (own, windowH, root, 0, 0, &rootX, &rootY, &child) != 0)
         bounds = juce::Desktop::getInstance().getDisplays().physicalToLogical (
             juce::Rectangle<int> (rootX, rootY, (int)width, (int)height));
-    x->xCloseDisplay (own);
     return bounds;
 }
 
 void rereadBounds (const juce::Component& window)
 {
     const auto windowH = windowOf (window);
-    if (programDisplay() == nullptr || windowH == 0)
+    if (windowH == 0)
         return;
-    auto* x = X11Symbols::getInstance();
-    auto* own = x->xOpenDisplay (nullptr);
+    const OwnConnection::Use use;
+    auto* own = use.display;
     if (own == nullptr)
         return;
+    auto* x = X11Symbols::getInstance();
     // JUCE takes any notice that a window moved with its gravity as a cue to
     // read the window's place and size from the server.
     XEvent event{};
@@ -376,7 +463,8 @@ void rereadBounds (const juce::Component& window)
     event.xgravity.event = windowH;
     event.xgravity.window = windowH;
     x->xSendEvent (own, windowH, False, StructureNotifyMask, &event);
-    x->xCloseDisplay (own);
+    // An error (the window gone meanwhile) comes with a later reply.
+    x->xFlush (own);
 }
 
 juce::Rectangle<int> workArea()
@@ -385,12 +473,11 @@ juce::Rectangle<int> workArea()
     const auto* main = displays.getPrimaryDisplay();
     if (main == nullptr)
         return {};
-    if (programDisplay() == nullptr)
-        return main->userArea;
-    auto* x = X11Symbols::getInstance();
-    auto* own = x->xOpenDisplay (nullptr);
+    const OwnConnection::Use use;
+    auto* own = use.display;
     if (own == nullptr)
         return main->userArea;
+    auto* x = X11Symbols::getInstance();
     const auto property = [&] (const char* name, long offset, long length)
     {
         std::vector<long> values;
@@ -413,7 +500,6 @@ juce::Rectangle<int> workArea()
     auto area = property ("_NET_WORKAREA", 4 * (desktop.empty() ? 0 : desktop[0]), 4);
     if (area.size() != 4 && !desktop.empty())
         area = property ("_NET_WORKAREA", 0, 4);
-    x->xCloseDisplay (own);
     if (area.size() != 4)
         return main->userArea;
     const auto told =

@@ -42,8 +42,9 @@ struct SizeLimits
 };
 void tellSizeLimits (juce::Component& window, SizeLimits limits);
 
-// Where the server has the window on the screen now, asked on a connection
-// of its own; nothing without a display or a peer.
+// Where the server has the window on the screen now, asked on the
+// program's own connection (not JUCE's: one for the whole run); nothing
+// without a display or a peer, or when the server has no such window.
 std::optional<juce::Rectangle<int>> boundsOnServer (const juce::Component& window);
 
 // Has JUCE read the window's place and size from the server again, as when
@@ -53,9 +54,10 @@ std::optional<juce::Rectangle<int>> boundsOnServer (const juce::Component& windo
 void rereadBounds (const juce::Component& window);
 
 // The main display's work area, the part a window manager leaves to windows
-// (_NET_WORKAREA of the current desktop: no panel's), asked on a connection
-// of its own; JUCE's area of the display where no manager tells one (a bare
-// display: the whole screen). JUCE reads the manager's only without RandR.
+// (_NET_WORKAREA of the current desktop: no panel's), asked on the
+// program's own connection; JUCE's area of the display where no manager
+// tells one (a bare display: the whole screen). JUCE reads the manager's
+// only without RandR.
 juce::Rectangle<int> workArea();
 
 // From now on, each key JUCE reads comes with the modifier keys (Shift,

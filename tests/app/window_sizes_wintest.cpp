@@ -151,16 +151,13 @@ testing::AssertionResult runSequence (juce::Component& window, const Sequence& s
     return testing::AssertionSuccess();
 }
 
-// Waits until a manager has judged what was asked of the window (taking a
-// new window over, it shows it for a while at a passing place and size:
-// Openbox, 128 x 128 in the corner) and the program agrees with the server;
-// `place` is then where the window stands.
+// The window's settled place, or a failure saying where it stands.
 testing::AssertionResult settledPlace (juce::Component& window, juce::Rectangle<int>& place)
 {
-    if (!testsupport::managerHasJudged (window) ||
-        !testsupport::pumpUntil ([&] { return testsupport::serverBounds (window) == window.getScreenBounds(); }))
+    const auto settled = testsupport::settledPlace (window);
+    if (!settled.has_value())
         return testing::AssertionFailure() << where (window);
-    place = window.getScreenBounds();
+    place = *settled;
     return testing::AssertionSuccess();
 }
 

@@ -11,6 +11,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 namespace testsupport
@@ -165,7 +166,7 @@ struct PlaceHooks
 };
 PlaceHooks placeHooks;
 
-bool ownReadOnMessageThread (::Display* d)
+bool ownOnMessageThread (::Display* d)
 {
     return d != jucesDisplay() && juce::MessageManager::getInstance()->isThisTheMessageThread();
 }
@@ -173,7 +174,7 @@ bool ownReadOnMessageThread (::Display* d)
 Status getGeometryHooked (::Display* d, ::Drawable w, ::Window* root, int* x, int* y, unsigned int* width,
                           unsigned int* height, unsigned int* border, unsigned int* depth)
 {
-    if (placeHooks.before && ownReadOnMessageThread (d) && placeHooks.when())
+    if (placeHooks.before && ownOnMessageThread (d) && placeHooks.when())
     {
         std::exchange (placeHooks.before, nullptr)();
         placeHooks.reading = true;
@@ -184,7 +185,7 @@ Status getGeometryHooked (::Display* d, ::Drawable w, ::Window* root, int* x, in
 Bool translateHooked (::Display* d, ::Window from, ::Window to, int x, int y, int* toX, int* toY, ::Window* child)
 {
     const auto result = placeHooks.translate (d, from, to, x, y, toX, toY, child);
-    if (placeHooks.reading && ownReadOnMessageThread (d))
+    if (placeHooks.reading && ownOnMessageThread (d))
     {
         placeHooks.reading = false;
         std::exchange (placeHooks.after, nullptr)();
@@ -215,6 +216,100 @@ AroundNextPlaceRead::~AroundNextPlaceRead()
 }
 
 bool AroundNextPlaceRead::happened() const noexcept { return placeHooks.happened; }
+
+namespace
+{
+struct WatchHooks
+{
+    X11Symbols::XOpenDisplay open = nullptr;
+    X11Symbols::XGetGeometry getGeometry = nullptr;
+    X11Symbols::XSendEvent sendEvent = nullptr;
+    XErrorHandler errorHandler = nullptr;
+    int opened = 0, reads = 0, notices = 0;
+    // The resource base of the last read's connection, which names its client.
+    XID lastReadsClient = 0;
+    juce::StringArray errors;
+};
+WatchHooks watchHooks;
+// The errors are heard on whichever thread made the request.
+std::mutex watchErrorsLock;
+
+::Display* openWatched (const char* name)
+{
+    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+        ++watchHooks.opened;
+    return watchHooks.open (name);
+}
+
+Status getGeometryWatched (::Display* d, ::Drawable w, ::Window* root, int* x, int* y, unsigned int* width,
+                           unsigned int* height, unsigned int* border, unsigned int* depth)
+{
+    if (ownOnMessageThread (d))
+    {
+        ++watchHooks.reads;
+        watchHooks.lastReadsClient = ((_XPrivDisplay)d)->private3;
+    }
+    return watchHooks.getGeometry (d, w, root, x, y, width, height, border, depth);
+}
+
+Status sendEventWatched (::Display* d, ::Window w, Bool propagate, long mask, XEvent* event)
+{
+    if (ownOnMessageThread (d))
+        ++watchHooks.notices;
+    return watchHooks.sendEvent (d, w, propagate, mask, event);
+}
+
+int errorWatched (::Display* d, XErrorEvent* error)
+{
+    if (d != jucesDisplay())
+    {
+        const std::lock_guard<std::mutex> lock (watchErrorsLock);
+        watchHooks.errors.add ("error " + juce::String (error->error_code) + " of request " +
+                               juce::String (error->request_code) + " on resource " +
+                               juce::String::toHexString ((juce::int64)error->resourceid));
+    }
+    return watchHooks.errorHandler != nullptr ? watchHooks.errorHandler (d, error) : 0;
+}
+} // namespace
+
+OwnConnectionWatch::OwnConnectionWatch()
+{
+    jassert (watchHooks.open == nullptr);
+    auto* x = X11Symbols::getInstance();
+    watchHooks.open = std::exchange (x->xOpenDisplay, &openWatched);
+    watchHooks.getGeometry = std::exchange (x->xGetGeometry, &getGeometryWatched);
+    watchHooks.sendEvent = std::exchange (x->xSendEvent, &sendEventWatched);
+    watchHooks.errorHandler = XSetErrorHandler (&errorWatched);
+}
+
+OwnConnectionWatch::~OwnConnectionWatch()
+{
+    auto* x = X11Symbols::getInstance();
+    x->xOpenDisplay = watchHooks.open;
+    x->xGetGeometry = watchHooks.getGeometry;
+    x->xSendEvent = watchHooks.sendEvent;
+    XSetErrorHandler (watchHooks.errorHandler);
+    const std::lock_guard<std::mutex> lock (watchErrorsLock);
+    watchHooks = {};
+}
+
+int OwnConnectionWatch::opened() const noexcept { return watchHooks.opened; }
+int OwnConnectionWatch::placeReads() const noexcept { return watchHooks.reads; }
+int OwnConnectionWatch::noticesSent() const noexcept { return watchHooks.notices; }
+juce::StringArray OwnConnectionWatch::errorsHeard() const
+{
+    const std::lock_guard<std::mutex> lock (watchErrorsLock);
+    return watchHooks.errors;
+}
+
+bool OwnConnectionWatch::killConnectionOfLastRead()
+{
+    OwnConnection c;
+    if (c.display == nullptr || watchHooks.lastReadsClient == 0)
+        return false;
+    XKillClient (c.display, watchHooks.lastReadsClient);
+    return true;
+}
 
 StandInFrame::StandInFrame (juce::Component& window, juce::Point<int> screenPosition)
     : display (XOpenDisplay (nullptr)), client (windowOf (window))
@@ -269,6 +364,13 @@ void resizeAtOnce (juce::Component& window, juce::Rectangle<int> screenBounds)
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (patientMs);
     while (boundsOn (c.display, target) == before && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for (std::chrono::milliseconds (2));
+}
+
+void destroyAtOnce (juce::Component& window)
+{
+    OwnConnection c;
+    if (const auto target = windowOf (window); c.display != nullptr && target != 0)
+        XDestroyWindow (c.display, target);
 }
 
 void clickAtOnce (juce::Point<int> screenPos)

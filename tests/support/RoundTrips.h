@@ -4,8 +4,9 @@
 
 #include <functional>
 
-// The program's questions to the X server on JUCE's own connection, as a
-// test makes a race with them certain.
+// The program's questions to the X server, on JUCE's own connection and
+// on the program's, as a test makes a race with them certain or counts
+// them.
 namespace testsupport
 {
 // The program's next read of JUCE's connection on the message thread,
@@ -67,6 +68,28 @@ private:
     JUCE_DECLARE_NON_COPYABLE (StandInFrame)
 };
 
+// What the program does on the message thread on connections of its own to
+// the X server (not JUCE's), while this lives: the connections it opens,
+// and its reads of a window's place and notices sent on them; and every X
+// error of a connection other than JUCE's (whose errors JUCE's handler
+// takes as they come) that reaches the process's handler, told as a line.
+// The handler set before still hears each.
+class OwnConnectionWatch
+{
+public:
+    OwnConnectionWatch();
+    ~OwnConnectionWatch();
+    int opened() const noexcept;
+    int placeReads() const noexcept;
+    int noticesSent() const noexcept;
+    juce::StringArray errorsHeard() const;
+    // The server ends the connection of the program's last place read, as
+    // when a client kills it; false before any.
+    bool killConnectionOfLastRead();
+
+    JUCE_DECLARE_NON_COPYABLE (OwnConnectionWatch)
+};
+
 // Through the server at once, from a connection of the test's, without
 // pumping the program's messages: each is on the program's connection once
 // it returns.
@@ -75,4 +98,7 @@ private:
 void resizeAtOnce (juce::Component& window, juce::Rectangle<int> screenBounds);
 // The left button clicked at a point on the screen; the pointer stays there.
 void clickAtOnce (juce::Point<int> screenPos);
+// The window's X window destroyed by another client: the program still has
+// the window, the server no longer.
+void destroyAtOnce (juce::Component& window);
 } // namespace testsupport

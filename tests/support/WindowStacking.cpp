@@ -363,6 +363,13 @@ bool managerHasJudged (juce::Component& window)
     return judged;
 }
 
+std::optional<juce::Rectangle<int>> settledPlace (juce::Component& window)
+{
+    if (!managerHasJudged (window) || !pumpUntil ([&] { return serverBounds (window) == window.getScreenBounds(); }))
+        return std::nullopt;
+    return window.getScreenBounds();
+}
+
 OtherClientsResizes::OtherClientsResizes (juce::Component& window, std::vector<Step> steps)
 {
     const auto target = windowOf (window);

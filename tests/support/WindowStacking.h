@@ -66,6 +66,11 @@ void reconfigureOnDisplay (juce::Component& window, juce::Rectangle<int> screenB
 // program's and other clients'; true at once on a display without one.
 // False when it gave no answer in patientMs.
 bool managerHasJudged (juce::Component& window);
+// Where the window stands once a manager has judged what was asked of it
+// (taking a new window over, it shows it for a while at a passing place
+// and size: Openbox, 128 x 128 in the corner) and the program agrees with
+// the server; none when that never came in patientMs.
+std::optional<juce::Rectangle<int>> settledPlace (juce::Component& window);
 
 // Another client moves and resizes the window in turn, as a tiling window
 // manager does when it re-tiles: each step after its pause in real time,
