@@ -42,6 +42,7 @@ void kr60Application::initialise (const juce::String&)
 {
     AlsaErrorLog::install();
     fetchedEvents = std::make_unique<NativeWindows::FetchedEvents>();
+    NativeWindows::makeManagersAtoms();
     NativeWindows::takeModifiersFromEachKey();
     mainWindow = std::make_unique<MainWindow> (windowTitle (getApplicationName(), getApplicationVersion()),
                                                [this] { return createMainComponent(); });

@@ -409,6 +409,32 @@ void tellSizeLimits (juce::Component& window, SizeLimits limits)
     x->xFlush (display);
 }
 
+void makeManagersAtoms()
+{
+    auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
+    auto* display = system != nullptr ? system->getDisplay() : nullptr;
+    if (display == nullptr)
+        return;
+    using Atoms = juce::XWindowSystemUtilities::Atoms;
+    // JUCE's own record of them, which it reads on every use.
+    auto& atoms = const_cast<Atoms&> (system->getAtoms());
+    const std::pair<::Atom*, const char*> named[] = {
+        {&atoms.protocols, "WM_PROTOCOLS"},
+        {&atoms.protocolList[Atoms::TAKE_FOCUS], "WM_TAKE_FOCUS"},
+        {&atoms.protocolList[Atoms::DELETE_WINDOW], "WM_DELETE_WINDOW"},
+        {&atoms.protocolList[Atoms::PING], "_NET_WM_PING"},
+        {&atoms.changeState, "WM_CHANGE_STATE"},
+        {&atoms.state, "WM_STATE"},
+        {&atoms.windowType, "_NET_WM_WINDOW_TYPE"},
+        {&atoms.windowState, "_NET_WM_STATE"},
+        {&atoms.windowStateHidden, "_NET_WM_STATE_HIDDEN"},
+    };
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    for (const auto& [atom, name] : named)
+        if (*atom == None)
+            *atom = Atoms::getCreating (display, name);
+}
+
 void takeModifiersFromEachKey()
 {
     auto* x = X11Symbols::getInstance();

@@ -60,6 +60,13 @@ void rereadBounds (const juce::Component& window);
 // only without RandR.
 juce::Rectangle<int> workArea();
 
+// JUCE looks up the atoms of a window manager's protocols and states once,
+// as it opens the display, and keeps only those that exist: on a display
+// no manager has run on, none does, and each question JUCE asks with one
+// (a window's WM_STATE, on every move and resize) fails with BadAtom. The
+// program makes them, before its first window.
+void makeManagersAtoms();
+
 // From now on, each key JUCE reads comes with the modifier keys (Shift,
 // Ctrl, Alt) the server had down as it was pressed. JUCE follows them by
 // the presses and releases it hears: one pressed or let go while another

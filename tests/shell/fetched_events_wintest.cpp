@@ -201,3 +201,28 @@ TEST (FetchedEvents, WhatCameWhileTheProgramLookedForItsPicturesArrivalIsHandled
     testsupport::dispatchUntilIdle();
     EXPECT_EQ (window.field.getText(), juce::String ("x"));
 }
+
+// JUCE asks for a window's WM_STATE on every move and resize, and names the
+// manager's protocols on each window it makes, by atoms it only looks up:
+// on a display no manager has run on they do not exist, and each of those
+// questions failed. Every one is answered.
+TEST (DisplayQuestions, EachQuestionOfTheProgramsWindowsIsAnsweredOnADisplayNoManagerRanOn)
+{
+    if (testsupport::windowManagerRunning())
+        GTEST_SKIP() << "a manager has made its atoms";
+    testsupport::OwnConnectionWatch watch;
+    {
+        QuestionWindow window;
+        ASSERT_TRUE (testsupport::pumpUntil (
+            [&] { return testsupport::shownOnDisplay (testsupport::serverWindowOf (window)); }));
+        for (int i = 0; i < 4; ++i)
+        {
+            window.setBounds (window.getBounds().withSizeKeepingCentre (400 + 40 * i, 300 + 20 * i));
+            testsupport::handleDisplayEvents();
+        }
+        window.setMinimised (true);
+        testsupport::handleDisplayEvents();
+    }
+    testsupport::handleDisplayEvents();
+    EXPECT_TRUE (watch.errorsOnJucesConnection().isEmpty()) << watch.errorsOnJucesConnection().joinIntoString (", ");
+}

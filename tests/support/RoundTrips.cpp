@@ -228,7 +228,7 @@ struct WatchHooks
     int opened = 0, reads = 0, notices = 0;
     // The resource base of the last read's connection, which names its client.
     XID lastReadsClient = 0;
-    juce::StringArray errors;
+    juce::StringArray errors, jucesErrors;
 };
 WatchHooks watchHooks;
 // The errors are heard on whichever thread made the request.
@@ -261,12 +261,11 @@ Status sendEventWatched (::Display* d, ::Window w, Bool propagate, long mask, XE
 
 int errorWatched (::Display* d, XErrorEvent* error)
 {
-    if (d != jucesDisplay())
     {
         const std::lock_guard<std::mutex> lock (watchErrorsLock);
-        watchHooks.errors.add ("error " + juce::String (error->error_code) + " of request " +
-                               juce::String (error->request_code) + " on resource " +
-                               juce::String::toHexString ((juce::int64)error->resourceid));
+        (d != jucesDisplay() ? watchHooks.errors : watchHooks.jucesErrors)
+            .add ("error " + juce::String (error->error_code) + " of request " + juce::String (error->request_code) +
+                  " on resource " + juce::String::toHexString ((juce::int64)error->resourceid));
     }
     return watchHooks.errorHandler != nullptr ? watchHooks.errorHandler (d, error) : 0;
 }
@@ -300,6 +299,12 @@ juce::StringArray OwnConnectionWatch::errorsHeard() const
 {
     const std::lock_guard<std::mutex> lock (watchErrorsLock);
     return watchHooks.errors;
+}
+
+juce::StringArray OwnConnectionWatch::errorsOnJucesConnection() const
+{
+    const std::lock_guard<std::mutex> lock (watchErrorsLock);
+    return watchHooks.jucesErrors;
 }
 
 bool OwnConnectionWatch::killConnectionOfLastRead()

@@ -83,6 +83,8 @@ public:
     int placeReads() const noexcept;
     int noticesSent() const noexcept;
     juce::StringArray errorsHeard() const;
+    // The errors of JUCE's own connection that reached the process's handler.
+    juce::StringArray errorsOnJucesConnection() const;
     // The server ends the connection of the program's last place read, as
     // when a client kills it; false before any.
     bool killConnectionOfLastRead();

@@ -150,6 +150,7 @@ struct ProgramsReading : testing::Environment
     {
         StandaloneForX standalone;
         events = std::make_unique<NativeWindows::FetchedEvents>();
+        NativeWindows::makeManagersAtoms();
         NativeWindows::takeModifiersFromEachKey();
     }
     void TearDown() override { events = nullptr; }
