@@ -218,6 +218,19 @@ void addLimits (XSizeHints& hints, const SizeLimits& limits)
     }
 }
 
+// Puts `hook` in JUCE's table of Xlib's functions in place of the one in
+// `slot`, which `juces` keeps for the hook to call; once, however often
+// asked.
+template <typename Function, typename Hook>
+void hookInto (Function& slot, Function& juces, Hook hook)
+{
+    if (slot != hook)
+    {
+        juces = slot;
+        slot = hook;
+    }
+}
+
 // JUCE's own writes of the hints, with the limits of a window that has them.
 X11Symbols::XSetWMNormalHints juceSetHints = nullptr;
 
@@ -384,16 +397,8 @@ void tellSizeLimits (juce::Component& window, SizeLimits limits)
     else
         limited = limitedWindows().emplace_back (std::make_unique<Limited> (window, limits)).get();
     auto* x = X11Symbols::getInstance();
-    if (x->xSetWMNormalHints != &setHintsWithLimits)
-    {
-        juceSetHints = x->xSetWMNormalHints;
-        x->xSetWMNormalHints = &setHintsWithLimits;
-    }
-    if (x->xMoveResizeWindow != &moveResizeUnlessRepeated)
-    {
-        juceMoveResize = x->xMoveResizeWindow;
-        x->xMoveResizeWindow = &moveResizeUnlessRepeated;
-    }
+    hookInto (x->xSetWMNormalHints, juceSetHints, &setHintsWithLimits);
+    hookInto (x->xMoveResizeWindow, juceMoveResize, &moveResizeUnlessRepeated);
     // Its present size, at the place last asked for: one the server
     // reported may be a manager's passing place.
     const auto size = peer->getBounds();
@@ -438,16 +443,8 @@ void makeManagersAtoms()
 void takeModifiersFromEachKey()
 {
     auto* x = X11Symbols::getInstance();
-    if (x->xLookupString != &lookupStringWithItsModifiers)
-    {
-        juceLookupString = x->xLookupString;
-        x->xLookupString = &lookupStringWithItsModifiers;
-    }
-    if (x->xRefreshKeyboardMapping != &refreshMappingAndAlt)
-    {
-        juceRefreshMapping = x->xRefreshKeyboardMapping;
-        x->xRefreshKeyboardMapping = &refreshMappingAndAlt;
-    }
+    hookInto (x->xLookupString, juceLookupString, &lookupStringWithItsModifiers);
+    hookInto (x->xRefreshKeyboardMapping, juceRefreshMapping, &refreshMappingAndAlt);
     altMask = -1;
 }
 
