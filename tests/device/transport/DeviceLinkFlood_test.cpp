@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
+#include <memory>
+#include <thread>
 
 using simunit::DeviceLinkRig;
 using testsupport::EventRecorder;
@@ -70,7 +73,7 @@ void floodWhileTheHostChurns (std::uint32_t seed, int steps, int messagesPerFloo
         }
         rig.clock.runPending();
     }
-    rig.unit.waitForFlood();
+    ASSERT_TRUE (rig.unit.waitForFlood());
     rig.clock.advance (30 * MIDIManager::tickIntervalMs);
 
     EXPECT_EQ (rig.unit.floodMessagesDelivered(), floods * messagesPerFlood);
@@ -87,4 +90,25 @@ TEST (DeviceLinkFlood, FramesFromTheUnitsThreadMeetPortChurnAndListenerChurn)
 {
     for (const std::uint32_t seed : {11u, 2027u, 90210u})
         floodWhileTheHostChurns (seed, 3000, 500);
+}
+
+// A unit that goes mid-flood stops it at its next message, whatever it had
+// left to send: its end does not wait for the rest.
+TEST (DeviceLinkFlood, TheUnitsEndStopsItsFlood)
+{
+    ManualScheduler clock;
+    auto unit = std::make_unique<simunit::SimulatedUnit> (clock);
+    unit->startFlood (7, std::numeric_limits<int>::max());
+    ASSERT_TRUE (testsupport::awaitWithin (
+        "the flood has not started",
+        [&unit] (int ms)
+        {
+            const auto until = juce::Time::getMillisecondCounter() + (juce::uint32)ms;
+            while (unit->floodMessagesDelivered() == 0 && juce::Time::getMillisecondCounter() < until)
+                std::this_thread::yield();
+            return unit->floodMessagesDelivered() > 0;
+        }));
+    const auto started = juce::Time::getMillisecondCounter();
+    unit = nullptr;
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, (juce::uint32)testsupport::patientMs / 2);
 }
