@@ -492,5 +492,27 @@ void SimulatedUnit::startFlood (std::uint32_t seed, int count)
         testsupport::TestThread::Outlasting::endsTheRun);
 }
 
-bool SimulatedUnit::waitForFlood (int timeoutMs) { return flood == nullptr || flood->awaitEnd (timeoutMs); }
+bool SimulatedUnit::waitForFlood (int timeoutMs)
+{
+    if (flood == nullptr)
+        return true;
+    // Waited for as long as it moves on: its thread yields every few
+    // messages, and on a machine loaded far past its cores each yield may
+    // cost it a whole turn of every other thread.
+    return testsupport::awaitWithin (
+               "the simulated unit's flood has delivered nothing",
+               [this] (int ms)
+               {
+                   for (auto delivered = floodDelivered.load(); !flood->hasEnded (ms);)
+                   {
+                       const auto now = floodDelivered.load();
+                       if (now == delivered)
+                           return false;
+                       delivered = now;
+                   }
+                   return true;
+               },
+               timeoutMs) &&
+           flood->awaitEnd (timeoutMs);
+}
 } // namespace simunit

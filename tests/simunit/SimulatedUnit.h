@@ -129,8 +129,9 @@ public:
     // and starts none while that one runs. The unit's end stops a flood at
     // its next message.
     void startFlood (std::uint32_t seed, int count);
-    // Waits at most `timeoutMs` for the flood to end: false, the running
-    // test failed naming the flood, when it has not.
+    // Waits for the flood to end as long as it delivers something every
+    // `timeoutMs`: false, the running test failed naming the flood, once it
+    // has delivered nothing for that long.
     bool waitForFlood (int timeoutMs = testsupport::patientMs);
     int floodMessagesDelivered() const { return floodDelivered.load(); }
 

@@ -184,6 +184,9 @@ public:
         return true;
     }
 
+    // Waits at most `timeoutMs` for the body to end, failing nothing.
+    bool hasEnded (int timeoutMs) const { return ended->wait (timeoutMs); }
+
     // How long the end is waited for.
     int endPatienceMs = patientMs;
 

@@ -4,8 +4,10 @@
 #include "simunit/DeviceLinkRig.h"
 #include "support/EventRecorder.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -90,6 +92,34 @@ TEST (DeviceLinkFlood, FramesFromTheUnitsThreadMeetPortChurnAndListenerChurn)
 {
     for (const std::uint32_t seed : {11u, 2027u, 90210u})
         floodWhileTheHostChurns (seed, 3000, 500);
+}
+
+// A flood held at a message (the host's input never returns) fails the wait
+// for it, named, once it has delivered nothing for the wait's limit.
+TEST (DeviceLinkFlood, AWaitForAFloodThatStallsFailsNamingIt)
+{
+    ManualScheduler clock;
+    simunit::SimulatedUnit unit (clock);
+    unit.plugIn();
+    juce::WaitableEvent released;
+    std::atomic<bool> held{false};
+    auto input = unit.openInput (unit.unitInputIdentifier(),
+                                 [&] (const juce::String&, const juce::MidiMessage&)
+                                 {
+                                     if (!held.exchange (true))
+                                         released.wait (testsupport::patientMs);
+                                 });
+    input->start();
+    unit.startFlood (7, 100);
+    bool ended = true;
+    EXPECT_NONFATAL_FAILURE (ended = unit.waitForFlood (100),
+                             "the simulated unit's flood has delivered nothing in 100 ms");
+    EXPECT_FALSE (ended);
+    // Let go, it delivers the rest and ends.
+    released.signal();
+    EXPECT_TRUE (unit.waitForFlood());
+    EXPECT_EQ (unit.floodMessagesDelivered(), 100);
+    input = nullptr;
 }
 
 // A unit that goes mid-flood stops it at its next message, whatever it had
