@@ -1,6 +1,7 @@
 // Host CPU spent by the device link, beside the time the same bytes take on
 // the wire and, for the whole connection, beside the floor its request and
 // reply exchanges set. Figures only; nothing here is a pass or fail.
+#include "BenchFailure.h"
 #include "simunit/LoopbackTransport.h"
 #include "simunit/RoadRig.h"
 
@@ -36,15 +37,6 @@ struct CpuClock
 
     double started = 0, seconds = 0;
 };
-
-// A benchmark whose work did not happen: reported, and the run fails.
-bool anyBenchmarkFailed = false;
-void failBenchmark (benchmark::State& state, const char* why)
-{
-    anyBenchmarkFailed = true;
-    std::fprintf (stderr, "BENCHMARK FAILED: %s\n", why);
-    state.SkipWithError (why);
-}
 
 // Prints the host's CPU time beside the wire time of the same bytes.
 void setWireCounters (benchmark::State& state, double cpuSeconds, double wireBytes)

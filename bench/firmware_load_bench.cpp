@@ -10,15 +10,20 @@
 // last the peak of refusing a file one byte over the limit. Apart, the time
 // of the one read of that file, off the message thread.
 // Figures only.
+#include "BenchFailure.h"
 #include "device/records/FirmwareFileLoader.h"
 #include "simunit/DeviceLinkRig.h"
 #include "update/model/FirmwareUpdateFlow.h"
 
 #include <benchmark/benchmark.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,8 +88,34 @@ struct Figures
     double peak = 0, held = 0, whileShown = 0, afterDrop = 0;
 };
 
-// Runs `road` in a child process; it writes its figures back.
-Figures inChild (const std::function<Figures()>& road)
+// How long each wait of a road is given, and its child in all: the largest
+// file is read in a fraction of a second alone, many times that on a busy
+// machine or in a Debug build.
+constexpr int waitLimitMs = 60000;
+constexpr int childLimitMs = 3 * waitLimitMs;
+
+// Runs the clock's due work until `done` holds; false, saying on stderr what
+// did not happen, past the wait's limit.
+bool runClockUntil (ManualScheduler& clock, const std::function<bool()>& done, const char* missed)
+{
+    const auto until = juce::Time::getMillisecondCounter() + (juce::uint32)waitLimitMs;
+    while (!done())
+    {
+        if (juce::Time::getMillisecondCounter() > until)
+        {
+            std::fprintf (stderr, "%s in %d ms\n", missed, waitLimitMs);
+            return false;
+        }
+        clock.runPending();
+        juce::Thread::sleep (5);
+    }
+    return true;
+}
+
+// Runs `road` in a child process; it writes its figures back. Nothing when
+// the road gave none, or none within the child's limit (the child is killed
+// then).
+std::optional<Figures> inChild (const std::function<std::optional<Figures>()>& road)
 {
     int fds[2];
     if (::pipe (fds) != 0)
@@ -94,21 +125,30 @@ Figures inChild (const std::function<Figures()>& road)
     {
         ::close (fds[0]);
         const auto figures = road();
-        [[maybe_unused]] const auto written = ::write (fds[1], &figures, sizeof (figures));
-        ::_exit (0);
+        if (figures)
+        {
+            [[maybe_unused]] const auto written = ::write (fds[1], &*figures, sizeof (Figures));
+        }
+        ::_exit (figures ? 0 : 1);
     }
     ::close (fds[1]);
     Figures figures;
-    [[maybe_unused]] const auto got = ::read (fds[0], &figures, sizeof (figures));
+    pollfd answer{fds[0], POLLIN, 0};
+    const bool got = ::poll (&answer, 1, childLimitMs) > 0 &&
+                     ::read (fds[0], &figures, sizeof (figures)) == (ssize_t)sizeof (figures);
     ::close (fds[0]);
+    if (!got)
+        ::kill (child, SIGKILL);
     int status = 0;
     ::waitpid (child, &status, 0);
+    if (!got)
+        return {};
     return figures;
 }
 
 // The choice's road: the file read off the message thread, handed to the
 // update, which finds no unit and ends.
-Figures loadedAndEnded (const juce::File& file)
+std::optional<Figures> loadedAndEnded (const juce::File& file)
 {
     simunit::DeviceLinkRig link;
     bool ended = false;
@@ -120,19 +160,15 @@ Figures loadedAndEnded (const juce::File& file)
     resetPeak();
     std::shared_ptr<const FirmwareRead> read;
     loader.load (file, [&read] (std::shared_ptr<const FirmwareRead> r) { read = std::move (r); });
-    while (read == nullptr)
-    {
-        link.clock.runPending();
-        juce::Thread::sleep (5);
-    }
+    if (!runClockUntil (
+            link.clock, [&read] { return read != nullptr; }, "the read was not handed over"))
+        return {};
     // What the choice holds from here to the update's end.
     const auto held = statusBytes ("VmRSS") - before;
     flow.start (file, std::move (read));
-    while (!ended)
-    {
-        link.clock.runPending();
-        juce::Thread::sleep (5);
-    }
+    if (!runClockUntil (
+            link.clock, [&ended] { return ended; }, "the update did not end"))
+        return {};
     Figures f;
     f.peak = statusBytes ("VmHWM") - before;
     f.held = held;
@@ -141,7 +177,7 @@ Figures loadedAndEnded (const juce::File& file)
 }
 
 // Another choice while the file is read.
-Figures dropped (const juce::File& file)
+std::optional<Figures> dropped (const juce::File& file)
 {
     ManualScheduler clock;
     FirmwareFileLoader loader (clock);
@@ -151,7 +187,11 @@ Figures dropped (const juce::File& file)
     juce::Thread::sleep (20);
     loader.drop();
     // The dropped read stops at its next piece.
-    loader.waitForThreads (60000);
+    if (loader.waitForThreads (waitLimitMs) == OffThreadWork::Waited::running)
+    {
+        std::fprintf (stderr, "the dropped read has not ended in %d ms\n", waitLimitMs);
+        return {};
+    }
     clock.runPending();
     Figures f;
     f.peak = statusBytes ("VmHWM") - before;
@@ -160,7 +200,7 @@ Figures dropped (const juce::File& file)
 }
 
 // A file over the limit, refused.
-Figures refused (const juce::File& file)
+std::optional<Figures> refused (const juce::File& file)
 {
     const auto before = statusBytes ("VmRSS");
     resetPeak();
@@ -180,20 +220,41 @@ void BM_FirmwareLoadMemory (benchmark::State& state)
     tooLarge.create();
     ::truncate (tooLarge.getFullPathName().toRawUTF8(), (off_t)FirmwareFile::maximumFileSize + 1);
     Figures loaded, cancelled, refusal;
-    for (auto _ : state)
+    const struct
     {
-        loaded = inChild ([&] { return loadedAndEnded (file); });
-        cancelled = inChild ([&] { return dropped (file); });
-        refusal = inChild ([&] { return refused (tooLarge); });
+        Figures& figures;
+        std::function<std::optional<Figures>()> road;
+        const char* failed;
+    } roads[] = {
+        {loaded, [&] { return loadedAndEnded (file); }, "the read handed to the update gave no figures in time"},
+        {cancelled, [&] { return dropped (file); }, "the dropped read gave no figures in time"},
+        {refusal, [&] { return refused (tooLarge); }, "the refusal of the file too large gave no figures in time"},
+    };
+    const char* failed = nullptr;
+    for (auto _ : state)
+        for (const auto& r : roads)
+        {
+            const auto figures = inChild (r.road);
+            if (!figures)
+            {
+                failed = r.failed;
+                break;
+            }
+            r.figures = *figures;
+        }
+    if (failed == nullptr)
+    {
+        state.counters["file_MiB"] = (double)file.getSize() / mib;
+        state.counters["peak_MiB"] = loaded.peak / mib;
+        state.counters["held_MiB"] = loaded.held / mib;
+        state.counters["after_end_MiB"] = loaded.whileShown / mib;
+        state.counters["dropped_peak_MiB"] = cancelled.peak / mib;
+        state.counters["after_drop_MiB"] = cancelled.afterDrop / mib;
+        state.counters["too_large_peak_MiB"] = refusal.peak / mib;
     }
-    state.counters["file_MiB"] = (double)file.getSize() / mib;
-    state.counters["peak_MiB"] = loaded.peak / mib;
-    state.counters["held_MiB"] = loaded.held / mib;
-    state.counters["after_end_MiB"] = loaded.whileShown / mib;
-    state.counters["dropped_peak_MiB"] = cancelled.peak / mib;
-    state.counters["after_drop_MiB"] = cancelled.afterDrop / mib;
-    state.counters["too_large_peak_MiB"] = refusal.peak / mib;
     folder.getFile().deleteRecursively();
+    if (failed != nullptr)
+        failBenchmark (state, failed);
 }
 BENCHMARK (BM_FirmwareLoadMemory)->Iterations (1)->Unit (benchmark::kMillisecond);
 

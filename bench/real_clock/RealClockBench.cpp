@@ -26,6 +26,7 @@
 #include "constants/ResourceFolder.h"
 #include "simunit/ModelBulkStreams.h"
 #include "simunit/ModelUnit.h"
+#include "support/TestSupport.h"
 
 #include <algorithm>
 #include <atomic>
@@ -43,6 +44,11 @@ using Clock = std::chrono::steady_clock;
 constexpr auto unitLateness = std::chrono::milliseconds (1);
 
 std::int64_t nowNs() { return Clock::now().time_since_epoch().count(); }
+
+// How long a call to the message thread or a thread's end is waited for
+// before the run ends, saying which: generous, as the bench may run under
+// callgrind, tens of times slower.
+constexpr int patienceMs = 120000;
 
 // When the message thread first ran a call posted from another thread since
 // the unit's last reply: splits the hand-off into the wake-up and the work.
@@ -65,7 +71,7 @@ double threadCpuMs()
 class UnitThread
 {
 public:
-    UnitThread() : thread ([this] { run(); }) {}
+    UnitThread() { thread.endPatienceMs = patienceMs; }
     ~UnitThread()
     {
         {
@@ -73,7 +79,6 @@ public:
             stopping = true;
         }
         wake.notify_all();
-        thread.join();
     }
 
     void call (std::function<void()> f, Clock::duration after = {})
@@ -128,7 +133,9 @@ public:
     std::atomic<std::int64_t> lateNs{0};
 
 private:
-    std::thread thread;
+    // Last: it ends, or the run does, before what it uses goes.
+    testsupport::TestThread thread{"the simulated unit's thread", [this] { run(); },
+                                   testsupport::TestThread::Outlasting::endsTheRun};
 };
 
 // The unit behind a thread: what the host sends reaches it 1 ms later on that
@@ -405,6 +412,9 @@ auto onMessageThread (F f)
     std::packaged_task<decltype (f())()> task (std::move (f));
     auto result = task.get_future();
     juce::MessageManager::callAsync ([&task] { task(); });
+    // The call runs the task on this thread's stack.
+    if (!testsupport::awaitFuture ("the message thread has not run the director's call", result, patienceMs))
+        testsupport::endRun ("the director cannot go on without the message thread");
     return result.get();
 }
 
@@ -678,7 +688,8 @@ int main (int argc, char** argv)
     int result = 1;
     {
         auto bench = std::make_unique<Bench>();
-        std::thread director (
+        testsupport::TestThread director (
+            "the director thread",
             [&]
             {
                 // The window shows and settles first.
@@ -692,9 +703,10 @@ int main (int argc, char** argv)
                         juce::Timer::callAfterDelay (50,
                                                      [] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
                     });
-            });
+            },
+            testsupport::TestThread::Outlasting::endsTheRun);
+        director.endPatienceMs = patienceMs;
         juce::MessageManager::getInstance()->runDispatchLoop();
-        director.join();
     }
     juce::JUCEApplicationBase::createInstance = nullptr;
     return result;

@@ -58,7 +58,7 @@ struct ReadGate
     void wait()
     {
         holding = true;
-        released.wait();
+        testsupport::awaitEvent ("the page's held read was not let go", released);
         holding = false;
     }
     void letGo() { released.signal(); }

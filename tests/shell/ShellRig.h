@@ -9,9 +9,6 @@
 #include "support/EngineTestAccess.h"
 #include "support/WindowSupport.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace shelltest
 {
 // The rig's clock. It can hold the program's threads at their hand-over:
@@ -162,11 +159,7 @@ struct ShellRig
         awaitConversions();
         awaitFirmwareRead();
         if (threadOutlasted)
-        {
-            std::fflush (stdout);
-            std::fputs ("FAILED: a program thread outlived the rig; its end would wait for it forever\n", stderr);
-            std::_Exit (1);
-        }
+            testsupport::endRun ("a program thread outlived the rig; its end would wait for it forever");
     }
 
     bool runUntil (const std::function<bool()>& done, int maxTicks = 200)

@@ -78,7 +78,10 @@ SimulatedUnit::SimulatedUnit (Scheduler& c)
 
 SimulatedUnit::~SimulatedUnit()
 {
-    waitForFlood();
+    // The flood sends through what goes with the unit: it ends first, or the
+    // run ends (see TestThread).
+    floodStopping = true;
+    flood = nullptr;
     jassert (openInputs.empty());
 }
 
@@ -440,12 +443,14 @@ juce::int64 SimulatedUnit::nowMs() const
 //==============================================================================
 void SimulatedUnit::startFlood (std::uint32_t seed, int count)
 {
-    waitForFlood();
-    floodThread = std::thread (
+    if (!waitForFlood())
+        return;
+    flood = std::make_unique<testsupport::TestThread> (
+        "the simulated unit's flood",
         [this, seed, count]
         {
             juce::Random random ((juce::int64)seed);
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < count && !floodStopping; ++i)
             {
                 ByteVector bytes;
                 const std::uint32_t codes[] = {codeHandshake, codeQueryReady, 0x00002500, 0x01000B00, 0x7F7F7F7F};
@@ -483,12 +488,31 @@ void SimulatedUnit::startFlood (std::uint32_t seed, int count)
                 if (i % 16 == 0)
                     std::this_thread::yield();
             }
-        });
+        },
+        testsupport::TestThread::Outlasting::endsTheRun);
 }
 
-void SimulatedUnit::waitForFlood()
+bool SimulatedUnit::waitForFlood (int timeoutMs)
 {
-    if (floodThread.joinable())
-        floodThread.join();
+    if (flood == nullptr)
+        return true;
+    // Waited for as long as it moves on: its thread yields every few
+    // messages, and on a machine loaded far past its cores each yield may
+    // cost it a whole turn of every other thread.
+    return testsupport::awaitWithin (
+               "the simulated unit's flood has delivered nothing",
+               [this] (int ms)
+               {
+                   for (auto delivered = floodDelivered.load(); !flood->hasEnded (ms);)
+                   {
+                       const auto now = floodDelivered.load();
+                       if (now == delivered)
+                           return false;
+                       delivered = now;
+                   }
+                   return true;
+               },
+               timeoutMs) &&
+           flood->awaitEnd (timeoutMs);
 }
 } // namespace simunit

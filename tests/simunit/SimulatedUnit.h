@@ -4,10 +4,12 @@
 #include "device/transport/Scheduler.h"
 #include "simunit/SimFirmwareUpdate.h"
 #include "simunit/SimFrameCodec.h"
+#include "support/TestSupport.h"
 
 #include <atomic>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -123,9 +125,14 @@ public:
     //==============================================================================
     // Floods the host from a thread of its own with `count` messages of every
     // kind (good and corrupt frames, echoes, foreign SysEx, channel
-    // messages), drawn from the seed. Waits for the previous flood first.
+    // messages), drawn from the seed. Waits for the previous flood first,
+    // and starts none while that one runs. The unit's end stops a flood at
+    // its next message.
     void startFlood (std::uint32_t seed, int count);
-    void waitForFlood();
+    // Waits for the flood to end as long as it delivers something every
+    // `timeoutMs`: false, the running test failed naming the flood, once it
+    // has delivered nothing for that long.
+    bool waitForFlood (int timeoutMs = testsupport::patientMs);
     int floodMessagesDelivered() const { return floodDelivered.load(); }
 
     //==============================================================================
@@ -177,7 +184,8 @@ private:
     std::unique_ptr<SchedulerTimer> restartTimer;
     int restartCount = 0;
 
-    std::thread floodThread;
+    std::unique_ptr<testsupport::TestThread> flood;
+    std::atomic<bool> floodStopping{false};
     std::atomic<int> floodDelivered{0};
 
     JUCE_DECLARE_NON_COPYABLE (SimulatedUnit)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "support/TestSupport.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include <fcntl.h>
@@ -25,38 +28,44 @@ public:
     {
         made = ::mkfifo (file.getFullPathName().toRawUTF8(), 0600) == 0;
         if (made)
-            watchdog = std::thread ([this, patience] { watch (patience); });
+            watchdog = std::make_unique<TestThread> ("the named pipe's watchdog",
+                                                     [state = state, path = file.getFullPathName(), patience]
+                                                     { watch (*state, path, patience); });
     }
 
     ~NamedPipe()
     {
-        stop = true;
-        if (watchdog.joinable())
-            watchdog.join();
+        state->stop = true;
+        watchdog = nullptr;
         ::unlink (file.getFullPathName().toRawUTF8());
     }
 
     bool wasMade() const noexcept { return made; }
     // True once a reader had waited on the pipe past the patience.
-    bool readerWasBlocked() const noexcept { return blocked; }
+    bool readerWasBlocked() const noexcept { return state->blocked; }
 
     const juce::File file;
 
 private:
-    void watch (std::chrono::milliseconds patience)
+    // Shared with the watchdog, which may outlast the pipe's end.
+    struct State
+    {
+        std::atomic<bool> stop{false}, blocked{false};
+    };
+
+    static void watch (State& state, const juce::String& path, std::chrono::milliseconds patience)
     {
         const auto deadline = std::chrono::steady_clock::now() + patience;
-        while (!stop && std::chrono::steady_clock::now() < deadline)
+        while (!state.stop && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for (std::chrono::milliseconds (10));
-        const auto path = file.getFullPathName();
-        while (!stop)
+        while (!state.stop)
         {
             // Opening for writing without blocking succeeds only while a
             // reader waits; closing at once gives that reader an end of file.
             const int fd = ::open (path.toRawUTF8(), O_WRONLY | O_NONBLOCK);
             if (fd >= 0)
             {
-                blocked = true;
+                state.blocked = true;
                 ::close (fd);
             }
             std::this_thread::sleep_for (std::chrono::milliseconds (10));
@@ -64,8 +73,8 @@ private:
     }
 
     bool made = false;
-    std::atomic<bool> stop{false}, blocked{false};
-    std::thread watchdog;
+    std::shared_ptr<State> state = std::make_shared<State>();
+    std::unique_ptr<TestThread> watchdog;
 
     JUCE_DECLARE_NON_COPYABLE (NamedPipe)
 };

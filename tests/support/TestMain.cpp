@@ -31,9 +31,7 @@ public:
         {
             // Reported while statics are torn down (leaked objects): nothing
             // else can fail the run any more.
-            std::fputs ("FAILED: JUCE reported leaked objects or an assertion at exit\n", stderr);
-            std::fflush (stderr);
-            std::_Exit (1);
+            testsupport::endRun ("JUCE reported leaked objects or an assertion at exit");
         }
     }
 

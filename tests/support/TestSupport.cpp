@@ -49,9 +49,15 @@ ScopedTempHome::~ScopedTempHome() { setenv ("HOME", previous.toRawUTF8(), 1); }
 OffThreadWork::Waited awaitThreads (const juce::String& thread,
                                     const std::function<OffThreadWork::Waited (int timeoutMs)>& wait, int timeoutMs)
 {
-    const auto waited = wait (timeoutMs);
-    if (waited == OffThreadWork::Waited::running)
-        ADD_FAILURE() << thread << " has not ended in " << timeoutMs << " ms";
+    auto waited = OffThreadWork::Waited::none;
+    awaitWithin (
+        thread + " has not ended",
+        [&] (int ms)
+        {
+            waited = wait (ms);
+            return waited != OffThreadWork::Waited::running;
+        },
+        timeoutMs);
     return waited;
 }
 

@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -80,6 +85,47 @@ public:
 // slower than alone, and a wait ends as soon as what it waits for holds.
 constexpr int patientMs = 30000;
 
+// Ends the run at once, saying why: for what a test cannot leave behind, as
+// a thread still using what is about to be freed, whose join would hang the
+// run until ctest's limit.
+[[noreturn]] inline void endRun (const juce::String& why)
+{
+    std::fflush (stdout);
+    std::fputs (("FAILED: " + why + "\n").toRawUTF8(), stderr);
+    std::fflush (stderr);
+    std::_Exit (1);
+}
+
+// Waits through `wait`, given `timeoutMs`, for what it waits for (true once
+// it came): when it has not come by then, fails the running test with
+// "<missed> in <timeoutMs> ms" (`missed` says what did not happen, as "the
+// read has not started") and gives false, instead of hanging it.
+inline bool awaitWithin (const juce::String& missed, const std::function<bool (int timeoutMs)>& wait,
+                         int timeoutMs = patientMs)
+{
+    if (wait (timeoutMs))
+        return true;
+    ADD_FAILURE() << missed << " in " << timeoutMs << " ms";
+    return false;
+}
+
+// The same for an event's signal.
+inline bool awaitEvent (const juce::String& missed, juce::WaitableEvent& event, int timeoutMs = patientMs)
+{
+    return awaitWithin (
+        missed, [&event] (int ms) { return event.wait (ms); }, timeoutMs);
+}
+
+// The same for a future's value (std::future, std::shared_future).
+template <typename Future>
+bool awaitFuture (const juce::String& missed, const Future& future, int timeoutMs = patientMs)
+{
+    return awaitWithin (
+        missed,
+        [&future] (int ms) { return future.wait_for (std::chrono::milliseconds (ms)) == std::future_status::ready; },
+        timeoutMs);
+}
+
 // Waits for one of the program's threads (an IR conversion, a firmware
 // file's read) through its own bounded wait, given `timeoutMs`: a thread
 // that has not ended by then fails the running test, named, instead of
@@ -88,14 +134,25 @@ OffThreadWork::Waited awaitThreads (const juce::String& thread,
                                     const std::function<OffThreadWork::Waited (int timeoutMs)>& wait,
                                     int timeoutMs = patientMs);
 
-// A thread of a test's own (a server, another client of the display) whose
-// end is waited for with a limit when it goes: one that has not ended by
-// then fails the running test, named, instead of hanging it, and is left to
-// end on its own. So the body owns what it uses (by value, or shared).
+// A thread of a test's own (a server, another client of the display, the
+// simulated unit's flood) whose end is waited for with a limit: one that has
+// not ended by then fails the running test, named, instead of hanging it.
 class TestThread
 {
 public:
-    TestThread (juce::String n, std::function<void()> body) : name (std::move (n))
+    // What becomes of a thread that outlasts the wait at its end: left to
+    // end on its own, when the body owns what it uses (by value, or
+    // shared); or, when it uses what goes with its owner, the run ends
+    // there (a join would hang it, and a thread left on would use what is
+    // freed).
+    enum class Outlasting
+    {
+        leftToEnd,
+        endsTheRun
+    };
+
+    TestThread (juce::String n, std::function<void()> body, Outlasting o = Outlasting::leftToEnd)
+        : name (std::move (n)), outlasting (o)
     {
         thread = std::thread (
             [body = std::move (body), ended = ended]
@@ -107,20 +164,35 @@ public:
 
     ~TestThread()
     {
-        if (ended->wait (endPatienceMs))
-        {
-            thread.join();
+        if (awaitEnd (endPatienceMs))
             return;
-        }
-        ADD_FAILURE() << name << " has not ended in " << endPatienceMs << " ms";
+        if (outlasting == Outlasting::endsTheRun)
+            endRun (name + " has not ended in " + juce::String (endPatienceMs) +
+                    " ms, and it uses what its owner frees: the run cannot go on");
         thread.detach();
     }
+
+    // Waits at most `timeoutMs` for the body to end and joins the thread:
+    // false, the running test failed naming the thread, when it has not.
+    bool awaitEnd (int timeoutMs = patientMs)
+    {
+        if (!thread.joinable())
+            return true;
+        if (!awaitEvent (name + " has not ended", *ended, timeoutMs))
+            return false;
+        thread.join();
+        return true;
+    }
+
+    // Waits at most `timeoutMs` for the body to end, failing nothing.
+    bool hasEnded (int timeoutMs) const { return ended->wait (timeoutMs); }
 
     // How long the end is waited for.
     int endPatienceMs = patientMs;
 
 private:
     juce::String name;
+    Outlasting outlasting;
     std::shared_ptr<juce::WaitableEvent> ended = std::make_shared<juce::WaitableEvent> (true);
     std::thread thread;
     JUCE_DECLARE_NON_COPYABLE (TestThread)

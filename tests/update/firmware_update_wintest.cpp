@@ -618,20 +618,21 @@ struct HeldFirmwareRead
         return [this] (const juce::File& file, const FirmwareFile::HeaderRead& headerRead,
                        const FirmwareFile::Stopped& stopped)
         {
-            return FirmwareFileLoader::readFirmwareFileWatched (file, headerRead,
-                                                                [this, &stopped]
-                                                                {
-                                                                    if (!held.exchange (true))
-                                                                    {
-                                                                        holding = true;
-                                                                        released.wait (testsupport::patientMs);
-                                                                        holding = false;
-                                                                    }
-                                                                    if (stopped())
-                                                                        return true;
-                                                                    ++piecesRead;
-                                                                    return false;
-                                                                });
+            return FirmwareFileLoader::readFirmwareFileWatched (
+                file, headerRead,
+                [this, &stopped]
+                {
+                    if (!held.exchange (true))
+                    {
+                        holding = true;
+                        testsupport::awaitEvent ("the held firmware read was not let go", released);
+                        holding = false;
+                    }
+                    if (stopped())
+                        return true;
+                    ++piecesRead;
+                    return false;
+                });
         };
     }
     void letGo() { released.signal(); }

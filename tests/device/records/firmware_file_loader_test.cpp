@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <future>
 #include <thread>
 #include <utility>
@@ -25,13 +24,18 @@ struct HeldRead
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::promise<std::thread::id> readOn;
+    std::future<std::thread::id> readingThread = readOn.get_future();
+
+    // Until the read has started, failing the test, named, past the tests'
+    // patience.
+    bool started() const { return testsupport::awaitFuture ("the held read has not started", readingThread); }
 
     FirmwareFileLoader::ReadFile reader()
     {
         return [this] (const juce::File&)
         {
             readOn.set_value (std::this_thread::get_id());
-            released.wait();
+            testsupport::awaitFuture ("the held read was not let go", released);
             auto image = std::make_shared<FirmwareImage>();
             image->header.versionMajor = 7;
             FirmwareRead read;
@@ -90,7 +94,7 @@ TEST (FirmwareFileLoader, AWaitForAHeldReadEndsAtItsLimit)
     EXPECT_EQ (loader.waitForThreads (0), OffThreadWork::Waited::none);
 
     loader.load (juce::File ("/tmp/fw.bin"), handed.callback());
-    read.readOn.get_future().wait();
+    ASSERT_TRUE (read.started());
     EXPECT_EQ (loader.waitForThreads (50), OffThreadWork::Waited::running);
     EXPECT_NONFATAL_FAILURE (testsupport::awaitThreads (
                                  "the held read", [&loader] (int ms) { return loader.waitForThreads (ms); }, 50),
@@ -113,7 +117,8 @@ TEST (FirmwareFileLoader, WhatWasReadIsHandedOverOnceOnTheOwningThread)
 
     loader.load (juce::File ("/tmp/fw.bin"), handed.callback());
     EXPECT_TRUE (loader.isLoading());
-    const auto reader = read.readOn.get_future().get();
+    ASSERT_TRUE (read.started());
+    const auto reader = read.readingThread.get();
     EXPECT_NE (reader, std::this_thread::get_id());
     clock.runPending();
     EXPECT_EQ (handed.count, 0);
@@ -160,7 +165,7 @@ TEST (FirmwareFileLoader, ALoadDroppedOrReplacedIsNeverHandedOver)
                                        return read.reader() (f);
                                    });
         loader.load (juce::File ("/tmp/fw.bin"), handed.callback());
-        read.readOn.get_future().wait();
+        ASSERT_TRUE (read.started());
         c.whileReading (loader);
         read.release.set_value();
         loaderReadsEnded (loader);
@@ -183,7 +188,7 @@ TEST (FirmwareFileLoader, ALoaderGoneWaitsForItsThreadAndHandsNothingOver)
         HeldRead read;
         FirmwareFileLoader loader (clock, read.reader());
         loader.load (juce::File ("/tmp/fw.bin"), handed.callback());
-        read.readOn.get_future().wait();
+        EXPECT_TRUE (read.started());
         read.release.set_value();
     }
     clock.runPending();
@@ -206,16 +211,17 @@ TEST (FirmwareFileLoader, ALoadReplacedMidReadReturnsAtOnce)
                                    return read.reader() (f);
                                });
     loader.load (juce::File ("/tmp/old.bin"), [] (std::shared_ptr<const FirmwareRead>) { ADD_FAILURE(); });
-    read.readOn.get_future().wait();
+    ASSERT_TRUE (read.started());
 
     // The replacing load runs beside the held read; were it to wait for that
     // read, it would wait for ever, so the read is let go after a while.
-    auto replaced =
-        std::async (std::launch::async, [&] { loader.load (juce::File ("/tmp/new.bin"), handed.callback()); });
-    const bool returned = replaced.wait_for (std::chrono::seconds (10)) == std::future_status::ready;
+    testsupport::TestThread replacing (
+        "the replacing load", [&] { loader.load (juce::File ("/tmp/new.bin"), handed.callback()); },
+        testsupport::TestThread::Outlasting::endsTheRun);
+    const bool returned = replacing.awaitEnd (10000);
     read.release.set_value();
-    replaced.wait();
     EXPECT_TRUE (returned) << "the new load waited for the old read";
+    ASSERT_TRUE (replacing.awaitEnd());
 
     loaderReadsEnded (loader);
     clock.runPending();
@@ -263,7 +269,7 @@ TEST (FirmwareFileLoader, TheHeaderComesFirstAndOnlyForTheLoadThatCounts)
                 header.versionMajor = 3;
                 headerRead (header);
                 headerTold.set_value();
-                released.wait();
+                testsupport::awaitFuture ("the held read was not let go", released);
                 FirmwareRead read;
                 read.problem = FirmwareFileProblem::badMagic;
                 read.header = header;
@@ -279,7 +285,7 @@ TEST (FirmwareFileLoader, TheHeaderComesFirstAndOnlyForTheLoadThatCounts)
                 seen.push_back ("header " + header.versionText());
                 headerThread = std::this_thread::get_id();
             });
-        headerTold.get_future().wait();
+        ASSERT_TRUE (testsupport::awaitFuture ("the header was not told", headerTold.get_future()));
         c.end (loader);
         clock.runPending();
         if (c.counts)
@@ -327,7 +333,7 @@ TEST (FirmwareFileLoader, ALoadDroppedOrReplacedStopsReadingAtItsNextPiece)
                                                if (piecesRead == 0)
                                                {
                                                    atFirstPiece.set_value();
-                                                   released.wait();
+                                                   testsupport::awaitFuture ("the held read was not let go", released);
                                                }
                                                if (stopped())
                                                    return true;
@@ -336,8 +342,7 @@ TEST (FirmwareFileLoader, ALoadDroppedOrReplacedStopsReadingAtItsNextPiece)
                                            });
             });
         loader.load (file, [] (std::shared_ptr<const FirmwareRead>) { ADD_FAILURE() << "handed over"; });
-        const bool asked = atFirstPiece.get_future().wait_for (std::chrono::seconds (20)) == std::future_status::ready;
-        EXPECT_TRUE (asked) << "the read never asked whether it was still wanted";
+        testsupport::awaitFuture ("the read has not asked whether it was still wanted", atFirstPiece.get_future());
         c.end (loader);
         release.set_value();
         loaderReadsEnded (loader);
@@ -417,12 +422,14 @@ public:
         if (!held.exchange (true))
         {
             holding.set_value();
-            released.wait();
+            testsupport::awaitFuture ("the header's hand-over was not let go", released);
         }
         clock.post (std::move (call));
     }
 
-    bool holds() { return holding.get_future().wait_for (std::chrono::seconds (20)) == std::future_status::ready; }
+    // Until the header's hand-over is held, failing the test, named, past
+    // the tests' patience.
+    bool holds() { return testsupport::awaitFuture ("the header was not handed over", holding.get_future()); }
     void letGo() { release.set_value(); }
 
     ManualScheduler clock;
@@ -451,8 +458,7 @@ TEST (FirmwareFileLoader, TheProgramsReadOfALoadDroppedOrReplacedReadsTheFileNoF
         std::shared_ptr<const FirmwareRead> handed;
         loader.load (
             file, [&] (std::shared_ptr<const FirmwareRead> read) { handed = read; }, [] (const FirmwareFileHeader&) {});
-        const bool held = owner.holds();
-        EXPECT_TRUE (held) << "the header was never handed over";
+        owner.holds();
         EXPECT_TRUE (reads.readSince()) << "the header was read";
 
         c.end (loader);

@@ -51,11 +51,9 @@ void expectSectionsOf (const FirmwareImage& image, const std::map<int, Bytes>& s
 FirmwareRead readWithin (std::function<FirmwareRead()> read)
 {
     auto pending = std::async (std::launch::async, std::move (read));
-    if (pending.wait_for (std::chrono::seconds (20)) != std::future_status::ready)
-    {
-        ADD_FAILURE() << "the read never ended";
-        std::_Exit (1);
-    }
+    // The read uses the test's file, and the future's end would wait for it.
+    if (!testsupport::awaitFuture ("the read has not ended", pending, 20000))
+        testsupport::endRun ("the read never ended");
     return pending.get();
 }
 } // namespace

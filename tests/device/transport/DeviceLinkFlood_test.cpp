@@ -4,9 +4,14 @@
 #include "simunit/DeviceLinkRig.h"
 #include "support/EventRecorder.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
+#include <limits>
+#include <memory>
+#include <thread>
 
 using simunit::DeviceLinkRig;
 using testsupport::EventRecorder;
@@ -70,7 +75,7 @@ void floodWhileTheHostChurns (std::uint32_t seed, int steps, int messagesPerFloo
         }
         rig.clock.runPending();
     }
-    rig.unit.waitForFlood();
+    ASSERT_TRUE (rig.unit.waitForFlood());
     rig.clock.advance (30 * MIDIManager::tickIntervalMs);
 
     EXPECT_EQ (rig.unit.floodMessagesDelivered(), floods * messagesPerFlood);
@@ -87,4 +92,53 @@ TEST (DeviceLinkFlood, FramesFromTheUnitsThreadMeetPortChurnAndListenerChurn)
 {
     for (const std::uint32_t seed : {11u, 2027u, 90210u})
         floodWhileTheHostChurns (seed, 3000, 500);
+}
+
+// A flood held at a message (the host's input never returns) fails the wait
+// for it, named, once it has delivered nothing for the wait's limit.
+TEST (DeviceLinkFlood, AWaitForAFloodThatStallsFailsNamingIt)
+{
+    ManualScheduler clock;
+    simunit::SimulatedUnit unit (clock);
+    unit.plugIn();
+    juce::WaitableEvent released;
+    std::atomic<bool> held{false};
+    auto input = unit.openInput (unit.unitInputIdentifier(),
+                                 [&] (const juce::String&, const juce::MidiMessage&)
+                                 {
+                                     if (!held.exchange (true))
+                                         released.wait (testsupport::patientMs);
+                                 });
+    input->start();
+    unit.startFlood (7, 100);
+    bool ended = true;
+    EXPECT_NONFATAL_FAILURE (ended = unit.waitForFlood (100),
+                             "the simulated unit's flood has delivered nothing in 100 ms");
+    EXPECT_FALSE (ended);
+    // Let go, it delivers the rest and ends.
+    released.signal();
+    EXPECT_TRUE (unit.waitForFlood());
+    EXPECT_EQ (unit.floodMessagesDelivered(), 100);
+    input = nullptr;
+}
+
+// A unit that goes mid-flood stops it at its next message, whatever it had
+// left to send: its end does not wait for the rest.
+TEST (DeviceLinkFlood, TheUnitsEndStopsItsFlood)
+{
+    ManualScheduler clock;
+    auto unit = std::make_unique<simunit::SimulatedUnit> (clock);
+    unit->startFlood (7, std::numeric_limits<int>::max());
+    ASSERT_TRUE (testsupport::awaitWithin (
+        "the flood has not started",
+        [&unit] (int ms)
+        {
+            const auto until = juce::Time::getMillisecondCounter() + (juce::uint32)ms;
+            while (unit->floodMessagesDelivered() == 0 && juce::Time::getMillisecondCounter() < until)
+                std::this_thread::yield();
+            return unit->floodMessagesDelivered() > 0;
+        }));
+    const auto started = juce::Time::getMillisecondCounter();
+    unit = nullptr;
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, (juce::uint32)testsupport::patientMs / 2);
 }
