@@ -104,12 +104,20 @@ bool startWithEmptyResourceRoot()
     return true;
 }
 
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define LUMORA_THREAD_SANITIZER 1
+#endif
+#endif
+
 // JUCE's threads are detached: one told to stop at shutdown may still be
 // ending as the process exits, and the leak checker, which stops every
 // thread to read it at exit, then finds it half gone. The run ends once
-// they have, or after a while, saying which are left.
+// they have, or after a while, saying which are left. The thread
+// sanitizer keeps a thread of its own to the end, and checks no leaks.
 void waitForOtherThreadsToEnd()
 {
+#if !defined(LUMORA_THREAD_SANITIZER) && !defined(__SANITIZE_THREAD__)
     const auto others = []
     {
         std::error_code error;
@@ -124,6 +132,7 @@ void waitForOtherThreadsToEnd()
         juce::Thread::sleep (2);
     for (const auto& name : others())
         std::fprintf (stderr, "A thread is still running at the end of the run: %s\n", name.c_str());
+#endif
 }
 } // namespace
 
