@@ -281,7 +281,9 @@ TEST_F (WindowSizes, TheMainWindowIsWholeAfterEachMaximizeAndRestore)
 // reads the server's notices of both resizes, and nothing more comes.
 TEST_F (WindowSizes, TheMainWindowFollowsAResizeMadeWhileItWaitsOnItsOwn)
 {
-    ASSERT_NO_FATAL_FAILURE (startProgram());
+    // Where a manager put it: a passing place of its taking the window over
+    // would be left again as the test asks for it.
+    ASSERT_NO_FATAL_FAILURE (startProgramSettled());
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return mainWindowWrong (*window).isEmpty(); }))
         << mainWindowWrong (*window);
     const auto design = window->getScreenBounds();
