@@ -218,13 +218,15 @@ void addLimits (XSizeHints& hints, const SizeLimits& limits)
     }
 }
 
-// Puts `hook` in JUCE's table of Xlib's functions in place of the one in
-// `slot`, which `juces` keeps for the hook to call; once, however often
-// asked.
+// Puts `hook` in JUCE's table of Xlib's functions in place of JUCE's own
+// in `slot`, which `juces` keeps for the hook to call; once, however often
+// asked. Where another hook has been put over ours since (a library's, a
+// test's), the table stays as it is: ours again on top would call the
+// other, which calls ours, without end.
 template <typename Function, typename Hook>
 void hookInto (Function& slot, Function& juces, Hook hook)
 {
-    if (slot != hook)
+    if (juces == nullptr || slot == juces)
     {
         juces = slot;
         slot = hook;

@@ -316,6 +316,48 @@ bool OwnConnectionWatch::killConnectionOfLastRead()
     return true;
 }
 
+namespace
+{
+struct OverHooks
+{
+    X11Symbols::XMoveResizeWindow below = nullptr;
+    int passed = 0, cameBack = 0, depth = 0;
+};
+OverHooks overHooks;
+int overReachedOnceGone = 0;
+
+void moveResizeOver (::Display* d, ::Window w, int x, int y, unsigned int width, unsigned int height)
+{
+    if (overHooks.below == nullptr)
+        ++overReachedOnceGone;
+    else if (overHooks.depth > 0)
+        ++overHooks.cameBack;
+    else
+    {
+        ++overHooks.passed;
+        ++overHooks.depth;
+        overHooks.below (d, w, x, y, width, height);
+        --overHooks.depth;
+    }
+}
+} // namespace
+
+HookOverMoveResize::HookOverMoveResize()
+{
+    jassert (overHooks.below == nullptr);
+    overHooks.below = std::exchange (X11Symbols::getInstance()->xMoveResizeWindow, &moveResizeOver);
+}
+
+HookOverMoveResize::~HookOverMoveResize()
+{
+    X11Symbols::getInstance()->xMoveResizeWindow = overHooks.below;
+    overHooks = {};
+}
+
+int HookOverMoveResize::passed() const noexcept { return overHooks.passed; }
+int HookOverMoveResize::cameBack() const noexcept { return overHooks.cameBack; }
+int HookOverMoveResize::reachedOnceGone() noexcept { return overReachedOnceGone; }
+
 StandInFrame::StandInFrame (juce::Component& window, juce::Point<int> screenPosition)
     : display (XOpenDisplay (nullptr)), client (windowOf (window))
 {

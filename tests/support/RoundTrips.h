@@ -92,6 +92,24 @@ public:
     JUCE_DECLARE_NON_COPYABLE (OwnConnectionWatch)
 };
 
+// Another hook over JUCE's entry for moving and resizing a window, put on
+// top of the program's own as a library or a test puts one: it passes each
+// request to what it found there, once. A request that comes back to it
+// from below while it passes one, or that reaches it once it is gone, is
+// counted and dropped.
+class HookOverMoveResize
+{
+public:
+    HookOverMoveResize();
+    ~HookOverMoveResize();
+    int passed() const noexcept;
+    int cameBack() const noexcept;
+    // Requests that reached a hook of this kind after it had gone.
+    static int reachedOnceGone() noexcept;
+
+    JUCE_DECLARE_NON_COPYABLE (HookOverMoveResize)
+};
+
 // Through the server at once, from a connection of the test's, without
 // pumping the program's messages: each is on the program's connection once
 // it returns.
