@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -247,6 +248,10 @@ BENCHMARK (BM_ParameterEdit);
 
 int main (int argc, char** argv)
 {
+    // The benchmarks need no display, so they name none whoever starts them:
+    // with DISPLAY unset JUCE opens :0, which may be anyone's, and a display
+    // that goes away mid-run ends the process.
+    setenv ("DISPLAY", ":none", 1);
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;
