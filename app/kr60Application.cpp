@@ -150,10 +150,14 @@ void kr60Application::MainWindow::updateTitleBar()
     const auto content = mainComponent != nullptr ? mainComponent->getBounds() : juce::Rectangle<int>();
     setTitleBarHeight ((int)wanted);
     // The content keeps its size: the window takes the title bar's change,
-    // unless a window manager keeps it at a size of its own.
-    if (!content.isEmpty() && WholeWindow::stateOf (*this) == WholeWindow::State::whole)
-        setSize (content.getWidth() + getContentComponentBorder().getLeftAndRight(),
-                 content.getHeight() + getContentComponentBorder().getTopAndBottom());
+    // unless a window manager keeps it at a size of its own, or the window
+    // would leave the sizes it allows (a manager refuses that, and JUCE
+    // would lay out for the refused size until the server's word is read).
+    const auto border = getContentComponentBorder();
+    const int width = content.getWidth() + border.getLeftAndRight();
+    const int height = content.getHeight() + border.getTopAndBottom();
+    if (!content.isEmpty() && WholeWindow::stateOf (*this) == WholeWindow::State::whole && sizes.allows (width, height))
+        setSize (width, height);
     resized();
     repaint (0, 0, getWidth(), (int)wanted + 4);
 }

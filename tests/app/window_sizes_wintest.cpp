@@ -313,6 +313,35 @@ TEST_F (WindowSizes, TheMainWindowFollowsAResizeMadeWhileItWaitsOnItsOwn)
     testsupport::saveScreenshot (*window, "main_window_after_a_resize_during_its_own");
 }
 
+// Back at its smallest from a larger scale, its title bar shrinks with the
+// scale: the window stays at the size the server shows and the content
+// takes the difference. Were the window to keep its content's size, it
+// would ask for a size below its smallest, which a manager refuses, and be
+// laid out for that until the server's word is read.
+TEST_F (WindowSizes, TheMainWindowBackAtItsSmallestAsksForNoSizeBelowIt)
+{
+    ASSERT_NO_FATAL_FAILURE (startProgramSettled());
+    const auto hints = testsupport::sizeHintsOf (*window);
+    testsupport::resizeAtOnce (*window, sized (placed, grown));
+    ASSERT_TRUE (testsupport::pumpUntil (
+        [&] { return window->getWidth() > hints.minWidth && mainWindowWrong (*window).isEmpty(); }))
+        << mainWindowWrong (*window);
+
+    testsupport::HookOverMoveResize requests;
+    testsupport::resizeAtOnce (*window, placed.withSize (hints.minWidth, hints.minHeight));
+    EXPECT_TRUE (testsupport::pumpUntil (
+        [&]
+        {
+            return window->getWidth() == hints.minWidth && window->getHeight() == hints.minHeight &&
+                   mainWindowWrong (*window).isEmpty();
+        }))
+        << mainWindowWrong (*window);
+    for (const auto& asked : requests.passed())
+        EXPECT_TRUE (asked.getWidth() >= hints.minWidth && asked.getHeight() >= hints.minHeight)
+            << "asked for " << asked.toString() << ", below " << hints.minWidth << " x " << hints.minHeight;
+    testsupport::saveScreenshot (*window, "main_window_back_at_its_smallest");
+}
+
 TEST_F (WindowSizes, AFixedWindowAndAnAlertEndWhereTheServerShowsThem)
 {
     OpenWindows windows;

@@ -34,7 +34,7 @@ TEST (XlibHooks, AHookPutOverTheProgramsStaysWhenTheProgramTellsItsSizesAgain)
         NativeWindows::tellSizeLimits (*window, {size.getWidth(), size.getHeight(), size.getWidth(), size.getHeight()});
         EXPECT_TRUE (movedTo (settled->getPosition() + juce::Point<int> (40, 30)))
             << "the server has it at " << testsupport::serverBounds (*window).toString();
-        EXPECT_GE (over.passed(), 1);
+        EXPECT_FALSE (over.passed().empty());
         EXPECT_EQ (over.cameBack(), 0) << "a request went round the two hooks";
     }
     // The other hook gone, the program's requests go on as before.

@@ -321,7 +321,8 @@ namespace
 struct OverHooks
 {
     X11Symbols::XMoveResizeWindow below = nullptr;
-    int passed = 0, cameBack = 0, depth = 0;
+    std::vector<juce::Rectangle<int>> passed;
+    int cameBack = 0, depth = 0;
 };
 OverHooks overHooks;
 int overReachedOnceGone = 0;
@@ -334,7 +335,7 @@ void moveResizeOver (::Display* d, ::Window w, int x, int y, unsigned int width,
         ++overHooks.cameBack;
     else
     {
-        ++overHooks.passed;
+        overHooks.passed.push_back ({x, y, (int)width, (int)height});
         ++overHooks.depth;
         overHooks.below (d, w, x, y, width, height);
         --overHooks.depth;
@@ -354,7 +355,7 @@ HookOverMoveResize::~HookOverMoveResize()
     overHooks = {};
 }
 
-int HookOverMoveResize::passed() const noexcept { return overHooks.passed; }
+std::vector<juce::Rectangle<int>> HookOverMoveResize::passed() const { return overHooks.passed; }
 int HookOverMoveResize::cameBack() const noexcept { return overHooks.cameBack; }
 int HookOverMoveResize::reachedOnceGone() noexcept { return overReachedOnceGone; }
 

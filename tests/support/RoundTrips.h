@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <vector>
 
 // The program's questions to the X server, on JUCE's own connection and
 // on the program's, as a test makes a race with them certain or counts
@@ -102,7 +103,8 @@ class HookOverMoveResize
 public:
     HookOverMoveResize();
     ~HookOverMoveResize();
-    int passed() const noexcept;
+    // The bounds of each request it passed on, in turn.
+    std::vector<juce::Rectangle<int>> passed() const;
     int cameBack() const noexcept;
     // Requests that reached a hook of this kind after it had gone.
     static int reachedOnceGone() noexcept;
