@@ -111,8 +111,8 @@ bool startWithEmptyResourceRoot()
 #endif
 
 // JUCE's threads are detached: one told to stop at shutdown may still be
-// ending as the process exits, and the leak checker, which stops every
-// thread to read it at exit, then finds it half gone. The run ends once
+// ending as the process exits, where the leak checker, which stops every
+// thread to read it at exit, would find it half gone. The run ends once
 // they have, or after a while, saying which are left. The thread
 // sanitizer keeps a thread of its own to the end, and checks no leaks.
 void waitForOtherThreadsToEnd()
