@@ -13,9 +13,81 @@
 
 namespace NativeWindows
 {
+using juce::X11Symbols;
+
+// A connection of the program's own to the server, beside JUCE's. Every
+// error on it is its own: it fails the request alone (a window gone since
+// the program last heard of it) and never reaches the process's handler
+// (Xlib's, outside a standalone app, ends the process). Broken (the server
+// gone, or the connection killed as a client), it is only marked, and its
+// owner opens another. Message thread only.
+class OwnDisplay
+{
+public:
+    // Null without a server that takes one.
+    static std::unique_ptr<OwnDisplay> open()
+    {
+        if (auto* d = X11Symbols::getInstance()->xOpenDisplay (nullptr))
+            return std::unique_ptr<OwnDisplay> (new OwnDisplay (d));
+        return nullptr;
+    }
+
+    ~OwnDisplay()
+    {
+        const Use use;
+        if (const auto close = (int (*) (::Display*))xLib.getFunction ("XCloseDisplay"))
+            close (display);
+    }
+
+    ::Display* get() const noexcept { return display; }
+    bool isBroken() const noexcept { return broken; }
+
+    // Around every call on one: Xlib tells a broken connection to the
+    // process's handler before the connection's own, and JUCE's stops a
+    // standalone app's loop as for JUCE's connection. For the use's length
+    // the process's handler leaves it to the connection's.
+    class Use
+    {
+    public:
+        Use() : previous (X11Symbols::getInstance()->xSetIOErrorHandler (&leftToTheConnection)) {}
+        ~Use() { X11Symbols::getInstance()->xSetIOErrorHandler (previous); }
+
+    private:
+        static int leftToTheConnection (::Display*) { return 0; }
+        const XIOErrorHandler previous;
+        JUCE_DECLARE_NON_COPYABLE (Use)
+    };
+
+private:
+    using WireToError = Bool (*) (::Display*, XErrorEvent*, void*);
+    using SetWireToError = WireToError (*) (::Display*, int, WireToError);
+    using SetIOErrorExit = void (*) (::Display*, XIOErrorExitHandler, void*);
+
+    explicit OwnDisplay (::Display* d) : display (d)
+    {
+        // Xlib hands each error on this connection to its converter first,
+        // and takes one that answers False as handled.
+        if (const auto setWireToError = (SetWireToError)xLib.getFunction ("XESetWireToError"))
+            for (int code = 1; code <= LastExtensionError; ++code)
+                setWireToError (display, code, [] (::Display*, XErrorEvent*, void*) -> Bool { return False; });
+        // What Xlib does last with a broken connection: only marked here,
+        // where Xlib's own would end the process at once.
+        if (const auto setIOErrorExit = (SetIOErrorExit)xLib.getFunction ("XSetIOErrorExitHandler"))
+            setIOErrorExit (
+                display, [] (::Display*, void* self) { static_cast<OwnDisplay*> (self)->broken = true; }, this);
+    }
+
+    // Held for the connection's life: Xlib stays loaded until it is closed,
+    // whatever becomes of JUCE's symbols.
+    juce::DynamicLibrary xLib{"libX11.so.6"};
+    ::Display* const display;
+    bool broken = false;
+
+    JUCE_DECLARE_NON_COPYABLE (OwnDisplay)
+};
+
 namespace
 {
-using juce::X11Symbols;
 
 ::Display* programDisplay()
 {
@@ -64,12 +136,9 @@ bool isPassing (const juce::Component& window)
 // after that one). A connection a question takes costs the server and the
 // program a setup and the extensions' queries, and the size keeper asks
 // each time a window's reports settle. It selects no events; those the
-// server sends every client unasked are dropped after each use. Every
-// error on it is its own: it fails the request alone (a window gone since
-// the program last heard of it) and never reaches the process's handler
-// (Xlib's, outside a standalone app, ends the process). Broken (the server
-// gone, or the connection killed), it is closed after the use that found
-// it, and the next question opens another. Message thread only.
+// server sends every client unasked are dropped after each use. Broken, it
+// is closed after the use that found it, and the next question opens
+// another. Message thread only.
 class OwnConnection : private juce::DeletedAtShutdown
 {
 public:
@@ -83,51 +152,35 @@ public:
             if (current != nullptr)
                 current->afterUse();
         }
+
+    private:
+        // First: its calls, and those of its end, are all inside it.
+        const OwnDisplay::Use shield;
+
+    public:
         ::Display* const display;
         JUCE_DECLARE_NON_COPYABLE (Use)
     };
 
 private:
-    using WireToError = Bool (*) (::Display*, XErrorEvent*, void*);
-    using SetWireToError = WireToError (*) (::Display*, int, WireToError);
-    using SetIOErrorExit = void (*) (::Display*, XIOErrorExitHandler, void*);
-
-    explicit OwnConnection (::Display* d) : display (d)
-    {
-        // Xlib hands each error on this connection to its converter first,
-        // and takes one that answers False as handled.
-        if (const auto setWireToError = (SetWireToError)xLib.getFunction ("XESetWireToError"))
-            for (int code = 1; code <= LastExtensionError; ++code)
-                setWireToError (display, code, [] (::Display*, XErrorEvent*, void*) -> Bool { return False; });
-        // What Xlib does last with a broken connection, after the process's
-        // handler (JUCE's stops a standalone app's loop, as for its own):
-        // only marked here, where Xlib's own would end the process at once.
-        if (const auto setIOErrorExit = (SetIOErrorExit)xLib.getFunction ("XSetIOErrorExitHandler"))
-            setIOErrorExit (
-                display, [] (::Display*, void* self) { static_cast<OwnConnection*> (self)->broken = true; }, this);
-    }
-
-    ~OwnConnection() override
-    {
-        if (const auto close = (int (*) (::Display*))xLib.getFunction ("XCloseDisplay"))
-            close (display);
-        current = nullptr;
-    }
+    explicit OwnConnection (std::unique_ptr<OwnDisplay> c) : connection (std::move (c)) {}
+    ~OwnConnection() override { current = nullptr; }
 
     static ::Display* open()
     {
         JUCE_ASSERT_MESSAGE_THREAD
         if (current == nullptr && programDisplay() != nullptr)
-            if (auto* d = X11Symbols::getInstance()->xOpenDisplay (nullptr))
-                current = new OwnConnection (d);
-        return current != nullptr ? current->display : nullptr;
+            if (auto c = OwnDisplay::open())
+                current = new OwnConnection (std::move (c));
+        return current != nullptr ? current->connection->get() : nullptr;
     }
 
     void afterUse()
     {
-        if (broken)
+        if (connection->isBroken())
             return delete this;
         auto* x = X11Symbols::getInstance();
+        auto* display = connection->get();
         while (x->xEventsQueued (display, QueuedAlready) > 0)
         {
             XEvent event;
@@ -135,11 +188,7 @@ private:
         }
     }
 
-    // Held for the connection's life: Xlib stays loaded until it is closed,
-    // whatever becomes of JUCE's symbols.
-    juce::DynamicLibrary xLib{"libX11.so.6"};
-    ::Display* const display;
-    bool broken = false;
+    const std::unique_ptr<OwnDisplay> connection;
     static inline OwnConnection* current = nullptr;
 };
 
@@ -642,18 +691,45 @@ FetchedEvents::FetchedEvents()
 FetchedEvents::~FetchedEvents() = default;
 
 //==============================================================================
-Stacking::Stacking (std::function<void()> r) : restacked (std::move (r))
+class Stacking::Asking
+{
+public:
+    explicit Asking (Stacking& s)
+        : stacking (s), display (s.connection != nullptr && !s.connection->isBroken() ? s.connection->get() : nullptr)
+    {
+    }
+    ~Asking() { stacking.leaveIfBroken(); }
+
+private:
+    // First: the calls of the use are all inside it.
+    const OwnDisplay::Use shield;
+    Stacking& stacking;
+
+public:
+    ::Display* const display;
+    JUCE_DECLARE_NON_COPYABLE (Asking)
+};
+
+Stacking::Stacking (std::function<void()> r) : restacked (std::move (r)) { connect(); }
+
+Stacking::~Stacking()
+{
+    if (fd >= 0)
+        juce::LinuxEventLoop::unregisterFdCallback (fd);
+}
+
+void Stacking::connect()
 {
     if (programDisplay() == nullptr)
         return;
-    auto* x = X11Symbols::getInstance();
-    auto* own = x->xOpenDisplay (nullptr);
-    if (own == nullptr)
+    connection = OwnDisplay::open();
+    if (connection == nullptr)
         return;
-    display = own;
-    x->xSelectInput (own, x->xDefaultRootWindow (own), SubstructureNotifyMask);
-    x->xFlush (own);
-    fd = x->xConnectionNumber (own);
+    const Asking asking (*this);
+    auto* x = X11Symbols::getInstance();
+    x->xSelectInput (asking.display, x->xDefaultRootWindow (asking.display), SubstructureNotifyMask);
+    x->xFlush (asking.display);
+    fd = x->xConnectionNumber (asking.display);
     // A callback already taken for this turn of the loop may still run
     // after this object has gone.
     juce::LinuxEventLoop::registerFdCallback (fd,
@@ -664,18 +740,33 @@ Stacking::Stacking (std::function<void()> r) : restacked (std::move (r))
                                               });
 }
 
-Stacking::~Stacking()
+void Stacking::leaveIfBroken()
 {
-    if (display == nullptr)
+    if (fd < 0 || connection == nullptr || !connection->isBroken())
         return;
+    // The socket stays readable at its end: no longer listened on.
     juce::LinuxEventLoop::unregisterFdCallback (fd);
-    X11Symbols::getInstance()->xCloseDisplay ((::Display*)display);
+    fd = -1;
+    // Not here: a caller up the stack may still hold the connection.
+    juce::MessageManager::callAsync (
+        [self = juce::WeakReference<Stacking> (this)]
+        {
+            if (self == nullptr)
+                return;
+            self->connection = nullptr;
+            self->connect();
+            if (self != nullptr && self->restacked)
+                self->restacked();
+        });
 }
 
 void Stacking::readEvents()
 {
+    const Asking asking (*this);
+    auto* own = asking.display;
+    if (own == nullptr)
+        return;
     auto* x = X11Symbols::getInstance();
-    auto* own = (::Display*)display;
     // The questions asked while handling may read further events: they are
     // handled before the callback returns, as the socket shows no more.
     while (x->xPending (own) > 0)
@@ -709,7 +800,8 @@ bool Stacking::takeProgramsWindowWent() { return std::exchange (programsWindowWe
 bool Stacking::hasOwner (const juce::Component& window)
 {
     const auto windowH = windowOf (window);
-    if (display == nullptr || windowH == 0)
+    const Asking asking (*this);
+    if (asking.display == nullptr || windowH == 0)
         return false;
     ++questions;
     auto* x = X11Symbols::getInstance();
@@ -717,7 +809,7 @@ bool Stacking::hasOwner (const juce::Component& window)
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const bool found = x->xGetWindowProperty ((::Display*)display, windowH, XA_WM_TRANSIENT_FOR, 0, 1, False, XA_WINDOW,
+    const bool found = x->xGetWindowProperty (asking.display, windowH, XA_WM_TRANSIENT_FOR, 0, 1, False, XA_WINDOW,
                                               &type, &format, &count, &after, &data) == Success &&
                        count > 0;
     if (data != nullptr)
@@ -727,12 +819,13 @@ bool Stacking::hasOwner (const juce::Component& window)
 
 unsigned long Stacking::focusedWindow()
 {
-    if (display == nullptr)
+    const Asking asking (*this);
+    if (asking.display == nullptr)
         return 0;
     ++questions;
     ::Window focus = 0;
     int revert = 0;
-    X11Symbols::getInstance()->xGetInputFocus ((::Display*)display, &focus, &revert);
+    X11Symbols::getInstance()->xGetInputFocus (asking.display, &focus, &revert);
     return focus;
 }
 
@@ -747,17 +840,19 @@ juce::Component* Stacking::withKeyboard (const juce::Array<juce::Component*>& wi
 
 bool Stacking::keyboardNowhere()
 {
-    if (display == nullptr)
+    const Asking asking (*this);
+    if (asking.display == nullptr)
         return false;
     const auto focus = focusedWindow();
     return focus == None || focus == PointerRoot ||
-           focus == X11Symbols::getInstance()->xDefaultRootWindow ((::Display*)display);
+           focus == X11Symbols::getInstance()->xDefaultRootWindow (asking.display);
 }
 
 juce::Array<juce::Component*> Stacking::order()
 {
     juce::Array<juce::Component*> order;
-    auto* own = (::Display*)display;
+    const Asking asking (*this);
+    auto* own = asking.display;
     if (own == nullptr)
         return order;
     auto* x = X11Symbols::getInstance();
@@ -781,7 +876,8 @@ juce::Array<juce::Component*> Stacking::order()
 
 void Stacking::raise (const juce::Array<juce::Component*>& lowestFirst, bool giveKeyboard)
 {
-    auto* own = (::Display*)display;
+    const Asking asking (*this);
+    auto* own = asking.display;
     if (own == nullptr)
         return;
     ++questions;

@@ -97,12 +97,16 @@ private:
     JUCE_DECLARE_NON_COPYABLE (FetchedEvents)
 };
 
+class OwnDisplay;
+
 // A connection of its own to the X server, which asks for the root
 // window's structure events and calls back on the message thread after the
 // server has mapped, unmapped or restacked a top-level window of any
 // program. Its questions and requests go on that connection too: a
 // question asked on JUCE's connection outside JUCE's own reading would
 // leave the events that came meanwhile unread until the next ones arrive.
+// A connection the server ends is replaced, and the owner called back, as
+// restackings may have gone unheard meanwhile.
 class Stacking
 {
 public:
@@ -132,6 +136,14 @@ public:
     void raise (const juce::Array<juce::Component*>& lowestFirst, bool giveKeyboard);
 
 private:
+    // One use of the connection, on which it may be found broken.
+    class Asking;
+
+    // Opens the connection and listens on it, when there is a display.
+    void connect();
+    // After a use: a broken connection is no longer listened on, and
+    // another is opened once the loop has finished its turn.
+    void leaveIfBroken();
     void readEvents();
     bool isProgramsWindow (unsigned long window);
     // The window the server's keyboard focus is on (an X Window; 0 without
@@ -139,7 +151,8 @@ private:
     unsigned long focusedWindow();
 
     std::function<void()> restacked;
-    void* display = nullptr;
+    std::unique_ptr<OwnDisplay> connection;
+    // Listened on while the connection holds.
     int fd = -1;
     int questions = 0;
     bool programsWindowWent = false;

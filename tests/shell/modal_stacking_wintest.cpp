@@ -1,9 +1,11 @@
 // The stacking's corrections on a display without a window manager, with a
 // clock of the test's: at most ten a second, and a new second allows ten
 // more, however many were made before. And where the keyboard goes when
-// the display gives it to nobody.
+// the display gives it to nobody. And the watcher's connection ended by the
+// server.
 #include "shell/ModalStacking.h"
 #include "shell/NativeWindows.h"
+#include "support/RoundTrips.h"
 #include "support/ScreenPixels.h"
 #include "support/TestSupport.h"
 #include "support/WindowStacking.h"
@@ -71,6 +73,36 @@ TEST (ModalStackingClock, CorrectionsGoOnInEachNewSecond)
     testsupport::pumpMessages (300);
     EXPECT_TRUE (testsupport::stackedInOrder ({&waiting, &below})) << testsupport::stackingText (rightOrder);
 
+    waiting.exitModalState (0);
+}
+
+// The server ends the watcher's connection (killed as a client) in a
+// standalone app, where JUCE's handler of a broken connection, which Xlib
+// calls first, stops the loop for its own: the program goes on, another
+// connection watches, and a restacking is put right again.
+TEST (ModalStacking, AWatchersConnectionTheServerEndsIsReplaced)
+{
+    testsupport::StandaloneForX standalone;
+    ASSERT_TRUE (testsupport::jucesBrokenConnectionHandlerSet());
+    testsupport::OwnConnectionWatch watch;
+    PlainWindow below ("Below", {100, 100, 400, 300});
+    below.setVisible (true);
+    ModalStacking modalStacking;
+    PlainWindow waiting ("Waiting", {200, 150, 200, 120});
+    waiting.enterModalState (true);
+    const std::vector<juce::Component*> rightOrder{&below, &waiting};
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return testsupport::stackedInOrder (rightOrder); }))
+        << testsupport::stackingText (rightOrder);
+
+    const auto opened = watch.opened();
+    ASSERT_TRUE (watch.killRestackingWatchersConnection());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return watch.opened() > opened; }));
+    EXPECT_FALSE (juce::MessageManager::getInstance()->hasStopMessageBeenSent());
+
+    testsupport::raiseOnDisplay (below);
+    testsupport::handleDisplayEvents();
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return testsupport::stackedInOrder (rightOrder); }))
+        << testsupport::stackingText (rightOrder);
     waiting.exitModalState (0);
 }
 

@@ -3,7 +3,8 @@
 // for the whole run, however often they come; a window gone from the
 // server between a report and its read, or between the read and the
 // notice that follows it, fails that read alone, with no X error reaching
-// the process; a connection the server ends is left for a new one.
+// the process; a connection the server ends is left for a new one, and the
+// program goes on.
 #include "shell/NativeWindows.h"
 #include "shell/OpenWindows.h"
 #include "support/RoundTrips.h"
@@ -124,15 +125,18 @@ TEST_F (ServerReads, AWindowGoneFromTheServerFailsItsReadAloneWithNoError)
     }
 }
 
-// Outside a standalone app: the process's handler, JUCE's, which Xlib
-// calls first, would otherwise stop the loop as for JUCE's own connection.
+// In a standalone app, as the program runs: there the process's handler,
+// JUCE's, which Xlib calls first, stops the loop for its own connection.
 TEST_F (ServerReads, AConnectionTheServerEndsIsLeftForANewOne)
 {
+    testsupport::StandaloneForX standalone;
+    ASSERT_TRUE (testsupport::jucesBrokenConnectionHandlerSet());
     ASSERT_TRUE (movedAndRead ({10, 10}));
     const auto opened = watch.opened();
     ASSERT_TRUE (watch.killConnectionOfLastRead());
-    // Found ended by the next read, which fails; the process goes on.
+    // Found ended by the next read, which fails; the program goes on.
     EXPECT_EQ (NativeWindows::boundsOnServer (*window), std::nullopt);
+    EXPECT_FALSE (juce::MessageManager::getInstance()->hasStopMessageBeenSent());
     EXPECT_EQ (watch.opened(), opened);
     // The reports that settle next are read on another.
     ASSERT_TRUE (movedAndRead ({-10, -10}));

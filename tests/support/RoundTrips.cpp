@@ -224,10 +224,12 @@ struct WatchHooks
     X11Symbols::XOpenDisplay open = nullptr;
     X11Symbols::XGetGeometry getGeometry = nullptr;
     X11Symbols::XSendEvent sendEvent = nullptr;
+    X11Symbols::XSelectInput selectInput = nullptr;
     XErrorHandler errorHandler = nullptr;
     int opened = 0, reads = 0, notices = 0;
-    // The resource base of the last read's connection, which names its client.
-    XID lastReadsClient = 0;
+    // The resource base of the last read's connection, which names its
+    // client, and of the connection that watches the restacking.
+    XID lastReadsClient = 0, restackingWatchersClient = 0;
     juce::StringArray errors, jucesErrors;
 };
 WatchHooks watchHooks;
@@ -259,6 +261,13 @@ Status sendEventWatched (::Display* d, ::Window w, Bool propagate, long mask, XE
     return watchHooks.sendEvent (d, w, propagate, mask, event);
 }
 
+void selectInputWatched (::Display* d, ::Window w, long mask)
+{
+    if (ownOnMessageThread (d) && w == DefaultRootWindow (d) && (mask & SubstructureNotifyMask) != 0)
+        watchHooks.restackingWatchersClient = ((_XPrivDisplay)d)->private3;
+    watchHooks.selectInput (d, w, mask);
+}
+
 int errorWatched (::Display* d, XErrorEvent* error)
 {
     {
@@ -278,6 +287,7 @@ OwnConnectionWatch::OwnConnectionWatch()
     watchHooks.open = std::exchange (x->xOpenDisplay, &openWatched);
     watchHooks.getGeometry = std::exchange (x->xGetGeometry, &getGeometryWatched);
     watchHooks.sendEvent = std::exchange (x->xSendEvent, &sendEventWatched);
+    watchHooks.selectInput = std::exchange (x->xSelectInput, &selectInputWatched);
     watchHooks.errorHandler = XSetErrorHandler (&errorWatched);
 }
 
@@ -287,6 +297,7 @@ OwnConnectionWatch::~OwnConnectionWatch()
     x->xOpenDisplay = watchHooks.open;
     x->xGetGeometry = watchHooks.getGeometry;
     x->xSendEvent = watchHooks.sendEvent;
+    x->xSelectInput = watchHooks.selectInput;
     XSetErrorHandler (watchHooks.errorHandler);
     const std::lock_guard<std::mutex> lock (watchErrorsLock);
     watchHooks = {};
@@ -307,13 +318,30 @@ juce::StringArray OwnConnectionWatch::errorsOnJucesConnection() const
     return watchHooks.jucesErrors;
 }
 
-bool OwnConnectionWatch::killConnectionOfLastRead()
+bool jucesBrokenConnectionHandlerSet()
+{
+    // Xlib tells its own only as the one a set replaces.
+    const auto current = XSetIOErrorHandler (nullptr);
+    const auto xlibs = XSetIOErrorHandler (current);
+    return current != xlibs;
+}
+
+namespace
+{
+bool killClient (XID client)
 {
     OwnConnection c;
-    if (c.display == nullptr || watchHooks.lastReadsClient == 0)
+    if (c.display == nullptr || client == 0)
         return false;
-    XKillClient (c.display, watchHooks.lastReadsClient);
+    XKillClient (c.display, client);
     return true;
+}
+} // namespace
+
+bool OwnConnectionWatch::killConnectionOfLastRead() { return killClient (watchHooks.lastReadsClient); }
+bool OwnConnectionWatch::killRestackingWatchersConnection()
+{
+    return killClient (std::exchange (watchHooks.restackingWatchersClient, 0));
 }
 
 namespace

@@ -70,8 +70,8 @@ private:
 };
 
 // What the program does on the message thread on connections of its own to
-// the X server (not JUCE's), while this lives: the connections it opens,
-// and its reads of a window's place and notices sent on them; and every X
+// the X server (not JUCE's), while this lives: the connections it opens
+// (and the one that watches the restacking), and its reads of a window's place and notices sent on them; and every X
 // error of a connection other than JUCE's (whose errors JUCE's handler
 // takes as they come) that reaches the process's handler, told as a line.
 // The handler set before still hears each.
@@ -89,9 +89,17 @@ public:
     // The server ends the connection of the program's last place read, as
     // when a client kills it; false before any.
     bool killConnectionOfLastRead();
+    // The same for the connection that watches the display's restacking
+    // (the one that asks for the root window's structure events), once.
+    bool killRestackingWatchersConnection();
 
     JUCE_DECLARE_NON_COPYABLE (OwnConnectionWatch)
 };
+
+// The process's handler of a broken connection is not Xlib's own (which
+// ends the process at once) but JUCE's, which in a standalone app stops the
+// loop: the setting the program runs in.
+bool jucesBrokenConnectionHandlerSet();
 
 // Another hook over JUCE's entry for moving and resizing a window, put on
 // top of the program's own as a library or a test puts one: it passes each
