@@ -26,5 +26,5 @@ int main (int argc, char* argv[])
     ResourceFolderSeam::overrideRoot (LUMORA_STAGED_RESOURCES);
 #endif
     juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
-    return juce::JUCEApplicationBase::main (argc, (const char**)argv);
+    return kr60Application::runMain (argc, argv);
 }

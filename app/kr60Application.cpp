@@ -4,8 +4,12 @@
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
+#include "device/transport/OffThreadWork.h"
 #include "shell/NativeWindows.h"
 #include "shell/WholeWindow.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 ContentComponentConstrainer::ContentComponentConstrainer (juce::ResizableWindow& w, double smallestRate) : window (w)
 {
@@ -32,6 +36,21 @@ void ContentComponentConstrainer::checkBounds (juce::Rectangle<int>& bounds, con
 }
 
 kr60Application::~kr60Application() { mainWindow = nullptr; }
+
+int kr60Application::runMain (int argc, char* argv[])
+{
+    const int result = juce::JUCEApplicationBase::main (argc, (const char**)argv);
+    // JUCE has shut down. A thread let go in a disk call that has not
+    // returned (a stuck disk) still holds what it was writing: the static
+    // objects are not torn down under it, where JUCE's leak checks would
+    // count its objects, and the system ends it with the process.
+    if (OffThreadWork::threadsLetGo() > 0)
+    {
+        std::fflush (nullptr);
+        std::_Exit (result);
+    }
+    return result;
+}
 
 juce::String kr60Application::windowTitle (const juce::String& name, const juce::String& version)
 {

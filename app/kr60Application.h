@@ -72,6 +72,9 @@ public:
 
     MainWindow* getMainWindow() const { return mainWindow.get(); }
 
+    // JUCE's application main (createInstance set), then the process's end.
+    static int runMain (int argc, char* argv[]);
+
 protected:
     // The main window's content; the development build gives its own wiring.
     virtual MainComponent* createMainComponent() { return new MainComponent(); }

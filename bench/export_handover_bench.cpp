@@ -28,7 +28,7 @@ void BM_ExportHandOver (benchmark::State& state)
     {
         auto thread = std::make_unique<PresetExportFileThread>();
         const auto started = std::chrono::steady_clock::now();
-        thread->setExport (paths, numbers, store, "/tmp/export");
+        thread->setExport (paths, numbers, store);
         state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count());
         benchmark::DoNotOptimize (thread.get());
     }

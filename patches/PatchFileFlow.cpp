@@ -41,7 +41,9 @@ PatchFileFlow::PatchFileFlow (DeviceContext& context, DialogService& d, OpenWind
 PatchFileFlow::~PatchFileFlow()
 {
     presetImport = nullptr;
-    exportThread.stopThread (10000);
+    // The writer ends after the file it writes; one that does not return by
+    // then (a stuck disk) is let go, its file still under its temporary name.
+    exportThread.stop (exportEndWaitMs);
 }
 
 void PatchFileFlow::showWarning (const juce::String& title, const juce::String& message)
@@ -276,16 +278,14 @@ void PatchFileFlow::startExportWriter (const ExportPlan& plan)
     // The export's done marker: the current patch, read again once the files
     // are written, stays marked unloaded.
     device.getLink().startExportWrite();
-    // The writer never stops half way: an earlier export ends first.
-    exportThread.stopThread (-1);
-    exportThread.setExport (plan.paths, plan.numbers, presets, exportFolder);
-    exportThread.startThread();
+    // An earlier export still under way ends first, on the writer's thread.
+    exportThread.setExport (plan.paths, plan.numbers, presets);
+    exportThread.start();
     ++writersUnderWay;
 }
 
 void PatchFileFlow::setExportFileWriter (PresetExportFileThread::FileWriter writer)
 {
-    exportThread.stopThread (-1);
     exportThread.writeFile = std::move (writer);
 }
 

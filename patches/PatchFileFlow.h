@@ -33,7 +33,11 @@ public:
         std::function<void (int commandId)> postCommand;
     };
 
+    // How long the flow's end waits for the file being written.
+    static constexpr int exportEndWaitMs = 1000;
+
     PatchFileFlow (DeviceContext& device, DialogService& dialogs, OpenWindows& windows, Screen screen);
+    // Waits at most exportEndWaitMs for the export's writer.
     ~PatchFileFlow();
 
     // "Import Patch": the question, then the chooser, then the slots.
@@ -53,8 +57,8 @@ public:
     // progress window's watchdog runs on the link's clock while the writer
     // runs in the machine's time: tests wait on this, not on that clock.
     bool isExportWriting() const noexcept { return writersUnderWay > 0; }
-    // How the writer writes each file, for tests that hold or slow it; an
-    // export under way ends first.
+    // How the writer writes each file of the exports started after, for
+    // tests that hold or slow it.
     void setExportFileWriter (PresetExportFileThread::FileWriter writer);
     // The texts of the overwrite question's two toggles.
     static const juce::StringArray& overwriteToggles();

@@ -33,7 +33,8 @@ public:
     // With a read of its own, which tells no header and reads to its end.
     FirmwareFileLoader (Scheduler& owner, ReadFile read);
     FirmwareFileLoader (Scheduler& owner, WatchedRead read);
-    // Waits for the threads still reading; nothing is handed over after.
+    // Waits for no read: one still reading is let go (a stuck disk does not
+    // hold up a close), and nothing is handed over after.
     ~FirmwareFileLoader();
 
     // Starts reading `file`; `loaded` runs later on the owning thread with

@@ -1,5 +1,13 @@
 #include "device/transport/OffThreadWork.h"
 
+#include <mutex>
+
+namespace
+{
+// Threads let go by an owner that went while they ran, not ended yet.
+std::atomic<int> runningLetGo{0};
+} // namespace
+
 struct OffThreadWork::Job
 {
     // Set on the owning thread; the work's thread only looks.
@@ -9,6 +17,11 @@ struct OffThreadWork::Job
     juce::WaitableEvent endedEvent{true};
     // Owning thread only.
     bool handedOver = false;
+    // The owner's scheduler while the owner lives. A post runs under the
+    // lock, so once the owner has cleared it nothing reaches the scheduler.
+    std::mutex ownerLock;
+    Scheduler* scheduler = nullptr;
+    bool letGo = false;
 };
 
 OffThreadWork::OffThreadWork (Scheduler& o) : owner (o) {}
@@ -16,8 +29,30 @@ OffThreadWork::OffThreadWork (Scheduler& o) : owner (o) {}
 OffThreadWork::~OffThreadWork()
 {
     drop();
-    reap (true);
+    // A thread may be stuck in a disk call: it is neither waited for nor
+    // killed. It owns all it uses, posts nothing more, and ends on its own
+    // or with the process.
+    for (auto& [job, thread] : threads)
+    {
+        bool running = false;
+        {
+            const std::lock_guard<std::mutex> held (job->ownerLock);
+            job->scheduler = nullptr;
+            running = !job->ended;
+            if (running)
+            {
+                job->letGo = true;
+                ++runningLetGo;
+            }
+        }
+        if (running)
+            thread.detach();
+        else
+            thread.join();
+    }
 }
+
+int OffThreadWork::threadsLetGo() noexcept { return runningLetGo.load(); }
 
 void OffThreadWork::run (Work work)
 {
@@ -30,15 +65,19 @@ void OffThreadWork::run (TellingWork work)
     drop();
     reap (false);
     auto job = std::make_shared<Job>();
+    job->scheduler = &owner;
     current = job;
     std::thread thread (
-        [job, work = std::move (work), &scheduler = owner]
+        [job, work = std::move (work)]() mutable
         {
             // What is posted runs on the owning thread unless the work has
             // stopped counting by then.
-            auto postIfCounts = [job, &scheduler] (std::function<void()> call, bool last)
+            auto postIfCounts = [&job] (std::function<void()> call, bool last)
             {
-                scheduler.post (
+                const std::lock_guard<std::mutex> held (job->ownerLock);
+                if (job->scheduler == nullptr)
+                    return;
+                job->scheduler->post (
                     [job, call = std::move (call), last]
                     {
                         if (job->dropped || job->handedOver)
@@ -53,11 +92,17 @@ void OffThreadWork::run (TellingWork work)
                     postIfCounts (std::move (news), false);
             };
             auto handOver = work (job->dropped, tell);
-            // A dropped result is freed here, not on the owning thread.
             if (!job->dropped && handOver)
                 postIfCounts (std::move (handOver), true);
+            // What the work holds, a dropped result among it, is freed here,
+            // before its end is told.
+            handOver = nullptr;
+            work = nullptr;
+            const std::lock_guard<std::mutex> held (job->ownerLock);
             job->ended = true;
             job->endedEvent.signal();
+            if (job->letGo)
+                --runningLetGo;
         });
     threads.emplace_back (job, std::move (thread));
 }
@@ -89,11 +134,13 @@ OffThreadWork::Waited OffThreadWork::waitForThreads (int timeoutMs)
     return Waited::ended;
 }
 
-void OffThreadWork::reap (bool wait)
+void OffThreadWork::reap (bool allEnded)
 {
+    // Only threads whose end is told are joined: the join waits no longer
+    // than their last few instructions.
     for (auto it = threads.begin(); it != threads.end();)
     {
-        if (wait || it->first->ended)
+        if (allEnded || it->first->ended)
         {
             it->second.join();
             it = threads.erase (it);

@@ -8,12 +8,14 @@
 #include <thread>
 #include <vector>
 
-// Runs long work (a large file read, a conversion) on a thread of its own
-// and hands its result to the owning thread through the owner's scheduler.
-// One piece of work counts at a time: a new one, drop() or the destructor
-// drops the one under way, whose result is then never handed over and is
-// freed on its own thread. A dropped thread is not waited for until the
-// destructor. Owning thread only.
+// Runs long work (a large file read, a conversion, files written) on a
+// thread of its own and hands its result to the owning thread through the
+// owner's scheduler. One piece of work counts at a time: a new one, drop()
+// or the destructor drops the one under way, whose result is then never
+// handed over and is freed on its own thread. A dropped thread is never
+// waited for, and none is killed: one still running when the owner goes is
+// let go, to end on its own or with the process, so the work must own
+// (share) all it uses. Owning thread only.
 class OffThreadWork
 {
 public:
@@ -28,7 +30,8 @@ public:
     using TellingWork = std::function<std::function<void()> (const std::atomic<bool>& dropped, const Tell& tell)>;
 
     explicit OffThreadWork (Scheduler& owner);
-    // Waits for the threads still running; nothing is handed over after.
+    // Waits for no thread: those still running are let go, and post nothing
+    // more.
     ~OffThreadWork();
 
     void run (Work work);
@@ -45,16 +48,19 @@ public:
         // Every thread started has ended (a result may still be waiting on
         // the scheduler).
         ended,
-        // One still ran when the time was up; it is waited for later.
+        // One still ran when the time was up.
         running
     };
     // Waits at most `timeoutMs` until every thread started has ended.
     Waited waitForThreads (int timeoutMs);
+    // The threads let go by owners gone, in the whole process, that have not
+    // ended yet (the work they held is freed by then).
+    static int threadsLetGo() noexcept;
 
 private:
     struct Job;
-    // Joins the threads that have ended (all, when asked to wait).
-    void reap (bool wait);
+    // Joins the threads whose end is told (all, when all have ended).
+    void reap (bool allEnded);
 
     Scheduler& owner;
     std::shared_ptr<Job> current;

@@ -29,11 +29,12 @@ IRFileProblem problemOf (const OpenedRegularFile& source)
 
 LoadIRFile::LoadIRFile (const IRUploadJob& j, BulkTransferLink& l, Scheduler& owner, Unusable unusable,
                         juce::File scratchParent)
-    : job (j), link (l), onUnusable (std::move (unusable)), scratch (std::move (scratchParent)), conversion (owner)
+    : job (j), link (l), onUnusable (std::move (unusable)),
+      scratch (std::make_shared<IRScratchFolder> (std::move (scratchParent))), conversion (owner)
 {
 }
 
-// The conversion goes first (member order), its thread before the scratch folder.
+// The conversion goes first (member order): no result reaches the rest.
 LoadIRFile::~LoadIRFile() = default;
 
 std::optional<juce::MemoryBlock> LoadIRFile::unitFormatSamples (juce::InputStream& in, bool fmtFirst)
@@ -87,7 +88,7 @@ void LoadIRFile::convert (std::shared_ptr<const OpenedRegularFile> source, int i
 {
     link.showIrProgress();
     conversion.run (
-        [this, source, index, slot, file, converted = scratch.convertedFile(),
+        [this, source, index, slot, file, folder = scratch, converted = scratch->convertedFile(),
          lock = scratchLock] (const std::atomic<bool>& dropped) -> std::function<void()>
         {
             std::optional<juce::MemoryBlock> samples;

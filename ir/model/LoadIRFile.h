@@ -45,7 +45,8 @@ public:
 
     LoadIRFile (const IRUploadJob& job, BulkTransferLink& link, Scheduler& owner, Unusable onUnusable,
                 juce::File scratchParent = juce::File::getSpecialLocation (juce::File::tempDirectory));
-    // Waits for the conversion under way, if any; its result is dropped.
+    // The conversion under way, if any, is let go, not waited for; its
+    // result is dropped.
     ~LoadIRFile();
 
     // Sends the pair at the job's index: a file in the unit's form at once,
@@ -70,7 +71,7 @@ public:
     static std::optional<juce::MemoryBlock> convertedSamples (const OpenedRegularFile& source,
                                                               const juce::File& converted);
 
-    IRScratchFolder& getScratchFolder() noexcept { return scratch; }
+    IRScratchFolder& getScratchFolder() noexcept { return *scratch; }
 
 private:
     void send (int slot, const juce::String& name, const juce::MemoryBlock& samples);
@@ -80,10 +81,12 @@ private:
     const IRUploadJob& job;
     BulkTransferLink& link;
     Unusable onUnusable;
-    IRScratchFolder scratch;
+    // Shared with a conversion under way, which may outlive this object:
+    // the folder goes with the last of them.
+    std::shared_ptr<IRScratchFolder> scratch;
     // One conversion writes the scratch file at a time.
     std::shared_ptr<std::mutex> scratchLock = std::make_shared<std::mutex>();
-    // Last: it goes first, waiting for its thread, which uses the rest.
+    // Last: it goes first, so no result reaches the rest once it goes.
     OffThreadWork conversion;
 
     JUCE_DECLARE_NON_COPYABLE (LoadIRFile)

@@ -3,64 +3,87 @@
 #include "device/stores/PresetManager.h"
 #include "patches/model/PresetFile.h"
 
-#include <juce_events/juce_events.h>
-
 PresetExportFileThread::PresetExportFileThread()
-    : juce::Thread ("PresetExportFileThread"),
-      writeFile ([] (const PresetFile& file, const juce::File& target) { return file.save (target); })
+    : writeFile ([] (const PresetFile& file, const juce::File& target) { return file.save (target); })
 {
 }
 
-PresetExportFileThread::~PresetExportFileThread()
-{
-    // A running export finishes its few small files rather than leaving one
-    // half written.
-    stopThread (-1);
-}
+PresetExportFileThread::~PresetExportFileThread() = default;
 
 void PresetExportFileThread::setExport (const juce::StringArray& paths, const juce::Array<std::int16_t>& numbers,
-                                        const PresetManager& store, const juce::String& directory)
+                                        const PresetManager& store)
 {
-    jassert (!isThreadRunning());
     jassert (paths.size() == numbers.size());
-    filePaths = paths;
-    patchNumbers = numbers;
-    exportDirectory = directory;
+    handedOver.paths = paths;
+    handedOver.numbers = numbers;
     // One allocation for the whole export: growing record by record copies
     // every record again at each step.
-    patches.clear();
-    patches.reserve ((size_t)numbers.size());
+    handedOver.patches.clear();
+    handedOver.patches.reserve ((size_t)numbers.size());
     for (auto number : numbers)
-        patches.push_back (store.getPatch (number));
+        handedOver.patches.push_back (store.getPatch (number));
 }
 
-void PresetExportFileThread::run()
+void PresetExportFileThread::start()
 {
-    const auto count = juce::jmin (filePaths.size(), patchNumbers.size(), (int)patches.size());
-    juce::StringArray failed;
-    for (int i = 0; i < count; ++i)
-    {
-        const auto file = PresetFile::fromPatch (patches[(size_t)i], patchNumbers[i]);
-        const juce::File target (filePaths[i]);
-        // A folder of that name is no file to replace: an empty one would be
-        // removed by the replacing, a full one refuses it.
-        if (target.isDirectory() || writeFile (file, target).failed())
-            failed.add (filePaths[i]);
+    auto next = std::move (handedOver);
+    handedOver = {};
+    next.writeFile = writeFile;
+    next.onProgress = onProgress;
+    next.onFinished = onFinished;
+    // The writer never stops half way: an earlier export ends first.
+    if (isWriting())
+        waiting.push_back (std::move (next));
+    else
+        write (std::move (next));
+}
 
-        // The callbacks are copied into the posted calls: they must not
-        // reach back into a thread object that may be gone by then.
-        juce::MessageManager::callAsync (
-            [progress = onProgress, i, count]
-            {
-                if (progress)
-                    progress (i, count);
-            });
-    }
-    juce::MessageManager::callAsync (
-        [finished = onFinished, failed]
+OffThreadWork::Waited PresetExportFileThread::stop (int timeoutMs)
+{
+    waiting.clear();
+    work.drop();
+    return work.waitForThreads (timeoutMs);
+}
+
+void PresetExportFileThread::write (Export next)
+{
+    // The thread owns the export: it may outlive this object.
+    work.run (
+        [this, e = std::move (next)] (const std::atomic<bool>& dropped,
+                                      const OffThreadWork::Tell& tell) -> std::function<void()>
         {
-            if (finished)
-                finished (failed);
+            const auto count = juce::jmin (e.paths.size(), e.numbers.size(), (int)e.patches.size());
+            juce::StringArray failed;
+            for (int i = 0; i < count; ++i)
+            {
+                // Asked to stop: no file is started after the one written.
+                if (dropped)
+                    return {};
+                const auto file = PresetFile::fromPatch (e.patches[(size_t)i], e.numbers[i]);
+                const juce::File target (e.paths[i]);
+                // A folder of that name is no file to replace: an empty one
+                // would be removed by the replacing, a full one refuses it.
+                if (target.isDirectory() || e.writeFile (file, target).failed())
+                    failed.add (e.paths[i]);
+                tell (
+                    [progress = e.onProgress, i, count]
+                    {
+                        if (progress)
+                            progress (i, count);
+                    });
+            }
+            // Handed over only while this object lives and counts the export.
+            return [this, finished = e.onFinished, failed]
+            {
+                if (!waiting.empty())
+                {
+                    auto following = std::move (waiting.front());
+                    waiting.pop_front();
+                    write (std::move (following));
+                }
+                if (finished)
+                    finished (failed);
+            };
         });
 }
 

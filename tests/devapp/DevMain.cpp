@@ -56,5 +56,5 @@ int main (int argc, char* argv[])
         return 1;
     }
     juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
-    return juce::JUCEApplicationBase::main (argc, (const char**)argv);
+    return kr60Application::runMain (argc, argv);
 }

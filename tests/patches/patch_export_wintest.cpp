@@ -7,6 +7,9 @@
 #include "patches/model/PatchExport.h"
 #include "patches/model/PresetFile.h"
 
+#include <atomic>
+#include <future>
+
 namespace
 {
 using patchestest::bytesOf;
@@ -164,6 +167,55 @@ TEST (PatchExport, AWriterHeldPastTheWatchdogsTimeEndsInSuccessNotATimeOut)
             << rig.dialogs.shown.joinIntoString ("\n");
         EXPECT_EQ (filesIn (folder).size(), 2);
         EXPECT_EQ (rig.main->getTransferWindow(), nullptr);
+    }
+}
+
+// The program ends while a file is written to a stuck disk: its end waits
+// for no write and kills no thread. The write in flight, once it returns,
+// finishes its file whole and no file is started after it; the file written
+// before stays whole, and no target is half written meanwhile.
+TEST (PatchExport, TheProgramsEndWhileAFileIsWrittenWaitsForNoWrite)
+{
+    PatchFilesRig rig;
+    const auto folder = rig.home.folder.getChildFile ("out");
+    folder.createDirectory();
+    rig.markLoaded ({10, 11, 12});
+    rig.selectRows ({10, 11, 12});
+    std::promise<void> holding, release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> writes{0};
+    std::atomic<bool> heldReturned{false};
+    rig.controller().getPatchFiles().setExportFileWriter (
+        [&] (const PresetFile& file, const juce::File& target)
+        {
+            if (writes++ != 1)
+                return file.save (target);
+            holding.set_value();
+            testsupport::awaitFuture ("the held write was not let go", released);
+            const auto result = file.save (target);
+            heldReturned = true;
+            return result;
+        });
+    rig.exportInto (folder);
+    ASSERT_TRUE (testsupport::awaitFuture ("the second write has not started", holding.get_future()));
+    const auto first = filesIn (folder);
+    ASSERT_EQ (first.size(), 1);
+
+    // The end of the program: its window and all it holds go.
+    rig.main = nullptr;
+    rig.window = nullptr;
+    EXPECT_FALSE (heldReturned) << "the program's end waited for the write in flight";
+    EXPECT_EQ (filesIn (folder), first) << "a target half written";
+
+    release.set_value();
+    ASSERT_TRUE (testsupport::awaitLetGoThreads ("the export's writer"));
+    EXPECT_EQ (writes, 2) << "a file was started after the end";
+    const auto written = filesIn (folder);
+    EXPECT_EQ (written.size(), 2);
+    for (const auto& name : written)
+    {
+        PresetFile loaded;
+        EXPECT_EQ (PresetFile::load (folder.getChildFile (name), loaded), PresetFile::Problem::none) << name;
     }
 }
 

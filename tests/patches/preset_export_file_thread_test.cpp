@@ -3,6 +3,8 @@
 #include "patches/model/PresetFile.h"
 #include "support/TestSupport.h"
 
+#include <atomic>
+#include <future>
 #include <vector>
 
 namespace
@@ -30,7 +32,7 @@ TEST (PresetExportFileThread, WritesFromCopiesTakenAtHandOverAndReportsEachFile)
     std::vector<PatchRecord> expected{store.getPatch (0), store.getPatch (29), store.getPatch (299)};
 
     PresetExportFileThread thread;
-    thread.setExport (paths, numbers, store, temp.folder.getFullPathName());
+    thread.setExport (paths, numbers, store);
     // Edits after the hand-over do not reach the files being written.
     store.getPatch (29).setText (PatchRecord::name, "Changed");
     store.getPatch (299).set (PatchRecord::volume, 99);
@@ -44,7 +46,7 @@ TEST (PresetExportFileThread, WritesFromCopiesTakenAtHandOverAndReportsEachFile)
         finished = true;
         failed = f;
     };
-    thread.startThread();
+    thread.start();
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return finished; }));
 
     EXPECT_TRUE (failed.isEmpty());
@@ -65,7 +67,7 @@ TEST (PresetExportFileThread, AFileThatCannotBeWrittenIsReportedAndTheOthersAreW
                                   temp.folder.getChildFile ("b.prst").getFullPathName()};
 
     PresetExportFileThread thread;
-    thread.setExport (paths, {4, 5}, store, temp.folder.getFullPathName());
+    thread.setExport (paths, {4, 5}, store);
     bool finished = false;
     juce::StringArray failed;
     thread.onFinished = [&] (const juce::StringArray& f)
@@ -73,12 +75,104 @@ TEST (PresetExportFileThread, AFileThatCannotBeWrittenIsReportedAndTheOthersAreW
         finished = true;
         failed = f;
     };
-    thread.startThread();
+    thread.start();
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return finished; }));
 
     EXPECT_EQ (failed, juce::StringArray (paths[0]));
     EXPECT_FALSE (juce::File (paths[0]).exists());
     EXPECT_EQ (juce::File (paths[1]).getSize(), PresetFile::writtenFileSize);
+}
+
+// The program's end while a file is written to a stuck disk: the writer's
+// end waits for no write. The write in flight, once it returns, finishes its
+// file whole; no file is started after it, and nothing is told any more.
+// The files written before stay whole, and no target is ever half written.
+TEST (PresetExportFileThread, ItsEndWaitsForNoWriteAndNoFileStartsAfterTheOneInFlight)
+{
+    TempFolder temp;
+    PresetManager store;
+    const juce::Array<std::int16_t> numbers{1, 2, 3};
+    juce::StringArray paths;
+    for (auto n : numbers)
+        paths.add (temp.folder.getChildFile (juce::String (n) + ".prst").getFullPathName());
+
+    std::promise<void> holding, release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> writesStarted{0};
+    std::atomic<bool> heldReturned{false};
+    int told = 0;
+    auto writer = std::make_unique<PresetExportFileThread>();
+    writer->setExport (paths, numbers, store);
+    writer->writeFile = [&] (const PresetFile& file, const juce::File& target)
+    {
+        if (writesStarted++ == 1)
+        {
+            holding.set_value();
+            testsupport::awaitFuture ("the held write was not let go", released);
+            const auto result = file.save (target);
+            heldReturned = true;
+            return result;
+        }
+        return file.save (target);
+    };
+    writer->onProgress = [&] (int, int) { ++told; };
+    writer->onFinished = [&] (const juce::StringArray&) { ++told; };
+    writer->start();
+    ASSERT_TRUE (testsupport::awaitFuture ("the second write has not started", holding.get_future()));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return told == 1; }));
+
+    writer = nullptr;
+    EXPECT_FALSE (heldReturned) << "the writer's end waited for the write in flight";
+    EXPECT_FALSE (juce::File (paths[1]).exists()) << "a target half written";
+
+    release.set_value();
+    ASSERT_TRUE (testsupport::awaitLetGoThreads ("the export's writer"));
+    testsupport::pumpMessages (20);
+    EXPECT_EQ (told, 1) << "told after its end";
+    EXPECT_EQ (writesStarted, 2) << "a file was started after the end";
+    for (int i : {0, 1})
+    {
+        PresetFile loaded;
+        EXPECT_EQ (PresetFile::load (juce::File (paths[i]), loaded), PresetFile::Problem::none) << i;
+    }
+    EXPECT_EQ (temp.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+}
+
+// A second export handed over while one is written waits for it on the
+// writer's side: the message thread does not, and both are written and told.
+TEST (PresetExportFileThread, AnExportStartedWhileOneIsWrittenFollowsIt)
+{
+    TempFolder temp;
+    PresetManager store;
+    std::promise<void> holding, release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> writes{0};
+    PresetExportFileThread writer;
+    writer.writeFile = [&] (const PresetFile& file, const juce::File& target)
+    {
+        if (writes++ == 0)
+        {
+            holding.set_value();
+            testsupport::awaitFuture ("the held write was not let go", released);
+        }
+        return file.save (target);
+    };
+    juce::StringArray finished;
+    writer.onFinished = [&] (const juce::StringArray&) { finished.add (juce::String (writes.load())); };
+    const auto first = temp.folder.getChildFile ("first.prst"), second = temp.folder.getChildFile ("second.prst");
+    writer.setExport ({first.getFullPathName()}, {1}, store);
+    writer.start();
+    ASSERT_TRUE (testsupport::awaitFuture ("the first write has not started", holding.get_future()));
+
+    writer.setExport ({second.getFullPathName()}, {2}, store);
+    writer.start();
+    EXPECT_TRUE (writer.isWriting());
+    release.set_value();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return finished.size() == 2; }));
+    EXPECT_EQ (finished, juce::StringArray ({"1", "2"}));
+    EXPECT_FALSE (writer.isWriting());
+    EXPECT_TRUE (first.existsAsFile());
+    EXPECT_TRUE (second.existsAsFile());
 }
 
 TEST (PresetExportFileThread, TheFailureAlertNamesTheFilesNotWritten)

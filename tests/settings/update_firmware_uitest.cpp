@@ -99,8 +99,12 @@ struct PageUnderTest
 
     ~PageUnderTest()
     {
+        // The page's end waits for no read: one let go must not outlive the gate.
         gate.letGo();
+        if (page != nullptr)
+            awaitPageRead();
         page = nullptr;
+        testsupport::awaitLetGoThreads ("the settings page's firmware read");
     }
 
     UpdateFirmwareContent& content() { return page->getContent(); }
@@ -660,6 +664,36 @@ TEST (UpdateFirmwarePage, APageClosedBeforeTheFirstQuestionAsksNothing)
     t.rig.clock.advance (1000);
     EXPECT_TRUE (t.rig.dialogs.shown.isEmpty());
     EXPECT_TRUE (t.handedOver.isEmpty());
+}
+
+// Settings closed while the chosen file is read from a stuck disk: the page
+// goes without waiting for the read, which stops at its next piece once let
+// go, and nothing it read reaches anyone.
+TEST (UpdateFirmwarePage, APageClosedWhileItsFileIsReadWaitsForNothing)
+{
+    for (auto hold : {ReadGate::Hold::beforeHeader, ReadGate::Hold::afterHeader})
+    {
+        SCOPED_TRACE (hold == ReadGate::Hold::beforeHeader ? "before the header" : "after the header");
+        PageUnderTest t;
+        t.gate.hold = hold;
+        t.rig.dialogs.answers = {1, 1};
+        t.chooseWithoutWaiting (t.files.write ("large.bin", firmwaretest::severalPiecesLong()));
+        ASSERT_TRUE (t.waitFor ([&] { return t.gate.holding.load(); }));
+        t.content().buttonClicked (&t.content().getUpdateButton());
+        t.rig.dialogs.shown.clear();
+
+        t.page = nullptr;
+        EXPECT_TRUE (t.gate.holding) << "the page's end waited for its read";
+
+        t.gate.letGo();
+        ASSERT_TRUE (testsupport::awaitLetGoThreads ("the settings page's firmware read"));
+        t.rig.clock.advance (UpdateFirmwareContent::confirmationDelayMs);
+        testsupport::pumpMessages (5);
+        t.rig.clock.runPending();
+        EXPECT_EQ (t.gate.piecesRead, 0) << "the read went on after the page had gone";
+        EXPECT_TRUE (t.handedOver.isEmpty());
+        EXPECT_TRUE (t.rig.dialogs.shown.isEmpty()) << t.rig.dialogs.shown.joinIntoString ("\n");
+    }
 }
 
 TEST (UpdateFirmwarePage, TheLayoutFollowsTheScale)

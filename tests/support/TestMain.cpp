@@ -60,6 +60,14 @@ class AssertionCheck : public testing::EmptyTestEventListener
     void OnTestStart (const testing::TestInfo&) override { catcher->take(); }
     void OnTestEnd (const testing::TestInfo& info) override
     {
+        // A program thread let go when its owner went ends with the test
+        // that let it go: left on, it would run into the next.
+        if (!testsupport::letGoThreadsEnd())
+        {
+            std::fprintf (stderr, "FAILED: %s.%s left a program thread running that its owner let go\n",
+                          info.test_suite_name(), info.name());
+            failures = true;
+        }
         auto found = catcher->take();
         if (!found.isEmpty())
         {

@@ -46,6 +46,18 @@ ScopedTempHome::ScopedTempHome() : previous (juce::SystemStats::getEnvironmentVa
 
 ScopedTempHome::~ScopedTempHome() { setenv ("HOME", previous.toRawUTF8(), 1); }
 
+bool letGoThreadsEnd (int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)juce::jmax (0, timeoutMs);
+    while (OffThreadWork::threadsLetGo() > 0)
+    {
+        if (juce::Time::getMillisecondCounter() >= deadline)
+            return false;
+        juce::Thread::sleep (1);
+    }
+    return true;
+}
+
 OffThreadWork::Waited awaitThreads (const juce::String& thread,
                                     const std::function<OffThreadWork::Waited (int timeoutMs)>& wait, int timeoutMs)
 {

@@ -134,6 +134,17 @@ OffThreadWork::Waited awaitThreads (const juce::String& thread,
                                     const std::function<OffThreadWork::Waited (int timeoutMs)>& wait,
                                     int timeoutMs = patientMs);
 
+// Waits, polling, at most `timeoutMs` until every thread let go by an owner
+// gone (OffThreadWork's) has ended: false when one still runs.
+bool letGoThreadsEnd (int timeoutMs = patientMs);
+
+// The same, failing the running test, named, when one still runs.
+inline bool awaitLetGoThreads (const juce::String& thread, int timeoutMs = patientMs)
+{
+    return awaitWithin (
+        thread + " let go by its owner has not ended", [] (int ms) { return letGoThreadsEnd (ms); }, timeoutMs);
+}
+
 // A thread of a test's own (a server, another client of the display, the
 // simulated unit's flood) whose end is waited for with a limit: one that has
 // not ended by then fails the running test, named, instead of hanging it.

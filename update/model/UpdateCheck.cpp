@@ -1,74 +1,42 @@
 #include "update/model/UpdateCheck.h"
 
-CheckUpdateThread::CheckUpdateThread (Listener& l, UpdateService service)
-    : juce::Thread ({}), listener (l), query (std::move (service))
-{
-}
-
-CheckUpdateThread::~CheckUpdateThread() { stop(); }
-
-void CheckUpdateThread::stop()
-{
-    stopRequested = true;
-    signalThreadShouldExit();
-    // The query ends within a second of the request and is bounded anyway.
-    stopThread (UpdateQuery::totalLimitMs + 2000);
-}
-
-void CheckUpdateThread::run()
-{
-    const auto outcome = query.fetch (stopRequested);
-    if (!outcome.answered)
-    {
-        DBG ("update check: " << outcome.failure);
-    }
-    auto answer =
-        outcome.answered ? readUpdateAnswerBytes (outcome.body.getData(), outcome.body.getSize()) : UpdateAnswer{};
-
-    int result = answer.code;
-    if (result == UpdateResult::done)
-    {
-        storeVersions (answer.records);
-        if (stopRequested)
-            result = UpdateResult::stopped;
-    }
-    VersionList records;
-    addVersionsFromXmlText (records, readStoredVersions());
-    listener.checkUpdateFinishedWithResult (result, std::move (records));
-}
-
 UpdateCheck::UpdateCheck (VersionsManager& v, UpdateService service)
-    : versions (v), asksService (!service.isNone()), alive (std::make_shared<UpdateCheck*> (this)), aliveRef (alive),
-      checkThread (*this, std::move (service))
+    : versions (v), asksService (!service.isNone()), query (std::move (service))
 {
 }
 
-UpdateCheck::~UpdateCheck()
-{
-    alive = nullptr;
-    checkThread.stop();
-}
+UpdateCheck::~UpdateCheck() = default;
 
 void UpdateCheck::start()
 {
-    if (asksService)
+    if (!asksService)
     {
-        checkThread.startThread();
+        VersionList records;
+        addVersionsFromXmlText (records, readStoredVersions());
+        take (UpdateResult::noAnswer, records);
         return;
     }
-    VersionList records;
-    addVersionsFromXmlText (records, readStoredVersions());
-    take (UpdateResult::noAnswer, records);
-}
-
-void UpdateCheck::checkUpdateFinishedWithResult (int result, VersionList records)
-{
-    auto handed = std::make_shared<VersionList> (std::move (records));
-    juce::MessageManager::callAsync (
-        [weak = aliveRef, result, handed]
+    // The thread owns its copy of the query: it may outlive this object.
+    check.run (
+        [this, query = query] (const std::atomic<bool>& dropped) -> std::function<void()>
         {
-            if (auto self = weak.lock())
-                (*self)->take (result, *handed);
+            // The query ends within a second of the drop, and is bounded anyway.
+            const auto outcome = query.fetch (dropped);
+            if (!outcome.answered)
+            {
+                DBG ("update check: " << outcome.failure);
+            }
+            auto answer = outcome.answered ? readUpdateAnswerBytes (outcome.body.getData(), outcome.body.getSize())
+                                           : UpdateAnswer{};
+            // Dropped (the program ends): nothing more is stored or read.
+            if (dropped)
+                return {};
+            if (answer.code == UpdateResult::done)
+                storeVersions (answer.records);
+            auto records = std::make_shared<VersionList>();
+            addVersionsFromXmlText (*records, readStoredVersions());
+            // Runs on the message thread only while this object counts the check.
+            return [this, result = answer.code, records] { take (result, *records); };
         });
 }
 

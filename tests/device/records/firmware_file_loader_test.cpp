@@ -178,20 +178,38 @@ TEST (FirmwareFileLoader, ALoadDroppedOrReplacedIsNeverHandedOver)
     }
 }
 
-// The app closed while the file is read: the loader waits for its thread,
-// and what that thread posted does nothing once the loader is gone.
-TEST (FirmwareFileLoader, ALoaderGoneWaitsForItsThreadAndHandsNothingOver)
+// The page or the program closed while the file is read from a stuck disk:
+// the loader's end waits for no read. Its thread, let go, reaches neither
+// the loader's clock nor the page once it is gone, and ends once its read
+// returns, freeing what it held.
+TEST (FirmwareFileLoader, ALoaderGoneLetsItsReadGoAndHandsNothingOver)
 {
     ManualScheduler clock;
     Handed handed;
-    {
-        HeldRead read;
-        FirmwareFileLoader loader (clock, read.reader());
-        loader.load (juce::File ("/tmp/fw.bin"), handed.callback());
-        EXPECT_TRUE (read.started());
-        read.release.set_value();
-    }
-    clock.runPending();
+    HeldRead read;
+    std::atomic<bool> readReturned{false};
+    auto heldByTheRead = std::make_shared<int> (0);
+    const std::weak_ptr<int> held = heldByTheRead;
+    auto loader = std::make_unique<FirmwareFileLoader> (clock,
+                                                        [&, holds = std::move (heldByTheRead)] (const juce::File& f)
+                                                        {
+                                                            auto result = read.reader() (f);
+                                                            readReturned = true;
+                                                            return result;
+                                                        });
+    loader->load (juce::File ("/tmp/fw.bin"), handed.callback());
+    ASSERT_TRUE (read.started());
+
+    // A loader that waited would hold this thread until the read gave up.
+    loader = nullptr;
+    EXPECT_FALSE (readReturned) << "the loader's end waited for its read";
+    EXPECT_EQ (OffThreadWork::threadsLetGo(), 1);
+
+    read.release.set_value();
+    ASSERT_TRUE (testsupport::awaitLetGoThreads ("the firmware file's read"));
+    EXPECT_TRUE (readReturned);
+    EXPECT_TRUE (held.expired()) << "the thread let go kept what it held";
+    EXPECT_EQ (clock.runPending(), 0) << "the thread let go posted to the loader's clock";
     EXPECT_EQ (handed.count, 0);
 }
 
