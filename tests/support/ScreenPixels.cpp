@@ -196,7 +196,8 @@ bool PeerMouse::to (juce::Point<int> screenPos, bool buttonDown)
     peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (screenPos.toFloat()),
                             mods, juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                             time);
-    pumpMessages (pumpMs);
+    if (pumpMs > 0)
+        pumpMessages (pumpMs);
     return true;
 }
 

@@ -52,7 +52,8 @@ void paintPendingNow (juce::Component& window);
 void movePointerTo (juce::Point<int> screenPos);
 
 // Mouse events at points on the screen through a window's peer, as the
-// display delivers them, with messages pumped after each. The real pointer
+// display delivers them, with messages pumped after each (none with a
+// `pumpMs` of 0: the events land within the present turn). The real pointer
 // goes to each point reached with no button held (never during a drag: its
 // motion would let the button go), and the events carry a clock of their
 // own (from the object's making on, 20 ms an event), so a double click stays
