@@ -21,9 +21,11 @@ struct ApplicationFixture : testing::Test
 };
 
 // The program as it starts, but asking no update service: tests reach no
-// network.
+// network. Beside any other run on the machine: JUCE's lock against a
+// second instance is the machine's.
 struct OfflineApplication : kr60Application
 {
+    bool moreThanOneInstanceAllowed() override { return true; }
     MainComponent* createMainComponent() override
     {
         MainComponent::Wiring wiring;
@@ -32,17 +34,19 @@ struct OfflineApplication : kr60Application
     }
 };
 
-// The program started as a user starts it, offline, and shut down as the
-// scope ends, however the test left it.
+// The program started as a user starts it, offline, through JUCE's entry
+// as its main goes (the test's pumps are its loop), and shut down through
+// it as the scope ends, however the test left it.
 struct StartedProgram
 {
-    StartedProgram() { app.initialise ({}); }
+    StartedProgram() { EXPECT_TRUE (entry().initialiseApp()) << "the program's start asked to quit"; }
     ~StartedProgram()
     {
-        app.shutdown();
+        entry().shutdownApp();
         testsupport::pumpUntil ([&] { return app.getMainWindow() == nullptr; });
     }
     kr60Application::MainWindow* mainWindow() const { return app.getMainWindow(); }
+    juce::JUCEApplicationBase& entry() { return app; }
     OfflineApplication app;
 };
 

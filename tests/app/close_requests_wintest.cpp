@@ -365,6 +365,9 @@ struct MenuKind
     testsupport::MouseButton button = testsupport::MouseButton::left;
     // Nothing was chosen or answered.
     std::function<bool (CloseRig&)> untouched = {};
+    // The window has answered a close request as its close button or Cancel
+    // would.
+    std::function<bool (CloseRig&)> closed = {};
 };
 
 ZDValueTreeItem* firstPatchRow (CloseRig& rig)
@@ -376,11 +379,19 @@ ZDValueTreeItem* firstPatchRow (CloseRig& rig)
 std::vector<MenuKind> menuKinds()
 {
     const auto main = [] (CloseRig& rig) { return &rig.mainWindow(); };
+    // The application is asked to quit, as by the main window's close button.
+    const auto quits = [] (CloseRig& rig) { return rig.application.quits == 1; };
     return {
-        {"the patch bar's template menu", main,
+        {"the patch bar's template menu",
+         main,
          [] (CloseRig& rig) -> juce::Component*
-         { return rig.main->getMainView().getOperationBar().findButton ("model"); }},
-        {"a patch row's menu", main,
+         { return rig.main->getMainView().getOperationBar().findButton ("model"); },
+         {},
+         testsupport::MouseButton::left,
+         {},
+         quits},
+        {"a patch row's menu",
+         main,
          [] (CloseRig& rig) -> juce::Component*
          { return &rig.main->getMainView().getPatchPanel().getPresetTree().getTreeView(); },
          [] (CloseRig& rig) -> std::optional<juce::Point<int>>
@@ -388,7 +399,9 @@ std::vector<MenuKind> menuKinds()
              auto* row = firstPatchRow (rig);
              return row != nullptr ? std::optional (row->getItemPosition (true).getCentre()) : std::nullopt;
          },
-         testsupport::MouseButton::right},
+         testsupport::MouseButton::right,
+         {},
+         quits},
         {"a list of the settings window",
          [] (CloseRig& rig) -> juce::Component*
          {
@@ -408,7 +421,8 @@ std::vector<MenuKind> menuKinds()
          {},
          testsupport::MouseButton::left,
          // No choice, so no question.
-         [] (CloseRig&) { return alertShown() == nullptr; }},
+         [] (CloseRig&) { return alertShown() == nullptr; },
+         [] (CloseRig& rig) { return windowGone<SettingsWindow> (rig); }},
         {"the folder list of a folder chooser",
          [] (CloseRig& rig) -> juce::Component*
          {
@@ -433,8 +447,47 @@ std::vector<MenuKind> menuKinds()
          },
          testsupport::MouseButton::left,
          // The chooser still asks.
-         [] (CloseRig& rig) { return rig.chosenFolders.empty() && fileChooserShown() != nullptr; }},
+         [] (CloseRig& rig) { return rig.chosenFolders.empty() && fileChooserShown() != nullptr; },
+         // Its Cancel: answered with no folder.
+         [] (CloseRig& rig) {
+             return rig.chosenFolders.size() == 1 && rig.chosenFolders[0] == juce::File() &&
+                    fileChooserShown() == nullptr;
+         }},
     };
+}
+
+// Opens the kind's window, active as a user sees it before the click, and
+// its menu, as a user opens it; gives the window and the menu.
+testing::AssertionResult menuOpened (CloseRig& rig, const MenuKind& kind,
+                                     juce::Component::SafePointer<juce::Component>& window,
+                                     juce::Component::SafePointer<juce::Component>& menu)
+{
+    window = kind.window (rig);
+    if (window == nullptr)
+        return testing::AssertionFailure() << "not opened";
+    if (!testsupport::pumpUntil ([&] { return window != nullptr && testsupport::hasKeyboardFocus (*window); }))
+        return testing::AssertionFailure() << "the window never had the keyboard";
+    auto* control = kind.control (rig);
+    if (control == nullptr)
+        return testing::AssertionFailure() << "no control for the menu";
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    const int waitingBefore = modal.getNumModalComponents();
+    if (auto clicked = testsupport::clickAndSettle (*control, kind.at ? kind.at (rig) : std::nullopt, kind.button);
+        !clicked)
+        return clicked;
+    if (!testsupport::pumpUntil (
+            [&]
+            {
+                auto* front = juce::Component::getCurrentlyModalComponent();
+                return modal.getNumModalComponents() > waitingBefore && front != nullptr && front->isShowing();
+            }))
+        return testing::AssertionFailure() << "no menu opened";
+    menu = juce::Component::getCurrentlyModalComponent();
+    if (!testsupport::paintedOnScreen (*menu))
+        return testing::AssertionFailure() << "the menu is not painted on the screen";
+    if (window == nullptr)
+        return testing::AssertionFailure() << "the window has gone";
+    return testing::AssertionSuccess();
 }
 } // namespace closerequesttest
 
@@ -536,28 +589,9 @@ TEST (CloseRequests, AnOpenMenuClosesAsEscapeClosesItAndNothingElse)
         {
             SCOPED_TRACE (juce::String (kind.name) + (altF4 ? ", Alt+F4" : ", a close request"));
             CloseRig rig (true, true);
-            auto* window = kind.window (rig);
-            ASSERT_NE (window, nullptr) << "not opened";
-            const juce::Component::SafePointer<juce::Component> target (window);
-            const auto serverWindow = testsupport::serverWindowOf (*window);
-            // As a user sees it, active before the click.
-            EXPECT_TRUE (
-                testsupport::pumpUntil ([&] { return target != nullptr && testsupport::hasKeyboardFocus (*target); }));
-            auto* control = kind.control (rig);
-            ASSERT_NE (control, nullptr);
-            auto& modal = *juce::ModalComponentManager::getInstance();
-            const int waitingBefore = modal.getNumModalComponents();
-            ASSERT_TRUE (testsupport::clickAndSettle (*control, kind.at ? kind.at (rig) : std::nullopt, kind.button));
-            ASSERT_TRUE (testsupport::pumpUntil (
-                [&]
-                {
-                    auto* front = juce::Component::getCurrentlyModalComponent();
-                    return modal.getNumModalComponents() > waitingBefore && front != nullptr && front->isShowing();
-                }))
-                << "no menu opened";
-            const juce::Component::SafePointer<juce::Component> menu (juce::Component::getCurrentlyModalComponent());
-            EXPECT_TRUE (testsupport::paintedOnScreen (*menu));
-            ASSERT_NE (target, nullptr);
+            juce::Component::SafePointer<juce::Component> target, menu;
+            ASSERT_TRUE (menuOpened (rig, kind, target, menu));
+            const auto serverWindow = testsupport::serverWindowOf (*target);
 
             if (altF4)
                 testsupport::pressKeyWith (XK_Alt_L, XK_F4);
@@ -573,4 +607,28 @@ TEST (CloseRequests, AnOpenMenuClosesAsEscapeClosesItAndNothingElse)
             EXPECT_EQ (rig.application.quits, 0);
             EXPECT_TRUE (!kind.untouched || kind.untouched (rig));
         }
+}
+
+// The user closes a menu with Escape and at once asks the window below to
+// close (a window manager's request): both reach the program before it has
+// deleted the menu, which is closed and no longer waits for an answer. The
+// request is the window's, and it answers it as its close button or Cancel
+// would.
+TEST (CloseRequests, ARequestRightAfterAMenuClosedIsTheWindows)
+{
+    if (!testsupport::windowManagerRunning())
+        GTEST_SKIP() << "a close request is a window manager's";
+    for (const auto& kind : menuKinds())
+    {
+        SCOPED_TRACE (kind.name);
+        CloseRig rig (true, true);
+        juce::Component::SafePointer<juce::Component> target, menu;
+        ASSERT_TRUE (menuOpened (rig, kind, target, menu));
+
+        // Both on the program's connection before it reads either.
+        testsupport::pressKey (XK_Escape);
+        ASSERT_TRUE (testsupport::sendCloseRequest (*target));
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return kind.closed (rig); }));
+        EXPECT_TRUE (menu == nullptr || !menu->isShowing()) << "the menu is still open";
+    }
 }

@@ -1738,81 +1738,156 @@ std::optional<juce::Point<int>> tickInside (juce::ListBox& list, juce::Rectangle
         }
     return std::nullopt;
 }
+
+// A user's click at a point of a window in every turn of the program's,
+// the first at once, until `done` holds: each posted after what the program
+// has posted so far, so one lands between any two of its turns. At most a
+// thousand: a program that never gets there fails the test's wait instead
+// of spinning in one.
+class ClicksInEveryTurn
+{
+public:
+    ClicksInEveryTurn (juce::Component& window, juce::Point<int> at, std::function<bool()> done)
+        : state (std::make_shared<State> (window, at, std::move (done)))
+    {
+        turn (state);
+    }
+    ~ClicksInEveryTurn() { state->stopped = true; }
+    ClicksInEveryTurn (const ClicksInEveryTurn&) = delete;
+    ClicksInEveryTurn& operator= (const ClicksInEveryTurn&) = delete;
+
+private:
+    struct State
+    {
+        State (juce::Component& w, juce::Point<int> p, std::function<bool()> d)
+            : mouse (w, 0), at (p), done (std::move (d))
+        {
+        }
+        testsupport::PeerMouse mouse;
+        juce::Point<int> at;
+        std::function<bool()> done;
+        int clicks = 0;
+        bool stopped = false;
+    };
+
+    static void turn (const std::shared_ptr<State>& s)
+    {
+        if (s->stopped || s->done() || s->clicks >= 1000)
+            return;
+        s->mouse.click (s->at);
+        ++s->clicks;
+        juce::MessageManager::callAsync (
+            [weak = std::weak_ptr<State> (s)]
+            {
+                if (const auto alive = weak.lock())
+                    turn (alive);
+            });
+    }
+
+    std::shared_ptr<State> state;
+};
 } // namespace
 
-// Import Patch's Import with a silent unit: its progress window gives way to
-// one time-out alert (the unit stays silent a minute on). The user clicks
-// where the progress window stands the moment the link gives the upload up,
-// then the alert's face and its OK, through the server: nothing reaches the
-// Import Patch window below, whose ticks stay as the user left them, and the
-// OK closes the alert with the first click.
-TEST (OwnedWindows, ASilentUnitsImportTimesOutOnceAndNoClickOnItsWindowsReachesTheImportWindow)
+// A progress window over the Import Patch window gives way to one time-out
+// alert: Import's own with a silent unit (the unit stays silent a minute
+// on), which the link gives up, or one whose end the link never tells,
+// which the shell's watchdog gives up. The user clicks where the progress
+// window stands in every turn from the moment it is given up until the
+// alert shows, then the alert's face and its OK, through the server:
+// nothing reaches the Import Patch window below, whose ticks stay as the
+// user left them, and the OK closes the alert with the first click.
+TEST (OwnedWindows, AProgressWindowTimesOutOnceAndNoClickOnItsWindowsReachesTheImportWindow)
 {
-    // Before the rig: the program's windows go before it.
-    AlertDialogService alerts;
-    OwnedRig rig (false);
-    rig.dialogs.onScreen = &alerts;
-    testsupport::TempFolder files;
-    testsupport::movePointerTo ({2, 2});
-    juce::Component::SafePointer<ImportPresetWindow> window;
-    ASSERT_TRUE (importPatchOpened (rig, files.folder, window));
-    const auto ticked = window->getContent().getSelectedTargets().inTickOrder();
-    const auto summary = window->getContent().getCountLabel().getText();
-    ASSERT_TRUE (window->getContent().getImportButton().isEnabled());
-
-    rig.faults.holdHostward = true;
-    ASSERT_TRUE (testsupport::clickAndSettle (window->getContent().getImportButton()));
-    ASSERT_TRUE (rig.runUntil ([&] { return rig.main->getTransferWindow() != nullptr; }, 20));
-    const auto progressArea = testsupport::serverBounds (*rig.main->getTransferWindow()->getAlertWindow());
-    const auto tick = tickInside (window->getContent().getTargetList(), progressArea);
-    ASSERT_TRUE (tick.has_value()) << "no tick under the progress window at " << progressArea.toString();
-    const PressesReaching presses (*window);
-
-    // The link gives the upload up; the user's click lands before anything
-    // else has run.
+    const struct
     {
-        const GiveUpHeard givenUp (rig.main->getDevice().getEngine());
-        for (int ms = 0; ms < testsupport::patientMs && !givenUp.heard; ms += MIDIManager::tickIntervalMs)
-        {
-            rig.awaitProgramThreads();
-            rig.clock.advance (MIDIManager::tickIntervalMs);
-            if (!givenUp.heard)
-                testsupport::pumpMessages (2);
-        }
-        ASSERT_TRUE (givenUp.heard);
+        const char* name;
+        bool linkGivesUp;
+        // Shows the progress window over the Import Patch window.
+        std::function<testing::AssertionResult (OwnedRig&, ImportPresetWindow&)> start;
+    } ends[] = {
+        {"Import with a silent unit, which the link gives up", true,
+         [] (OwnedRig& rig, ImportPresetWindow& window)
+         {
+             rig.faults.holdHostward = true;
+             return testsupport::clickAndSettle (window.getContent().getImportButton());
+         }},
+        {"a progress window whose end never comes, which the shell's watchdog gives up", false,
+         [] (OwnedRig& rig, ImportPresetWindow&)
+         {
+             rig.tell<&MIDIListener::progressTextChanged> (0, juce::String ("Getting patch data"));
+             return testing::AssertionSuccess();
+         }},
+    };
+    for (const auto& end : ends)
+    {
+        SCOPED_TRACE (end.name);
+        // Before the rig: the program's windows go before it.
+        AlertDialogService alerts;
+        OwnedRig rig (false);
+        rig.dialogs.onScreen = &alerts;
+        testsupport::TempFolder files;
+        testsupport::movePointerTo ({2, 2});
+        juce::Component::SafePointer<ImportPresetWindow> window;
+        ASSERT_TRUE (importPatchOpened (rig, files.folder, window));
+        const auto ticked = window->getContent().getSelectedTargets().inTickOrder();
+        const auto summary = window->getContent().getCountLabel().getText();
+        ASSERT_TRUE (window->getContent().getImportButton().isEnabled());
+
+        ASSERT_TRUE (end.start (rig, *window));
+        ASSERT_TRUE (rig.runUntil ([&] { return rig.main->getTransferWindow() != nullptr; }, 20));
+        // Where it settles: a manager shows it at a passing place first.
+        const auto progressArea = testsupport::settledPlace (*rig.main->getTransferWindow()->getAlertWindow());
+        ASSERT_TRUE (progressArea.has_value()) << "the progress window never settled";
         ASSERT_NE (window, nullptr);
-        // Pressed as the display would hand the Import window a press there,
-        // before any message runs; released after.
-        testsupport::PeerMouse mouse (*window);
-        ASSERT_TRUE (mouse.to (*tick, true));
-        ASSERT_TRUE (mouse.to (*tick, false));
-    }
-    ASSERT_TRUE (rig.runUntil ([&] { return alerts.shownAlert() != nullptr; }, 20));
-    juce::Component::SafePointer<juce::AlertWindow> alert (alerts.shownAlert());
-    ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (*alert));
-    EXPECT_TRUE (presses.taken.isEmpty()) << "as the progress window gave way: " << presses.taken.joinIntoString (", ");
+        const auto tick = tickInside (window->getContent().getTargetList(), *progressArea);
+        ASSERT_TRUE (tick.has_value()) << "no tick under the progress window at " << progressArea->toString();
+        const PressesReaching presses (*window);
 
-    // The alert's face, over the tick and at its corner, then its OK.
-    for (const auto at : {*tick - testsupport::serverBounds (*alert).getPosition(), juce::Point<int> (8, 8)})
-    {
+        // Given up (the watchdog stops); the user's clicks land from then
+        // on, the first before anything else has run.
+        {
+            const GiveUpHeard givenUp (rig.main->getDevice().getEngine());
+            for (int ms = 0; ms < testsupport::patientMs && rig.main->isWatchdogRunning();
+                 ms += MIDIManager::tickIntervalMs)
+            {
+                rig.awaitProgramThreads();
+                rig.clock.advance (MIDIManager::tickIntervalMs);
+                if (rig.main->isWatchdogRunning())
+                    testsupport::pumpMessages (2);
+            }
+            ASSERT_FALSE (rig.main->isWatchdogRunning()) << "never given up";
+            EXPECT_EQ (givenUp.heard, end.linkGivesUp);
+            ASSERT_NE (window, nullptr);
+            const ClicksInEveryTurn clicks (*window, *tick, [&] { return alerts.shownAlert() != nullptr; });
+            ASSERT_TRUE (rig.runUntil ([&] { return alerts.shownAlert() != nullptr; }, 20));
+        }
+        juce::Component::SafePointer<juce::AlertWindow> alert (alerts.shownAlert());
+        ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (*alert));
+        EXPECT_TRUE (presses.taken.isEmpty())
+            << "as the progress window gave way: " << presses.taken.joinIntoString (", ");
+
+        // The alert's face, over the tick and at its corner, then its OK.
+        for (const auto at : {*tick - testsupport::serverBounds (*alert).getPosition(), juce::Point<int> (8, 8)})
+        {
+            ASSERT_NE (alert, nullptr);
+            ASSERT_TRUE (testsupport::clickAndSettle (*alert, at));
+        }
         ASSERT_NE (alert, nullptr);
-        ASSERT_TRUE (testsupport::clickAndSettle (*alert, at));
-    }
-    ASSERT_NE (alert, nullptr);
-    auto* ok = buttonSaying (*alert, "OK");
-    ASSERT_NE (ok, nullptr);
-    ASSERT_TRUE (testsupport::clickAndSettle (*ok));
-    EXPECT_TRUE (testsupport::pumpUntil ([&] { return alert == nullptr || !alert->isShowing(); }));
+        auto* ok = buttonSaying (*alert, "OK");
+        ASSERT_NE (ok, nullptr);
+        ASSERT_TRUE (testsupport::clickAndSettle (*ok));
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return alert == nullptr || !alert->isShowing(); }));
 
-    for (int ms = 0; ms < 60000; ms += MIDIManager::tickIntervalMs)
-        rig.tick();
-    testsupport::pumpMessages (20);
-    EXPECT_EQ (alerts.shownAlert(), nullptr);
-    EXPECT_EQ (rig.dialogs.count ("warning WARNING / Data transferring timeout"), 1)
-        << rig.dialogs.shown.joinIntoString ("\n");
-    EXPECT_TRUE (presses.taken.isEmpty()) << presses.taken.joinIntoString (", ");
-    ASSERT_NE (window, nullptr);
-    EXPECT_EQ (window->getContent().getSelectedTargets().inTickOrder(), ticked);
-    EXPECT_EQ (window->getContent().getCountLabel().getText(), summary);
-    EXPECT_TRUE (window->getContent().getImportButton().isEnabled());
+        for (int ms = 0; ms < 60000; ms += MIDIManager::tickIntervalMs)
+            rig.tick();
+        testsupport::pumpMessages (20);
+        EXPECT_EQ (alerts.shownAlert(), nullptr);
+        EXPECT_EQ (rig.dialogs.count ("warning WARNING / Data transferring timeout"), 1)
+            << rig.dialogs.shown.joinIntoString ("\n");
+        EXPECT_TRUE (presses.taken.isEmpty()) << presses.taken.joinIntoString (", ");
+        ASSERT_NE (window, nullptr);
+        EXPECT_EQ (window->getContent().getSelectedTargets().inTickOrder(), ticked);
+        EXPECT_EQ (window->getContent().getCountLabel().getText(), summary);
+        EXPECT_TRUE (window->getContent().getImportButton().isEnabled());
+    }
 }

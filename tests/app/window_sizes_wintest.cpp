@@ -494,21 +494,38 @@ TEST_F (WindowSizesTakenOver, AWindowEndsWhereTheManagerPutIt)
 // A manager puts a window it takes over in a frame at a passing place, and
 // moves the frame on after its last report: the server sends the program
 // nothing more, and the window ends where the server has it, all the same.
+// Also when the manager moves it on once more, with no notice either, as
+// the program takes the server's word for the first move: the second is
+// judged on the server's word too.
 TEST_F (WindowSizesTakenOver, AWindowMovedOnAfterTheLastReportIsFoundWhereTheServerHasIt)
 {
     // Painted first: a frame made here takes none of the requests a first
     // paint may make, as a manager would.
     ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (*window));
+    const auto managers = placed.translated (0, 30);
+    for (const bool again : {false, true})
     {
+        SCOPED_TRACE (again ? "moved on twice" : "moved on once");
+        window->setBounds (placed);
+        ASSERT_TRUE (testsupport::pumpUntil (
+            [&] { return testsupport::serverBounds (*window) == placed && window->getScreenBounds() == placed; }))
+            << where (*window);
         testsupport::StandInFrame frame (*window, {0, 0});
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return window->getScreenPosition().isOrigin(); }))
             << where (*window);
-        const auto managers = placed.translated (0, 30);
+        const auto last = again ? managers.translated (40, 20) : managers;
+        // The second move as the program hears the first.
+        BoundsHeard moveOn (*window,
+                            [&] (juce::Rectangle<int> bounds)
+                            {
+                                if (again && bounds.getPosition() == managers.getPosition())
+                                    frame.moveTo (last.getPosition());
+                            });
         frame.moveTo (managers.getPosition());
         EXPECT_TRUE (testsupport::pumpUntil (
             [&]
             {
-                return testsupport::serverBounds (*window) == managers && window->getScreenBounds() == managers &&
+                return testsupport::serverBounds (*window) == last && window->getScreenBounds() == last &&
                        WholeWindow::stateOf (*window) == WholeWindow::State::whole;
             }))
             << where (*window);

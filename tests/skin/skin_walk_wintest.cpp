@@ -222,16 +222,32 @@ const Screen screens[] = {
     {"ir_dialogs", [] (const DataManager&) { return std::make_unique<IRDialogs>(); }},
 };
 
-struct Language
+// One part of the walk: every screen in one language at one scale, so that
+// a loaded machine's time limit names the part it stopped in.
+struct WalkPart
 {
     const char* tag;
     const char* file;
+    float rate;
 };
 
+const WalkPart walkParts[] = {
+    {"en", "English.lng", 1.0f},
+    {"en", "English.lng", 1.2f},
+    {"cn", "SimplifiedChinese.lng", 1.0f},
+    {"cn", "SimplifiedChinese.lng", 1.2f},
+};
+
+void PrintTo (const WalkPart& part, std::ostream* out) { *out << part.tag << " at " << part.rate; }
+
+struct SkinWalk : testing::TestWithParam<WalkPart>
+{
+};
 } // namespace
 
-TEST (SkinWalk, EveryScreenFindsEveryPictureItAsksFor)
+TEST_P (SkinWalk, EveryScreenFindsEveryPictureItAsksFor)
 {
+    const auto& part = GetParam();
     testsupport::StandaloneForX standalone;
     const testsupport::ScopedStagedResources staged;
     const auto face = InterfaceFont::open();
@@ -239,30 +255,25 @@ TEST (SkinWalk, EveryScreenFindsEveryPictureItAsksFor)
     testsupport::takeLoggedAssertions();
     const DataManager data (catalogue::dataFile ("algorithm.xml"));
 
-    for (const auto& language : {Language{"en", "English.lng"}, Language{"cn", "SimplifiedChinese.lng"}})
+    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (catalogue::dataFile (part.file), false));
+    ConstVar::getInstance()->rate = part.rate;
+    for (const auto& screen : screens)
     {
-        juce::LocalisedStrings::setCurrentMappings (
-            new juce::LocalisedStrings (catalogue::dataFile (language.file), false));
-        for (const float rate : {1.0f, 1.2f})
-            for (const auto& screen : screens)
-            {
-                SCOPED_TRACE (juce::String (screen.name) + " " + language.tag + " at " + juce::String (rate, 1));
-                ConstVar::getInstance()->rate = rate;
-                juce::ImageCache::releaseUnusedImages();
-                clearMissingPictures();
-                {
-                    auto content = screen.make (data);
-                    testsupport::HostWindow window (content.get());
-                    testsupport::pumpMessages (100);
-                    ASSERT_TRUE (window.isOnDesktop());
-                    testsupport::savePng (window.createComponentSnapshot (window.getLocalBounds()),
-                                          testsupport::binaryDir()
-                                              .getChildFile ("screenshots")
-                                              .getChildFile (juce::String ("skin_walk_") + screen.name + "_" +
-                                                             language.tag + "_" + juce::String (rate, 1) + ".png"));
-                }
-                EXPECT_EQ (missingPictures().joinIntoString (", "), juce::String());
-            }
+        SCOPED_TRACE (juce::String (screen.name) + " " + part.tag + " at " + juce::String (part.rate, 1));
+        juce::ImageCache::releaseUnusedImages();
+        clearMissingPictures();
+        {
+            auto content = screen.make (data);
+            testsupport::HostWindow window (content.get());
+            testsupport::pumpMessages (100);
+            ASSERT_TRUE (window.isOnDesktop());
+            testsupport::savePng (window.createComponentSnapshot (window.getLocalBounds()),
+                                  testsupport::binaryDir()
+                                      .getChildFile ("screenshots")
+                                      .getChildFile (juce::String ("skin_walk_") + screen.name + "_" + part.tag + "_" +
+                                                     juce::String (part.rate, 1) + ".png"));
+        }
+        EXPECT_EQ (missingPictures().joinIntoString (", "), juce::String());
     }
     juce::LocalisedStrings::setCurrentMappings (nullptr);
     ConstVar::getInstance()->rate = 1.0f;
@@ -270,3 +281,7 @@ TEST (SkinWalk, EveryScreenFindsEveryPictureItAsksFor)
     EXPECT_TRUE (testsupport::takeLoggedAssertions().isEmpty());
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P (InEachLanguageAtEachScale, SkinWalk, testing::ValuesIn (walkParts),
+                          [] (const testing::TestParamInfo<WalkPart>& info)
+                          { return std::string (info.param.tag) + (info.param.rate > 1.0f ? "_1_2" : "_1_0"); });

@@ -143,11 +143,28 @@ void handleDisplayEvents()
 
 namespace
 {
-// The program's ways with JUCE's reading of the display, as it starts them.
+// A run of one test of the program's own start: what it checks is that the
+// program installs its ways itself.
+bool aRunOfTheProgramsOwnStart()
+{
+    const auto& unit = *testing::UnitTest::GetInstance();
+    if (unit.test_to_run_count() != 1)
+        return false;
+    for (int i = 0; i < unit.total_test_suite_count(); ++i)
+        if (const auto* suite = unit.GetTestSuite (i); suite->test_to_run_count() > 0)
+            return juce::String (suite->name()) == "TheProgramsOwnStart";
+    return false;
+}
+
+// The program's ways with JUCE's reading of the display, as it starts them,
+// but in a run of its own start.
 struct ProgramsReading : testing::Environment
 {
     void SetUp() override
     {
+        leftToTheProgram = aRunOfTheProgramsOwnStart();
+        if (leftToTheProgram)
+            return;
         StandaloneForX standalone;
         events = std::make_unique<NativeWindows::FetchedEvents>();
         NativeWindows::makeManagersAtoms();
@@ -155,9 +172,13 @@ struct ProgramsReading : testing::Environment
     }
     void TearDown() override { events = nullptr; }
     std::unique_ptr<NativeWindows::FetchedEvents> events;
+    bool leftToTheProgram = false;
 };
-[[maybe_unused]] auto* const programsReading = testing::AddGlobalTestEnvironment (new ProgramsReading());
+auto* const programsReading = new ProgramsReading();
+[[maybe_unused]] auto* const programsReadingAdded = testing::AddGlobalTestEnvironment (programsReading);
 } // namespace
+
+bool programsWaysLeftToItsStart() { return programsReading->leftToTheProgram; }
 
 void paintPendingNow (juce::Component& window)
 {
@@ -196,7 +217,8 @@ bool PeerMouse::to (juce::Point<int> screenPos, bool buttonDown)
     peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (screenPos.toFloat()),
                             mods, juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                             time);
-    pumpMessages (pumpMs);
+    if (pumpMs > 0)
+        pumpMessages (pumpMs);
     return true;
 }
 

@@ -38,6 +38,14 @@ double differingShare (const juce::Image& a, const juce::Image& b);
 // program itself handles them at its loop's next turn).
 void handleDisplayEvents();
 
+// The window tests install the program's ways with JUCE's reading of the
+// display (the watch of the events a round trip fetched, the window
+// manager's atoms, each key's own modifiers) before their first test, as the
+// program does as it starts: every window test meets them. A run of one
+// test of the suite TheProgramsOwnStart (as ctest runs each) installs none:
+// there the program's own start must. True in such a run.
+bool programsWaysLeftToItsStart();
+
 // Every part of the window asked to repaint so far painted now, in one
 // pass, the display's notices that earlier pictures have arrived handled
 // first (JUCE paints no more while one is outstanding). Paints otherwise
@@ -52,7 +60,8 @@ void paintPendingNow (juce::Component& window);
 void movePointerTo (juce::Point<int> screenPos);
 
 // Mouse events at points on the screen through a window's peer, as the
-// display delivers them, with messages pumped after each. The real pointer
+// display delivers them, with messages pumped after each (none with a
+// `pumpMs` of 0: the events land within the present turn). The real pointer
 // goes to each point reached with no button held (never during a drag: its
 // motion would let the button go), and the events carry a clock of their
 // own (from the object's making on, 20 ms an event), so a double click stays

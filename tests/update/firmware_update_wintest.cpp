@@ -563,6 +563,49 @@ TEST (FirmwareUpdateWindow, InUpdateModeAnUnansweredReadinessQuestionIsToldAndAL
     EXPECT_EQ (warnings().size(), 2) << rig.dialogs.shown.joinIntoString ("\n");
 }
 
+// The link's give-up of the readiness query, heard once the question is no
+// longer the user's to hear of: answered, its chooser open, or the update it
+// led to running. The flow refuses it, and the user is told nothing: the
+// chooser, and the update after it, go on as they were.
+TEST (FirmwareUpdateWindow, InUpdateModeAReadinessGiveUpTheFlowRefusesIsNotTold)
+{
+    const int queryReady = simunit::code::queryReady;
+    for (const bool running : {false, true})
+    {
+        SCOPED_TRACE (running ? "the update running" : "the chooser open");
+        UpdateModeRig rig;
+        rig.dialogs.holdFileChoosers = true;
+        ASSERT_TRUE (rig.openChooser());
+        if (running)
+        {
+            rig.faults.holdHostward = true;
+            rig.dialogs.answerHeldFileChooser();
+            rig.chosenFileRead();
+            ASSERT_TRUE (rig.sendPacketsOneByOne (2));
+        }
+
+        rig.tell<&MIDIListener::requestGivenUp> (queryReady);
+        rig.tick();
+        EXPECT_EQ (rig.dialogs.count ("warning"), 0) << rig.dialogs.shown.joinIntoString ("\n");
+        EXPECT_FALSE (rig.main->getConnectedView().getUpdateButton().isVisible());
+        EXPECT_EQ (rig.main->getFirmwareUpdate().getState(),
+                   running ? FirmwareUpdateFlow::State::running : FirmwareUpdateFlow::State::choosing);
+
+        if (!running)
+        {
+            rig.dialogs.answerHeldFileChooser();
+            rig.chosenFileRead();
+        }
+        rig.faults.holdHostward = false;
+        rig.faults.releaseHeld();
+        ASSERT_TRUE (rig.updateWindowGone());
+        EXPECT_EQ (rig.main->getFirmwareUpdate().getLastEnding(), FirmwareUpdateFlow::Ending::done);
+        EXPECT_TRUE (rig.unit.updateMode.verified());
+        EXPECT_EQ (rig.dialogs.count ("chooser"), 1);
+        EXPECT_EQ (rig.dialogs.count ("warning"), 0) << rig.dialogs.shown.joinIntoString ("\n");
+    }
+}
+
 // The chooser opened while the unit was in its update mode, answered once
 // it has gone or come back in its normal mode: nothing starts and the user
 // is told why.
