@@ -49,11 +49,12 @@ TEST_F (ApplicationFixture, SavedRateSizesTheContentAndScalesTheTitleBar)
 }
 
 // A window manager reports passing sizes (Openbox: 128 x 128 at the corner,
-// as it takes a window over) before the window's own: the window comes back
-// whole where it was by itself, on the server too, and the scale, and what
-// is drawn and opened at it, stay as they were. Reported once the window
-// has painted: before that, JUCE's first paint asks for the window's own
-// place again, and may do so before the program has read the report.
+// as it takes a window over) before the window's own: the scale, and what
+// is drawn and opened at it, stay as they were while the window passes
+// through one, and the window is whole where the manager puts it back, on
+// the server too. Reported once the window has painted: before that, JUCE's
+// first paint asks for the window's own place again, and may do so before
+// the program has read the report.
 TEST_F (ApplicationFixture, APassingSizeBelowTheDesignChangesNoScale)
 {
     ASSERT_TRUE (writeAppSetting (AppConstants::Rate, "1.2"));
@@ -69,11 +70,18 @@ TEST_F (ApplicationFixture, APassingSizeBelowTheDesignChangesNoScale)
     {
         void componentMovedOrResized (juce::Component& c, bool, bool resized) override
         {
-            if (resized)
-                seen.emplace_back (c.getWidth(), ConstVar::getInstance()->rate);
+            if (!resized)
+                return;
+            seen.emplace_back (c.getWidth(), ConstVar::getInstance()->rate);
+            if (c.getWidth() < ConstVar::designWidth && onPassing)
+                std::exchange (onPassing, nullptr)();
         }
         std::vector<std::pair<int, float>> seen;
+        std::function<void()> onPassing;
     } layouts;
+    // The manager puts it back once the content has been laid out at the
+    // passing size.
+    layouts.onPassing = [&] { testsupport::reconfigureOnDisplay (*window, before); };
     window->getMainComponent()->addComponentListener (&layouts);
 
     testsupport::reconfigureOnDisplay (*window, {0, 0, 128, 128});
