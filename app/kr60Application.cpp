@@ -9,8 +9,10 @@
 
 ContentComponentConstrainer::ContentComponentConstrainer (juce::ResizableWindow& w, double smallestRate) : window (w)
 {
-    setMinimumSize ((int)(ConstVar::designWidth * smallestRate), (int)(ConstVar::designHeight * smallestRate));
-    setFixedAspectRatio (ConstVar::designWidth / (double)ConstVar::designHeight);
+    setMinimumSize ((int)(ConstVar::designWidth * smallestRate),
+                    (int)(ConstVar::designHeight * smallestRate) +
+                        (int)(ConstVar::designTitleBarHeight * smallestRate));
+    setFixedAspectRatio (ConstVar::designWidth / (double)(ConstVar::designHeight + ConstVar::designTitleBarHeight));
     setMinimumOnscreenAmounts (0xffffff, 0xffffff, 0xffffff, 0xffffff);
 }
 
@@ -23,7 +25,8 @@ void ContentComponentConstrainer::checkBounds (juce::Rectangle<int>& bounds, con
                                                const juce::Rectangle<int>& limits, bool isStretchingTop,
                                                bool isStretchingLeft, bool isStretchingBottom, bool isStretchingRight)
 {
-    const auto frame = window.getContentComponentBorder();
+    // The title bar is inside: it follows the scale the drag gives.
+    const auto frame = window.getBorderThickness();
     auto content = frame.subtractedFrom (bounds);
     ComponentBoundsConstrainer::checkBounds (content, frame.subtractedFrom (previousBounds),
                                              frame.subtractedFrom (limits), isStretchingTop, isStretchingLeft,
