@@ -13,8 +13,10 @@
 
 ContentComponentConstrainer::ContentComponentConstrainer (juce::ResizableWindow& w, double smallestRate) : window (w)
 {
-    setMinimumSize ((int)(ConstVar::designWidth * smallestRate), (int)(ConstVar::designHeight * smallestRate));
-    setFixedAspectRatio (ConstVar::designWidth / (double)ConstVar::designHeight);
+    setMinimumSize ((int)(ConstVar::designWidth * smallestRate),
+                    (int)(ConstVar::designHeight * smallestRate) +
+                        (int)(ConstVar::designTitleBarHeight * smallestRate));
+    setFixedAspectRatio (ConstVar::designWidth / (double)(ConstVar::designHeight + ConstVar::designTitleBarHeight));
     setMinimumOnscreenAmounts (0xffffff, 0xffffff, 0xffffff, 0xffffff);
 }
 
@@ -27,7 +29,8 @@ void ContentComponentConstrainer::checkBounds (juce::Rectangle<int>& bounds, con
                                                const juce::Rectangle<int>& limits, bool isStretchingTop,
                                                bool isStretchingLeft, bool isStretchingBottom, bool isStretchingRight)
 {
-    const auto frame = window.getContentComponentBorder();
+    // The title bar is inside: it follows the scale the drag gives.
+    const auto frame = window.getBorderThickness();
     auto content = frame.subtractedFrom (bounds);
     ComponentBoundsConstrainer::checkBounds (content, frame.subtractedFrom (previousBounds),
                                              frame.subtractedFrom (limits), isStretchingTop, isStretchingLeft,
@@ -166,17 +169,10 @@ void kr60Application::MainWindow::updateTitleBar()
     const double difference = wanted - current;
     if (difference >= -2.0 && difference <= 2.0)
         return;
-    const auto content = mainComponent != nullptr ? mainComponent->getBounds() : juce::Rectangle<int>();
+    // The window keeps the size the server gave it and the content takes the
+    // title bar's change: the interface is fitted whole in it again, at a
+    // scale whose title bar is within the 2 pixels ignored here. A size
+    // asked from this layout would reach the server after one another client
+    // or the manager may have given the window since, and undo it.
     setTitleBarHeight ((int)wanted);
-    // The content keeps its size: the window takes the title bar's change,
-    // unless a window manager keeps it at a size of its own, or the window
-    // would leave the sizes it allows (a manager refuses that, and JUCE
-    // would lay out for the refused size until the server's word is read).
-    const auto border = getContentComponentBorder();
-    const int width = content.getWidth() + border.getLeftAndRight();
-    const int height = content.getHeight() + border.getTopAndBottom();
-    if (!content.isEmpty() && WholeWindow::stateOf (*this) == WholeWindow::State::whole && sizes.allows (width, height))
-        setSize (width, height);
-    resized();
-    repaint (0, 0, getWidth(), (int)wanted + 4);
 }

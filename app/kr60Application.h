@@ -7,10 +7,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// Keeps the content's ratio and minimum size and the window wholly on screen,
-// and remembers the UI scale when the user finishes a resize. The limits are
-// those of the content (the 1020 x 600 design at the smallest scale), not of
-// the window's frame.
+// Keeps the ratio and minimum size of the content with its title bar and the
+// window wholly on screen, and remembers the UI scale when the user finishes
+// a resize. The limits are those inside the window's frame: the 1020 x 600
+// design and its 30-pixel title bar, both at the smallest scale. Once the
+// title bar has followed the scale the drag gives, the interface fills the
+// content's width.
 class ContentComponentConstrainer : public juce::ComponentBoundsConstrainer, public juce::ComponentListener
 {
 public:

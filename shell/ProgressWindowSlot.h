@@ -35,7 +35,16 @@ public:
         // program's other waiting windows do, before it first shows.
         if (auto* alert = window->getAlertWindow())
             if (auto* owner = NativeWindows::ownerFor (*alert))
+            {
                 NativeWindows::setOwner (*alert, *owner);
+                // Over an alert it covers it whole (both are centred alike,
+                // and it only grows from here): two boxes of one look a few
+                // pixels apart would show as one box with two edges.
+                if (dynamic_cast<juce::AlertWindow*> (owner) != nullptr)
+                    alert->setBounds (
+                        alert->getBounds().withSizeKeepingCentre (juce::jmax (alert->getWidth(), owner->getWidth()),
+                                                                  juce::jmax (alert->getHeight(), owner->getHeight())));
+            }
         window->launchThread (juce::Thread::Priority::normal);
     }
 

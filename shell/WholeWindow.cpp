@@ -16,7 +16,7 @@ struct SizeKeeper : juce::ComponentListener, juce::Timer
     SizeKeeper (juce::Component& w, Sizes s, std::function<void (State)> c)
         : window (w), sizes (s), changed (std::move (c))
     {
-        whole = window.getBounds();
+        wholeAt = window.getPosition();
         window.addComponentListener (this);
         tellHints();
         if (!allowed())
@@ -28,6 +28,18 @@ struct SizeKeeper : juce::ComponentListener, juce::Timer
     ~SizeKeeper() override { window.removeComponentListener (this); }
 
     bool allowed() const { return sizes.allows (window.getWidth(), window.getHeight()); }
+
+    // Its present size brought into the sizes it allows, as a manager clamps
+    // a request (the size last asked is what its asker wants), at the place
+    // it last had at a size it allowed: a manager taking it over may have
+    // shown it at a passing place too (Openbox: 128 x 128 in the corner).
+    juce::Rectangle<int> clamped() const
+    {
+        const auto into = [] (int size, int least, int most)
+        { return juce::jmax (least, most > 0 ? juce::jmin (size, most) : size); };
+        return {wholeAt.x, wholeAt.y, into (window.getWidth(), sizes.minWidth, sizes.maxWidth),
+                into (window.getHeight(), sizes.minHeight, sizes.maxHeight)};
+    }
 
     // The sizes it allows, and its present place and size.
     void tellHints()
@@ -41,10 +53,10 @@ struct SizeKeeper : juce::ComponentListener, juce::Timer
         reread = false;
         if (allowed())
         {
-            whole = window.getBounds();
+            wholeAt = window.getPosition();
             // Our own request to come back, taken for granted here: judged
             // once the server has had its say.
-            if (askedFor.has_value() && *askedFor == whole)
+            if (askedFor.has_value() && *askedFor == window.getBounds())
                 return;
             // Another size nobody asked for: the manager has moved on. The
             // server's word is looked at once the reports settle: a manager
@@ -82,10 +94,10 @@ struct SizeKeeper : juce::ComponentListener, juce::Timer
         const auto asked = std::exchange (askedFor, std::nullopt);
         if (allowed())
             return setState (State::whole);
-        if (!asked.has_value() && sizes.allows (whole.getWidth(), whole.getHeight()))
+        if (!asked.has_value())
         {
-            askedFor = whole;
-            window.setBounds (whole);
+            askedFor = clamped();
+            window.setBounds (*askedFor);
             startTimer (settleMs);
             return;
         }
@@ -103,8 +115,8 @@ struct SizeKeeper : juce::ComponentListener, juce::Timer
     juce::Component& window;
     Sizes sizes;
     std::function<void (State)> changed;
-    // The last bounds at a size it allows.
-    juce::Rectangle<int> whole;
+    // Its place when last at a size it allows.
+    juce::Point<int> wholeAt;
     State state = State::whole;
     // The place asked back to once, until the manager has answered.
     std::optional<juce::Rectangle<int>> askedFor;

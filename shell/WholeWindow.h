@@ -8,10 +8,12 @@
 // own moved/resized callback: a manager taking a window over on a busy
 // machine reports it first at a passing place and size (Openbox: 128 x 128
 // in the corner), and a tiling manager resizes a window twice in quick
-// turns as it re-tiles. Such a size is asked back to the last one allowed,
-// once; one the manager imposes again (or refuses to change) is kept and
-// laid out as it is. Whatever happens, the window ends where the server
-// shows it: a request the manager dropped is not taken for granted.
+// turns as it re-tiles. Such a size is asked into the sizes allowed, as a
+// manager clamps a request (never back to an earlier size: the last size
+// asked is what its asker wants), at the last place it had at a size it
+// allows, once; one the manager imposes again (or refuses to change) is
+// kept and laid out as it is. Whatever happens, the window ends where the
+// server shows it: a request the manager dropped is not taken for granted.
 namespace WholeWindow
 {
 struct Sizes

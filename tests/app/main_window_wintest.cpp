@@ -3,6 +3,7 @@
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
+#include "support/ScreenPixels.h"
 #include "support/TestSupport.h"
 #include "support/WindowStacking.h"
 #include "support/WindowSupport.h"
@@ -49,11 +50,12 @@ TEST_F (ApplicationFixture, SavedRateSizesTheContentAndScalesTheTitleBar)
 }
 
 // A window manager reports passing sizes (Openbox: 128 x 128 at the corner,
-// as it takes a window over) before the window's own: the window comes back
-// whole where it was by itself, on the server too, and the scale, and what
-// is drawn and opened at it, stay as they were. Reported once the window
-// has painted: before that, JUCE's first paint asks for the window's own
-// place again, and may do so before the program has read the report.
+// as it takes a window over) before the window's own: the scale, and what
+// is drawn and opened at it, stay as they were while the window passes
+// through one, and the window is whole where the manager puts it back, on
+// the server too. Reported once the window has painted: before that, JUCE's
+// first paint asks for the window's own place again, and may do so before
+// the program has read the report.
 TEST_F (ApplicationFixture, APassingSizeBelowTheDesignChangesNoScale)
 {
     ASSERT_TRUE (writeAppSetting (AppConstants::Rate, "1.2"));
@@ -69,11 +71,18 @@ TEST_F (ApplicationFixture, APassingSizeBelowTheDesignChangesNoScale)
     {
         void componentMovedOrResized (juce::Component& c, bool, bool resized) override
         {
-            if (resized)
-                seen.emplace_back (c.getWidth(), ConstVar::getInstance()->rate);
+            if (!resized)
+                return;
+            seen.emplace_back (c.getWidth(), ConstVar::getInstance()->rate);
+            if (c.getWidth() < ConstVar::designWidth && onPassing)
+                std::exchange (onPassing, nullptr)();
         }
         std::vector<std::pair<int, float>> seen;
+        std::function<void()> onPassing;
     } layouts;
+    // The manager puts it back once the content has been laid out at the
+    // passing size.
+    layouts.onPassing = [&] { testsupport::reconfigureOnDisplay (*window, before); };
     window->getMainComponent()->addComponentListener (&layouts);
 
     testsupport::reconfigureOnDisplay (*window, {0, 0, 128, 128});
@@ -97,6 +106,9 @@ TEST_F (ApplicationFixture, APassingSizeBelowTheDesignChangesNoScale)
     testsupport::pumpUntil ([&] { return app.getMainWindow() == nullptr; });
 }
 
+// A drag gives the window a size whose content, once the title bar has
+// followed the scale, is the design's ratio at that scale, and no smaller
+// than the design.
 TEST_F (ApplicationFixture, ConstrainerKeepsMinimumAndRatioOfTheContent)
 {
     OfflineApplication app;
@@ -104,29 +116,74 @@ TEST_F (ApplicationFixture, ConstrainerKeepsMinimumAndRatioOfTheContent)
     auto* window = app.getMainWindow();
     auto* constrainer = window->getConstrainer();
     ASSERT_NE (constrainer, nullptr);
-    const auto frame = window->getContentComponentBorder();
+    const auto frame = window->getBorderThickness();
 
     struct Case
     {
-        int width, height; // content size asked for
+        int width, height; // asked for inside the frame: content and title bar
         int expectedWidth, expectedHeight;
     };
-    const Case cases[] = {{500, 300, 1020, 600}, {1020, 600, 1020, 600}, {1224, 720, 1224, 720}};
+    const Case cases[] = {{500, 300, 1020, 600}, {1020, 630, 1020, 600}, {1224, 756, 1224, 720}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.width) + "x" + juce::String (c.height));
-        auto bounds = frame.addedTo (juce::Rectangle<int> (100, 50, c.width, c.height));
+        auto bounds = frame.addedTo (juce::Rectangle<int> (20, 20, c.width, c.height));
         constrainer->checkBounds (bounds, window->getBounds(), juce::Rectangle<int> (0, 0, 1280, 800), false, false,
                                   true, true);
-        const auto content = frame.subtractedFrom (bounds);
-        EXPECT_EQ (content.getWidth(), c.expectedWidth);
-        EXPECT_EQ (content.getHeight(), c.expectedHeight);
+        const auto inside = frame.subtractedFrom (bounds);
+        const int titleBar = (int)(ConstVar::designTitleBarHeight * inside.getWidth() / (double)ConstVar::designWidth);
+        EXPECT_EQ (inside.getWidth(), c.expectedWidth);
+        EXPECT_EQ (inside.getHeight() - titleBar, c.expectedHeight);
     }
 
     // Ending a resize remembers the scale.
     ConstVar::getInstance()->rate = 1.2f;
     constrainer->resizeEnd();
     EXPECT_EQ (readAppSetting (AppConstants::Rate), "1.2");
+
+    app.shutdown();
+    testsupport::pumpUntil ([&] { return app.getMainWindow() == nullptr; });
+}
+
+// The user drags the window's corner larger: once the title bar has followed
+// the scale, the interface fills the window's width, with no band of the
+// background beside it.
+TEST_F (ApplicationFixture, ADragOfTheCornerLeavesTheInterfaceFillingTheWindowsWidth)
+{
+    OfflineApplication app;
+    app.initialise ({});
+    juce::Component::SafePointer<kr60Application::MainWindow> window (app.getMainWindow());
+    ASSERT_NE (window.getComponent(), nullptr);
+    ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (*window));
+    auto* corner = testsupport::findChildOfKind<juce::ResizableCornerComponent> (*window);
+    ASSERT_NE (corner, nullptr);
+    const auto from = corner->localPointToGlobal (corner->getLocalBounds().getCentre());
+    const auto to = from + juce::Point<int> (120, 60);
+    {
+        testsupport::PeerMouse mouse (*window);
+        ASSERT_TRUE (mouse.to (from, false) && mouse.to (from, true) && mouse.to (to, true) && mouse.to (to, false));
+    }
+    juce::String last;
+    EXPECT_TRUE (testsupport::pumpUntil (
+        [&]
+        {
+            if (window == nullptr)
+                return (last = "the window has gone"), false;
+            last = apptest::mainWindowNotWhole (*window);
+            if (!last.isEmpty())
+                return false;
+            if (window->getWidth() <= 1100)
+                return (last = "not dragged larger: " + window->getBounds().toString()), false;
+            auto* content = window->getMainComponent();
+            for (auto* screen : content->getChildren())
+                if (screen->isVisible() && content->getWidth() - screen->getWidth() > 1)
+                    return (last = "a screen " + juce::String (screen->getWidth()) + " wide in a content " +
+                                   juce::String (content->getWidth()) + " wide"),
+                           false;
+            return true;
+        }))
+        << last;
+    testsupport::saveScreenshot (*window, "main_window_after_a_drag_of_its_corner");
 
     app.shutdown();
     testsupport::pumpUntil ([&] { return app.getMainWindow() == nullptr; });

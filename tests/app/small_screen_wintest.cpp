@@ -10,10 +10,16 @@
 #include "constants/AppConstants.h"
 #include "constants/AppSettings.h"
 #include "constants/ConstVar.h"
+#include "shell/ShellFixtures.h"
+#include "simunit/SimulatedUnit.h"
+#include "support/EngineTestAccess.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/ScreenPixels.h"
 #include "support/TestSupport.h"
 #include "support/WindowStacking.h"
 #include "support/WindowSupport.h"
+#include "update/UpdateFixtures.h"
+#include "widgets/ZDAlertWindowLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +27,16 @@ namespace
 {
 struct SmallScreens : apptest::ApplicationFixture
 {
+    void SetUp() override
+    {
+        // Read through JUCE's connection first: a bare server resets as its
+        // last client goes, and refuses the next one meanwhile.
+        juce::Desktop::getInstance().getDisplays();
+        if (const auto work = testsupport::workAreaOnDisplay();
+            work.getWidth() >= ConstVar::designWidth + 2 &&
+            work.getHeight() >= ConstVar::designHeight + ConstVar::designTitleBarHeight + 2)
+            GTEST_SKIP() << "a work area of " << work.toString() << " holds the design";
+    }
 };
 
 // What of the window is not shown whole inside the work area, as a user
@@ -45,13 +61,7 @@ juce::String notShownWholeIn (juce::Rectangle<int> area, kr60Application::MainWi
 
 TEST_F (SmallScreens, TheMainWindowShowsItsWholeInterfaceInsideTheWorkArea)
 {
-    // Read through JUCE's connection first: a bare server resets as its last
-    // client goes, and refuses the next one meanwhile.
     const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
-    if (const auto work = testsupport::workAreaOnDisplay();
-        work.getWidth() >= ConstVar::designWidth + 2 &&
-        work.getHeight() >= ConstVar::designHeight + ConstVar::designTitleBarHeight + 2)
-        GTEST_SKIP() << "a work area of " << work.toString() << " holds the design";
     const bool managed = testsupport::windowManagerRunning();
     // The pictures a user sees, for the screenshots.
     testsupport::ScopedStagedResources resources;
@@ -136,4 +146,80 @@ TEST_F (SmallScreens, TheMainWindowShowsItsWholeInterfaceInsideTheWorkArea)
             shot ("_maximized");
         }
     }
+}
+
+// The program asks at start whether to fetch newer software, and the unit,
+// plugged in meanwhile, is read out: the Loading... window shows over the
+// question it blocks, at the UI scale the small screen gives. The user sees
+// one box, its outline the window's own border: no edge of the question
+// beside it, above or below.
+TEST_F (SmallScreens, TheLoadingWindowOverTheUpdateQuestionShowsOneBox)
+{
+    testsupport::ScopedStagedResources resources;
+    testsupport::LoopbackHttpServer server (
+        [] (const juce::String&) {
+            return testsupport::LoopbackHttpServer::Reply{200, updatefixtures::threeReleases};
+        });
+    ManualScheduler clock;
+    simunit::SimulatedUnit unit{clock};
+    shelltest::RecordingLauncher launcher;
+    MainComponent::Wiring wiring;
+    wiring.transport = &unit;
+    wiring.clock = &clock;
+    wiring.launcher = &launcher;
+    wiring.updateService =
+        UpdateService::at (server.address ("/software_info/tp5/public/index.php?s=/getAppInfo/6/1.0.2"));
+    auto window = std::make_unique<kr60Application::MainWindow> (kr60Application::windowTitle ("Lumora Deck", "1.0.2"),
+                                                                 [wiring] { return new MainComponent (wiring); });
+    auto* main = window->getMainComponent();
+    ASSERT_LT (ConstVar::getInstance()->rate, 1.0f);
+
+    const auto question = []() -> juce::Component*
+    {
+        auto* modal = juce::ModalComponentManager::getInstance();
+        for (int i = 0; i < modal->getNumModalComponents(); ++i)
+            if (auto* alert = dynamic_cast<juce::AlertWindow*> (modal->getModalComponent (i));
+                alert != nullptr && alert->getName() == "Software Update")
+                return alert;
+        return nullptr;
+    };
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return question() != nullptr; }));
+    ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (*question()));
+
+    EngineTestAccess::broadcast<&MIDIListener::progressTextChanged> (main->getDevice().getEngine(), 0,
+                                                                     juce::String ("Getting patch data"));
+    EngineTestAccess::broadcast<&MIDIListener::transferProgress> (main->getDevice().getEngine(), (short)3, (short)10);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return main->getTransferWindow() != nullptr; }));
+    juce::Component::SafePointer<juce::Component> loading (main->getTransferWindow()->getAlertWindow());
+    ASSERT_TRUE (testsupport::paintedWhereTheServerHasIt (*loading));
+    ASSERT_NE (question(), nullptr);
+
+    // Down the middle of the Loading... window and a little past it: the
+    // outline's colour only on its own first and last rows.
+    const auto box = testsupport::serverBounds (*loading);
+    const int margin = 12;
+    const auto area = box.withY (box.getY() - margin).withHeight (box.getHeight() + 2 * margin);
+    const auto shown = testsupport::settledScreenPixels (area);
+    const auto outline = juce::Colour (ZDAlertWindowLookAndFeel::outlineColour);
+    const auto isOutline = [&] (int y)
+    {
+        const auto c = shown.getPixelAt (box.getWidth() / 2 + box.getX() - area.getX(), y);
+        return std::abs (c.getRed() - outline.getRed()) + std::abs (c.getGreen() - outline.getGreen()) +
+                   std::abs (c.getBlue() - outline.getBlue()) <
+               30;
+    };
+    juce::StringArray outlineRows;
+    for (int y = 0; y < shown.getHeight(); ++y)
+        if (isOutline (y))
+            outlineRows.add (juce::String (y - margin));
+    const juce::StringArray ownEdges{"0", juce::String (box.getHeight() - 1)};
+    EXPECT_EQ (outlineRows, ownEdges) << "the outline's rows from the window's top, in a window " << box.getHeight()
+                                      << " high: " << outlineRows.joinIntoString (", ");
+    testsupport::savePng (
+        shown.rescaled (shown.getWidth() * 2, shown.getHeight() * 2, juce::Graphics::lowResamplingQuality),
+        testsupport::binaryDir().getChildFile ("screenshots/small_screen_loading_over_the_question_" +
+                                               juce::String (testsupport::windowManagerRunning() ? "openbox" : "bare") +
+                                               ".png"));
+    window = nullptr;
+    testsupport::pumpMessages (100);
 }

@@ -13,6 +13,7 @@
 #include "shell/OpenWindows.h"
 #include "shell/WholeWindow.h"
 #include "support/RoundTrips.h"
+#include "support/ScreenPixels.h"
 #include "support/TestSupport.h"
 #include "support/WindowStacking.h"
 #include "support/WindowSupport.h"
@@ -39,7 +40,8 @@ struct Sequence
     // On the bare display: the test plays a manager answering the program's
     // requests this way, or none plays one.
     std::optional<Answer> manager;
-    // On the bare display: the sizes the window may end at, as shares.
+    // On the bare display: the sizes the window may end at, as shares. Under
+    // a manager it ends at the size last asked, clamped into its limits.
     std::vector<Share> ends;
     // After the steps, the program asks for a size below its smallest, as
     // JUCE may pass a manager's passing size on as a request of its own.
@@ -49,10 +51,10 @@ struct Sequence
 constexpr Share own{1.0, 1.0}, grown{1.25, 1.25}, below{0.78, 0.78}, passing{-128, -128};
 
 const Sequence sequences[] = {
-    {"grows, then below its smallest at once", {{0, grown}, {0, below}}, {}, {grown, own}},
-    {"grows, then below its smallest 50 ms later", {{0, grown}, {50, below}}, {}, {grown, own}},
-    {"grows, then below its smallest 200 ms later", {{0, grown}, {200, below}}, {}, {grown, own}},
-    {"a manager grows it, then below its smallest 50 ms later", {{0, grown}, {50, below}}, Answer::grant, {grown, own}},
+    {"grows, then below its smallest at once", {{0, grown}, {0, below}}, {}, {own}},
+    {"grows, then below its smallest 50 ms later", {{0, grown}, {50, below}}, {}, {own}},
+    {"grows, then below its smallest 200 ms later", {{0, grown}, {200, below}}, {}, {own}},
+    {"a manager grows it, then below its smallest 50 ms later", {{0, grown}, {50, below}}, Answer::grant, {own}},
     {"below its smallest from its own size", {{0, below}}, {}, {own}},
     {"below its smallest, imposed again when asked back", {{0, below}}, Answer::imposeAgain, {below}},
     {"below its smallest, the request to come back dropped", {{0, below}}, Answer::dropQuietly, {below}},
@@ -61,7 +63,7 @@ const Sequence sequences[] = {
     {"a burst of six sizes 30 ms apart, the last below its smallest",
      {{0, grown}, {30, {1.1, 1.1}}, {30, below}, {30, {1.2, 1.15}}, {30, {1.05, 1.3}}, {30, below}},
      {},
-     {own, grown, {1.1, 1.1}, {1.2, 1.15}, {1.05, 1.3}}},
+     {own}},
     {"another aspect, wider", {{0, {1.47, 1.11}}}, Answer::grant, {{1.47, 1.11}}},
     {"another aspect, taller", {{0, {1.05, 1.4}}}, Answer::grant, {{1.05, 1.4}}},
     {"below its smallest asked by the program, the manager keeping its own size",
@@ -84,13 +86,24 @@ juce::String where (juce::Component& window)
            " on the server";
 }
 
+// A size brought into the limits a window tells the manager, as a manager
+// clamps a request.
+juce::Rectangle<int> clampedInto (juce::Rectangle<int> bounds, const testsupport::SizeHints& hints)
+{
+    const auto into = [] (int size, int least, int most)
+    { return juce::jmax (least, most > 0 ? juce::jmin (size, most) : size); };
+    return bounds.withSize (into (bounds.getWidth(), hints.minWidth, hints.maxWidth),
+                            into (bounds.getHeight(), hints.minHeight, hints.maxHeight));
+}
+
 // Runs a sequence from the window's present place, then waits until the
-// program and the server agree, `notWhole` finds nothing and, on the bare
-// display, the window is at one of the sizes it may end at.
+// program and the server agree, `notWhole` finds nothing and the window is
+// at one of the sizes it may end at.
 testing::AssertionResult runSequence (juce::Component& window, const Sequence& sequence,
-                                      const std::function<juce::String()>& notWhole, int heightSlack = 0)
+                                      const std::function<juce::String()>& notWhole)
 {
     const auto start = window.getScreenBounds();
+    const auto limits = testsupport::sizeHintsOf (window);
     std::vector<Step> steps;
     for (const auto& [pause, share] : sequence.steps)
         steps.push_back ({pause, sized (start, share)});
@@ -117,14 +130,14 @@ testing::AssertionResult runSequence (juce::Component& window, const Sequence& s
             const auto server = testsupport::serverBounds (window);
             if (server != window.getScreenBounds())
                 return (last = where (window)), false;
-            const auto endsThere = [&] (Share end)
-            {
-                const auto e = sized (start, end);
-                return e.getPosition() == server.getPosition() && e.getWidth() == server.getWidth() &&
-                       std::abs (e.getHeight() - server.getHeight()) <= heightSlack;
-            };
+            const auto endsThere = [&] (Share end) { return sized (start, end) == server; };
             if (bare && std::none_of (sequence.ends.begin(), sequence.ends.end(), endsThere))
                 return (last = "at " + server.toString() + ", a size it may not end at"), false;
+            // A manager places it as it sees fit, at that size.
+            const auto asked =
+                clampedInto (sequence.programAsksBelow ? sized (start, below) : steps.back().screenBounds, limits);
+            if (!bare && asked.withZeroOrigin() != server.withZeroOrigin())
+                return (last = "at " + server.toString() + ", not at the size last asked, " + asked.toString()), false;
             // Whole, it asks the manager for no size it does not allow.
             const auto hints = testsupport::sizeHintsOf (window);
             if (WholeWindow::stateOf (window) == WholeWindow::State::whole &&
@@ -199,6 +212,20 @@ juce::String mainWindowWrong (kr60Application::MainWindow& window)
     return mainWindowNotWhole (window);
 }
 
+// Each place and size the program has a window at, however briefly, told
+// as it hears of it.
+struct BoundsHeard : juce::ComponentListener
+{
+    BoundsHeard (juce::Component& w, std::function<void (juce::Rectangle<int>)> t) : window (w), told (std::move (t))
+    {
+        window.addComponentListener (this);
+    }
+    ~BoundsHeard() override { window.removeComponentListener (this); }
+    void componentMovedOrResized (juce::Component&, bool, bool) override { told (window.getBounds()); }
+    juce::Component& window;
+    std::function<void (juce::Rectangle<int>)> told;
+};
+
 // A fixed window or an alert: at the size it allows unless a manager keeps
 // another, and its size hints say so.
 juce::String keptWindowNotWhole (juce::Component& window, juce::Rectangle<int> design, bool fixed)
@@ -239,10 +266,7 @@ TEST_F (WindowSizes, TheMainWindowShowsItsWholeInterfaceWhereTheServerShowsIt)
             window->setBounds (placed);
             ASSERT_TRUE (testsupport::pumpUntil ([&] { return mainWindowWrong (*window).isEmpty(); }))
                 << mainWindowWrong (*window);
-            // The window's height takes its title bar's changes with the scale.
-            const int titleBarSlack = 10;
-            EXPECT_TRUE (runSequence (
-                *window, sequence, [&] { return mainWindowNotWhole (*window); }, titleBarSlack));
+            EXPECT_TRUE (runSequence (*window, sequence, [&] { return mainWindowNotWhole (*window); }));
             // JUCE rewrites the hints with every move: they still say it.
             EXPECT_TRUE (hintsAreTold()) << hintsText (testsupport::sizeHintsOf (*window));
         }
@@ -275,10 +299,10 @@ TEST_F (WindowSizes, TheMainWindowIsWholeAfterEachMaximizeAndRestore)
     testsupport::saveScreenshot (*window, "main_window_after_maximize_and_restore");
 }
 
-// Another client grows the main window, and resizes it again while the
-// program waits for the reply to a question after its own resize (its
-// title bar follows the scale, and the window's height with it): the wait
-// reads the server's notices of both resizes, and nothing more comes.
+// The user drags the main window's corner, and another client resizes it
+// while the program waits for the reply to a question after the resize the
+// drag asked for: the wait reads the server's notices of both resizes, and
+// nothing more comes.
 TEST_F (WindowSizes, TheMainWindowFollowsAResizeMadeWhileItWaitsOnItsOwn)
 {
     // Where a manager put it: a passing place of its taking the window over
@@ -287,26 +311,33 @@ TEST_F (WindowSizes, TheMainWindowFollowsAResizeMadeWhileItWaitsOnItsOwn)
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return mainWindowWrong (*window).isEmpty(); }))
         << mainWindowWrong (*window);
     const auto design = window->getScreenBounds();
+    // Larger than its smallest, on the screen: a size below the smallest
+    // then shows on the server, a manager's clamp included.
+    const auto start = sized (design, {1.15, 1.15}).translated (-100, -60);
 
     // Below its smallest, as a tiling manager re-tiles; another allowed size.
     for (const auto then : {below, Share{1.1, 1.1}})
     {
         SCOPED_TRACE ("then at " + sized (design, then).toString());
-        window->setBounds (design);
+        window->setBounds (start);
         ASSERT_TRUE (testsupport::pumpUntil (
-            [&] {
-                return window->getScreenBounds().getPosition() == design.getPosition() &&
-                       mainWindowWrong (*window).isEmpty();
-            }))
+            [&] { return window->getScreenBounds() == start && mainWindowWrong (*window).isEmpty(); }))
             << mainWindowWrong (*window);
+        auto* corner = testsupport::findChildOfKind<juce::ResizableCornerComponent> (*window);
+        ASSERT_NE (corner, nullptr);
+        const auto from = corner->localPointToGlobal (corner->getLocalBounds().getCentre());
+        const auto to = from + (sized (start, {1.05, 1.05}).getBottomRight() - start.getBottomRight());
+        testsupport::PeerMouse mouse (*window);
+        ASSERT_TRUE (mouse.to (from, false) && mouse.to (from, true));
         testsupport::DuringNextQuestion question ([&] { testsupport::resizeAtOnce (*window, sized (design, then)); },
                                                   testsupport::DuringNextQuestion::After::itsOwnResize);
-        testsupport::resizeAtOnce (*window, sized (design, grown));
+        ASSERT_TRUE (mouse.to (to, true));
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return question.happened(); }));
         // The program has heard of the second resize before it would wait
         // for anything more from the server.
         testsupport::dispatchUntilIdle();
         EXPECT_EQ (window->getScreenBounds(), testsupport::serverBounds (*window)) << where (*window);
+        ASSERT_TRUE (mouse.to (to, false));
         EXPECT_TRUE (testsupport::pumpUntil ([&] { return mainWindowWrong (*window).isEmpty(); }))
             << mainWindowWrong (*window);
     }
@@ -340,6 +371,49 @@ TEST_F (WindowSizes, TheMainWindowBackAtItsSmallestAsksForNoSizeBelowIt)
         EXPECT_TRUE (asked.getWidth() >= hints.minWidth && asked.getHeight() >= hints.minHeight)
             << "asked for " << asked.toString() << ", below " << hints.minWidth << " x " << hints.minHeight;
     testsupport::saveScreenshot (*window, "main_window_back_at_its_smallest");
+}
+
+// Another client grows the main window and, as the program lays out its
+// title bar grown with the scale, asks a size below its smallest (a script,
+// a tiling manager re-tiling): that size reaches the server before anything
+// the program would ask after the layout. The window ends at the size last
+// asked, at its smallest (a manager clamps it so; on the bare display the
+// program does), laid out for it: not at a size of a layout that has passed.
+TEST_F (WindowSizes, TheMainWindowEndsAtTheLastSizeAskedWhileItsTitleBarFollowsTheScale)
+{
+    ASSERT_NO_FATAL_FAILURE (startProgramSettled());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return mainWindowWrong (*window).isEmpty(); }))
+        << mainWindowWrong (*window);
+    const auto hints = testsupport::sizeHintsOf (*window);
+    const auto smallest = placed.withSize (hints.minWidth, hints.minHeight);
+    const int titleBar = window->getTitleBarHeight();
+
+    bool shrunk = false;
+    BoundsHeard content (*window->getMainComponent(),
+                         [&] (juce::Rectangle<int>)
+                         {
+                             if (!shrunk && window != nullptr && window->getTitleBarHeight() != titleBar)
+                             {
+                                 shrunk = true;
+                                 testsupport::resizeAtOnce (*window, sized (placed, below));
+                             }
+                         });
+    testsupport::resizeAtOnce (*window, sized (placed, grown));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return shrunk; })) << "the title bar never followed the scale";
+    // Whatever the program asks after that layout is asked, and judged.
+    testsupport::dispatchUntilIdle();
+    ASSERT_TRUE (testsupport::managerHasJudged (*window));
+    juce::String last;
+    EXPECT_TRUE (testsupport::pumpUntil (
+        [&]
+        {
+            last = mainWindowWrong (*window);
+            if (last.isEmpty() && window->getScreenBounds() != smallest)
+                last = "at " + where (*window) + ", not at " + smallest.toString();
+            return last.isEmpty();
+        }))
+        << last;
+    testsupport::saveScreenshot (*window, "main_window_after_a_resize_as_its_title_bar_changes");
 }
 
 TEST_F (WindowSizes, AFixedWindowAndAnAlertEndWhereTheServerShowsThem)
@@ -402,20 +476,6 @@ TEST_F (WindowSizes, AFixedWindowAndAnAlertEndWhereTheServerShowsThem)
 
 namespace
 {
-// Each place and size the program has a window at, however briefly, told
-// as it hears of it.
-struct BoundsHeard : juce::ComponentListener
-{
-    BoundsHeard (juce::Component& w, std::function<void (juce::Rectangle<int>)> t) : window (w), told (std::move (t))
-    {
-        window.addComponentListener (this);
-    }
-    ~BoundsHeard() override { window.removeComponentListener (this); }
-    void componentMovedOrResized (juce::Component&, bool, bool) override { told (window.getBounds()); }
-    juce::Component& window;
-    std::function<void (juce::Rectangle<int>)> told;
-};
-
 // A fixed window the program has shown, settled where the server placed
 // it, on the bare display: the test plays the window manager.
 struct WindowSizesTakenOver : apptest::ApplicationFixture
