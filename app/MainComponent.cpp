@@ -44,6 +44,7 @@ MainComponent::MainComponent (Wiring wiring)
         device = std::make_unique<DeviceContext> (std::make_unique<JuceMidiTransport>(),
                                                   std::make_unique<JuceScheduler>(), *this, settings);
     watchdog = device->getManager().getScheduler().createTimer ([this] { watchdogFired(); });
+    pictureWarmUp = std::make_unique<PictureWarmUp> (device->getManager().getScheduler());
 
     // The firmware update's view side, with the screens it touches.
     FirmwareUpdateDialogs::Screens screens;
@@ -107,6 +108,7 @@ MainComponent::~MainComponent()
     connectedView = nullptr;
     disconnectedView = nullptr;
     watchdog = nullptr;
+    pictureWarmUp = nullptr;
     device = nullptr;
 
     // No component is left to draw with it: uninstall it, then delete it.
@@ -178,7 +180,7 @@ void MainComponent::showReadOutScreens()
     auto pictures = MainView::firstPaintPictures();
     if (launchTipsDue())
         pictures.add (DemoVersionTip::pictureName());
-    pictureWarmUp.start (pictures);
+    pictureWarmUp->start (pictures);
 }
 
 void MainComponent::closeOpenWindows() { mainView->getController().closeOpenWindows(); }
@@ -190,7 +192,7 @@ void MainComponent::showDisconnected()
     mainView->getController().closeOpenWindows();
     mainView->setVisible (false);
     launchTips->setVisible (false);
-    pictureWarmUp.release();
+    pictureWarmUp->release();
     // Quietly: a unit that went away is no time-out.
     stopWatchdog();
     transferWindow.close();
@@ -385,7 +387,7 @@ void MainComponent::presetsLoaded()
     connectedView->setVisible (false);
     disconnectedView->setVisible (false);
     // The screens now hold what they draw.
-    pictureWarmUp.release();
+    pictureWarmUp->release();
     // Painted now, not at the display's next frame; the settings file is
     // written after it.
     if (auto* peer = getPeer())

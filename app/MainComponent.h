@@ -177,8 +177,9 @@ private:
 
     ProgressWindowSlot<GetPresetsThread> transferWindow, dataRequestWindow;
     std::unique_ptr<SchedulerTimer> watchdog;
-    // The editor screen's pictures, read while the read-out runs.
-    PictureWarmUp pictureWarmUp;
+    // The editor screen's pictures, read while the read-out runs; handed
+    // over on the device's scheduler, so it goes before the device.
+    std::unique_ptr<PictureWarmUp> pictureWarmUp;
     Events events{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)

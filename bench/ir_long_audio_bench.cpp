@@ -122,8 +122,8 @@ void report (benchmark::State& state, double worstMs, juce::int64 peakKiB)
 }
 
 // The preview: a short file shown first (the view's pictures read), then
-// Next to the long file (read), painted while its waveform is read on
-// JUCE's thread, played and stopped.
+// Next to the long file (read into memory on the preview's thread), painted
+// while its waveform is drawn on JUCE's thread, played and stopped.
 void BM_IRPreviewLongFile (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI gui;
@@ -142,7 +142,8 @@ void BM_IRPreviewLongFile (benchmark::State& state)
     for (auto _ : state)
     {
         shelltest::RecordingDialogs dialogs;
-        PreviewIRView preview ({shortFile, file}, std::make_unique<SilentAudioOutput>(), dialogs);
+        JuceScheduler messageThread;
+        PreviewIRView preview ({shortFile, file}, std::make_unique<SilentAudioOutput>(), messageThread, dialogs);
         preview.setSize (500, 330);
         juce::Image picture (juce::Image::ARGB, 500, 330, true);
         const auto paint = [&]
@@ -159,13 +160,18 @@ void BM_IRPreviewLongFile (benchmark::State& state)
         preview.getNextButton().triggerClick();
         testsupport::pumpMessages (5);
         paint();
-        preview.getPlayButton().triggerClick();
         const auto until = juce::Time::getMillisecondCounter() + 120000;
-        while (!preview.getThumbnail().isFullyLoaded() && juce::Time::getMillisecondCounter() < until)
+        const auto paintUntil = [&] (auto done)
         {
-            testsupport::pumpMessages (20);
-            paint();
-        }
+            while (!done() && juce::Time::getMillisecondCounter() < until)
+            {
+                testsupport::pumpMessages (20);
+                paint();
+            }
+        };
+        paintUntil ([&] { return !preview.isLoading(); });
+        preview.getPlayButton().triggerClick();
+        paintUntil ([&] { return preview.getThumbnail().isFullyLoaded(); });
         paint();
         testsupport::pumpMessages (20);
         if (preview.getTransport().isPlaying())

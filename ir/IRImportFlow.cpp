@@ -41,9 +41,16 @@ void IRImportFlow::filesChosen (const juce::Array<juce::File>& files)
                                          self->openLoadIRWindow (chosen);
                                  }};
     auto* window = new IRPreviewWindow (TRANS ("Import IR Files"), juce::Colour (OpenWindows::windowBackground), files,
-                                        makePreviewOutput ? makePreviewOutput() : nullptr, dialogs, std::move (calls));
+                                        makePreviewOutput ? makePreviewOutput() : nullptr,
+                                        device.getManager().getScheduler(), dialogs, std::move (calls));
     window->setTitleBarTextCentred (true);
+    previewWindow = window;
     windows.show (window, 500, 330);
+}
+
+OffThreadWork::Waited IRImportFlow::waitForPreviewRead (int timeoutMs)
+{
+    return previewWindow != nullptr ? previewWindow->getPreview().waitForRead (timeoutMs) : OffThreadWork::Waited::none;
 }
 
 void IRImportFlow::openLoadIRWindow (juce::Array<juce::File> files)

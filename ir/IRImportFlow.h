@@ -9,6 +9,8 @@
 #include "shell/OpenWindows.h"
 #include "widgets/ZDAlertWindowLookAndFeel.h"
 
+class IRPreviewWindow;
+
 // The user IRs' import, rename and deletion. The import: the file chooser,
 // the name check, "Import IR Files" (the preview) with the unit's screen
 // locked, " Load IR" (the slots) and the upload job, whose pairs go out
@@ -39,6 +41,9 @@ public:
     {
         return sender != nullptr ? sender->waitForConversions (timeoutMs) : OffThreadWork::Waited::none;
     }
+    // Waits at most `timeoutMs` until the open preview's file reads have
+    // ended; what they read is shown through the device link's scheduler.
+    OffThreadWork::Waited waitForPreviewRead (int timeoutMs);
     // The slot dialog whose job runs, if any.
     SelectIRFile* getRunningSlotDialog() const { return runningSlotDialog.getComponent(); }
 
@@ -82,6 +87,7 @@ private:
     std::function<std::unique_ptr<PreviewAudioOutput>()> makePreviewOutput = []
     { return std::make_unique<DeviceAudioOutput>(); };
     juce::Component::SafePointer<SelectIRFile> runningSlotDialog;
+    juce::Component::SafePointer<IRPreviewWindow> previewWindow;
     // The running job's sender; it goes with the job's slot dialog.
     std::unique_ptr<LoadIRFile> sender;
     RenameAnswer renameAnswer{*this};

@@ -17,8 +17,9 @@ bool IRRenameWindow::escapeKeyPressed()
 //==============================================================================
 IRPreviewWindow::IRPreviewWindow (const juce::String& title, juce::Colour background,
                                   const juce::Array<juce::File>& files, std::unique_ptr<PreviewAudioOutput> output,
-                                  DialogService& dialogs, Calls c)
-    : PassedOn (title, background, true, true), preview (files, std::move (output), dialogs), calls (std::move (c))
+                                  Scheduler& owner, DialogService& dialogs, Calls c)
+    : PassedOn (title, background, true, true), preview (files, std::move (output), owner, dialogs),
+      calls (std::move (c))
 {
     setContentNonOwned (&preview, false);
     preview.setCloseRequested ([this] { onClose(); });

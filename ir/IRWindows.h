@@ -39,8 +39,9 @@ public:
         std::function<void (juce::Array<juce::File>)> openLoadIRWindow;
     };
 
+    // `owner` hands the files read to the message thread.
     IRPreviewWindow (const juce::String& title, juce::Colour background, const juce::Array<juce::File>& files,
-                     std::unique_ptr<PreviewAudioOutput> output, DialogService& dialogs, Calls calls);
+                     std::unique_ptr<PreviewAudioOutput> output, Scheduler& owner, DialogService& dialogs, Calls calls);
     ~IRPreviewWindow() override;
     void closeButtonPressed() override;
     bool escapeKeyPressed() override;

@@ -2,7 +2,6 @@
 
 #include "constants/ConstVar.h"
 #include "constants/RegularFile.h"
-#include "ir/model/IRSourceReader.h"
 #include "widgets/ContentFrame.h"
 #include "widgets/PictureLoader.h"
 #include "widgets/ScaledRect.h"
@@ -21,9 +20,17 @@ void setUpInfoLabel (juce::Label& label)
 }
 } // namespace
 
+std::unique_ptr<juce::InputStream> PreviewIRView::openRegularFile (const juce::File& file)
+{
+    if (const auto source = OpenedRegularFile::open (file))
+        return source->createInputStream();
+    return nullptr;
+}
+
 PreviewIRView::PreviewIRView (const juce::Array<juce::File>& chosen, std::unique_ptr<PreviewAudioOutput> output,
-                              DialogService& d)
-    : files (chosen), transport (std::move (output)), thumbnail (transport), dialogs (d)
+                              Scheduler& owner, DialogService& d, OpenFile open)
+    : files (chosen), transport (std::move (output)), thumbnail (transport), dialogs (d), openFile (std::move (open)),
+      reading (owner)
 {
     fileList.setModel (this);
     fileList.setMultipleSelectionEnabled (false);
@@ -165,45 +172,54 @@ void PreviewIRView::loadPreviewFile (int row)
 {
     if (row < 0 || row >= files.size())
         return;
-    const auto file = files[row];
-    // Opened once and checked on the handle: a named pipe or a device would
-    // block the message thread. The player and the waveform read it on
-    // threads of their own, each through the IR source check.
-    std::unique_ptr<juce::AudioFormatReader> reader, waveform;
-    if (const auto source = OpenedRegularFile::open (file))
-    {
-        reader = openIRPreviewReader (source->createInputStream());
-        waveform = openIRPreviewReader (source->createInputStream());
-    }
+    // Nothing of the file shown before stays while this one is read.
+    transport.loadReader (nullptr);
+    thumbnail.showReading();
+    lengthLabel.setText ({}, juce::dontSendNotification);
+    formatLabel.setText ({}, juce::dontSendNotification);
+    zoomSlider.setValue (0.0, juce::dontSendNotification);
+    onPlayStateChanged (transport.isPlaying());
 
-    if (reader == nullptr || waveform == nullptr)
+    // A slow or stuck disk holds neither the screen nor the window's close:
+    // the read is let go then. The player and the waveform use only what it
+    // read.
+    reading.run (
+        [this, file = files[row], open = openFile] (const std::atomic<bool>& dropped) -> std::function<void()>
+        {
+            auto audio = readIRPreviewAudio (open (file), [&dropped] { return dropped.load(); });
+            if (dropped)
+                return nullptr;
+            const auto key = file.hashCode64() ^ file.getLastModificationTime().toMilliseconds();
+            // Runs only while this read counts: `this` is there then.
+            return [this, audio = std::move (audio), key] { show (audio, key); };
+        });
+}
+
+void PreviewIRView::show (const std::optional<IRPreviewAudio>& audio, juce::int64 key)
+{
+    if (!audio.has_value())
     {
         // Nothing of a file the check refuses is loaded or shown.
-        transport.loadReader (nullptr);
         thumbnail.showUnreadable();
         lengthLabel.setText ("-", juce::dontSendNotification);
         formatLabel.setText ("-", juce::dontSendNotification);
     }
     else
     {
-        const auto rate = reader->sampleRate;
-        const auto bits = reader->bitsPerSample;
-        if (reader->lengthInSamples > 0)
+        if (audio->frames() > 0)
         {
-            thumbnail.setSource (std::move (waveform),
-                                 file.hashCode64() ^ file.getLastModificationTime().toMilliseconds());
-            transport.loadReader (reader.release());
+            thumbnail.setSource (audio->createReader(), key);
+            transport.loadReader (audio->createReader().release());
         }
         else
         {
             // A WAV file without samples: its format is told, and why nothing plays.
-            transport.loadReader (nullptr);
             thumbnail.showNoAudio();
         }
         lengthLabel.setText (getLengthText (thumbnail) + " ms", juce::dontSendNotification);
         char rateText[32];
-        std::snprintf (rateText, sizeof (rateText), "%g", rate);
-        formatLabel.setText (juce::String (rateText) + " Hz/" + juce::String (bits) + " bit",
+        std::snprintf (rateText, sizeof (rateText), "%g", audio->sampleRate);
+        formatLabel.setText (juce::String (rateText) + " Hz/" + juce::String (audio->bitsPerSample) + " bit",
                              juce::dontSendNotification);
     }
     zoomSlider.setValue (0.0, juce::dontSendNotification);

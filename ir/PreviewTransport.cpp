@@ -47,7 +47,8 @@ void SilentAudioOutput::close()
 {
     if (source == nullptr)
         return;
-    stopThread (2000);
+    // No time limit, and so no kill: a block is pulled from memory.
+    stopThread (-1);
     source->releaseResources();
     source = nullptr;
 }

@@ -8,7 +8,8 @@
 #include <memory>
 
 // Where the preview's sound goes. Opening starts pulling blocks from the
-// source (on the output's own thread); closing stops it before returning.
+// source (on the output's own thread); closing stops it before returning,
+// so the source must never wait on a disk: the preview's reads from memory.
 class PreviewAudioOutput
 {
 public:
@@ -35,7 +36,8 @@ private:
 };
 
 // An output that plays into nothing at the pace of a 44.1 kHz device: with
-// no sound card, playback still moves on and ends.
+// no sound card, playback still moves on and ends. Closing waits for the
+// block being pulled; the thread is never killed.
 class SilentAudioOutput : public PreviewAudioOutput, private juce::Thread
 {
 public:
@@ -54,7 +56,7 @@ private:
     juce::AudioBuffer<float> buffer{2, blockSize};
 };
 
-// The preview's playback: a file reader behind a transport, played at the
+// The preview's playback: a reader behind a transport, played at the
 // file's own rate through an output. When the output cannot be opened (no
 // sound card), a silent one takes its place, so play state and position
 // behave the same. Message thread only; the output pulls on its own thread.
@@ -64,8 +66,9 @@ public:
     explicit PreviewTransport (std::unique_ptr<PreviewAudioOutput> output);
     ~PreviewTransport();
 
-    // Stops playback and plays the reader's file from 0 from now on (not
-    // started); null leaves nothing loaded. Takes the reader.
+    // Stops playback and plays what the reader reads from 0 from now on
+    // (not started); null leaves nothing loaded. Takes the reader, which the
+    // output's thread reads: one of samples in memory.
     void loadReader (juce::AudioFormatReader* reader);
 
     // The playing flag, also handed to onPlayStateChanged.

@@ -81,10 +81,18 @@ void ZDAudioThumbnail::showNoAudio()
     placeholder = Placeholder::noAudio;
 }
 
+void ZDAudioThumbnail::showReading()
+{
+    clearSource();
+    placeholder = Placeholder::reading;
+}
+
 juce::String ZDAudioThumbnail::getPlaceholderText() const
 {
     switch (placeholder)
     {
+    case Placeholder::reading:
+        return {};
     case Placeholder::unreadable:
         return TRANS ("The selected file cannot be read");
     case Placeholder::noAudio:

@@ -19,8 +19,9 @@ public:
     ~ZDAudioThumbnail() override;
 
     // Shows the whole of what the reader reads and (re)starts the timer.
-    // The waveform is read on JUCE's thumbnail thread; `hash` names the
-    // file's content in the cache of the last few waveforms. Each entry of
+    // The waveform is read on JUCE's thumbnail thread, which the preview
+    // gives samples in memory; `hash` names the file's content in the cache
+    // of the last few waveforms. Each entry of
     // the waveform covers at least 4 frames, and as many more as keep it
     // within maxEntries over all channels.
     void setSource (std::unique_ptr<juce::AudioFormatReader> reader, juce::int64 hash);
@@ -35,6 +36,8 @@ public:
     void showUnreadable();
     // Shows nothing, saying that the selected WAV file holds no audio.
     void showNoAudio();
+    // Shows nothing, saying nothing, while the selected file is read.
+    void showReading();
     // What is drawn in place of a waveform: the texts above, translated.
     juce::String getPlaceholderText() const;
     // 0 shows the whole file, 0.99 and above its first 1 %; the shown part
@@ -70,7 +73,8 @@ private:
     {
         noFile,
         unreadable,
-        noAudio
+        noAudio,
+        reading
     };
     Placeholder placeholder = Placeholder::noFile;
 

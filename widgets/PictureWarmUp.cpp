@@ -10,7 +10,8 @@
 namespace
 {
 // The reading takes only time no other thread wants: the unit's replies and
-// the message thread come first.
+// the message thread come first. A thread let go by its owner keeps it: no
+// one waits for its end.
 void runOnlyWhenIdle()
 {
 #if JUCE_LINUX
@@ -20,69 +21,56 @@ void runOnlyWhenIdle()
 }
 } // namespace
 
-PictureWarmUp::~PictureWarmUp() { stop(); }
+PictureWarmUp::PictureWarmUp (Scheduler& owner) : PictureWarmUp (owner, readPictureFile) {}
 
-void PictureWarmUp::stop()
-{
-    if (stopping != nullptr)
-        stopping->store (true);
-    if (!thread.joinable())
-        return;
-#if JUCE_LINUX
-    // Waited for now: the picture on its way no longer waits for idle time.
-    sched_param normal{};
-    pthread_setschedparam (thread.native_handle(), SCHED_OTHER, &normal);
-#endif
-    thread.join();
-}
+PictureWarmUp::PictureWarmUp (Scheduler& owner, ReadPicture r) : read (std::move (r)), reading (owner) {}
+
+PictureWarmUp::~PictureWarmUp() = default;
 
 void PictureWarmUp::start (const juce::StringArray& names)
 {
-    stop();
+    reading.drop();
     std::vector<PictureSource> sources;
     for (const auto& name : names)
     {
         auto source = pictureSource (name);
         if (auto cached = juce::ImageCache::getFromHashCode (source.key); cached.isValid())
-            held->push_back ({source.key, cached});
+            held.push_back ({source.key, cached});
         else
             sources.push_back (std::move (source));
     }
-    stopping = std::make_shared<std::atomic<bool>> (false);
-    left = std::make_shared<std::atomic<int>> ((int)sources.size());
-    if (sources.empty())
+    done = sources.empty();
+    if (done)
         return;
-    thread = std::thread (
-        [sources = std::move (sources), stop = stopping, count = left, target = std::weak_ptr (held)]
+    reading.run (
+        [this, sources = std::move (sources), read = read] (const std::atomic<bool>& dropped,
+                                                            const OffThreadWork::Tell& tell) -> std::function<void()>
         {
             runOnlyWhenIdle();
             for (const auto& source : sources)
             {
-                if (stop->load())
-                    return;
-                juce::MessageManager::callAsync (
-                    [image = readPictureFile (source.file), key = source.key, count, target]
+                if (dropped)
+                    return nullptr;
+                auto image = read (source.file);
+                // Runs only while this reading counts: `this` is there then.
+                tell (
+                    [this, image, key = source.key]
                     {
-                        if (auto pictures = target.lock())
-                            if (auto cached = cachePicture (key, image); cached.isValid())
-                                pictures->push_back ({key, cached});
-                        count->fetch_sub (1);
+                        if (auto cached = cachePicture (key, image); cached.isValid())
+                            held.push_back ({key, cached});
                     });
             }
+            return [this] { done = true; };
         });
 }
 
 void PictureWarmUp::release()
 {
-    // Not waited for here: the thread ends after the picture it is reading.
-    if (stopping != nullptr)
-        stopping->store (true);
+    // Not waited for: the thread ends after the picture it is reading.
+    reading.drop();
     // A look-up counts as a use: the cache lets go of a picture no one holds
     // only a while after its last one.
-    for (const auto& picture : *held)
+    for (const auto& picture : held)
         juce::ImageCache::getFromHashCode (picture.key);
-    // Pictures still on their way go to a list no one keeps.
-    held = std::make_shared<std::vector<Held>>();
+    held.clear();
 }
-
-bool PictureWarmUp::isDone() const noexcept { return left == nullptr || left->load() == 0; }

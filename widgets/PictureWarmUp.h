@@ -1,10 +1,10 @@
 #pragma once
 
+#include "device/transport/OffThreadWork.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <atomic>
-#include <memory>
-#include <thread>
+#include <functional>
 #include <vector>
 
 // Reads the pictures a screen is about to draw for the first time on a thread
@@ -15,8 +15,15 @@
 class PictureWarmUp
 {
 public:
-    PictureWarmUp() = default;
-    // Waits for the picture being read, if any.
+    // Reads and decodes a picture file on the reading thread.
+    using ReadPicture = std::function<juce::Image (const juce::File&)>;
+
+    // `owner` hands the pictures read to the message thread; they are read
+    // by readPictureFile unless `read` is given.
+    explicit PictureWarmUp (Scheduler& owner);
+    PictureWarmUp (Scheduler& owner, ReadPicture read);
+    // Waits for no read: a thread still reading (a stuck disk) is let go and
+    // hands nothing over.
     ~PictureWarmUp();
 
     // Message thread. Holds the named pictures (as loadPicture names them)
@@ -26,25 +33,24 @@ public:
     void start (const juce::StringArray& names);
     // Lets go of the pictures held (the screens hold what they draw; the
     // cache keeps the rest its usual while from now) and stops the reading
-    // after the picture on its way.
+    // after the picture on its way, which is handed to no one.
     void release();
 
-    int heldCount() const noexcept { return (int)held->size(); }
+    int heldCount() const noexcept { return (int)held.size(); }
     // Whether every picture of the last start was read and handed over.
-    bool isDone() const noexcept;
+    bool isDone() const noexcept { return done; }
 
 private:
-    void stop();
-
     struct Held
     {
         juce::int64 key;
         juce::Image image;
     };
-    std::shared_ptr<std::vector<Held>> held = std::make_shared<std::vector<Held>>();
-    std::shared_ptr<std::atomic<bool>> stopping;
-    std::shared_ptr<std::atomic<int>> left;
-    std::thread thread;
+    ReadPicture read;
+    std::vector<Held> held;
+    bool done = true;
+    // Last: it goes first, so nothing read reaches the rest once it goes.
+    OffThreadWork reading;
 
     JUCE_DECLARE_NON_COPYABLE (PictureWarmUp)
 };

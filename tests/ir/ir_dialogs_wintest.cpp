@@ -139,7 +139,7 @@ TEST (IRDialogs, ThePreviewShowsPlaysAndHandsOverTheTickedFilesInOrder)
 
     // The 2048-sample file.
     preview.getNextButton().triggerClick();
-    testsupport::pumpMessages (2);
+    rig.tick (1);
     EXPECT_EQ (preview.getFileList().getSelectedRow(), 1);
     EXPECT_EQ (preview.getFormatLabel().getText(), "44100 Hz/24 bit");
     EXPECT_EQ (preview.getLengthLabel().getText(), "46 ms");
@@ -164,12 +164,12 @@ TEST (IRDialogs, ThePreviewShowsPlaysAndHandsOverTheTickedFilesInOrder)
     preview.getNextButton().triggerClick();
     preview.getNextButton().triggerClick();
     preview.getNextButton().triggerClick();
-    testsupport::pumpMessages (2);
+    rig.tick (1);
     EXPECT_EQ (preview.getFileList().getSelectedRow(), 3);
     EXPECT_EQ (preview.getFormatLabel().getText(), "44100 Hz/24 bit");
     for (int i = 0; i < 4; ++i)
         preview.getPreviousButton().triggerClick();
-    testsupport::pumpMessages (2);
+    rig.tick (1);
     EXPECT_EQ (preview.getFileList().getSelectedRow(), 0);
     EXPECT_EQ (preview.getLengthLabel().getText(), "100 ms");
 
@@ -244,7 +244,7 @@ TEST (IRDialogs, FilesTheWavReaderRefusesAreListedAndShowADash)
         testsupport::pumpMessages (5);
         EXPECT_FALSE (preview.getPlayButton().isOn());
         preview.getNextButton().triggerClick();
-        testsupport::pumpMessages (2);
+        rig.tick (1);
     }
     EXPECT_EQ (preview.getFormatLabel().getText(), "44100 Hz/24 bit");
     EXPECT_TRUE (preview.getTransport().hasFile());
@@ -508,7 +508,7 @@ TEST (IRDialogs, ThePreviewAsksItsOpenerAndDeletesItselfOnceTheOpenerHasGone)
                                  [&] (juce::Array<juce::File> files) { asked.add ("load " + files[0].getFileName()); }};
     juce::Component::SafePointer<IRPreviewWindow> window (
         new IRPreviewWindow ("Import IR Files", juce::Colour (OpenWindows::windowBackground), {file},
-                             std::make_unique<SilentAudioOutput>(), rig.dialogs, calls));
+                             std::make_unique<SilentAudioOutput>(), rig.clock, rig.dialogs, calls));
 
     // The slot dialog opens once the Import click has returned.
     window->onImportFilesChosen ({file});
@@ -557,14 +557,14 @@ TEST (IRDialogs, APipeAFolderOrAnUnreadableFileSaysItCannotBeReadAndNothingStops
             EXPECT_FALSE (preview.getTransport().hasFile());
         }
         preview.getNextButton().triggerClick();
-        testsupport::pumpMessages (2);
+        rig.tick (1);
     }
     EXPECT_TRUE (preview.getTransport().hasFile());
     EXPECT_GT (preview.getThumbnail().getTotalLength(), 0.0);
     // Back to the pipe.
     for (int row = 3; row > 0; --row)
         preview.getPreviousButton().triggerClick();
-    testsupport::pumpMessages (2);
+    rig.tick (1);
     EXPECT_EQ (preview.getFileList().getSelectedRow(), 0);
     EXPECT_EQ (preview.getThumbnail().getPlaceholderText(), "The selected file cannot be read");
     rig.controller().getIRImport().closeIRWindows();

@@ -4,9 +4,12 @@
 #include "ir/model/IRConversion.h"
 #include "ir/model/IRSourceReader.h"
 #include "shell/ShellFixtures.h"
+#include "support/HeldRead.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace irtest;
 
@@ -29,8 +32,67 @@ struct PreviewPlaybackTest : testing::Test
     {
         thumbnail.setSource (openIRSourceReader (file.createInputStream()), file.hashCode64());
     }
+    // Waits for the preview's file read and shows what it read.
+    bool shown (PreviewIRView& preview)
+    {
+        const auto waited = testsupport::awaitThreads ("the preview's file read",
+                                                       [&preview] (int ms) { return preview.waitForRead (ms); });
+        clock.runPending();
+        return waited != OffThreadWork::Waited::running && !preview.isLoading();
+    }
     testsupport::TempFolder folder{"lumora-preview"};
+    ManualScheduler clock;
 };
+
+// A file's bytes read as from a disk: every read counts, and one that
+// reaches `holdFrom` waits in `held`, when there is one.
+struct DiskWatch
+{
+    std::shared_ptr<testsupport::HeldRead> held;
+    juce::int64 holdFrom = 0;
+    std::atomic<int> reads{0};
+};
+
+class WatchedStream final : public juce::InputStream
+{
+public:
+    WatchedStream (std::shared_ptr<const juce::MemoryBlock> b, std::shared_ptr<DiskWatch> w)
+        : bytes (std::move (b)), watch (std::move (w))
+    {
+    }
+    juce::int64 getTotalLength() override { return (juce::int64)bytes->getSize(); }
+    bool isExhausted() override { return position >= getTotalLength(); }
+    juce::int64 getPosition() override { return position; }
+    bool setPosition (juce::int64 newPosition) override
+    {
+        position = juce::jlimit ((juce::int64)0, getTotalLength(), newPosition);
+        return true;
+    }
+    int read (void* destination, int count) override
+    {
+        ++watch->reads;
+        if (watch->held != nullptr && position + count > watch->holdFrom)
+            watch->held->hold();
+        const auto n = (int)juce::jmin ((juce::int64)count, getTotalLength() - position);
+        std::memcpy (destination, static_cast<const char*> (bytes->getData()) + position, (size_t)n);
+        position += n;
+        return n;
+    }
+
+private:
+    std::shared_ptr<const juce::MemoryBlock> bytes;
+    std::shared_ptr<DiskWatch> watch;
+    juce::int64 position = 0;
+};
+
+// Opens every file as `file` read through the watch.
+PreviewIRView::OpenFile watchedOpen (const juce::File& file, const std::shared_ptr<DiskWatch>& watch)
+{
+    auto bytes = std::make_shared<juce::MemoryBlock>();
+    file.loadFileAsData (*bytes);
+    return [bytes = std::shared_ptr<const juce::MemoryBlock> (bytes), watch] (const juce::File&)
+    { return std::make_unique<WatchedStream> (bytes, watch); };
+}
 } // namespace
 
 TEST_F (PreviewPlaybackTest, TheLengthIsShownInWholeMilliseconds)
@@ -170,11 +232,12 @@ TEST_F (PreviewPlaybackTest, FilesWithCountsNoIRHasAreRefusedWithNothingLoaded)
     };
 
     shelltest::RecordingDialogs dialogs;
-    PreviewIRView preview (files, std::make_unique<SilentAudioOutput>(), dialogs);
+    PreviewIRView preview (files, std::make_unique<SilentAudioOutput>(), clock, dialogs);
     for (int row = 0; row < 4; ++row)
     {
         SCOPED_TRACE (files[row].getFileName());
         preview.loadPreviewFile (row);
+        ASSERT_TRUE (shown (preview));
         EXPECT_EQ (preview.getFormatLabel().getText(), "-");
         EXPECT_EQ (preview.getLengthLabel().getText(), "-");
         EXPECT_FALSE (preview.getTransport().hasFile());
@@ -182,6 +245,7 @@ TEST_F (PreviewPlaybackTest, FilesWithCountsNoIRHasAreRefusedWithNothingLoaded)
         EXPECT_EQ (preview.getThumbnail().getPlaceholderText(), "The selected file cannot be read");
     }
     preview.loadPreviewFile (4);
+    ASSERT_TRUE (shown (preview));
     EXPECT_EQ (preview.getFormatLabel().getText(), "44100 Hz/24 bit");
     EXPECT_EQ (preview.getLengthLabel().getText(), "46 ms");
     EXPECT_TRUE (preview.getTransport().hasFile());
@@ -211,12 +275,13 @@ TEST_F (PreviewPlaybackTest, ALongFileShowsThePartTheUploadReadsInABoundedWavefo
         files.add (file);
     }
     shelltest::RecordingDialogs dialogs;
-    PreviewIRView preview (files, std::make_unique<SilentAudioOutput>(), dialogs);
+    PreviewIRView preview (files, std::make_unique<SilentAudioOutput>(), clock, dialogs);
     for (int row = 0; row < files.size(); ++row)
     {
         const auto& c = cases[row];
         SCOPED_TRACE (c.name);
         preview.loadPreviewFile (row);
+        ASSERT_TRUE (shown (preview));
         EXPECT_EQ (preview.getLengthLabel().getText(), c.length);
         auto& thumbnail = preview.getThumbnail();
         const auto shown = (juce::int64)std::llround (thumbnail.getTotalLength() * c.rate);
@@ -239,14 +304,77 @@ TEST_F (PreviewPlaybackTest, AWavWithoutAudioSaysSoAndAnRF64FilePlays)
     writeBytes (rf64, rf64Of (1, 24, 48000, pcm (24, std::vector<int> (4800, 1000))));
 
     shelltest::RecordingDialogs dialogs;
-    PreviewIRView preview ({silent, rf64}, std::make_unique<SilentAudioOutput>(), dialogs);
+    PreviewIRView preview ({silent, rf64}, std::make_unique<SilentAudioOutput>(), clock, dialogs);
+    ASSERT_TRUE (shown (preview));
     EXPECT_EQ (preview.getThumbnail().getPlaceholderText(), "The selected WAV file holds no audio");
     EXPECT_EQ (preview.getFormatLabel().getText(), "48000 Hz/16 bit");
     EXPECT_FALSE (preview.getTransport().hasFile());
 
     preview.loadPreviewFile (1);
+    ASSERT_TRUE (shown (preview));
     EXPECT_EQ (preview.getFormatLabel().getText(), "48000 Hz/24 bit");
     EXPECT_EQ (preview.getLengthLabel().getText(), "100 ms");
     EXPECT_TRUE (preview.getTransport().hasFile());
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return preview.getThumbnail().isFullyLoaded(); }, 5000));
+}
+
+// The preview opened, or closed, while its file is read from a stuck disk,
+// held at its chunks or in its audio: neither the opening nor the close
+// waits for the read. The read, let go, hands nothing to the gone view and
+// ends once it returns.
+TEST_F (PreviewPlaybackTest, APreviewClosedWhileItsFileIsReadWaitsForNothing)
+{
+    const auto file = wav ("one second.wav", 44100);
+    const struct
+    {
+        const char* heldIn;
+        juce::int64 holdFrom;
+    } cases[] = {{"the chunks", 0}, {"the audio", file.getSize() / 2}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.heldIn);
+        auto watch = std::make_shared<DiskWatch>();
+        watch->held = std::make_shared<testsupport::HeldRead>();
+        watch->holdFrom = c.holdFrom;
+        shelltest::RecordingDialogs dialogs;
+        auto preview =
+            std::make_unique<PreviewIRView> (juce::Array<juce::File>{file}, std::make_unique<SilentAudioOutput>(),
+                                             clock, dialogs, watchedOpen (file, watch));
+        ASSERT_TRUE (watch->held->awaitReached());
+        EXPECT_TRUE (watch->held->isHolding()) << "the preview's opening waited for its read";
+        EXPECT_EQ (preview->getFormatLabel().getText(), "");
+        EXPECT_FALSE (preview->getTransport().hasFile());
+
+        preview = nullptr;
+        EXPECT_TRUE (watch->held->isHolding()) << "the preview's close waited for its read";
+
+        watch->held->letGo();
+        ASSERT_TRUE (testsupport::awaitLetGoThreads ("the preview's file read"));
+        EXPECT_EQ (clock.runPending(), 0) << "the read let go posted to its gone view's clock";
+    }
+}
+
+// Once shown, a file is played and drawn from memory: neither the output's
+// thread nor the waveform's reads it again, so no close of theirs waits on
+// a disk.
+TEST_F (PreviewPlaybackTest, AFileShownIsPlayedAndDrawnWithoutReadingItAgain)
+{
+    const auto file = wav ("one second.wav", 44100);
+    auto watch = std::make_shared<DiskWatch>();
+    shelltest::RecordingDialogs dialogs;
+    PreviewIRView preview (juce::Array<juce::File>{file}, std::make_unique<SilentAudioOutput>(), clock, dialogs,
+                           watchedOpen (file, watch));
+    ASSERT_TRUE (shown (preview));
+    const int readsToShow = watch->reads;
+    EXPECT_GT (readsToShow, 0);
+    EXPECT_EQ (preview.getLengthLabel().getText(), "1000 ms");
+
+    // Played to its end.
+    auto& transport = preview.getTransport();
+    preview.getPlayButton().triggerClick();
+    EXPECT_TRUE (
+        testsupport::pumpUntil ([&] { return !transport.isPlaying() && transport.getCurrentPosition() > 0.5; }));
+    EXPECT_NEAR (transport.getCurrentPosition(), 1.0, 0.03);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return preview.getThumbnail().isFullyLoaded(); }));
+    EXPECT_EQ (watch->reads, readsToShow) << "the file was read again once shown";
 }

@@ -86,8 +86,13 @@ struct ShellRig
         awaitProgramThreads();
         clock.advance (ms);
         testsupport::pumpMessages (2);
-        // An IR being converted on its thread is back before the next tick.
-        if (main != nullptr && awaitConversions() == OffThreadWork::Waited::ended)
+        // An IR being converted, or a file the IR preview reads, on its
+        // thread is back before the next tick.
+        if (main == nullptr)
+            return;
+        const bool converted = awaitConversions() == OffThreadWork::Waited::ended;
+        const bool previewRead = awaitPreviewRead() == OffThreadWork::Waited::ended;
+        if (converted || previewRead)
         {
             clock.runPending();
             testsupport::pumpMessages (2);
@@ -95,9 +100,10 @@ struct ShellRig
     }
 
     // The program's threads run in the machine's time, its watchdogs on this
-    // clock: before the clock moves, their work has ended. An IR conversion
-    // and a chosen firmware file's read hand over on this clock (the
-    // advance runs that first), the export's writer on the message thread.
+    // clock: before the clock moves, their work has ended. An IR conversion,
+    // the IR preview's file read and a chosen firmware file's read hand over
+    // on this clock (the advance runs that first), the export's writer on
+    // the message thread.
     // Each wait ends at `threadPatienceMs` with a failure that names the
     // thread; after one has, the rig waits for none again (the test has
     // failed, and every later tick would wait as long).
@@ -106,6 +112,7 @@ struct ShellRig
         if (main == nullptr)
             return;
         awaitConversions();
+        awaitPreviewRead();
         awaitFirmwareRead();
         auto& files = main->getMainView().getController().getPatchFiles();
         if (!threadOutlasted && files.isExportWriting())
@@ -119,6 +126,12 @@ struct ShellRig
     {
         return awaitThread ("the IR conversion", [this] (int ms)
                             { return main->getMainView().getController().getIRImport().waitForConversions (ms); });
+    }
+
+    OffThreadWork::Waited awaitPreviewRead()
+    {
+        return awaitThread ("the IR preview's file read", [this] (int ms)
+                            { return main->getMainView().getController().getIRImport().waitForPreviewRead (ms); });
     }
 
     OffThreadWork::Waited awaitFirmwareRead()
@@ -149,6 +162,7 @@ struct ShellRig
         if (!threadOutlasted)
         {
             awaitConversions();
+            awaitPreviewRead();
             awaitFirmwareRead();
         }
         if (!threadOutlasted)
@@ -157,6 +171,7 @@ struct ShellRig
         threadOutlasted = false;
         threadPatienceMs = testsupport::patientMs;
         awaitConversions();
+        awaitPreviewRead();
         awaitFirmwareRead();
         if (threadOutlasted)
             testsupport::endRun ("a program thread outlived the rig; its end would wait for it forever");

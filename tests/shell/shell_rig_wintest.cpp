@@ -62,19 +62,36 @@ void startHeldFirmwareRead (shelltest::ShellRig& rig, const firmwaretest::TempFo
         [&rig] { return rig.main->getFirmwareDialogs().waitForFileRead (0) == OffThreadWork::Waited::running; }));
 }
 
+// The IR preview's read of the file it shows first, held likewise.
+void startHeldPreviewRead (shelltest::ShellRig& rig, const firmwaretest::TempFolder& files)
+{
+    const auto file = files.folder.getChildFile ("Cab.wav");
+    irtest::writeWav (file, 48000.0, 16, {{0.5f, -0.25f, 0.125f, 0.0f}});
+    auto& ir = rig.main->getMainView().getController().getIRImport();
+    ir.setPreviewOutput ([] { return std::make_unique<SilentAudioOutput>(); });
+    rig.dialogs.chosenFiles = {file};
+    rig.clock.hold (heldMs);
+    ir.chooseFiles();
+    ASSERT_NE (testsupport::findWindow<IRPreviewWindow>(), nullptr);
+    ASSERT_TRUE (
+        testsupport::pumpUntil ([&ir] { return ir.waitForPreviewRead (0) == OffThreadWork::Waited::running; }));
+}
+
 const struct HeldThread
 {
     const char* name;
     void (*start) (shelltest::ShellRig&, const firmwaretest::TempFolder&);
 } clockHeldThreads[] = {{"the IR conversion", startHeldConversion},
+                        {"the IR preview's file read", startHeldPreviewRead},
                         {"the chosen firmware file's read", startHeldFirmwareRead}};
 
 std::string notEndedIn300Ms (const char* thread) { return std::string (thread) + " has not ended in 300 ms"; }
 } // namespace
 
-// The three threads a tick waits for, each held in turn: an IR conversion
-// and the read of a firmware file chosen in update mode (at their hand-over
-// on the rig's clock), and the export's writer (at its first file).
+// The four threads a tick waits for, each held in turn: an IR conversion,
+// the IR preview's file read and the read of a firmware file chosen in
+// update mode (at their hand-over on the rig's clock), and the export's
+// writer (at its first file).
 TEST (ShellRig, ATickFailsNamingAProgramThreadThatDoesNotEnd)
 {
     for (const auto& held : clockHeldThreads)

@@ -157,7 +157,10 @@ struct IRDialogs : juce::Component
         const auto file = folder.folder.getChildFile ("Open Back.wav");
         irtest::writeWav (file, 44100.0, 24, {irtest::sine (300.0, 44100.0, 2048, 0.7f)});
         preview = std::make_unique<PreviewIRView> (juce::Array<juce::File>{file}, std::make_unique<SilentAudioOutput>(),
-                                                   noDialogs);
+                                                   rig.clock, noDialogs);
+        // The waveform shows once the file is read.
+        testsupport::awaitThreads ("the preview's file read", [this] (int ms) { return preview->waitForRead (ms); });
+        rig.clock.runPending();
         slots = std::make_unique<SelectIRFile> (juce::Array<juce::File>{file, file},
                                                 SelectIRFileServices{rig.device.getIRs(), noDialogs});
         addAndMakeVisible (*preview);

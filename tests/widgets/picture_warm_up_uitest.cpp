@@ -1,3 +1,4 @@
+#include "support/HeldRead.h"
 #include "widgets/PictureLoader.h"
 #include "widgets/PictureWarmUp.h"
 #include "widgets/WidgetFixtures.h"
@@ -20,7 +21,8 @@ TEST (PictureWarmUp, ReadsPicturesAheadIntoTheCacheAndHoldsThemUntilReleased)
     pictures.writeFlat ("Background/wide.png", juce::Colours::red, 6, 4);
     pictures.writeFlat ("Knob/strip.png", juce::Colours::blue, 3, 5);
 
-    PictureWarmUp warmUp;
+    JuceScheduler messageThread;
+    PictureWarmUp warmUp (messageThread);
     warmUp.start ({"Background/wide.png", "Background/none.png", "Knob/strip.png"});
     ASSERT_TRUE (finish (warmUp));
     EXPECT_EQ (warmUp.heldCount(), 2);
@@ -55,14 +57,46 @@ TEST (PictureWarmUp, OneGoneOrReleasedWhileReadingLeavesNothingBehind)
         names.add ("Background/p" + juce::String (i) + ".png");
         pictures.writeFlat (names[i], juce::Colours::green, 300, 200);
     }
+    JuceScheduler messageThread;
     {
-        PictureWarmUp gone;
+        PictureWarmUp gone (messageThread);
         gone.start (names);
     }
-    PictureWarmUp released;
+    PictureWarmUp released (messageThread);
     released.start (names);
     released.release();
     // What was on its way arrives to no one.
     testsupport::pumpMessages (100);
     EXPECT_EQ (released.heldCount(), 0);
+}
+
+// The editor closed while a picture is read from a stuck disk: the warm-up's
+// end waits for no read; the reading, let go, reads no further, hands what
+// it read to no one and ends once its read returns.
+TEST (PictureWarmUp, OneGoneWhileAPictureIsReadWaitsForNothing)
+{
+    widgetstest::ScopedPictureFolder pictures;
+    pictures.writeFlat ("Background/first.png", juce::Colours::red);
+    pictures.writeFlat ("Background/second.png", juce::Colours::blue);
+    ManualScheduler clock;
+    auto held = std::make_shared<testsupport::HeldRead>();
+    auto reads = std::make_shared<std::atomic<int>> (0);
+    auto warmUp = std::make_unique<PictureWarmUp> (clock,
+                                                   [held, reads] (const juce::File& file)
+                                                   {
+                                                       ++*reads;
+                                                       held->hold();
+                                                       return readPictureFile (file);
+                                                   });
+    warmUp->start ({"Background/first.png", "Background/second.png"});
+    ASSERT_TRUE (held->awaitReached());
+
+    warmUp = nullptr;
+    EXPECT_TRUE (held->isHolding()) << "the warm-up's end waited for its read";
+
+    held->letGo();
+    ASSERT_TRUE (testsupport::awaitLetGoThreads ("the picture warm-up"));
+    EXPECT_EQ (reads->load(), 1) << "the reading went on after its owner had gone";
+    EXPECT_EQ (clock.runPending(), 0) << "the reading let go posted to its gone owner's clock";
+    EXPECT_TRUE (cached ("Background/first.png").isNull());
 }

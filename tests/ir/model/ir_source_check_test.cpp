@@ -1,6 +1,7 @@
 #include "ir/IRFixtures.h"
 #include "ir/IRUploadRig.h"
 #include "ir/model/IRConversion.h"
+#include "ir/model/IRPreviewAudio.h"
 #include "ir/model/IRSourceReader.h"
 #include "ir/model/IRWavLayout.h"
 #include "ir/model/LoadIRFile.h"
@@ -487,4 +488,46 @@ TEST (IRSourceCheck, TheWavReaderReadsOnlyTheFmtTheCheckJudgedWithSpeakersItMaps
         EXPECT_TRUE (twinSent.has_value());
         EXPECT_EQ (sent, twinSent);
     }
+}
+
+// The preview reads its part of a file into memory once, in pieces, and its
+// player and waveform read it there: every channel of what the preview's
+// reader reads (the first 10 s of this one), silence past the end. A WAV
+// file without audio gives no frames; a refused file, or a read told to
+// stop, nothing.
+TEST (IRSourceCheck, ThePreviewHoldsInMemoryWhatItsReaderReads)
+{
+    const int channels = 3, frames = 100000;
+    std::vector<int> samples;
+    for (int f = 0; f < frames; ++f)
+        for (int c = 0; c < channels; ++c)
+            samples.push_back ((f * channels + c) % 60000 - 30000);
+    const auto file = wavOf (1, 16, 8000, channels, pcm (16, samples));
+    const auto stream = [] (const Bytes& bytes)
+    { return std::make_unique<juce::MemoryInputStream> (bytes.data(), bytes.size(), false); };
+
+    const auto audio = readIRPreviewAudio (stream (file), {});
+    ASSERT_TRUE (audio.has_value());
+    EXPECT_EQ (audio->sampleRate, 8000.0);
+    EXPECT_EQ (audio->bitsPerSample, 16u);
+    const auto held = audio->createReader();
+    EXPECT_EQ (held->numChannels, (unsigned int)channels);
+    EXPECT_EQ (held->sampleRate, 8000.0);
+    ASSERT_EQ (held->lengthInSamples, 8000 * IR_MAX_SOURCE_SECONDS);
+    EXPECT_EQ (samplesOf (*held), samplesOf (*openIRPreviewReader (stream (file))));
+    juce::AudioBuffer<float> end (channels, 4);
+    ASSERT_TRUE (held->read (&end, 0, 4, held->lengthInSamples - 2, true, true));
+    EXPECT_EQ (end.getSample (2, 1), (float)samples[(size_t)(held->lengthInSamples - 1) * channels + 2] / 32768.0f);
+    for (int c = 0; c < channels; ++c)
+        EXPECT_EQ (end.getMagnitude (c, 2, 2), 0.0f) << c;
+
+    Bytes noAudio;
+    putFmt (noAudio, 1, 2, 48000, 16);
+    const auto silent = readIRPreviewAudio (stream (riff (noAudio)), {});
+    ASSERT_TRUE (silent.has_value());
+    EXPECT_EQ (silent->frames(), 0);
+    EXPECT_EQ (silent->bitsPerSample, 16u);
+
+    EXPECT_FALSE (readIRPreviewAudio (stream (Bytes (file.begin(), file.begin() + 30)), {}).has_value());
+    EXPECT_FALSE (readIRPreviewAudio (stream (file), [] { return true; }).has_value());
 }
