@@ -42,6 +42,11 @@ kr60Application::~kr60Application() { mainWindow = nullptr; }
 
 int kr60Application::runMain (int argc, char* argv[])
 {
+    if (!NativeWindows::displayOpens())
+    {
+        std::fputs ("Lumora Deck: no graphical display could be opened (is DISPLAY set?).\n", stderr);
+        return 1;
+    }
     const int result = juce::JUCEApplicationBase::main (argc, (const char**)argv);
     // JUCE has shut down. A thread let go in a disk call that has not
     // returned (a stuck disk) still holds what it was writing: the static

@@ -74,7 +74,8 @@ public:
 
     MainWindow* getMainWindow() const { return mainWindow.get(); }
 
-    // JUCE's application main (createInstance set), then the process's end.
+    // JUCE's application main (createInstance set), then the process's end;
+    // without a display, a message and 1.
     static int runMain (int argc, char* argv[]);
 
 protected:

@@ -541,6 +541,20 @@ void rereadBounds (const juce::Component& window)
     x->xFlush (own);
 }
 
+bool displayOpens()
+{
+    juce::DynamicLibrary xLib{"libX11.so.6"};
+    const auto open = (::Display * (*)(const char*)) xLib.getFunction ("XOpenDisplay");
+    const auto close = (int (*) (::Display*))xLib.getFunction ("XCloseDisplay");
+    if (open == nullptr || close == nullptr)
+        return false;
+    auto* display = open (nullptr);
+    if (display == nullptr)
+        return false;
+    close (display);
+    return true;
+}
+
 juce::Rectangle<int> workArea()
 {
     const auto& displays = juce::Desktop::getInstance().getDisplays();

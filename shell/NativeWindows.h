@@ -10,6 +10,11 @@
 // the window has no peer. Message thread only.
 namespace NativeWindows
 {
+// Whether a connection to the X server the environment names can be made:
+// JUCE crashes when it makes a window without one. Any thread, before JUCE
+// starts too.
+bool displayOpens();
+
 // The windows that wait for an answer, the lowest first: the top-level
 // windows of the modal components that are shown, each once, menus and
 // other passing windows left out.

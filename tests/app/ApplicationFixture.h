@@ -2,9 +2,13 @@
 
 #include "app/kr60Application.h"
 #include "constants/ConstVar.h"
+#include "shell/ShellFixtures.h"
 #include "shell/WholeWindow.h"
+#include "simunit/SimulatedUnit.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TestSupport.h"
 #include "support/WindowSupport.h"
+#include "update/UpdateFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +52,32 @@ struct StartedProgram
     kr60Application::MainWindow* mainWindow() const { return app.getMainWindow(); }
     juce::JUCEApplicationBase& entry() { return app; }
     OfflineApplication app;
+};
+
+// The main window on the simulated unit, not plugged in, asking at start a
+// loopback update service that offers three releases; its launcher only
+// records the pages it is given.
+struct MainWindowAskingForUpdates
+{
+    testsupport::ScopedStagedResources resources;
+    testsupport::LoopbackHttpServer server{[] (const juce::String&) {
+        return testsupport::LoopbackHttpServer::Reply{200, updatefixtures::threeReleases};
+    }};
+    ManualScheduler clock;
+    simunit::SimulatedUnit unit{clock};
+    shelltest::RecordingLauncher launcher;
+    std::unique_ptr<kr60Application::MainWindow> window = std::make_unique<kr60Application::MainWindow> (
+        kr60Application::windowTitle ("Lumora Deck", "1.0.2"),
+        [this]
+        {
+            MainComponent::Wiring wiring;
+            wiring.transport = &unit;
+            wiring.clock = &clock;
+            wiring.launcher = &launcher;
+            wiring.updateService =
+                UpdateService::at (server.address ("/software_info/tp5/public/index.php?s=/getAppInfo/6/1.0.2"));
+            return new MainComponent (wiring);
+        });
 };
 
 // What of the main window's interface is not whole in the window, or not

@@ -15,7 +15,6 @@
 #include "patches/ZDValueTreeItem.h"
 #include "patches/model/PresetFile.h"
 
-#include <X11/Xlib.h>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -111,10 +110,6 @@ JUCE_CREATE_APPLICATION_DEFINE (EndMidExport)
 
 int main (int argc, char* argv[])
 {
-    if (auto* display = XOpenDisplay (nullptr))
-        XCloseDisplay (display);
-    else
-        return 1;
     juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
     return kr60Application::runMain (argc, argv);
 }

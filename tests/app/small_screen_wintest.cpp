@@ -155,22 +155,8 @@ TEST_F (SmallScreens, TheMainWindowShowsItsWholeInterfaceInsideTheWorkArea)
 // beside it, above or below.
 TEST_F (SmallScreens, TheLoadingWindowOverTheUpdateQuestionShowsOneBox)
 {
-    testsupport::ScopedStagedResources resources;
-    testsupport::LoopbackHttpServer server (
-        [] (const juce::String&) {
-            return testsupport::LoopbackHttpServer::Reply{200, updatefixtures::threeReleases};
-        });
-    ManualScheduler clock;
-    simunit::SimulatedUnit unit{clock};
-    shelltest::RecordingLauncher launcher;
-    MainComponent::Wiring wiring;
-    wiring.transport = &unit;
-    wiring.clock = &clock;
-    wiring.launcher = &launcher;
-    wiring.updateService =
-        UpdateService::at (server.address ("/software_info/tp5/public/index.php?s=/getAppInfo/6/1.0.2"));
-    auto window = std::make_unique<kr60Application::MainWindow> (kr60Application::windowTitle ("Lumora Deck", "1.0.2"),
-                                                                 [wiring] { return new MainComponent (wiring); });
+    apptest::MainWindowAskingForUpdates program;
+    auto& window = program.window;
     auto* main = window->getMainComponent();
     ASSERT_LT (ConstVar::getInstance()->rate, 1.0f);
 

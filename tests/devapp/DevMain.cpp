@@ -8,9 +8,6 @@
 #include "constants/ResourceFolder.h"
 #include "devapp/DevUnit.h"
 
-#include <X11/Xlib.h>
-#include <cstdio>
-
 namespace
 {
 class DevApplication : public kr60Application
@@ -48,13 +45,6 @@ JUCE_CREATE_APPLICATION_DEFINE (DevApplication)
 
 int main (int argc, char* argv[])
 {
-    if (auto* display = XOpenDisplay (nullptr))
-        XCloseDisplay (display);
-    else
-    {
-        std::fputs ("no graphical display could be opened (is DISPLAY set?).\n", stderr);
-        return 1;
-    }
     juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
     return kr60Application::runMain (argc, argv);
 }

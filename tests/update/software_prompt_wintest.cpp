@@ -1,3 +1,4 @@
+#include "app/ApplicationFixture.h"
 #include "shell/ShellRig.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/WindowSupport.h"
@@ -13,22 +14,8 @@ TEST (SoftwarePromptWindow, ThePromptOverTheDisconnectedScreen)
     {
         testsupport::StandaloneForX standalone;
         testsupport::ScopedTempHome home;
-        testsupport::ScopedStagedResources resources;
-        testsupport::LoopbackHttpServer server (
-            [] (const juce::String&) {
-                return testsupport::LoopbackHttpServer::Reply{200, updatefixtures::threeReleases};
-            });
-        ManualScheduler clock;
-        simunit::SimulatedUnit unit{clock};
-        shelltest::RecordingLauncher launcher;
-        MainComponent::Wiring wiring;
-        wiring.transport = &unit;
-        wiring.clock = &clock;
-        wiring.launcher = &launcher;
-        wiring.updateService =
-            UpdateService::at (server.address ("/software_info/tp5/public/index.php?s=/getAppInfo/6/1.0.2"));
-        auto window = std::make_unique<kr60Application::MainWindow> (
-            kr60Application::windowTitle ("Lumora Deck", "1.0.2"), [wiring] { return new MainComponent (wiring); });
+        apptest::MainWindowAskingForUpdates program;
+        auto& window = program.window;
 
         auto* modal = juce::ModalComponentManager::getInstance();
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return modal->getNumModalComponents() > 0; }));
@@ -41,7 +28,7 @@ TEST (SoftwarePromptWindow, ThePromptOverTheDisconnectedScreen)
         // "Download Now" hands the release's page to the launcher.
         alert->exitModalState (1);
         testsupport::pumpMessages (100);
-        EXPECT_EQ (launcher.opened, juce::StringArray ("https://a.example/110"));
+        EXPECT_EQ (program.launcher.opened, juce::StringArray ("https://a.example/110"));
         EXPECT_EQ (window->getMainComponent()->getVersions().getRecords().size(), 3);
         window = nullptr;
         testsupport::pumpMessages (100);
