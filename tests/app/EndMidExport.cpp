@@ -8,9 +8,7 @@
 // checks how the program ends.
 #include "app/EditorController.h"
 #include "app/MainView.h"
-#include "app/kr60Application.h"
-#include "constants/ResourceFolder.h"
-#include "devapp/DevUnit.h"
+#include "devapp/DevUnitApplication.h"
 #include "device/transfers/PatchRecordStream.h"
 #include "patches/ZDValueTreeItem.h"
 #include "patches/model/PresetFile.h"
@@ -21,22 +19,11 @@
 
 namespace
 {
-class EndMidExport : public kr60Application
+class EndMidExport : public devapp::DevUnitApplication
 {
-public:
-    ~EndMidExport() override
-    {
-        closeMainWindow();
-        unit = nullptr;
-    }
-
-    const juce::String getApplicationName() override { return "Lumora Deck"; }
-    bool moreThanOneInstanceAllowed() override { return true; }
-
 protected:
-    MainComponent* createMainComponent() override
+    devapp::DevUnit::Options unitOptions() override
     {
-        ResourceFolderSeam::overrideRoot (LUMORA_STAGED_RESOURCES);
         const auto args = juce::JUCEApplicationBase::getCommandLineParameterArray();
         folder = juce::File (args[0]);
         slowWriteMs = args[1].getIntValue();
@@ -44,8 +31,12 @@ protected:
         options.plugInAfterMs = 0;
         options.paceMs = 0;
         options.filesFolder = folder.getChildFile ("files to try");
-        unit = std::make_unique<devapp::DevUnit> (options);
-        main = new MainComponent (unit->wiring());
+        return options;
+    }
+
+    MainComponent* createMainComponent() override
+    {
+        main = DevUnitApplication::createMainComponent();
         editorWatch.startTimer (50);
         return main;
     }
@@ -100,7 +91,6 @@ private:
 
     juce::File folder;
     int slowWriteMs = 0;
-    std::unique_ptr<devapp::DevUnit> unit;
     MainComponent* main = nullptr;
     EditorWatch editorWatch{*this};
 };

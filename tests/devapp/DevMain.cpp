@@ -4,40 +4,22 @@
 // A loopback update service offers newer software and firmware; the files
 // to try are written beside the executable. Its protocol failures are
 // logged, not fatal. A development tool only.
-#include "app/kr60Application.h"
-#include "constants/ResourceFolder.h"
-#include "devapp/DevUnit.h"
+#include "devapp/DevUnitApplication.h"
 
 namespace
 {
-class DevApplication : public kr60Application
+class DevApplication : public devapp::DevUnitApplication
 {
-public:
-    ~DevApplication() override
-    {
-        // The window's device link runs on the unit: it goes first.
-        closeMainWindow();
-        unit = nullptr;
-    }
-
-    const juce::String getApplicationName() override { return "Lumora Deck"; }
-    bool moreThanOneInstanceAllowed() override { return true; }
-
 protected:
-    MainComponent* createMainComponent() override
+    devapp::DevUnit::Options unitOptions() override
     {
-        ResourceFolderSeam::overrideRoot (LUMORA_STAGED_RESOURCES);
         devapp::DevUnit::Options options;
         options.filesFolder =
             juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("simulated-unit-files");
         options.updateAnswer = juce::File (LUMORA_DEV_UPDATE_ANSWER);
-        unit = std::make_unique<devapp::DevUnit> (options);
         juce::Logger::writeToLog ("files to try: " + options.filesFolder.getFullPathName());
-        return new MainComponent (unit->wiring());
+        return options;
     }
-
-private:
-    std::unique_ptr<devapp::DevUnit> unit;
 };
 } // namespace
 
