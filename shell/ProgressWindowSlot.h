@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
 #include <utility>
 
 // A progress window deletes itself when it completes, and JUCE completes it
@@ -37,13 +38,21 @@ public:
             if (auto* owner = NativeWindows::ownerFor (*alert))
             {
                 NativeWindows::setOwner (*alert, *owner);
-                // Over an alert it covers it whole (both are centred alike,
-                // and it only grows from here): two boxes of one look a few
-                // pixels apart would show as one box with two edges.
+                // Over an alert it covers it whole: two boxes of one look a
+                // few pixels apart would show as one box with two edges. It
+                // only grows from here, about its own centre or the
+                // display's; the alert is where the server has it (a manager
+                // may have placed it since, unheard yet), and may be off
+                // that centre by a pixel or two.
                 if (dynamic_cast<juce::AlertWindow*> (owner) != nullptr)
-                    alert->setBounds (
-                        alert->getBounds().withSizeKeepingCentre (juce::jmax (alert->getWidth(), owner->getWidth()),
-                                                                  juce::jmax (alert->getHeight(), owner->getHeight())));
+                {
+                    const auto own = alert->getBounds();
+                    const auto other = NativeWindows::boundsOnServer (*owner).value_or (owner->getBounds());
+                    const auto off = other.getCentre() - own.getCentre();
+                    alert->setBounds (own.withSizeKeepingCentre (
+                        juce::jmax (own.getWidth(), other.getWidth() + 2 * std::abs (off.x)),
+                        juce::jmax (own.getHeight(), other.getHeight() + 2 * std::abs (off.y))));
+                }
             }
         window->launchThread (juce::Thread::Priority::normal);
     }
