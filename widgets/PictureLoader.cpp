@@ -32,13 +32,13 @@ PictureSource pictureSource (const juce::String& name)
     return {file, file.hashCode64()};
 }
 
-juce::Image readPictureFile (const juce::File& file)
+juce::Image readPictureFile (const juce::File& file, const StopAsked& stopAsked)
 {
     // Read by content, so an extension is not needed; a damaged or
     // oversized file costs what a missing one does.
     juce::MemoryBlock bytes;
     if (readRegularFile (file, maxPictureFileBytes, bytes) == FileRead::read)
-        return decodePngSafely (bytes.getData(), bytes.getSize());
+        return decodePngSafely (bytes.getData(), bytes.getSize(), maxPicturePixels, stopAsked);
     return {};
 }
 

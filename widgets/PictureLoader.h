@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/SafePng.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
@@ -14,7 +16,8 @@ juce::Image loadPicture (const juce::String& name);
 
 // loadPicture in its parts, for a picture read on another thread: where the
 // name points and the image cache's key for it (message thread), the file
-// read and decoded (any thread; an invalid image when it cannot be), and the
+// read and decoded (any thread; an invalid image when it cannot be, or when
+// `stopAsked` says the picture is no longer wanted), and the
 // picture put in the cache unless one is there already (message thread;
 // returns the cached one).
 struct PictureSource
@@ -23,7 +26,7 @@ struct PictureSource
     juce::int64 key = 0;
 };
 PictureSource pictureSource (const juce::String& name);
-juce::Image readPictureFile (const juce::File& file);
+juce::Image readPictureFile (const juce::File& file, const StopAsked& stopAsked = {});
 juce::Image cachePicture (juce::int64 key, const juce::Image& image);
 
 // The names loadPicture could not read since the last clear, each once, in

@@ -10,8 +10,9 @@
 namespace
 {
 // The reading takes only time no other thread wants: the unit's replies and
-// the message thread come first. A thread let go by its owner keeps it: no
-// one waits for its end.
+// the message thread come first. On a busy machine that is little, so a
+// picture no longer wanted is left in the row in hand: a reading dropped or
+// let go ends within moments instead of decoding on at idle time.
 void runOnlyWhenIdle()
 {
 #if JUCE_LINUX
@@ -51,7 +52,7 @@ void PictureWarmUp::start (const juce::StringArray& names)
             {
                 if (dropped)
                     return nullptr;
-                auto image = read (source.file);
+                auto image = read (source.file, [&dropped] { return dropped.load(); });
                 // Runs only while this reading counts: `this` is there then.
                 tell (
                     [this, image, key = source.key]
@@ -66,7 +67,7 @@ void PictureWarmUp::start (const juce::StringArray& names)
 
 void PictureWarmUp::release()
 {
-    // Not waited for: the thread ends after the picture it is reading.
+    // Not waited for: the thread ends within the picture it is reading.
     reading.drop();
     // A look-up counts as a use: the cache lets go of a picture no one holds
     // only a while after its last one.

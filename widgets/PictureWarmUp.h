@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/transport/OffThreadWork.h"
+#include "widgets/SafePng.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -15,8 +16,9 @@
 class PictureWarmUp
 {
 public:
-    // Reads and decodes a picture file on the reading thread.
-    using ReadPicture = std::function<juce::Image (const juce::File&)>;
+    // Reads and decodes a picture file on the reading thread, stopping
+    // where it can once `stopAsked` says the picture is no longer wanted.
+    using ReadPicture = std::function<juce::Image (const juce::File&, const StopAsked& stopAsked)>;
 
     // `owner` hands the pictures read to the message thread; they are read
     // by readPictureFile unless `read` is given.
@@ -33,7 +35,7 @@ public:
     void start (const juce::StringArray& names);
     // Lets go of the pictures held (the screens hold what they draw; the
     // cache keeps the rest its usual while from now) and stops the reading
-    // after the picture on its way, which is handed to no one.
+    // in the picture on its way, which is handed to no one.
     void release();
 
     int heldCount() const noexcept { return (int)held.size(); }

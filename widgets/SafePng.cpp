@@ -94,8 +94,9 @@ struct ReadStruct
 };
 } // namespace
 
-juce::Image decodePngSafely (const void* data, size_t size, juce::int64 maxPixels)
+juce::Image decodePngSafely (const void* data, size_t size, juce::int64 maxPixels, const StopAsked& stopAsked)
 {
+    const auto stop = [&stopAsked] { return stopAsked && stopAsked(); };
     if (data == nullptr || size < 8 || png_sig_cmp (static_cast<png_const_bytep> (data), 0, 8) != 0)
         return {};
 
@@ -141,7 +142,14 @@ juce::Image decodePngSafely (const void* data, size_t size, juce::int64 maxPixel
         state->rows.resize (height);
         for (png_uint_32 y = 0; y < height; ++y)
             state->rows[y] = state->pixels.data() + (size_t)y * width * 4;
-        png_read_image (read->png, state->rows.data());
+        // Each pass reads every row again, as png_read_image does.
+        for (int pass = 0; pass < passes; ++pass)
+            for (png_uint_32 y = 0; y < height; ++y)
+            {
+                if (stop())
+                    return {};
+                png_read_row (read->png, state->rows[y], nullptr);
+            }
     }
     else
     {
@@ -150,6 +158,8 @@ juce::Image decodePngSafely (const void* data, size_t size, juce::int64 maxPixel
         state->row.resize ((size_t)width * 4);
         for (state->y = 0; state->y < (int)height; ++state->y)
         {
+            if (stop())
+                return {};
             png_read_row (read->png, state->row.data(), nullptr);
             storeRow (*state, state->row.data(), state->y);
         }

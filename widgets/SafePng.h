@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
+
 // The skin's largest picture, the knob's filmstrip (128 x 12,928), holds
 // 1.65 M pixels. One near libpng's own limit cost seconds and 250 MB to
 // decode.
@@ -16,4 +18,10 @@ constexpr juce::int64 maxPicturePixels = 4 * 1024 * 1024;
 // pixel comes back as an RGB image, as JUCE's own decoder gives one for a PNG
 // without alpha: it holds 3 bytes a pixel, and JUCE draws it unscaled by
 // storing its pixels instead of blending them.
-juce::Image decodePngSafely (const void* data, size_t size, juce::int64 maxPixels = maxPicturePixels);
+//
+// `stopAsked`, when given, is asked before each row: once it says yes the
+// decode ends there with an invalid image (a picture no longer wanted costs
+// no more than the row in hand).
+using StopAsked = std::function<bool()>;
+juce::Image decodePngSafely (const void* data, size_t size, juce::int64 maxPixels = maxPicturePixels,
+                             const StopAsked& stopAsked = {});

@@ -260,6 +260,45 @@ TEST_F (PictureLoaderTest, OpaquePicturesReadAsRgbOthersAsArgbAlikeOnScreen)
     }
 }
 
+// A picture no longer wanted (the warm-up that asked for it dropped) is left
+// in the row in hand, stored row by row or interlaced alike: a tall one
+// decoded at idle time on a busy machine would otherwise take seconds.
+TEST_F (PictureLoaderTest, APictureNoLongerWantedIsLeftInTheRowInHand)
+{
+    juce::Image tall (juce::Image::ARGB, 16, 400, false);
+    tall.clear (tall.getBounds(), juce::Colours::orange);
+    pictures.write ("Knob/tall.png", tall);
+    juce::MemoryBlock rowByRow;
+    ASSERT_TRUE (pictures.root.getChildFile ("Knob/tall.png").loadFileAsData (rowByRow));
+    const auto interlaced = interlacedPng (tall);
+
+    const std::tuple<const char*, const juce::MemoryBlock*, int> cases[] = {
+        {"row by row, at once", &rowByRow, 1},
+        {"row by row, half way", &rowByRow, 200},
+        {"interlaced, in the first pass", &interlaced, 3},
+        {"interlaced, in the last pass", &interlaced, 6 * 400 + 10},
+    };
+    for (const auto& [label, bytes, stopAt] : cases)
+    {
+        SCOPED_TRACE (label);
+        int asked = 0;
+        const auto stopAsked = [&asked, stopAt = stopAt] { return ++asked >= stopAt; };
+        EXPECT_TRUE (decodePngSafely (bytes->getData(), bytes->getSize(), maxPicturePixels, stopAsked).isNull());
+        EXPECT_EQ (asked, stopAt) << "rows decoded after the stop was asked";
+    }
+    // Never asked to stop, it is read whole.
+    int asked = 0;
+    EXPECT_EQ (readPictureFile (pictures.root.getChildFile ("Knob/tall.png"),
+                                [&asked]
+                                {
+                                    ++asked;
+                                    return false;
+                                })
+                   .getBounds(),
+               tall.getBounds());
+    EXPECT_EQ (asked, 400);
+}
+
 TEST_F (PictureLoaderTest, PicturesReadAsJuceReadsThemWhereverTheirFirstSeeThroughPixelIs)
 {
     // The picture is read row by row: one that turns out not to be opaque

@@ -82,11 +82,11 @@ TEST (PictureWarmUp, OneGoneWhileAPictureIsReadWaitsForNothing)
     auto held = std::make_shared<testsupport::HeldRead>();
     auto reads = std::make_shared<std::atomic<int>> (0);
     auto warmUp = std::make_unique<PictureWarmUp> (clock,
-                                                   [held, reads] (const juce::File& file)
+                                                   [held, reads] (const juce::File& file, const StopAsked& stop)
                                                    {
                                                        ++*reads;
                                                        held->hold();
-                                                       return readPictureFile (file);
+                                                       return readPictureFile (file, stop);
                                                    });
     warmUp->start ({"Background/first.png", "Background/second.png"});
     ASSERT_TRUE (held->awaitReached());
@@ -99,4 +99,49 @@ TEST (PictureWarmUp, OneGoneWhileAPictureIsReadWaitsForNothing)
     EXPECT_EQ (reads->load(), 1) << "the reading went on after its owner had gone";
     EXPECT_EQ (clock.runPending(), 0) << "the reading let go posted to its gone owner's clock";
     EXPECT_TRUE (cached ("Background/first.png").isNull());
+}
+
+// A picture on its way when the warm-up is released, or goes with the
+// editor, is left in the row in hand: on a busy machine the reading gets
+// only idle time, and would decode a tall picture for seconds after no one
+// wanted it.
+TEST (PictureWarmUp, APictureOnItsWayWhenTheWarmUpStopsIsLeftInTheRowInHand)
+{
+    for (const bool released : {true, false})
+    {
+        SCOPED_TRACE (released ? "released" : "gone");
+        widgetstest::ScopedPictureFolder pictures;
+        pictures.writeFlat ("Knob/tall.png", juce::Colours::red, 16, 400);
+        pictures.writeFlat ("Background/next.png", juce::Colours::blue);
+        JuceScheduler messageThread;
+        auto held = std::make_shared<testsupport::HeldRead>();
+        auto rowsAsked = std::make_shared<std::atomic<int>> (0);
+        auto warmUp = std::make_unique<PictureWarmUp> (
+            messageThread,
+            [held, rowsAsked] (const juce::File& file, const StopAsked& stop)
+            {
+                return readPictureFile (file,
+                                        [held, rowsAsked, stop]
+                                        {
+                                            // Held in the first row, while the warm-up stops.
+                                            if (++*rowsAsked == 1)
+                                                held->hold();
+                                            return stop();
+                                        });
+            });
+        warmUp->start ({"Knob/tall.png", "Background/next.png"});
+        ASSERT_TRUE (held->awaitReached());
+
+        if (released)
+            warmUp->release();
+        else
+            warmUp = nullptr;
+        held->letGo();
+        warmUp = nullptr;
+        ASSERT_TRUE (testsupport::awaitLetGoThreads ("the picture warm-up"));
+        EXPECT_EQ (rowsAsked->load(), 1) << "the picture was decoded on after the warm-up stopped";
+        testsupport::pumpMessages (20);
+        EXPECT_TRUE (cached ("Knob/tall.png").isNull());
+        EXPECT_TRUE (cached ("Background/next.png").isNull());
+    }
 }
