@@ -116,19 +116,19 @@ TEST (PictureWarmUp, APictureOnItsWayWhenTheWarmUpStopsIsLeftInTheRowInHand)
         JuceScheduler messageThread;
         auto held = std::make_shared<testsupport::HeldRead>();
         auto rowsAsked = std::make_shared<std::atomic<int>> (0);
-        auto warmUp = std::make_unique<PictureWarmUp> (
-            messageThread,
-            [held, rowsAsked] (const juce::File& file, const StopAsked& stop)
-            {
-                return readPictureFile (file,
-                                        [held, rowsAsked, stop]
-                                        {
-                                            // Held in the first row, while the warm-up stops.
-                                            if (++*rowsAsked == 1)
-                                                held->hold();
-                                            return stop();
-                                        });
-            });
+        auto warmUp = std::make_unique<PictureWarmUp> (messageThread,
+                                                       [held, rowsAsked] (const juce::File& file, const StopAsked& stop)
+                                                       {
+                                                           return readPictureFile (file,
+                                                                                   [held, rowsAsked, stop]
+                                                                                   {
+                                                                                       // Held in the first row, while
+                                                                                       // the warm-up stops.
+                                                                                       if (++*rowsAsked == 1)
+                                                                                           held->hold();
+                                                                                       return stop();
+                                                                                   });
+                                                       });
         warmUp->start ({"Knob/tall.png", "Background/next.png"});
         ASSERT_TRUE (held->awaitReached());
 
